@@ -5,12 +5,12 @@
 #include <cstring>
 #include <string>
 
-#include "game/data/vars.h"
 #include "game/arena/arenas.h"
 #include "game/arena/background.h"
+#include "game/arena/scroll.h"
+#include "game/data/vars.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/proc.h"
-#include "game/arena/scroll.h"
 #include "host/data/heap.h"
 #include "host/loaders/backgrounds.h"
 #include "host/machine/host.h"
@@ -93,19 +93,23 @@ int run_arena_hashes(const std::string& pictures) {
     // Every line and picture is checked as it goes: a table cut short must not pass.
     if (std::printf("arena %d %016llx\n", n, static_cast<unsigned long long>(frame_hash())) < 0 ||
         std::fflush(stdout) != 0) {
-      std::fprintf(stderr, "vzquenary: --arena-hashes cannot write the table: %s\n", std::strerror(errno));
+      std::fprintf(stderr, "vzquenary: --arena-hashes cannot write the table: %s\n",
+                   std::strerror(errno));
       return 1;
     }
     const std::string picture = pictures + "/arena" + std::to_string(n) + ".ppm";
     if (!pictures.empty() && !write_picture(picture)) {
-      std::fprintf(stderr, "vzquenary: --arena-hashes cannot write %s: %s\n", picture.c_str(), std::strerror(errno));
+      std::fprintf(stderr, "vzquenary: --arena-hashes cannot write %s: %s\n", picture.c_str(),
+                   std::strerror(errno));
       return 1;
     }
   }
   // A short table must not pass for the whole one.
   if (n < int(kArenas)) {
-    std::fprintf(stderr, "vzquenary: --arena-hashes stopped after %d of %d arenas (the program was asked to exit)\n",
-                 n, int(kArenas));
+    std::fprintf(
+        stderr,
+        "vzquenary: --arena-hashes stopped after %d of %d arenas (the program was asked to exit)\n",
+        n, int(kArenas));
     return 1;
   }
   return 0;

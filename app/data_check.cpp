@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <vector>
 #include <string>
+#include <vector>
 
+#include "content/manifest.h"
 #include "game/fighters/anitabs.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/frames.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/text.h"
 #include "host/data/heap.h"
-#include "content/manifest.h"
 #include "host/loaders/backgrounds.h"
 #include "host/loaders/fighters.h"
 #include "host/machine/host.h"
@@ -123,7 +123,8 @@ class Check {
           x = 2, y = 2, row = 0;
         }
         const u32 shape = mf::decoded_frame_ref(bank, g, index);
-        draw(what + " frame " + std::to_string(index), base + (shape & 0xFFFF), shape, player, x, y);
+        draw(what + " frame " + std::to_string(index), base + (shape & 0xFFFF), shape, player, x,
+             y);
         x += grp.width + 2;
         row = std::max(row, int(grp.height));
       }
@@ -135,8 +136,9 @@ class Check {
     const u32 base = apVRAMIDBase.get(u32(bank));
     for (int f = 0; f < frames; ++f) {
       // The versus art's symbols carry a palette word after their headers.
-      const u32 hdr = base + (id == data::kFileVersus ? content::versus::header_offset(u32(f))
-                                                      : mf::kResidentHeadersAt + mf::kFrameHeaderSize * u32(f));
+      const u32 hdr =
+          base + (id == data::kFileVersus ? content::versus::header_offset(u32(f))
+                                          : mf::kResidentHeadersAt + mf::kFrameHeaderSize * u32(f));
       // Two a row, two rows, over again from the top (mode select's tiles and cursor).
       draw(what + " frame " + std::to_string(f), hdr, 0, 0, f % 2 * 160, f / 2 % 2 * 120);
     }
@@ -157,7 +159,8 @@ class Check {
       for (u32 i = 1; i < f.entries; ++i) {
         const u32 ref = rd32(f.table + 4 * i);
         if (ref == 0) continue;  // a code without a glyph
-        const std::string what = std::string(f.name) + " code " + std::to_string(kTextFirstCode + i);
+        const std::string what =
+            std::string(f.name) + " code " + std::to_string(kTextFirstCode + i);
         const u32 hdr = frame_header_addr(ref);
         if (!is_header(hdr)) {
           fail(what + ": no frame header");
@@ -179,7 +182,8 @@ class Check {
     const u32 base = apVRAMIDBase.get(u32(mf::kBackgroundBank));
     const u32 headers_end = rd32(base + 8);
     int x = 0, y = 0, row = 0, index = 0;
-    for (u32 hdr = base + mf::kResidentHeadersAt; hdr + kTileHeader <= base + headers_end; hdr += kTileHeader, ++index) {
+    for (u32 hdr = base + mf::kResidentHeadersAt; hdr + kTileHeader <= base + headers_end;
+         hdr += kTileHeader, ++index) {
       const int w = rd8(hdr + 4), h = rd8(hdr + 5);
       if (x + w > render::kScreenW) x = 0, y += row, row = 0;
       if (y + h > render::kScreenH) y = 0;
@@ -252,9 +256,13 @@ std::vector<PlacedFrame> part_frames(u32 at, int part) {
 constexpr u32 kAniGrab = 35, kAniThrownBy = 38;
 void draw_throw(Check& c, const std::string& name, u32 thrower, u32 victim) {
   constexpr u16 kLongTable = 80;  // the bosses' short tables: they throw with their own moves
-  if (character_anitab_slots1.get(thrower) != kLongTable || character_anitab_slots1.get(victim) != kLongTable) return;
-  const std::vector<PlacedFrame> held = part_frames(rd32(character_anitabs1.get(thrower) + 4 * kAniGrab), 2);
-  const std::vector<PlacedFrame> thrown = part_frames(rd32(character_anitabs1.get(victim) + 4 * kAniThrownBy), 1);
+  if (character_anitab_slots1.get(thrower) != kLongTable ||
+      character_anitab_slots1.get(victim) != kLongTable)
+    return;
+  const std::vector<PlacedFrame> held =
+      part_frames(rd32(character_anitabs1.get(thrower) + 4 * kAniGrab), 2);
+  const std::vector<PlacedFrame> thrown =
+      part_frames(rd32(character_anitabs1.get(victim) + 4 * kAniThrownBy), 1);
   if (held.empty() || thrown.empty()) return c.fail(name + " throw: no paired frames");
   for (size_t k = 0; k < 3 && k < held.size() && k < thrown.size(); ++k) {
     const std::string what = name + " throw frame " + std::to_string(k);
@@ -292,7 +300,8 @@ void check_sound_files(Check& c) {
 }
 
 int data_check_screens() {
-  return data::kArtSlotCount * 5 + 3 + 3 + (data::kFileSound - data::kFileEnding) + mf::kBackgrounds;
+  return data::kArtSlotCount * 5 + 3 + 3 + (data::kFileSound - data::kFileEnding) +
+         mf::kBackgrounds;
 }
 
 }  // namespace
@@ -321,7 +330,8 @@ int run_data_check(int hold) {
     c.show();
     // A throw of the next fighter by this one, on the same loaded banks.
     c.clear();
-    const int thrower = character_of_bank(bank), victim = character_of_bank(bank % data::kArtSlotCount + 1);
+    const int thrower = character_of_bank(bank),
+              victim = character_of_bank(bank % data::kArtSlotCount + 1);
     if (thrower >= 0 && victim >= 0) draw_throw(c, name, u32(thrower), u32(victim));
     c.show();
     // The four-fighter path (bq art).
@@ -341,7 +351,8 @@ int run_data_check(int hold) {
     c.new_screen();
     rA2 = u32(character_of_bank(bank));
     loaders::LoadVSFighter();
-    c.draw_decoded(name + " versus", mf::decoded_bank(mf::kVsTable[size_t(bank)]), mf::kVersusArt, 0);
+    c.draw_decoded(name + " versus", mf::decoded_bank(mf::kVsTable[size_t(bank)]), mf::kVersusArt,
+                   0);
     c.show();
     screens += 5;
   }
@@ -392,8 +403,10 @@ int run_data_check(int hold) {
   c.failures += int(sound::refused_banks() - refused_before);
   if (exit_to_dos.get()) {
     // Asked to exit part way: what was not checked must not pass.
-    std::fprintf(stderr, "data check: stopped by a request to exit after %d of %d screens, %d failures so far\n",
-                 screens, data_check_screens(), c.failures);
+    std::fprintf(
+        stderr,
+        "data check: stopped by a request to exit after %d of %d screens, %d failures so far\n",
+        screens, data_check_screens(), c.failures);
     return c.failures + 1;
   }
   std::fprintf(stderr, "data check: %d screens, %d failures\n", screens, c.failures);

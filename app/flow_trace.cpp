@@ -2,10 +2,10 @@
 
 #include "game/data/vars.h"
 #include "game/flow/game_flow.h"
-#include "game/kernel/players.h"
-#include "game/kernel/objects.h"
-#include "game/kernel/proc_data.h"
 #include "game/flow/round.h"
+#include "game/kernel/objects.h"
+#include "game/kernel/players.h"
+#include "game/kernel/proc_data.h"
 
 namespace vz::app {
 
@@ -21,8 +21,8 @@ void FlowTrace::frame(u32 number) {
   if (now == last_) return;
   last_ = now;
   std::fprintf(out_, "flow %6u state 0x%02X round %d clock %d%d bars %d %d wins %d %d\n", number,
-               static_cast<unsigned>(static_cast<u16>(now.state)), now.round, clk_tens.get(), clk_ones.get(),
-               p1_bar.get(), p2_bar.get(), now.wins1, now.wins2);
+               static_cast<unsigned>(static_cast<u16>(now.state)), now.round, clk_tens.get(),
+               clk_ones.get(), p1_bar.get(), p2_bar.get(), now.wins1, now.wins2);
   std::fflush(out_);
 }
 
@@ -59,14 +59,17 @@ void FlowTrace::fighters(u32 number) {
     if (!f.present)
       std::fprintf(out_, " p%d none", i + 1);
     else
-      std::fprintf(out_, " p%d x %d y %d flip %d action 0x%04X bar %d turbo %d", i + 1, f.x, f.y, f.flip ? 1 : 0,
-                   static_cast<unsigned>(static_cast<u16>(f.action)), f.bar, f.turbo);
+      std::fprintf(out_, " p%d x %d y %d flip %d action 0x%04X bar %d turbo %d", i + 1, f.x, f.y,
+                   f.flip ? 1 : 0, static_cast<unsigned>(static_cast<u16>(f.action)), f.bar,
+                   f.turbo);
   }
   // After both sides, so readers of the fields above need not know it: who shows which frame.
   std::fprintf(out_, " looks");
   for (const Fighter& f : now) {
-    if (f.present) std::fprintf(out_, " %d 0x%08X", f.ochar, static_cast<unsigned>(f.shape));
-    else std::fprintf(out_, " - -");
+    if (f.present)
+      std::fprintf(out_, " %d 0x%08X", f.ochar, static_cast<unsigned>(f.shape));
+    else
+      std::fprintf(out_, " - -");
   }
   std::fputc('\n', out_);
   std::fflush(out_);

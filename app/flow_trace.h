@@ -30,8 +30,8 @@ class FlowTrace {
     bool present = false;
     i16 x = 0, y = 0, action = 0, bar = 0, turbo = 0;
     bool flip = false;
-    i16 ochar = 0;   // the fighter shown
-    u32 shape = 0;   // and his frame
+    i16 ochar = 0;  // the fighter shown
+    u32 shape = 0;  // and his frame
 
     bool operator==(const Fighter&) const = default;
   };

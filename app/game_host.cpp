@@ -1,24 +1,24 @@
 #include "app/game_host.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <algorithm>
-#include <vector>
 #include <cstring>
 #include <string>
+#include <vector>
 
-#include "game/frontend/high_scores.h"
 #include "game/flow/frame.h"
+#include "game/frontend/high_scores.h"
 #include "game/kernel/options.h"
 #include "game/kernel/random.h"
 #include "host/data/heap.h"
 #include "host/input/input.h"
 #include "host/loaders/backgrounds.h"
 #include "host/loaders/fighters.h"
-#include "host/machine/regs.h"
 #include "host/machine/hash.h"
 #include "host/machine/image.h"
+#include "host/machine/regs.h"
 #include "host/menus/menus.h"
 #include "host/render/driver.h"
 #include "host/render/vram.h"
@@ -117,20 +117,25 @@ void GameHost::note_frame() {
       SetRand(replay_->seed_a);
       SetRand2(replay_->seed_b);
     } else if (has_pads_seed_ && shell::state().bNetWorkGame) {
-      std::fprintf(stderr, "vzquenary: a network game starts from its session's seed, not the pads file's\n");
+      std::fprintf(
+          stderr,
+          "vzquenary: a network game starts from its session's seed, not the pads file's\n");
     } else if (has_pads_seed_) {
       SetRand(pads_seed_[0]);
       SetRand2(pads_seed_[1]);
     }
-    if (recording_ && !recording_->start(FetchRand(), FetchRand2(), b1Butt.get(), shell::state().bNetWorkGame,
-                                          treasure_option(), g_streaks.started_from))
+    if (recording_ &&
+        !recording_->start(FetchRand(), FetchRand2(), b1Butt.get(), shell::state().bNetWorkGame,
+                           treasure_option(), g_streaks.started_from))
       stop_on_write_error("the recording " + recording_->error());
   }
-  if (recording_ && !recording_->frame(PadData.get())) stop_on_write_error("the recording " + recording_->error());
+  if (recording_ && !recording_->frame(PadData.get()))
+    stop_on_write_error("the recording " + recording_->error());
   if (hashes_ || hash_list_) {
     const u64 hash = game_memory_hash();
     if (hash_list_) hash_list_->push_back(hash);
-    if (hashes_ && (std::fprintf(hashes_, "%6u %016llX\n", frames_, static_cast<unsigned long long>(hash)) < 0 ||
+    if (hashes_ && (std::fprintf(hashes_, "%6u %016llX\n", frames_,
+                                 static_cast<unsigned long long>(hash)) < 0 ||
                     std::fflush(hashes_) != 0))
       stop_on_write_error(std::string("the hashes: ") + std::strerror(errno));
   }
@@ -186,10 +191,11 @@ void GameHost::ResetSoundMemory() { sound::ResetSoundMemory(); }
 
 namespace {
 const char* const kHostNames[] = {
-    "dlists",     "f_auto_erase", "irqskye",  "worldtlx",      "worldtly",   "worldtly_t",      "scrolly",
-    "f_only_t",   "f_shadows",    "ground_y", "p1_shadadj",    "p2_shadadj", "p1_obj",          "p2_obj",
-    "f_inversus", "BGND_BRIGHTNESS", "f_game_paused", "tick", "triple_sndtab", "rand", "p1_bar",
-    "p2_bar",     "curback",      "gstate",   "pMapBase",      "bg_map_addr"};
+    "dlists",        "f_auto_erase", "irqskye",    "worldtlx",        "worldtly",      "worldtly_t",
+    "scrolly",       "f_only_t",     "f_shadows",  "ground_y",        "p1_shadadj",    "p2_shadadj",
+    "p1_obj",        "p2_obj",       "f_inversus", "BGND_BRIGHTNESS", "f_game_paused", "tick",
+    "triple_sndtab", "rand",         "p1_bar",     "p2_bar",          "curback",       "gstate",
+    "pMapBase",      "bg_map_addr"};
 }  // namespace
 
 std::span<const char* const> host_names() { return kHostNames; }
@@ -210,17 +216,22 @@ int vz_main() {
   }
   start_game_host();
   btreasure.set(treasure_option());
-  if (g_replay) b1Butt.set(g_replay->b1Butt);
+  if (g_replay)
+    b1Butt.set(g_replay->b1Butt);
   else if (g_pads_one_button >= 0) {
     const u32 from_pads = static_cast<u32>(g_pads_one_button);
     if ((b1Butt.get() != 0) != (from_pads != 0))
-      std::fprintf(stderr, "vzquenary: the pads file's \"b1Butt %u\" stands over the command line's one-button option\n",
+      std::fprintf(stderr,
+                   "vzquenary: the pads file's \"b1Butt %u\" stands over the command line's "
+                   "one-button option\n",
                    from_pads);
     b1Butt.set(from_pads);
   }
   g_streaks = {};
-  if (!g_replay) load_streaks();
-  else if (!g_replay->streaks.empty()) std::copy(g_replay->streaks.begin(), g_replay->streaks.end(), game_streaks());
+  if (!g_replay)
+    load_streaks();
+  else if (!g_replay->streaks.empty())
+    std::copy(g_replay->streaks.begin(), g_replay->streaks.end(), game_streaks());
   warmset();
   return 1;
 }

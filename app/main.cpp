@@ -26,9 +26,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/backend/backend.h"
-#include "platform/win32/extras.h"
-#include "platform/win32/user.h"
 #include "app/game_host.h"
 #include "app/program_subsystems.h"
 #include "app/recording.h"
@@ -38,6 +35,9 @@
 #include "host/startup/instance.h"
 #include "host/startup/run_mode.h"
 #include "host/startup/winmain.h"
+#include "platform/backend/backend.h"
+#include "platform/win32/extras.h"
+#include "platform/win32/user.h"
 
 int main(int argc, char** argv) {
   vz::platform::win32::InstallTerminationRequests();
@@ -53,8 +53,9 @@ int main(int argc, char** argv) {
 
   // A second copy in this folder stops before it opens a file the first one is writing.
   if (!vz::shell::claim_single_instance()) {
-    std::fprintf(stderr, "vzquenary: another copy is running in this folder (it holds %s); this one stops\n",
-                 vz::shell::kLockFile);
+    std::fprintf(
+        stderr, "vzquenary: another copy is running in this folder (it holds %s); this one stops\n",
+        vz::shell::kLockFile);
     return vz::platform::backend() == vz::platform::Backend::headless ? 1 : 0;
   }
   struct Lock {
@@ -95,12 +96,14 @@ int main(int argc, char** argv) {
   vz::set_host(&host);
   vz::app::ProgramSubsystems program(options.run);
   vz::shell::set_subsystems(&program);
-  int code = vz::shell::WinMain(win32::GetModuleHandle(nullptr), nullptr, buffer.data(), win32::SW_SHOWNORMAL);
+  int code = vz::shell::WinMain(win32::GetModuleHandle(nullptr), nullptr, buffer.data(),
+                                win32::SW_SHOWNORMAL);
   vz::shell::set_subsystems(nullptr);
   vz::set_host(nullptr);
   // Whatever was written is checked to the close: a cut file must not pass for a whole run.
   if (hashes && std::fclose(hashes) != 0) {
-    std::fprintf(stderr, "vzquenary: cannot write the hashes: %s: %s\n", options.hashes_path.c_str(), std::strerror(errno));
+    std::fprintf(stderr, "vzquenary: cannot write the hashes: %s: %s\n",
+                 options.hashes_path.c_str(), std::strerror(errno));
     return 1;
   }
   if (!recording.finish()) {
@@ -109,11 +112,15 @@ int main(int argc, char** argv) {
   }
   if (program.hashes_not_run()) {
     // The start-up pictures ran out the frames (or a quit came first): no table was made.
-    std::fprintf(stderr, "vzquenary: --arena-hashes stopped before any arena was hashed (the program was asked to exit)\n");
+    std::fprintf(stderr,
+                 "vzquenary: --arena-hashes stopped before any arena was hashed (the program was "
+                 "asked to exit)\n");
     return 1;
   }
   if (program.check_not_run()) {
-    std::fprintf(stderr, "vzquenary: --check-data stopped before any screen was checked (the program was asked to exit)\n");
+    std::fprintf(stderr,
+                 "vzquenary: --check-data stopped before any screen was checked (the program was "
+                 "asked to exit)\n");
     return 1;
   }
   if (program.check_failures() != 0) return 1;

@@ -3,18 +3,18 @@
 #include <algorithm>
 #include <utility>
 
-#include "dov/dov.h"
-#include "dov/text.h"
-#include "game/kernel/options.h"
-#include "platform/win32/user.h"
 #include "app/arena_view.h"
 #include "app/data_check.h"
 #include "app/game_host.h"
+#include "dov/dov.h"
+#include "dov/text.h"
+#include "game/kernel/options.h"
 #include "host/input/input.h"
 #include "host/machine/host.h"
 #include "host/menus/menus.h"
 #include "host/startup/pacing.h"
 #include "host/window/gm.h"
+#include "platform/win32/user.h"
 
 namespace vz::app {
 
@@ -32,11 +32,13 @@ void ProgramSubsystems::draw_test_card(std::uint32_t frame) {
   auto* base = static_cast<std::uint8_t*>(__DOV_dc.surface);
   const int pitch = __DOV_dc.mi.bytesPerLine;
   auto put = [&](int x, int y, int r, int g, int b) {
-    reinterpret_cast<std::uint16_t*>(base + y * pitch)[x] = static_cast<std::uint16_t>(DOV_packColor(&pf, r, g, b));
+    reinterpret_cast<std::uint16_t*>(base + y * pitch)[x] =
+        static_cast<std::uint16_t>(DOV_packColor(&pf, r, g, b));
   };
   // The bands take 256 colours: packed once each, not once a pixel.
   std::uint16_t band[256];
-  for (int v = 0; v < 256; ++v) band[v] = static_cast<std::uint16_t>(DOV_packColor(&pf, v, 255 - v, (v * 2) & 0xFF));
+  for (int v = 0; v < 256; ++v)
+    band[v] = static_cast<std::uint16_t>(DOV_packColor(&pf, v, 255 - v, (v * 2) & 0xFF));
   for (int y = 0; y < 240; ++y) {
     auto* row = reinterpret_cast<std::uint16_t*>(base + y * pitch);
     for (int x = 0; x < 320; ++x) row[x] = band[(static_cast<std::uint32_t>(x + y) + frame) & 0xFF];

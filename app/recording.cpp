@@ -7,8 +7,8 @@
 #include <sstream>
 #include <vector>
 
-#include "platform/fs/read.h"
 #include "host/settings/streak_check.h"
+#include "platform/fs/read.h"
 
 namespace vz::app {
 namespace {
@@ -18,7 +18,10 @@ bool hex_word(const std::string& s, u32& out) {
   if (s.empty() || s.size() > 8) return false;
   u32 v = 0;
   for (char c : s) {
-    int d = (c >= '0' && c <= '9') ? c - '0' : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : (c >= 'a' && c <= 'f') ? c - 'a' + 10 : -1;
+    int d = (c >= '0' && c <= '9')   ? c - '0'
+            : (c >= 'A' && c <= 'F') ? c - 'A' + 10
+            : (c >= 'a' && c <= 'f') ? c - 'a' + 10
+                                     : -1;
     if (d < 0) return false;
     v = v << 4 | static_cast<u32>(d);
   }
@@ -67,9 +70,10 @@ std::string streaks_line(const std::vector<u8>& t) {
 }  // namespace
 
 std::string format_recording(const Recording& r) {
-  std::string out = std::string(kRecordingHeader) + "\nseed " + hex(r.seed_a) + " " + hex(r.seed_b) +
-                    "\nb1Butt " + (r.b1Butt ? "1" : "0") + "\n" + (r.network ? "network 1\n" : "") +
-                    (r.treasure ? "treasure 1\n" : "") + streaks_line(r.streaks);
+  std::string out = std::string(kRecordingHeader) + "\nseed " + hex(r.seed_a) + " " +
+                    hex(r.seed_b) + "\nb1Butt " + (r.b1Butt ? "1" : "0") + "\n" +
+                    (r.network ? "network 1\n" : "") + (r.treasure ? "treasure 1\n" : "") +
+                    streaks_line(r.streaks);
   for (std::size_t i = 0; i < r.pads.size();) {
     std::size_t j = i;
     while (j < r.pads.size() && r.pads[j] == r.pads[i]) ++j;
@@ -108,7 +112,8 @@ bool parse_recording(const std::string& text, Recording& out, std::string& error
       if (w.size() != 2 || (w[1] != "0" && !count(w[1], frames)))
         return fail("expected \"end <frames>\"");
       if (frames != r.pads.size())
-        return fail("the end line says " + w[1] + " frames, the file holds " + std::to_string(r.pads.size()));
+        return fail("the end line says " + w[1] + " frames, the file holds " +
+                    std::to_string(r.pads.size()));
       ended = true;
       continue;
     }
@@ -119,7 +124,8 @@ bool parse_recording(const std::string& text, Recording& out, std::string& error
       continue;
     }
     if (w[0] == "b1Butt") {
-      if (one_button || w.size() != 2 || (w[1] != "0" && w[1] != "1")) return fail("expected one \"b1Butt 0|1\"");
+      if (one_button || w.size() != 2 || (w[1] != "0" && w[1] != "1"))
+        return fail("expected one \"b1Butt 0|1\"");
       r.b1Butt = w[1] == "1";
       one_button = true;
       continue;
@@ -133,23 +139,27 @@ bool parse_recording(const std::string& text, Recording& out, std::string& error
         if (!hex_word(w[1].substr(2 * i, 2), b)) return fail("the streak table is not hex");
         r.streaks.push_back(static_cast<u8>(b));
       }
-      if (const std::string why = settings::streak_damage(r.streaks.data(), r.streaks.size()); !why.empty())
+      if (const std::string why = settings::streak_damage(r.streaks.data(), r.streaks.size());
+          !why.empty())
         return fail("the streak table " + why);
       continue;
     }
     if (w[0] == "network" || w[0] == "treasure") {
       bool& seen = w[0] == "network" ? network : treasure;
-      if (seen || w.size() != 2 || (w[1] != "0" && w[1] != "1")) return fail("expected one \"" + w[0] + " 0|1\"");
+      if (seen || w.size() != 2 || (w[1] != "0" && w[1] != "1"))
+        return fail("expected one \"" + w[0] + " 0|1\"");
       (w[0] == "network" ? r.network : r.treasure) = w[1] == "1";
       seen = true;
       continue;
     }
     u32 pad = 0;
     std::size_t times = 1;
-    if (!hex_word(w[0], pad) || w.size() > 2 || (w.size() == 2 && (w[1][0] != 'x' || !count(w[1].substr(1), times))))
+    if (!hex_word(w[0], pad) || w.size() > 2 ||
+        (w.size() == 2 && (w[1][0] != 'x' || !count(w[1].substr(1), times))))
       return fail("expected a pad word in hex, optionally followed by x<frames>");
     if (!seed) return fail("pad words before the seed");
-    if (times > kMaxRecordedFrames - r.pads.size()) return fail("more than " + std::to_string(kMaxRecordedFrames) + " frames");
+    if (times > kMaxRecordedFrames - r.pads.size())
+      return fail("more than " + std::to_string(kMaxRecordedFrames) + " frames");
     r.pads.insert(r.pads.end(), times, pad);
   }
   if (!header) {
@@ -188,7 +198,8 @@ void finish_open_writers() {
   while (!g_open_writers.empty()) {
     RecordingWriter* w = g_open_writers.back();
     const bool said = !w->error().empty();  // a write that failed already said so
-    if (!w->finish() && !said) std::fprintf(stderr, "cannot write the recording %s\n", w->error().c_str());
+    if (!w->finish() && !said)
+      std::fprintf(stderr, "cannot write the recording %s\n", w->error().c_str());
   }
 }
 

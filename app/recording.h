@@ -41,7 +41,8 @@ struct Recording {
   std::vector<u32> pads;
   u32 network = 0;   // a network game
   u32 treasure = 0;  // the treasure option
-  std::vector<u8> streaks{};  // the winning-streak table the run started from; empty: the factory one
+  std::vector<u8>
+      streaks{};  // the winning-streak table the run started from; empty: the factory one
   bool operator==(const Recording&) const = default;
 };
 

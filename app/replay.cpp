@@ -3,20 +3,20 @@
 #include <cstdio>
 #include <string>
 
-#include "dov/dovwin/libraries.h"
-#include "dov/state.h"
-#include "platform/ddraw/control.h"
-#include "platform/mss/mss.h"
-#include "platform/win32/headless.h"
-#include "platform/win32/script.h"
-#include "platform/win32/user.h"
 #include "app/game_host.h"
 #include "app/program_subsystems.h"
+#include "dov/dovwin/libraries.h"
+#include "dov/state.h"
 #include "host/input/input.h"
 #include "host/machine/host.h"
 #include "host/startup/subsystems.h"
 #include "host/startup/winmain.h"
 #include "host/window/gm.h"
+#include "platform/ddraw/control.h"
+#include "platform/mss/mss.h"
+#include "platform/win32/headless.h"
+#include "platform/win32/script.h"
+#include "platform/win32/user.h"
 
 namespace vz::app {
 
@@ -35,7 +35,8 @@ std::vector<u64> replay(const Recording& r, const ReplayOptions& options) {
   input::set_scripted_pads(r.pads);
   if (options.input_script && *options.input_script) {
     std::string error;
-    if (!platform::win32::load_script(options.input_script, &error)) std::fprintf(stderr, "replay: %s\n", error.c_str());
+    if (!platform::win32::load_script(options.input_script, &error))
+      std::fprintf(stderr, "replay: %s\n", error.c_str());
   }
 
   std::vector<u64> hashes;
@@ -55,9 +56,9 @@ std::vector<u64> replay(const Recording& r, const ReplayOptions& options) {
   shell::set_subsystems(&program);
   std::string command_line = options.command_line ? options.command_line : "";
   try {
-    shell::WinMain(win32::GetModuleHandle(nullptr), nullptr, command_line.data(), win32::SW_SHOWNORMAL);
-  } catch (const ReplayEnd&) {
-  }
+    shell::WinMain(win32::GetModuleHandle(nullptr), nullptr, command_line.data(),
+                   win32::SW_SHOWNORMAL);
+  } catch (const ReplayEnd&) {}
   host.replay(nullptr);
   return hashes;
 }

@@ -15,8 +15,8 @@ constexpr int kLastArena = 43;
 // The run switches as given, before the one that runs is chosen.
 struct Asked {
   bool test_card = false;
-  int check_hold = -1;              // -1: no data check
-  RunMode arena = RunMode::game;    // arena_view or arena_hashes when asked
+  int check_hold = -1;            // -1: no data check
+  RunMode arena = RunMode::game;  // arena_view or arena_hashes when asked
 };
 
 // A switch and what it sets. `value` is what follows the '=' of a name ending in one.
@@ -31,8 +31,8 @@ bool check_hold(const char* value, Asked& asked, ProgramOptions& o) {
   errno = 0;
   const long n = std::strtol(value, &end, 10);
   if (end == value || *end != '\0' || errno != 0 || n < 1 || n > kMaxCheckHold) {
-    o.error = "vzquenary: --check-data takes a number of frames 1-" + std::to_string(kMaxCheckHold) +
-              " to hold each screen";
+    o.error = "vzquenary: --check-data takes a number of frames 1-" +
+              std::to_string(kMaxCheckHold) + " to hold each screen";
     return false;
   }
   asked.check_hold = int(n);

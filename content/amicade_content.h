@@ -34,30 +34,40 @@ constexpr int sm(int k) { return kSmall - k; }
 // The winner's own act, by fighter (no items: the row plays no script of this data).
 constexpr Act act_of(int ch) {
   switch (ch) {
-    case 0: return {{pi(P::block_raise), pi(P::victory), pi(P::uppercut), pi(P::victory), pi(P::block_raise), kEnd}, 6};
+    case 0:
+      return {{pi(P::block_raise), pi(P::victory), pi(P::uppercut), pi(P::victory),
+               pi(P::block_raise), kEnd},
+              6};
     case 2:  // a wave: first frame held, then the rest
-      return {{pi(P::block_raise), pi(P::victory), pi(P::block_raise), pi(P::victory), pi(P::stance), kEnd}, 6};
+      return {{pi(P::block_raise), pi(P::victory), pi(P::block_raise), pi(P::victory),
+               pi(P::stance), kEnd},
+              6};
     case 3: return {{pi(P::turn), pi(P::duck_turn), pi(P::turn), pi(P::stance), kEnd}, 5};
     case 4: return {{pi(P::jab_half), pi(P::push), pi(P::push), pi(P::jab_half), kEnd}, 5};
     case 5:  // a salute, then a bow
-      return {{pi(P::block_raise), pi(P::victory), pi(P::victory), kEnd, pi(P::duck_half), pi(P::stance), kEnd}, 7};
+      return {{pi(P::block_raise), pi(P::victory), pi(P::victory), kEnd, pi(P::duck_half),
+               pi(P::stance), kEnd},
+              7};
     case 6:  // a juggle; the slave's frame dropped; the bow
-      return {{pi(P::push), pi(P::uppercut), kEnd, pi(P::block_raise), pi(P::duck_half), pi(P::stance), kEnd}, 7};
+      return {{pi(P::push), pi(P::uppercut), kEnd, pi(P::block_raise), pi(P::duck_half),
+               pi(P::stance), kEnd},
+              7};
     case 7: return {{pi(P::stance), pi(P::victory), pi(P::block_raise), pi(P::victory), kEnd}, 5};
-    case 8: return {{pi(P::kick_chamber), pi(P::kick_high), pi(P::kick_chamber), pi(P::stance), kEnd}, 5};
+    case 8:
+      return {{pi(P::kick_chamber), pi(P::kick_high), pi(P::kick_chamber), pi(P::stance), kEnd}, 5};
     case 9:  // a wave to the vehicle, two more waves
-      return {{pi(P::block_raise), pi(P::victory), kEnd, pi(P::push), pi(P::stance), kEnd, pi(P::victory), pi(P::stance),
-               kEnd},
+      return {{pi(P::block_raise), pi(P::victory), kEnd, pi(P::push), pi(P::stance), kEnd,
+               pi(P::victory), pi(P::stance), kEnd},
               9};
     case 10: return {{pi(P::duck_half), pi(P::duck), pi(P::duck_half), pi(P::victory), kEnd}, 5};
     case 11: return {{pi(P::turn), pi(P::roundhouse), kEnd, pi(P::turn), pi(P::stance), kEnd}, 6};
     case 13:
-      return {{pi(P::jab_half), pi(P::push), kEnd, pi(P::push), pi(P::victory), kEnd, pi(P::block_raise), pi(P::stance),
-               kEnd},
+      return {{pi(P::jab_half), pi(P::push), kEnd, pi(P::push), pi(P::victory), kEnd,
+               pi(P::block_raise), pi(P::stance), kEnd},
               9};
     case 14:
-      return {{pi(P::block_raise), pi(P::push), kEnd, pi(P::push), pi(P::push), kEnd, pi(P::jab_half), pi(P::stance),
-               kEnd},
+      return {{pi(P::block_raise), pi(P::push), kEnd, pi(P::push), pi(P::push), kEnd,
+               pi(P::jab_half), pi(P::stance), kEnd},
               9};
     case 18:  // shared by 18, 19 and 21: a crouch, held, then the stand
       return {{pi(P::duck_half), pi(P::duck), pi(P::duck_half), pi(P::stance), kEnd}, 5};
@@ -103,7 +113,9 @@ struct Fixed {
   int ch;
   int item;  // a pose, or sm(k)
 };
+// clang-format off
 enum class Image : int { falling3, hopper12, monkey18, monkey19, monkey21, decoration1, vehicle9, flyer9, kImages };
+// clang-format on
 inline constexpr int kImages = int(Image::kImages);
 inline constexpr std::array<Fixed, kImages> kFixed = {{{3, pi(P::knocked_air)},
                                                        {12, sm(1)},
@@ -118,8 +130,10 @@ inline constexpr std::array<Fixed, kImages> kFixed = {{{3, pi(P::knocked_air)},
 struct Offset {
   int16_t dx, dy;
 };
+// clang-format off
 inline constexpr std::array<Offset, 10> kBlockOffsets = {
     {{0, 0}, {15, -5}, {15, 5}, {30, -10}, {30, 0}, {30, 10}, {45, -15}, {45, -5}, {45, 5}, {45, 15}}};
+// clang-format on
 
 // Fighter 5's thirteen passers-by: an entry of his second table and a palette of his bank.
 struct Crosser {
@@ -158,14 +172,18 @@ struct Baby {
 };
 constexpr Baby baby_of(int ch) {
   switch (ch) {
-    case 24: case 25: case 30: case 32: return {-1, -1};
+    case 24:
+    case 25:
+    case 30:
+    case 32: return {-1, -1};
     case 7: return {7, 5};  // 45 lies past the 30 palettes of a generated bank: Ferrox's own 5
     case 8: return {7, 0};
     case 14: return {7, 4};
     case 15: return {15, -1};
     case 16: return {15, 8};
     case 17: return {15, 10};
-    case 18: case 27: return {18, 10};
+    case 18:
+    case 27: return {18, 10};
     case 19: return {18, 15};
     case 20: return {18, 2};
     case 21: return {18, 5};

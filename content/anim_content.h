@@ -42,7 +42,9 @@ constexpr bool is_old_version(int ch) { return ch >= 33 && ch <= 36; }
 constexpr int first_slots(int ch) {
   switch (set_owner(ch)) {
     case 24: return 41;
-    case 25: case 30: case 32: return 40;
+    case 25:
+    case 30:
+    case 32: return 40;
     default: return 80;
   }
 }
@@ -50,9 +52,9 @@ constexpr int first_slots(int ch) {
 // Slots of the second table; 0: the character has none (a lookup in it is refused). Id 25's
 // first table serves as both.
 constexpr int second_slots(int ch) {
-  constexpr std::array<int, kCharacters> kSlots = {5,  6, 6,  9, 7,  10, 12, 17, 17, 7,  8,  6, 28,
-                                                   7,  17, 28, 28, 28, 47, 47, 47, 47, 47, 47, 0,  40,
-                                                   47, 47, 8,  7,  0,  7,  0,  5,  8,  11, 2};
+  constexpr std::array<int, kCharacters> kSlots = {
+      5,  6,  6,  9,  7,  10, 12, 17, 17, 7, 8, 6, 28, 7, 17, 28, 28, 28, 47,
+      47, 47, 47, 47, 47, 0,  40, 47, 47, 8, 7, 0, 7,  0, 5,  8,  11, 2};
   return kSlots[size_t(ch)];
 }
 constexpr bool second_is_first(int ch) { return ch == 25; }
@@ -113,7 +115,7 @@ enum class Script : int {
   // held, the recovery.
   special_move,
   special_low,  // the same crouched: the sub-bosses' duck and ducking block (three frames down first)
-  grab_punch,     // the grab, two placing frames, five punches, the release
+  grab_punch,  // the grab, two placing frames, five punches, the release
   // Thrown: laid on the thrower frame by frame while he throws (the paired part), then flying.
   thrown,
   // The leaps of the second tables: the take-off, the move in the air, the landing.
@@ -291,8 +293,9 @@ inline constexpr int8_t kEndPart = -1, kLying = -2, kTurnOver = -3, kZap = -10;
 // A pose shown ahead of the point it is placed by (the bank's frames ahead of their anchor,
 // manifest AheadFrames): kAhead - k is pose kAheadPoses[k], Grisk's ghost's poses.
 inline constexpr int8_t kAhead = -14;
-inline constexpr std::array<po::Pose, 6> kAheadPoses = {po::Pose::throw_release, po::Pose::run,  po::Pose::grab,
-                                                        po::Pose::push,          po::Pose::frightened, po::Pose::stance};
+inline constexpr std::array<po::Pose, 6> kAheadPoses = {po::Pose::throw_release, po::Pose::run,
+                                                        po::Pose::grab,          po::Pose::push,
+                                                        po::Pose::frightened,    po::Pose::stance};
 // A thrown fighter's place on his thrower: the command that places him (kPlaceOn), then its
 // operand, the offset kPlace - k of kThrowPlaces (each item one script word, as the others).
 inline constexpr int8_t kPlaceOn = -4, kPlace = -20;
@@ -326,8 +329,9 @@ inline constexpr std::string_view kScriptRoutines[] = {
     // rate and counters, the flicker of 7, 8 and 14 and its end, Xerin Morl's voice, the slave
     // before Nessara and her sisters; the robots' slow rate, their loads of rA10 (the opponent's
     // object, the slave) and their own sounds 0x1C and 0x1A.
-    "slave_to_hand", "triple_sound_2", "anirate_6_count_0", "count_8_to_1", "flicker_step", "flicker_restore",
-    "ochar_sound_5", "slave_to_front", "anirate_6", "a10_opponent", "a10_slave", "ochar_sound_1c", "ochar_sound_1a"};
+    "slave_to_hand", "triple_sound_2", "anirate_6_count_0", "count_8_to_1", "flicker_step",
+    "flicker_restore", "ochar_sound_5", "slave_to_front", "anirate_6", "a10_opponent", "a10_slave",
+    "ochar_sound_1c", "ochar_sound_1a"};
 // A slave object beside the fighter: kSlaveOn makes it (the command, then its first frame, the
 // next item); kSlaveStep shows the next item's frame on it in the same tick as his own next frame.
 inline constexpr int8_t kSlaveOn = -6, kSlaveStep = -7;
@@ -408,42 +412,51 @@ constexpr ScriptDef script_def_of(Script s) {
     // Its first two frames shown a tick each, the strike from the third; the second part rises
     // again (a stage finisher plays it), the third comes down.
     case Script::uppercut:
-      return def(false, p(P::duck), p(P::uppercut_rise), p(P::uppercut), E, p(P::uppercut), E, p(P::uppercut_rise),
-                 p(P::stance));
+      return def(false, p(P::duck), p(P::uppercut_rise), p(P::uppercut), E, p(P::uppercut), E,
+                 p(P::uppercut_rise), p(P::stance));
     // Three parts: the fist goes up; some fighters punch the air and strike it again, or hold it.
     case Script::victory:
-      return def(false, p(P::block_raise), p(P::victory), E, p(P::uppercut), p(P::victory), E, p(P::victory));
+      return def(false, p(P::block_raise), p(P::victory), E, p(P::uppercut), p(P::victory), E,
+                 p(P::victory));
     case Script::punch_high:
-      return def_back(2, p(P::jab_half), p(P::strike), E, p(P::punch_high_back), E, p(P::strike), E, p(P::jab_half),
-                 p(P::stance), E, p(P::jab_half), p(P::stance), E, p(P::punch_low_back), E, p(P::punch_low));
+      return def_back(2, p(P::jab_half), p(P::strike), E, p(P::punch_high_back), E, p(P::strike), E,
+                      p(P::jab_half), p(P::stance), E, p(P::jab_half), p(P::stance), E,
+                      p(P::punch_low_back), E, p(P::punch_low));
     case Script::punch_low:
-      return def_back(2, p(P::jab_half), p(P::punch_low), E, p(P::punch_low_back), E, p(P::punch_low), E, p(P::jab_half),
-                 p(P::stance), E, p(P::jab_half), p(P::stance), E, p(P::punch_high_back), E, p(P::strike));
+      return def_back(2, p(P::jab_half), p(P::punch_low), E, p(P::punch_low_back), E,
+                      p(P::punch_low), E, p(P::jab_half), p(P::stance), E, p(P::jab_half),
+                      p(P::stance), E, p(P::punch_high_back), E, p(P::strike));
     // Parts 3 and 4: a low elbow and its retraction, a combo's follow-up.
     case Script::elbow:
-      return def(false, p(P::jab_half), p(P::elbow), E, p(P::jab_half), p(P::stance), E, p(P::duck_half), p(P::elbow), E,
-                 p(P::duck_half), p(P::stance));
+      return def(false, p(P::jab_half), p(P::elbow), E, p(P::jab_half), p(P::stance), E,
+                 p(P::duck_half), p(P::elbow), E, p(P::duck_half), p(P::stance));
     case Script::kick_high:
       return def(false, p(P::kick_chamber), p(P::kick_high), E, p(P::kick_chamber), p(P::stance));
-    case Script::kick_low: return def(false, p(P::kick_chamber), p(P::kick_low), E, p(P::kick_chamber), p(P::stance));
-    case Script::knee: return def(false, p(P::kick_chamber), p(P::knee), E, p(P::kick_chamber), p(P::stance));
+    case Script::kick_low:
+      return def(false, p(P::kick_chamber), p(P::kick_low), E, p(P::kick_chamber), p(P::stance));
+    case Script::knee:
+      return def(false, p(P::kick_chamber), p(P::knee), E, p(P::kick_chamber), p(P::stance));
     case Script::sweep: return def(false, p(P::duck), p(P::sweep), E, p(P::duck), p(P::duck_half));
     case Script::roundhouse:
       return def(false, p(P::turn), p(P::roundhouse), E, p(P::turn), p(P::stance));
     // Its first two frames are the landing too: the jump starts from the second.
     case Script::jump_up: return def(false, p(P::duck), p(P::duck_half), p(P::jump_tuck));
     case Script::jump_kick: return def(false, p(P::jump_tuck), p(P::jump_kick), E, p(P::jump_tuck));
-    case Script::jump_punch: return def(false, p(P::jump_tuck), p(P::jump_punch), E, p(P::jump_tuck));
+    case Script::jump_punch:
+      return def(false, p(P::jump_tuck), p(P::jump_punch), E, p(P::jump_tuck));
     // The third part: the sink and drop's bounce off a contact.
-    case Script::flip_kick: return def(false, p(P::flip_over), p(P::flip_kick), E, p(P::jump_tuck), E, p(P::flip_over));
+    case Script::flip_kick:
+      return def(false, p(P::flip_over), p(P::flip_kick), E, p(P::jump_tuck), E, p(P::flip_over));
     // The angled jump springs from a half crouch, then rolls over and over curled in a ball (the
     // rolling and bouncing balls play it from its second frame); its landing shows the first frame.
     case Script::angle_jump:
       return def_loop_from(1, p(P::duck_half), p(P::jump_tuck), p(P::ball_a), p(P::ball_b));
     // The flip jump takes its start and its last frame.
-    case Script::flip: return def(false, p(P::jump_tuck), p(P::flip_forward), p(P::flip_over), p(P::jump_tuck));
+    case Script::flip:
+      return def(false, p(P::jump_tuck), p(P::flip_forward), p(P::flip_over), p(P::jump_tuck));
     // Its second frame on is played again after a knock-back; a heavy blow poses the fourth.
-    case Script::hit_high: return def(false, p(P::hit), p(P::hit), p(P::hit_low), p(P::hit), E, p(P::stance));
+    case Script::hit_high:
+      return def(false, p(P::hit), p(P::hit), p(P::hit_low), p(P::hit), E, p(P::stance));
     case Script::hit_low: return def(false, p(P::hit_low), E, p(P::stance));
     // Thrown up into the air, then flat on the floor.
     case Script::knocked_up: return def(false, p(P::hit), p(P::knocked_air), E, L);
@@ -458,98 +471,119 @@ constexpr ScriptDef script_def_of(Script s) {
     // Reach and grab; the paired part lifts and heaves (as many frames as the thrown part); the rest;
     // the repeated slam's and the bosses' letting go.
     case Script::grab:
-      return def(false, p(P::jab_half), p(P::grab), E, p(P::grab), p(P::push), p(P::push), E, p(P::jab_half), p(P::stance),
-                 E, p(P::push), p(P::stance));
+      return def(false, p(P::jab_half), p(P::grab), E, p(P::grab), p(P::push), p(P::push), E,
+                 p(P::jab_half), p(P::stance), E, p(P::push), p(P::stance));
     case Script::slam_grab:
-      return def(false, p(P::jab_half), p(P::grab), E, p(P::grab), p(P::push), p(P::block_raise), p(P::uppercut),
-                 p(P::push), E, p(P::jab_half), p(P::stance), E, p(P::push), p(P::stance));
+      return def(false, p(P::jab_half), p(P::grab), E, p(P::grab), p(P::push), p(P::block_raise),
+                 p(P::uppercut), p(P::push), E, p(P::jab_half), p(P::stance), E, p(P::push),
+                 p(P::stance));
     case Script::back_breaker: return def(false, p(P::air_grab), p(P::kneel));
-    case Script::push: return def(false, p(P::throw_windup), p(P::throw_release), E, p(P::throw_release), E, p(P::stance));
-    case Script::dizzy: return def(true, p(P::dizzy_left), p(P::stance), p(P::dizzy_right), p(P::stance));
+    case Script::push:
+      return def(false, p(P::throw_windup), p(P::throw_release), E, p(P::throw_release), E,
+                 p(P::stance));
+    case Script::dizzy:
+      return def(true, p(P::dizzy_left), p(P::stance), p(P::dizzy_right), p(P::stance));
     case Script::run: return def(true, p(P::run), p(P::walk), p(P::run), p(P::dash_lean));
     case Script::frightened: return def(false, p(P::frightened));
     // The projectile's frames: a flight that pulses between its two frames, a two-frame burst.
     case Script::zap:
-      return def(false, Z0, Z1, E, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, E, Z2, Z3);
-    case Script::zap_fly: return def(false, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1);
+      return def(false, Z0, Z1, E, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1,
+                 E, Z2, Z3);
+    case Script::zap_fly:
+      return def(false, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1);
     case Script::zap_burst: return def(false, Z2, Z3);
     case Script::zap_fly_burst:
       return def(false, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, E, Z2, Z3);
     case Script::zap_throw:
-      return def(false, p(P::throw_windup), p(P::throw_release), p(P::throw_release), E, p(P::jump_tuck), p(P::air_grab),
-                 p(P::air_grab), E, p(P::jump_tuck), E, p(P::throw_release), p(P::stance));
+      return def(false, p(P::throw_windup), p(P::throw_release), p(P::throw_release), E,
+                 p(P::jump_tuck), p(P::air_grab), p(P::air_grab), E, p(P::jump_tuck), E,
+                 p(P::throw_release), p(P::stance));
     case Script::shot_throw: {
       const int8_t A = q(Pc::shot_a), B = q(Pc::shot_b);
-      return def(false, p(P::throw_windup), p(P::throw_release), p(P::throw_release), E, p(P::throw_windup),
-                 p(P::throw_release), p(P::throw_release), p(P::stance), E, A, B, A, B, A, B, A, B, A, B, E,
-                 q(Pc::shot_hit_a), q(Pc::shot_hit_b));
+      return def(false, p(P::throw_windup), p(P::throw_release), p(P::throw_release), E,
+                 p(P::throw_windup), p(P::throw_release), p(P::throw_release), p(P::stance), E, A,
+                 B, A, B, A, B, A, B, A, B, E, q(Pc::shot_hit_a), q(Pc::shot_hit_b));
     }
     case Script::ice_drop:
-      return def(false, p(P::charge), p(P::cast), p(P::cast), E, p(P::cast), E, p(P::charge), p(P::stance), E,
-                 q(Pc::ice_block), q(Pc::ice_shatter_a), q(Pc::ice_shatter_b));
+      return def(false, p(P::charge), p(P::cast), p(P::cast), E, p(P::cast), E, p(P::charge),
+                 p(P::stance), E, q(Pc::ice_block), q(Pc::ice_shatter_a), q(Pc::ice_shatter_b));
     case Script::ninja_shot: {
       const int8_t A = q(Pc::glob_a), B = q(Pc::glob_b);
-      return def(false, p(P::charge), p(P::roar), E, p(P::roar), p(P::stance), E, A, B, A, B, A, B, A, B, A, B, A, B, E,
-                 q(Pc::glob_splash_a), q(Pc::glob_splash_b));
+      return def(false, p(P::charge), p(P::roar), E, p(P::roar), p(P::stance), E, A, B, A, B, A, B,
+                 A, B, A, B, A, B, E, q(Pc::glob_splash_a), q(Pc::glob_splash_b));
     }
     case Script::boomerang_throw:
-      return def(false, p(P::throw_windup), p(P::throw_release), p(P::throw_release), E, p(P::throw_release),
-                 p(P::stance));
+      return def(false, p(P::throw_windup), p(P::throw_release), p(P::throw_release), E,
+                 p(P::throw_release), p(P::stance));
     case Script::boomerang: {
       const int8_t A = q(Pc::boomerang_a), B = q(Pc::boomerang_b);
       return def(false, A, B, A, B, A, B, A, B, A, B, A, B, A, B, A, B, E, B, A, B);
     }
     case Script::fan_throw:
-      return def(false, p(P::throw_windup), p(P::throw_release), E, p(P::throw_release), E, p(P::throw_release),
-                 p(P::stance), E, q(Pc::fan_a), q(Pc::fan_b));
-    case Script::air_throw: return def(false, p(P::jump_tuck), p(P::air_grab), E, p(P::air_grab), p(P::jump_tuck));
+      return def(false, p(P::throw_windup), p(P::throw_release), E, p(P::throw_release), E,
+                 p(P::throw_release), p(P::stance), E, q(Pc::fan_a), q(Pc::fan_b));
+    case Script::air_throw:
+      return def(false, p(P::jump_tuck), p(P::air_grab), E, p(P::air_grab), p(P::jump_tuck));
     case Script::vaelis_throw: {
       const int8_t A = q(Pc::orb_a), B = q(Pc::orb_b);
-      return def(false, p(P::charge), p(P::throw_release), p(P::throw_release), E, A, B, A, B, A, B, A, B, A, B, A, B, A,
-                 B, A, B);
+      return def(false, p(P::charge), p(P::throw_release), p(P::throw_release), E, A, B, A, B, A, B,
+                 A, B, A, B, A, B, A, B, A, B);
     }
     case Script::vaelis_zap:
-      return def(false, q(Pc::orb_form_1), q(Pc::orb_form_2), q(Pc::orb_form_3), q(Pc::orb_form_4), E, q(Pc::orb_a),
-                 q(Pc::orb_b), q(Pc::orb_a), q(Pc::orb_burst_a), q(Pc::orb_burst_b));
-    case Script::bomb: case Script::ninja_blast: case Script::ground_blade: {
-      const int8_t A = q(s == Script::bomb ? Pc::bomb_a : s == Script::ninja_blast ? Pc::blast_a : Pc::blade_a);
-      const int8_t B = q(s == Script::bomb ? Pc::bomb_b : s == Script::ninja_blast ? Pc::blast_b : Pc::blade_b);
+      return def(false, q(Pc::orb_form_1), q(Pc::orb_form_2), q(Pc::orb_form_3), q(Pc::orb_form_4),
+                 E, q(Pc::orb_a), q(Pc::orb_b), q(Pc::orb_a), q(Pc::orb_burst_a),
+                 q(Pc::orb_burst_b));
+    case Script::bomb:
+    case Script::ninja_blast:
+    case Script::ground_blade: {
+      const int8_t A = q(s == Script::bomb          ? Pc::bomb_a
+                         : s == Script::ninja_blast ? Pc::blast_a
+                                                    : Pc::blade_a);
+      const int8_t B = q(s == Script::bomb          ? Pc::bomb_b
+                         : s == Script::ninja_blast ? Pc::blast_b
+                                                    : Pc::blade_b);
       return def(false, A, B, A, B, A, B, A, B, A, B, A, B, A, B, A, B);
     }
     case Script::marker: return def(false, q(Pc::marker_a), q(Pc::marker_b));
     case Script::lightning:
-      return def(false, q(Pc::bolt_a), q(Pc::bolt_b), q(Pc::bolt_a), q(Pc::bolt_b), q(Pc::bolt_fade));
+      return def(false, q(Pc::bolt_a), q(Pc::bolt_b), q(Pc::bolt_a), q(Pc::bolt_b),
+                 q(Pc::bolt_fade));
     case Script::bolt_strike:
-      return def(false, q(Pc::bolt_a), q(Pc::bolt_b), E, q(Pc::bolt_a), q(Pc::bolt_b), E, q(Pc::bolt_fade));
+      return def(false, q(Pc::bolt_a), q(Pc::bolt_b), E, q(Pc::bolt_a), q(Pc::bolt_b), E,
+                 q(Pc::bolt_fade));
     case Script::victory_juggle: {
       constexpr int8_t S = kSlaveStep;
-      return def(false, p(P::block_raise), p(P::victory), kSlaveOn, q(Pc::grenade_a), p(P::victory), E, S,
-                 q(Pc::grenade_b), kCallOn, call_of("triple_sound_2"), p(P::uppercut), S, q(Pc::grenade_a),
-                 p(P::victory), E, p(P::victory));
+      return def(false, p(P::block_raise), p(P::victory), kSlaveOn, q(Pc::grenade_a), p(P::victory),
+                 E, S, q(Pc::grenade_b), kCallOn, call_of("triple_sound_2"), p(P::uppercut), S,
+                 q(Pc::grenade_a), p(P::victory), E, p(P::victory));
     }
     // The slave is made where the fighter stands and the call puts it in place.
     case Script::morv_victory:
-      return def(false, p(P::block_raise), p(P::victory), kSlaveOn, q(Pc::shot_a), kCallOn, call_of("slave_to_hand"),
-                 p(P::victory), E, p(P::uppercut), p(P::victory), E, p(P::victory));
+      return def(false, p(P::block_raise), p(P::victory), kSlaveOn, q(Pc::shot_a), kCallOn,
+                 call_of("slave_to_hand"), p(P::victory), E, p(P::uppercut), p(P::victory), E,
+                 p(P::victory));
     case Script::nessara_victory:
-      return def(false, p(P::block_raise), p(P::victory), kSlaveOn, q(Pc::fan_a), kCallOn, call_of("slave_to_front"),
-                 p(P::victory), E, p(P::uppercut), p(P::victory), E, p(P::victory));
+      return def(false, p(P::block_raise), p(P::victory), kSlaveOn, q(Pc::fan_a), kCallOn,
+                 call_of("slave_to_front"), p(P::victory), E, p(P::uppercut), p(P::victory), E,
+                 p(P::victory));
     case Script::vaelis_victory:
-      return def(false, p(P::block_raise), p(P::victory), kCallOn, call_of("anirate_6_count_0"), p(P::victory), E,
-                 kCallOn, call_of("count_8_to_1"), p(P::uppercut), p(P::victory), E, p(P::victory));
+      return def(false, p(P::block_raise), p(P::victory), kCallOn, call_of("anirate_6_count_0"),
+                 p(P::victory), E, kCallOn, call_of("count_8_to_1"), p(P::uppercut), p(P::victory),
+                 E, p(P::victory));
     case Script::xerin_victory:
-      return def(false, p(P::block_raise), p(P::victory), kCallOn, call_of("ochar_sound_5"), p(P::victory), E,
-                 p(P::uppercut), p(P::victory), E, p(P::victory));
+      return def(false, p(P::block_raise), p(P::victory), kCallOn, call_of("ochar_sound_5"),
+                 p(P::victory), E, p(P::uppercut), p(P::victory), E, p(P::victory));
     // Each flicker step skips its frame and the restoring call (three words) while its count runs.
     // After the second the pose slows, the robot calls out twice, and rA10 is loaded with the
     // opponent's object and then the slave for a caller that steps either.
     case Script::robo_victory: {
       constexpr int8_t F = kCallOn;
       const int8_t step = call_of("flicker_step"), restore = call_of("flicker_restore");
-      return def(false, p(P::block_raise), p(P::victory), F, step, p(P::victory), F, restore, p(P::uppercut), F, step,
-                 p(P::victory), F, restore, F, call_of("anirate_6"), F, call_of("ochar_sound_1c"), F,
-                 call_of("a10_opponent"), p(P::victory), F, call_of("ochar_sound_1a"), F, call_of("a10_slave"),
-                 p(P::victory), E, p(P::uppercut), p(P::victory), E, p(P::victory));
+      return def(false, p(P::block_raise), p(P::victory), F, step, p(P::victory), F, restore,
+                 p(P::uppercut), F, step, p(P::victory), F, restore, F, call_of("anirate_6"), F,
+                 call_of("ochar_sound_1c"), F, call_of("a10_opponent"), p(P::victory), F,
+                 call_of("ochar_sound_1a"), F, call_of("a10_slave"), p(P::victory), E,
+                 p(P::uppercut), p(P::victory), E, p(P::victory));
     }
     case Script::skull: {
       const int8_t A = q(Pc::skull_a), B = q(Pc::skull_b);
@@ -557,15 +591,15 @@ constexpr ScriptDef script_def_of(Script s) {
     }
     case Script::grow_zap: {
       const int8_t A = q(Pc::blast_a), B = q(Pc::blast_b);
-      return def(false, q(Pc::blast_small), q(Pc::blast_mid), q(Pc::blast_big), A, E, A, B, A, B, A, B, A, B, A, B, A, B,
-                 A, B, A, B, E, q(Pc::blast_burst_a), q(Pc::blast_burst_b));
+      return def(false, q(Pc::blast_small), q(Pc::blast_mid), q(Pc::blast_big), A, E, A, B, A, B, A,
+                 B, A, B, A, B, A, B, A, B, A, B, E, q(Pc::blast_burst_a), q(Pc::blast_burst_b));
     }
     case Script::hat_trail: return def(false, q(Pc::hat_trail_a), q(Pc::hat_trail_b));
     case Script::glob: return def(false, Z0, Z1, E, Z2, Z3, E, Z3);
     case Script::freeze_burst: return def(false, Z2, Z3, Z2, Z3);
     case Script::rising_uppercut:
-      return def(false, p(P::duck), p(P::uppercut_rise), p(P::uppercut_leap), E, p(P::uppercut_leap), E,
-                 p(P::uppercut_rise), p(P::stance));
+      return def(false, p(P::duck), p(P::uppercut_rise), p(P::uppercut_leap), E,
+                 p(P::uppercut_leap), E, p(P::uppercut_rise), p(P::stance));
     case Script::shadow_copy: return def(true, p(P::tele_fade), p(P::stance));
     case Script::frozen_body: return def(false, p(P::frozen), p(P::frozen), p(P::frozen));
     case Script::flame_breath: {
@@ -573,7 +607,8 @@ constexpr ScriptDef script_def_of(Script s) {
       return def(false, A, B, A, B, E, A, B, A, B, A, B);
     }
     case Script::fire_breath_call:
-      return def(false, p(P::charge), p(P::roar), E, q(Pc::flame_b), q(Pc::flame_a), q(Pc::flame_b), q(Pc::flame_a));
+      return def(false, p(P::charge), p(P::roar), E, q(Pc::flame_b), q(Pc::flame_a), q(Pc::flame_b),
+                 q(Pc::flame_a));
     case Script::tongue_out: {
       const int8_t A = q(Pc::tongue_a), B = q(Pc::tongue_b);
       return def(false, A, B, E, B, A);
@@ -583,199 +618,231 @@ constexpr ScriptDef script_def_of(Script s) {
       return def(false, A, A, B, B, E, B);
     }
     case Script::blast_throw:
-      return def(false, p(P::charge), p(P::throw_release), E, q(Pc::blast_small), q(Pc::blast_mid), q(Pc::blast_big),
-                 q(Pc::blast_a), q(Pc::blast_b), q(Pc::blast_a), q(Pc::blast_b), q(Pc::blast_a), q(Pc::blast_b),
-                 q(Pc::blast_a), q(Pc::blast_b), E, q(Pc::blast_burst_a), q(Pc::blast_burst_b), E,
-                 p(P::throw_release), p(P::stance));
+      return def(false, p(P::charge), p(P::throw_release), E, q(Pc::blast_small), q(Pc::blast_mid),
+                 q(Pc::blast_big), q(Pc::blast_a), q(Pc::blast_b), q(Pc::blast_a), q(Pc::blast_b),
+                 q(Pc::blast_a), q(Pc::blast_b), q(Pc::blast_a), q(Pc::blast_b), E,
+                 q(Pc::blast_burst_a), q(Pc::blast_burst_b), E, p(P::throw_release), p(P::stance));
     case Script::puddle:
-      return def(false, p(P::duck_half), p(P::duck), E, q(Pc::puddle_lay), E, q(Pc::puddle_a), q(Pc::puddle_b),
-                 q(Pc::puddle_a), E, q(Pc::puddle_b), q(Pc::puddle_dry));
+      return def(false, p(P::duck_half), p(P::duck), E, q(Pc::puddle_lay), E, q(Pc::puddle_a),
+                 q(Pc::puddle_b), q(Pc::puddle_a), E, q(Pc::puddle_b), q(Pc::puddle_dry));
     case Script::grenade_toss:
-      return def(false, p(P::throw_windup), p(P::throw_release), p(P::throw_release), E, q(Pc::grenade_a), q(Pc::grenade_b),
-                 q(Pc::grenade_a), q(Pc::grenade_b), q(Pc::grenade_a), q(Pc::grenade_b), q(Pc::grenade_a),
-                 q(Pc::grenade_b), q(Pc::grenade_a), q(Pc::grenade_b), q(Pc::grenade_a), q(Pc::grenade_b), E,
+      return def(false, p(P::throw_windup), p(P::throw_release), p(P::throw_release), E,
+                 q(Pc::grenade_a), q(Pc::grenade_b), q(Pc::grenade_a), q(Pc::grenade_b),
+                 q(Pc::grenade_a), q(Pc::grenade_b), q(Pc::grenade_a), q(Pc::grenade_b),
+                 q(Pc::grenade_a), q(Pc::grenade_b), q(Pc::grenade_a), q(Pc::grenade_b), E,
                  p(P::throw_release), p(P::stance));
     case Script::grow_throw:
-      return def(false, p(P::charge), p(P::aim), E, p(P::aim), p(P::aim), p(P::aim), E, p(P::charge), p(P::stance));
+      return def(false, p(P::charge), p(P::aim), E, p(P::aim), p(P::aim), p(P::aim), E,
+                 p(P::charge), p(P::stance));
     case Script::air_grow_throw:
-      return def(false, p(P::jump_tuck), p(P::air_grab), E, p(P::air_grab), p(P::air_grab), p(P::air_grab), E,
-                 p(P::jump_tuck));
+      return def(false, p(P::jump_tuck), p(P::air_grab), E, p(P::air_grab), p(P::air_grab),
+                 p(P::air_grab), E, p(P::jump_tuck));
     case Script::column_call:
       return def(false, p(P::charge), p(P::cast), E, p(P::cast), E, p(P::charge), p(P::stance));
     case Script::fire_column: {
       const int8_t A = q(Pc::flame_a), B = q(Pc::flame_b);
-      return def(false, q(Pc::column_base_a), E, q(Pc::column_base_b), E, A, B, A, B, A, B, A, B, A, B, A, B, A, B, A,
-                 B);
+      return def(false, q(Pc::column_base_a), E, q(Pc::column_base_b), E, A, B, A, B, A, B, A, B, A,
+                 B, A, B, A, B, A, B);
     }
     case Script::chest: return def(false, p(P::charge), p(P::roar), p(P::roar));
     case Script::rocket: {
       auto r = [&](int k) { return q(Pc(int(Pc::rocket_0) + k)); };
       auto l = [&](int k) { return q(Pc(int(Pc::rocket_long_0) + k)); };
-      return def(false, r(0), l(0), E, r(1), l(1), E, r(2), l(2), E, r(3), l(3), E, r(4), l(4), E, r(5), l(5), E, r(6),
-                 l(6), E, r(7), l(7));
+      return def(false, r(0), l(0), E, r(1), l(1), E, r(2), l(2), E, r(3), l(3), E, r(4), l(4), E,
+                 r(5), l(5), E, r(6), l(6), E, r(7), l(7));
     }
     case Script::net: {
-      const int8_t A = q(Pc::net_a), B = q(Pc::net_b), HA = q(Pc::net_held_a), HB = q(Pc::net_held_b);
-      return def(false, A, B, A, B, E, HB, HA, HB, HA, HB, HA, E, q(Pc::net_fall_a), q(Pc::net_fall_b));
+      const int8_t A = q(Pc::net_a), B = q(Pc::net_b), HA = q(Pc::net_held_a),
+                   HB = q(Pc::net_held_b);
+      return def(false, A, B, A, B, E, HB, HA, HB, HA, HB, HA, E, q(Pc::net_fall_a),
+                 q(Pc::net_fall_b));
     }
     case Script::hat_throw: {
       const int8_t A = q(Pc::hat_a), B = q(Pc::hat_b);
-      return def(false, p(P::throw_windup), p(P::throw_release), E, p(P::throw_release), E, p(P::jab_half),
-                 p(P::stance), E, A, B, A, B, A, B, E, A, B, A, B, A, B);
+      return def(false, p(P::throw_windup), p(P::throw_release), E, p(P::throw_release), E,
+                 p(P::jab_half), p(P::stance), E, A, B, A, B, A, B, E, A, B, A, B, A, B);
     }
     case Script::spear_throw:
-      return def(false, p(P::throw_windup), p(P::throw_release), p(P::throw_release), E, p(P::charge), p(P::stance),
-                 E, Z0, Z1, Z0, E, Z1);
+      return def(false, p(P::throw_windup), p(P::throw_release), p(P::throw_release), E,
+                 p(P::charge), p(P::stance), E, Z0, Z1, Z0, E, Z1);
     // Parts 3-5 are the ghost's, which stands 128 px ahead of its point.
     case Script::ghost_throw:
-      return def(false, p(P::charge), p(P::cast), E, p(P::cast), p(P::stance), E, g(P::throw_release), g(P::run),
-                 g(P::throw_release), E, g(P::grab), g(P::push), E, g(P::frightened), g(P::stance));
+      return def(false, p(P::charge), p(P::cast), E, p(P::cast), p(P::stance), E,
+                 g(P::throw_release), g(P::run), g(P::throw_release), E, g(P::grab), g(P::push), E,
+                 g(P::frightened), g(P::stance));
     case Script::steer_throw:
-      return def(false, p(P::throw_windup), p(P::throw_release), E, p(P::throw_release), p(P::stance), E, Z0, Z1, Z0,
-                 Z1, Z0, Z1, Z0, Z1, E, Z2, Z3);
-    case Script::zap_impact: return def(false, Z0, Z1, E, Z0, Z1, E, Z0, Z1, Z0, Z1, E, Z2, Z3, Z2, Z3);
+      return def(false, p(P::throw_windup), p(P::throw_release), E, p(P::throw_release),
+                 p(P::stance), E, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, E, Z2, Z3);
+    case Script::zap_impact:
+      return def(false, Z0, Z1, E, Z0, Z1, E, Z0, Z1, Z0, Z1, E, Z2, Z3, Z2, Z3);
     case Script::oldzorr_throw:
-      return def(false, p(P::charge), p(P::cast), p(P::cast), p(P::throw_release), E, p(P::throw_release), E,
-                 p(P::throw_release), p(P::stance), E, Z0, Z1, Z0, Z1, E, Z2, Z3);
+      return def(false, p(P::charge), p(P::cast), p(P::cast), p(P::throw_release), E,
+                 p(P::throw_release), E, p(P::throw_release), p(P::stance), E, Z0, Z1, Z0, Z1, E,
+                 Z2, Z3);
     case Script::arc_zap: return def(false, Z0, Z1, E, Z0, E, Z1, Z1, Z1, Z1, Z1, Z1, E, Z2, Z3);
     case Script::float_hover:
-      return def_loop_from(3, p(P::jump_tuck), p(P::float_up), E, p(P::float_up), p(P::float_up), p(P::cast),
-                           p(P::cast), p(P::float_up), p(P::float_up), p(P::cast), p(P::cast));
+      return def_loop_from(3, p(P::jump_tuck), p(P::float_up), E, p(P::float_up), p(P::float_up),
+                           p(P::cast), p(P::cast), p(P::float_up), p(P::float_up), p(P::cast),
+                           p(P::cast));
     case Script::float_fly: return def(true, p(P::air_grab), p(P::air_grab), p(P::float_up));
     case Script::vaelis_air_throw:
-      return def(false, p(P::float_up), p(P::cast), E, p(P::throw_release), p(P::throw_release), E, p(P::float_up));
+      return def(false, p(P::float_up), p(P::cast), E, p(P::throw_release), p(P::throw_release), E,
+                 p(P::float_up));
     case Script::amicade_act:
-      return def(false, p(P::cast), p(P::spin_a), p(P::spin_b), p(P::victory), E, p(P::jump_tuck), p(P::duck_half),
-                 p(P::stance), E, p(P::victory), p(P::stance));
+      return def(false, p(P::cast), p(P::spin_a), p(P::spin_b), p(P::victory), E, p(P::jump_tuck),
+                 p(P::duck_half), p(P::stance), E, p(P::victory), p(P::stance));
     case Script::amicade_bubbles:
-      return def(false, p(P::block_raise), p(P::push), kCallOn, int8_t(kCall - 1), p(P::push), p(P::jab_half), E, Z0, Z1, Z0, Z1, E,
-                 Z2, Z3);
+      return def(false, p(P::block_raise), p(P::push), kCallOn, int8_t(kCall - 1), p(P::push),
+                 p(P::jab_half), E, Z0, Z1, Z0, Z1, E, Z2, Z3);
     case Script::amicade_roll: return def(true, Z0, Z1);
     case Script::boss_throw:
-      return def(false, p(P::throw_windup), p(P::throw_release), E, p(P::throw_release), p(P::stance), E, Z0, Z1, Z0,
-                 Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1);
+      return def(false, p(P::throw_windup), p(P::throw_release), E, p(P::throw_release),
+                 p(P::stance), E, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1);
     // The beaten fighter sinks to the floor (the lying frame follows).
     case Script::collapse: return def(false, p(P::hit_low), p(P::kneel), p(P::sit_up));
     // Thrown back over the head: flung, tumbling, feet first.
-    case Script::thrown_back: return def(false, p(P::knocked_air), p(P::hit), p(P::knocked_air), p(P::jump_tuck));
+    case Script::thrown_back:
+      return def(false, p(P::knocked_air), p(P::hit), p(P::knocked_air), p(P::jump_tuck));
     case Script::broken_back:
       return def(false, p(P::hit), p(P::knocked_air), p(P::flip_forward), p(P::flip_over));
     // Held up in the air, kicking.
-    case Script::lifted: return def(true, p(P::hit_low), p(P::frightened), p(P::hit), p(P::frightened));
+    case Script::lifted:
+      return def(true, p(P::hit_low), p(P::frightened), p(P::hit), p(P::frightened));
     case Script::special_move:
-      return def(false, p(P::charge), p(P::throw_windup), E, p(P::throw_release), p(P::throw_release), E, p(P::charge),
-                 p(P::stance));
+      return def(false, p(P::charge), p(P::throw_windup), E, p(P::throw_release),
+                 p(P::throw_release), E, p(P::charge), p(P::stance));
     case Script::special_scream:
-      return def(false, p(P::hit_low), p(P::charge), E, p(P::roar), p(P::roar), E, p(P::charge), p(P::stance));
+      return def(false, p(P::hit_low), p(P::charge), E, p(P::roar), p(P::roar), E, p(P::charge),
+                 p(P::stance));
     case Script::special_axe:
-      return def(false, p(P::duck), p(P::uppercut_rise), E, p(P::lift_overhead), p(P::slam), E, p(P::jab_half),
-                 p(P::stance));
+      return def(false, p(P::duck), p(P::uppercut_rise), E, p(P::lift_overhead), p(P::slam), E,
+                 p(P::jab_half), p(P::stance));
     case Script::special_guard:
-      return def(false, p(P::block_raise), p(P::cast), E, p(P::push), p(P::cast), E, p(P::block_raise), p(P::stance));
+      return def(false, p(P::block_raise), p(P::cast), E, p(P::push), p(P::cast), E,
+                 p(P::block_raise), p(P::stance));
     case Script::special_grab:
-      return def(false, p(P::jab_half), p(P::grab), E, p(P::grab_behind), p(P::lift_overhead), E, p(P::slam),
-                 p(P::stance));
+      return def(false, p(P::jab_half), p(P::grab), E, p(P::grab_behind), p(P::lift_overhead), E,
+                 p(P::slam), p(P::stance));
     // Both fists raised high, then driven down into the floor from a crouch.
     case Script::special_pound:
-      return def(false, p(P::block_raise), p(P::lift_overhead), E, p(P::pound_low), p(P::duck), E, p(P::duck_half),
-                 p(P::stance));
+      return def(false, p(P::block_raise), p(P::lift_overhead), E, p(P::pound_low), p(P::duck), E,
+                 p(P::duck_half), p(P::stance));
     case Script::special_vanish:
-      return def(false, p(P::spin_a), p(P::spin_b), E, p(P::tele_fade), p(P::tele_fade), E, p(P::spin_b),
-                 p(P::stance));
+      return def(false, p(P::spin_a), p(P::spin_b), E, p(P::tele_fade), p(P::tele_fade), E,
+                 p(P::spin_b), p(P::stance));
     case Script::special_gun:
-      return def(false, p(P::block_raise), p(P::jab_half), E, p(P::aim), p(P::aim), E, p(P::jab_half), p(P::stance));
+      return def(false, p(P::block_raise), p(P::jab_half), E, p(P::aim), p(P::aim), E,
+                 p(P::jab_half), p(P::stance));
     case Script::special_lightning:
-      return def(false, p(P::block_raise), p(P::charge), E, p(P::cast), p(P::cast), E, p(P::charge), p(P::stance));
-    case Script::special_flurry:
-      return def(false, p(P::jab_half), p(P::punch_low), E, p(P::punch_low_back), p(P::dash_lean), E, p(P::jab_half),
+      return def(false, p(P::block_raise), p(P::charge), E, p(P::cast), p(P::cast), E, p(P::charge),
                  p(P::stance));
+    case Script::special_flurry:
+      return def(false, p(P::jab_half), p(P::punch_low), E, p(P::punch_low_back), p(P::dash_lean),
+                 E, p(P::jab_half), p(P::stance));
     case Script::special_low:
-      return def(false, p(P::duck), p(P::duck), p(P::duck), E, p(P::duck_punch), p(P::pound_low), E, p(P::duck),
-                 p(P::duck));
+      return def(false, p(P::duck), p(P::duck), p(P::duck), E, p(P::duck_punch), p(P::pound_low), E,
+                 p(P::duck), p(P::duck));
     // The grab reaches out and closes; the frames after it place the held victim one by one, each
     // punch is a part of its own, then he lets go.
     case Script::grab_punch:
-      return def(false, p(P::jab_half), p(P::grab), E, p(P::grab), p(P::grab_behind), p(P::punch_high_back), p(P::strike), E,
-                 p(P::punch_high_back), p(P::strike), E, p(P::punch_high_back), p(P::strike), E, p(P::punch_high_back),
-                 p(P::strike), E, p(P::punch_high_back), p(P::strike), E, p(P::slam), p(P::jab_half), p(P::stance));
+      return def(false, p(P::jab_half), p(P::grab), E, p(P::grab), p(P::grab_behind),
+                 p(P::punch_high_back), p(P::strike), E, p(P::punch_high_back), p(P::strike), E,
+                 p(P::punch_high_back), p(P::strike), E, p(P::punch_high_back), p(P::strike), E,
+                 p(P::punch_high_back), p(P::strike), E, p(P::slam), p(P::jab_half), p(P::stance));
     case Script::leap_flying:
-      return def(false, p(P::duck), p(P::jump_tuck), E, p(P::flying_kick), p(P::jump_kick), p(P::flying_kick),
-                 p(P::flying_kick), E, p(P::jump_tuck), p(P::duck_half), p(P::stance));
-    case Script::leap_grab:
-      return def(false, p(P::duck), p(P::jump_tuck), E, p(P::air_grab), p(P::air_grab), p(P::ball_a), E,
-                 p(P::jump_tuck), p(P::duck_half), p(P::stance));
-    case Script::leap_pounce:
-      return def(false, p(P::ball_a), p(P::ball_b), p(P::jump_kick), E, p(P::duck), p(P::duck_half), E, p(P::ball_a),
-                 p(P::duck), p(P::ball_b), p(P::duck), p(P::stance));
-    case Script::finishing:
-      return def(false, p(P::charge), p(P::cast), p(P::grab), E, p(P::throw_release), p(P::uppercut),
-                 p(P::lift_overhead), p(P::slam), E, p(P::grab_behind), p(P::lift_overhead), p(P::slam), E, p(P::charge),
+      return def(false, p(P::duck), p(P::jump_tuck), E, p(P::flying_kick), p(P::jump_kick),
+                 p(P::flying_kick), p(P::flying_kick), E, p(P::jump_tuck), p(P::duck_half),
                  p(P::stance));
+    case Script::leap_grab:
+      return def(false, p(P::duck), p(P::jump_tuck), E, p(P::air_grab), p(P::air_grab),
+                 p(P::ball_a), E, p(P::jump_tuck), p(P::duck_half), p(P::stance));
+    case Script::leap_pounce:
+      return def(false, p(P::ball_a), p(P::ball_b), p(P::jump_kick), E, p(P::duck), p(P::duck_half),
+                 E, p(P::ball_a), p(P::duck), p(P::ball_b), p(P::duck), p(P::stance));
+    case Script::finishing:
+      return def(false, p(P::charge), p(P::cast), p(P::grab), E, p(P::throw_release),
+                 p(P::uppercut), p(P::lift_overhead), p(P::slam), E, p(P::grab_behind),
+                 p(P::lift_overhead), p(P::slam), E, p(P::charge), p(P::stance));
     case Script::impale_lift:
-      return def(false, p(P::charge), p(P::cast), p(P::grab), E, p(P::jab_half), p(P::strike), p(P::uppercut),
-                 p(P::lift_overhead), E, p(P::lift_overhead), p(P::lift_overhead), p(P::lift_overhead),
-                 p(P::lift_overhead), E, p(P::lift_overhead), p(P::lift_overhead));
+      return def(false, p(P::charge), p(P::cast), p(P::grab), E, p(P::jab_half), p(P::strike),
+                 p(P::uppercut), p(P::lift_overhead), E, p(P::lift_overhead), p(P::lift_overhead),
+                 p(P::lift_overhead), p(P::lift_overhead), E, p(P::lift_overhead),
+                 p(P::lift_overhead));
     case Script::finishing_loop:
-      return detail::def_back(4, p(P::charge), p(P::cast), p(P::grab), E, p(P::throw_release), p(P::uppercut),
-                              p(P::lift_overhead), p(P::slam), E, p(P::grab_behind), p(P::lift_overhead), p(P::slam), E,
-                              p(P::charge), p(P::roar), p(P::stance));
+      return detail::def_back(4, p(P::charge), p(P::cast), p(P::grab), E, p(P::throw_release),
+                              p(P::uppercut), p(P::lift_overhead), p(P::slam), E, p(P::grab_behind),
+                              p(P::lift_overhead), p(P::slam), E, p(P::charge), p(P::roar),
+                              p(P::stance));
     // Reach and close; three frames that heave the held victim up; the blow; letting go.
     case Script::drelmo_grab:
-      return def(false, p(P::jab_half), p(P::grab), E, p(P::grab_behind), p(P::lift_overhead), p(P::lift_overhead), E,
-                 p(P::slam), p(P::strike), E, p(P::push), p(P::jab_half), p(P::stance));
+      return def(false, p(P::jab_half), p(P::grab), E, p(P::grab_behind), p(P::lift_overhead),
+                 p(P::lift_overhead), E, p(P::slam), p(P::strike), E, p(P::push), p(P::jab_half),
+                 p(P::stance));
     // Sinking out of sight; rising where he comes down.
     case Script::drelmo_tele:
-      return def(false, p(P::charge), p(P::tele_rise), p(P::tele_sunk), E, p(P::tele_sunk), p(P::tele_rise), p(P::stance));
-    case Script::drelmo_punch: return def(false, p(P::jab_half), p(P::strike), E, p(P::jab_half), p(P::stance));
+      return def(false, p(P::charge), p(P::tele_rise), p(P::tele_sunk), E, p(P::tele_sunk),
+                 p(P::tele_rise), p(P::stance));
+    case Script::drelmo_punch:
+      return def(false, p(P::jab_half), p(P::strike), E, p(P::jab_half), p(P::stance));
     // The chamber, the kick, the recovery.
     case Script::drelmo_kick:
-      return def(false, p(P::kick_chamber), E, p(P::kick_high), E, p(P::kick_chamber), p(P::stance));
+      return def(false, p(P::kick_chamber), E, p(P::kick_high), E, p(P::kick_chamber),
+                 p(P::stance));
     // The tail swept round, held, then up again in two steps.
     case Script::drelmo_sweep:
-      return def(false, p(P::duck), p(P::sweep), E, p(P::sweep), p(P::duck), E, p(P::duck_half), p(P::stance));
+      return def(false, p(P::duck), p(P::sweep), E, p(P::sweep), p(P::duck), E, p(P::duck_half),
+                 p(P::stance));
     // Three crouching frames to spring, the flight's frames, then the heavy landing.
     case Script::drelmo_leap:
-      return def(false, p(P::duck_half), p(P::duck), p(P::duck_half), p(P::jump_tuck), p(P::ball_a), p(P::jump_tuck), E,
-                 p(P::duck), p(P::duck_half), p(P::stance));
+      return def(false, p(P::duck_half), p(P::duck), p(P::duck_half), p(P::jump_tuck), p(P::ball_a),
+                 p(P::jump_tuck), E, p(P::duck), p(P::duck_half), p(P::stance));
     case Script::vetra_laugh:
-      return def(false, p(P::hit_low), p(P::roar), p(P::hit_low), p(P::roar), p(P::hit_low), p(P::roar), p(P::hit_low),
-                 p(P::roar), p(P::hit_low), p(P::roar), p(P::hit_low), p(P::roar));
+      return def(false, p(P::hit_low), p(P::roar), p(P::hit_low), p(P::roar), p(P::hit_low),
+                 p(P::roar), p(P::hit_low), p(P::roar), p(P::hit_low), p(P::roar), p(P::hit_low),
+                 p(P::roar));
     case Script::vetra_taunt:
-      return def(false, p(P::block_raise), p(P::victory), E, p(P::push), p(P::roar), p(P::push), E, p(P::victory),
-                 p(P::block_raise), p(P::stance));
+      return def(false, p(P::block_raise), p(P::victory), E, p(P::push), p(P::roar), p(P::push), E,
+                 p(P::victory), p(P::block_raise), p(P::stance));
     case Script::vetra_charge:
-      return def(false, p(P::dash_lean), p(P::strike), p(P::dash_lean), p(P::strike), E, p(P::jab_half), p(P::stance));
+      return def(false, p(P::dash_lean), p(P::strike), p(P::dash_lean), p(P::strike), E,
+                 p(P::jab_half), p(P::stance));
     case Script::vetra_air_charge:
-      return def(false, p(P::duck), p(P::jump_tuck), p(P::flying_kick), p(P::flying_kick), E, p(P::jump_tuck),
-                 p(P::duck_half), p(P::stance));
+      return def(false, p(P::duck), p(P::jump_tuck), p(P::flying_kick), p(P::flying_kick), E,
+                 p(P::jump_tuck), p(P::duck_half), p(P::stance));
     case Script::vetra_hammer:
-      return def(false, p(P::block_raise), p(P::lift_overhead), p(P::lift_overhead), p(P::pound_low), E,
-                 p(P::duck_half), p(P::stance));
+      return def(false, p(P::block_raise), p(P::lift_overhead), p(P::lift_overhead),
+                 p(P::pound_low), E, p(P::duck_half), p(P::stance));
     case Script::subboss_psycho:
       return def(false, p(P::duck), p(P::jump_tuck), p(P::ball_a), p(P::ball_b), p(P::jump_tuck));
     case Script::dash_rush:
-      return def(false, p(P::run), p(P::dash_lean), p(P::dash_lean), p(P::dash_lean), E, p(P::jab_half), p(P::stance));
+      return def(false, p(P::run), p(P::dash_lean), p(P::dash_lean), p(P::dash_lean), E,
+                 p(P::jab_half), p(P::stance));
     case Script::slide_rush:
-      return def(false, p(P::duck_half), p(P::duck), p(P::slide), p(P::slide), E, p(P::duck), p(P::duck_half));
+      return def(false, p(P::duck_half), p(P::duck), p(P::slide), p(P::slide), E, p(P::duck),
+                 p(P::duck_half));
     case Script::tele_rise:
-      return def(false, p(P::jump_tuck), p(P::uppercut_leap), p(P::tele_fade), E, p(P::tele_rise), p(P::jump_tuck));
-    case Script::melt_copy: return def(false, p(P::stance), p(P::tele_fade), p(P::melting), p(P::melting), L);
+      return def(false, p(P::jump_tuck), p(P::uppercut_leap), p(P::tele_fade), E, p(P::tele_rise),
+                 p(P::jump_tuck));
+    case Script::melt_copy:
+      return def(false, p(P::stance), p(P::tele_fade), p(P::melting), p(P::melting), L);
     case Script::limb_burst:
       return def(false, p(P::charge), p(P::roar), E, p(P::kick_high), E, p(P::jump_tuck), E,
-                 p(P::punch_high_back), E, p(P::hit_low), E, p(P::sweep), E, p(P::flip_kick), E, p(P::knocked_air));
+                 p(P::punch_high_back), E, p(P::hit_low), E, p(P::sweep), E, p(P::flip_kick), E,
+                 p(P::knocked_air));
     // Each paired frame placed on the thrower, then the flight's frames and the floor.
     case Script::thrown_slammed: {
       constexpr int8_t O = kPlaceOn;
-      return def(false, O, int8_t(kPlace), p(P::hit), O, int8_t(kPlace - 1), p(P::flip_forward), O, int8_t(kPlace - 2),
-                 p(P::flip_over), O, int8_t(kPlace - 1), p(P::flip_forward), O, int8_t(kPlace - 2), p(P::flip_over), E,
-                 p(P::knocked_air), p(P::flip_over), E, p(P::hit), L, E, L);
+      return def(false, O, int8_t(kPlace), p(P::hit), O, int8_t(kPlace - 1), p(P::flip_forward), O,
+                 int8_t(kPlace - 2), p(P::flip_over), O, int8_t(kPlace - 1), p(P::flip_forward), O,
+                 int8_t(kPlace - 2), p(P::flip_over), E, p(P::knocked_air), p(P::flip_over), E,
+                 p(P::hit), L, E, L);
     }
     case Script::thrown: {
       constexpr int8_t O = kPlaceOn;
       // Five parts, each all frames, so that the throws' counted positions land on pictures.
-      return def(false, O, int8_t(kPlace), p(P::hit), O, int8_t(kPlace - 1), p(P::flip_forward), O, int8_t(kPlace - 2),
-                 p(P::flip_over), E, p(P::knocked_air), p(P::flip_over), p(P::knocked_air), E, p(P::hit),
-                 p(P::knocked_air), L, E, L, L, E, L);
+      return def(false, O, int8_t(kPlace), p(P::hit), O, int8_t(kPlace - 1), p(P::flip_forward), O,
+                 int8_t(kPlace - 2), p(P::flip_over), E, p(P::knocked_air), p(P::flip_over),
+                 p(P::knocked_air), E, p(P::hit), p(P::knocked_air), L, E, L, L, E, L);
     }
   }
   return def(true, p(P::stance));
@@ -804,7 +871,8 @@ constexpr bool special_moves_keep_their_parts() {
   }
   return true;
 }
-static_assert(special_moves_keep_their_parts(), "a standing move's own script differs in its parts from the shared one");
+static_assert(special_moves_keep_their_parts(),
+              "a standing move's own script differs in its parts from the shared one");
 
 // Words of each script, its end words and closing jump included.
 constexpr int script_words(Script s) {
@@ -825,10 +893,19 @@ constexpr Script slot_script_of(int ch, int slot) {
   const int owner = set_owner(ch);
   // Slots the fighter lacks.
   switch (owner) {
-    case 24: if (slot == 38) return Script::none; break;
-    case 30: if (slot == 20 || slot == 38) return Script::none; break;
-    case 32: if (slot == 14 || slot == 20 || slot == 38) return Script::none; break;
-    case 31: case 35: if (slot == 63) return Script::none; break;
+    case 24:
+      if (slot == 38) return Script::none;
+      break;
+    case 30:
+      if (slot == 20 || slot == 38) return Script::none;
+      break;
+    case 32:
+      if (slot == 14 || slot == 20 || slot == 38) return Script::none;
+      break;
+    case 31:
+    case 35:
+      if (slot == 63) return Script::none;
+      break;
     default: break;
   }
   // The bosses' projectile animations: Drelmo's throw, the final boss's fireball, the sub-bosses'
@@ -875,7 +952,8 @@ constexpr Script slot_script_of(int ch, int slot) {
   if ((owner == 30 || owner == 32) && slot >= 4 && slot <= 9 && slot != 7)
     return slot == 4 || slot == 6 ? Script::special_low : Script::special_move;
   if ((owner == 30 || owner == 32) && slot == 19) return Script::zap_burst;
-  if ((owner == 30 || owner == 32) && slot == 7) return Script::grab;  // the grab and slam of their throws
+  if ((owner == 30 || owner == 32) && slot == 7)
+    return Script::grab;                                     // the grab and slam of their throws
   if (owner == 25 && slot == 38) return Script::grab_punch;  // the final boss's grab and punch
   // Zorrin's projectile with its impact; the old Zorrin's throw that lets his projectile go.
   if (owner == 28 && slot == 63) return Script::zap_impact;
@@ -890,7 +968,8 @@ constexpr Script slot_script_of(int ch, int slot) {
   if (slot == 63 && owner == 15) return Script::stance;
   // Thrown by each thrower, held by the bosses and thrown in the air (67 is the flight of one
   // thrown back); 57 is also the flip jump's, which takes its start and its last frame.
-  if (first_slots(owner) == 80 && ((slot >= 38 && slot <= 61) || slot == 66 || (slot >= 74 && slot <= 78)))
+  if (first_slots(owner) == 80 &&
+      ((slot >= 38 && slot <= 61) || slot == 66 || (slot >= 74 && slot <= 78)))
     return Script::thrown;
   if (slot == 40 && owner == 24) return Script::flip;  // his leap out of the arena
   if (slot == 36 && owner == 5) return slot_script_of(ch, 35);
@@ -913,7 +992,8 @@ constexpr Script slot_script_of(int ch, int slot) {
     if (slot == 10 && owner >= 35) return slot_script_of(ch, 9);
   }
   switch (slot) {
-    case 1: case 2: return Script::walk;
+    case 1:
+    case 2: return Script::walk;
     case 3: return Script::turn;
     case 4: return Script::duck;
     case 5: return Script::duck_turn;
@@ -949,7 +1029,8 @@ constexpr Script slot_script_of(int ch, int slot) {
     // Fighters who throw no projectile with it stand.
     case 36: return owner == 7 || owner == 18 ? Script::stance : Script::push;
     case 37: return Script::dizzy;
-    case 27: return Script::flip;  // also the partner's leap out of the arena
+    case 27:
+      return Script::flip;  // also the partner's leap out of the arena
     // The projectile picture: every fighter's own frames, for those whose throws (shots, orbs,
     // nets, spears and the like) all draw slot 63 too; the stance there would fly as a figure.
     case 63: return Script::zap;
@@ -968,12 +1049,14 @@ inline constexpr int kMaxSlots = 80;
 inline constexpr std::array<std::array<Script, kMaxSlots>, kCharacters> kSlotScripts = [] {
   std::array<std::array<Script, kMaxSlots>, kCharacters> t{};
   for (int ch = 0; ch < kCharacters; ++ch)
-    for (int slot = 0; slot < kMaxSlots; ++slot) t[size_t(ch)][size_t(slot)] = slot_script_of(ch, slot);
+    for (int slot = 0; slot < kMaxSlots; ++slot)
+      t[size_t(ch)][size_t(slot)] = slot_script_of(ch, slot);
   return t;
 }();
 constexpr Script slot_script(int ch, int slot) {
-  return ch >= 0 && ch < kCharacters && slot >= 0 && slot < kMaxSlots ? kSlotScripts[size_t(ch)][size_t(slot)]
-                                                                       : Script::none;
+  return ch >= 0 && ch < kCharacters && slot >= 0 && slot < kMaxSlots
+             ? kSlotScripts[size_t(ch)][size_t(slot)]
+             : Script::none;
 }
 
 // Entry `entry` of character `ch`'s second table: the script the code plays it with, the stance
@@ -991,12 +1074,14 @@ constexpr Script blast_second_script(int ch, int entry) {
     int owner, entry;
     Script s;
   };
+  // clang-format off
   constexpr Entry kEntries[] = {
       {18, 16, Script::puddle},        {5, 0, Script::grenade_toss},    {13, 0, Script::grow_throw},
       {13, 1, Script::air_grow_throw}, {12, 0x19, Script::column_call}, {12, 0x1A, Script::fire_column},
       {7, 0, Script::chest},           {7, 1, Script::net},             {7, 4, Script::bomb},
       {7, 5, Script::marker},          {9, 1, Script::hat_trail},
   };
+  // clang-format on
   for (const Entry& e : kEntries)
     if (e.owner == set_owner(ch) && e.entry == entry && entry < second_slots(ch)) return e.s;
   return Script::none;
@@ -1004,7 +1089,8 @@ constexpr Script blast_second_script(int ch, int entry) {
 constexpr Script spear_second_script(int ch, int entry);
 constexpr Script amicade_entry(int ch, int entry);
 constexpr Script second_script(int ch, int entry) {
-  if ((set_owner(ch) == 28 || set_owner(ch) == 35) && entry == 5) return Script::lightning;  // a victory's
+  if ((set_owner(ch) == 28 || set_owner(ch) == 35) && entry == 5)
+    return Script::lightning;  // a victory's
   // The glob burst and rain of the ninja family (Dido's shot, his finishing move) and Halvor's
   // freeze burst, which any frozen fighter shows: played to an end, never the looping stance.
   if (set_owner(ch) == 18 && entry == 0x19) return Script::glob;
@@ -1036,7 +1122,8 @@ constexpr Script second_script(int ch, int entry) {
   if (set_owner(ch) == 15 && entry == 0x13) return Script::elbow;
   if (set_owner(ch) == 4 && entry == 0) return Script::ice_drop;
   if (set_owner(ch) == 18 && (entry == 5 || entry == 6)) return Script::ninja_shot;  // Zavivar's
-  if (set_owner(ch) == 18 && (entry == 0x00 || entry == 0x03 || entry == 0x1A)) return Script::elbow;
+  if (set_owner(ch) == 18 && (entry == 0x00 || entry == 0x03 || entry == 0x1A))
+    return Script::elbow;
   switch (set_owner(ch)) {
     case 6:  // Vaelis's float poses and her throw in the air
       if (entry == 2) return Script::float_hover;
@@ -1058,7 +1145,8 @@ constexpr Script second_script(int ch, int entry) {
       if (entry == 2) return Script::boomerang_throw;  // Zove's
       if (entry == 4) return Script::boomerang;
       if (entry == 21) return Script::zap_fly_burst;
-      return entry == 7 || (entry >= 14 && entry <= 18) || entry == 23 ? Script::none : Script::stance;
+      return entry == 7 || (entry >= 14 && entry <= 18) || entry == 23 ? Script::none
+                                                                       : Script::stance;
     case 18:
       if (entry == 0x11) return Script::zap_throw;
       if (entry == 0x13) return Script::ninja_blast;
@@ -1084,6 +1172,7 @@ constexpr Script special_move_script(int ch, int entry) {
     int owner, entry;
     Script s;
   };
+  // clang-format off
   constexpr Entry kEntries[] = {
       {0, 1, S::special_move},   {0, 2, S::special_grab},       {1, 0, S::special_move},  {2, 0, S::special_pound},
       {2, 4, S::special_pound},  {3, 2, S::special_axe},        {3, 3, S::special_guard}, {5, 5, S::special_gun},
@@ -1093,6 +1182,7 @@ constexpr Script special_move_script(int ch, int entry) {
       {34, 3, S::special_pound}, {36, 0, S::special_flurry},
       // Tyvask's flurry of blows, stepped while the block button is tapped.
       {29, 3, S::special_flurry}};
+  // clang-format on
   for (const Entry& e : kEntries)
     if (e.owner == set_owner(ch) && e.entry == entry) return e.s;
   return Script::none;
@@ -1105,10 +1195,11 @@ constexpr Script leap_entry(int ch, int entry) {
     int owner, entry;
     Script script;
   };
-  constexpr Entry kEntries[] = {{1, 1, Script::leap_grab},    {1, 3, Script::leap_flying},  {5, 1, Script::leap_grab},
-                                {7, 6, Script::leap_grab},    {11, 0, Script::leap_pounce}, {13, 2, Script::leap_flying},
-                                {13, 3, Script::leap_flying}, {15, 3, Script::leap_flying}, {28, 0, Script::leap_flying},
-                                {31, 1, Script::leap_flying}, {33, 0, Script::leap_flying}, {35, 0, Script::leap_flying}};
+  constexpr Entry kEntries[] = {
+      {1, 1, Script::leap_grab},    {1, 3, Script::leap_flying},  {5, 1, Script::leap_grab},
+      {7, 6, Script::leap_grab},    {11, 0, Script::leap_pounce}, {13, 2, Script::leap_flying},
+      {13, 3, Script::leap_flying}, {15, 3, Script::leap_flying}, {28, 0, Script::leap_flying},
+      {31, 1, Script::leap_flying}, {33, 0, Script::leap_flying}, {35, 0, Script::leap_flying}};
   for (const Entry& e : kEntries)
     if (e.owner == set_owner(ch) && e.entry == entry && entry < second_slots(ch)) return e.script;
   return Script::none;
@@ -1119,6 +1210,7 @@ constexpr bool is_grimtide_entry(int ch, int entry) {
   struct Entry {
     int owner, entry;
   };
+  // clang-format off
   constexpr Entry kEntries[] = {{0, 3}, {1, 2}, {1, 4}, {1, 5}, {2, 3}, {3, 5}, {3, 6}, {3, 7}, {4, 3},
                                 {4, 4}, {4, 5}, {4, 6}, {5, 3}, {5, 4}, {6, 4}, {6, 8}, {6, 10}, {7, 8},
                                 {7, 10}, {7, 13}, {7, 14}, {7, 16},
@@ -1137,6 +1229,7 @@ constexpr bool is_grimtide_entry(int ch, int entry) {
                                 // Fighters 17 to 36 (17 plays set 15's; 18 to 23 and 26 set 18's).
                                 {15, 22}, {15, 24}, {18, 13}, {18, 14}, {18, 15}, {18, 21}, {18, 38}, {18, 45},
                                 {28, 3}, {29, 2}, {31, 6}, {35, 4}};
+  // clang-format on
   for (const Entry& e : kEntries)
     if (e.owner == set_owner(ch) && e.entry == entry) return true;
   return false;
@@ -1150,7 +1243,7 @@ constexpr Script spear_second_script(int ch, int entry) {
     Script s;
   };
   constexpr Entry kEntries[] = {
-      {7, 9, Script::spear_throw},  {18, 9, Script::spear_throw}, {18, 20, Script::ghost_throw},
+      {7, 9, Script::spear_throw},   {18, 9, Script::spear_throw}, {18, 20, Script::ghost_throw},
       {18, 23, Script::steer_throw}, {31, 3, Script::arc_zap},     {33, 3, Script::zap_fly},
       {34, 4, Script::zap_fly},      {34, 7, Script::air_throw},
   };
@@ -1168,6 +1261,7 @@ constexpr Script amicade_entry(int ch, int entry) {
     int owner, entry;
     Script s;
   };
+  // clang-format off
   constexpr Entry kEntries[] = {
       {5, 7, Script::run},           {5, 8, Script::run},           {5, 9, Script::run},
       {15, 8, Script::amicade_bubbles}, {15, 13, Script::amicade_act}, {15, 26, Script::amicade_act},
@@ -1177,6 +1271,7 @@ constexpr Script amicade_entry(int ch, int entry) {
       {29, 5, Script::amicade_act},  {31, 5, Script::amicade_act},  {33, 4, Script::amicade_act},
       {34, 6, Script::amicade_act},
   };
+  // clang-format on
   for (const Entry& e : kEntries)
     if (e.owner == set_owner(ch) && e.entry == entry && entry < second_slots(ch)) return e.s;
   return Script::none;
@@ -1189,11 +1284,11 @@ constexpr Script propell_second_script(int ch, int entry) {
     Script s;
   };
   constexpr Entry kEntries[] = {
-      {2, 2, Script::dash_rush},    {34, 2, Script::dash_rush},  {3, 4, Script::dash_rush},
-      {10, 1, Script::dash_rush},   {18, 8, Script::dash_rush},  {18, 46, Script::dash_rush},
-      {18, 11, Script::dash_rush},  {4, 2, Script::slide_rush},  {5, 2, Script::slide_rush},
-      {18, 2, Script::slide_rush},  {9, 0, Script::tele_rise},   {31, 0, Script::tele_rise},
-      {7, 3, Script::rising_uppercut},     {28, 1, Script::melt_copy},  {7, 7, Script::limb_burst},
+      {2, 2, Script::dash_rush},       {34, 2, Script::dash_rush}, {3, 4, Script::dash_rush},
+      {10, 1, Script::dash_rush},      {18, 8, Script::dash_rush}, {18, 46, Script::dash_rush},
+      {18, 11, Script::dash_rush},     {4, 2, Script::slide_rush}, {5, 2, Script::slide_rush},
+      {18, 2, Script::slide_rush},     {9, 0, Script::tele_rise},  {31, 0, Script::tele_rise},
+      {7, 3, Script::rising_uppercut}, {28, 1, Script::melt_copy}, {7, 7, Script::limb_burst},
   };
   for (const Entry& e : kEntries)
     if (e.owner == set_owner(ch) && e.entry == entry) return e.s;
@@ -1207,20 +1302,25 @@ constexpr uint32_t pose_frame(int ch, po::Pose pose) {
 constexpr uint32_t stance_frame(int ch) { return pose_frame(ch, po::Pose::stance); }
 // The character's bank's frame of him flat on his back.
 inline constexpr int kLyingGroup = 3;
-constexpr uint32_t lying_frame(int ch) { return mf::group_frame_ref(mf::kFighterArt, mf::kIdTable[size_t(ch)], kLyingGroup, 0); }
+constexpr uint32_t lying_frame(int ch) {
+  return mf::group_frame_ref(mf::kFighterArt, mf::kIdTable[size_t(ch)], kLyingGroup, 0);
+}
 // Pose kAheadPoses[k] of the character's bank, drawn ahead of its anchor.
 constexpr uint32_t ahead_frame(int ch, int k) {
-  return mf::ahead_frame_ref(mf::kFighterArt, mf::kIdTable[size_t(ch)], int(kAheadPoses[size_t(k)]));
+  return mf::ahead_frame_ref(mf::kFighterArt, mf::kIdTable[size_t(ch)],
+                             int(kAheadPoses[size_t(k)]));
 }
 // Frame `k` of the character's projectile, after the far-away pictures of the small group.
 constexpr uint32_t zap_frame(int ch, int k) {
-  return mf::group_frame_ref(mf::kFighterArt, mf::kIdTable[size_t(ch)], mf::kSmallGroup, mf::kFarFrames + k);
+  return mf::group_frame_ref(mf::kFighterArt, mf::kIdTable[size_t(ch)], mf::kSmallGroup,
+                             mf::kFarFrames + k);
 }
 // Picture `p` of the bank of `ch`, or its plain projectile frame where the bank has none.
 constexpr uint32_t pic_frame(int ch, move_art::Pic p) {
   const int bank = mf::kIdTable[size_t(ch)], k = move_art::pic_index(bank, p);
-  return k < 0 ? zap_frame(ch, move_art::stand_in_frame(p))
-               : mf::group_frame_ref(mf::kFighterArt, bank, mf::kSmallGroup, mf::kFirstMoveFrame + k);
+  return k < 0
+             ? zap_frame(ch, move_art::stand_in_frame(p))
+             : mf::group_frame_ref(mf::kFighterArt, bank, mf::kSmallGroup, mf::kFirstMoveFrame + k);
 }
 
 // Word `i` of script `s` of the set owned by `owner`, which starts at address `start` (the jump
@@ -1247,7 +1347,8 @@ constexpr uint32_t script_word(Script s, int owner, int i, uint32_t start) {
            : item == kTurnOver ? kFlipCommand
                                : pose_frame(owner, po::Pose(item));
   }
-  if (d.loops) return i == d.count ? kJump : i == d.count + 1 ? start + uint32_t(4 * d.back_to_item) : 0;
+  if (d.loops)
+    return i == d.count ? kJump : i == d.count + 1 ? start + uint32_t(4 * d.back_to_item) : 0;
   if (!d.back_to_part) return 0;
   // The last part's end word, then the jump.
   return i == d.count + 1 ? kJump : i == d.count + 2 ? start + uint32_t(4 * d.back_to_item) : 0;
@@ -1264,10 +1365,11 @@ constexpr int word_pose(Script s, int i) {
 struct Need {
   int slot, parts;
   bool loops;
-  int lying_part;  // a part that shows him flat on his back (0: none)
+  int lying_part;        // a part that shows him flat on his back (0: none)
   int back_to_part = 0;  // the part a chain goes on at after the last one (0: the script ends)
   int rock = 0;          // frames the code steps through from the second word of part 1 on
 };
+// clang-format off
 inline constexpr Need kNeeds[] = {
     {0, 1, true, 0},   {1, 1, true, 0},   {2, 1, true, 0},   {4, 1, false, 0},  {8, 2, false, 0},
     {9, 2, false, 0},  {10, 2, false, 0}, {11, 2, false, 0}, {12, 1, false, 0, 0, 2}, {13, 3, false, 0},
@@ -1280,12 +1382,14 @@ inline constexpr Need kNeeds[] = {
     // The animal finishing move's victims: the writhe, the run off bleeding (part 2), the scare.
     {28, 1, false, 0}, {32, 2, false, 0}, {72, 1, false, 0},
 };
+// clang-format on
 // What the bosses' own routines play: every boss's replacement reactions (28, 30 and 32), and
 // Drelmo's moves with the parts they step through.
 struct BossNeed {
   int owner;
   Need need;
 };
+// clang-format off
 inline constexpr BossNeed kBossNeeds[] = {
     {24, {4, 3, false, 0}},  {24, {5, 2, false, 0}},  {24, {14, 2, false, 0}}, {24, {17, 3, false, 0}},
     {24, {20, 3, false, 0}}, {24, {26, 2, false, 0}}, {24, {28, 1, false, 0}}, {24, {30, 1, false, 0}},
@@ -1298,6 +1402,7 @@ inline constexpr BossNeed kBossNeeds[] = {
     {30, {5, 2, false, 0}},  {30, {11, 2, false, 0}}, {30, {18, 1, false, 0}}, {32, {4, 2, false, 0}},
     {32, {5, 2, false, 0}},  {32, {11, 2, false, 0}}, {32, {18, 1, false, 0}},
 };
+// clang-format on
 
 // How the code plays an entry of a second table: to its end, or part by part through its first
 // `parts` parts (each closed by an end word: a loop has none, and a part search walks out of it);
@@ -1309,6 +1414,7 @@ struct EntryNeed {
   int ch, entry, parts;
   Play play;
 };
+// clang-format off
 inline constexpr EntryNeed kEntryNeeds[] = {
     // The standing special moves: the wind-up, the move, the recovery, part by part.
     {0, 1, 3, Play::ends}, {0, 2, 1, Play::ends}, {1, 0, 2, Play::ends}, {2, 0, 2, Play::ends},
@@ -1367,6 +1473,7 @@ inline constexpr EntryNeed kEntryNeeds[] = {
     {28, 6, 2, Play::ends}, {29, 5, 1, Play::ends}, {31, 5, 2, Play::ends}, {33, 4, 1, Play::ends},
     {34, 6, 1, Play::ends}, {5, 7, 1, Play::loops}, {5, 8, 1, Play::loops}, {5, 9, 1, Play::loops},
 };
+// clang-format on
 
 // The tables as the check reads them: the content above, or a test's planted copy.
 struct Tables {
@@ -1394,16 +1501,21 @@ constexpr bool own_frame(int owner, uint32_t w) {
   // A frame ahead of its anchor.
   const int ahead = at - int(mf::ahead_header_at(art, 0));
   if (bank == mf::kIdTable[size_t(owner)] && group == art.ahead.group && ahead >= 0)
-    return ahead % int(mf::kFrameHeaderSize) == 0 && ahead / int(mf::kFrameHeaderSize) < art.ahead.count;
-  if (bank != mf::kIdTable[size_t(owner)] || group >= art.group_count || at < int(mf::kDecodedHeadersAt) ||
+    return ahead % int(mf::kFrameHeaderSize) == 0 &&
+           ahead / int(mf::kFrameHeaderSize) < art.ahead.count;
+  if (bank != mf::kIdTable[size_t(owner)] || group >= art.group_count ||
+      at < int(mf::kDecodedHeadersAt) ||
       (at - int(mf::kDecodedHeadersAt)) % int(mf::kFrameHeaderSize) != 0)
     return false;
   const int index = (at - int(mf::kDecodedHeadersAt)) / int(mf::kFrameHeaderSize);
-  return index >= mf::first_frame(art, group) && index < mf::first_frame(art, group) + art.groups[size_t(group)].frames;
+  return index >= mf::first_frame(art, group) &&
+         index < mf::first_frame(art, group) + art.groups[size_t(group)].frames;
 }
 
 // Whether command word `w` is followed by an operand word (never an end word or a jump).
-constexpr bool has_operand(uint32_t w) { return w == kPlaceCommand || w == kCallCommand || w == kSlaveCommand; }
+constexpr bool has_operand(uint32_t w) {
+  return w == kPlaceCommand || w == kCallCommand || w == kSlaveCommand;
+}
 
 // What is wrong with script `s` of the set owned by `owner`, or "": within its words, parts
 // closed by end words, a loop closed by its jump back to its start, every other word a frame the
@@ -1428,7 +1540,8 @@ constexpr std::string_view script_fault(const Tables& t, Script s, int owner) {
       // A loop closes its only part with the jump; a chain closes its last part first.
       const int to = jump_target_offset(s);
       if (to < 0 || loops != frame_before) return "jump leaves the script";
-      if (i + 1 >= words || t.word(s, owner, i + 1, kStart) != kStart + uint32_t(to)) return "jump leaves the script";
+      if (i + 1 >= words || t.word(s, owner, i + 1, kStart) != kStart + uint32_t(to))
+        return "jump leaves the script";
       return "";
     }
     if (w == kFlipCommand) {
@@ -1512,7 +1625,8 @@ constexpr int thrown_slot(int ch) {
     case 31: return 60;
     case 33: return 74;
     case 34: return 75;
-    case 35: case 36: return 76;
+    case 35:
+    case 36: return 76;
     default: return 0;
   }
 }
@@ -1533,8 +1647,10 @@ constexpr Fault pairing_fault(const Tables& t) {
     for (int i = 0, part = 1; g != Script::none && i < t.words(g) && part <= 2; ++i) {
       const uint32_t w = t.word(g, towner, i, kStart);
       if (w == kJump) break;
-      if (w == 0) ++part;
-      else if (part == 2 && own_frame(towner, w)) ++n;
+      if (w == 0)
+        ++part;
+      else if (part == 2 && own_frame(towner, w))
+        ++n;
     }
     paired[size_t(ch)] = n;
   }
@@ -1557,7 +1673,8 @@ constexpr Fault pairing_fault(const Tables& t) {
           if (w == kPlaceCommand && i + 1 < t.words(s)) {
             const uint32_t at = t.word(s, v, ++i, kStart);
             const int dx = int16_t(uint16_t(at)), dy = int16_t(uint16_t(at >> 16));
-            if (dx * dx + dy * dy > kThrowReach * kThrowReach * 2) return {v, 1, slot, "the paired bodies do not meet"};
+            if (dx * dx + dy * dy > kThrowReach * kThrowReach * 2)
+              return {v, 1, slot, "the paired bodies do not meet"};
             placed = true;
             continue;
           }
@@ -1583,6 +1700,7 @@ inline constexpr int kNonBosses = -1;
 struct Counted {
   int ch, table, slot, part, on;
 };
+// clang-format off
 inline constexpr Counted kCounted[] = {
     // The repeated slam steps his grab k words on and the victim's side 3k words on (k = 4, 3, 2).
     {2, 1, 35, 2, 4}, {2, 1, 35, 2, 3}, {2, 1, 35, 2, 2},
@@ -1604,6 +1722,7 @@ inline constexpr Counted kCounted[] = {
     // four parts of 7.
     {24, 1, 35, 3, 0}, {25, 1, 35, 3, 0}, {30, 1, 7, 4, 0}, {32, 1, 7, 4, 0},
 };
+// clang-format on
 
 // What is wrong at the counted position `c` in script `s` of the set owned by `owner`, or "".
 constexpr std::string_view counted_fault(const Tables& t, Script s, int owner, const Counted& c) {
@@ -1624,7 +1743,8 @@ constexpr std::string_view counted_fault(const Tables& t, Script s, int owner, c
   if (at < 0 || at >= words) return "a counted position outside its script";
   // Within the part counted from, or (counted back) in the part before it.
   int ends = 0;
-  for (int i = at < start ? at : start; i < (at < start ? start : at); ++i) ends += t.word(s, owner, i, kStart) == 0;
+  for (int i = at < start ? at : start; i < (at < start ? start : at); ++i)
+    ends += t.word(s, owner, i, kStart) == 0;
   if (ends != (c.on < 0 ? 1 : 0)) return "a counted position in another part";
   // Walk to the position, stepping over operands.
   int i = 0;
@@ -1635,7 +1755,8 @@ constexpr std::string_view counted_fault(const Tables& t, Script s, int owner, c
   if (i != at) return "a counted position on a command's operand";
   const uint32_t w = t.word(s, owner, at, kStart);
   if (own_frame(owner, w)) return "";
-  if (w == kPlaceCommand && at + 2 < words && own_frame(owner, t.word(s, owner, at + 2, kStart))) return "";
+  if (w == kPlaceCommand && at + 2 < words && own_frame(owner, t.word(s, owner, at + 2, kStart)))
+    return "";
   return w == 0 ? "a counted position on an end word" : "a counted position on a command word";
 }
 
@@ -1645,9 +1766,11 @@ constexpr Fault counted_positions_fault(const Tables& t) {
     const int owner = t.owner(ch);
     for (const Counted& c : kCounted) {
       if (c.ch == kNonBosses ? is_boss(ch) || c.slot >= t.first(ch) : c.ch != ch) continue;
-      if (c.table == 2 && c.slot >= t.second(ch)) return {ch, 2, c.slot, "a slot the code counts in is missing", c.part};
+      if (c.table == 2 && c.slot >= t.second(ch))
+        return {ch, 2, c.slot, "a slot the code counts in is missing", c.part};
       const Script s = c.table == 1 ? t.slot(ch, c.slot) : t.entry(ch, c.slot);
-      if (const std::string_view why = counted_fault(t, s, owner, c); !why.empty()) return {ch, c.table, c.slot, why, c.part};
+      if (const std::string_view why = counted_fault(t, s, owner, c); !why.empty())
+        return {ch, c.table, c.slot, why, c.part};
     }
   }
   return {};
@@ -1655,7 +1778,8 @@ constexpr Fault counted_positions_fault(const Tables& t) {
 
 // What is wrong with script `s` of the owner's set for the way need `n` plays it, or "": the
 // parts played part by part each closed by an end word, or the jump that plays it on and on.
-constexpr std::string_view entry_need_fault(const Tables& t, Script s, int owner, const EntryNeed& n) {
+constexpr std::string_view entry_need_fault(const Tables& t, Script s, int owner,
+                                            const EntryNeed& n) {
   // Parts closed by an end word; whether a jump closes the script, and the part before it.
   int closed = 0;
   bool jumps = false, open_part = false;
@@ -1671,8 +1795,10 @@ constexpr std::string_view entry_need_fault(const Tables& t, Script s, int owner
     case Play::loops: return jumps ? "" : "must loop: the code plays it on and on";
     case Play::ends:
       if (closed >= n.parts) return "";
-      return closed == 0 && jumps ? "loops where the code waits for its end" : "fewer parts than the code plays";
-    case Play::held: return closed + (jumps && open_part) >= n.parts ? "" : "fewer parts than the code plays";
+      return closed == 0 && jumps ? "loops where the code waits for its end"
+                                  : "fewer parts than the code plays";
+    case Play::held:
+      return closed + (jumps && open_part) >= n.parts ? "" : "fewer parts than the code plays";
   }
   return "";
 }
@@ -1701,7 +1827,8 @@ constexpr Fault check(const Tables& t = {}, int from = 0, int to = kCharacters) 
       if (s == Script::none || ch != owner) continue;
       if (int(s) < 0 || int(s) >= kScripts) return {ch, 1, slot, "no such script"};
       if (!walked[size_t(s)])
-        if (const std::string_view why = script_fault(t, s, owner); !why.empty()) return {ch, 1, slot, why};
+        if (const std::string_view why = script_fault(t, s, owner); !why.empty())
+          return {ch, 1, slot, why};
       walked[size_t(s)] = true;
       // Only the ducking slots crouch (a walk over every slot's words costs compile-time steps).
       // Drelmo's slot 6 is his fireball throw, not a block.
@@ -1722,11 +1849,14 @@ constexpr Fault check(const Tables& t = {}, int from = 0, int to = kCharacters) 
       if (ch != owner || n.slot >= first || (!own && is_boss(owner) && n.slot != 0)) continue;
       const Script s = t.slot(ch, n.slot);
       if (s == Script::none) return {ch, 1, n.slot, "a slot the code plays is empty"};
-      if (script_parts(t, s, owner) < n.parts) return {ch, 1, n.slot, "fewer parts than the code plays"};
-      if (script_def(s).loops != n.loops) return {ch, 1, n.slot, n.loops ? "must loop" : "must not loop"};
+      if (script_parts(t, s, owner) < n.parts)
+        return {ch, 1, n.slot, "fewer parts than the code plays"};
+      if (script_def(s).loops != n.loops)
+        return {ch, 1, n.slot, n.loops ? "must loop" : "must not loop"};
       if (n.back_to_part && jump_back_part(t, s, owner) != n.back_to_part)
         return {ch, 1, n.slot, "does not go on at its part after the last"};
-      if (n.lying_part && t.word(s, owner, part_last_word(t, s, owner, n.lying_part), 0x100) != lying_frame(owner))
+      if (n.lying_part &&
+          t.word(s, owner, part_last_word(t, s, owner, n.lying_part), 0x100) != lying_frame(owner))
         return {ch, 1, n.slot, "does not end flat on his back"};
       if (n.rock && part_last_word(t, s, owner, 1) < n.rock)
         return {ch, 1, n.slot, "too few frames to rock from its second word"};
@@ -1739,7 +1869,8 @@ constexpr Fault check(const Tables& t = {}, int from = 0, int to = kCharacters) 
       if (s == Script::none) continue;
       if (int(s) < 0 || int(s) >= kScripts) return {ch, 2, entry, "no such script"};
       if (walked[size_t(s)]) continue;
-      if (const std::string_view why = script_fault(t, s, owner); !why.empty()) return {ch, 2, entry, why};
+      if (const std::string_view why = script_fault(t, s, owner); !why.empty())
+        return {ch, 2, entry, why};
       walked[size_t(s)] = true;
     }
     for (const EntryNeed& n : kEntryNeeds) {
@@ -1747,7 +1878,8 @@ constexpr Fault check(const Tables& t = {}, int from = 0, int to = kCharacters) 
       if (n.entry >= second) return {ch, 2, n.entry, "an entry the code plays is missing"};
       const Script s = t.entry(ch, n.entry);
       if (s == Script::none) return {ch, 2, n.entry, "an entry the code plays is empty"};
-      if (const std::string_view why = entry_need_fault(t, s, owner, n); !why.empty()) return {ch, 2, n.entry, why};
+      if (const std::string_view why = entry_need_fault(t, s, owner, n); !why.empty())
+        return {ch, 2, n.entry, why};
     }
     if (second > 0 && !second_is_first(ch) && second > t.second(owner))
       return {ch, 2, second - 1, "second table longer than the set's"};
@@ -1755,13 +1887,19 @@ constexpr Fault check(const Tables& t = {}, int from = 0, int to = kCharacters) 
   return {};
 }
 // In quarters, each within a compiler's compile-time step budget.
-static_assert(check({}, 0, kCharacters / 4).rule.empty(), "animation tables break a rule: see check()");
-static_assert(check({}, kCharacters / 4, kCharacters / 2).rule.empty(), "animation tables break a rule: see check()");
-static_assert(check({}, kCharacters / 2, 3 * kCharacters / 4).rule.empty(), "animation tables break a rule: see check()");
-static_assert(check({}, 3 * kCharacters / 4).rule.empty(), "animation tables break a rule: see check()");
+static_assert(check({}, 0, kCharacters / 4).rule.empty(),
+              "animation tables break a rule: see check()");
+static_assert(check({}, kCharacters / 4, kCharacters / 2).rule.empty(),
+              "animation tables break a rule: see check()");
+static_assert(check({}, kCharacters / 2, 3 * kCharacters / 4).rule.empty(),
+              "animation tables break a rule: see check()");
+static_assert(check({}, 3 * kCharacters / 4).rule.empty(),
+              "animation tables break a rule: see check()");
 // Apart from check(): each has its own compile-time step budget.
-static_assert(pairing_fault({}).rule.empty(), "a thrower and his victim's paired parts do not pair: see pairing_fault()");
-static_assert(counted_positions_fault({}).rule.empty(), "a counted position is refused: see counted_positions_fault()");
+static_assert(pairing_fault({}).rule.empty(),
+              "a thrower and his victim's paired parts do not pair: see pairing_fault()");
+static_assert(counted_positions_fault({}).rule.empty(),
+              "a counted position is refused: see counted_positions_fault()");
 // The frame the freeze holds Skarn in is a pose of his throw in the air, in its first part.
 static_assert(second_script(kFreezeHoldCharacter, kFreezeHoldEntry) == Script::air_throw &&
                   word_pose(Script::air_throw, kFreezeHoldFrame) >= 0,

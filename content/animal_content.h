@@ -16,6 +16,7 @@ namespace vz::content::animals {
 namespace mf = vz::data::manifest;
 namespace po = vz::content::poses;
 
+// clang-format off
 enum class Kind : int {
   none,
   tiger, bear, wolf, panther, crocodile, boar, rhino, ram, lion, bull, skunk, turtle, anteater, elephant,  // four legs
@@ -24,16 +25,18 @@ enum class Kind : int {
   scorpion, spider,   // eight legs
   monkey, gorilla,    // apes
 };
+// clang-format on
 
 // The animal of fighter `ch`; none for the fighters without an animal finish.
 constexpr Kind animal_of(int ch) {
   constexpr std::array<Kind, 37> kAnimals = {
-      Kind::tiger,   Kind::eagle,    Kind::bear,    Kind::wolf,     Kind::panther, Kind::crocodile, Kind::serpent,
-      Kind::bat,     Kind::scorpion, Kind::boar,    Kind::rhino,    Kind::ram,     Kind::spider,    Kind::lion,
-      Kind::bull,    Kind::panther,  Kind::eagle,   Kind::skunk,    Kind::scorpion, Kind::monkey,   Kind::eagle,
-      Kind::none,    Kind::turtle,   Kind::anteater, Kind::none,    Kind::none,    Kind::elephant,  Kind::none,
-      Kind::eel,     Kind::eagle,    Kind::none,    Kind::gorilla,  Kind::none,    Kind::none,      Kind::none,
-      Kind::none,    Kind::none};
+      Kind::tiger,    Kind::eagle,   Kind::bear,     Kind::wolf,    Kind::panther, Kind::crocodile,
+      Kind::serpent,  Kind::bat,     Kind::scorpion, Kind::boar,    Kind::rhino,   Kind::ram,
+      Kind::spider,   Kind::lion,    Kind::bull,     Kind::panther, Kind::eagle,   Kind::skunk,
+      Kind::scorpion, Kind::monkey,  Kind::eagle,    Kind::none,    Kind::turtle,  Kind::anteater,
+      Kind::none,     Kind::none,    Kind::elephant, Kind::none,    Kind::eel,     Kind::eagle,
+      Kind::none,     Kind::gorilla, Kind::none,     Kind::none,    Kind::none,    Kind::none,
+      Kind::none};
   return ch >= 0 && ch < int(kAnimals.size()) ? kAnimals[size_t(ch)] : Kind::none;
 }
 
@@ -48,7 +51,8 @@ constexpr int animal_slot(int ch) {
 // The animal drawn in slot `slot` of bank `bank`, or none.
 constexpr int fighter_in_slot(int bank, int slot) {
   for (int c = 0; c < 37; ++c)
-    if (animal_of(c) != Kind::none && mf::kIdTable[size_t(c)] == bank && animal_slot(c) == slot) return c;
+    if (animal_of(c) != Kind::none && mf::kIdTable[size_t(c)] == bank && animal_slot(c) == slot)
+      return c;
   return -1;
 }
 
@@ -72,21 +76,38 @@ constexpr int frame_of(int ch, po::Pose p) {
   if (animal_of(ch) == Kind::anteater && p == P::jab_half) return leap;
   if (animal_of(ch) == Kind::skunk && p == P::flip_over) return leap;
   switch (p) {
-    case P::duck_half: case P::kneel: return forming;
-    case P::duck: case P::duck_block: case P::kick_chamber: case P::turn: case P::stance: return standing;
-    case P::sweep: case P::run: case P::flip_over: case P::jump_punch: case P::walk: return step_a;
-    case P::duck_turn: case P::duck_kick_low: case P::duck_punch: case P::flip_kick: case P::jab_half: case P::knocked_air:
-      return step_b;
-    case P::jump_tuck: case P::flip_forward: return leap;
+    case P::duck_half:
+    case P::kneel: return forming;
+    case P::duck:
+    case P::duck_block:
+    case P::kick_chamber:
+    case P::turn:
+    case P::stance: return standing;
+    case P::sweep:
+    case P::run:
+    case P::flip_over:
+    case P::jump_punch:
+    case P::walk: return step_a;
+    case P::duck_turn:
+    case P::duck_kick_low:
+    case P::duck_punch:
+    case P::flip_kick:
+    case P::jab_half:
+    case P::knocked_air: return step_b;
+    case P::jump_tuck:
+    case P::flip_forward: return leap;
     default: return attack;
   }
 }
 
 // The body-group frame (counted in the group) of picture `k` of fighter `ch`'s animal.
-constexpr int group_frame(int ch, int k) { return mf::kFirstAnimalFrame + animal_slot(ch) * mf::kAnimalFrames + k; }
+constexpr int group_frame(int ch, int k) {
+  return mf::kFirstAnimalFrame + animal_slot(ch) * mf::kAnimalFrames + k;
+}
 
 constexpr uint32_t frame_ref(int ch, po::Pose p) {
-  return mf::group_frame_ref(mf::kFighterArt, mf::kIdTable[size_t(ch)], 2, group_frame(ch, frame_of(ch, p)));
+  return mf::group_frame_ref(mf::kFighterArt, mf::kIdTable[size_t(ch)], 2,
+                             group_frame(ch, frame_of(ch, p)));
 }
 
 }  // namespace vz::content::animals

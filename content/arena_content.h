@@ -84,19 +84,24 @@ constexpr int scene_index(std::string_view name) {
 
 // ---- Tiles: every scene draws the same tile set in its own style ----------------------------
 
+// clang-format off
 enum Tile : uint8_t { kSkyTile, kCloud, kFarA, kFarB, kFar2, kMid2, kMidA, kMidB, kNearA, kNearB, kGround, kTiles };
+// clang-format on
 struct TileSize {
   uint8_t w, h;
 };
-inline constexpr TileSize kTileSize[kTiles] = {{64, 240}, {96, 32}, {200, 80}, {200, 80}, {160, 64}, {64, 112},
-                                               {96, 128}, {96, 128}, {64, 48}, {64, 48}, {128, 48}};
+inline constexpr TileSize kTileSize[kTiles] = {{64, 240}, {96, 32},  {200, 80}, {200, 80},
+                                               {160, 64}, {64, 112}, {96, 128}, {96, 128},
+                                               {64, 48},  {64, 48},  {128, 48}};
 inline constexpr int kMaxTileWidth = 250;  // the planes' search margin
 
 // A lake's blocks show frames of the arena's water scenery instead of a scene tile; the water's
 // process gives them its next frames by their depth (content/scenery_content.h).
 enum LakeTile : uint8_t { kLakeA = kTiles, kLakeB, kLakeC, kLakeD, kAllTiles };
 inline constexpr TileSize kLakeTileSize = {64, 16};
-constexpr TileSize tile_size(uint8_t tile) { return tile < kTiles ? kTileSize[tile] : kLakeTileSize; }
+constexpr TileSize tile_size(uint8_t tile) {
+  return tile < kTiles ? kTileSize[tile] : kLakeTileSize;
+}
 
 // Backdrops are laid out above a horizon: the floor's top edge on a floored arena.
 inline constexpr int kHorizon = 160;
@@ -105,8 +110,8 @@ inline constexpr int kSkyTop = -28;  // the camera rises about 16 pixels above i
 // The background files hold scenes in groups: a group's files all carry the same scenes in the
 // same order, so every arena that uses one of them finds its tiles at the same frame headers.
 inline constexpr std::array<std::string_view, 2> kGroups[] = {
-    {"hell", "cave"},  {"subway", "street"}, {"soul", "tower"}, {"bank", "roof"},
-    {"pit", "pitcity"}, {"kfu5", "kfu5b"},   {"vorth", "vocity"},
+    {"hell", "cave"},   {"subway", "street"}, {"soul", "tower"},   {"bank", "roof"},
+    {"pit", "pitcity"}, {"kfu5", "kfu5b"},    {"vorth", "vocity"},
 };
 
 // The scenes a background file holds, in order: its group, or the scene alone.
@@ -203,13 +208,14 @@ constexpr int record_index(std::string_view name) {
 
 // Arena number -> record.
 inline constexpr std::array<std::string_view, kArenaCount> kArenaRecords = {
-    "subway_mod", "street_mod", "desert_mod", "roof_mod", "tower_mod", "bridge_mod", "soul_mod",
-    "bell_mod", "temple_mod", "grave_mod", "pit_mod", "water_mod", "hell_mod", "cave_mod",
-    "desert_mod", "bank_mod", "lost_mod", "arm_mod", "arena_mod", "bat_mod", "wood_mod",
-    "spiral_mod", "tmod_mod", "plane_mod", "pool_mod", "bridge2_mod", "kfu2_mod", "vorth_mod",
-    "kfu5_mod", "kfu5b_mod", "pitcity_mod", "vocity_mod", "ladder_mod", "steel_mod", "buyin_mod",
-    "hell_mod", "cave_mod", "subway_mod", "street_mod", "soul_mod", "tower_mod", "bank_mod",
-    "roof_mod", "endstone_mod"};
+    "subway_mod",  "street_mod",  "desert_mod", "roof_mod",   "tower_mod", "bridge_mod",
+    "soul_mod",    "bell_mod",    "temple_mod", "grave_mod",  "pit_mod",   "water_mod",
+    "hell_mod",    "cave_mod",    "desert_mod", "bank_mod",   "lost_mod",  "arm_mod",
+    "arena_mod",   "bat_mod",     "wood_mod",   "spiral_mod", "tmod_mod",  "plane_mod",
+    "pool_mod",    "bridge2_mod", "kfu2_mod",   "vorth_mod",  "kfu5_mod",  "kfu5b_mod",
+    "pitcity_mod", "vocity_mod",  "ladder_mod", "steel_mod",  "buyin_mod", "hell_mod",
+    "cave_mod",    "subway_mod",  "street_mod", "soul_mod",   "tower_mod", "bank_mod",
+    "roof_mod",    "endstone_mod"};
 
 // ---- Display-list sets: the order each arena's lists are drawn in, back to front -------------
 
@@ -222,6 +228,7 @@ inline constexpr std::string_view kDefaultOrder = "8 7 6 5 4 3 2 1 9@1 f";
 struct Order {
   std::string_view record, order;
 };
+// clang-format off
 inline constexpr Order kOrders[] = {
     {"subway_mod", "8 7 6 5 4 f 3 2 1 9@1"},        {"street_mod", "8 7 5 3 2 6@2 1 f 4@1 9@1"},
     {"desert_mod", "8 7 6 4 3 2 1 f 5@1 9@1"},      {"roof_mod", "8 6 7@6 5 3 2 4@5 1 f 9@1"},
@@ -233,6 +240,7 @@ inline constexpr Order kOrders[] = {
     // The picture endings' two images lie in list 2, in front of the scene's one plane.
     {"endstone_mod", "8 7 6 5 4 3 1 2 9@1 f"},
 };
+// clang-format on
 struct DrawRow {
   int list, camera;  // list 0: the floor
 };
@@ -252,10 +260,13 @@ inline std::vector<DrawRow> draw_rows(std::string_view order) {
     i = end + 1;
     if (t.empty()) continue;
     DrawRow row{};
-    if (t == "f") row = {kFloorRow, 0};
-    else if (t[0] >= '1' && t[0] <= '9' && (t.size() == 1 || (t.size() == 3 && t[1] == '@' && t[2] >= '0' && t[2] <= '8')))
+    if (t == "f")
+      row = {kFloorRow, 0};
+    else if (t[0] >= '1' && t[0] <= '9' &&
+             (t.size() == 1 || (t.size() == 3 && t[1] == '@' && t[2] >= '0' && t[2] <= '8')))
       row = {t[0] - '0', t.size() == 3 ? t[2] - '0' : (t[0] == '9' ? 1 : t[0] - '0')};
-    else return {};
+    else
+      return {};
     if (seen >> row.list & 1) return {};
     seen |= 1u << row.list;
     out.push_back(row);
@@ -314,26 +325,27 @@ struct Rand {
   }
 };
 
-inline void lay(std::vector<Block>& out, int layer, int width, bool floorless, bool hanging, Rand& r) {
+inline void lay(std::vector<Block>& out, int layer, int width, bool floorless, bool hanging,
+                Rand& r) {
   auto put = [&](int x, int y, int tile, bool flip) {
-    out.push_back({uint16_t(layer << 8 | (flip ? 0x10 : 0)), int16_t(x), int16_t(y), uint8_t(tile)});
+    out.push_back(
+        {uint16_t(layer << 8 | (flip ? 0x10 : 0)), int16_t(x), int16_t(y), uint8_t(tile)});
   };
   const int horizon = floorless ? kHorizon + 24 : kHorizon;
   switch (layer) {
     case 0:
-      for (int x = -16; x < width + 16; x += kTileSize[kSkyTile].w) put(x, kSkyTop, kSkyTile, false);
+      for (int x = -16; x < width + 16; x += kTileSize[kSkyTile].w)
+        put(x, kSkyTop, kSkyTile, false);
       break;
     case 1:
       // Lamps and banners hang from the ceiling of a room or a cave; clouds drift in a sky.
-      for (int x = -40 + r.next(60); x < width; x += 140 + r.next(120))
-      {
+      for (int x = -40 + r.next(60); x < width; x += 140 + r.next(120)) {
         const bool flip = !hanging && r.next(2);
         put(x, hanging ? -10 : 6 + r.next(50), kCloud, flip);
       }
       break;
     case 2:
-      for (int x = -60 - r.next(40); x < width + 20; x += 150 + r.next(40))
-      {
+      for (int x = -60 - r.next(40); x < width + 20; x += 150 + r.next(40)) {
         const bool flip = r.next(2);
         const int tile = kFarA + r.next(2);
         put(x, horizon - kTileSize[kFarA].h + 6 - r.next(12), tile, flip);
@@ -344,22 +356,19 @@ inline void lay(std::vector<Block>& out, int layer, int width, bool floorless, b
         put(x, horizon - kTileSize[kFar2].h + 12, kFar2, r.next(2));
       break;
     case 4:
-      for (int x = -30 - r.next(30); x < width + 20; x += 70 + r.next(60))
-      {
+      for (int x = -30 - r.next(30); x < width + 20; x += 70 + r.next(60)) {
         const bool flip = r.next(2);
         put(x, horizon - kTileSize[kMid2].h + 14 - r.next(20), kMid2, flip);
       }
       break;
     case 5:
-      for (int x = -40 - r.next(40); x < width + 20; x += 120 + r.next(90))
-      {
+      for (int x = -40 - r.next(40); x < width + 20; x += 120 + r.next(90)) {
         const bool flip = r.next(2);
         put(x, horizon - kTileSize[kMidA].h + 18, kMidA + r.next(2), flip);
       }
       break;
     case 6:
-      for (int x = -20 - r.next(40); x < width + 20; x += 90 + r.next(100))
-      {
+      for (int x = -20 - r.next(40); x < width + 20; x += 90 + r.next(100)) {
         const bool flip = r.next(2);
         put(x, horizon - kTileSize[kNearA].h + 20, kNearA + r.next(2), flip);
       }
@@ -367,7 +376,7 @@ inline void lay(std::vector<Block>& out, int layer, int width, bool floorless, b
     default:
       // Under a floor the ground only shows where the floor ends above the screen's bottom.
       for (int y = floorless ? horizon : kHorizon + 40; y < 256; y += kTileSize[kGround].h)
-          for (int x = -16; x < width + 16; x += kTileSize[kGround].w) put(x, y, kGround, false);
+        for (int x = -16; x < width + 16; x += kTileSize[kGround].w) put(x, y, kGround, false);
       break;
   }
 }
@@ -394,7 +403,8 @@ inline std::vector<PlaneMap> record_planes(int record) {
   const bool hanging = sky == Sky::indoor || sky == Sky::dark;
   const Lake* lake = lake_of(a.record);
   if (lake)
-    for (int n : {lake->far_plane, lake->near_plane}) used.erase(std::find(used.begin(), used.end(), n));
+    for (int n : {lake->far_plane, lake->near_plane})
+      used.erase(std::find(used.begin(), used.end(), n));
   const int scenic = int(used.size());
   if (lake) {
     for (int n : {lake->far_plane, lake->near_plane}) {
@@ -402,7 +412,8 @@ inline std::vector<PlaneMap> record_planes(int record) {
       for (const LakeRow& row : n == lake->far_plane ? std::span(kFarLake) : std::span(kNearLake))
         for (int x = -16; x < m.width + 16; x += kLakeTileSize.w)
           m.blocks.push_back({uint16_t(row.depth << 8), int16_t(x), int16_t(row.y), row.tile});
-      std::stable_sort(m.blocks.begin(), m.blocks.end(), [](const Block& x, const Block& y) { return x.x < y.x; });
+      std::stable_sort(m.blocks.begin(), m.blocks.end(),
+                       [](const Block& x, const Block& y) { return x.x < y.x; });
       out.push_back(std::move(m));
     }
   }
@@ -412,7 +423,8 @@ inline std::vector<PlaneMap> record_planes(int record) {
     detail::Rand r{uint32_t(record * 131 + plane * 17 + 7)};
     for (int layer = i * kLayers / scenic; layer < (i + 1) * kLayers / scenic; ++layer)
       detail::lay(m.blocks, layer, m.width, floorless, hanging, r);
-    std::stable_sort(m.blocks.begin(), m.blocks.end(), [](const Block& x, const Block& y) { return x.x < y.x; });
+    std::stable_sort(m.blocks.begin(), m.blocks.end(),
+                     [](const Block& x, const Block& y) { return x.x < y.x; });
     out.push_back(std::move(m));
   }
   for (PlaneMap& m : out) {
@@ -420,7 +432,8 @@ inline std::vector<PlaneMap> record_planes(int record) {
     for (const Block& b : m.blocks) bottom = std::max(bottom, b.y + tile_size(b.tile).h);
     m.height = int16_t(bottom);
   }
-  std::sort(out.begin(), out.end(), [](const PlaneMap& x, const PlaneMap& y) { return x.plane < y.plane; });
+  std::sort(out.begin(), out.end(),
+            [](const PlaneMap& x, const PlaneMap& y) { return x.plane < y.plane; });
   return out;
 }
 
@@ -429,12 +442,15 @@ inline std::vector<PlaneMap> record_planes(int record) {
 inline constexpr size_t kMaxBlocks = 400;
 inline std::string map_problem(const PlaneMap& m) {
   const std::string where = "plane " + std::to_string(m.plane) + ": ";
-  if (m.blocks.size() > kMaxBlocks) return where + std::to_string(m.blocks.size()) + " blocks (at most 400)";
+  if (m.blocks.size() > kMaxBlocks)
+    return where + std::to_string(m.blocks.size()) + " blocks (at most 400)";
   for (size_t i = 0; i < m.blocks.size(); ++i) {
     const Block& b = m.blocks[i];
     if (b.tile >= kAllTiles) return where + "block " + std::to_string(i) + " names no tile";
-    if (tile_size(b.tile).w > kMaxTileWidth) return where + "block " + std::to_string(i) + " is wider than 250";
-    if (i && b.x < m.blocks[i - 1].x) return where + "block " + std::to_string(i) + " is out of x order";
+    if (tile_size(b.tile).w > kMaxTileWidth)
+      return where + "block " + std::to_string(i) + " is wider than 250";
+    if (i && b.x < m.blocks[i - 1].x)
+      return where + "block " + std::to_string(i) + " is out of x order";
   }
   return "";
 }
@@ -445,16 +461,19 @@ inline std::vector<std::string> content_problems() {
   std::vector<std::string> out;
   for (int r = 0; r < kRecordCount; ++r) {
     const std::string name(kRecords[r].record);
-    if (scene_index(kRecords[r].scene) < 0) out.push_back(name + ": no scene " + std::string(kRecords[r].scene));
+    if (scene_index(kRecords[r].scene) < 0)
+      out.push_back(name + ": no scene " + std::string(kRecords[r].scene));
     else
       for (const PlaneMap& m : record_planes(r))
         if (std::string p = map_problem(m); !p.empty()) out.push_back(name + " " + p);
   }
   for (int n = 0; n < kArenaCount; ++n)
-    if (record_index(kArenaRecords[size_t(n)]) < 0) out.push_back("arena " + std::to_string(n) + " has no record");
+    if (record_index(kArenaRecords[size_t(n)]) < 0)
+      out.push_back("arena " + std::to_string(n) + " has no record");
   for (const Order& o : kOrders)
     if (record_index(o.record) < 0 || draw_rows(o.order).empty())
-      out.push_back(std::string(o.record) + ": unsound drawing order \"" + std::string(o.order) + "\"");
+      out.push_back(std::string(o.record) + ": unsound drawing order \"" + std::string(o.order) +
+                    "\"");
   if (draw_rows(kDefaultOrder).empty()) out.push_back("the default drawing order is unsound");
   return out;
 }

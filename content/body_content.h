@@ -21,18 +21,20 @@ inline constexpr int kBodyGroup = 2, kLyingGroup = 3;
 
 // Frames of the body group, by index in the group.
 enum BodyFrame : int {
-  kCutup0 = 0,     // four pieces of the standing body, the head first (the piece that flies off)
-  kHalf0 = 4,      // the upper and the lower half
-  kRipped = 6,     // the body torn open at the waist
-  kStretch0 = 7,   // four steps of the body pulled thin
-  kSucked0 = 11,   // five steps of the body shrinking into a point on its left
-  kFloat0 = 16,    // five steps of the floating head, bobbing
-  kForm0 = 21,     // five steps of the body forming out of scattered rows (the morphs)
+  kCutup0 = 0,    // four pieces of the standing body, the head first (the piece that flies off)
+  kHalf0 = 4,     // the upper and the lower half
+  kRipped = 6,    // the body torn open at the waist
+  kStretch0 = 7,  // four steps of the body pulled thin
+  kSucked0 = 11,  // five steps of the body shrinking into a point on its left
+  kFloat0 = 16,   // five steps of the floating head, bobbing
+  kForm0 = 21,    // five steps of the body forming out of scattered rows (the morphs)
   kBodyFrameCount = 26,
 };
 static_assert(kBodyFrameCount == mf::kBodyFrames && kForm0 == mf::kFirstFormFrame);
-static_assert(mf::kFighterArt.forms.count == mf::kFormFrames && mf::kFighterArt.forms.group == kBodyGroup);
-static_assert(mf::kFighterArt.groups[kBodyGroup].frames == kBodyFrameCount + mf::kAnimals * mf::kAnimalFrames);
+static_assert(mf::kFighterArt.forms.count == mf::kFormFrames &&
+              mf::kFighterArt.forms.group == kBodyGroup);
+static_assert(mf::kFighterArt.groups[kBodyGroup].frames ==
+              kBodyFrameCount + mf::kAnimals * mf::kAnimalFrames);
 
 constexpr bool is_boss(int ch) { return ch == 24 || ch == 25 || ch == 30 || ch == 32; }
 constexpr int bank_of(int ch) { return mf::kIdTable[size_t(ch)]; }
@@ -73,7 +75,9 @@ constexpr uint32_t body_ref(int ch, int index) {
 // frames with their change-of-form headers: every second one of three, all five for a boss.
 inline constexpr int kOwnMorphForm = 2;
 inline constexpr std::array<int, 3> kMorphForms = {1, 3, 4};
-constexpr uint32_t own_morph_frame() { return mf::form_frame_ref(mf::kFighterArt, bank_of(kShapeShifter), kOwnMorphForm); }
+constexpr uint32_t own_morph_frame() {
+  return mf::form_frame_ref(mf::kFighterArt, bank_of(kShapeShifter), kOwnMorphForm);
+}
 
 // Frame i of the character's script in a table (for the morph, of its target frames).
 constexpr uint32_t frame(Table t, int ch, int i) {

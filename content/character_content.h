@@ -21,13 +21,13 @@ namespace vz::content::characters {
 inline constexpr int kCharacters = roster::kFighters;
 
 struct Character {
-  std::string_view name;  // upper case, as the name table shows it
-  int16_t ground;         // the object's y is the ground line minus this
-  int16_t shadow;         // shadow y adjustment
-  int16_t stance_rate;    // ticks a frame of the stance
-  int16_t walk_f, walk_f_rate;  // forward walk: 1/4096 pixel a tick, ticks a frame
-  int16_t walk_b, walk_b_rate;  // backward walk
-  int16_t palette_1, palette_2; // normal and alternate palette numbers
+  std::string_view name;         // upper case, as the name table shows it
+  int16_t ground;                // the object's y is the ground line minus this
+  int16_t shadow;                // shadow y adjustment
+  int16_t stance_rate;           // ticks a frame of the stance
+  int16_t walk_f, walk_f_rate;   // forward walk: 1/4096 pixel a tick, ticks a frame
+  int16_t walk_b, walk_b_rate;   // backward walk
+  int16_t palette_1, palette_2;  // normal and alternate palette numbers
 };
 
 constexpr int16_t px(double pixels) { return int16_t(pixels * 4096); }
@@ -89,7 +89,9 @@ constexpr uint32_t walk_word(int16_t speed, int16_t rate) {
 }
 
 // The palette-number tables other code reads by character id.
+// clang-format off
 enum class PalTable : int { froze, black, white, rip, head, scared, red_trans, cutup, cutup_mirror };
+// clang-format on
 inline constexpr int kPalTables = 9;
 
 constexpr int16_t pal_entry(PalTable t, int ch) {
@@ -119,7 +121,8 @@ constexpr int bank_ground(int bank) {
 
 constexpr bool banks_share_ground() {
   for (int ch = 0; ch < kCharacters; ++ch)
-    if (kTable[size_t(ch)].ground != bank_ground(vz::data::manifest::kIdTable[size_t(ch)])) return false;
+    if (kTable[size_t(ch)].ground != bank_ground(vz::data::manifest::kIdTable[size_t(ch)]))
+      return false;
   return true;
 }
 static_assert(banks_share_ground(), "fighters who share an art bank must share a ground offset");

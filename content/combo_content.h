@@ -43,7 +43,7 @@ constexpr Next call(Routine r) { return {2, int(r)}; }
 struct Link {
   int window;
   bool last;
-  uint16_t ani;   // (animation << 8) | part; bit 7 of the animation: second table
+  uint16_t ani;  // (animation << 8) | part; bit 7 of the animation: second table
   int button;
   int rate;       // ticks a frame
   uint16_t miss;  // the miss animation word
@@ -481,10 +481,24 @@ inline constexpr Link kLinks[] = {
     {9, true, 0x0E01, kHp, 3, 0x0E04, 0, 19, sleep(13)},
 };
 // Link index where each group starts.
-inline constexpr std::array<int, 183> kGroupStart = {0, 1, 4, 5, 6, 7, 9, 10, 11, 13, 15, 17, 18, 19, 20, 21, 22, 23, 25, 26, 27, 28, 29, 30, 32, 33, 34, 36, 38, 40, 41, 43, 44, 45, 46, 47, 48, 49, 50, 51, 53, 55, 57, 59, 60, 61, 63, 65, 67, 68, 70, 72, 73, 74, 75, 77, 79, 80, 81, 82, 83, 84, 85, 87, 89, 91, 93, 95, 97, 99, 101, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112, 113, 114, 116, 117, 118, 119, 121, 122, 123, 124, 125, 126, 128, 130, 131, 132, 133, 134, 135, 136, 137, 138, 139, 140, 142, 143, 144, 145, 146, 147, 149, 151, 153, 155, 156, 158, 160, 161, 163, 164, 165, 166, 167, 168, 170, 171, 172, 173, 174, 176, 177, 178, 179, 181, 182, 183, 185, 186, 187, 189, 191, 193, 194, 195, 196, 198, 200, 201, 202, 204, 205, 206, 208, 209, 210, 211, 212, 213, 215, 217, 218, 219, 220, 221, 222, 223, 224, 225, 226, 227, 228, 229, 230, 231, 232, 233, 234, 235, 236, 237, 239, 240};
+inline constexpr std::array<int, 183> kGroupStart = {
+    0,   1,   4,   5,   6,   7,   9,   10,  11,  13,  15,  17,  18,  19,  20,  21,  22,  23,  25,
+    26,  27,  28,  29,  30,  32,  33,  34,  36,  38,  40,  41,  43,  44,  45,  46,  47,  48,  49,
+    50,  51,  53,  55,  57,  59,  60,  61,  63,  65,  67,  68,  70,  72,  73,  74,  75,  77,  79,
+    80,  81,  82,  83,  84,  85,  87,  89,  91,  93,  95,  97,  99,  101, 103, 104, 105, 106, 107,
+    108, 109, 110, 111, 112, 113, 114, 116, 117, 118, 119, 121, 122, 123, 124, 125, 126, 128, 130,
+    131, 132, 133, 134, 135, 136, 137, 138, 139, 140, 142, 143, 144, 145, 146, 147, 149, 151, 153,
+    155, 156, 158, 160, 161, 163, 164, 165, 166, 167, 168, 170, 171, 172, 173, 174, 176, 177, 178,
+    179, 181, 182, 183, 185, 186, 187, 189, 191, 193, 194, 195, 196, 198, 200, 201, 202, 204, 205,
+    206, 208, 209, 210, 211, 212, 213, 215, 217, 218, 219, 220, 221, 222, 223, 224, 225, 226, 227,
+    228, 229, 230, 231, 232, 233, 234, 235, 236, 237, 239, 240};
 // The first group after an elbow hit and after a knee hit by character id; -1: none.
-inline constexpr std::array<int, kCharacters> kElbowTree = {0, 5, 13, 23, 30, 37, 42, 49, 30, 54, 62, 70, 79, 86, 92, 98, 104, 110, 118, 124, 129, 92, 136, 98, -1, -1, 142, -1, 149, 155, -1, 161, -1, 161, 168, 177, 98};
-inline constexpr std::array<int, kCharacters> kKneeTree = {1, 8, 17, 26, 35, 39, 45, 53, 35, 60, 65, 76, 82, 76, 96, 101, 76, 115, 121, 127, 133, 96, 139, 101, -1, -1, 145, -1, 152, 158, -1, 164, -1, 164, 172, 180, 101};
+inline constexpr std::array<int, kCharacters> kElbowTree = {
+    0,   5,   13, 23,  30, 37, 42, 49,  30, 54,  62,  70, 79,  86, 92,  98,  104, 110, 118,
+    124, 129, 92, 136, 98, -1, -1, 142, -1, 149, 155, -1, 161, -1, 161, 168, 177, 98};
+inline constexpr std::array<int, kCharacters> kKneeTree = {
+    1,   8,   17, 26,  35,  39, 45, 53,  35, 60,  65,  76, 82,  76, 96,  101, 76,  115, 121,
+    127, 133, 96, 139, 101, -1, -1, 145, -1, 152, 158, -1, 164, -1, 164, 172, 180, 101};
 
 inline constexpr int kLinkCount = int(sizeof(kLinks) / sizeof(kLinks[0]));
 inline constexpr int kGroups = int(kGroupStart.size());
@@ -500,6 +514,7 @@ struct Chain {
   std::array<Step, kChainSteps> steps;
 };
 // Each owner's chain: ten steps (animation word, button, ticks a frame, strike index).
+// clang-format off
 inline constexpr std::array<Chain, 32> kChains = {{
     {0, {{{0x0E01, kHp, 1, 0}, {0x0F01, kLp, 2, 1}, {0x1101, kHk, 3, 0}, {0x1201, kLk, 1, 1}, {0x1001, kHp, 2, 0}, {0x1301, kHk, 3, 1}, {0x0B01, kHp, 1, 0}, {0x1501, kHk, 2, 1}, {0x1003, kLp, 3, 0}, {0x0E01, kHp, 1, 1}}}},
     {1, {{{0x1301, kHk, 2, 1}, {0x1501, kHk, 3, 0}, {0x0E01, kHp, 1, 1}, {0x1101, kHk, 2, 0}, {0x1001, kHp, 3, 1}, {0x0B01, kHp, 1, 0}, {0x1003, kLp, 2, 1}, {0x0F01, kLp, 3, 0}, {0x1201, kLk, 1, 1}, {0x1301, kHk, 2, 0}}}},
@@ -534,6 +549,7 @@ inline constexpr std::array<Chain, 32> kChains = {{
     {35, {{{0x1001, kHp, 3, 1}, {0x1003, kLp, 1, 0}, {0x1201, kLk, 2, 1}, {0x1501, kHk, 3, 0}, {0x1101, kHk, 1, 1}, {0x0B01, kHp, 2, 0}, {0x0F01, kLp, 3, 1}, {0x1301, kHk, 1, 0}, {0x0E01, kHp, 2, 1}, {0x1001, kHp, 3, 0}}}},
     {36, {{{0x0E01, kHp, 1, 0}, {0x0F01, kLp, 2, 1}, {0x1101, kHk, 3, 0}, {0x1201, kLk, 1, 1}, {0x1001, kHp, 2, 0}, {0x1301, kHk, 3, 1}, {0x0B01, kHp, 1, 0}, {0x1501, kHk, 2, 1}, {0x1003, kLp, 3, 0}, {0x0E01, kHp, 1, 1}}}},
 }};
+// clang-format on
 
 // The character whose chain `ch` plays (-1: none): the bosses have none, 27 plays 18's.
 constexpr int chain_owner(int ch) {
@@ -584,8 +600,10 @@ constexpr bool drawable(int ch, uint16_t w) {
   const int ani = w >> 8, part = w & 0xFF;
   if (part < 1) return false;
   const int owner = an::set_owner(ch);
-  const an::Script s = (ani & 0x80) ? (an::second_slots(ch) > (ani & 0x7F) ? an::second_script(ch, ani & 0x7F) : an::Script::none)
-                                    : (ani < an::first_slots(ch) ? an::slot_script(ch, ani) : an::Script::none);
+  const an::Script s =
+      (ani & 0x80) ? (an::second_slots(ch) > (ani & 0x7F) ? an::second_script(ch, ani & 0x7F)
+                                                          : an::Script::none)
+                   : (ani < an::first_slots(ch) ? an::slot_script(ch, ani) : an::Script::none);
   if (s == an::Script::none) return false;
   return an::script_parts(an::Tables{}, s, owner) >= part;
 }
@@ -594,15 +612,21 @@ constexpr Fault link_fault(int ch, int tree, int group, int at) {
   const Link& l = kLinks[size_t(at)];
   const Fault f{ch, tree, group, at - kGroupStart[size_t(group)], ""};
   auto fail = [&](std::string_view why) { return Fault{f.ch, f.tree, f.group, f.link, why}; };
-  if ((l.window & 0xFF) != l.window || l.window < kMinWindow) return fail("window below 4 ticks or past 255");
+  if ((l.window & 0xFF) != l.window || l.window < kMinWindow)
+    return fail("window below 4 ticks or past 255");
   if (l.button < kHp || l.button > kLk) return fail("no such button");
   if (l.rate < 1 || l.rate > 255) return fail("ticks a frame out of range");
   if (l.stick < 0 || l.stick > kStickTests) return fail("no such stick test");
-  if (l.strike < 0 || l.strike >= kComboRows) return fail("strike index past the combo strike list");
-  if (l.next.kind == 0 && (l.next.value < 0 || l.next.value >= kGroups)) return fail("next group does not exist");
-  if (l.next.kind == 1 && (l.next.value <= 0 || uint32_t(l.next.value) > kMaxSleep)) return fail("final sleep out of range");
-  if (l.next.kind == 2 && (l.next.value <= kNoRoutine || l.next.value >= kRoutines)) return fail("no such routine link");
-  if (!l.routine() && (l.ani == kRoutineLink || !drawable(ch, l.ani))) return fail("animation part the fighter does not draw");
+  if (l.strike < 0 || l.strike >= kComboRows)
+    return fail("strike index past the combo strike list");
+  if (l.next.kind == 0 && (l.next.value < 0 || l.next.value >= kGroups))
+    return fail("next group does not exist");
+  if (l.next.kind == 1 && (l.next.value <= 0 || uint32_t(l.next.value) > kMaxSleep))
+    return fail("final sleep out of range");
+  if (l.next.kind == 2 && (l.next.value <= kNoRoutine || l.next.value >= kRoutines))
+    return fail("no such routine link");
+  if (!l.routine() && (l.ani == kRoutineLink || !drawable(ch, l.ani)))
+    return fail("animation part the fighter does not draw");
   if (!drawable(ch, l.miss)) return fail("miss animation part the fighter does not draw");
   return {};
 }
@@ -615,10 +639,14 @@ constexpr Fault tree_fault(int ch, int tree, int group, int depth = 0) {
   const int end = group + 1 < kGroups ? kGroupStart[size_t(group) + 1] : kLinkCount;
   if (end <= kGroupStart[size_t(group)]) return {ch, tree, group, -1, "empty group"};
   for (int at = kGroupStart[size_t(group)]; at < end; ++at) {
-    if (kLinks[size_t(at)].last != (at == end - 1)) return {ch, tree, group, at - kGroupStart[size_t(group)], "last-link bit not on the group's last link"};
+    if (kLinks[size_t(at)].last != (at == end - 1))
+      return {ch, tree, group, at - kGroupStart[size_t(group)],
+              "last-link bit not on the group's last link"};
     if (const Fault f = link_fault(ch, tree, group, at); !f.rule.empty()) return f;
     if (kLinks[size_t(at)].next.kind == 0)
-      if (const Fault f = tree_fault(ch, tree, kLinks[size_t(at)].next.value, depth + 1); !f.rule.empty()) return f;
+      if (const Fault f = tree_fault(ch, tree, kLinks[size_t(at)].next.value, depth + 1);
+          !f.rule.empty())
+        return f;
   }
   return {};
 }
@@ -638,10 +666,13 @@ constexpr Fault check() {
       const Step& s = kChains[size_t(c)].steps[size_t(k)];
       if (s.button < kHp || s.button > kLk) return {ch, 2, -1, k, "no such button"};
       if (s.rate < 1 || s.rate > 3) return {ch, 2, -1, k, "ticks a frame outside 1..3"};
-      if (s.strike < 0 || s.strike >= kComboRows) return {ch, 2, -1, k, "strike index past the combo strike list"};
-      if (s.ani == 0xFFFF || !drawable(ch, s.ani)) return {ch, 2, -1, k, "animation part the fighter does not draw"};
+      if (s.strike < 0 || s.strike >= kComboRows)
+        return {ch, 2, -1, k, "strike index past the combo strike list"};
+      if (s.ani == 0xFFFF || !drawable(ch, s.ani))
+        return {ch, 2, -1, k, "animation part the fighter does not draw"};
     }
-    if (!drawable(ch, finish_pose(ch))) return {ch, 2, -1, -1, "closing pose the fighter does not draw"};
+    if (!drawable(ch, finish_pose(ch)))
+      return {ch, 2, -1, -1, "closing pose the fighter does not draw"};
   }
   return {};
 }

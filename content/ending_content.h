@@ -24,9 +24,9 @@ inline constexpr std::size_t kPictureLine = 47, kPortraitLine = 29;
 
 // A story is lines separated by '\n'; a line "=" ends a page. Every story ends with a page end.
 struct Ending {
-  int16_t from;           // the character whose story and picture are shown (-1: none)
-  int16_t picture;        // ending picture file (0: the portrait ending)
-  std::string_view story; // the story of `from`'s own row; empty on shared rows
+  int16_t from;            // the character whose story and picture are shown (-1: none)
+  int16_t picture;         // ending picture file (0: the portrait ending)
+  std::string_view story;  // the story of `from`'s own row; empty on shared rows
 };
 
 inline constexpr int16_t kNoEnding = -1;
@@ -34,28 +34,36 @@ inline constexpr int kFirstPictureFile = 178, kLastPictureFile = 201;
 
 // The frame reference of frame `f` (0 left, 1 right) of an ending picture loaded in art bank
 // `slot`: resident headers follow the block's three words, ten bytes each.
-constexpr uint32_t picture_frame_ref(uint32_t slot, uint32_t f) { return 0x40000000u | slot << 24 | (12 + 10 * f); }
+constexpr uint32_t picture_frame_ref(uint32_t slot, uint32_t f) {
+  return 0x40000000u | slot << 24 | (12 + 10 * f);
+}
 
 // Stories by character id (empty: shared or none).
 inline constexpr std::array<std::string_view, kCharacters> kStories = {{
     /* 0 TAVRO */
-    "TAVRO CARRIED THE CHAMPION'S BLADE HOME TO THE\nHILL MONASTERY WHERE HE HAD FIRST LEARNED TO\nSTAND STILL.\n=\n"
-    "HE HUNG IT OVER THE GATE SO THAT EVERY PUPIL\nWOULD WALK UNDER IT, AND NONE WOULD EVER NEED\nTO DRAW IT AGAIN.\n=",
+    "TAVRO CARRIED THE CHAMPION'S BLADE HOME TO THE\nHILL MONASTERY WHERE HE HAD FIRST LEARNED "
+    "TO\nSTAND STILL.\n=\n"
+    "HE HUNG IT OVER THE GATE SO THAT EVERY PUPIL\nWOULD WALK UNDER IT, AND NONE WOULD EVER "
+    "NEED\nTO DRAW IT AGAIN.\n=",
     /* 1 QUILLA */
     "QUILLA RETURNED TO THE RIVER CITY WITH THE\nSCROLL OF THE TOURNAMENT IN HER HAND.\n=\n"
-    "THE GUILD THAT HAD SENT HER AWAY NOW BEGGED HER\nTO LEAD IT. SHE SAID SHE WOULD THINK ABOUT IT,\nAND WENT FISHING INSTEAD.\n=",
+    "THE GUILD THAT HAD SENT HER AWAY NOW BEGGED HER\nTO LEAD IT. SHE SAID SHE WOULD THINK ABOUT "
+    "IT,\nAND WENT FISHING INSTEAD.\n=",
     /* 2 MORV */
     "MORV WALKED OUT OF THE LAIR INTO THE SNOW AND\nDID NOT LOOK BACK.\n=\n"
-    "HIS CLAN HAD BEEN SCATTERED BY VETRA ORRUG. ONE\nBY ONE HE FOUND THEM, AND ONE BY ONE THEY CAME\nHOME TO THE MOUNTAIN.\n=",
+    "HIS CLAN HAD BEEN SCATTERED BY VETRA ORRUG. ONE\nBY ONE HE FOUND THEM, AND ONE BY ONE THEY "
+    "CAME\nHOME TO THE MOUNTAIN.\n=",
     /* 3 ASHTEL */
     "ASHTEL BURNED THE CONTRACT THAT HAD BOUND HER\nTO THE TOURNAMENT AND SCATTERED THE ASHES.\n=\n"
     "FREE AT LAST, SHE OPENED A SCHOOL OF THE SWORD\nFOR ANYONE WHO COULD NOT PAY.\n=",
     /* 4 HALVOR */
     "HALVOR RANG THE GREAT BELL OF THE TEMPLE ONCE\nFOR EACH FIGHTER WHO HAD FALLEN.\n=\n"
-    "IT RANG FROM DUSK UNTIL DAWN. WHEN IT STOPPED,\nTHE VALLEY WAS QUIET FOR THE FIRST TIME IN\nA HUNDRED YEARS.\n=",
+    "IT RANG FROM DUSK UNTIL DAWN. WHEN IT STOPPED,\nTHE VALLEY WAS QUIET FOR THE FIRST TIME IN\nA "
+    "HUNDRED YEARS.\n=",
     /* 5 DUNVAR */
     "DUNVAR SMASHED THE THRONE OF VETRA ORRUG INTO\nA THOUSAND STONES.\n=\n"
-    "FROM THE STONES HE BUILT A BRIDGE OVER THE\nCHASM, SO THAT NO VILLAGE WOULD BE CUT OFF\nFROM ANOTHER AGAIN.\n=",
+    "FROM THE STONES HE BUILT A BRIDGE OVER THE\nCHASM, SO THAT NO VILLAGE WOULD BE CUT OFF\nFROM "
+    "ANOTHER AGAIN.\n=",
     /* 6 VAELIS */
     "VAELIS TOOK THE WINNER'S CROWN AND GAVE IT TO\nTHE FIRST CHILD SHE MET ON THE ROAD HOME.\n=\n"
     "YEARS LATER THE CHILD BECAME A JUST QUEEN, AND\nVAELIS STOOD GUARD AT HER SIDE.\n=",
@@ -77,19 +85,22 @@ inline constexpr std::array<std::string_view, kCharacters> kStories = {{
     "THE SHIPS TURNED AROUND. XERIN STAYED.\n=",
     /* 13 WENDO PELLO */
     "WENDO PELLO OPENED A NOODLE SHOP ON THE SITE OF\nTHE OLD ARENA.\n=\n"
-    "FIGHTERS STILL COME FROM FAR AWAY TO CHALLENGE\nHIM. THEY LEAVE FULL, AND A LITTLE BRUISED.\n=",
+    "FIGHTERS STILL COME FROM FAR AWAY TO CHALLENGE\nHIM. THEY LEAVE FULL, AND A LITTLE "
+    "BRUISED.\n=",
     /* 14 RODAV */
     "RODAV DRAGGED HIS OLD ARMOUR INTO THE SEA AND\nWATCHED IT SINK.\n=\n"
     "WITHOUT IT HE WAS LIGHTER THAN HE HAD BEEN IN\nYEARS. HE STARTED TO RUN, AND DID NOT STOP.\n=",
     /* 15 NESSARA */
-    "NESSARA TOOK THE FANS OF THE EMPRESS BACK TO\nTHE PALACE AND LAID THEM ON THE EMPTY THRONE.\n=",
+    "NESSARA TOOK THE FANS OF THE EMPRESS BACK TO\nTHE PALACE AND LAID THEM ON THE EMPTY "
+    "THRONE.\n=",
     /* 16 ZARE */
     "ZARE RETURNED TO THE ORDER AS ITS NEW MISTRESS.\nHER FIRST RULE: NO MORE TOURNAMENTS.\n=",
     /* 17 ZOPHIRA */
     "ZOPHIRA KNELT AT HER MOTHER'S\nGRAVE AND TOLD HER THAT THE\nDEBT WAS PAID.\n=\n"
     "THEN SHE STOOD, TURNED HER\nBACK ON THE PAST AND WALKED\nINTO THE MORNING.\n=",
     /* 18 REDAZAZE */
-    "REDAZAZE FOLLOWED THE SMOKE OF THE FALLEN LAIR\nUNTIL IT LED HIM TO A VILLAGE THAT NEEDED HIM.\n=",
+    "REDAZAZE FOLLOWED THE SMOKE OF THE FALLEN LAIR\nUNTIL IT LED HIM TO A VILLAGE THAT NEEDED "
+    "HIM.\n=",
     /* 19 ROZUVIV */
     "ROZUVIV CROSSED THE GLACIER ALONE WITH THE\nCHAMPION'S BANNER ON HIS BACK.\n=\n"
     "AT THE TOP HE PLANTED IT IN THE ICE, WHERE THE\nWIND STILL SNAPS IT TODAY.\n=",
@@ -122,10 +133,14 @@ inline constexpr std::array<std::string_view, kCharacters> kStories = {{
     /* 31 ZAVO */
     "ZAVO WENT BACK TO THE STREETS\nTHAT RAISED HIM AND TAUGHT\nTHEIR CHILDREN TO FIGHT FAIR.\n=",
     /* 32 VORTH */ "",
-    "", "", "", "",
+    "",
+    "",
+    "",
+    "",
 }};
 
 // Endings by character id: whose story and which picture file (0: portrait; none: kNoEnding).
+// clang-format off
 inline constexpr std::array<Ending, kCharacters> kEndings = {{
     {0, 178, kStories[0]},   {1, 179, kStories[1]},   {2, 180, kStories[2]},   {3, 181, kStories[3]},
     {4, 182, kStories[4]},   {5, 183, kStories[5]},   {6, 184, kStories[6]},   {7, 185, kStories[7]},
@@ -140,6 +155,7 @@ inline constexpr std::array<Ending, kCharacters> kEndings = {{
     // over a picture of their own.
     {9, 187, {}},            {2, 180, {}},            {28, 199, {}},           {0, 201, {}},
 }};
+// clang-format on
 
 // The story a row shows.
 constexpr std::string_view story_of(int ch) {
@@ -179,18 +195,23 @@ inline std::string check_story(int ch, std::string_view story, std::size_t width
     }
     ++lines;
     if (line.size() > width)
-      fault = "a line of " + std::to_string(line.size()) + " characters (at most " + std::to_string(width) + ")";
+      fault = "a line of " + std::to_string(line.size()) + " characters (at most " +
+              std::to_string(width) + ")";
   });
   if (fault.empty() && !is_page_end(last)) fault = "no page end at the story's end";
-  return fault.empty() ? "" : "ending of character " + std::to_string(ch) + ", page " + std::to_string(page) + ": " + fault;
+  return fault.empty() ? ""
+                       : "ending of character " + std::to_string(ch) + ", page " +
+                             std::to_string(page) + ": " + fault;
 }
 
 // The treasure screen.
+// clang-format off
 inline constexpr std::array<std::string_view, 12> kTreasureNames = {{
     "TOURNAMENT OUTCOME", "BATTLE WITH RARAZERAD", "VZ1 CLASSIC ENDURANCE ZELKOR", "VZ2 CLASSIC ENDURANCE ZELKOR",
     "RANDOM PRIZE", "GRIMTIDE DEMONSTRATION ONE", "GRIMTIDE DEMONSTRATION TWO", "GRIMTIDE DEMONSTRATION THREE",
     "SUPER ENDURANCE ZELKOR", "BATTLE WITH GRUMAL CHAMPIONS", "MEGA ENDURANCE ZELKOR", "SUPREME DEMONSTRATION",
 }};
+// clang-format on
 inline constexpr std::array<std::string_view, 3> kTreasureLines = {
     {"YOU HAVE DISCOVERED THE LOST TREASURES", "OF VETRA ORRUG", "CHOOSE YOUR REWARD WISELY"}};
 inline constexpr std::array<std::string_view, 3> kRarazeradCard = {
@@ -199,7 +220,8 @@ inline constexpr std::array<std::string_view, 3> kBossDeathTexts = {
     {"VETRA ORRUG IS NO MORE", "YOU ARE THE", "VZ QUENARY CHAMPION"}};
 
 // The cast roll: the title, then eleven pages of blocks (a performer, "AS", the parts).
-inline constexpr std::array<std::string_view, 4> kCastTitle = {{"QUENARY", "CAST", "OF", "CHARACTERS"}};
+inline constexpr std::array<std::string_view, 4> kCastTitle = {
+    {"QUENARY", "CAST", "OF", "CHARACTERS"}};
 struct CastBlock {
   int16_t x, y;
   std::array<std::string_view, 4> lines;  // empty lines unused
@@ -208,11 +230,12 @@ struct CastFighter {
   int16_t ch, x;
 };
 struct CastPage {
-  std::array<CastBlock, 4> blocks;  // x 0: unused
+  std::array<CastBlock, 4> blocks;      // x 0: unused
   std::array<CastFighter, 4> fighters;  // ch -1: unused
   int16_t sound;
 };
 inline constexpr int kCastPages = 11;
+// clang-format off
 inline constexpr std::array<CastPage, kCastPages> kCast = {{
     {{{{160, 32, {"ODRAN FELLWICK", "AS", "TAVRO  SKARN  TYVASK"}}}}, {{{0, 48}, {10, 128}, {36, 208}, {29, 320}}}, 117},
     {{{{112, 32, {"BRANNOCK TULE", "AS", "MORV"}}, {256, 32, {"ILSE MARROWDEN", "AS", "DUNVAR"}}}},
@@ -230,6 +253,7 @@ inline constexpr std::array<CastPage, kCastPages> kCast = {{
        {272, 32, {"TIBOR KASS", "AS", "WENDO PELLO"}}, {160, 160, {"AND", "THE PEOPLE OF THE", "LOWER CITY", "AS THEMSELVES"}}}},
      {{{6, 80}, {25, 200}, {13, 320}, {-1, 0}}}, 102},
 }};
+// clang-format on
 
 // The credits: pages of lines, "=" ending a page.
 inline constexpr std::string_view kCredits =
@@ -256,7 +280,9 @@ template <typename F>
 void each_screen_text(F&& f) {
   for (int ch = 0; ch < kCharacters; ++ch)
     for_each_line(kStories[std::size_t(ch)], [&](std::string_view l) {
-      if (!is_page_end(l)) f("ending of character " + std::to_string(ch), l, kEndings[std::size_t(ch)].picture ? kFont7 : kFontSmall);
+      if (!is_page_end(l))
+        f("ending of character " + std::to_string(ch), l,
+          kEndings[std::size_t(ch)].picture ? kFont7 : kFontSmall);
     });
   for_each_line(kCredits, [&](std::string_view l) {
     if (!is_page_end(l)) f(std::string("the credits"), l, kFont7);
@@ -280,16 +306,24 @@ inline std::vector<std::string> content_problems() {
   for (int ch = 0; ch < kCharacters; ++ch) {
     const Ending& e = kEndings[std::size_t(ch)];
     const std::string_view own = kStories[std::size_t(ch)];
-    if (e.from >= 0 && story_of(ch).empty()) out.push_back("ending of character " + std::to_string(ch) + ": no story");
-    if (e.from != ch && !own.empty()) out.push_back("ending of character " + std::to_string(ch) + ": a story its row does not show");
+    if (e.from >= 0 && story_of(ch).empty())
+      out.push_back("ending of character " + std::to_string(ch) + ": no story");
+    if (e.from != ch && !own.empty())
+      out.push_back("ending of character " + std::to_string(ch) +
+                    ": a story its row does not show");
     if (e.picture && (e.picture < kFirstPictureFile || e.picture > kLastPictureFile))
-      out.push_back("ending of character " + std::to_string(ch) + ": no picture file " + std::to_string(e.picture));
-    if (std::string f = check_story(ch, story_of(ch), e.picture ? kPictureLine : kPortraitLine); !f.empty()) out.push_back(f);
+      out.push_back("ending of character " + std::to_string(ch) + ": no picture file " +
+                    std::to_string(e.picture));
+    if (std::string f = check_story(ch, story_of(ch), e.picture ? kPictureLine : kPortraitLine);
+        !f.empty())
+      out.push_back(f);
   }
-  if (std::string f = check_story(-1, kCredits, kCreditLine); !f.empty()) out.push_back("the credits: " + f);
+  if (std::string f = check_story(-1, kCredits, kCreditLine); !f.empty())
+    out.push_back("the credits: " + f);
   each_screen_text([&](const std::string& what, std::string_view text, uint32_t font) {
     if (const char c = missing_glyph(text, font))
-      out.push_back(what + ": '" + std::string(1, c) + "' has no glyph in " + std::string(kFonts[font].name));
+      out.push_back(what + ": '" + std::string(1, c) + "' has no glyph in " +
+                    std::string(kFonts[font].name));
   });
   return out;
 }

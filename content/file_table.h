@@ -19,18 +19,18 @@ inline constexpr int kFileFighterArt = 1;     // + slot - 1, slots 1-26
 inline constexpr int kFileFighterBq = 27;     // + slot - 1
 inline constexpr int kFileFighterFatal = 53;  // + slot - 1
 inline constexpr int kFileStances = 79;
-inline constexpr int kFileFighterCode = 80;   // + slot - 1
+inline constexpr int kFileFighterCode = 80;  // + slot - 1
 inline constexpr int kFileVersus = 106;
 inline constexpr int kFileLogo = 107;
 inline constexpr int kFileSelect = 108;
 inline constexpr int kFileMisc = 109;
 inline constexpr int kFileText = 110;
 inline constexpr int kFileOptions = 111;
-inline constexpr int kFileBackground = 112;   // 37 files
-inline constexpr int kFileMap = 149;          // 29 files
-inline constexpr int kFileEnding = 178;       // 24 files
-inline constexpr int kFileSound = 202;        // 36 banks
-inline constexpr int kFileSound2 = 238;       // 21 banks
+inline constexpr int kFileBackground = 112;     // 37 files
+inline constexpr int kFileMap = 149;            // 29 files
+inline constexpr int kFileEnding = 178;         // 24 files
+inline constexpr int kFileSound = 202;          // 36 banks
+inline constexpr int kFileSound2 = 238;         // 21 banks
 inline constexpr int kFileVersusPicture = 259;  // + slot - 1
 inline constexpr int kArtSlotCount = 26;
 
@@ -40,9 +40,9 @@ struct ArtSlot {
   std::string_view dir;
   std::string_view name;
   std::string_view short_name;
-  bool finishing_art;       // false: its finishing-art entry names its normal art
-  bool ending;              // it has an ending picture
-  int versus_from;          // the slot whose versus picture it shows
+  bool finishing_art;  // false: its finishing-art entry names its normal art
+  bool ending;         // it has an ending picture
+  int versus_from;     // the slot whose versus picture it shows
 };
 
 // Index = slot; entry 0 is unused.
@@ -61,15 +61,15 @@ inline constexpr std::array<ArtSlot, kArtSlotCount + 1> kArtSlots = {{
     {"skarn", "skarn", "ska", true, true, 11},
     {"irrath", "irrath", "irr", true, true, 12},
     {"xerin", "xerin", "xer", true, true, 13},
-    {"drelmo", "drelmo", "dre", false, true, 14},   // the boss
-    {"orrug", "orrug", "orr", true, true, 15},      // the final boss
+    {"drelmo", "drelmo", "dre", false, true, 14},  // the boss
+    {"orrug", "orrug", "orr", true, true, 15},     // the final boss
     {"clan", "clan", "cla", true, true, 16},
     {"fninja", "fninja", "fni", true, true, 17},
     {"zorrin", "zorrin", "zor", true, true, 18},
     {"tyvask", "tyvask", "tyv", true, true, 19},
     {"wepuru", "wepuru", "wep", false, false, 20},  // sub-boss
     {"zavo", "zavo", "zav", true, true, 21},
-    {"vorth", "vorth", "vor", false, false, 22},    // sub-boss
+    {"vorth", "vorth", "vor", false, false, 22},  // sub-boss
     {"hathead", "hathead", "hat", true, true, 23},
     {"oldmorv", "oldmorv", "omo", true, true, 24},
     {"oldzorrin", "oldzorrin", "ozo", true, true, 25},
@@ -78,32 +78,34 @@ inline constexpr std::array<ArtSlot, kArtSlotCount + 1> kArtSlots = {{
 
 // Backgrounds 112-148 as (directory, file) under art\bgnd.
 inline constexpr std::array<std::array<std::string_view, 2>, 37> kBackgroundFiles = {{
-    {"hades", "hades"},   {"subway", "subway"}, {"bell", "bell"},       {"bridge", "bridge"},
-    {"desert", "desert"}, {"grave", "grave"},   {"soul", "soul"},       {"temple", "temple"},
-    {"water", "water"},   {"lost", "lost"},     {"bank", "bank"},       {"armory", "armory"},
-    {"arena", "arena"},   {"battle", "battle"}, {"forest", "forest"},   {"spiral", "spiral"},
-    {"tomb", "tomb"},     {"tower", "tower"},   {"throne", "throne"},   {"pool", "pool"},
-    {"vz2brig", "vz2brig"}, {"kungfu2", "kungfu2"}, {"vorth", "vorthbgnd"}, {"kungfu5", "kungfu5"},
-    {"pitcity", "pitcity"}, {"ladder", "ladder"}, {"steel", "steel"},   {"gate", "door"},
-    {"endstone", "endstone"}, {"hades", "hades2"}, {"hades", "cave2"},  {"subway", "subway2"},
-    {"subway", "street2"}, {"soul", "soul2"},    {"soul", "balc2"},     {"bank", "bank2"},
+    {"hades", "hades"},     {"subway", "subway"},     {"bell", "bell"},
+    {"bridge", "bridge"},   {"desert", "desert"},     {"grave", "grave"},
+    {"soul", "soul"},       {"temple", "temple"},     {"water", "water"},
+    {"lost", "lost"},       {"bank", "bank"},         {"armory", "armory"},
+    {"arena", "arena"},     {"battle", "battle"},     {"forest", "forest"},
+    {"spiral", "spiral"},   {"tomb", "tomb"},         {"tower", "tower"},
+    {"throne", "throne"},   {"pool", "pool"},         {"vz2brig", "vz2brig"},
+    {"kungfu2", "kungfu2"}, {"vorth", "vorthbgnd"},   {"kungfu5", "kungfu5"},
+    {"pitcity", "pitcity"}, {"ladder", "ladder"},     {"steel", "steel"},
+    {"gate", "door"},       {"endstone", "endstone"}, {"hades", "hades2"},
+    {"hades", "cave2"},     {"subway", "subway2"},    {"subway", "street2"},
+    {"soul", "soul2"},      {"soul", "balc2"},        {"bank", "bank2"},
     {"bank", "roof2"},
 }};
 
 inline constexpr std::array<std::string_view, 29> kMapFiles = {
-    "hades",   "subway", "bell",    "bridge", "desert", "grave",   "soul",   "temple",
-    "water",   "lost",   "bank",    "armory", "arena",  "battle",  "forest", "spiral",
-    "tomb",    "tower",  "throne",  "pool",   "vz2brig", "kungfu2", "vorth", "kungfu5",
-    "ladder",  "steel",  "door",    "pitcity", "endstone"};
+    "hades",  "subway", "bell",   "bridge",  "desert",  "grave",   "soul",   "temple",
+    "water",  "lost",   "bank",   "armory",  "arena",   "battle",  "forest", "spiral",
+    "tomb",   "tower",  "throne", "pool",    "vz2brig", "kungfu2", "vorth",  "kungfu5",
+    "ladder", "steel",  "door",   "pitcity", "endstone"};
 
 // Sound banks 202-237 under sound: voices, twenty character banks, scenery and effect banks,
 // the final boss's death bank and one more character bank.
 inline constexpr std::array<std::string_view, 36> kSoundBanks = {
-    "common",  "female",  "male1",  "male2",    "male3",   "male4",   "tavro",   "quilla",
-    "morv",    "ashtel",  "halvor", "dunvar",   "vaelis",  "ninja",   "dorin",   "skarn",
-    "irrath",  "xerin",   "drelmo", "orrug",    "clan",    "fninja",  "zorrin",  "tyvask",
-    "wepuru",  "zavo",    "startup", "hell",    "subwaybg", "miscflf", "pit3",   "pool",
-    "tomb",    "forest",  "orrugdth", "vorth"};
+    "common", "female",   "male1",   "male2",  "male3",  "male4",  "tavro",  "quilla",   "morv",
+    "ashtel", "halvor",   "dunvar",  "vaelis", "ninja",  "dorin",  "skarn",  "irrath",   "xerin",
+    "drelmo", "orrug",    "clan",    "fninja", "zorrin", "tyvask", "wepuru", "zavo",     "startup",
+    "hell",   "subwaybg", "miscflf", "pit3",   "pool",   "tomb",   "forest", "orrugdth", "vorth"};
 
 // Sound banks 238-258 under sound2: voices and eighteen character banks.
 inline constexpr std::array<std::string_view, 21> kSoundBanks2 = {
@@ -139,9 +141,9 @@ constexpr std::array<Path, kFileCount> build() {
     const std::string_view dir = "art\\fighter\\";
     t[kFileFighterArt + slot - 1] = path({dir, s.dir, "\\", s.name, ".dat"});
     t[kFileFighterBq + slot - 1] = path({dir, s.dir, "\\", s.short_name, "bq.dat"});
-    t[kFileFighterFatal + slot - 1] =
-        s.finishing_art ? path({dir, s.dir, "\\", s.short_name, "fat.dat"})
-                        : t[kFileFighterArt + slot - 1];
+    t[kFileFighterFatal + slot - 1] = s.finishing_art
+                                          ? path({dir, s.dir, "\\", s.short_name, "fat.dat"})
+                                          : t[kFileFighterArt + slot - 1];
     t[kFileFighterCode + slot - 1] = path({"dat\\", s.name});
     const ArtSlot& vs = kArtSlots[s.versus_from];
     t[kFileVersusPicture + slot - 1] =

@@ -28,13 +28,13 @@ enum class Anchor : uint8_t { centre, bottom, top_left, top, stands };
 enum Palette : uint8_t {
   kPalFire = 1,
   kPalBlood = 2,
-  kPalGold = 3,      // a title word's second flash colour
+  kPalGold = 3,  // a title word's second flash colour
   kPalSmoke = 4,
   kPalStone = 5,
   kPalMercyDim = 6,  // the mercy title's flashes
   kPalWhite = 7,     // a title word's first flash colour
   kPalMercy = 8,
-  kPalGhost = 9,     // the mercy title's afterimages
+  kPalGhost = 9,  // the mercy title's afterimages
   kPalLabel = 10,
   kPalPeek = 11,
   kPalCombo = 12,
@@ -64,28 +64,30 @@ inline constexpr PaletteRamp kRamps[kPalettes] = {
 // Blood palettes, numbered after the overlay palettes of score_content.h (the game's blood tables
 // name them by the numbers the blood code was written against: 10, 34 and 35 for blood, 40, 36
 // and 39 for drips, 13, 46 and 45 for splats, in this order).
+// clang-format off
 enum BloodPalette : uint8_t {
   kBloodRed, kBloodOil, kBloodGreen,
   kDripRed, kDripOil, kDripGreen,
   kSplatRed, kSplatOil, kSplatGreen,
   kBloodPalettes,
 };
+// clang-format on
 inline constexpr PaletteRamp kBloodRamps[kBloodPalettes] = {
     {0x500000, 0xFF2020, 0x180000},  // red
     {0x101018, 0x707890, 0x000000},  // oil: black with a blue sheen
     {0x104000, 0x60FF40, 0x001000},  // green
     {0x400000, 0xE01818, 0x100000},  // drips: darker red
-    {0x080810, 0x505868, 0x000000},
-    {0x083000, 0x40D030, 0x000800},
+    {0x080810, 0x505868, 0x000000}, {0x083000, 0x40D030, 0x000800},
     {0x600008, 0xFF4050, 0x200000},  // splats: brighter, a touch of pink
-    {0x181820, 0x9098B0, 0x000000},
-    {0x185000, 0x80FF60, 0x001000},
+    {0x181820, 0x9098B0, 0x000000}, {0x185000, 0x80FF60, 0x001000},
 };
 
+// clang-format off
 enum class Look : uint8_t {
   piece, splash, spark, puff, blast, splat, rock, part, drip, puddle, word, letter, peek, star,
   spin, skeleton, shake_body, gush, spurt, blood_drop, mist, splat_small, chunk
 };
+// clang-format on
 
 struct FrameArt {
   std::string_view name;
@@ -100,15 +102,15 @@ struct FrameArt {
 // Frame numbers of the effect art. Growing title words are anchored at their centre: placed at
 // the scaled picture's corner inside the full-size box, they stay centred on the box's corner.
 enum Frame : uint32_t {
-  kPiece0 = 0,        // five piece kinds, two tumbling frames each
-  kSplash0 = 10,      // three splash frames
+  kPiece0 = 0,    // five piece kinds, two tumbling frames each
+  kSplash0 = 10,  // three splash frames
   kSpark = 13,
-  kPuff0 = 14,        // three
+  kPuff0 = 14,         // three
   kGroundBlast0 = 17,  // four
-  kSmallBlast0 = 21,  // four
-  kSplat0 = 25,       // three
-  kRock0 = 28,        // nine rubble pictures
-  kPart0 = 37,        // four body parts
+  kSmallBlast0 = 21,   // four
+  kSplat0 = 25,        // three
+  kRock0 = 28,         // nine rubble pictures
+  kPart0 = 37,         // four body parts
   kDrip = 41,
   kDripFall = 42,
   kPuddle = 43,
@@ -120,25 +122,25 @@ enum Frame : uint32_t {
   kFinishFeralux = 49,
   kFinishAmicade = 50,
   kFinishStar = 51,
-  kLetter0 = 52,      // eight falling letters
+  kLetter0 = 52,  // eight falling letters
   kFinishRavagix = 60,
   kComboHits = 61,
   kComboDamage = 62,
   kPeekLeft = 63,
   kPeekRight = 64,
   kWarning = 65,
-  kDrip1 = 66,        // three steps of a drip swelling before the full drip
-  kSpin0 = 69,        // a body whirling round: three steps of a half turn, one picture (mirrored)
-  kSkel0 = 72,        // a skeleton standing, sagging and fallen in a heap
-  kShakeBody0 = 75,   // a body shaking: still, to the left, to the right
+  kDrip1 = 66,       // three steps of a drip swelling before the full drip
+  kSpin0 = 69,       // a body whirling round: three steps of a half turn, one picture (mirrored)
+  kSkel0 = 72,       // a skeleton standing, sagging and fallen in a heap
+  kShakeBody0 = 75,  // a body shaking: still, to the left, to the right
   // Blood (the scripts of game/effects/blood.cpp name these by count, not by fixed offsets).
-  kBloodGush0 = 78,       // seven: a gush growing and thinning out
-  kBloodSpurt0 = 85,      // twelve: a spurt shooting out and breaking up
-  kShredDrip0 = 97,       // ten of a drip in flight, then four of its splat
-  kBloodMist0 = 111,      // six: a drop drifting apart into mist
-  kBloodDrop0 = 117,      // four of a drop in flight, then three of its splat
-  kBloodRun0 = 124,       // thirteen: a sprayed drop tumbling, shrinking towards the end
-  kPork0 = 137,           // twelve: a chunk tumbling round
+  kBloodGush0 = 78,   // seven: a gush growing and thinning out
+  kBloodSpurt0 = 85,  // twelve: a spurt shooting out and breaking up
+  kShredDrip0 = 97,   // ten of a drip in flight, then four of its splat
+  kBloodMist0 = 111,  // six: a drop drifting apart into mist
+  kBloodDrop0 = 117,  // four of a drop in flight, then three of its splat
+  kBloodRun0 = 124,   // thirteen: a sprayed drop tumbling, shrinking towards the end
+  kPork0 = 137,       // twelve: a chunk tumbling round
   kBloodSpurtImage = 149,
   kBloodSmallDrop = 150,
   kFrames = 151,
@@ -155,7 +157,8 @@ constexpr uint32_t picture_of(uint32_t f) {
   if (f < kBloodSpurt0) return kBloodGush0 + (f - kBloodGush0) / 4 * 4;
   if (f < kShredDrip0) return kBloodSpurt0 + (f - kBloodSpurt0) / 4 * 4;
   if (f < kShredDrip0 + 10) return kBloodDrop0 + (f - kShredDrip0) % 4;
-  if (f < kBloodMist0) return kBloodDrop0 + 4 + ((f - kShredDrip0 - 10) < 2 ? (f - kShredDrip0 - 10) : 2);
+  if (f < kBloodMist0)
+    return kBloodDrop0 + 4 + ((f - kShredDrip0 - 10) < 2 ? (f - kShredDrip0 - 10) : 2);
   if (f < kBloodDrop0) return kBloodMist0 + (f - kBloodMist0) / 3 * 3;
   if (f < kBloodRun0) return f;
   if (f < kPork0) return kBloodDrop0 + (f - kBloodRun0) % 4;
@@ -174,12 +177,17 @@ constexpr FrameArt make(uint32_t f) {
   using L = Look;
   f = picture_of(f);
   if (f < kSplash0) return {"piece", 16, 16, A::centre, kPalBlood, L::piece, "", uint8_t(f)};
-  if (f < kSpark) return {"splash", 24, 12, A::bottom, kPalBlood, L::splash, "", uint8_t(f - kSplash0)};
+  if (f < kSpark)
+    return {"splash", 24, 12, A::bottom, kPalBlood, L::splash, "", uint8_t(f - kSplash0)};
   if (f == kSpark) return {"spark", 16, 16, A::centre, kPalFire, L::spark, "", 0};
-  if (f < kGroundBlast0) return {"puff", 16, 16, A::centre, kPalSmoke, L::puff, "", uint8_t(f - kPuff0)};
-  if (f < kSmallBlast0) return {"ground blast", 48, 48, A::bottom, kPalFire, L::blast, "", uint8_t(f - kGroundBlast0)};
-  if (f < kSplat0) return {"small blast", 32, 32, A::centre, kPalFire, L::blast, "", uint8_t(f - kSmallBlast0)};
-  if (f < kRock0) return {"splat", 32, 32, A::centre, kPalBlood, L::splat, "", uint8_t(f - kSplat0)};
+  if (f < kGroundBlast0)
+    return {"puff", 16, 16, A::centre, kPalSmoke, L::puff, "", uint8_t(f - kPuff0)};
+  if (f < kSmallBlast0)
+    return {"ground blast", 48, 48, A::bottom, kPalFire, L::blast, "", uint8_t(f - kGroundBlast0)};
+  if (f < kSplat0)
+    return {"small blast", 32, 32, A::centre, kPalFire, L::blast, "", uint8_t(f - kSmallBlast0)};
+  if (f < kRock0)
+    return {"splat", 32, 32, A::centre, kPalBlood, L::splat, "", uint8_t(f - kSplat0)};
   if (f < kPart0) return {"rock", 12, 12, A::centre, kPalStone, L::rock, "", uint8_t(f - kRock0)};
   if (f < kDrip) return {"part", 24, 16, A::centre, kPalBlood, L::part, "", uint8_t(f - kPart0)};
   if (f == kDrip) return {"drip", 4, 8, A::top, kPalBlood, L::drip, "", 0};
@@ -189,32 +197,64 @@ constexpr FrameArt make(uint32_t f) {
   if (f == kTitleB) return {"title B", 100, 20, A::centre, kPalGold, L::word, "FINISH", 0};
   if (f == kTitleC) return {"title C", 116, 20, A::centre, kPalGold, L::word, "WELL DONE", 0};
   if (f == kMercyWord) return {"mercy", 84, 20, A::centre, kPalMercy, L::word, "MERCY", 0};
-  if (f == kFinishGrimtide) return {"grimtide", 132, 20, A::top_left, kPalFire, L::word, "GRIMTIDE", 0};
-  if (f == kFinishFeralux) return {"feralux", 116, 20, A::top_left, kPalFire, L::word, "FERALUX", 0};
-  if (f == kFinishAmicade) return {"amicade", 116, 20, A::top_left, kPalGold, L::word, "AMICADE", 0};
+  if (f == kFinishGrimtide)
+    return {"grimtide", 132, 20, A::top_left, kPalFire, L::word, "GRIMTIDE", 0};
+  if (f == kFinishFeralux)
+    return {"feralux", 116, 20, A::top_left, kPalFire, L::word, "FERALUX", 0};
+  if (f == kFinishAmicade)
+    return {"amicade", 116, 20, A::top_left, kPalGold, L::word, "AMICADE", 0};
   if (f == kFinishStar) return {"star", 32, 32, A::centre, kPalGold, L::star, "", 0};
-  if (f < kFinishRavagix) return {"letter", 20, 20, A::top_left, kPalFire, L::letter, "TOTTLEX!", uint8_t(f - kLetter0)};
-  if (f == kFinishRavagix) return {"ravagix", 116, 20, A::top_left, kPalBlood, L::word, "RAVAGIX", 0};
+  if (f < kFinishRavagix)
+    return {"letter", 20, 20, A::top_left, kPalFire, L::letter, "TOTTLEX!", uint8_t(f - kLetter0)};
+  if (f == kFinishRavagix)
+    return {"ravagix", 116, 20, A::top_left, kPalBlood, L::word, "RAVAGIX", 0};
   if (f == kComboHits) return {"hits", 36, 12, A::top_left, kPalCombo, L::word, "HITS", 1};
   if (f == kComboDamage) return {"damage", 52, 12, A::top_left, kPalCombo, L::word, "% DMG", 1};
   if (f == kPeekLeft) return {"peek left", 24, 44, A::top_left, kPalPeek, L::peek, "", 0};
   if (f == kPeekRight) return {"peek right", 24, 44, A::top_left, kPalPeek, L::peek, "", 1};
   // One small line: placed at row 42, its ink ends rows above the winner text printed at row 56.
   if (f == kWarning) return {"warning", 84, 12, A::top_left, kPalLabel, L::word, "WARNING", 1};
-  if (f < kSpin0) return {"drip swelling", 4, 8, A::top, kPalBlood, L::drip, "", uint8_t(2 + f - kDrip1)};
+  if (f < kSpin0)
+    return {"drip swelling", 4, 8, A::top, kPalBlood, L::drip, "", uint8_t(2 + f - kDrip1)};
   // Drawn on the spinning victim in place of his own frames: a body as tall as a fighter stands.
   if (f < kSkel0) return {"spinner", 24, 96, A::stands, kPalPeek, L::spin, "", 0};
-  if (f < kShakeBody0) return {"skeleton", 24, 48, A::bottom, kPalWhite, L::skeleton, "", uint8_t(f - kSkel0)};
-  if (f < kBloodGush0) return {"shaking body", 24, 48, A::bottom, kPalPeek, L::shake_body, "", uint8_t(f - kShakeBody0)};
-  if (f < kBloodSpurt0) return {"blood gush", 8, 16, A::centre, kPalBlood, L::gush, "", uint8_t(f - kBloodGush0)};
-  if (f < kShredDrip0) return {"blood spurt", 16, 8, A::centre, kPalBlood, L::spurt, "", uint8_t(f - kBloodSpurt0)};
-  if (f < kShredDrip0 + 10) return {"shred drip", 8, 8, A::centre, kPalBlood, L::blood_drop, "", uint8_t(f - kShredDrip0)};
-  if (f < kBloodMist0) return {"shred splat", 12, 4, A::bottom, kPalBlood, L::splat_small, "", uint8_t(f - kShredDrip0 - 10)};
-  if (f < kBloodDrop0) return {"blood mist", 4, 4, A::centre, kPalBlood, L::mist, "", uint8_t(f - kBloodMist0)};
-  if (f < kBloodDrop0 + 4) return {"blood drop", 8, 8, A::centre, kPalBlood, L::blood_drop, "", uint8_t(f - kBloodDrop0)};
-  if (f < kBloodRun0) return {"drop splat", 12, 4, A::bottom, kPalBlood, L::splat_small, "", uint8_t(1 + f - kBloodDrop0 - 4)};
-  if (f < kPork0) return {"sprayed drop", 8, 8, A::centre, kPalBlood, L::blood_drop, "", uint8_t(f - kBloodRun0)};
-  if (f < kBloodSpurtImage) return {"chunk", 8, 8, A::centre, kPalBlood, L::chunk, "", uint8_t(f - kPork0)};
+  if (f < kShakeBody0)
+    return {"skeleton", 24, 48, A::bottom, kPalWhite, L::skeleton, "", uint8_t(f - kSkel0)};
+  if (f < kBloodGush0)
+    return {"shaking body",          24, 48, A::bottom, kPalPeek, L::shake_body, "",
+            uint8_t(f - kShakeBody0)};
+  if (f < kBloodSpurt0)
+    return {"blood gush", 8, 16, A::centre, kPalBlood, L::gush, "", uint8_t(f - kBloodGush0)};
+  if (f < kShredDrip0)
+    return {"blood spurt", 16, 8, A::centre, kPalBlood, L::spurt, "", uint8_t(f - kBloodSpurt0)};
+  if (f < kShredDrip0 + 10)
+    return {"shred drip", 8, 8, A::centre, kPalBlood, L::blood_drop, "", uint8_t(f - kShredDrip0)};
+  if (f < kBloodMist0)
+    return {"shred splat",
+            12,
+            4,
+            A::bottom,
+            kPalBlood,
+            L::splat_small,
+            "",
+            uint8_t(f - kShredDrip0 - 10)};
+  if (f < kBloodDrop0)
+    return {"blood mist", 4, 4, A::centre, kPalBlood, L::mist, "", uint8_t(f - kBloodMist0)};
+  if (f < kBloodDrop0 + 4)
+    return {"blood drop", 8, 8, A::centre, kPalBlood, L::blood_drop, "", uint8_t(f - kBloodDrop0)};
+  if (f < kBloodRun0)
+    return {"drop splat",
+            12,
+            4,
+            A::bottom,
+            kPalBlood,
+            L::splat_small,
+            "",
+            uint8_t(1 + f - kBloodDrop0 - 4)};
+  if (f < kPork0)
+    return {"sprayed drop", 8, 8, A::centre, kPalBlood, L::blood_drop, "", uint8_t(f - kBloodRun0)};
+  if (f < kBloodSpurtImage)
+    return {"chunk", 8, 8, A::centre, kPalBlood, L::chunk, "", uint8_t(f - kPork0)};
   if (f == kBloodSpurtImage) return {"spurt", 8, 8, A::centre, kPalBlood, L::blood_drop, "", 4};
   return {"small drop", 4, 4, A::centre, kPalBlood, L::blood_drop, "", 0};
 }

@@ -31,7 +31,15 @@ constexpr int pi(P p) { return int(p); }
 // The launched-and-dropped victim's x offset on the attacker: the slim fighters closer.
 constexpr int16_t drop_xoff(int ch) {
   switch (ch) {
-    case 1: case 6: case 7: case 8: case 11: case 12: case 15: case 16: case 17: return -42;
+    case 1:
+    case 6:
+    case 7:
+    case 8:
+    case 11:
+    case 12:
+    case 15:
+    case 16:
+    case 17: return -42;
     default: return -58;
   }
 }
@@ -42,8 +50,19 @@ struct Offset {
 };
 constexpr Offset tavro_victim_offset(int ch) {
   switch (ch) {
-    case 1: case 6: case 7: case 8: case 11: case 12: case 15: case 16: case 17: return {-46, -6};
-    case 24: case 25: case 30: case 32: return {-64, 0};
+    case 1:
+    case 6:
+    case 7:
+    case 8:
+    case 11:
+    case 12:
+    case 15:
+    case 16:
+    case 17: return {-46, -6};
+    case 24:
+    case 25:
+    case 30:
+    case 32: return {-64, 0};
     default: return {-52, -4};
   }
 }
@@ -51,34 +70,46 @@ constexpr Offset tavro_victim_offset(int ch) {
 // Tavro's second: his own script (two parts: the grip, the throw-down) and each victim's side
 // (his own bank's poses, the same two parts; thrown down, he lies dead).
 inline constexpr PoseScript kTavroWinner = {
-    {pi(P::grab), pi(P::grab), pi(P::push), pi(P::push), kEnd, pi(P::knee), pi(P::elbow), pi(P::uppercut), kEnd}, 9};
+    {pi(P::grab), pi(P::grab), pi(P::push), pi(P::push), kEnd, pi(P::knee), pi(P::elbow),
+     pi(P::uppercut), kEnd},
+    9};
 inline constexpr PoseScript kTavroVictim = {
-    {pi(P::hit), pi(P::hit_low), pi(P::hit), pi(P::hit_low), kEnd, pi(P::knocked_air), pi(P::hit), pi(P::lying_dead), kEnd},
+    {pi(P::hit), pi(P::hit_low), pi(P::hit), pi(P::hit_low), kEnd, pi(P::knocked_air), pi(P::hit),
+     pi(P::lying_dead), kEnd},
     9};
 
 // Dunvar's first: the electrocuted victim's x offset on his animation points.
 constexpr int16_t dunvar_victim_xoff(int ch) {
   switch (ch) {
-    case 1: case 6: case 7: case 8: case 11: case 12: case 15: case 16: case 17: return -96;
+    case 1:
+    case 6:
+    case 7:
+    case 8:
+    case 11:
+    case 12:
+    case 15:
+    case 16:
+    case 17: return -96;
     default: return -104;
   }
 }
 
 // Every fighter's electrocution loop: lit through to the bones, thrown about, lit through again.
-inline constexpr PoseScript kElectrocuted = {{pi(P::electrocuted), pi(P::knocked_air), pi(P::electrocuted), kEnd}, 4};
+inline constexpr PoseScript kElectrocuted = {
+    {pi(P::electrocuted), pi(P::knocked_air), pi(P::electrocuted), kEnd}, 4};
 
 // The remains: four parts as the remains process plays them (the fall, the heap three times,
 // the settling, the last twitch), drawn from the bank of the fighter who leaves them.
 inline constexpr PoseScript kRemains = {
-    {pi(P::hit_low), pi(P::kneel), kEnd, pi(P::melting), kEnd, pi(P::crushed), pi(P::melting), kEnd, pi(P::crushed),
-     kEnd},
+    {pi(P::hit_low), pi(P::kneel), kEnd, pi(P::melting), kEnd, pi(P::crushed), pi(P::melting), kEnd,
+     pi(P::crushed), kEnd},
     10};
 
 // The remains a flame leaves (Dizoroda's second): burning where he stood, burning down, the
 // bones falling in and lying there; the same parts and frame counts as the others.
 inline constexpr PoseScript kBurntRemains = {
-    {pi(P::burning), pi(P::burning), kEnd, pi(P::burning), kEnd, pi(P::burning), pi(P::skeleton), kEnd,
-     pi(P::skeleton), kEnd},
+    {pi(P::burning), pi(P::burning), kEnd, pi(P::burning), kEnd, pi(P::burning), pi(P::skeleton),
+     kEnd, pi(P::skeleton), kEnd},
     10};
 
 // Morv's second shows one frame of his own bank, unflipped, while he grows into a giant: the
@@ -87,8 +118,8 @@ inline constexpr P kMorvVictimFrame = P::stomp;
 
 // Ferrox's chest pieces: the crusher's rod (the middle piece), then its base and its head (the
 // lower and upper piece), each two frames.
-inline constexpr std::array<P, 5> kFerroxPieces = {P::crusher_rod, P::crusher_base, P::crusher_base, P::crusher_head,
-                                                   P::crusher_head};
+inline constexpr std::array<P, 5> kFerroxPieces = {P::crusher_rod, P::crusher_base, P::crusher_base,
+                                                   P::crusher_head, P::crusher_head};
 
 // ---- fighters 9 to 19 ----
 
@@ -106,7 +137,8 @@ inline constexpr std::array<P, 3> kZoveShakeFrames = {P::hit, P::falling_apart, 
 
 // Irrath's second leaves the victim's skeleton: a normal one, and another for the shape-shifter;
 // each shows its last frame.
-inline constexpr PoseScript kIrNormalSkel = {{pi(P::hit), pi(P::hit_low), pi(P::skeleton), kEnd}, 4};
+inline constexpr PoseScript kIrNormalSkel = {{pi(P::hit), pi(P::hit_low), pi(P::skeleton), kEnd},
+                                             4};
 inline constexpr PoseScript kIrIrSkel = {{pi(P::hit_low), pi(P::kneel), pi(P::skeleton), kEnd}, 4};
 inline constexpr int kSkeletonBank = 11;
 
@@ -116,7 +148,8 @@ inline constexpr P kDerodFallingFrame = P::stone_block;
 // Every fighter's pose script (none for the bosses): the scripts show words from the third or
 // fourth on: the sagging, the flattened heap, the last twitch.
 inline constexpr PoseScript kPoseScript = {
-    {pi(P::stance), pi(P::hit), pi(P::hit_low), pi(P::kneel), pi(P::crushed), pi(P::crushed), kEnd}, 7};
+    {pi(P::stance), pi(P::hit), pi(P::hit_low), pi(P::kneel), pi(P::crushed), pi(P::crushed), kEnd},
+    7};
 constexpr bool has_pose_script(int ch) { return !(ch == 24 || ch == 25 || ch == 30 || ch == 32); }
 
 // ---- fighters 14 (first) and 17 to 36 ----
@@ -166,9 +199,11 @@ inline constexpr VictimScript kVictimScripts[] = {
     {"flattened under the block", &kPoseScript, P::crushed},
     {"Halvor's first: frozen stiff", &kLookScripts[size_t(Look::frozen_stiff)], P::frozen},
     {"the old Zorrin's first: frozen", &kLookScripts[size_t(Look::frozen)], P::frozen},
-    {"Tyvask's second: impaled and lifted", &kLookScripts[size_t(Look::impaled_lifted)], P::impaled},
+    {"Tyvask's second: impaled and lifted", &kLookScripts[size_t(Look::impaled_lifted)],
+     P::impaled},
     {"dropped onto the spike", &kLookScripts[size_t(Look::impaled)], P::impaled},
-    {"Skarn's first: his body without its head", &kLookScripts[size_t(Look::headless)], P::headless},
+    {"Skarn's first: his body without its head", &kLookScripts[size_t(Look::headless)],
+     P::headless},
     {"exploding", &kLookScripts[size_t(Look::blown_up)], P::blown_up},
 };
 

@@ -107,7 +107,8 @@ constexpr std::array<uint32_t, kTripleSndtabSize> triple_sndtab_rows() {
   std::array<uint32_t, kTripleSndtabSize> t{};
   for (const RowRange& r : kSoundRows)
     for (uint32_t i = r.first; i <= r.last; ++i) t[i] = effect(kCommonBank, i % kCommonSamples);
-  for (uint32_t id = 0; id < kNameRows; ++id) t[name_row(id)] = effect(kSelectBank, kSelectNameFirst + id);
+  for (uint32_t id = 0; id < kNameRows; ++id)
+    t[name_row(id)] = effect(kSelectBank, kSelectNameFirst + id);
   for (const SoundRow& r : kNamedSounds) t[r.index] = r.word;
   return t;
 }
@@ -133,7 +134,8 @@ inline constexpr InlineList kInlineLists[] = {
     {"rsnd_splish", 5, {effect(0, 50), effect(0, 51), effect(0, 52), effect(0, 53), effect(0, 54)}},
     {"rsnd_body_hit", 2, {effect(0, 55), effect(0, 56)}},
     {"rsnd_ground", 4, {effect(0, 57), effect(0, 58), effect(0, 59), effect(0, 57, -24)}},
-    {"rsnd_whoosh", 4,
+    {"rsnd_whoosh",
+     4,
      {effect(0, 60) | 0x100, effect(0, 60) | 0x200, effect(0, 60) | 0x300, effect(0, 60) | 0x400}},
     {"rsnd_big_whoosh", 2, {effect(0, 61), effect(0, 61)}},
 };
@@ -145,9 +147,9 @@ constexpr uint32_t kGroups = 10;
 // Codes per voice set, by group: 0 effort, 1 jump, 2 pain, 3, 4 throw, 5, 6, 7 run, 8, 9 death.
 inline constexpr uint32_t kGroupCodes[kGroups] = {2, 1, 2, 1, 1, 1, 3, 1, 1, 1};
 // The voice set of each fighter by Character id; -1: no group sounds.
-inline constexpr int16_t kVoiceSetOf[roster::kFighters] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 0, 1, 2, 3,
-                                            4, 5, 6, 7, 8, 0, 1, 2, 3, 4, 5, -1, 6,
-                                            7, 8, 0, 1, -1, 2, -1, 3, 4, 5, 6};
+inline constexpr int16_t kVoiceSetOf[roster::kFighters] = {0, 1, 2, 3, 4,  5, 6,  7, 8, 0, 1, 2,  3,
+                                                           4, 5, 6, 7, 8,  0, 1,  2, 3, 4, 5, -1, 6,
+                                                           7, 8, 0, 1, -1, 2, -1, 3, 4, 5, 6};
 // Voices live in the common bank from this sample on: voice set v, group g, code k takes sample
 // kFirstVoiceSample + (v * 14 + first code of g + k) modulo what is left of the bank. The
 // reduced set uses the same samples a step quieter.
@@ -164,7 +166,6 @@ constexpr uint32_t voice_code(bool reduced, uint32_t group, uint32_t set, uint32
 
 // ---- Fighters' own sound lists ---------------------------------------------------------------
 
-
 // Each fighter's list holds kFighterSounds request words by fighter sound number. They come from
 // the banks the loader loads with the fighter: its voice bank and its own bank (the sound table's
 // row of the fighter's art bank), numbered as the loader numbers them. Numbers below
@@ -179,23 +180,26 @@ constexpr uint32_t kFighterBankSamples = 32;  // samples in each voice and fight
 
 struct FighterSounds {
   std::string_view bank;  // its art bank, by name
-  uint8_t voice_first;  // the voice bank's sample of sound number 0
-  uint8_t own_first;    // the own bank's sample of sound number kVoiceSounds
+  uint8_t voice_first;    // the voice bank's sample of sound number 0
+  uint8_t own_first;      // the own bank's sample of sound number kVoiceSounds
 };
 inline constexpr FighterSounds kFighterSoundRows[kFighterCount] = {
-    {"tavro", 0, 0}, {"quilla", 8, 0}, {"morv", 16, 0}, {"ashtel", 24, 0}, {"halvor", 0, 0},
-    {"dunvar", 8, 0}, {"vaelis", 16, 0}, {"ninja", 24, 0}, {"ninja", 0, 4}, {"dorin", 8, 0},
-    {"skarn", 16, 0}, {"irrath", 24, 0}, {"xerin", 0, 0}, {"drelmo", 8, 0}, {"ninja", 16, 8},
-    {"fninja", 24, 0}, {"fninja", 0, 4}, {"fninja", 8, 8}, {"clan", 16, 0}, {"clan", 24, 4},
-    {"clan", 0, 8}, {"clan", 8, 12}, {"clan", 16, 16}, {"clan", 24, 20}, {"belvane", 0, 0},
-    {"orrug", 8, 0}, {"clan", 16, 24}, {"clan", 24, 28}, {"zorrin", 0, 0}, {"tyvask", 8, 0},
-    {"wepuru", 16, 0}, {"zavo", 24, 0}, {"vorth", 0, 0}, {"hathead", 8, 0}, {"oldmorv", 16, 0},
-    {"oldzorrin", 24, 0}, {"oldtavro", 0, 0},
+    {"tavro", 0, 0},    {"quilla", 8, 0},  {"morv", 16, 0},    {"ashtel", 24, 0},
+    {"halvor", 0, 0},   {"dunvar", 8, 0},  {"vaelis", 16, 0},  {"ninja", 24, 0},
+    {"ninja", 0, 4},    {"dorin", 8, 0},   {"skarn", 16, 0},   {"irrath", 24, 0},
+    {"xerin", 0, 0},    {"drelmo", 8, 0},  {"ninja", 16, 8},   {"fninja", 24, 0},
+    {"fninja", 0, 4},   {"fninja", 8, 8},  {"clan", 16, 0},    {"clan", 24, 4},
+    {"clan", 0, 8},     {"clan", 8, 12},   {"clan", 16, 16},   {"clan", 24, 20},
+    {"belvane", 0, 0},  {"orrug", 8, 0},   {"clan", 16, 24},   {"clan", 24, 28},
+    {"zorrin", 0, 0},   {"tyvask", 8, 0},  {"wepuru", 16, 0},  {"zavo", 24, 0},
+    {"vorth", 0, 0},    {"hathead", 8, 0}, {"oldmorv", 16, 0}, {"oldzorrin", 24, 0},
+    {"oldtavro", 0, 0},
 };
 
 constexpr bool fighter_rows_name_their_banks() {
   for (uint32_t id = 0; id < kFighterCount; ++id)
-    if (data::kArtSlots[size_t(data::manifest::kIdTable[id])].name != kFighterSoundRows[id].bank) return false;
+    if (data::kArtSlots[size_t(data::manifest::kIdTable[id])].name != kFighterSoundRows[id].bank)
+      return false;
   return true;
 }
 static_assert(fighter_rows_name_their_banks(), "a fighter's sound row names another art bank");
@@ -212,7 +216,8 @@ constexpr uint32_t fighter_sound(uint32_t id, uint32_t n, bool reduced) {
   const size_t which = own ? 1 : 0;
   if (reduced && mf::kSound2Table[art][which] == 0xFFFFFFFFu) return 0;
   const uint32_t bank = mf::kSoundTable[art][which] & 0xFFFF;
-  const uint32_t first = own ? kFighterSoundRows[id].own_first + n - kVoiceSounds : kFighterSoundRows[id].voice_first + n;
+  const uint32_t first = own ? kFighterSoundRows[id].own_first + n - kVoiceSounds
+                             : kFighterSoundRows[id].voice_first + n;
   return effect(bank, first % kFighterBankSamples);
 }
 
@@ -225,7 +230,7 @@ constexpr uint32_t fighter_sound(uint32_t id, uint32_t n, bool reduced) {
 // `line_step` is how far the formatting printer moves down for a line feed.
 struct FontStyle {
   std::string_view name;
-  uint8_t last_code;       // codes 0x20 .. last_code
+  uint8_t last_code;  // codes 0x20 .. last_code
   uint8_t space_advance;
   uint8_t scale;
   uint8_t ink;
@@ -309,7 +314,8 @@ inline constexpr TextColour kTextColours[] = {
 constexpr uint16_t text_colour(uint32_t palette) {
   for (const TextColour& c : kTextColours)
     if (c.palette == palette) return c.rgb;
-  const uint32_t r = 8 + (palette * 7) % 24, g = 8 + (palette * 11) % 24, b = 8 + (palette * 5) % 24;
+  const uint32_t r = 8 + (palette * 7) % 24, g = 8 + (palette * 11) % 24,
+                 b = 8 + (palette * 5) % 24;
   return static_cast<uint16_t>(r << 10 | g << 5 | b);
 }
 

@@ -19,27 +19,32 @@ struct Rgb {
 };
 
 // The colour roles, in the order their shading ramps sit on a fighter palette.
-inline constexpr std::array<std::string_view, 7> kRoles = {"skin", "costume", "trim", "belt", "gloves", "boots", "hair"};
+inline constexpr std::array<std::string_view, 7> kRoles = {"skin",   "costume", "trim", "belt",
+                                                           "gloves", "boots",   "hair"};
 inline constexpr int kRoleCount = int(kRoles.size());
 // Each role takes four entries from entry 1: shadow, dark, mid, light.
 inline constexpr int kShades = 4;
 constexpr int role_entry(int role, int shade) { return 1 + role * kShades + shade; }
 // After the roles' ramps every fighter palette carries fixed colours for what happens to a
 // figure, each dark to light: blood, fire, ice, bone, sparks (two) and metal.
-inline constexpr int kBloodInk = role_entry(kRoleCount, 0), kFireInk = kBloodInk + 3, kIceInk = kFireInk + 3,
-                     kBoneInk = kIceInk + 3, kSparkInk = kBoneInk + 3, kMetalInk = kSparkInk + 2;
+inline constexpr int kBloodInk = role_entry(kRoleCount, 0), kFireInk = kBloodInk + 3,
+                     kIceInk = kFireInk + 3, kBoneInk = kIceInk + 3, kSparkInk = kBoneInk + 3,
+                     kMetalInk = kSparkInk + 2;
 inline constexpr int kInks = kMetalInk + 3 - kBloodInk;
+// clang-format off
 inline constexpr std::array<Rgb, kInks> kInkColours = {{{96, 0, 8},     {168, 8, 16},   {224, 40, 32},
                                                         {200, 48, 0},   {248, 136, 16}, {255, 232, 96},
                                                         {72, 128, 200}, {150, 200, 240}, {224, 244, 255},
                                                         {150, 140, 110}, {214, 206, 176}, {248, 244, 224},
                                                         {120, 200, 255}, {240, 250, 255},
                                                         {64, 68, 76},   {120, 126, 138}, {190, 196, 206}}};
+// clang-format on
 
 // The costume pieces the drawing knows.
 inline constexpr std::array<std::string_view, 17> kPieces = {
-    "hood",  "hair",    "long_hair", "headband", "beard",    "bare_chest", "armour", "sleeves",
-    "long_sleeves", "bare_legs", "boots", "long_gloves", "sash", "shoulder_pads", "tunic", "horns", "tail"};
+    "hood",   "hair",          "long_hair",    "headband",  "beard", "bare_chest",
+    "armour", "sleeves",       "long_sleeves", "bare_legs", "boots", "long_gloves",
+    "sash",   "shoulder_pads", "tunic",        "horns",     "tail"};
 
 struct RoleColour {
   std::string_view role;
@@ -47,27 +52,33 @@ struct RoleColour {
 };
 
 struct Look {
-  int bank;              // the art bank the look draws
-  std::string_view who;  // the fighters who wear it, for messages
-  int8_t head, neck;                 // head radius, neck half-width
-  int8_t shoulders, waist, hips;     // torso half-widths
-  int8_t upper_arm, forearm, hand;   // arm radii at shoulder, at elbow, the fist
-  int8_t thigh, shin, foot;          // leg radii at hip, at knee, the shoe's length
-  std::string_view pieces;           // costume pieces, space-separated
+  int bank;                         // the art bank the look draws
+  std::string_view who;             // the fighters who wear it, for messages
+  int8_t head, neck;                // head radius, neck half-width
+  int8_t shoulders, waist, hips;    // torso half-widths
+  int8_t upper_arm, forearm, hand;  // arm radii at shoulder, at elbow, the fist
+  int8_t thigh, shin, foot;         // leg radii at hip, at knee, the shoe's length
+  std::string_view pieces;          // costume pieces, space-separated
   std::array<RoleColour, kRoleCount> colours;
 };
 
-constexpr std::array<RoleColour, kRoleCount> colours(Rgb skin, Rgb costume, Rgb trim, Rgb belt, Rgb gloves, Rgb boots,
-                                                     Rgb hair) {
-  return {{{"skin", skin}, {"costume", costume}, {"trim", trim}, {"belt", belt}, {"gloves", gloves},
-           {"boots", boots}, {"hair", hair}}};
+constexpr std::array<RoleColour, kRoleCount> colours(Rgb skin, Rgb costume, Rgb trim, Rgb belt,
+                                                     Rgb gloves, Rgb boots, Rgb hair) {
+  return {{{"skin", skin},
+           {"costume", costume},
+           {"trim", trim},
+           {"belt", belt},
+           {"gloves", gloves},
+           {"boots", boots},
+           {"hair", hair}}};
 }
 
-inline constexpr Rgb kFair{236, 188, 150}, kTan{200, 148, 104}, kBrown{150, 100, 66}, kDeep{104, 68, 44},
-    kPale{226, 214, 200}, kGreenish{150, 186, 120}, kGrey{170, 170, 176};
+inline constexpr Rgb kFair{236, 188, 150}, kTan{200, 148, 104}, kBrown{150, 100, 66},
+    kDeep{104, 68, 44}, kPale{226, 214, 200}, kGreenish{150, 186, 120}, kGrey{170, 170, 176};
 
 // Indexed by art bank - 1 (banks 1 .. 26).
 inline constexpr int kBanks = 26;
+// clang-format off
 inline constexpr std::array<Look, kBanks> kLooks = {{
     {1, "TAVRO", 9, 3, 11, 8, 9, 5, 4, 4, 6, 5, 10, "hair headband bare_chest boots",
      colours(kTan, {40, 60, 150}, {230, 200, 60}, {200, 40, 40}, {200, 40, 40}, {60, 40, 30}, {30, 24, 20})},
@@ -123,6 +134,7 @@ inline constexpr std::array<Look, kBanks> kLooks = {{
     {26, "TAVRO", 9, 3, 11, 8, 9, 5, 4, 4, 6, 5, 10, "hair headband sleeves boots",
      colours(kTan, {30, 30, 40}, {200, 40, 40}, {200, 40, 40}, {200, 40, 40}, {30, 30, 40}, {30, 24, 20})},
 }};
+// clang-format on
 
 // The look of art bank `bank` (1 .. 26), nullptr for a bank without fighters.
 constexpr const Look* look_of(int bank) {

@@ -29,13 +29,20 @@ constexpr std::array<int16_t, kCharacters> make_id_table() {
   std::array<int16_t, kCharacters> t{};
   for (int id = 0; id < kCharacters; ++id) {
     int bank = id + 1;
-    if (id == 7 || id == 8 || id == 14) bank = 8;
-    else if (id >= 15 && id <= 17) bank = 17;
-    else if ((id >= 18 && id <= 23) || id == 26 || id == 27) bank = 16;
-    else if (id == 24) bank = 9;
-    else if (id == 25) bank = 15;
-    else if (id >= 28 && id <= 36) bank = id - 10;
-    else if (id >= 37) bank = id - 10;  // 27, 28, 29
+    if (id == 7 || id == 8 || id == 14)
+      bank = 8;
+    else if (id >= 15 && id <= 17)
+      bank = 17;
+    else if ((id >= 18 && id <= 23) || id == 26 || id == 27)
+      bank = 16;
+    else if (id == 24)
+      bank = 9;
+    else if (id == 25)
+      bank = 15;
+    else if (id >= 28 && id <= 36)
+      bank = id - 10;
+    else if (id >= 37)
+      bank = id - 10;  // 27, 28, 29
     t[size_t(id)] = int16_t(bank);
   }
   return t;
@@ -84,8 +91,8 @@ constexpr int find_name(const std::array<std::string_view, N>& names, std::strin
 // The voice of each art slot: 0 female, 1-4 male1-male4.
 inline constexpr std::array<int, kArtSlotCount + 1> kSlotVoice = {
     0, 1, 0, 2, 0, 3, 4, 0, 1, 0, 2, 3, 4, 1, 2, 3, 4, 1, 2, 3, 4, 1, 2, 3, 2, 2, 1};
-inline constexpr std::array<std::string_view, 5> kVoiceNames = {"female", "male1", "male2",
-                                                                 "male3", "male4"};
+inline constexpr std::array<std::string_view, 5> kVoiceNames = {"female", "male1", "male2", "male3",
+                                                                "male4"};
 
 // The game's number of the character bank at index `i` of the first set (6-25 and 35).
 constexpr int character_bank_number(int i) {
@@ -226,14 +233,16 @@ struct DecodedArt {
 // body lying on its back.
 // Each fighter bank carries every palette number the fighters' tables name (normal, alternate,
 // flicker, frozen, all-black, all-white and disguise looks: content/character_content.h).
-inline constexpr int kPoseFrames = 84, kBodyFrames = 26, kFormFrames = 5, kFirstFormFrame = 21, kFighterPalettes = 31;
+inline constexpr int kPoseFrames = 84, kBodyFrames = 26, kFormFrames = 5, kFirstFormFrame = 21,
+                     kFighterPalettes = 31;
 // Grisk's ghost stands on its victim 128 px ahead of the point it is placed by: every pose
 // repeated 102 columns (127.5 px) ahead of its anchor.
 inline constexpr int kAheadColumns = 102;
 // The small group: three far-away pictures, then the fighter's projectile (two flight frames, two
 // burst frames: content/projectile_content.h), then the fighter as a baby, then the special
 // moves' own pictures (content/move_art_content.h).
-inline constexpr int kSmallGroup = 1, kFarFrames = 3, kZapFrames = 4, kBabyFrames = 1, kMoveFrames = 26;
+inline constexpr int kSmallGroup = 1, kFarFrames = 3, kZapFrames = 4, kBabyFrames = 1,
+                     kMoveFrames = 26;
 inline constexpr int kBabyFrame = kFarFrames + kZapFrames;
 inline constexpr int kFirstMoveFrame = kBabyFrame + kBabyFrames;
 // The body group ends with the animals the fighters of the bank turn into: kAnimalFrames
@@ -241,17 +250,21 @@ inline constexpr int kFirstMoveFrame = kBabyFrame + kBabyFrames;
 // body group's regions: a player's pages have no room for a group of their own.
 inline constexpr int kAnimals = 6, kAnimalFrames = 6;
 inline constexpr int kFirstAnimalFrame = kBodyFrames;
+// clang-format off
 inline constexpr DecodedArt kFighterArt = {
     Codec::rle, {{{96, 112, kPoseFrames, 2}, {48, 40, kFirstMoveFrame + kMoveFrames, 3}, {80, 112, kBodyFrames + kAnimals * kAnimalFrames, 4}, {112, 32, 1, 1}}}, 4, kFighterPalettes, 48,
     {2, kFirstFormFrame, kFormFrames, 0}, {0, kPoseFrames, kAheadColumns}};
+// clang-format on
 // The select screen's stances file: every art bank's stance, then its victory pose, each bank in
 // its own normal palette (palette = bank - 1).
 inline constexpr DecodedArt kStanceArt = {
-    Codec::rle, {{{56, 88, kArtSlotCount, 2}, {56, 88, kArtSlotCount, 2}}}, 2, kArtSlotCount, 48, {0, 0, 0, 0}};
+    Codec::rle,  {{{56, 88, kArtSlotCount, 2}, {56, 88, kArtSlotCount, 2}}}, 2, kArtSlotCount, 48,
+    {0, 0, 0, 0}};
 // A versus picture: one frame in every palette number its bank's fighters use, so each
 // character who shares the bank shows in his own colours (and a mirror match's right side in the
 // alternate ones), as in the fight.
-inline constexpr DecodedArt kVersusArt = {Codec::rle, {{{144, 200, 1, 1}}}, 1, kFighterPalettes, 48, {0, 0, 0, 0}};
+inline constexpr DecodedArt kVersusArt = {Codec::rle, {{{144, 200, 1, 1}}}, 1, kFighterPalettes,
+                                          48,         {0, 0, 0, 0}};
 // The options screen's picture set: five block icons, three frames of each block's emblem, the
 // two volume frames (content/mode_content.h).
 inline constexpr DecodedArt kOptionsArt = {
@@ -284,14 +297,17 @@ constexpr bool decoded_art(int id, DecodedArt& art) {
 
 // The art bank a decoded-art file is made for (its image references name it).
 constexpr int decoded_bank(int id) {
-  if (id >= kFileFighterArt && id < kFileFighterArt + kArtSlotCount) return id - kFileFighterArt + 1;
+  if (id >= kFileFighterArt && id < kFileFighterArt + kArtSlotCount)
+    return id - kFileFighterArt + 1;
   if (id >= kFileFighterBq && id < kFileFighterBq + kArtSlotCount) return id - kFileFighterBq + 1;
-  if (id >= kFileFighterFatal && id < kFileFighterFatal + kArtSlotCount) return id - kFileFighterFatal + 1;
+  if (id >= kFileFighterFatal && id < kFileFighterFatal + kArtSlotCount)
+    return id - kFileFighterFatal + 1;
   if (id == kFileStances) return kSelectBank;
   if (id == kFileOptions) return kOptionsBank;
   if (id == kFileText) return kTextBank;
   // A versus picture is its owner's, whichever slots show it.
-  if (id >= kFileVersusPicture && id < kFileCount) return kArtSlots[size_t(id - kFileVersusPicture + 1)].versus_from;
+  if (id >= kFileVersusPicture && id < kFileCount)
+    return kArtSlots[size_t(id - kFileVersusPicture + 1)].versus_from;
   return -1;
 }
 
@@ -339,9 +355,9 @@ constexpr bool is_background_file(int id) { return id >= kFileBackground && id <
 constexpr bool resident_art(int id, ResidentArt& art) {
   if (is_background_file(id)) {
     art = id == kBgDatTable[kEndingPictureBackground] ? kEndingBackgroundArt
-          : id == kBgDatTable[kLadderBackground]       ? kLadderBackgroundArt
-          : file_kind(id) == BgKind::floorless         ? kFloorlessBackground
-                                                       : kFlooredBackground;
+          : id == kBgDatTable[kLadderBackground]      ? kLadderBackgroundArt
+          : file_kind(id) == BgKind::floorless        ? kFloorlessBackground
+                                                      : kFlooredBackground;
   } else if (id == kFileMisc) {
     art = kMiscArt;
   } else if (id == kFileLogo) {
@@ -414,7 +430,8 @@ constexpr uint32_t group_frame_ref(const DecodedArt& art, int bank, int group, i
 // Change-of-form headers (12 bytes) follow the 10-byte ones; the reference of the k-th.
 inline constexpr uint32_t kFormHeaderSize = 12;
 constexpr uint32_t form_header_at(const DecodedArt& art, int k) {
-  return kDecodedHeadersAt + kFrameHeaderSize * uint32_t(frame_count(art)) + kFormHeaderSize * uint32_t(k);
+  return kDecodedHeadersAt + kFrameHeaderSize * uint32_t(frame_count(art)) +
+         kFormHeaderSize * uint32_t(k);
 }
 constexpr uint32_t form_frame_ref(const DecodedArt& art, int bank, int k) {
   return (uint32_t(bank) << 24) | (uint32_t(art.forms.group) << 16) | form_header_at(art, k);

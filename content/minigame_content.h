@@ -42,11 +42,11 @@ struct FrameArt {
 };
 
 // The two ships are one picture in two palettes.
-inline constexpr std::array<std::string_view, 12> kShipRows = {"....##....", "...#EE#...", "...#BB#...",
-                                                             "..#EBBE#..", "..#E99E#..", ".#EB99BE#.",
-                                                             "#EB9999BE#", "#B955559B#", "#95.##.59#",
-                                                             ".#..##..#.", "",           ""};
+inline constexpr std::array<std::string_view, 12> kShipRows = {
+    "....##....", "...#EE#...", "...#BB#...", "..#EBBE#..", "..#E99E#..", ".#EB99BE#.",
+    "#EB9999BE#", "#B955559B#", "#95.##.59#", ".#..##..#.", "",           ""};
 
+// clang-format off
 inline constexpr std::array<FrameArt, kFrames> kArt = {{
     {"ship 1", kShipW, kShipH, sc::kPalRun, kShipRows},
     {"ship 2", kShipW, kShipH, sc::kPalEnergy, kShipRows},
@@ -69,6 +69,7 @@ inline constexpr std::array<FrameArt, kFrames> kArt = {{
      {"E..........E", "..E......E..", "....9..9....", "............", "..9......9..", ".....EE.....",
       ".....EE.....", "..9......9..", "............", "....9..9....", "..E......E..", "E..........E"}},
 }};
+// clang-format on
 
 // Colour index of a picture's character (0 clear).
 constexpr uint8_t colour_of(char c) {
@@ -96,16 +97,21 @@ inline constexpr std::array<sc::Place, kFrames> kPlaces = [] {
   }
   return out;
 }();
-static_assert(kFirstRow + kBoomH <= sc::kPageSide, "the shooter's pictures leave the overlay's page");
-static_assert(kPlaces[kFrames - 1].u + kBoomW <= sc::kPageSide, "the shooter's pictures leave the overlay's page");
-static_assert(header_offset(kFrames) <= content::kGlyphHeadersAt, "the shooter's headers must stay ahead of the font headers");
+static_assert(kFirstRow + kBoomH <= sc::kPageSide,
+              "the shooter's pictures leave the overlay's page");
+static_assert(kPlaces[kFrames - 1].u + kBoomW <= sc::kPageSide,
+              "the shooter's pictures leave the overlay's page");
+static_assert(header_offset(kFrames) <= content::kGlyphHeadersAt,
+              "the shooter's headers must stay ahead of the font headers");
 
 constexpr uint32_t image_ref(uint32_t f) {
   const sc::Place p = kPlaces[f];
   return 0xC0000000u | fx::kMiscBank << 24 | uint32_t(p.page) << 16 | uint32_t(p.u) << 8 | p.v;
 }
 // The game's frame reference to a frame (slot 0 of the resident header table).
-constexpr uint32_t frame_ref(uint32_t f) { return 0x40000000u | fx::kMiscBank << 24 | header_offset(f); }
+constexpr uint32_t frame_ref(uint32_t f) {
+  return 0x40000000u | fx::kMiscBank << 24 | header_offset(f);
+}
 
 constexpr bool palettes_are_the_overlays() {
   for (const FrameArt& a : kArt)
@@ -129,17 +135,10 @@ static_assert(pictures_fit(), "a picture's rows do not match its size");
 // The intro's message: four paragraphs in the small font, a line each, centred under one
 // another from (200, 80); an empty line parts two paragraphs.
 inline constexpr std::array<std::string_view, 11> kIntroLines = {
-    "ONE HUNDRED BATTLES FOUGHT!",
-    "EVEN ORRUG HIDES IN HIS THRONE ROOM.",
-    "",
-    "BUT A FLEET OF STAR RAIDERS",
-    "IS DIVING OUT OF THE NIGHT SKY.",
-    "",
-    "COMMANDER IDRA VOSK GIVES YOU",
-    "HER LAST TWO FIGHTER SHIPS.",
-    "",
-    "SHOOT THEM DOWN TOGETHER.",
-    "THREE SHIPS EACH. NO SCORE.",
+    "ONE HUNDRED BATTLES FOUGHT!",   "EVEN ORRUG HIDES IN HIS THRONE ROOM.", "",
+    "BUT A FLEET OF STAR RAIDERS",   "IS DIVING OUT OF THE NIGHT SKY.",      "",
+    "COMMANDER IDRA VOSK GIVES YOU", "HER LAST TWO FIGHTER SHIPS.",          "",
+    "SHOOT THEM DOWN TOGETHER.",     "THREE SHIPS EACH. NO SCORE.",
 };
 constexpr uint32_t kIntroLineStep = 10;
 constexpr uint32_t kIntroBytes = [] {

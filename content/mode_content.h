@@ -40,8 +40,8 @@ constexpr uint32_t header_offset(uint32_t f) { return kHeadersAt + kHeaderBytes 
 constexpr uint32_t frame_ref(uint32_t f) { return 0x40000000u | kSlot << 24 | header_offset(f); }
 
 // Mode select: the items' texts (7-point font), two lines but the last.
-inline constexpr std::array<std::array<std::string_view, 2>, 4> kItemLines = {{
-    {"VORRIN", "ZELKOR"}, {"2 ON 2", "ZELKOR"}, {"8 PLAYER", "ZELKOR"}, {"OPTIONS", ""}}};
+inline constexpr std::array<std::array<std::string_view, 2>, 4> kItemLines = {
+    {{"VORRIN", "ZELKOR"}, {"2 ON 2", "ZELKOR"}, {"8 PLAYER", "ZELKOR"}, {"OPTIONS", ""}}};
 // The names the tiles show under the items, drawn by the generator.
 inline constexpr std::string_view kTitle = "VZ QUENARY";
 
@@ -64,7 +64,7 @@ constexpr uint32_t kMaxValues = 5;
 struct OptionRow {
   std::string_view label;
   uint16_t y;
-  uint32_t count;                                    // values in use
+  uint32_t count;                                   // values in use
   std::array<std::string_view, kMaxValues> values;  // in index order
 };
 // The game page: labels and values in the 7-point font.
@@ -102,6 +102,7 @@ constexpr uint32_t kEmblemFrames = 3;  // each block's animation
 constexpr uint8_t kVolumeFrameW = 72, kVolumeFrameH = 18;
 constexpr uint32_t kVolumeFrames = 2;
 // What each block leads to, drawn on its icon and its emblem.
-inline constexpr std::array<std::string_view, kBlocks> kBlockNames = {"GAME", "KEYS", "SECRET", "SOUND", "EXIT"};
+inline constexpr std::array<std::string_view, kBlocks> kBlockNames = {"GAME", "KEYS", "SECRET",
+                                                                      "SOUND", "EXIT"};
 
 }  // namespace vz::content::modes

@@ -14,6 +14,7 @@ namespace vz::content::move_art {
 
 namespace mf = vz::data::manifest;
 
+// clang-format off
 enum class Pic : int {
   // The growing blast: three growth steps, the flight's two frames, the burst.
   blast_small, blast_mid, blast_big, blast_a, blast_b, blast_burst_a, blast_burst_b,
@@ -50,24 +51,49 @@ enum class Pic : int {
   // what it grabs.
   tongue_a, tongue_b, tongue_tip_a, tongue_tip_b,
 };
+// clang-format on
 inline constexpr int kPics = int(Pic::tongue_tip_b) + 1;
 
 // The plain projectile frame (0 flight a, 1 flight b, 2 burst a, 3 burst b) a picture stands in
 // for: where a bank lacks it, that frame shows.
 constexpr int stand_in_frame(Pic p) {
   switch (p) {
-    case Pic::blast_burst_a: case Pic::puddle_dry: case Pic::column_base_a: case Pic::net_fall_a:
-    case Pic::hat_trail_a: case Pic::shot_hit_a: case Pic::ice_shatter_a: case Pic::glob_splash_a:
-    case Pic::orb_burst_a: case Pic::marker_a:
-      return 2;
-    case Pic::blast_burst_b: case Pic::column_base_b: case Pic::net_fall_b: case Pic::hat_trail_b:
-    case Pic::shot_hit_b: case Pic::ice_shatter_b: case Pic::glob_splash_b: case Pic::orb_burst_b:
-    case Pic::marker_b:
-      return 3;
-    case Pic::skull_b: case Pic::blast_b: case Pic::puddle_b: case Pic::grenade_b: case Pic::flame_b: case Pic::net_b:
-    case Pic::net_held_b: case Pic::bomb_b: case Pic::hat_b: case Pic::shot_b: case Pic::glob_b: case Pic::fan_b:
-    case Pic::boomerang_b: case Pic::orb_b: case Pic::blade_b: case Pic::orb_form_2: case Pic::orb_form_4:
-      return 1;
+    case Pic::blast_burst_a:
+    case Pic::puddle_dry:
+    case Pic::column_base_a:
+    case Pic::net_fall_a:
+    case Pic::hat_trail_a:
+    case Pic::shot_hit_a:
+    case Pic::ice_shatter_a:
+    case Pic::glob_splash_a:
+    case Pic::orb_burst_a:
+    case Pic::marker_a: return 2;
+    case Pic::blast_burst_b:
+    case Pic::column_base_b:
+    case Pic::net_fall_b:
+    case Pic::hat_trail_b:
+    case Pic::shot_hit_b:
+    case Pic::ice_shatter_b:
+    case Pic::glob_splash_b:
+    case Pic::orb_burst_b:
+    case Pic::marker_b: return 3;
+    case Pic::skull_b:
+    case Pic::blast_b:
+    case Pic::puddle_b:
+    case Pic::grenade_b:
+    case Pic::flame_b:
+    case Pic::net_b:
+    case Pic::net_held_b:
+    case Pic::bomb_b:
+    case Pic::hat_b:
+    case Pic::shot_b:
+    case Pic::glob_b:
+    case Pic::fan_b:
+    case Pic::boomerang_b:
+    case Pic::orb_b:
+    case Pic::blade_b:
+    case Pic::orb_form_2:
+    case Pic::orb_form_4: return 1;
     default:
       if (p >= Pic::rocket_long_0 && p <= Pic::rocket_long_7) return 1;
       return 0;
@@ -92,30 +118,38 @@ inline constexpr BankPics kBankPics[] = {
     detail::pics(2, Pic::shot_a, Pic::shot_b, Pic::shot_hit_a, Pic::shot_hit_b),  // Quilla's
     detail::pics(3, Pic::shot_a, Pic::shot_b, Pic::shot_hit_a, Pic::shot_hit_b),  // Morv's
     detail::pics(4, Pic::shot_a, Pic::shot_b, Pic::shot_hit_a, Pic::shot_hit_b),  // Ashtel's
-    detail::pics(5, Pic::blast_small, Pic::blast_mid, Pic::blast_big, Pic::blast_a, Pic::blast_b, Pic::blast_burst_a,
-                 Pic::blast_burst_b, Pic::ice_block, Pic::ice_shatter_a, Pic::ice_shatter_b),  // Halvor's
-    detail::pics(6, Pic::grenade_a, Pic::grenade_b),                                          // Dunvar's
-    detail::pics(7, Pic::orb_form_1, Pic::orb_form_2, Pic::orb_form_3, Pic::orb_form_4, Pic::orb_a, Pic::orb_b,
-                 Pic::orb_burst_a, Pic::orb_burst_b),  // Vaelis's
-    detail::pics(8, Pic::rocket_0, Pic::rocket_1, Pic::rocket_2, Pic::rocket_3, Pic::rocket_4, Pic::rocket_5,
-                 Pic::rocket_6, Pic::rocket_7, Pic::rocket_long_0, Pic::rocket_long_1, Pic::rocket_long_2,
-                 Pic::rocket_long_3, Pic::rocket_long_4, Pic::rocket_long_5, Pic::rocket_long_6, Pic::rocket_long_7,
-                 Pic::marker_a, Pic::marker_b, Pic::net_a, Pic::net_b, Pic::net_held_a, Pic::net_held_b,
-                 Pic::net_fall_a, Pic::net_fall_b, Pic::bomb_a, Pic::bomb_b),  // Ferrox's and Belvane's set
-    detail::pics(10, Pic::hat_a, Pic::hat_b, Pic::hat_trail_a, Pic::hat_trail_b),            // Dorin Vey's
-    detail::pics(11, Pic::blade_a, Pic::blade_b),                                             // Skarn's
-    detail::pics(13, Pic::column_base_a, Pic::column_base_b, Pic::flame_a, Pic::flame_b, Pic::skull_a,
+    detail::pics(5, Pic::blast_small, Pic::blast_mid, Pic::blast_big, Pic::blast_a, Pic::blast_b,
+                 Pic::blast_burst_a, Pic::blast_burst_b, Pic::ice_block, Pic::ice_shatter_a,
+                 Pic::ice_shatter_b),                 // Halvor's
+    detail::pics(6, Pic::grenade_a, Pic::grenade_b),  // Dunvar's
+    detail::pics(7, Pic::orb_form_1, Pic::orb_form_2, Pic::orb_form_3, Pic::orb_form_4, Pic::orb_a,
+                 Pic::orb_b, Pic::orb_burst_a, Pic::orb_burst_b),  // Vaelis's
+    detail::pics(8, Pic::rocket_0, Pic::rocket_1, Pic::rocket_2, Pic::rocket_3, Pic::rocket_4,
+                 Pic::rocket_5, Pic::rocket_6, Pic::rocket_7, Pic::rocket_long_0,
+                 Pic::rocket_long_1, Pic::rocket_long_2, Pic::rocket_long_3, Pic::rocket_long_4,
+                 Pic::rocket_long_5, Pic::rocket_long_6, Pic::rocket_long_7, Pic::marker_a,
+                 Pic::marker_b, Pic::net_a, Pic::net_b, Pic::net_held_a, Pic::net_held_b,
+                 Pic::net_fall_a, Pic::net_fall_b, Pic::bomb_a,
+                 Pic::bomb_b),  // Ferrox's and Belvane's set
+    detail::pics(10, Pic::hat_a, Pic::hat_b, Pic::hat_trail_a, Pic::hat_trail_b),  // Dorin Vey's
+    detail::pics(11, Pic::blade_a, Pic::blade_b),                                  // Skarn's
+    detail::pics(13, Pic::column_base_a, Pic::column_base_b, Pic::flame_a, Pic::flame_b,
+                 Pic::skull_a,
                  Pic::skull_b),  // Xerin Morl's
-    detail::pics(14, Pic::blast_small, Pic::blast_mid, Pic::blast_big, Pic::blast_a, Pic::blast_b, Pic::blast_burst_a,
+    detail::pics(14, Pic::blast_small, Pic::blast_mid, Pic::blast_big, Pic::blast_a, Pic::blast_b,
+                 Pic::blast_burst_a,
                  Pic::blast_burst_b),  // Wendo Pello's growing fireball
-    detail::pics(16, Pic::blast_small, Pic::blast_mid, Pic::blast_big, Pic::blast_a, Pic::blast_b, Pic::blast_burst_a,
-                 Pic::blast_burst_b, Pic::puddle_lay, Pic::puddle_a, Pic::puddle_b, Pic::puddle_dry, Pic::glob_a,
-                 Pic::glob_b, Pic::glob_splash_a, Pic::glob_splash_b, Pic::bolt_a, Pic::bolt_b,
-                 Pic::bolt_fade, Pic::flame_a, Pic::flame_b, Pic::tongue_a, Pic::tongue_b, Pic::tongue_tip_a,
-                 Pic::tongue_tip_b),  // the ninjas' (Vezi's bolt, Dizoroda's flame, Zavivar's tongue)
-    detail::pics(17, Pic::fan_a, Pic::fan_b, Pic::boomerang_a, Pic::boomerang_b),  // Nessara's and Zove's
-    detail::pics(18, Pic::bolt_a, Pic::bolt_b, Pic::bolt_fade),                     // Zorrin's
-    detail::pics(25, Pic::bolt_a, Pic::bolt_b, Pic::bolt_fade),                     // the old Zorrin's
+    detail::pics(
+        16, Pic::blast_small, Pic::blast_mid, Pic::blast_big, Pic::blast_a, Pic::blast_b,
+        Pic::blast_burst_a, Pic::blast_burst_b, Pic::puddle_lay, Pic::puddle_a, Pic::puddle_b,
+        Pic::puddle_dry, Pic::glob_a, Pic::glob_b, Pic::glob_splash_a, Pic::glob_splash_b,
+        Pic::bolt_a, Pic::bolt_b, Pic::bolt_fade, Pic::flame_a, Pic::flame_b, Pic::tongue_a,
+        Pic::tongue_b, Pic::tongue_tip_a,
+        Pic::tongue_tip_b),  // the ninjas' (Vezi's bolt, Dizoroda's flame, Zavivar's tongue)
+    detail::pics(17, Pic::fan_a, Pic::fan_b, Pic::boomerang_a,
+                 Pic::boomerang_b),                              // Nessara's and Zove's
+    detail::pics(18, Pic::bolt_a, Pic::bolt_b, Pic::bolt_fade),  // Zorrin's
+    detail::pics(25, Pic::bolt_a, Pic::bolt_b, Pic::bolt_fade),  // the old Zorrin's
 };
 
 // The frame (counted in the bank's move pictures) that shows `p`, or -1 when the bank has none.
@@ -158,9 +192,13 @@ inline constexpr int kPicRows = 40;
 inline constexpr int kIceLanding = 192;
 constexpr int floor_hang_rows(Pic p) {
   switch (p) {
-    case Pic::blade_a: case Pic::blade_b: return 0;
-    case Pic::bomb_a: case Pic::bomb_b: return 18 + (kPicRows - 34);
-    case Pic::ice_block: case Pic::ice_shatter_a: case Pic::ice_shatter_b:
+    case Pic::blade_a:
+    case Pic::blade_b: return 0;
+    case Pic::bomb_a:
+    case Pic::bomb_b: return 18 + (kPicRows - 34);
+    case Pic::ice_block:
+    case Pic::ice_shatter_a:
+    case Pic::ice_shatter_b:
       return (kIceLanding * 0x10000 + 0x12D2D / 2) / 0x12D2D + (kPicRows - 36);
     default: return -1;
   }
@@ -172,8 +210,9 @@ constexpr int floor_hang_rows(Pic p) {
 // ninja form's bank shares its blast's flight pictures and strike row with another ninja's shot.)
 inline constexpr int kBlastLaidLower = 56;
 constexpr int lift_rows(int bank, Pic p) {
-  const bool blast = p == Pic::blast_small || p == Pic::blast_mid || p == Pic::blast_big || p == Pic::blast_a ||
-                     p == Pic::blast_b || p == Pic::blast_burst_a || p == Pic::blast_burst_b;
+  const bool blast = p == Pic::blast_small || p == Pic::blast_mid || p == Pic::blast_big ||
+                     p == Pic::blast_a || p == Pic::blast_b || p == Pic::blast_burst_a ||
+                     p == Pic::blast_burst_b;
   return blast && bank == 5 ? (kBlastLaidLower * 0x10000 + 0x12D2D / 2) / 0x12D2D : 0;
 }
 
@@ -191,7 +230,10 @@ constexpr int ahead_columns(int bank, Pic p) {
 // on the floor he stands on.
 constexpr int sole_hang_rows(Pic p) {
   switch (p) {
-    case Pic::puddle_lay: case Pic::puddle_a: case Pic::puddle_b: case Pic::puddle_dry: return kPicRows - 38;
+    case Pic::puddle_lay:
+    case Pic::puddle_a:
+    case Pic::puddle_b:
+    case Pic::puddle_dry: return kPicRows - 38;
     default: return -1;
   }
 }
@@ -200,7 +242,10 @@ constexpr int sole_hang_rows(Pic p) {
 // (-1: none), so that the tongue drawn along their top rows meets his mouth.
 constexpr int mouth_hang_rows(Pic p) {
   switch (p) {
-    case Pic::tongue_a: case Pic::tongue_b: case Pic::tongue_tip_a: case Pic::tongue_tip_b: return 38;
+    case Pic::tongue_a:
+    case Pic::tongue_b:
+    case Pic::tongue_tip_a:
+    case Pic::tongue_tip_b: return 38;
     default: return -1;
   }
 }

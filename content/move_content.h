@@ -32,13 +32,15 @@ inline constexpr std::array<std::string_view, 10> kSwitchNames = {"HP", "LP", "B
                                                                   "RN", "U",  "D",  "L",  "R"};
 inline constexpr int kFirstStickCode = 6;
 // Player 1's and player 2's switch-word bit of each button (codes 0-5).
-inline constexpr std::array<uint32_t, 6> kButtonBit1 = {1u << 4, 1u << 16, 1u << 5, 1u << 6, 1u << 17, 1u << 18};
-inline constexpr std::array<uint32_t, 6> kButtonBit2 = {1u << 12, 1u << 20, 1u << 13, 1u << 14, 1u << 21, 1u << 22};
+inline constexpr std::array<uint32_t, 6> kButtonBit1 = {1u << 4, 1u << 16, 1u << 5,
+                                                        1u << 6, 1u << 17, 1u << 18};
+inline constexpr std::array<uint32_t, 6> kButtonBit2 = {1u << 12, 1u << 20, 1u << 13,
+                                                        1u << 14, 1u << 21, 1u << 22};
 
 struct Row {
-  int fighter;         // character id, or kAllFighters
-  const char* sw;      // the switch: "HP", "U", ...; "^HP" is its release
-  const char* mask;    // "end" closes the list
+  int fighter;       // character id, or kAllFighters
+  const char* sw;    // the switch: "HP", "U", ...; "^HP" is its release
+  const char* mask;  // "end" closes the list
   int type = 0;
   int window = 0;
   const char* seq = "";
@@ -576,7 +578,8 @@ struct SharedList {
   int owner;
   const char* owner_sw;
 };
-inline constexpr SharedList kSharedLists[] = {{22, "LP", 18, "LP"}, {22, "BL", 18, "BL"}, {33, "R", 33, "L"}};
+inline constexpr SharedList kSharedLists[] = {
+    {22, "LP", 18, "LP"}, {22, "BL", 18, "BL"}, {33, "R", 33, "L"}};
 
 // The sequences custom handlers test themselves, each a window and sequence A (B mirrors it).
 struct BareSequence {
@@ -622,6 +625,7 @@ constexpr int bare_index(std::string_view name) {
 }
 
 // Routine names rows may give as conditions, and as actions beside the launch stubs.
+// clang-format off
 inline constexpr std::string_view kConditions[] = {
     "q_finish_state", "q_amicade", "q_grimtide", "q_finish_range", "q_mercy_given", "q_feralux_range",
     "q_feralux", "q_pit", "q_yes", "q_hp_64_feralux", "q_lp_64_grimtide", "q_lp_64_uncornered_grimtide",
@@ -644,9 +648,10 @@ inline constexpr std::string_view kConditions[] = {
     "q_no_zap_proc", "q_boss_toss", "q_amicade_stick_down", "q_amicade_run", "q_f_zophira", "q_f_tulvek",
     "q_f_oldhv", "q_mercy_req", "q_mercy_finish", "q_hp_64_feralux_112_160",
 };
+// clang-format on
 inline constexpr std::string_view kActions[] = {
-    "do_grimtide_1", "do_grimtide_2", "do_pit_grimtide", "do_feralux", "do_amicade", "do_tottlex",
-    "do_air_slam",   "do_om_backsnap", "do_mercy",
+    "do_grimtide_1", "do_grimtide_2", "do_pit_grimtide", "do_feralux", "do_amicade",
+    "do_tottlex",    "do_air_slam",   "do_om_backsnap",  "do_mercy",
 };
 
 // The three dispatchers: rows, and rows only their own code starts (no launch stub).
@@ -667,10 +672,10 @@ struct NamedStub {
   std::string_view name;
 };
 inline constexpr NamedStub kNamedStubs[] = {
-    {0, 1, "do_vae_scream"},   {0, 2, "do_axe_up"},       {0, 3, "do_fast_axe_up"},
-    {0, 7, "do_quake"},        {0, 16, "do_hi_kick"},     {0, 17, "do_lo_kick"},
-    {0, 18, "do_sweep_kick"},  {0, 19, "do_duck_punch"},  {0, 20, "do_duck_kickh"},
-    {0, 21, "do_duck_kickl"},  {0, 22, "do_uppercut"},    {0, 23, "do_roundhouse"},
+    {0, 1, "do_vae_scream"},      {0, 2, "do_axe_up"},      {0, 3, "do_fast_axe_up"},
+    {0, 7, "do_quake"},           {0, 16, "do_hi_kick"},    {0, 17, "do_lo_kick"},
+    {0, 18, "do_sweep_kick"},     {0, 19, "do_duck_punch"}, {0, 20, "do_duck_kickh"},
+    {0, 21, "do_duck_kickl"},     {0, 22, "do_uppercut"},   {0, 23, "do_roundhouse"},
     {0, 40, "do_oldtavro_twirl"},
 };
 // Morph stubs: one a character id but the shape-shifter's own and 27's; four named.
@@ -681,7 +686,9 @@ struct NamedMorph {
 };
 inline constexpr NamedMorph kNamedMorphs[] = {
     {1, "do_xm_2_quilla"}, {3, "do_xm_2_ind"}, {6, "do_xm_2_vae"}, {10, "do_xm_2_tusk"}};
-constexpr bool has_morph_stub(int target) { return target >= 0 && target < kCharacters && target != kShapeShifter && target != 27; }
+constexpr bool has_morph_stub(int target) {
+  return target >= 0 && target < kCharacters && target != kShapeShifter && target != 27;
+}
 
 // The name of launch stub `row` of dispatcher `d` (an unnamed one reads "do_zap_17").
 inline std::string stub_name(int d, int row) {
@@ -708,8 +715,10 @@ inline std::string where(const Row& r, int row_in_list) {
   std::string_view sw = r.sw;
   const bool release = !sw.empty() && sw.front() == '^';
   if (release) sw.remove_prefix(1);
-  return (r.fighter == kAllFighters ? std::string("every fighter") : "fighter " + std::to_string(r.fighter)) +
-         (release ? ", release " : ", press ") + std::string(sw) + ", row " + std::to_string(row_in_list);
+  return (r.fighter == kAllFighters ? std::string("every fighter")
+                                    : "fighter " + std::to_string(r.fighter)) +
+         (release ? ", release " : ", press ") + std::string(sw) + ", row " +
+         std::to_string(row_in_list);
 }
 
 inline int switch_code(std::string_view name) {
@@ -729,7 +738,8 @@ inline std::vector<std::string_view> split(std::string_view text, char sep) {
   }
   return out;
 }
-inline bool known(std::string_view name, const std::string_view* begin, const std::string_view* end) {
+inline bool known(std::string_view name, const std::string_view* begin,
+                  const std::string_view* end) {
   for (const std::string_view* n = begin; n != end; ++n)
     if (*n == name) return true;
   return false;
@@ -751,7 +761,8 @@ inline std::string action_routine(std::string_view action, std::string& problem)
         return "";
       }
       if (row == kDispatchers[d].unused[0] || row == kDispatchers[d].unused[1]) {
-        problem = "action: " + std::string(action) + " is a row only its dispatcher's own code starts";
+        problem =
+            "action: " + std::string(action) + " is a row only its dispatcher's own code starts";
         return "";
       }
       return stub_name(d, row);
@@ -797,13 +808,15 @@ inline std::string lay_row(const Row& r, Laid& out) {
   // Masks: player 1's bits from the names, player 2's the same buttons at his positions.
   for (std::string_view b : detail::split(r.mask, '+')) {
     const int code = switch_code(b);
-    if (code < 0 || code >= kFirstStickCode) return "mask: '" + std::string(b) + "' is not one of the player's six buttons";
+    if (code < 0 || code >= kFirstStickCode)
+      return "mask: '" + std::string(b) + "' is not one of the player's six buttons";
     out.mask1 |= kButtonBit1[size_t(code)];
     out.mask2 |= kButtonBit2[size_t(code)];
   }
   if (out.mask1 == 0) return "mask: no button (a zero mask would end the list)";
   if (r.type < 0 || r.type > kMaxType) return "type: " + std::to_string(r.type) + " is above 7";
-  if (r.window < 0 || r.window > 0xFFFF) return "window: " + std::to_string(r.window) + " does not fit 16 bits";
+  if (r.window < 0 || r.window > 0xFFFF)
+    return "window: " + std::to_string(r.window) + " does not fit 16 bits";
   out.type = uint16_t(r.type);
   if (std::string p = lay_sequence(r.window, r.seq, out); !p.empty()) return p;
   out.cond = r.cond;
@@ -873,7 +886,8 @@ std::string lists_of(const Row (&rows)[N], std::vector<List>& out) {
     if (std::string_view(head.sw).front() == '^' && code >= kFirstStickCode)
       return where(head, 0) + ": stick releases lead to no handler";
     for (const List& l : out)
-      if (l.fighter == head.fighter && l.sw == head.sw) return where(head, 0) + ": the list is given twice";
+      if (l.fighter == head.fighter && l.sw == head.sw)
+        return where(head, 0) + ": the list is given twice";
     size_t n = 0;
     for (;; ++n) {
       if (i + n == N) return where(head, int(n)) + ": the list has no \"end\" line";
@@ -888,7 +902,8 @@ std::string lists_of(const Row (&rows)[N], std::vector<List>& out) {
         Laid earlier;
         lay_row(rows[i + k], earlier);
         if (always_beats(earlier, laid))
-          return where(r, int(n)) + ": row " + std::to_string(k) + " of the list always wins before it";
+          return where(r, int(n)) + ": row " + std::to_string(k) +
+                 " of the list always wins before it";
       }
     }
     out.push_back({head.fighter, head.sw, i, n});

@@ -97,45 +97,62 @@ enum class Pose : int {
   blown_up,       // burst into flying pieces
   lying_dead,     // flat on his back, limbs thrown out
   // Big objects the finishing moves bring down.
-  crusher_rod,    // the crusher's piston rod, stretched between its head and base
-  crusher_base,   // the crusher's base plate
-  crusher_head,   // the crusher's heavy head
-  stone_block,    // a block of stone
+  crusher_rod,   // the crusher's piston rod, stretched between its head and base
+  crusher_base,  // the crusher's base plate
+  crusher_head,  // the crusher's heavy head
+  stone_block,   // a block of stone
 };
 inline constexpr int kPoseCount = 84;
-static_assert(kPoseCount == vz::data::manifest::kPoseFrames, "the manifest's first group holds every pose");
+static_assert(kPoseCount == vz::data::manifest::kPoseFrames,
+              "the manifest's first group holds every pose");
 
 // Crouching frames hang lower in their box: the box's top is the crouching head (the victim box
 // the strike check measures), low enough that the high strikes pass over it and under the height
 // the code takes for a crouching fighter. 60 rows per 112 of frame height.
 constexpr bool crouching(Pose p) {
-  return p == Pose::duck || p == Pose::pound_low || p == Pose::slide || p == Pose::duck_block || p == Pose::duck_turn || p == Pose::sweep || p == Pose::duck_punch ||
+  return p == Pose::duck || p == Pose::pound_low || p == Pose::slide || p == Pose::duck_block ||
+         p == Pose::duck_turn || p == Pose::sweep || p == Pose::duck_punch ||
          p == Pose::duck_kick_high || p == Pose::duck_kick_low;
 }
 
 // Which end of which limb lands the blow in a striking pose.
+// clang-format off
 enum class Limb : int { none, front_hand, back_hand, front_elbow, front_knee, front_foot, back_foot };
+// clang-format on
 constexpr Limb striking_limb(Pose p) {
   switch (p) {
-    case Pose::strike: case Pose::punch_low: case Pose::duck_punch: case Pose::uppercut: case Pose::jump_punch:
-    case Pose::push:
-      return Limb::front_hand;
-    case Pose::punch_high_back: case Pose::punch_low_back: return Limb::back_hand;
+    case Pose::strike:
+    case Pose::punch_low:
+    case Pose::duck_punch:
+    case Pose::uppercut:
+    case Pose::jump_punch:
+    case Pose::push: return Limb::front_hand;
+    case Pose::punch_high_back:
+    case Pose::punch_low_back: return Limb::back_hand;
     case Pose::elbow: return Limb::front_elbow;
     case Pose::knee: return Limb::front_knee;
-    case Pose::kick_high: case Pose::kick_low: case Pose::duck_kick_high: case Pose::duck_kick_low:
-    case Pose::jump_kick: case Pose::flip_kick:
-      return Limb::front_foot;
-    case Pose::sweep: case Pose::roundhouse: return Limb::back_foot;
+    case Pose::kick_high:
+    case Pose::kick_low:
+    case Pose::duck_kick_high:
+    case Pose::duck_kick_low:
+    case Pose::jump_kick:
+    case Pose::flip_kick: return Limb::front_foot;
+    case Pose::sweep:
+    case Pose::roundhouse: return Limb::back_foot;
     case Pose::throw_release: return Limb::back_hand;
-    case Pose::aim: case Pose::dash_lean: case Pose::uppercut_leap: return Limb::front_hand;
-    case Pose::flying_kick: case Pose::stomp: case Pose::slide: return Limb::front_foot;
+    case Pose::aim:
+    case Pose::dash_lean:
+    case Pose::uppercut_leap: return Limb::front_hand;
+    case Pose::flying_kick:
+    case Pose::stomp:
+    case Pose::slide: return Limb::front_foot;
     default: return Limb::none;
   }
 }
 // Whether a pose is drawn off the ground: its feet need not rest on the bottom row.
 constexpr bool airborne(Pose p) {
-  return (p >= Pose::jump_tuck && p <= Pose::knocked_air) || (p >= Pose::flying_kick && p <= Pose::float_up);
+  return (p >= Pose::jump_tuck && p <= Pose::knocked_air) ||
+         (p >= Pose::flying_kick && p <= Pose::float_up);
 }
 // Whether a pose is not a figure of the fighter but a thing: the crusher's parts, the block.
 constexpr bool object_picture(Pose p) { return p >= Pose::crusher_rod && p <= Pose::stone_block; }

@@ -8,9 +8,9 @@
 #include <iterator>
 #include <optional>
 
-#include "content/manifest.h"
 #include "content/anim_content.h"
 #include "content/character_content.h"
+#include "content/manifest.h"
 #include "content/pose_content.h"
 #include "content/skeleton.h"
 
@@ -18,7 +18,6 @@ namespace vz::tools::datagen {
 
 using content::poses::Limb;
 using content::poses::Pose;
-
 
 namespace pose_detail {
 
@@ -29,6 +28,7 @@ struct Joints {
   std::array<Pt, 11> at;  // head, neck, pelvis, front elbow and hand, back elbow and hand,
                           // front knee and foot, back knee and foot
 };
+// clang-format off
 constexpr Joints kJoints[] = {
     {Pose::jab_half, {{{3, 74}, {2, 64}, {0, 33}, {16, 54}, {26, 60}, {-6, 48}, {6, 58}, {8, 17}, {12, 0}, {-6, 17}, {-10, 0}}}},
     {Pose::punch_high_back,
@@ -114,6 +114,7 @@ constexpr Joints kJoints[] = {
     {Pose::crusher_head, {{{3, 75}, {2, 65}, {0, 33}, {12, 50}, {14, 40}, {-10, 50}, {-12, 40}, {8, 17}, {10, 0}, {-8, 17}, {-10, 0}}}},
     {Pose::stone_block, {{{3, 75}, {2, 65}, {0, 33}, {12, 50}, {14, 40}, {-10, 50}, {-12, 40}, {8, 17}, {10, 0}, {-8, 17}, {-10, 0}}}},
 };
+// clang-format on
 constexpr int kFirstTabled = int(Pose::jab_half);
 constexpr bool tabled_in_order() {
   for (int i = 0; i < int(std::size(kJoints)); ++i)
@@ -163,13 +164,14 @@ constexpr Skeleton pose_skeleton(Pose pose, int w, int h) {
     back_hand = {cx - s(15), neck.y + 2 * s(arm_y)};
   };
   if (int(pose) >= pose_detail::kFirstTabled) {
-    const pose_detail::Joints& j = pose_detail::kJoints[size_t(int(pose) - pose_detail::kFirstTabled)];
+    const pose_detail::Joints& j =
+        pose_detail::kJoints[size_t(int(pose) - pose_detail::kFirstTabled)];
     auto at = [&](size_t i) { return Pt{cx + s(j.at[i].x), foot - s(j.at[i].y)}; };
-    return skeleton_of(at(0), at(1), at(2), at(3), at(4), at(5), at(6), at(7), at(8), at(9), at(10));
+    return skeleton_of(at(0), at(1), at(2), at(3), at(4), at(5), at(6), at(7), at(8), at(9),
+                       at(10));
   }
   switch (pose) {
-    case Pose::stance:
-      break;
+    case Pose::stance: break;
     case Pose::walk:
       front_knee = {cx + s(12), hip_y + leg / 2 - s(2)};
       front_foot = {cx + s(18), foot};
@@ -215,9 +217,7 @@ constexpr Skeleton pose_skeleton(Pose pose, int w, int h) {
       back_knee = {cx - s(8), foot - s(14)};
       back_foot = {cx - s(14), foot};
       break;
-    case Pose::duck:
-      crouch(18, 4);
-      break;
+    case Pose::duck: crouch(18, 4); break;
     case Pose::duck_block:
       crouch(18, 2);
       front_elbow = {neck.x + s(12), neck.y - s(2)};
@@ -248,8 +248,8 @@ constexpr Skeleton pose_skeleton(Pose pose, int w, int h) {
     default:  // tabled above
       break;
   }
-  return skeleton_of(head, neck, hip, front_elbow, front_hand, back_elbow, back_hand, front_knee, front_foot, back_knee,
-                     back_foot);
+  return skeleton_of(head, neck, hip, front_elbow, front_hand, back_elbow, back_hand, front_knee,
+                     front_foot, back_knee, back_foot);
 }
 
 // The end of `pose`'s striking limb (content::poses::striking_limb) in its w x h frame as the
@@ -278,7 +278,8 @@ constexpr Pt world_offset(Pt p, Pose pose, int w, int h, int ground) {
   // and a crouching frame lower by its drop) and as the game scales image pixels to world ones.
   const int stand_rows = int((int64_t(ground) * 0x10000 + 0x12D2D / 2) / 0x12D2D);
   const int yoff = h - stand_rows - content::poses::drop_rows(pose, h);
-  return Pt{int((int64_t(p.x - w / 2) * 0x14000) >> 16), int((int64_t(p.y - yoff) * 0x12D2D) >> 16)};
+  return Pt{int((int64_t(p.x - w / 2) * 0x14000) >> 16),
+            int((int64_t(p.y - yoff) * 0x12D2D) >> 16)};
 }
 
 struct StrikePoint {
@@ -288,12 +289,12 @@ struct StrikePoint {
 
 namespace pose_detail {
 
-
 // The pose of frame `frame` of the slot's script (frames counted across its parts), if it shows
 // one.
 constexpr std::optional<Pose> slot_pose(int ch, int slot, int frame) {
   namespace an = content::anims;
-  if (ch < 0 || ch >= an::kCharacters || slot < 0 || slot >= an::first_slots(ch) || frame < 0) return std::nullopt;
+  if (ch < 0 || ch >= an::kCharacters || slot < 0 || slot >= an::first_slots(ch) || frame < 0)
+    return std::nullopt;
   const an::Script s = an::slot_script(ch, slot);
   if (s == an::Script::none) return std::nullopt;
   const an::ScriptDef d = an::script_def(s);
@@ -317,7 +318,9 @@ constexpr std::optional<StrikePoint> slot_strike_point(int ch, int slot, int fra
   const data::manifest::FrameGroup& g = data::manifest::kFighterArt.groups[0];
   const std::optional<Pt> at = strike_point(*pose, g.width, g.height);
   if (!at) return std::nullopt;
-  return StrikePoint{*pose, *at, world_offset(*at, *pose, g.width, g.height, content::characters::kTable[size_t(ch)].ground)};
+  return StrikePoint{
+      *pose, *at,
+      world_offset(*at, *pose, g.width, g.height, content::characters::kTable[size_t(ch)].ground)};
 }
 
 // The frame of first-table slot `slot` of character `ch` the strike is tested on (the last frame

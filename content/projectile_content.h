@@ -8,8 +8,8 @@
 
 #include <array>
 
-#include "content/manifest.h"
 #include "content/anim_content.h"
+#include "content/manifest.h"
 
 namespace vz::content::zaps {
 
@@ -39,7 +39,8 @@ inline constexpr int kSkin = 0, kCostume = 1, kTrim = 2, kBelt = 3, kGloves = 4;
 constexpr ZapLook zap_look(int bank) {
   switch (bank) {
     case 1: return {Shape::ball, kTrim, kBelt};
-    case 9: case 15: return {Shape::flame, kTrim, kCostume};
+    case 9:
+    case 15: return {Shape::flame, kTrim, kCostume};
     case 16: return {Shape::star, kGloves, kCostume};
     case 17: return {Shape::ball, kSkin, kCostume};
     case 19: return {Shape::bolt, kTrim, kCostume};
@@ -56,6 +57,7 @@ inline constexpr int kLiftRows = 44;
 struct Need {
   int ch, table, slot, parts;
 };
+// clang-format off
 inline constexpr Need kNeeds[] = {
     {0, 1, 63, 3},    {0, 1, 0x24, 2},  {36, 1, 63, 3},   {36, 1, 0x24, 2},  // Tavro and his old form
     {29, 1, 63, 3},   {29, 1, 0x24, 2},                                      // Tyvask
@@ -79,6 +81,7 @@ inline constexpr Need kNeeds[] = {
     {34, 1, 0x24, 1}, {34, 1, 63, 2},   {34, 2, 4, 1},    {34, 2, 7, 1},     // the old Morv
     {31, 1, 0x24, 1}, {31, 2, 3, 4},                                         // Zavo
 };
+// clang-format on
 
 // The script a need plays.
 constexpr an::Script script_of(const Need& n) {
@@ -92,10 +95,13 @@ constexpr int unmet_need() {
     const Need& n = kNeeds[size_t(i)];
     const int slots = n.table == 1 ? an::first_slots(n.ch) : an::second_slots(n.ch);
     const an::Script s = script_of(n);
-    if (n.slot >= slots || s == an::Script::none || an::script_parts(t, s, an::set_owner(n.ch)) < n.parts) return i;
+    if (n.slot >= slots || s == an::Script::none ||
+        an::script_parts(t, s, an::set_owner(n.ch)) < n.parts)
+      return i;
   }
   return -1;
 }
-static_assert(unmet_need() < 0, "a projectile move plays an animation part the tables lack: see kNeeds");
+static_assert(unmet_need() < 0,
+              "a projectile move plays an animation part the tables lack: see kNeeds");
 
 }  // namespace vz::content::zaps

@@ -15,6 +15,7 @@
 namespace vz::content::scenery {
 
 // What a strip shows. The generator draws each kind; `frames` phases of its motion.
+// clang-format off
 enum class Pic : uint8_t {
   campfire, hellfire, water_a, water_b, water_c, water_d, soul_orb, ghost, tomb_a, tomb_b,
   tomb_c, bird_a, bird_b, bird_c, lantern, neon, pigeon_a, pigeon_b, pigeon_c, street_lamp,
@@ -27,6 +28,7 @@ enum class Pic : uint8_t {
   // The bell tower's shaft: a side wall, two middle pieces (the fourth piece is the wall mirrored).
   shaft,
 };
+// clang-format on
 
 struct Strip {
   Pic pic;
@@ -37,51 +39,67 @@ struct Strip {
 
 // Scenery sets: one per scenery routine, plus the sets that only carry art for stage effects
 // (the ceiling an uppercut breaks, the pit's saws).
+// clang-format off
 enum class Set : uint8_t {
   none, desert, hell, water, soul, grave, bridge, street, tower, temple, roof, subway, arm,
   arena, wood, spiral, tmod, plane, bridge2, bank, pit, pool, bell,
 };
+// clang-format on
 
 // The strips of each set, in header order. Ceiling pieces come as row, left edge, right edge.
 inline constexpr Strip kDesert[] = {{Pic::campfire, 24, 32, 4}};
-inline constexpr Strip kHell[] = {{Pic::hellfire, 32, 48, 6}, {Pic::ceiling_row, 64, 32, 1},
-                                  {Pic::ceiling_left, 32, 32, 1}, {Pic::ceiling_right, 32, 32, 1},
+inline constexpr Strip kHell[] = {{Pic::hellfire, 32, 48, 6},
+                                  {Pic::ceiling_row, 64, 32, 1},
+                                  {Pic::ceiling_left, 32, 32, 1},
+                                  {Pic::ceiling_right, 32, 32, 1},
                                   {Pic::lava_splash, 48, 48, 8}};
-inline constexpr Strip kWater[] = {{Pic::water_a, 64, 16, 8}, {Pic::water_b, 64, 16, 8},
-                                   {Pic::water_c, 64, 16, 8}, {Pic::water_d, 64, 16, 8}};
-inline constexpr Strip kSoul[] = {{Pic::soul_orb, 32, 32, 12}, {Pic::ceiling_row, 64, 32, 1},
-                                  {Pic::ceiling_left, 32, 32, 1}, {Pic::ceiling_right, 32, 32, 1}};
-inline constexpr Strip kGrave[] = {{Pic::ghost, 32, 48, 28}, {Pic::tomb_a, 32, 40, 4},
-                                   {Pic::tomb_b, 32, 40, 4}, {Pic::tomb_c, 32, 40, 4}};
-inline constexpr Strip kBridge[] = {{Pic::bird_a, 24, 16, 4}, {Pic::bird_b, 24, 16, 4},
-                                    {Pic::bird_c, 24, 16, 4}, {Pic::lantern, 16, 24, 9}};
-inline constexpr Strip kStreet[] = {{Pic::neon, 48, 24, 6}, {Pic::pigeon_a, 24, 16, 4},
-                                    {Pic::pigeon_b, 24, 16, 4}, {Pic::pigeon_c, 24, 16, 4},
+inline constexpr Strip kWater[] = {{Pic::water_a, 64, 16, 8},
+                                   {Pic::water_b, 64, 16, 8},
+                                   {Pic::water_c, 64, 16, 8},
+                                   {Pic::water_d, 64, 16, 8}};
+inline constexpr Strip kSoul[] = {{Pic::soul_orb, 32, 32, 12},
+                                  {Pic::ceiling_row, 64, 32, 1},
+                                  {Pic::ceiling_left, 32, 32, 1},
+                                  {Pic::ceiling_right, 32, 32, 1}};
+inline constexpr Strip kGrave[] = {{Pic::ghost, 32, 48, 28},
+                                   {Pic::tomb_a, 32, 40, 4},
+                                   {Pic::tomb_b, 32, 40, 4},
+                                   {Pic::tomb_c, 32, 40, 4}};
+inline constexpr Strip kBridge[] = {{Pic::bird_a, 24, 16, 4},
+                                    {Pic::bird_b, 24, 16, 4},
+                                    {Pic::bird_c, 24, 16, 4},
+                                    {Pic::lantern, 16, 24, 9}};
+inline constexpr Strip kStreet[] = {{Pic::neon, 48, 24, 6},
+                                    {Pic::pigeon_a, 24, 16, 4},
+                                    {Pic::pigeon_b, 24, 16, 4},
+                                    {Pic::pigeon_c, 24, 16, 4},
                                     {Pic::street_lamp, 16, 32, 9}};
 inline constexpr Strip kTower[] = {{Pic::beacon, 16, 16, 6}};
-inline constexpr Strip kTemple[] = {{Pic::candle, 12, 24, 1}, {Pic::candle_flame, 8, 12, 4},
-                                    {Pic::torch, 16, 32, 6}};
-inline constexpr Strip kRoof[] = {{Pic::chimney, 32, 48, 1}, {Pic::antenna, 16, 16, 6},
-                                  {Pic::smoke, 32, 48, 8}};
+inline constexpr Strip kTemple[] = {
+    {Pic::candle, 12, 24, 1}, {Pic::candle_flame, 8, 12, 4}, {Pic::torch, 16, 32, 6}};
+inline constexpr Strip kRoof[] = {
+    {Pic::chimney, 32, 48, 1}, {Pic::antenna, 16, 16, 6}, {Pic::smoke, 32, 48, 8}};
 inline constexpr Strip kSubway[] = {{Pic::platform_lamp, 24, 16, 1}, {Pic::car_lit, 48, 64, 3},
-                                    {Pic::car_dark, 48, 64, 3}, {Pic::train_car, 80, 48, 4},
-                                    {Pic::ceiling_row, 64, 32, 1}, {Pic::ceiling_left, 32, 32, 1},
+                                    {Pic::car_dark, 48, 64, 3},      {Pic::train_car, 80, 48, 4},
+                                    {Pic::ceiling_row, 64, 32, 1},   {Pic::ceiling_left, 32, 32, 1},
                                     {Pic::ceiling_right, 32, 32, 1}};
 inline constexpr Strip kArm[] = {{Pic::banner, 24, 48, 12}};
 inline constexpr Strip kArena[] = {{Pic::overseer, 48, 64, 1}, {Pic::crowd, 64, 32, 3}};
 inline constexpr Strip kWood[] = {{Pic::eyes, 32, 16, 20}};
-inline constexpr Strip kSpiral[] = {{Pic::float_lantern, 16, 24, 8}, {Pic::pillar, 16, 48, 1},
-                                    {Pic::crystal, 16, 24, 7}, {Pic::flash, 64, 64, 6}};
-inline constexpr Strip kTmod[] = {{Pic::walker_a, 24, 48, 8}, {Pic::walker_b, 24, 48, 8},
-                                  {Pic::ceiling_spikes, 64, 64, 2}};
-inline constexpr Strip kPlane[] = {{Pic::cloud_a, 64, 32, 4}, {Pic::cloud_b, 64, 24, 4},
-                                   {Pic::balloon, 32, 40, 8}};
+inline constexpr Strip kSpiral[] = {{Pic::float_lantern, 16, 24, 8},
+                                    {Pic::pillar, 16, 48, 1},
+                                    {Pic::crystal, 16, 24, 7},
+                                    {Pic::flash, 64, 64, 6}};
+inline constexpr Strip kTmod[] = {
+    {Pic::walker_a, 24, 48, 8}, {Pic::walker_b, 24, 48, 8}, {Pic::ceiling_spikes, 64, 64, 2}};
+inline constexpr Strip kPlane[] = {
+    {Pic::cloud_a, 64, 32, 4}, {Pic::cloud_b, 64, 24, 4}, {Pic::balloon, 32, 40, 8}};
 inline constexpr Strip kBridge2[] = {{Pic::waterfall, 32, 64, 7}, {Pic::wheel, 32, 32, 7}};
-inline constexpr Strip kBank[] = {{Pic::ceiling_row, 64, 32, 1}, {Pic::ceiling_left, 32, 32, 1},
-                                  {Pic::ceiling_right, 32, 32, 1}};
+inline constexpr Strip kBank[] = {
+    {Pic::ceiling_row, 64, 32, 1}, {Pic::ceiling_left, 32, 32, 1}, {Pic::ceiling_right, 32, 32, 1}};
 // The saws stand on their posts: the camera stops with their point near the screen's bottom.
-inline constexpr Strip kPit[] = {{Pic::saw_a, 48, 64, 6, true}, {Pic::saw_b, 48, 64, 6, true},
-                                 {Pic::spikes, 64, 32, 1}};
+inline constexpr Strip kPit[] = {
+    {Pic::saw_a, 48, 64, 6, true}, {Pic::saw_b, 48, 64, 6, true}, {Pic::spikes, 64, 32, 1}};
 // The pool's splash (eight frames) and the remains (five frames, then six).
 inline constexpr Strip kPool[] = {{Pic::pool_splash, 64, 64, 8}, {Pic::pool_remains, 48, 24, 11}};
 // The bell tower's fall: the shaft's pieces and the spikes at its bottom.
@@ -117,9 +135,9 @@ constexpr std::span<const Strip> strips(Set s) {
 
 // The set of a scene: the scenes carry the sets of the same name.
 inline constexpr std::array<std::string_view, 23> kSetScenes = {
-    "", "desert", "hell", "water", "soul", "grave", "bridge", "street", "tower", "temple", "roof",
-    "subway", "arm", "arena", "wood", "spiral", "tmod", "plane", "bridge2", "bank", "pit", "pool",
-    "bell"};
+    "",      "desert", "hell",    "water",  "soul", "grave", "bridge", "street",
+    "tower", "temple", "roof",    "subway", "arm",  "arena", "wood",   "spiral",
+    "tmod",  "plane",  "bridge2", "bank",   "pit",  "pool",  "bell"};
 constexpr Set set_of_scene(std::string_view scene) {
   for (size_t i = 1; i < kSetScenes.size(); ++i)
     if (kSetScenes[i] == scene) return Set(i);
@@ -183,12 +201,15 @@ inline constexpr Pic kLakePics[] = {Pic::water_a, Pic::water_b, Pic::water_c, Pi
 static_assert(size_t(arenas::kAllTiles) - size_t(arenas::kTiles) == std::size(kLakePics));
 inline uint32_t block_header(int scene, uint8_t tile) {
   if (tile < arenas::kTiles) return arenas::tile_header(scene, tile);
-  return header_offset(set_of_scene(arenas::kScenes[size_t(scene)].name), kLakePics[tile - arenas::kTiles]);
+  return header_offset(set_of_scene(arenas::kScenes[size_t(scene)].name),
+                       kLakePics[tile - arenas::kTiles]);
 }
 constexpr bool lake_frames_fit() {
   for (Pic p : kLakePics)
     for (const Strip& st : kWater)
-      if (st.pic == p && (st.width != arenas::kLakeTileSize.w || st.height != arenas::kLakeTileSize.h)) return false;
+      if (st.pic == p &&
+          (st.width != arenas::kLakeTileSize.w || st.height != arenas::kLakeTileSize.h))
+        return false;
   return true;
 }
 static_assert(lake_frames_fit(), "a lake's blocks are the size of the water's frames");

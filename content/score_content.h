@@ -58,11 +58,8 @@ inline constexpr fx::PaletteRamp kRamps[kPalettes - kPalEnergy] = {
     {0x805000, 0xFFE040, 0x301000},  // medal
     {0x604000, 0xFFC040, 0x100800},  // wins label and the not-playing message
     {0x800000, 0xFF4040, 0xFFFFFF},  // the six aggressor colours
-    {0x804000, 0xFFA020, 0xFFFFFF},
-    {0x808000, 0xFFFF40, 0xFFFFFF},
-    {0x008000, 0x40FF40, 0xFFFFFF},
-    {0x006080, 0x40FFFF, 0xFFFFFF},
-    {0x600080, 0xFF40FF, 0xFFFFFF},
+    {0x804000, 0xFFA020, 0xFFFFFF}, {0x808000, 0xFFFF40, 0xFFFFFF}, {0x008000, 0x40FF40, 0xFFFFFF},
+    {0x006080, 0x40FFFF, 0xFFFFFF}, {0x600080, 0xFF40FF, 0xFFFFFF},
 };
 
 enum class Look : uint8_t { clock_digit, small_digit, bar, frame, medal, label, colour, plate };
@@ -79,11 +76,11 @@ struct FrameArt {
 
 // Fighter names by fighter id.
 inline constexpr std::array<std::string_view, kFighters> kNames = {
-    "TAVRO",  "QUILLA",      "MORV",     "ASHTEL",   "HALVOR",    "DUNVAR",  "VAELIS",  "FERROX",
-    "BELVANE", "DORIN VEY",  "SKARN",    "IRRATH",   "XERIN",     "WENDO PELLO", "RODAV", "NESSARA",
-    "ZARE",   "ZOPHIRA",     "REDAZAZE", "ROZUVIV",  "TULVEK",    "HALVOR",  "RODAV",   "GRISK",
-    "DRELMO", "ORRUG",       "VEZI",     "RARAZERAD", "ZORRIN",   "TYVASK",  "WEPURU",  "ZAVO",
-    "VORTH",  "DORIN VEY",   "MORV",     "ZORRIN",   "TAVRO"};
+    "TAVRO",   "QUILLA",    "MORV",     "ASHTEL",    "HALVOR", "DUNVAR",      "VAELIS", "FERROX",
+    "BELVANE", "DORIN VEY", "SKARN",    "IRRATH",    "XERIN",  "WENDO PELLO", "RODAV",  "NESSARA",
+    "ZARE",    "ZOPHIRA",   "REDAZAZE", "ROZUVIV",   "TULVEK", "HALVOR",      "RODAV",  "GRISK",
+    "DRELMO",  "ORRUG",     "VEZI",     "RARAZERAD", "ZORRIN", "TYVASK",      "WEPURU", "ZAVO",
+    "VORTH",   "DORIN VEY", "MORV",     "ZORRIN",    "TAVRO"};
 
 // Player 2's plate x by fighter id: each plate ends at x 306, so a plate is 306 - x wide.
 constexpr int16_t kPlateRight = 306;
@@ -113,8 +110,8 @@ constexpr uint32_t kPlates = [] {
 
 // Frame numbers of the overlay art.
 enum Frame : uint32_t {
-  kClock0 = 0,           // ten large digits
-  kSmall0 = 10,          // ten small digits of their own widths
+  kClock0 = 0,   // ten large digits
+  kSmall0 = 10,  // ten small digits of their own widths
   kEnergyBar = 20,
   kRunBar = 21,
   kAggressBar = 22,
@@ -123,7 +120,7 @@ enum Frame : uint32_t {
   kMedal = 25,
   kWinsLabel = 26,
   kNotPlaying = 27,
-  kColour0 = 28,         // six colour frames
+  kColour0 = 28,                  // six colour frames
   kPlate0 = kColour0 + kColours,  // one plate per plate owner, by fighter id
   kFrames = kPlate0 + kPlates,
 };
@@ -142,21 +139,26 @@ constexpr uint32_t plate_fighter(uint32_t frame) {
     if (owns_plate(id) && n-- == 0) return id;
   return kFighters;
 }
-constexpr uint8_t plate_width(uint32_t id) { return uint8_t(kPlateRight - kP2PlateX[plate_owner(id)]); }
+constexpr uint8_t plate_width(uint32_t id) {
+  return uint8_t(kPlateRight - kP2PlateX[plate_owner(id)]);
+}
 
 namespace detail {
 constexpr uint8_t kSmallWidths[10] = {6, 4, 6, 6, 7, 6, 6, 6, 6, 6};
 constexpr FrameArt make(uint32_t f) {
   using L = Look;
-  if (f < kSmall0) return {"clock digit", 11, 16, 0, 0, kPalClock, L::clock_digit, "", uint8_t(f - kClock0)};
+  if (f < kSmall0)
+    return {"clock digit", 11, 16, 0, 0, kPalClock, L::clock_digit, "", uint8_t(f - kClock0)};
   if (f < kEnergyBar)
-    return {"wins digit", kSmallWidths[f - kSmall0], 8, 0, 0, kPalDigits, L::small_digit, "", uint8_t(f - kSmall0)};
+    return {"wins digit", kSmallWidths[f - kSmall0], 8, 0, 0, kPalDigits, L::small_digit,
+            "",           uint8_t(f - kSmall0)};
   switch (f) {
     // Player 2 mirrors the energy and run bars: their anchors put the two bars' outer ends at
     // x 13 and 306, and 12 and 307.
     case kEnergyBar: return {"energy bar", kEnergyWidth, 8, 65, 0, kPalEnergy, L::bar, "", 0};
     case kRunBar: return {"run meter", kRunWidth, 4, 0, 0, kPalRun, L::bar, "", 0};
-    case kAggressBar: return {"aggressor meter", kAggressWidth, 6, 51, 0, kPalAggress, L::bar, "", 0};
+    case kAggressBar:
+      return {"aggressor meter", kAggressWidth, 6, 51, 0, kPalAggress, L::bar, "", 0};
     case kFrameP1: return {"bar frame 1", 142, 15, 0, 0, kPalFrame, L::frame, "", 0};
     case kFrameP2: return {"bar frame 2", 142, 15, 167, 0, kPalFrame, L::frame, "", 1};
     case kMedal: return {"medal", 10, 10, 0, 0, kPalMedal, L::medal, "", 0};
@@ -164,7 +166,9 @@ constexpr FrameArt make(uint32_t f) {
     case kNotPlaying: return {"not playing", 84, 8, 0, 0, kPalLabel, L::label, "PUSH START", 0};
     default: break;
   }
-  if (f < kPlate0) return {"aggressor colour", 4, 4, 0, 0, uint8_t(kPalColour0 + f - kColour0), L::colour, "", uint8_t(f - kColour0)};
+  if (f < kPlate0)
+    return {"aggressor colour",   4, 4, 0, 0, uint8_t(kPalColour0 + f - kColour0), L::colour, "",
+            uint8_t(f - kColour0)};
   const uint32_t id = plate_fighter(f);
   return {"name plate", plate_width(id), 8, 0, 0, kPalPlate, L::plate, kNames[id], 0};
 }
@@ -191,7 +195,8 @@ constexpr std::array<Place, kFrames> make_places(std::span<const FrameArt, kFram
     x = (x + kPlaceAlign - 1) / kPlaceAlign * kPlaceAlign;
     if (x + w > kPageSide) x = 0, y += row, row = 0;
     // A frame past the page's foot lands on the next page, which the checks refuse.
-    out[f] = y + h > kPageSide ? Place{uint8_t(kPage + 1), 0, 0} : Place{uint8_t(kPage), uint8_t(x), uint8_t(y)};
+    out[f] = y + h > kPageSide ? Place{uint8_t(kPage + 1), 0, 0}
+                               : Place{uint8_t(kPage), uint8_t(x), uint8_t(y)};
     x += w;
     row = h > row ? h : row;
   }
@@ -212,7 +217,9 @@ constexpr uint32_t image_ref(uint32_t f) {
 }
 constexpr uint32_t header_offset(uint32_t f) { return kFirstHeaderAt + kHeaderBytes * f; }
 // The game's frame reference to a frame (slot 0 of the resident header table).
-constexpr uint32_t frame_ref(uint32_t f) { return 0x40000000u | fx::kMiscBank << 24 | header_offset(f); }
+constexpr uint32_t frame_ref(uint32_t f) {
+  return 0x40000000u | fx::kMiscBank << 24 | header_offset(f);
+}
 
 // What is wrong with an overlay art table, one line per problem naming the frame: a missing
 // frame, a plate whose width does not end it at x 306, a colour frame without its own palette,
@@ -222,21 +229,25 @@ inline std::vector<std::string> content_problems(std::span<const FrameArt, kFram
   const std::array<Place, kFrames> places = make_places(art);
   for (uint32_t f = 0; f < kFrames; ++f) {
     const FrameArt& a = art[f];
-    const std::string which = "frame " + std::to_string(f) + " (" + std::string(a.name.empty() ? "?" : a.name) + ")";
+    const std::string which =
+        "frame " + std::to_string(f) + " (" + std::string(a.name.empty() ? "?" : a.name) + ")";
     if (a.name.empty() || a.w == 0 || a.h == 0) {
       out.push_back(which + " is missing");
       continue;
     }
     if (places[f].page != kPage) out.push_back(which + " does not fit the overlay's page");
     if (f >= kPlate0 && a.w != plate_width(plate_fighter(f)))
-      out.push_back(which + " is " + std::to_string(a.w) + " wide, not " + std::to_string(plate_width(plate_fighter(f))));
+      out.push_back(which + " is " + std::to_string(a.w) + " wide, not " +
+                    std::to_string(plate_width(plate_fighter(f))));
     if (f >= kColour0 && f < kPlate0 && a.palette != kPalColour0 + (f - kColour0))
       out.push_back(which + " has no palette of its own");
-    if (a.palette < kPalEnergy || a.palette >= kPalettes) out.push_back(which + " names no overlay palette");
+    if (a.palette < kPalEnergy || a.palette >= kPalettes)
+      out.push_back(which + " names no overlay palette");
   }
   return out;
 }
 
-static_assert(header_offset(kFrames) < 0xC3C, "the overlay's headers must stay ahead of the font headers");
+static_assert(header_offset(kFrames) < 0xC3C,
+              "the overlay's headers must stay ahead of the font headers");
 
 }  // namespace vz::content::score

@@ -22,12 +22,12 @@ struct Box {
   int16_t ch;  // the fighter the box starts with
 };
 inline constexpr std::array<Box, 32> kBoxes = {{
-    {57, 19, 23},  {92, 19, 29},  {127, 19, 8},  {162, 19, 1},  {197, 19, 28}, {232, 19, 26},
-    {57, 58, 0},   {92, 58, 18},  {127, 58, 4},  {162, 58, 22}, {197, 58, 19}, {232, 58, 2},
-    {57, 97, 7},   {92, 97, 13},  {127, 97, 16}, {162, 97, 11}, {197, 97, 9},  {232, 97, 14},
-    {57, 136, 3},  {92, 136, 6},  {127, 136, 20}, {162, 136, 21}, {197, 136, 5}, {232, 136, 10},
-    {92, 175, 32}, {127, 175, 25}, {162, 175, 24}, {197, 175, 30},
-    {22, 19, 31},  {22, 58, 15},  {267, 19, 12}, {267, 58, 17},
+    {57, 19, 23},  {92, 19, 29},   {127, 19, 8},   {162, 19, 1},   {197, 19, 28}, {232, 19, 26},
+    {57, 58, 0},   {92, 58, 18},   {127, 58, 4},   {162, 58, 22},  {197, 58, 19}, {232, 58, 2},
+    {57, 97, 7},   {92, 97, 13},   {127, 97, 16},  {162, 97, 11},  {197, 97, 9},  {232, 97, 14},
+    {57, 136, 3},  {92, 136, 6},   {127, 136, 20}, {162, 136, 21}, {197, 136, 5}, {232, 136, 10},
+    {92, 175, 32}, {127, 175, 25}, {162, 175, 24}, {197, 175, 30}, {22, 19, 31},  {22, 58, 15},
+    {267, 19, 12}, {267, 58, 17},
 }};
 
 // Pictures: a face per character id (0-36), the box frames, the cursors, random, arena; then
@@ -40,7 +40,8 @@ constexpr uint32_t kFirstPanel = kArenaPicture + 1, kFirstBackdrop = kFirstPanel
 constexpr uint32_t kFirstPedestal = kFirstBackdrop + kBackdrops;
 constexpr uint32_t kFrames = kFirstPedestal + kPedestals;
 constexpr uint32_t kPages = 5;
-constexpr uint8_t kPanelW = 80, kPanelH = 104, kBackdropW = 160, kBackdropH = 72, kPedestalW = 96, kPedestalH = 40;
+constexpr uint8_t kPanelW = 80, kPanelH = 104, kBackdropW = 160, kBackdropH = 72, kPedestalW = 96,
+                  kPedestalH = 40;
 constexpr uint8_t kFaceW = 32, kFaceH = 36, kCursorW = 40, kCursorH = 42;
 
 struct Place {
@@ -80,12 +81,15 @@ constexpr Place place(uint32_t f) {
 
 // The opening: where the panels, backdrops and pedestals stand (the right pedestal is the left
 // one drawn mirrored).
-inline constexpr std::array<Spot, kPanels> kPanelSpots = {{{84, 16}, {163, 16}, {86, 120}, {163, 120}}};
-inline constexpr std::array<Spot, kBackdrops> kBackdropSpots = {{{0, 50}, {160, 49}, {0, 122}, {160, 122}}};
+inline constexpr std::array<Spot, kPanels> kPanelSpots = {
+    {{84, 16}, {163, 16}, {86, 120}, {163, 120}}};
+inline constexpr std::array<Spot, kBackdrops> kBackdropSpots = {
+    {{0, 50}, {160, 49}, {0, 122}, {160, 122}}};
 inline constexpr int16_t kPedestalX[kPedestals] = {-120, 347};
 constexpr uint16_t kPedestalY = 200;
 // The panels' words.
-inline constexpr std::array<const char*, kPanels> kPanelWords = {"CHOOSE", "YOUR", "ZELKOR", "FIGHTER"};
+inline constexpr std::array<const char*, kPanels> kPanelWords = {"CHOOSE", "YOUR", "ZELKOR",
+                                                                 "FIGHTER"};
 
 // The title picture, in data file 107 beside mode select's picture (frames 5 on, pages 2 and
 // 3 of that file): four 160x120 quarters.
@@ -94,9 +98,13 @@ constexpr uint8_t kQuarterW = 160, kQuarterH = 120;
 constexpr Place title_place(uint32_t q) {
   return {uint8_t(kTitleFirstPage + q / 2), 0, uint8_t(q % 2 * kQuarterH), kQuarterW, kQuarterH};
 }
-constexpr uint32_t title_ref(uint32_t q) { return 0x40000000u | kSlot << 24 | (kHeadersAt + kHeaderBytes * (kTitleFirstFrame + q)); }
+constexpr uint32_t title_ref(uint32_t q) {
+  return 0x40000000u | kSlot << 24 | (kHeadersAt + kHeaderBytes * (kTitleFirstFrame + q));
+}
 
-constexpr uint32_t face_frame(int16_t ch) { return ch >= 0 && uint32_t(ch) < kFaces ? uint32_t(ch) : 0; }
+constexpr uint32_t face_frame(int16_t ch) {
+  return ch >= 0 && uint32_t(ch) < kFaces ? uint32_t(ch) : 0;
+}
 constexpr uint32_t header_offset(uint32_t f) { return kHeadersAt + kHeaderBytes * f; }
 constexpr uint32_t frame_ref(uint32_t f) { return 0x40000000u | kSlot << 24 | header_offset(f); }
 
@@ -108,9 +116,14 @@ constexpr uint32_t kPalettes = 0x39;
 // bank in its own palette. Characters sharing a bank share its stance.
 namespace mf = vz::data::manifest;
 constexpr int stance_bank(int ch) { return mf::kIdTable[size_t(ch)]; }
-constexpr uint32_t stance_frame(int ch) { return mf::group_frame_ref(mf::kStanceArt, mf::kSelectBank, 0, stance_bank(ch) - 1); }
-constexpr uint32_t victory_frame(int ch) { return mf::group_frame_ref(mf::kStanceArt, mf::kSelectBank, 1, stance_bank(ch) - 1); }
+constexpr uint32_t stance_frame(int ch) {
+  return mf::group_frame_ref(mf::kStanceArt, mf::kSelectBank, 0, stance_bank(ch) - 1);
+}
+constexpr uint32_t victory_frame(int ch) {
+  return mf::group_frame_ref(mf::kStanceArt, mf::kSelectBank, 1, stance_bank(ch) - 1);
+}
 constexpr int16_t stance_palette(int ch) { return int16_t(stance_bank(ch) - 1); }
-static_assert(mf::kStanceArt.palettes == mf::kStanceArt.groups[0].frames, "a palette for every bank's stance");
+static_assert(mf::kStanceArt.palettes == mf::kStanceArt.groups[0].frames,
+              "a palette for every bank's stance");
 
 }  // namespace vz::content::select

@@ -18,7 +18,8 @@ struct HangOffset {
 };
 inline constexpr std::array<HangOffset, kCharacters> kShockerOffsets = [] {
   std::array<HangOffset, kCharacters> t{};
-  for (int ch = 0; ch < kCharacters; ++ch) t[ch] = {int16_t(52 + (ch % 3) * 2), int16_t(-8 - (ch % 4))};
+  for (int ch = 0; ch < kCharacters; ++ch)
+    t[ch] = {int16_t(52 + (ch % 3) * 2), int16_t(-8 - (ch % 4))};
   // The big ones hang farther out.
   for (int ch : {24, 25, 30, 32}) t[ch] = {72, -20};
   return t;

@@ -25,10 +25,12 @@ struct DefaultRow {
   std::string_view initials;  // upper-case letters: a stored initial outside A-Z is damage
   uint16_t wins;
 };
+// clang-format off
 inline constexpr std::array<DefaultRow, kRows> kDefaultRows = {{
     {"VZQ", 10}, {"ORN", 9}, {"KEL", 9}, {"DRM", 8}, {"TAV", 7}, {"ZEL", 7}, {"MOR", 7}, {"HAL", 6},
     {"QEN", 6}, {"BEX", 5}, {"SUL", 5}, {"IRK", 5}, {"PYT", 4}, {"WOD", 4}, {"YRA", 4},
 }};
+// clang-format on
 // Taken when the player does not finish his initials in time.
 inline constexpr std::string_view kTimeoutInitials = "ZZZ";
 
@@ -60,7 +62,8 @@ constexpr void write_checksum(uint8_t* t) {
 // place of the first row with fewer wins, the rows below moving down and the last one dropped.
 // Equal wins go below the rows that have them; a row weaker than all is not stored. The caller
 // writes the checksum. Answers the row taken, or -1.
-constexpr int insert_row(uint8_t* t, const uint8_t (&initials)[kInitials], uint16_t wins, uint32_t count) {
+constexpr int insert_row(uint8_t* t, const uint8_t (&initials)[kInitials], uint16_t wins,
+                         uint32_t count) {
   for (uint32_t r = 0; r < kRows; ++r) {
     const bool empty = row_empty(t, r);
     if (!empty && wins_of(t, r) >= wins) continue;
@@ -92,14 +95,15 @@ constexpr Table factory_table() {
 constexpr uint32_t kGradColours = 32;
 constexpr std::array<uint16_t, kGradColours> red_grad_pal() {
   std::array<uint16_t, kGradColours> p{};
-  for (uint32_t i = 0; i < kGradColours; ++i) p[i] = static_cast<uint16_t>((i < 31 ? i : 31) << 10 | (i / 4) << 5);
+  for (uint32_t i = 0; i < kGradColours; ++i)
+    p[i] = static_cast<uint16_t>((i < 31 ? i : 31) << 10 | (i / 4) << 5);
   return p;
 }
 
 // The texts (the formatting printer's; "\n" starts a line). The 15-point font prints the grid
 // and the chosen initials, the 7-point font the headings, the title and the rankings' rows.
-inline constexpr std::array<std::string_view, 2> kStreakHeading = {"PLAYER 1\nINCREDIBLE WINNING STREAK",
-                                                                   "PLAYER 2\nINCREDIBLE WINNING STREAK"};
+inline constexpr std::array<std::string_view, 2> kStreakHeading = {
+    "PLAYER 1\nINCREDIBLE WINNING STREAK", "PLAYER 2\nINCREDIBLE WINNING STREAK"};
 inline constexpr std::string_view kEnterInitials = "ENTER YOUR INITIALS\nTO BECOME IMMORTALIZED";
 inline constexpr std::string_view kGridCells = "ABCDEFGHIJKLMNOPQRSTUVWXYZ<";
 inline constexpr std::string_view kRankingsTitle = "ULTIMATE WINNING STREAKS";

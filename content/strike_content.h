@@ -42,23 +42,37 @@ struct Row {
 // Reaction slots no strike may name: the empty ones of reaction_table.
 constexpr bool empty_reaction(int slot) {
   switch (slot) {
-    case 125: case 126: case 127: case 132: case 133: case 136: case 137: return true;
+    case 125:
+    case 126:
+    case 127:
+    case 132:
+    case 133:
+    case 136:
+    case 137: return true;
     default: return slot < 0 || slot >= kReactionSlots;
   }
 }
 
 // What strikes with a row: the part of the body its box sits on.
+// clang-format off
 enum class Limb : int { high_hand, low_hand, high_foot, low_foot, sweep, uppercut, air, roundhouse, knee, elbow, special };
+// clang-format on
 
 constexpr Limb limb_of(int strike) {
   switch (strike) {
-    case 0: case 6: return Limb::high_foot;
-    case 1: case 7: return Limb::low_foot;
+    case 0:
+    case 6: return Limb::high_foot;
+    case 1:
+    case 7: return Limb::low_foot;
     case 2: return Limb::high_hand;
-    case 3: case 5: return Limb::low_hand;
+    case 3:
+    case 5: return Limb::low_hand;
     case 4: return Limb::sweep;
     case 8: return Limb::uppercut;
-    case 9: case 10: case 11: case 12: return Limb::air;
+    case 9:
+    case 10:
+    case 11:
+    case 12: return Limb::air;
     case 13: return Limb::roundhouse;
     case 14: return Limb::knee;
     case 15: return Limb::elbow;
@@ -101,7 +115,8 @@ constexpr Box limb_box(Limb l) {
 // The first-table slot whose strike frame strike `s` is tested on: the animation its caller
 // plays (-1: a special move's strike, drawn by its own move).
 constexpr int strike_slot(int s) {
-  constexpr std::array<int, 16> kSlots = {17, 18, 14, 15, 20, 8, 9, 10, 11, 24, 23, 25, 24, 21, 19, 16};
+  constexpr std::array<int, 16> kSlots = {17, 18, 14, 15, 20, 8,  9,  10,
+                                          11, 24, 23, 25, 24, 21, 19, 16};
   return s >= 0 && s < int(kSlots.size()) ? kSlots[size_t(s)] : -1;
 }
 
@@ -110,6 +125,7 @@ struct Words {
   uint8_t hit, block, damage, block_damage;
   uint16_t flags;
 };
+// clang-format off
 inline constexpr std::array<Words, 16> kBasic = {{
     {0, 6, 24, 5, 1},   {1, 6, 21, 4, 1},   {2, 17, 11, 3, 1}, {3, 23, 8, 2, 1},
     {4, 3, 20, 3, 2},   {5, 10, 6, 2, 1},   {6, 11, 12, 3, 1}, {7, 10, 6, 2, 1},
@@ -118,12 +134,14 @@ inline constexpr std::array<Words, 16> kBasic = {{
     // Knee and elbow: the close strikes.
     {9, 6, 16, 3, 1},   {9, 6, 14, 3, 1},
 }};
+// clang-format on
 
 constexpr bool big_four(int ch) { return ch == 29 || ch == 31 || ch == 33 || ch == 34; }
 constexpr bool boss(int ch) { return ch == 24 || ch == 25 || ch == 30 || ch == 32; }
 // The elbow of these fighters stabs.
 constexpr bool elbow_stabs(int ch) {
-  return ch == 6 || ch == 10 || (ch >= 15 && ch <= 23) || (ch >= 26 && ch <= 28) || (ch >= 33 && ch <= 36);
+  return ch == 6 || ch == 10 || (ch >= 15 && ch <= 23) || (ch >= 26 && ch <= 28) ||
+         (ch >= 33 && ch <= 36);
 }
 
 // The words of non-boss strike `s` of character `ch`, with the characters that differ.
@@ -151,11 +169,11 @@ constexpr Words basic_words(int ch, int s) {
 // Strikes 16 and up: the special moves' hits. Reaction slots that suit each kind of move: heavy
 // knock-downs, stumbles, the freeze, the spin, the bleeding hat and fan, the grab's park.
 inline constexpr std::array<Words, kMaxStrikes - 16> kSpecial = {{
-    {29, 7, 20, 4, 1},   {100, 18, 22, 5, 1}, {85, 7, 18, 4, 1},  {81, 7, 16, 3, 1},
-    {92, 18, 20, 4, 1},  {30, 7, 18, 4, 1},   {44, 5, 10, 2, 0},  {27, 18, 18, 4, 1},
-    {69, 5, 12, 2, 1},   {75, 5, 14, 3, 1},   {13, 19, 0, 0, 0},  {35, 18, 20, 4, 1},
-    {59, 7, 18, 4, 1},   {40, 7, 16, 3, 1},   {108, 7, 20, 4, 1}, {49, 18, 18, 4, 1},
-    {74, 7, 16, 3, 1},   {55, 7, 16, 3, 1},   {119, 7, 18, 4, 1}, {48, 7, 16, 3, 1},
+    {29, 7, 20, 4, 1},  {100, 18, 22, 5, 1}, {85, 7, 18, 4, 1},  {81, 7, 16, 3, 1},
+    {92, 18, 20, 4, 1}, {30, 7, 18, 4, 1},   {44, 5, 10, 2, 0},  {27, 18, 18, 4, 1},
+    {69, 5, 12, 2, 1},  {75, 5, 14, 3, 1},   {13, 19, 0, 0, 0},  {35, 18, 20, 4, 1},
+    {59, 7, 18, 4, 1},  {40, 7, 16, 3, 1},   {108, 7, 20, 4, 1}, {49, 18, 18, 4, 1},
+    {74, 7, 16, 3, 1},  {55, 7, 16, 3, 1},   {119, 7, 18, 4, 1}, {48, 7, 16, 3, 1},
 }};
 
 // Hit slots of the bosses' first strikes; their later strikes follow the other fighters' words.
@@ -203,15 +221,21 @@ struct OwnRow {
   Words w;
 };
 inline constexpr OwnRow kShotRows[] = {
-    {1, 0x12, {81, 7, 16, 3, 1}},  {1, 0x13, {81, 7, 18, 4, 1}},   // Quilla's shot in flight, point-blank
-    {2, 0x12, {48, 7, 16, 3, 1}},  {2, 0x13, {48, 7, 18, 4, 1}},   // Morv's (its impact shakes)
-    {3, 0x12, {85, 7, 18, 4, 1}},                                  // Ashtel's arrow
-    {4, 0x12, {35, 18, 20, 4, 1}},                                 // Halvor's ice, crushing from above
-    {6, 0x12, {40, 7, 8, 2, 1}},   {6, 0x13, {40, 7, 10, 2, 1}},   // Vaelis's air fireball forming,
-    {6, 0x14, {40, 7, 16, 3, 1}},  {6, 0x15, {40, 7, 18, 4, 1}},   // flying; her fireball (bursts shake)
-    {10, 0x11, {85, 7, 20, 4, 1}}, {10, 0x13, {81, 3, 16, 3, 1}},  // Skarn's fireball and ground blade
-    {15, 0x13, {69, 5, 12, 2, 1}}, {15, 0x14, {92, 18, 16, 3, 1}}, // Nessara's fan, Zove's boomerang
-    {18, 0x12, {85, 7, 14, 3, 1}},                                 // the ninja spit
+    {1, 0x12, {81, 7, 16, 3, 1}},
+    {1, 0x13, {81, 7, 18, 4, 1}},  // Quilla's shot in flight, point-blank
+    {2, 0x12, {48, 7, 16, 3, 1}},
+    {2, 0x13, {48, 7, 18, 4, 1}},   // Morv's (its impact shakes)
+    {3, 0x12, {85, 7, 18, 4, 1}},   // Ashtel's arrow
+    {4, 0x12, {35, 18, 20, 4, 1}},  // Halvor's ice, crushing from above
+    {6, 0x12, {40, 7, 8, 2, 1}},
+    {6, 0x13, {40, 7, 10, 2, 1}},  // Vaelis's air fireball forming,
+    {6, 0x14, {40, 7, 16, 3, 1}},
+    {6, 0x15, {40, 7, 18, 4, 1}},  // flying; her fireball (bursts shake)
+    {10, 0x11, {85, 7, 20, 4, 1}},
+    {10, 0x13, {81, 3, 16, 3, 1}},  // Skarn's fireball and ground blade
+    {15, 0x13, {69, 5, 12, 2, 1}},
+    {15, 0x14, {92, 18, 16, 3, 1}},  // Nessara's fan, Zove's boomerang
+    {18, 0x12, {85, 7, 14, 3, 1}},   // the ninja spit
 };
 
 constexpr std::optional<Words> shot_words(int ch, int s) {
@@ -269,6 +293,7 @@ struct PictureRow {
   int owner, strike, hang;  // hang: kChestHang, or rows its lowest row lies below the floor line
   int lift = 0;             // rows a chest-height picture hangs higher (move_art::lift_rows)
 };
+// clang-format off
 inline constexpr PictureRow kPictureRows[] = {
     {0, 0x15, kChestHang},                                               // Tavro's shot
     {1, 0x12, kChestHang},  {1, 0x13, kChestHang},                       // Quilla's, in flight and point-blank
@@ -295,6 +320,7 @@ inline constexpr PictureRow kPictureRows[] = {
     {31, 0x12, kChestHang},                                              // Zavo's arcing shots
     {34, 0x11, kChestHang}, {35, 0x11, kChestHang}, {36, 0x11, kChestHang},  // the old forms'
 };
+// clang-format on
 constexpr PictureRow picture_row(int ch, int s) {
   for (const PictureRow& r : kPictureRows)
     if (r.owner == list_owner(ch) && r.strike == s) return r;
@@ -353,8 +379,9 @@ constexpr Row row_of(int ch, int s) {
     r.reach = int16_t((kPicWidth / 2 * 0x14000) >> 16);
     r.width = int16_t((kPicWidth * 0x14000) >> 16);
     r.height = int16_t((int64_t(move_art::kPicRows) * 0x12D2D) >> 16);
-    r.yoff = hang == kChestHang ? row_y(kFrameRows - zaps::kLiftRows - pic.lift - move_art::kPicRows, ground)
-                                : int16_t(((int64_t(hang - move_art::kPicRows) * 0x12D2D) >> 16));
+    r.yoff = hang == kChestHang
+                 ? row_y(kFrameRows - zaps::kLiftRows - pic.lift - move_art::kPicRows, ground)
+                 : int16_t(((int64_t(hang - move_art::kPicRows) * 0x12D2D) >> 16));
   }
   // Irrath's fire trail strikes with its carrier, which wears the small blast's frame (hidden)
   // and leaves those blasts on its way: the box is that frame about its centre.
@@ -383,14 +410,16 @@ struct Combo {
   uint8_t hit, block, damage, block_damage;
 };
 inline constexpr std::array<Combo, 22> kCombos = {{
-    {16, 15, 7, 1},  {17, 15, 7, 1}, {18, 18, 7, 1},  {19, 18, 7, 1}, {20, 18, 7, 1},  {21, 18, 7, 1},
-    {22, 15, 7, 1},  {15, 15, 10, 1}, {14, 18, 7, 1}, {23, 18, 7, 1}, {16, 15, 7, 1},  {17, 15, 3, 1},
-    {15, 15, 3, 1},  {21, 18, 3, 1}, {16, 15, 7, 1},  {16, 15, 7, 1}, {16, 15, 10, 1}, {17, 15, 10, 1},
-    {18, 18, 10, 1}, {19, 18, 7, 1}, {20, 18, 7, 1},  {21, 18, 7, 1},
+    {16, 15, 7, 1}, {17, 15, 7, 1},  {18, 18, 7, 1},  {19, 18, 7, 1},  {20, 18, 7, 1},
+    {21, 18, 7, 1}, {22, 15, 7, 1},  {15, 15, 10, 1}, {14, 18, 7, 1},  {23, 18, 7, 1},
+    {16, 15, 7, 1}, {17, 15, 3, 1},  {15, 15, 3, 1},  {21, 18, 3, 1},  {16, 15, 7, 1},
+    {16, 15, 7, 1}, {16, 15, 10, 1}, {17, 15, 10, 1}, {18, 18, 10, 1}, {19, 18, 7, 1},
+    {20, 18, 7, 1}, {21, 18, 7, 1},
 }};
 constexpr Row combo_row(int code) {
   const Combo c = kCombos[size_t(code)];
-  return Row{81, 0, 67, 133, uint16_t(c.hit << 8 | c.block), uint16_t(c.damage << 8 | c.block_damage), 0};
+  return Row{
+      81, 0, 67, 133, uint16_t(c.hit << 8 | c.block), uint16_t(c.damage << 8 | c.block_damage), 0};
 }
 
 // The four display boxes: left, top, right, bottom.

@@ -30,20 +30,21 @@ enum Demo : uint8_t {
 constexpr uint32_t kCardedDemos = kTottlex;
 
 inline constexpr std::array<std::string_view, kCardedDemos> kTitles = {
-    "GRIMTIDE DEMONSTRATION ONE",  "GRIMTIDE DEMONSTRATION TWO", "GRIMTIDE DEMONSTRATION THREE",
+    "GRIMTIDE DEMONSTRATION ONE",  "GRIMTIDE DEMONSTRATION TWO",  "GRIMTIDE DEMONSTRATION THREE",
     "GRIMTIDE DEMONSTRATION FOUR", "GRIMTIDE DEMONSTRATION FIVE", "GRIMTIDE DEMONSTRATION SIX",
-    "FERALUX DEMONSTRATION ONE",   "FERALUX DEMONSTRATION TWO",  "FERALUX DEMONSTRATION THREE",
+    "FERALUX DEMONSTRATION ONE",   "FERALUX DEMONSTRATION TWO",   "FERALUX DEMONSTRATION THREE",
     "AMICADE DEMONSTRATION ONE"};
 inline constexpr std::string_view kSupremeTitle = "SUPREME DEMONSTRATION";
 
 // Subtitle sets: three lines each, the first shared.
 enum Subtitles : uint8_t { kSubGrimtide, kSubFeralux, kSubAmicade, kSubtitleSets };
 constexpr uint32_t kSubtitleLines = 3;
-inline constexpr std::array<std::array<std::string_view, kSubtitleLines>, kSubtitleSets> kSubtitles = {{
-    {"YOUR REWARD IS THE OPPORTUNITY", "TO WITNESS THE MANY WAYS TO", "DEFEAT YOUR OPPONENTS."},
-    {"YOUR REWARD IS THE OPPORTUNITY", "TO WITNESS THE INNER ANIMAL", "ALL WARRIORS POSSESS."},
-    {"YOUR REWARD IS THE OPPORTUNITY", "TO WITNESS THE KIND", "SPIRIT WITHIN ALL WARRIORS."},
-}};
+inline constexpr std::array<std::array<std::string_view, kSubtitleLines>, kSubtitleSets>
+    kSubtitles = {{
+        {"YOUR REWARD IS THE OPPORTUNITY", "TO WITNESS THE MANY WAYS TO", "DEFEAT YOUR OPPONENTS."},
+        {"YOUR REWARD IS THE OPPORTUNITY", "TO WITNESS THE INNER ANIMAL", "ALL WARRIORS POSSESS."},
+        {"YOUR REWARD IS THE OPPORTUNITY", "TO WITNESS THE KIND", "SPIRIT WITHIN ALL WARRIORS."},
+    }};
 constexpr Subtitles subtitles_of(Demo d) {
   return d <= kGrimtideSix ? kSubGrimtide : d <= kFeraluxThree ? kSubFeralux : kSubAmicade;
 }
@@ -60,7 +61,7 @@ constexpr uint16_t rgb15(uint32_t r, uint32_t g, uint32_t b) {
   return static_cast<uint16_t>((b & 31) << 10 | (g & 31) << 5 | (r & 31));
 }
 constexpr uint16_t disguise_colour(uint32_t i) {
-  if (i == 0) return 0;  // transparent
+  if (i == 0) return 0;       // transparent
   const uint32_t t = i % 32;  // two ramps: the body, then the garments
   return i < 32 ? rgb15(t / 3, t / 2 + 2, t) : rgb15(t / 4 + 4, t / 4 + 6, t / 2 + 12);
 }

@@ -13,7 +13,7 @@
 
 namespace vz::content::versus {
 
-constexpr uint32_t kSlot = 29;  // not the backgrounds' (31): the ladder shows both
+constexpr uint32_t kSlot = 29;       // not the backgrounds' (31): the ladder shows both
 constexpr uint32_t kHeadersAt = 12;  // after the resident block's three words
 constexpr uint32_t kHeaderBytes = 10;
 
@@ -44,8 +44,10 @@ constexpr uint8_t kQuarterW = 160, kQuarterH = 120;
 constexpr uint8_t kPanelW = 124, kPanelH = 22, kSymbolW = 16, kSymbolH = 18;
 constexpr uint8_t kDigitW = 16, kDigitH = 18, kLabelW = 144, kLabelH = 14;
 constexpr uint8_t kEmblemW = 64, kEmblemH = 48, kLetterW = 32, kLetterH = 40;
-constexpr uint8_t kRungW = 150, kRungH = 77, kBadgeW = 24, kBadgeH = 24, kTowerLabelW = 64, kTowerLabelH = 12;
-constexpr uint8_t kPortraitW = 32, kPortraitH = 36, kHighlightW = kPortraitW + 4, kHighlightH = kPortraitH + 4;
+constexpr uint8_t kRungW = 150, kRungH = 77, kBadgeW = 24, kBadgeH = 24, kTowerLabelW = 64,
+                  kTowerLabelH = 12;
+constexpr uint8_t kPortraitW = 32, kPortraitH = 36, kHighlightW = kPortraitW + 4,
+                  kHighlightH = kPortraitH + 4;
 
 struct Place {
   uint8_t page, u, v, w, h;
@@ -67,9 +69,13 @@ constexpr Place place(uint32_t f) {
     const uint32_t k = f - kFirstBadge;
     return {2, uint8_t(152 + k % 4 * kBadgeW), uint8_t(172 + k / 4 * kBadgeH), kBadgeW, kBadgeH};
   }
-  if (f < kHighlight) return {0, kQuarterW, uint8_t((f - kFirstTowerLabel) * kTowerLabelH), kTowerLabelW, kTowerLabelH};
+  if (f < kHighlight)
+    return {0, kQuarterW, uint8_t((f - kFirstTowerLabel) * kTowerLabelH), kTowerLabelW,
+            kTowerLabelH};
   if (f == kHighlight) return {1, kQuarterW, 0, kHighlightW, kHighlightH};
-  if (f >= kFirstTreasureSymbol) return {2, uint8_t(kSymbols * kSymbolW + (f - kFirstTreasureSymbol) * kSymbolW), 24, kSymbolW, kSymbolH};
+  if (f >= kFirstTreasureSymbol)
+    return {2, uint8_t(kSymbols * kSymbolW + (f - kFirstTreasureSymbol) * kSymbolW), 24, kSymbolW,
+            kSymbolH};
   const uint32_t k = f - kFirstPortrait;
   return {3, uint8_t(k % 8 * kPortraitW), uint8_t(k / 8 * kPortraitH), kPortraitW, kPortraitH};
 }
@@ -77,7 +83,8 @@ constexpr Place place(uint32_t f) {
 // Anchors: most pictures from their top left; the rung and the portraits too (the ladder
 // places them by their corners).
 constexpr uint32_t header_offset(uint32_t f) {
-  return kHeadersAt + kHeaderBytes * f + 2 * (f > kFirstSymbol ? (f < kFirstDigit ? f - kFirstSymbol : kSymbols) : 0);
+  return kHeadersAt + kHeaderBytes * f +
+         2 * (f > kFirstSymbol ? (f < kFirstDigit ? f - kFirstSymbol : kSymbols) : 0);
 }
 constexpr uint32_t frame_ref(uint32_t f) { return 0x40000000u | kSlot << 24 | header_offset(f); }
 constexpr bool has_palette_word(uint32_t f) { return f >= kFirstSymbol && f < kFirstDigit; }
@@ -89,11 +96,13 @@ constexpr uint16_t symbol_palette(uint32_t v) { return uint16_t(1 + v); }
 // The portraits: 0-36 a face per character id, 37-55 the endurance groups' paired faces
 // (entry 36 + group, groups 1 to 19).
 constexpr uint32_t kFaces = roster::kFighters;
-inline constexpr std::array<std::string_view, kTowers> kTowerLabels = {"NOVICE", "WARRIOR", "MASTER", "CHAMPION"};
+inline constexpr std::array<std::string_view, kTowers> kTowerLabels = {"NOVICE", "WARRIOR",
+                                                                       "MASTER", "CHAMPION"};
 constexpr std::string_view kHeading = "CHOOSE YOUR PATH";
 
 constexpr uint32_t kEnduranceGroups = 25;
 // The endurance groups of the ladders, in order, each ended by -1.
+// clang-format off
 inline constexpr std::array<std::array<int16_t, 9>, kEnduranceGroups> kEnduranceMembers = {{
     {15, 16, -1},                     {32, 30, -1},         {6, 36, -1},          {23, 20, -1},
     {23, 30, -1},                     {31, 29, -1},         {18, 20, 26, -1},     {19, 3, 26, -1},
@@ -103,6 +112,6 @@ inline constexpr std::array<std::array<int16_t, 9>, kEnduranceGroups> kEndurance
     {36, 35, -1},                     {34, 33, -1},         {32, 30, -1},
     {23, 26, 19, 18, 21, 20, 22, 27, -1}, {17, 14, 15, 7, 16, 8, -1},
 }};
-
+// clang-format on
 
 }  // namespace vz::content::versus

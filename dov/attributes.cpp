@@ -257,8 +257,7 @@ void DOV_restoreAttributes(const attributes_t* attr) {
   c.a.viewPort = copy.viewPort;
   c.a.viewPortOrg = copy.viewPortOrg;
   c.a.CP = copy.CP;
-  DOV_setClipRect(copy.clipRect.left, copy.clipRect.top, copy.clipRect.right,
-                  copy.clipRect.bottom);
+  DOV_setClipRect(copy.clipRect.left, copy.clipRect.top, copy.clipRect.right, copy.clipRect.bottom);
 }
 
 void DOV_defaultAttributes(DOVDC* dc) {
@@ -327,24 +326,20 @@ int scanRow(int x, int y, bool rightward, Scan scan) {
 }  // namespace
 
 int DOV_scanRightForColor(int x, int y, color_t color) {
-  return scanRow(x, y, true, [color](int px, int py) {
-    return __DOV_dc.scanRightForColor(px, py, color);
-  });
+  return scanRow(x, y, true,
+                 [color](int px, int py) { return __DOV_dc.scanRightForColor(px, py, color); });
 }
 int DOV_scanLeftForColor(int x, int y, color_t color) {
-  return scanRow(x, y, false, [color](int px, int py) {
-    return __DOV_dc.scanLeftForColor(px, py, color);
-  });
+  return scanRow(x, y, false,
+                 [color](int px, int py) { return __DOV_dc.scanLeftForColor(px, py, color); });
 }
 int DOV_scanRightWhileColor(int x, int y, color_t color) {
-  return scanRow(x, y, true, [color](int px, int py) {
-    return __DOV_dc.scanRightWhileColor(px, py, color);
-  });
+  return scanRow(x, y, true,
+                 [color](int px, int py) { return __DOV_dc.scanRightWhileColor(px, py, color); });
 }
 int DOV_scanLeftWhileColor(int x, int y, color_t color) {
-  return scanRow(x, y, false, [color](int px, int py) {
-    return __DOV_dc.scanLeftWhileColor(px, py, color);
-  });
+  return scanRow(x, y, false,
+                 [color](int px, int py) { return __DOV_dc.scanLeftWhileColor(px, py, color); });
 }
 void DOV_beginShadedDrawing() { __DOV_dc.beginShadedDrawing(); }
 void DOV_endShadedDrawing() { __DOV_dc.endShadedDrawing(); }
@@ -475,8 +470,7 @@ color_t DOV_packColor(const pixel_format_t* pf, int R, int G, int B) {
          ((static_cast<uint32_t>(B) >> pf->blueAdjust) & pf->blueMask) << pf->bluePos;
 }
 
-void DOV_unpackColor(const pixel_format_t* pf, color_t color, uint8_t* R, uint8_t* G,
-                     uint8_t* B) {
+void DOV_unpackColor(const pixel_format_t* pf, color_t color, uint8_t* R, uint8_t* G, uint8_t* B) {
   *R = static_cast<uint8_t>(((color >> pf->redPos) & pf->redMask) << pf->redAdjust);
   *G = static_cast<uint8_t>(((color >> pf->greenPos) & pf->greenMask) << pf->greenAdjust);
   *B = static_cast<uint8_t>(((color >> pf->bluePos) & pf->blueMask) << pf->blueAdjust);

@@ -154,8 +154,8 @@ void dispatchStretch(DOVDC& dst, DOVDC& src, const Blt& b, fix32_t xs, fix32_t y
     dst.stretchBlt2x2(&dst, &src, b.left, b.top, b.right, b.bottom, b.dstLeft, b.dstTop, pal,
                       idPal);
   } else {
-    dst.stretchBlt(&dst, &src, b.left, b.top, b.right, b.bottom, b.dstLeft, b.dstTop, xs, ys,
-                   pal, idPal);
+    dst.stretchBlt(&dst, &src, b.left, b.top, b.right, b.bottom, b.dstLeft, b.dstTop, xs, ys, pal,
+                   idPal);
   }
 }
 
@@ -227,8 +227,8 @@ void putSection(DOVDC& d, Blt b, const bitmap_t& bm, int op) {
 
 // Draws a 1-bit image in `color` with write mode `mode` at device point (x, y), restoring the
 // context's colour and mode.
-void monoImage(DOVDC& d, int x, int y, int byteWidth, int height, const uint8_t* image,
-               int mode, color_t color) {
+void monoImage(DOVDC& d, int x, int y, int byteWidth, int height, const uint8_t* image, int mode,
+               color_t color) {
   const int oldMode = d.a.writeMode;
   const color_t oldColor = d.intColor;
   d.a.writeMode = mode;
@@ -249,8 +249,8 @@ void keyedAcrossOrders(DOVDC& D, const DOVDC& S, const Blt& b, color_t transpare
   const uint32_t all = bytes == 4 ? 0xFFFFFFFFu : (1u << (8 * bytes)) - 1;
   const DOV_repack_t repack(S.pf, D.pf);
   const pixel_format_t& f = D.pf;
-  const uint32_t fields = f.redMask << f.redPos | f.greenMask << f.greenPos |
-                          f.blueMask << f.bluePos;
+  const uint32_t fields =
+      f.redMask << f.redPos | f.greenMask << f.greenPos | f.blueMask << f.bluePos;
   const uint32_t key = transparent & all;
   const uint32_t spare = all & ~fields;
   const uint32_t skip = spare ? spare : repack(key) & all;
@@ -259,9 +259,9 @@ void keyedAcrossOrders(DOVDC& D, const DOVDC& S, const Blt& b, color_t transpare
   uint8_t* row = rowScratch.data();
   D.beginPixel(&D);
   for (int y = b.top; y < b.bottom; ++y) {
-    const uint8_t* in = DOV_rowPixel_(static_cast<const uint8_t*>(S.surface) +
-                                          static_cast<ptrdiff_t>(y) * S.mi.bytesPerLine,
-                                      b.left, S.mi.bitsPerPixel);
+    const uint8_t* in = DOV_rowPixel_(
+        static_cast<const uint8_t*>(S.surface) + static_cast<ptrdiff_t>(y) * S.mi.bytesPerLine,
+        b.left, S.mi.bitsPerPixel);
     uint8_t* out = row;
     for (int i = 0; i < width; ++i, in += bytes) {
       const uint32_t v = DOV_loadPixel_(in, bytes);
@@ -281,8 +281,8 @@ void keyedAcrossOrders(DOVDC& D, const DOVDC& S, const Blt& b, color_t transpare
 // ---------------------------------------------------------------------------------------------
 // Blits between contexts.
 
-void DOV_bitBltCoord(DOVDC* dst, DOVDC* src, int left, int top, int right, int bottom,
-                     int dstLeft, int dstTop, int op) {
+void DOV_bitBltCoord(DOVDC* dst, DOVDC* src, int left, int top, int right, int bottom, int dstLeft,
+                     int dstTop, int op) {
   if (!dst || !src) return;
   DOVDC& D = DOV_live_(dst);
   DOVDC& S = DOV_live_(src);
@@ -292,8 +292,8 @@ void DOV_bitBltCoord(DOVDC* dst, DOVDC* src, int left, int top, int right, int b
   toDevice(b, S, D);
   if (&D == &S) {
     withClip(&D, [&] {
-      D.bitBlt(&D, b.left, b.top, b.right, b.bottom, b.dstLeft, b.dstTop, op,
-               b.dstLeft <= b.left, b.dstTop <= b.top);
+      D.bitBlt(&D, b.left, b.top, b.right, b.bottom, b.dstLeft, b.dstTop, op, b.dstLeft <= b.left,
+               b.dstTop <= b.top);
     });
     return;
   }
@@ -349,8 +349,7 @@ void DOV_transBltCoord(DOVDC* dst, DOVDC* src, int left, int top, int right, int
   if (!dst || !src) return;
   DOVDC& D = DOV_live_(dst);
   DOVDC& S = DOV_live_(src);
-  if (&D == &S || S.mi.bitsPerPixel < 8 || S.mi.bitsPerPixel != D.mi.bitsPerPixel)
-    return refuse();
+  if (&D == &S || S.mi.bitsPerPixel < 8 || S.mi.bitsPerPixel != D.mi.bitsPerPixel) return refuse();
   Blt b{left, top, right, bottom, dstLeft, dstTop, 0, 0};
   if (!clipSource(b, S) || !clipDest(b, D)) return;
   toDevice(b, S, D);
@@ -365,9 +364,8 @@ void DOV_transBltCoord(DOVDC* dst, DOVDC* src, int left, int top, int right, int
   if (!S.surface) return refuse();
   if (S.mi.bitsPerPixel > 8 && !DOV_sameFormat_(D, S))
     return keyedAcrossOrders(D, S, b, transparent, sourceTransparent != 0);
-  (sourceTransparent ? D.srcTransBlt : D.dstTransBlt)(&D, &S, b.left, b.top, b.right, b.bottom,
-                                                      b.dstLeft, b.dstTop, DOV_REPLACE_MODE,
-                                                      transparent);
+  (sourceTransparent ? D.srcTransBlt : D.dstTransBlt)(
+      &D, &S, b.left, b.top, b.right, b.bottom, b.dstLeft, b.dstTop, DOV_REPLACE_MODE, transparent);
 }
 
 void DOV_bitBltLinCoord(DOVDC* dst, DOVDC* src, int32_t srcOfs, int dstLeft, int dstTop,
@@ -384,8 +382,7 @@ void DOV_bitBltLinCoord(DOVDC* dst, DOVDC* src, int32_t srcOfs, int dstLeft, int
 }
 
 void DOV_transBltLinCoord(DOVDC* dst, DOVDC* src, int32_t srcOfs, int dstLeft, int dstTop,
-                          int dstRight, int dstBottom, color_t transparent,
-                          int sourceTransparent) {
+                          int dstRight, int dstBottom, color_t transparent, int sourceTransparent) {
   if (!dst || !src) return;
   DOVDC& D = DOV_live_(dst);
   DOVDC& S = DOV_live_(src);
@@ -438,13 +435,13 @@ void DOV_putBitmapTransparentSection(DOVDC* dc, int left, int top, int right, in
   DOVDC temp{};
   loadTempDC(temp, *bitmap);
   const int dx = d.a.viewPort.left, dy = d.a.viewPort.top;
-  (sourceTransparent ? d.srcTransBlt : d.dstTransBlt)(&d, &temp, b.left, b.top, b.right,
-                                                      b.bottom, b.dstLeft + dx, b.dstTop + dy,
+  (sourceTransparent ? d.srcTransBlt : d.dstTransBlt)(&d, &temp, b.left, b.top, b.right, b.bottom,
+                                                      b.dstLeft + dx, b.dstTop + dy,
                                                       DOV_REPLACE_MODE, transparent);
 }
 
-void DOV_putBitmapTransparent(DOVDC* dc, int x, int y, const bitmap_t* bitmap,
-                              color_t transparent, int sourceTransparent) {
+void DOV_putBitmapTransparent(DOVDC* dc, int x, int y, const bitmap_t* bitmap, color_t transparent,
+                              int sourceTransparent) {
   if (!bitmap) return;
   DOV_putBitmapTransparentSection(dc, 0, 0, bitmap->width, bitmap->height, x, y, bitmap,
                                   transparent, sourceTransparent);

@@ -5,8 +5,8 @@
 
 #include "dov/dc.h"
 
-void DOV_bitBltCoord(DOVDC* dst, DOVDC* src, int left, int top, int right, int bottom,
-                     int dstLeft, int dstTop, int op);
+void DOV_bitBltCoord(DOVDC* dst, DOVDC* src, int left, int top, int right, int bottom, int dstLeft,
+                     int dstTop, int op);
 void DOV_stretchBltCoord(DOVDC* dst, DOVDC* src, int left, int top, int right, int bottom,
                          int dstLeft, int dstTop, int dstRight, int dstBottom);
 void DOV_transBltCoord(DOVDC* dst, DOVDC* src, int left, int top, int right, int bottom,
@@ -14,22 +14,20 @@ void DOV_transBltCoord(DOVDC* dst, DOVDC* src, int left, int top, int right, int
 void DOV_bitBltLinCoord(DOVDC* dst, DOVDC* src, int32_t srcOfs, int dstLeft, int dstTop,
                         int dstRight, int dstBottom, int op);
 void DOV_transBltLinCoord(DOVDC* dst, DOVDC* src, int32_t srcOfs, int dstLeft, int dstTop,
-                          int dstRight, int dstBottom, color_t transparent,
-                          int sourceTransparent);
+                          int dstRight, int dstBottom, color_t transparent, int sourceTransparent);
 
 void DOV_putBitmap(DOVDC* dc, int x, int y, const bitmap_t* bitmap, int op);
 void DOV_putBitmapSection(DOVDC* dc, int left, int top, int right, int bottom, int x, int y,
                           const bitmap_t* bitmap, int op);
-void DOV_putBitmapTransparent(DOVDC* dc, int x, int y, const bitmap_t* bitmap,
-                              color_t transparent, int sourceTransparent);
+void DOV_putBitmapTransparent(DOVDC* dc, int x, int y, const bitmap_t* bitmap, color_t transparent,
+                              int sourceTransparent);
 void DOV_putBitmapTransparentSection(DOVDC* dc, int left, int top, int right, int bottom, int x,
                                      int y, const bitmap_t* bitmap, color_t transparent,
                                      int sourceTransparent);
 void DOV_putBitmapMask(DOVDC* dc, int x, int y, const bitmap_t* mask, color_t color);
 // A 1-bit mask of the pixels that differ from `transparent` (free it with DOV_free), or null.
 bitmap_t* DOV_buildMonoMask(const bitmap_t* bitmap, color_t transparent);
-void DOV_stretchBitmap(DOVDC* dc, int left, int top, int right, int bottom,
-                       const bitmap_t* bitmap);
+void DOV_stretchBitmap(DOVDC* dc, int left, int top, int right, int bottom, const bitmap_t* bitmap);
 void DOV_putIcon(DOVDC* dc, int x, int y, const icon_t* icon);
 void DOV_putMonoImage(DOVDC* dc, int x, int y, int byteWidth, int height, const uint8_t* image);
 

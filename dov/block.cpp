@@ -65,10 +65,13 @@ const uint8_t __DOV_mirrorTable[256] = {
 
 const uint32_t __DOV_rotTable[8][16] = {
 #define R(k, n) kRot.t[k][n]
-#define ROW(k)                                                                                 \
-  {R(k, 0), R(k, 1), R(k, 2),  R(k, 3),  R(k, 4),  R(k, 5),  R(k, 6),  R(k, 7),                \
-   R(k, 8), R(k, 9), R(k, 10), R(k, 11), R(k, 12), R(k, 13), R(k, 14), R(k, 15)}
-    ROW(0), ROW(1), ROW(2), ROW(3), ROW(4), ROW(5), ROW(6), ROW(7)
+#define ROW(k)                                                                                \
+  {                                                                                           \
+    R(k, 0), R(k, 1), R(k, 2), R(k, 3), R(k, 4), R(k, 5), R(k, 6), R(k, 7), R(k, 8), R(k, 9), \
+        R(k, 10), R(k, 11), R(k, 12), R(k, 13), R(k, 14), R(k, 15)                            \
+  }
+    ROW(0), ROW(1), ROW(2), ROW(3), ROW(4),
+    ROW(5), ROW(6), ROW(7)
 #undef ROW
 #undef R
 };
@@ -131,8 +134,7 @@ uint8_t leftBits(int bits) { return static_cast<uint8_t>(0xFF00 >> bits); }
 
 }  // namespace
 
-void __DOV_rotateFull8x8AClockwise(uint8_t* dst, int dstStride, const uint8_t* src,
-                                   int srcStride) {
+void __DOV_rotateFull8x8AClockwise(uint8_t* dst, int dstStride, const uint8_t* src, int srcStride) {
   storeRows(dst, dstStride, rotateBlock(src, srcStride, true, 0xFF), true);
 }
 
@@ -141,18 +143,16 @@ void __DOV_rotatePartial8x8AClockwise(uint8_t* dst, int dstStride, const uint8_t
   storeRows(dst, dstStride, rotateBlock(src, srcStride, true, leftBits(bits)), true);
 }
 
-void __DOV_rotateFull8x8Clockwise(uint8_t* dst, int dstStride, const uint8_t* src,
-                                  int srcStride) {
+void __DOV_rotateFull8x8Clockwise(uint8_t* dst, int dstStride, const uint8_t* src, int srcStride) {
   storeRows(dst, dstStride, rotateBlock(src, srcStride, false, 0xFF), false);
 }
 
-void __DOV_rotatePartial8x8Clockwise(uint8_t* dst, int dstStride, const uint8_t* src,
-                                     int srcStride, int bits) {
+void __DOV_rotatePartial8x8Clockwise(uint8_t* dst, int dstStride, const uint8_t* src, int srcStride,
+                                     int bits) {
   storeRows(dst, dstStride, rotateBlock(src, srcStride, false, leftBits(bits)), false);
 }
 
-void DOV_rotateGlyph(uint8_t* dst, const uint8_t* src, int* byteWidth, int* height,
-                     int rotation) {
+void DOV_rotateGlyph(uint8_t* dst, const uint8_t* src, int* byteWidth, int* height, int rotation) {
   const int bw = *byteWidth;
   const int h = *height;
   if (rotation == 0) {

@@ -19,8 +19,8 @@ void __DOV_rotateFull8x8AClockwise(uint8_t* dst, int dstStride, const uint8_t* s
 void __DOV_rotatePartial8x8AClockwise(uint8_t* dst, int dstStride, const uint8_t* src,
                                       int srcStride, int bits);
 void __DOV_rotateFull8x8Clockwise(uint8_t* dst, int dstStride, const uint8_t* src, int srcStride);
-void __DOV_rotatePartial8x8Clockwise(uint8_t* dst, int dstStride, const uint8_t* src,
-                                     int srcStride, int bits);
+void __DOV_rotatePartial8x8Clockwise(uint8_t* dst, int dstStride, const uint8_t* src, int srcStride,
+                                     int bits);
 void __DOV_rotateBitmap180(uint8_t* dst, const uint8_t* src, int byteWidth, int height);
 
 // Vertex forms read by the slope routines (16.16).
@@ -36,12 +36,10 @@ struct zvertex_t {
 
 // 1 for an edge going down (with the x step per line), -1 going up, 0 horizontal.
 int __DOV_computeSlope(const fxpoint_t* p1, const fxpoint_t* p2, fix32_t* slope);
-int __DOV_cComputeSlope(const cvertex_t* p1, const cvertex_t* p2, fix32_t* cSlope,
-                        fix32_t* xSlope);
+int __DOV_cComputeSlope(const cvertex_t* p1, const cvertex_t* p2, fix32_t* cSlope, fix32_t* xSlope);
 int __DOV_rgbComputeSlope(const rgbvertex_t* p1, const rgbvertex_t* p2, fix32_t* rSlope,
                           fix32_t* gSlope, fix32_t* bSlope, fix32_t* xSlope);
-int __DOV_zComputeSlope(const zvertex_t* p1, const zvertex_t* p2, fix32_t* zSlope,
-                        fix32_t* xSlope);
+int __DOV_zComputeSlope(const zvertex_t* p1, const zvertex_t* p2, fix32_t* zSlope, fix32_t* xSlope);
 
 // Fill entries x1 .. x2 - 1 of the current context's z offset table from base column x0.
 void __DOV_preRenderScanLine16(int x0, int x1, int x2);

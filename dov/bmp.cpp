@@ -53,9 +53,7 @@ void deepFormat(int bits, bool masks, uint32_t redMask, uint32_t greenMask, pixe
         reported = 15;
       }
       break;
-    case 24:
-      pf = __DOV_pixelFormats[masks && redMask == 0xFF ? DOV_pfBGR24 : DOV_pfRGB24];
-      break;
+    case 24: pf = __DOV_pixelFormats[masks && redMask == 0xFF ? DOV_pfBGR24 : DOV_pfRGB24]; break;
     default:
       if (!masks || redMask == 0xFF0000)
         pf = __DOV_pixelFormats[DOV_pfARGB32];
@@ -156,7 +154,8 @@ FILE* DOV_readBitmapHeader_(const char* name, palette_t* pal, bool wantPalette,
     const int64_t skip = (stored - entries) * 4;
     if (pal) std::memset(pal, 0, 256 * sizeof(palette_t));
     if (wantPalette && pal) {
-      if (!DOV_readAll_(f, pal, static_cast<size_t>(entries) * 4)) return refuse(f, grInvalidBitmap);
+      if (!DOV_readAll_(f, pal, static_cast<size_t>(entries) * 4))
+        return refuse(f, grInvalidBitmap);
     } else if (DOV_state.fileio.fseek(f, static_cast<long>(entries) * 4, SEEK_CUR) != 0) {
       return refuse(f, grInvalidBitmap);
     }
@@ -258,8 +257,13 @@ int DOV_loadBitmapIntoDC(DOVDC* dc, const char* name, int dstLeft, int dstTop, i
     refuse(f, grNoMem);
     return 0;
   }
-  bitmap_t line{h.width, 1, h.bitsPerPixel, h.bytesPerLine, row,
-                h.bitsPerPixel <= 8 ? pal : nullptr, h.bitsPerPixel > 8 ? &h.pf : nullptr};
+  bitmap_t line{h.width,
+                1,
+                h.bitsPerPixel,
+                h.bytesPerLine,
+                row,
+                h.bitsPerPixel <= 8 ? pal : nullptr,
+                h.bitsPerPixel > 8 ? &h.pf : nullptr};
   // A windowed context draws only from a memory context of its own format: the rows go
   // through one.
   DOVDC* via = nullptr;
@@ -371,7 +375,8 @@ int DOV_saveBitmapFromDC(DOVDC* dc, const char* name, int left, int top, int rig
     for (int i = 0; i < 3; ++i) DOV_putLE32_(colour.data() + 4 * i, masks[i]);
   }
 
-  const uint32_t fileSize = imageSize + static_cast<uint32_t>(kFileHeader + kInfoHeader + colour.size());
+  const uint32_t fileSize =
+      imageSize + static_cast<uint32_t>(kFileHeader + kInfoHeader + colour.size());
   uint8_t head[kFileHeader + kInfoHeader] = {};
   head[0] = 'B';
   head[1] = 'M';

@@ -28,8 +28,7 @@ void DOV_unloadBitmap(bitmap_t* bitmap);
 // (1-bit files: -16).
 int DOV_loadBitmapIntoDC(DOVDC* dc, const char* name, int dstLeft, int dstTop, int loadPalette);
 // A rectangle (viewport coordinates) of a context as a new bitmap, or null.
-bitmap_t* DOV_getBitmapFromDC(DOVDC* dc, int left, int top, int right, int bottom,
-                              int savePalette);
+bitmap_t* DOV_getBitmapFromDC(DOVDC* dc, int left, int top, int right, int bottom, int savePalette);
 // Writes a rectangle of a context to a BMP file under exactly that name; 1, or 0 when the file
 // cannot be created or written.
 int DOV_saveBitmapFromDC(DOVDC* dc, const char* name, int left, int top, int right, int bottom);

@@ -61,8 +61,7 @@ bool DOV_initDC_(DOVDC* dc, const driverRecord_t* record, void* hwnd, int virtua
   dc->flags = 0;
   DOV_setCommonVectors_(dc);
   DOV_setZVecs_(&dc->z);  // no z drawing until the context has a z-buffer
-  if (!record->initDriver(dc, __DOV_driverId, __DOV_modeId, hwnd, virtualX, virtualY,
-                          numBuffers)) {
+  if (!record->initDriver(dc, __DOV_driverId, __DOV_modeId, hwnd, virtualX, virtualY, numBuffers)) {
     // Keep a code the driver reported itself (a refused pixel format, say).
     if (__DOV_result == grOK) __DOV_result = dc->deviceType != DOV_DISPLAY_DC ? grNoMem : grBadMode;
     return false;

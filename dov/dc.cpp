@@ -23,15 +23,20 @@ void DOV_forEachSlot(const DOVDC* dc, void (*fn)(void* ctx, const char* name, bo
   const struct {
     const char* label;
     const rvecs_t* grp;
-  } groups[] = {{"r", &dc->r},           {"solid", &dc->solid},
-                {"ropSolid", &dc->ropSolid}, {"patt", &dc->patt},
-                {"colorPatt", &dc->colorPatt}, {"fatSolid", &dc->fatSolid},
-                {"fatRopSolid", &dc->fatRopSolid}, {"fatPatt", &dc->fatPatt},
-                {"fatColorPatt", &dc->fatColorPatt}, {"dither", &dc->dither}};
+  } groups[] = {{"r", &dc->r},
+                {"solid", &dc->solid},
+                {"ropSolid", &dc->ropSolid},
+                {"patt", &dc->patt},
+                {"colorPatt", &dc->colorPatt},
+                {"fatSolid", &dc->fatSolid},
+                {"fatRopSolid", &dc->fatRopSolid},
+                {"fatPatt", &dc->fatPatt},
+                {"fatColorPatt", &dc->fatColorPatt},
+                {"dither", &dc->dither}};
   char buf[64];
   for (const auto& g : groups) {
-#define DOV_VISIT_(ret, name, params)                                    \
-  std::snprintf(buf, sizeof buf, "%s." #name, g.label);                   \
+#define DOV_VISIT_(ret, name, params)                   \
+  std::snprintf(buf, sizeof buf, "%s." #name, g.label); \
   fn(ctx, buf, DRV_isStub(g.grp->name));
     DOV_SLOTS_RVECS(DOV_VISIT_)
 #undef DOV_VISIT_
@@ -44,8 +49,8 @@ void DOV_forEachSlot(const DOVDC* dc, void (*fn)(void* ctx, const char* name, bo
     const zvecs_t* grp;
   } zgroups[] = {{"z", &dc->z}, {"z16", &dc->z16}, {"z24", &dc->z24}, {"z32", &dc->z32}};
   for (const auto& g : zgroups) {
-#define DOV_VISIT_(ret, name, params)                                    \
-  std::snprintf(buf, sizeof buf, "%s." #name, g.label);                   \
+#define DOV_VISIT_(ret, name, params)                   \
+  std::snprintf(buf, sizeof buf, "%s." #name, g.label); \
   fn(ctx, buf, DRV_isStub(g.grp->name));
     DOV_SLOTS_ZVECS(DOV_VISIT_)
 #undef DOV_VISIT_
@@ -87,18 +92,18 @@ void DOV_setNoContext_(DOVDC* dc) {
   dc->size = dc->a.viewPort = dc->a.clipRect = dc->clipRectDev = all;
   dc->clipRectFX = dc->viewPortDev = dc->clipRectDevFX = allFX;
   dc->a.clip = 1;
-#define DOV_NONE_(ret, name, params)                                                            \
-  if constexpr (DOV_touchesPixels_(#name))                                                      \
-    dc->name = DRV_noContext;                                                                   \
-  else                                                                                          \
+#define DOV_NONE_(ret, name, params)       \
+  if constexpr (DOV_touchesPixels_(#name)) \
+    dc->name = DRV_noContext;              \
+  else                                     \
     dc->name = DRV_stub;
   DOV_SLOTS_BLOCK1(DOV_NONE_)
   DOV_SLOTS_BLOCK3(DOV_NONE_)
 #undef DOV_NONE_
 #define DOV_NONE_(ret, name, params) group->name = DRV_noContext;
-  for (rvecs_t* group : {&dc->r, &dc->solid, &dc->ropSolid, &dc->patt, &dc->colorPatt,
-                         &dc->fatSolid, &dc->fatRopSolid, &dc->fatPatt, &dc->fatColorPatt,
-                         &dc->dither}) {
+  for (rvecs_t* group :
+       {&dc->r, &dc->solid, &dc->ropSolid, &dc->patt, &dc->colorPatt, &dc->fatSolid,
+        &dc->fatRopSolid, &dc->fatPatt, &dc->fatColorPatt, &dc->dither}) {
     DOV_SLOTS_RVECS(DOV_NONE_)
   }
   for (zvecs_t* group : {&dc->z, &dc->z16, &dc->z24, &dc->z32}) {
@@ -163,13 +168,8 @@ void __DOV_setRenderingVectors() {
         dc.r = dc.a.writeMode ? dc.ropSolid : dc.solid;
       break;
     case DOV_BITMAP_PATTERN_OPAQUE:
-    case DOV_BITMAP_PATTERN_TRANSPARENT:
-      dc.r = fat ? dc.fatPatt : dc.patt;
-      break;
-    case DOV_PIXMAP_PATTERN:
-      dc.r = fat ? dc.fatColorPatt : dc.colorPatt;
-      break;
-    default:
-      break;
+    case DOV_BITMAP_PATTERN_TRANSPARENT: dc.r = fat ? dc.fatPatt : dc.patt; break;
+    case DOV_PIXMAP_PATTERN: dc.r = fat ? dc.fatColorPatt : dc.colorPatt; break;
+    default: break;
   }
 }

@@ -13,198 +13,200 @@ struct DOVDC;
 // Operation slots, as X(return type, name, parameter list). The order is fixed.
 
 // Block 1: basic device operations.
-#define DOV_SLOTS_BLOCK1(X)                                                                        \
-  X(void*, getWinDC, (DOVDC * dc))                                                                 \
-  X(palette_t*, getDefaultPalette, (DOVDC * dc))                                                   \
-  X(void, realizePalette, (DOVDC * dc, palette_t * pal, int num, int index, int waitVRT))          \
-  X(void, setColor, (color_t color))                                                               \
-  X(void, setBackColor, (color_t color))                                                           \
-  X(void, setClipRect, (DOVDC * dc, int left, int top, int right, int bottom))                     \
-  X(void, beginDirectAccess, ())                                                                   \
-  X(void, endDirectAccess, ())                                                                     \
-  X(void, beginDrawing, ())                                                                        \
-  X(void, endDrawing, ())                                                                          \
-  X(void, restoreController, (DOVDC * dc))                                                         \
-  X(void, beginPixel, (DOVDC * dc))                                                                \
-  X(color_t, getPixel, (int x, int y))                                                             \
-  X(void, putPixel, (int x, int y))                                                                \
-  X(void, endPixel, (DOVDC * dc))                                                                  \
+#define DOV_SLOTS_BLOCK1(X)                                                                       \
+  X(void*, getWinDC, (DOVDC * dc))                                                                \
+  X(palette_t*, getDefaultPalette, (DOVDC * dc))                                                  \
+  X(void, realizePalette, (DOVDC * dc, palette_t * pal, int num, int index, int waitVRT))         \
+  X(void, setColor, (color_t color))                                                              \
+  X(void, setBackColor, (color_t color))                                                          \
+  X(void, setClipRect, (DOVDC * dc, int left, int top, int right, int bottom))                    \
+  X(void, beginDirectAccess, ())                                                                  \
+  X(void, endDirectAccess, ())                                                                    \
+  X(void, beginDrawing, ())                                                                       \
+  X(void, endDrawing, ())                                                                         \
+  X(void, restoreController, (DOVDC * dc))                                                        \
+  X(void, beginPixel, (DOVDC * dc))                                                               \
+  X(color_t, getPixel, (int x, int y))                                                            \
+  X(void, putPixel, (int x, int y))                                                               \
+  X(void, endPixel, (DOVDC * dc))                                                                 \
   X(void, getScanLine, (DOVDC * dc, int y, int x1, int x2, void* buffer, int bufferX, int op))    \
-  X(void, putScanLine,                                                                             \
-    (DOVDC * dc, int y, int x1, int x2, const void* buffer, int bufferX, int op))                  \
+  X(void, putScanLine,                                                                            \
+    (DOVDC * dc, int y, int x1, int x2, const void* buffer, int bufferX, int op))                 \
   X(void, stretchScanLine2x, (DOVDC * dc, int y, int x, int count, const void* source))           \
-  X(void, stretchScanLine,                                                                         \
-    (DOVDC * dc, int y, int x, int count, const void* source, const uint32_t* repeats))            \
-  X(void, setWriteMode, (int mode))                                                                \
-  X(void, setPenStyle, (int style))                                                                \
-  X(void, setLineStipple, (uint32_t stipple))                                                      \
-  X(void, setLineStippleCount, (uint32_t count))                                                   \
-  X(void, setPenBitmapPattern, (const pattern_t* pat))                                             \
-  X(void, setPenPixmapPattern, (const pixpattern_t* pat))                                          \
-  X(void, ditherPixel, (int x, int y))                                                             \
-  X(void, putSrcTransparent,                                                                       \
-    (DOVDC * dc, int y, int x1, int x2, const void* source, color_t transparent))                  \
-  X(void, putDstTransparent,                                                                       \
-    (DOVDC * dc, int y, int x1, int x2, const void* source, color_t transparent))                  \
-  X(void, beginShadedDrawing, ())                                                                  \
-  X(void, endShadedDrawing, ())                                                                    \
-  X(void, beginZDrawing, ())                                                                       \
-  X(void, endZDrawing, ())                                                                         \
-  X(void, beginZShadedDrawing, ())                                                                 \
-  X(void, endZShadedDrawing, ())                                                                   \
-  X(void, putMonoImage,                                                                            \
-    (DOVDC * dc, int x, int y, int byteWidth, int height, const uint8_t* image))                   \
-  X(void, putMouseImage,                                                                           \
-    (DOVDC * dc, int x, int y, int byteWidth, int height, const uint8_t* andMask,                  \
-     const uint8_t* xorMask, color_t color))                                                       \
-  X(void, getImage,                                                                                \
-    (DOVDC * dc, int left, int top, int right, int bottom, int dstLeft, int dstTop, int op,        \
-     void* dstSurface, int dstBytesPerLine))                                                       \
-  X(void, putImage,                                                                                \
-    (DOVDC * dc, int left, int top, int right, int bottom, int dstLeft, int dstTop, int op,        \
-     const void* source, int sourceBytesPerLine))                                                  \
-  X(int32_t, divotSize, (DOVDC * dc, int left, int top, int right, int bottom))                    \
-  X(void, getDivot, (DOVDC * dc, int left, int top, int right, int bottom, void* divot))           \
-  X(void, putDivot, (DOVDC * dc, const void* divot))                                               \
-  X(void, stretchBlt1x2,                                                                           \
-    (DOVDC * dst, DOVDC * src, int left, int top, int right, int bottom, int dstLeft, int dstTop,  \
-     const palette_t* pal, int idPal))                                                             \
-  X(void, stretchBlt2x2,                                                                           \
-    (DOVDC * dst, DOVDC * src, int left, int top, int right, int bottom, int dstLeft, int dstTop,  \
-     const palette_t* pal, int idPal))                                                             \
-  X(void, stretchBlt,                                                                              \
-    (DOVDC * dst, DOVDC * src, int left, int top, int right, int bottom, int dstLeft, int dstTop,  \
+  X(void, stretchScanLine,                                                                        \
+    (DOVDC * dc, int y, int x, int count, const void* source, const uint32_t* repeats))           \
+  X(void, setWriteMode, (int mode))                                                               \
+  X(void, setPenStyle, (int style))                                                               \
+  X(void, setLineStipple, (uint32_t stipple))                                                     \
+  X(void, setLineStippleCount, (uint32_t count))                                                  \
+  X(void, setPenBitmapPattern, (const pattern_t* pat))                                            \
+  X(void, setPenPixmapPattern, (const pixpattern_t* pat))                                         \
+  X(void, ditherPixel, (int x, int y))                                                            \
+  X(void, putSrcTransparent,                                                                      \
+    (DOVDC * dc, int y, int x1, int x2, const void* source, color_t transparent))                 \
+  X(void, putDstTransparent,                                                                      \
+    (DOVDC * dc, int y, int x1, int x2, const void* source, color_t transparent))                 \
+  X(void, beginShadedDrawing, ())                                                                 \
+  X(void, endShadedDrawing, ())                                                                   \
+  X(void, beginZDrawing, ())                                                                      \
+  X(void, endZDrawing, ())                                                                        \
+  X(void, beginZShadedDrawing, ())                                                                \
+  X(void, endZShadedDrawing, ())                                                                  \
+  X(void, putMonoImage,                                                                           \
+    (DOVDC * dc, int x, int y, int byteWidth, int height, const uint8_t* image))                  \
+  X(void, putMouseImage,                                                                          \
+    (DOVDC * dc, int x, int y, int byteWidth, int height, const uint8_t* andMask,                 \
+     const uint8_t* xorMask, color_t color))                                                      \
+  X(void, getImage,                                                                               \
+    (DOVDC * dc, int left, int top, int right, int bottom, int dstLeft, int dstTop, int op,       \
+     void* dstSurface, int dstBytesPerLine))                                                      \
+  X(void, putImage,                                                                               \
+    (DOVDC * dc, int left, int top, int right, int bottom, int dstLeft, int dstTop, int op,       \
+     const void* source, int sourceBytesPerLine))                                                 \
+  X(int32_t, divotSize, (DOVDC * dc, int left, int top, int right, int bottom))                   \
+  X(void, getDivot, (DOVDC * dc, int left, int top, int right, int bottom, void* divot))          \
+  X(void, putDivot, (DOVDC * dc, const void* divot))                                              \
+  X(void, stretchBlt1x2,                                                                          \
+    (DOVDC * dst, DOVDC * src, int left, int top, int right, int bottom, int dstLeft, int dstTop, \
+     const palette_t* pal, int idPal))                                                            \
+  X(void, stretchBlt2x2,                                                                          \
+    (DOVDC * dst, DOVDC * src, int left, int top, int right, int bottom, int dstLeft, int dstTop, \
+     const palette_t* pal, int idPal))                                                            \
+  X(void, stretchBlt,                                                                             \
+    (DOVDC * dst, DOVDC * src, int left, int top, int right, int bottom, int dstLeft, int dstTop, \
      fix32_t zoomx, fix32_t zoomy, const palette_t* pal, int idPal))
 
 // One rendering-vector group (ten slots). Line end points are 16.16; spans and rectangles
 // exclude their right and bottom ends.
-#define DOV_SLOTS_RVECS(X)                                                                         \
-  X(void, line, (fix32_t x1, fix32_t y1, fix32_t x2, fix32_t y2))                                  \
-  X(void, scanLine, (int y, int x1, int x2))                                                       \
-  X(void, fillRect, (int left, int top, int right, int bottom))                                    \
-  X(void, drawScanList, (int y, int count, const int16_t* scans))                                  \
-  X(void, trap, ())                                                                                \
-  X(void, drawRegion, (int x, int y, const region_t* region))                                      \
-  X(void, ellipse, (int left, int top, int A, int B, int clip))                                    \
-  X(void, fillEllipse, (int left, int top, int A, int B, int clip))                                \
-  X(void, ellipseArc, (int left, int top, int A, int B, int startAngle, int endAngle, int clip))   \
+#define DOV_SLOTS_RVECS(X)                                                                       \
+  X(void, line, (fix32_t x1, fix32_t y1, fix32_t x2, fix32_t y2))                                \
+  X(void, scanLine, (int y, int x1, int x2))                                                     \
+  X(void, fillRect, (int left, int top, int right, int bottom))                                  \
+  X(void, drawScanList, (int y, int count, const int16_t* scans))                                \
+  X(void, trap, ())                                                                              \
+  X(void, drawRegion, (int x, int y, const region_t* region))                                    \
+  X(void, ellipse, (int left, int top, int A, int B, int clip))                                  \
+  X(void, fillEllipse, (int left, int top, int A, int B, int clip))                              \
+  X(void, ellipseArc, (int left, int top, int A, int B, int startAngle, int endAngle, int clip)) \
   X(void, fillEllipseArc, (int left, int top, int A, int B, int startAngle, int endAngle, int clip))
 
 // Block 3: the remaining drawing operations.
-#define DOV_SLOTS_BLOCK3(X)                                                                        \
-  X(void, stippleLine, (fix32_t x1, fix32_t y1, fix32_t x2, fix32_t y2))                           \
-  X(void, getArcCoords, (arcCoords_t * coords))                                                    \
-  X(void, drawStrBitmap, (int x, int y, const char* str))                                          \
-  X(void, drawCharVec,                                                                             \
+#define DOV_SLOTS_BLOCK3(X)                                                                       \
+  X(void, stippleLine, (fix32_t x1, fix32_t y1, fix32_t x2, fix32_t y2))                          \
+  X(void, getArcCoords, (arcCoords_t * coords))                                                   \
+  X(void, drawStrBitmap, (int x, int y, const char* str))                                         \
+  X(void, drawCharVec,                                                                            \
     (int x, int y, const uint8_t* strokes, int szNumerx, int szNumery, int szDenomx,              \
-     int szDenomy))                                                                                \
-  X(void, complexPolygon,                                                                          \
-    (int count, const void* vertices, int stride, fix32_t xOffset, fix32_t yOffset))               \
-  X(void, polygon, (int count, const void* vertices, int stride, fix32_t xOffset, fix32_t yOffset)) \
-  X(void, ditherPolygon,                                                                           \
-    (int count, const void* vertices, int stride, fix32_t xOffset, fix32_t yOffset))               \
-  X(void, translateImage,                                                                          \
-    (DOVDC * dc, int left, int top, int right, int bottom, int dstLeft, int dstTop, int op,        \
-     const void* surface, int bytesPerLine, int bitsPerPixel, const palette_t* pal,                \
-     const pixel_format_t* pf))                                                                    \
-  X(void, bitBlt,                                                                                  \
-    (DOVDC * dc, int left, int top, int right, int bottom, int dstLeft, int dstTop, int op,        \
-     int xDir, int yDir))                                                                          \
-  X(void, srcTransBlt,                                                                             \
-    (DOVDC * dst, DOVDC * src, int left, int top, int right, int bottom, int dstLeft, int dstTop,  \
-     int op, color_t transparent))                                                                 \
-  X(void, dstTransBlt,                                                                             \
-    (DOVDC * dst, DOVDC * src, int left, int top, int right, int bottom, int dstLeft, int dstTop,  \
-     int op, color_t transparent))                                                                 \
-  X(int, scanRightForColor, (int x, int y, color_t color))                                         \
-  X(int, scanLeftForColor, (int x, int y, color_t color))                                          \
-  X(int, scanRightWhileColor, (int x, int y, color_t color))                                       \
-  X(int, scanLeftWhileColor, (int x, int y, color_t color))                                        \
-  X(void, bitBltOff,                                                                               \
-    (DOVDC * dst, DOVDC * src, int left, int top, int right, int bottom, int dstLeft, int dstTop,  \
-     int op))                                                                                      \
-  X(void, srcTransBltOff,                                                                          \
-    (DOVDC * dst, DOVDC * src, int left, int top, int right, int bottom, int dstLeft, int dstTop,  \
-     color_t transparent))                                                                         \
-  X(void, dstTransBltOff,                                                                          \
-    (DOVDC * dst, DOVDC * src, int left, int top, int right, int bottom, int dstLeft, int dstTop,  \
-     color_t transparent))                                                                         \
-  X(void, bitBltLin,                                                                               \
+     int szDenomy))                                                                               \
+  X(void, complexPolygon,                                                                         \
+    (int count, const void* vertices, int stride, fix32_t xOffset, fix32_t yOffset))              \
+  X(void, polygon,                                                                                \
+    (int count, const void* vertices, int stride, fix32_t xOffset, fix32_t yOffset))              \
+  X(void, ditherPolygon,                                                                          \
+    (int count, const void* vertices, int stride, fix32_t xOffset, fix32_t yOffset))              \
+  X(void, translateImage,                                                                         \
+    (DOVDC * dc, int left, int top, int right, int bottom, int dstLeft, int dstTop, int op,       \
+     const void* surface, int bytesPerLine, int bitsPerPixel, const palette_t* pal,               \
+     const pixel_format_t* pf))                                                                   \
+  X(void, bitBlt,                                                                                 \
+    (DOVDC * dc, int left, int top, int right, int bottom, int dstLeft, int dstTop, int op,       \
+     int xDir, int yDir))                                                                         \
+  X(void, srcTransBlt,                                                                            \
+    (DOVDC * dst, DOVDC * src, int left, int top, int right, int bottom, int dstLeft, int dstTop, \
+     int op, color_t transparent))                                                                \
+  X(void, dstTransBlt,                                                                            \
+    (DOVDC * dst, DOVDC * src, int left, int top, int right, int bottom, int dstLeft, int dstTop, \
+     int op, color_t transparent))                                                                \
+  X(int, scanRightForColor, (int x, int y, color_t color))                                        \
+  X(int, scanLeftForColor, (int x, int y, color_t color))                                         \
+  X(int, scanRightWhileColor, (int x, int y, color_t color))                                      \
+  X(int, scanLeftWhileColor, (int x, int y, color_t color))                                       \
+  X(void, bitBltOff,                                                                              \
+    (DOVDC * dst, DOVDC * src, int left, int top, int right, int bottom, int dstLeft, int dstTop, \
+     int op))                                                                                     \
+  X(void, srcTransBltOff,                                                                         \
+    (DOVDC * dst, DOVDC * src, int left, int top, int right, int bottom, int dstLeft, int dstTop, \
+     color_t transparent))                                                                        \
+  X(void, dstTransBltOff,                                                                         \
+    (DOVDC * dst, DOVDC * src, int left, int top, int right, int bottom, int dstLeft, int dstTop, \
+     color_t transparent))                                                                        \
+  X(void, bitBltLin,                                                                              \
     (DOVDC * dst, DOVDC * src, int32_t srcOfs, int dstLeft, int dstTop, int dstRight,             \
-     int dstBottom, int op))                                                                       \
-  X(void, srcTransBltLin,                                                                          \
+     int dstBottom, int op))                                                                      \
+  X(void, srcTransBltLin,                                                                         \
     (DOVDC * dst, DOVDC * src, int32_t srcOfs, int dstLeft, int dstTop, int dstRight,             \
-     int dstBottom, color_t transparent))                                                          \
-  X(void, dstTransBltLin,                                                                          \
+     int dstBottom, color_t transparent))                                                         \
+  X(void, dstTransBltLin,                                                                         \
     (DOVDC * dst, DOVDC * src, int32_t srcOfs, int dstLeft, int dstTop, int dstRight,             \
-     int dstBottom, color_t transparent))                                                          \
+     int dstBottom, color_t transparent))                                                         \
   X(void, cLine, (fix32_t x1, fix32_t y1, fix32_t c1, fix32_t x2, fix32_t y2, fix32_t c2))        \
-  X(void, rgbLine,                                                                                 \
+  X(void, rgbLine,                                                                                \
     (fix32_t x1, fix32_t y1, fix32_t r1, fix32_t g1, fix32_t b1, fix32_t x2, fix32_t y2,          \
-     fix32_t r2, fix32_t g2, fix32_t b2))                                                          \
-  X(void, tri,                                                                                     \
+     fix32_t r2, fix32_t g2, fix32_t b2))                                                         \
+  X(void, tri,                                                                                    \
     (const fxpoint_t* v1, const fxpoint_t* v2, const fxpoint_t* v3, fix32_t xOffset,              \
-     fix32_t yOffset))                                                                             \
-  X(void, ditherTri,                                                                               \
+     fix32_t yOffset))                                                                            \
+  X(void, ditherTri,                                                                              \
     (const fxpoint_t* v1, const fxpoint_t* v2, const fxpoint_t* v3, fix32_t xOffset,              \
-     fix32_t yOffset))                                                                             \
-  X(void, cTri, (const void* v1, const void* v2, const void* v3, fix32_t xOffset, fix32_t yOffset)) \
-  X(void, rgbTri,                                                                                  \
-    (const void* v1, const void* v2, const void* v3, fix32_t xOffset, fix32_t yOffset))            \
-  X(void, quad,                                                                                    \
+     fix32_t yOffset))                                                                            \
+  X(void, cTri,                                                                                   \
+    (const void* v1, const void* v2, const void* v3, fix32_t xOffset, fix32_t yOffset))           \
+  X(void, rgbTri,                                                                                 \
+    (const void* v1, const void* v2, const void* v3, fix32_t xOffset, fix32_t yOffset))           \
+  X(void, quad,                                                                                   \
     (const fxpoint_t* v1, const fxpoint_t* v2, const fxpoint_t* v3, const fxpoint_t* v4,          \
-     fix32_t xOffset, fix32_t yOffset))                                                            \
-  X(void, ditherQuad,                                                                              \
+     fix32_t xOffset, fix32_t yOffset))                                                           \
+  X(void, ditherQuad,                                                                             \
     (const fxpoint_t* v1, const fxpoint_t* v2, const fxpoint_t* v3, const fxpoint_t* v4,          \
-     fix32_t xOffset, fix32_t yOffset))                                                            \
-  X(void, cQuad,                                                                                   \
+     fix32_t xOffset, fix32_t yOffset))                                                           \
+  X(void, cQuad,                                                                                  \
     (const void* v1, const void* v2, const void* v3, const void* v4, fix32_t xOffset,             \
-     fix32_t yOffset))                                                                             \
-  X(void, rgbQuad,                                                                                 \
+     fix32_t yOffset))                                                                            \
+  X(void, rgbQuad,                                                                                \
     (const void* v1, const void* v2, const void* v3, const void* v4, fix32_t xOffset,             \
-     fix32_t yOffset))                                                                             \
-  X(void, cTrap, ())                                                                               \
-  X(void, rgbTrap, ())                                                                             \
+     fix32_t yOffset))                                                                            \
+  X(void, cTrap, ())                                                                              \
+  X(void, rgbTrap, ())                                                                            \
   X(int, zBegin, (DOVDC * dc, int zbits))
 
 // One z-buffer group (seventeen slots).
-#define DOV_SLOTS_ZVECS(X)                                                                         \
-  X(void, zClear, (int left, int top, int right, int bottom, int32_t z))                           \
-  X(void, zLine, (fix32_t x1, fix32_t y1, int32_t z1, fix32_t x2, fix32_t y2, int32_t z2))        \
-  X(void, zDitherLine, (fix32_t x1, fix32_t y1, int32_t z1, fix32_t x2, fix32_t y2, int32_t z2))  \
-  X(void, czLine,                                                                                  \
-    (fix32_t x1, fix32_t y1, int32_t z1, fix32_t c1, fix32_t x2, fix32_t y2, int32_t z2,          \
-     fix32_t c2))                                                                                  \
-  X(void, rgbzLine,                                                                                \
-    (fix32_t x1, fix32_t y1, int32_t z1, fix32_t r1, fix32_t b1, fix32_t g1, fix32_t x2,          \
-     fix32_t y2, int32_t z2, fix32_t r2, fix32_t b2, fix32_t g2))                                 \
-  X(void, zTri,                                                                                    \
-    (const void* v1, const void* v2, const void* v3, fix32_t xOffset, fix32_t yOffset,            \
-     int32_t zOffset))                                                                             \
-  X(void, zDitherTri,                                                                              \
-    (const void* v1, const void* v2, const void* v3, fix32_t xOffset, fix32_t yOffset,            \
-     int32_t zOffset))                                                                             \
-  X(void, czTri,                                                                                   \
-    (const void* v1, const void* v2, const void* v3, fix32_t xOffset, fix32_t yOffset,            \
-     int32_t zOffset))                                                                             \
-  X(void, rgbzTri,                                                                                 \
-    (const void* v1, const void* v2, const void* v3, fix32_t xOffset, fix32_t yOffset,            \
-     int32_t zOffset))                                                                             \
-  X(void, zQuad,                                                                                   \
-    (const void* v1, const void* v2, const void* v3, const void* v4, fix32_t xOffset,             \
-     fix32_t yOffset, int32_t zOffset))                                                            \
-  X(void, zDitherQuad,                                                                             \
-    (const void* v1, const void* v2, const void* v3, const void* v4, fix32_t xOffset,             \
-     fix32_t yOffset, int32_t zOffset))                                                            \
-  X(void, czQuad,                                                                                  \
-    (const void* v1, const void* v2, const void* v3, const void* v4, fix32_t xOffset,             \
-     fix32_t yOffset, int32_t zOffset))                                                            \
-  X(void, rgbzQuad,                                                                                \
-    (const void* v1, const void* v2, const void* v3, const void* v4, fix32_t xOffset,             \
-     fix32_t yOffset, int32_t zOffset))                                                            \
-  X(void, zTrap, ())                                                                               \
-  X(void, zDitherTrap, ())                                                                         \
-  X(void, czTrap, ())                                                                              \
+#define DOV_SLOTS_ZVECS(X)                                                                       \
+  X(void, zClear, (int left, int top, int right, int bottom, int32_t z))                         \
+  X(void, zLine, (fix32_t x1, fix32_t y1, int32_t z1, fix32_t x2, fix32_t y2, int32_t z2))       \
+  X(void, zDitherLine, (fix32_t x1, fix32_t y1, int32_t z1, fix32_t x2, fix32_t y2, int32_t z2)) \
+  X(void, czLine,                                                                                \
+    (fix32_t x1, fix32_t y1, int32_t z1, fix32_t c1, fix32_t x2, fix32_t y2, int32_t z2,         \
+     fix32_t c2))                                                                                \
+  X(void, rgbzLine,                                                                              \
+    (fix32_t x1, fix32_t y1, int32_t z1, fix32_t r1, fix32_t b1, fix32_t g1, fix32_t x2,         \
+     fix32_t y2, int32_t z2, fix32_t r2, fix32_t b2, fix32_t g2))                                \
+  X(void, zTri,                                                                                  \
+    (const void* v1, const void* v2, const void* v3, fix32_t xOffset, fix32_t yOffset,           \
+     int32_t zOffset))                                                                           \
+  X(void, zDitherTri,                                                                            \
+    (const void* v1, const void* v2, const void* v3, fix32_t xOffset, fix32_t yOffset,           \
+     int32_t zOffset))                                                                           \
+  X(void, czTri,                                                                                 \
+    (const void* v1, const void* v2, const void* v3, fix32_t xOffset, fix32_t yOffset,           \
+     int32_t zOffset))                                                                           \
+  X(void, rgbzTri,                                                                               \
+    (const void* v1, const void* v2, const void* v3, fix32_t xOffset, fix32_t yOffset,           \
+     int32_t zOffset))                                                                           \
+  X(void, zQuad,                                                                                 \
+    (const void* v1, const void* v2, const void* v3, const void* v4, fix32_t xOffset,            \
+     fix32_t yOffset, int32_t zOffset))                                                          \
+  X(void, zDitherQuad,                                                                           \
+    (const void* v1, const void* v2, const void* v3, const void* v4, fix32_t xOffset,            \
+     fix32_t yOffset, int32_t zOffset))                                                          \
+  X(void, czQuad,                                                                                \
+    (const void* v1, const void* v2, const void* v3, const void* v4, fix32_t xOffset,            \
+     fix32_t yOffset, int32_t zOffset))                                                          \
+  X(void, rgbzQuad,                                                                              \
+    (const void* v1, const void* v2, const void* v3, const void* v4, fix32_t xOffset,            \
+     fix32_t yOffset, int32_t zOffset))                                                          \
+  X(void, zTrap, ())                                                                             \
+  X(void, zDitherTrap, ())                                                                       \
+  X(void, czTrap, ())                                                                            \
   X(void, rgbzTrap, ())
 
 // A type alias per slot, e.g. DOV_putPixel_t.
@@ -280,6 +282,7 @@ constexpr bool DRV_isNoContext(R (*f)(A...)) {
 }
 
 // The slots that never touch pixels: they change attributes, bracket access or only compute.
+// clang-format off
 inline constexpr std::string_view DOV_pixelFreeSlots_[] = {
     "getWinDC",          "getDefaultPalette",   "realizePalette",      "setColor",
     "setBackColor",      "setClipRect",         "beginDirectAccess",   "endDirectAccess",
@@ -289,6 +292,7 @@ inline constexpr std::string_view DOV_pixelFreeSlots_[] = {
     "endShadedDrawing",  "beginZDrawing",       "endZDrawing",         "beginZShadedDrawing",
     "endZShadedDrawing", "divotSize",           "getArcCoords",        "zBegin",
 };
+// clang-format on
 
 constexpr bool DOV_touchesPixels_(std::string_view slot) {
   for (std::string_view n : DOV_pixelFreeSlots_)
@@ -375,10 +379,10 @@ struct publicDevCtx_t {
 
 struct DOVDC : publicDevCtx_t {
   // Internal part.
-  rect_t size;      // device rectangle
-  uint32_t flags;   // access type, hardware flags, borrowed z-buffer
-  dispBlock_t* v;   // shared display block of the driver
-  void* zShare;     // z offset table (spare line of the z-buffer)
+  rect_t size;     // device rectangle
+  uint32_t flags;  // access type, hardware flags, borrowed z-buffer
+  dispBlock_t* v;  // shared display block of the driver
+  void* zShare;    // z offset table (spare line of the z-buffer)
   // Display-driver page and origin words.
   int32_t displayOffset;
   int32_t originOffset;
@@ -402,11 +406,11 @@ struct DOVDC : publicDevCtx_t {
   rect_t clipRectDevFX;
   int32_t deviceType;
   // Rasteriser state kept per context.
-  trap_t tr;              // trapezoid block
-  arcCoords_t arc;        // end points of the last arc
-  int32_t softwarePoly;   // polygons through the software trapezoid filler
-  int32_t ellipseXor;     // the driver's ellipse draws xor extremes itself
-  void* driverData;       // private word of the context's driver
+  trap_t tr;             // trapezoid block
+  arcCoords_t arc;       // end points of the last arc
+  int32_t softwarePoly;  // polygons through the software trapezoid filler
+  int32_t ellipseXor;    // the driver's ellipse draws xor extremes itself
+  void* driverData;      // private word of the context's driver
 
   // Operation slots, in their fixed order.
   DOV_SLOTS_BLOCK1(DOV_SLOT_MEMBER_)

@@ -191,8 +191,7 @@ void* PACKED_getWinDC(DOVDC* dc);
 // Copies a rectangle of a context onto itself through the scratch buffer, in bands (top to
 // bottom when topDown is nonzero, else bottom to top).
 void DRV_copyImage(DOVDC* dc, int left, int top, int right, int bottom, int dstLeft, int dstTop,
-                   int topDown, int bytesPerLine, DOV_getImage_t getImage,
-                   DOV_putImage_t putImage);
+                   int topDown, int bytesPerLine, DOV_getImage_t getImage, DOV_putImage_t putImage);
 
 // Vector-group fillers.
 void DOV_setCommonVectors_(DOVDC* dc);

@@ -8,12 +8,11 @@
 #include "dov/internal.h"
 
 const char* const DOV_driverRowNames[DOV_NUM_DRIVER_ROWS] = {
-    "PACK1.DRV",    "PACK4.DRV",    "PACK8.DRV",    "PACK16.DRV",   "PACK24.DRV",
-    "PACK32.DRV",   "VGA4.DRV",     "VGAX.DRV",     "VGA8.DRV",     "SVGA4.DRV",
-    "SVGA8.DRV",    "SVGA16.DRV",   "SVGA24.DRV",   "SVGA32.DRV",   "DDRAW8.DRV",
-    "DDRAW16.DRV",  "DDRAW24.DRV",  "DDRAW32.DRV",  "LINEAR8.DRV",  "LINEAR16.DRV",
-    "LINEAR24.DRV", "LINEAR32.DRV", "ACCEL8.DRV",   "ACCEL16.DRV",  "ACCEL24.DRV",
-    "ACCEL32.DRV",  "3DFX.DRV",     "OPENGL.DRV",
+    "PACK1.DRV",   "PACK4.DRV",    "PACK8.DRV",    "PACK16.DRV",   "PACK24.DRV",  "PACK32.DRV",
+    "VGA4.DRV",    "VGAX.DRV",     "VGA8.DRV",     "SVGA4.DRV",    "SVGA8.DRV",   "SVGA16.DRV",
+    "SVGA24.DRV",  "SVGA32.DRV",   "DDRAW8.DRV",   "DDRAW16.DRV",  "DDRAW24.DRV", "DDRAW32.DRV",
+    "LINEAR8.DRV", "LINEAR16.DRV", "LINEAR24.DRV", "LINEAR32.DRV", "ACCEL8.DRV",  "ACCEL16.DRV",
+    "ACCEL24.DRV", "ACCEL32.DRV",  "3DFX.DRV",     "OPENGL.DRV",
 };
 
 namespace {
@@ -80,8 +79,8 @@ const char* const kModeNamesLow[] = {
 };
 
 const char* const kResolutions[15] = {
-    "320 x 200", "320 x 240", "320 x 400", "320 x 480",   "400 x 300",
-    "512 x 384", "640 x 350", "640 x 400", "640 x 480",   "800 x 600",
+    "320 x 200",  "320 x 240",  "320 x 400",  "320 x 480",   "400 x 300",
+    "512 x 384",  "640 x 350",  "640 x 400",  "640 x 480",   "800 x 600",
     "1024 x 768", "1152 x 864", "1280 x 960", "1280 x 1024", "1600 x 1200",
 };
 const char* const kDepthNames[5] = {"256", "32k", "64k", "16m", "4G"};
@@ -115,7 +114,9 @@ const char* DOV_errorMsg(int code) {
   return kErrorMessages[-code];
 }
 
-void DOV_scratchTooSmall_() { DOV_fatalError("Scratch buffer too small for rendering operation!\n"); }
+void DOV_scratchTooSmall_() {
+  DOV_fatalError("Scratch buffer too small for rendering operation!\n");
+}
 
 int DOV_registerDriver(const char* name, const driverRecord_t* record) {
   __DOV_result = grInvalidName;

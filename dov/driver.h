@@ -4,9 +4,9 @@
 #include "dov/dc.h"
 
 inline constexpr int DOV_NUM_DRIVER_ROWS = 28;
-inline constexpr int DOV_NUM_MODES = 87;       // 0-85 full screen, 86 windowed
+inline constexpr int DOV_NUM_MODES = 87;  // 0-85 full screen, 86 windowed
 inline constexpr int DOV_WINDOWED_MODE = 86;
-inline constexpr int DOV_AUTO_DETECT = 255;    // forceDriver value of automatic detection
+inline constexpr int DOV_AUTO_DETECT = 255;  // forceDriver value of automatic detection
 inline constexpr uint8_t DOV_NO_DRIVER_ROW = 255;
 
 // Rows of the driver table.
@@ -145,13 +145,12 @@ void DOV_unregisterAllDrivers();
 // The registration sequences over a table of records indexed by driver row (null: not
 // present). The drivers layer supplies the library's own table (DOV_registerAll...).
 int DOV_registerAllDispDriversFrom_(const driverRecord_t* const* records, bool useFsDirect,
-                                    bool useDirectDraw, bool useVGA, bool useLinear,
-                                    bool useAccel);
+                                    bool useDirectDraw, bool useVGA, bool useLinear, bool useAccel);
 int DOV_registerAllMemDriversFrom_(const driverRecord_t* const* records);
 
 // Provided by the drivers layer (target vz_dov).
-int DOV_registerAllDispDriversExt(bool useFsDirect, bool useDirectDraw, bool useVGA,
-                                  bool useLinear, bool useAccel);
+int DOV_registerAllDispDriversExt(bool useFsDirect, bool useDirectDraw, bool useVGA, bool useLinear,
+                                  bool useAccel);
 int DOV_registerAllDispDrivers(bool useLinear, bool useDirectDraw, bool useFsDirect);
 int DOV_registerAllMemDrivers();
 

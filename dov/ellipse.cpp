@@ -97,8 +97,7 @@ void DOV_fillEllipseArc(const rect_t* r, int startAngle, int endAngle) {
   draw(r, Kind::Pie, startAngle, endAngle);
 }
 
-void DOV_fillEllipseArcCoord(int x, int y, int xRadius, int yRadius, int startAngle,
-                             int endAngle) {
+void DOV_fillEllipseArcCoord(int x, int y, int xRadius, int yRadius, int startAngle, int endAngle) {
   const rect_t r = around(x, y, xRadius, yRadius);
   DOV_fillEllipseArc(&r, startAngle, endAngle);
 }

@@ -19,8 +19,7 @@ void DOV_fillEllipseCoord(int x, int y, int xRadius, int yRadius);
 void DOV_ellipseArc(const rect_t* r, int startAngle, int endAngle);
 void DOV_ellipseArcCoord(int x, int y, int xRadius, int yRadius, int startAngle, int endAngle);
 void DOV_fillEllipseArc(const rect_t* r, int startAngle, int endAngle);
-void DOV_fillEllipseArcCoord(int x, int y, int xRadius, int yRadius, int startAngle,
-                             int endAngle);
+void DOV_fillEllipseArcCoord(int x, int y, int xRadius, int yRadius, int startAngle, int endAngle);
 
 // Engine callbacks. set4pixels gets the x and y steps of the walk and whether it is in the
 // first region (x steps every call).
@@ -43,8 +42,7 @@ void __DOV_ellipseArcEngine(int left, int top, int A, int B, int startAngle, int
 // 0 <= angle <= 359.
 int DOV_fixAngle_(int angle);
 // The point of the ellipse at an angle and its quadrant (1 to 4).
-void DOV_computeCoords_(int A, int B, int left, int top, int angle, int* x, int* y,
-                        int* quadrant);
+void DOV_computeCoords_(int A, int B, int left, int top, int angle, int* x, int* y, int* quadrant);
 
 // Scan lists in scratch storage held by the caller's `space` (given empty, kept while the list
 // is drawn). A filled ellipse: one span (left, right exclusive) per row
@@ -52,18 +50,17 @@ void DOV_computeCoords_(int A, int B, int left, int top, int angle, int* x, int*
 // inner left, inner right, outer right) of the upper half of the ring a pen of
 // (penWidth + 1) x (penHeight + 1) pixels sweeps. A list that does not fit stops the program
 // through the fatal error.
-void DOV_scanEllipse_(scanlist_t* scanList, int left, int top, int A, int B,
-                      DOV_ScratchUse& space);
+void DOV_scanEllipse_(scanlist_t* scanList, int left, int top, int A, int B, DOV_ScratchUse& space);
 void DOV_scanFatEllipse_(scanlist_t* scanList, int left, int top, int A, int B, int penWidth,
                          int penHeight, DOV_ScratchUse& space);
 // A pie slice is the filled ellipse cut to the wedge between the radii to its two arc end
 // points (counter-clockwise from the start); each row is split into its runs inside the wedge.
 struct DOV_arcSetup_t {
-  int64_t cx2, cy2;      // centre, doubled
-  int64_t sx2, sy2;      // start ray end, doubled, y upwards
-  int64_t ex2, ey2;      // end ray end, doubled, y upwards
-  bool full;             // the slice is the whole ellipse
-  bool wide;             // the slice is wider than half a turn
+  int64_t cx2, cy2;  // centre, doubled
+  int64_t sx2, sy2;  // start ray end, doubled, y upwards
+  int64_t ex2, ey2;  // end ray end, doubled, y upwards
+  bool full;         // the slice is the whole ellipse
+  bool wide;         // the slice is wider than half a turn
 };
 void DOV_scanArcSetup_(DOV_arcSetup_t* setup, int left, int top, int A, int B, int startAngle,
                        int endAngle);

@@ -94,8 +94,8 @@ void keepWalkInside(int64_t& x1, int64_t& y1, int64_t& x2, int64_t& y2, const re
   const int64_t from = xMajor ? y1 : x1, to = xMajor ? y2 : x2;
   const int64_t edgeLow = xMajor ? c.top : c.left, edgeHigh = xMajor ? c.bottom : c.right;
   const int64_t endPixel = (to + 0x8000) >> 16;
-  const bool atEdge = to >= from ? endPixel + 1 >= (edgeHigh >> 16)
-                                 : endPixel - 1 < (edgeLow >> 16);
+  const bool atEdge =
+      to >= from ? endPixel + 1 >= (edgeHigh >> 16) : endPixel - 1 < (edgeLow >> 16);
   if (!atEdge) return;
   const auto centre = [](int64_t v) { return ((v + 0x8000) >> 16) * kOne; };
   x1 = centre(x1);

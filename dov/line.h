@@ -26,7 +26,8 @@ void DOV_lineToCoord(int x, int y);
 void DOV_lineRelCoord(int dx, int dy);
 
 // Calls plotPoint(x, y) for every pixel of the 16.16 line, from its left end.
-void DOV_lineEngine(fix32_t x1, fix32_t y1, fix32_t x2, fix32_t y2, void (*plotPoint)(int x, int y));
+void DOV_lineEngine(fix32_t x1, fix32_t y1, fix32_t x2, fix32_t y2,
+                    void (*plotPoint)(int x, int y));
 
 // Clips a 16.16 line to a 16.16 rectangle (right and bottom exclusive). Returns 0 when nothing
 // is left, else 1 with the end points moved onto the rectangle.

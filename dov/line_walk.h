@@ -8,8 +8,8 @@
 #include "dov/types.h"
 
 struct DOV_lineWalk_ {
-  int x = 0, y = 0;   // current pixel
-  int ystep = 1;      // +1 or -1
+  int x = 0, y = 0;  // current pixel
+  int ystep = 1;     // +1 or -1
   bool xMajor = true;
   int64_t major = 0;  // 16.16 length along the major axis
   int64_t error = 0;

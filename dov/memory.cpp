@@ -344,8 +344,8 @@ void DOV_setFileIO(const fileio_t* fileio) {
   if (fileio) {
     DOV_state.fileio = *fileio;
   } else {
-    DOV_state.fileio = {DOV_fopenMapped_, std::fclose, std::fseek, std::ftell, std::fread,
-                        std::fwrite};
+    DOV_state.fileio = {DOV_fopenMapped_, std::fclose, std::fseek,
+                        std::ftell,       std::fread,  std::fwrite};
   }
 }
 
@@ -392,8 +392,7 @@ bool DOV_findFile_(char* validPath, const char* dir, const char* filename, const
   validPath[0] = '\0';
   if (!filename) return false;
   if (copyPath(validPath, filename) && tryOpen(validPath, mode)) return true;
-  if (__DOV_path[0] && joinPath(validPath, __DOV_path, dir, filename) &&
-      tryOpen(validPath, mode)) {
+  if (__DOV_path[0] && joinPath(validPath, __DOV_path, dir, filename) && tryOpen(validPath, mode)) {
     return true;
   }
   if (const char* root = std::getenv("DOV_ROOT")) {

@@ -52,7 +52,7 @@ void* LST_findNode_(LST_list* list, void* node);
 // ---------------------------------------------------------------------------------------------
 // Block pools of fixed-size items.
 struct DOV_pool_t {
-  void* newest;     // newest block
+  void* newest;  // newest block
   int32_t blocks;
   int32_t perBlock;
   int32_t itemSize;

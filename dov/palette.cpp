@@ -82,8 +82,7 @@ void DOV_setPaletteEntry(DOVDC* dc, int entry, int red, int green, int blue) {
     storeWord(d.colorTab[entry], DOV_packColor(&d.pf, red, green, blue));
 }
 
-void DOV_getPaletteEntry(const DOVDC* dc, int entry, uint8_t* red, uint8_t* green,
-                         uint8_t* blue) {
+void DOV_getPaletteEntry(const DOVDC* dc, int entry, uint8_t* red, uint8_t* green, uint8_t* blue) {
   const DOVDC& d = DOV_live_(dc);
   if (!d.colorTab || entry < 0 || entry > 255) {
     *red = *green = *blue = 0;

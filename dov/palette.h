@@ -18,16 +18,16 @@ constexpr palette_t rgb(int r, int g, int b) {
 constexpr std::array<palette_t, 256> makeHalftonePal() {
   std::array<palette_t, 256> p{};
   constexpr palette_t low[20] = {
-      rgb(0, 0, 0),       rgb(0, 0, 168),     rgb(0, 168, 0),    rgb(0, 168, 168),
-      rgb(168, 0, 0),     rgb(168, 0, 168),   rgb(168, 84, 0),   rgb(168, 168, 168),
-      rgb(84, 84, 84),    rgb(84, 84, 252),   rgb(84, 252, 84),  rgb(84, 252, 252),
-      rgb(252, 84, 84),   rgb(252, 84, 252),  rgb(252, 252, 84), rgb(252, 252, 252),
-      rgb(0, 0, 0),       rgb(20, 20, 20),    rgb(32, 32, 32),   rgb(44, 44, 44)};
+      rgb(0, 0, 0),     rgb(0, 0, 168),    rgb(0, 168, 0),    rgb(0, 168, 168),
+      rgb(168, 0, 0),   rgb(168, 0, 168),  rgb(168, 84, 0),   rgb(168, 168, 168),
+      rgb(84, 84, 84),  rgb(84, 84, 252),  rgb(84, 252, 84),  rgb(84, 252, 252),
+      rgb(252, 84, 84), rgb(252, 84, 252), rgb(252, 252, 84), rgb(252, 252, 252),
+      rgb(0, 0, 0),     rgb(20, 20, 20),   rgb(32, 32, 32),   rgb(44, 44, 44)};
   constexpr palette_t high[20] = {
-      rgb(64, 64, 44),  rgb(60, 64, 44),  rgb(52, 64, 44),   rgb(48, 64, 44),
-      rgb(44, 64, 44),  rgb(44, 64, 48),  rgb(44, 64, 52),   rgb(44, 64, 60),
-      rgb(44, 64, 64),  rgb(44, 60, 64),  rgb(44, 52, 64),   rgb(44, 48, 64),
-      rgb(84, 84, 84),  rgb(84, 84, 252), rgb(84, 252, 84),  rgb(84, 252, 252),
+      rgb(64, 64, 44),  rgb(60, 64, 44),   rgb(52, 64, 44),   rgb(48, 64, 44),
+      rgb(44, 64, 44),  rgb(44, 64, 48),   rgb(44, 64, 52),   rgb(44, 64, 60),
+      rgb(44, 64, 64),  rgb(44, 60, 64),   rgb(44, 52, 64),   rgb(44, 48, 64),
+      rgb(84, 84, 84),  rgb(84, 84, 252),  rgb(84, 252, 84),  rgb(84, 252, 252),
       rgb(252, 84, 84), rgb(252, 84, 252), rgb(252, 252, 84), rgb(252, 252, 252)};
   for (int i = 0; i < 20; ++i) {
     p[i] = low[i];
@@ -69,20 +69,18 @@ inline constexpr std::array<uint8_t, 256> __DOV_div4 = dov_detail::makeDiv(4);
 inline constexpr std::array<uint8_t, 256> __DOV_mod4 = dov_detail::makeMod(4, 253);
 
 // Ordered-dither thresholds, rows of 8 (values 0 to 50) and rows of 4 (values 0 to 7).
-inline constexpr std::array<uint8_t, 64> __DOV_dither8x8 = {
-    0,  38, 9,  47, 2,  40, 11, 50,  //
-    25, 12, 35, 22, 27, 15, 37, 24,  //
-    6,  44, 3,  41, 8,  47, 5,  43,  //
-    31, 19, 28, 15, 34, 21, 31, 18,  //
-    1,  39, 11, 49, 0,  39, 10, 48,  //
-    27, 14, 36, 23, 26, 13, 35, 23,  //
-    7,  46, 4,  43, 7,  45, 3,  42,  //
-    33, 20, 30, 17, 32, 19, 29, 16};
-inline constexpr std::array<uint8_t, 16> __DOV_dither4x4 = {
-    0, 4, 1, 5,  //
-    6, 2, 7, 3,  //
-    1, 5, 0, 4,  //
-    7, 3, 6, 2};
+inline constexpr std::array<uint8_t, 64> __DOV_dither8x8 = {0,  38, 9,  47, 2,  40, 11, 50,  //
+                                                            25, 12, 35, 22, 27, 15, 37, 24,  //
+                                                            6,  44, 3,  41, 8,  47, 5,  43,  //
+                                                            31, 19, 28, 15, 34, 21, 31, 18,  //
+                                                            1,  39, 11, 49, 0,  39, 10, 48,  //
+                                                            27, 14, 36, 23, 26, 13, 35, 23,  //
+                                                            7,  46, 4,  43, 7,  45, 3,  42,  //
+                                                            33, 20, 30, 17, 32, 19, 29, 16};
+inline constexpr std::array<uint8_t, 16> __DOV_dither4x4 = {0, 4, 1, 5,  //
+                                                            6, 2, 7, 3,  //
+                                                            1, 5, 0, 4,  //
+                                                            7, 3, 6, 2};
 
 inline constexpr int DOV_HALFTONE_BASE = 20;
 
@@ -106,8 +104,7 @@ color_t DOV_rgbColor(const DOVDC* dc, int red, int green, int blue);
 void DOV_setColorRGB(int red, int green, int blue);
 void DOV_setColorCI(int index);
 void DOV_setPaletteEntry(DOVDC* dc, int entry, int red, int green, int blue);
-void DOV_getPaletteEntry(const DOVDC* dc, int entry, uint8_t* red, uint8_t* green,
-                         uint8_t* blue);
+void DOV_getPaletteEntry(const DOVDC* dc, int entry, uint8_t* red, uint8_t* green, uint8_t* blue);
 void DOV_setPalette(DOVDC* dc, const palette_t* pal, int numColors, int startIndex);
 void DOV_getPalette(const DOVDC* dc, palette_t* pal, int numColors, int startIndex);
 int DOV_getPaletteSize(const DOVDC* dc);

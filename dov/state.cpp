@@ -100,8 +100,7 @@ namespace {
 void setDefaults(DOVState& s) {
   s.bufSize = DOV_DEFAULT_BUF_SIZE;
   for (int i = 0; i < DOV_NUM_DRIVER_ROWS; ++i) {
-    std::snprintf(s.driverTable[i].name, sizeof s.driverTable[i].name, "%s",
-                  DOV_driverRowNames[i]);
+    std::snprintf(s.driverTable[i].name, sizeof s.driverTable[i].name, "%s", DOV_driverRowNames[i]);
   }
   for (auto& m : s.availableModes) m = {DOV_NO_DRIVER_ROW, 0};
   s.modeTable[0] = 0xFF;

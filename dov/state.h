@@ -79,7 +79,7 @@ struct DOVState {
   int32_t modeId;
   // Shared state block (g_state) of each driver module, indexed by driver row or module.
   dispBlock_t* g_state[DOV_NUM_DRIVER_MODULES];
-  void* wdDriver;  // accelerated driver image
+  void* wdDriver;                     // accelerated driver image
   const driverRecord_t* windcDriver;  // the windowed driver
 
   // Context lists.

@@ -40,7 +40,7 @@ void moveBy(int dir, int along, int across, int& x, int& y) {
 void advance(int dir, int by, int& x, int& y) { DOV_textAdvance_(dir, by, &x, &y); }
 
 int justified(int width) {
-  return ts().horizJust == DOV_CENTER_TEXT ? width / 2
+  return ts().horizJust == DOV_CENTER_TEXT  ? width / 2
          : ts().horizJust == DOV_RIGHT_TEXT ? width
                                             : 0;
 }
@@ -98,10 +98,10 @@ void drawStrVec(int x, int y, const char* str) {
         minY = std::min(minY, py);
         maxY = std::max(maxY, py);
       }
-      const bool inside = minX >= clip.left && maxX < clip.right && minY >= clip.top &&
-                          maxY < clip.bottom;
-      const bool outside = maxX < clip.left || minX >= clip.right || maxY < clip.top ||
-                           minY >= clip.bottom;
+      const bool inside =
+          minX >= clip.left && maxX < clip.right && minY >= clip.top && maxY < clip.bottom;
+      const bool outside =
+          maxX < clip.left || minX >= clip.right || maxY < clip.top || minY >= clip.bottom;
       if (inside && plainPen)
         dc.drawCharVec(x + vp.left, y + vp.top, g.data(), nx, ny, dx, dy);
       else if (!outside)
@@ -137,10 +137,22 @@ bool farAway(int x, int y) {
 
 void DOV_textMove_(int dir, int along, int across, int* x, int* y) {
   switch (dir) {
-    case DOV_LEFT_DIR: addTo(x, along); addTo(y, -int64_t{across}); break;
-    case DOV_UP_DIR: addTo(y, along); addTo(x, across); break;
-    case DOV_DOWN_DIR: addTo(y, -int64_t{along}); addTo(x, -int64_t{across}); break;
-    default: addTo(x, -int64_t{along}); addTo(y, across); break;
+    case DOV_LEFT_DIR:
+      addTo(x, along);
+      addTo(y, -int64_t{across});
+      break;
+    case DOV_UP_DIR:
+      addTo(y, along);
+      addTo(x, across);
+      break;
+    case DOV_DOWN_DIR:
+      addTo(y, -int64_t{along});
+      addTo(x, -int64_t{across});
+      break;
+    default:
+      addTo(x, -int64_t{along});
+      addTo(y, across);
+      break;
   }
 }
 
@@ -267,8 +279,8 @@ void DOV_textBounds(int x, int y, const char* str, rect_t* r) {
   const text_settings_t& t = ts();
   const int w = DOV_textWidth(str);
   const int vector = f->fontType == 1;
-  const int height = vector ? scaleY(f->ascent) - scaleY(f->descent) + 1
-                            : f->ascent - f->descent + 1;
+  const int height =
+      vector ? scaleY(f->ascent) - scaleY(f->descent) + 1 : f->ascent - f->descent + 1;
   // The offset from the point to the near edge across the text (the glyphs' tops).
   int top;
   if (vector) {
@@ -286,15 +298,9 @@ void DOV_textBounds(int x, int y, const char* str, rect_t* r) {
     case DOV_LEFT_DIR:
       *r = {x + along - w + 1, y + top - height + 1, x + along + 1, y + top + 1};
       break;
-    case DOV_UP_DIR:
-      *r = {x - top, y + along - w + 1, x - top + height, y + along + 1};
-      break;
-    case DOV_DOWN_DIR:
-      *r = {x + top - height + 1, y - along, x + top + 1, y - along + w};
-      break;
-    default:
-      *r = {x - along, y - top, x - along + w, y - top + height};
-      break;
+    case DOV_UP_DIR: *r = {x - top, y + along - w + 1, x - top + height, y + along + 1}; break;
+    case DOV_DOWN_DIR: *r = {x + top - height + 1, y - along, x + top + 1, y - along + w}; break;
+    default: *r = {x - along, y - top, x - along + w, y - top + height}; break;
   }
 }
 
@@ -384,9 +390,18 @@ bool __DOV_rotateVector(uint8_t* dst, size_t capacity, const uint8_t* src, int d
     const DOV_stroke_t k = DOV_decodeStroke_(src + i);
     int x = k.x, y = k.y;
     switch (dir) {
-      case DOV_LEFT_DIR: x = -k.x; y = -k.y; break;
-      case DOV_UP_DIR: x = -k.y; y = k.x; break;
-      case DOV_DOWN_DIR: x = k.y; y = -k.x; break;
+      case DOV_LEFT_DIR:
+        x = -k.x;
+        y = -k.y;
+        break;
+      case DOV_UP_DIR:
+        x = -k.y;
+        y = k.x;
+        break;
+      case DOV_DOWN_DIR:
+        x = k.y;
+        y = -k.x;
+        break;
       default: break;
     }
     const uint16_t w = encode(x, y, k.move);

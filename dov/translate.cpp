@@ -36,8 +36,8 @@ void putSub(uint8_t* row, int i, int v, int bits, int width) {
 // The common row loop: `convert(out, srcRow, y)` fills the scratch row for destination line y
 // from the source row; the row goes out through putScanLine.
 template <class Convert>
-void eachRow(DOVDC* dc, int left, int top, int right, int bottom, int dstLeft, int dstTop,
-             int op, const void* surface, int bytesPerLine, int dstBits, Convert convert) {
+void eachRow(DOVDC* dc, int left, int top, int right, int bottom, int dstLeft, int dstTop, int op,
+             const void* surface, int bytesPerLine, int dstBits, Convert convert) {
   const int width = right - left;
   if (width <= 0 || bottom <= top || !surface) return;
   DOV_ScratchUse bufScratch(rowBytes(width, dstBits));
@@ -59,9 +59,8 @@ int indexAt(const uint8_t* row, int left, int i) {
 
 // Palette source into a palette destination through __DOV_translate (nearest colours).
 template <int SrcBits>
-void paletteToPalette(DOVDC* dc, int left, int top, int right, int bottom, int dstLeft,
-                      int dstTop, int op, const void* surface, int bytesPerLine,
-                      const palette_t* pal) {
+void paletteToPalette(DOVDC* dc, int left, int top, int right, int bottom, int dstLeft, int dstTop,
+                      int op, const void* surface, int bytesPerLine, const palette_t* pal) {
   const int dstBits = dc->mi.bitsPerPixel;
   const int srcEntries = SrcBits == 4 ? 16 : 256;
   const int dstEntries = dstBits < 8 ? 1 << dstBits : 256;
@@ -75,16 +74,16 @@ void paletteToPalette(DOVDC* dc, int left, int top, int right, int bottom, int d
               for (int i = 0; i < width; ++i)
                 putSub(out, i, __DOV_translate[indexAt<SrcBits>(row, left, i)], dstBits, width);
             } else {
-              for (int i = 0; i < width; ++i) out[i] = __DOV_translate[indexAt<SrcBits>(row, left, i)];
+              for (int i = 0; i < width; ++i)
+                out[i] = __DOV_translate[indexAt<SrcBits>(row, left, i)];
             }
           });
 }
 
 // Palette source into a direct-colour destination through a table of packed entries.
 template <int SrcBits>
-void paletteToDirect(DOVDC* dc, int left, int top, int right, int bottom, int dstLeft,
-                     int dstTop, int op, const void* surface, int bytesPerLine,
-                     const palette_t* pal) {
+void paletteToDirect(DOVDC* dc, int left, int top, int right, int bottom, int dstLeft, int dstTop,
+                     int op, const void* surface, int bytesPerLine, const palette_t* pal) {
   if (!pal) return;
   const int entries = SrcBits == 4 ? 16 : 256;
   color_t packed[256];
@@ -94,7 +93,8 @@ void paletteToDirect(DOVDC* dc, int left, int top, int right, int bottom, int ds
   const int width = right - left;
   eachRow(dc, left, top, right, bottom, dstLeft, dstTop, op, surface, bytesPerLine,
           dc->mi.bitsPerPixel, [&](uint8_t* out, const uint8_t* row, int) {
-            for (int i = 0; i < width; ++i) out = DOV_storePixel_(out, packed[indexAt<SrcBits>(row, left, i)], bytes);
+            for (int i = 0; i < width; ++i)
+              out = DOV_storePixel_(out, packed[indexAt<SrcBits>(row, left, i)], bytes);
           });
 }
 
@@ -139,19 +139,24 @@ void rgbToDirect(DOV_TRANSLATE_RGB_ARGS_) {
 }  // namespace
 
 void __DOV_translate4to8(DOV_TRANSLATE_PAL_ARGS_) {
-  paletteToPalette<4>(dc, left, top, right, bottom, dstLeft, dstTop, op, surface, bytesPerLine, pal);
+  paletteToPalette<4>(dc, left, top, right, bottom, dstLeft, dstTop, op, surface, bytesPerLine,
+                      pal);
 }
 void __DOV_translate4to1(DOV_TRANSLATE_PAL_ARGS_) {
-  paletteToPalette<4>(dc, left, top, right, bottom, dstLeft, dstTop, op, surface, bytesPerLine, pal);
+  paletteToPalette<4>(dc, left, top, right, bottom, dstLeft, dstTop, op, surface, bytesPerLine,
+                      pal);
 }
 void __DOV_translate8to1(DOV_TRANSLATE_PAL_ARGS_) {
-  paletteToPalette<8>(dc, left, top, right, bottom, dstLeft, dstTop, op, surface, bytesPerLine, pal);
+  paletteToPalette<8>(dc, left, top, right, bottom, dstLeft, dstTop, op, surface, bytesPerLine,
+                      pal);
 }
 void __DOV_translate8to4(DOV_TRANSLATE_PAL_ARGS_) {
-  paletteToPalette<8>(dc, left, top, right, bottom, dstLeft, dstTop, op, surface, bytesPerLine, pal);
+  paletteToPalette<8>(dc, left, top, right, bottom, dstLeft, dstTop, op, surface, bytesPerLine,
+                      pal);
 }
 void __DOV_translate8to8(DOV_TRANSLATE_PAL_ARGS_) {
-  paletteToPalette<8>(dc, left, top, right, bottom, dstLeft, dstTop, op, surface, bytesPerLine, pal);
+  paletteToPalette<8>(dc, left, top, right, bottom, dstLeft, dstTop, op, surface, bytesPerLine,
+                      pal);
 }
 void __DOV_translate4to16(DOV_TRANSLATE_PAL_ARGS_) {
   paletteToDirect<4>(dc, left, top, right, bottom, dstLeft, dstTop, op, surface, bytesPerLine, pal);
@@ -238,8 +243,8 @@ void __EMU__translateImage(DOVDC* dc, int left, int top, int right, int bottom, 
     return;
   }
   const bool fromPalette = bitsPerPixel == 4 || bitsPerPixel == 8;
-  const bool direct = bitsPerPixel == 15 || bitsPerPixel == 16 || bitsPerPixel == 24 ||
-                          bitsPerPixel == 32;
+  const bool direct =
+      bitsPerPixel == 15 || bitsPerPixel == 16 || bitsPerPixel == 24 || bitsPerPixel == 32;
   if (!fromPalette && !direct) return;
   dc->beginPixel(dc);
   if (fromPalette) {

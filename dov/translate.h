@@ -14,8 +14,8 @@ void __EMU__translateImage(DOVDC* dc, int left, int top, int right, int bottom, 
 
 // Palette sources (4 bits: two pixels a byte, the first in the high nibble). Destinations of
 // 1 and 4 bits take the nearest entries of their colour table.
-#define DOV_TRANSLATE_PAL_ARGS_                                                                  \
-  DOVDC *dc, int left, int top, int right, int bottom, int dstLeft, int dstTop, int op,          \
+#define DOV_TRANSLATE_PAL_ARGS_                                                         \
+  DOVDC *dc, int left, int top, int right, int bottom, int dstLeft, int dstTop, int op, \
       const void *surface, int bytesPerLine, const palette_t *pal
 void __DOV_translate4to8(DOV_TRANSLATE_PAL_ARGS_);
 void __DOV_translate4to16(DOV_TRANSLATE_PAL_ARGS_);
@@ -30,8 +30,7 @@ void __DOV_translate8to24(DOV_TRANSLATE_PAL_ARGS_);
 void __DOV_translate8to32(DOV_TRANSLATE_PAL_ARGS_);
 
 // Direct-colour sources of 2, 3 or 4 bytes a pixel in the format `pf`.
-#define DOV_TRANSLATE_RGB_ARGS_                                                                  \
-  DOV_TRANSLATE_PAL_ARGS_, int bytesPerPixel, const pixel_format_t *pf
+#define DOV_TRANSLATE_RGB_ARGS_ DOV_TRANSLATE_PAL_ARGS_, int bytesPerPixel, const pixel_format_t *pf
 void __DOV_translateRGBto1(DOV_TRANSLATE_RGB_ARGS_);
 void __DOV_translateRGBto4(DOV_TRANSLATE_RGB_ARGS_);
 void __DOV_translateRGBto8(DOV_TRANSLATE_RGB_ARGS_);

@@ -132,7 +132,12 @@ struct text_settings_t {
   font_t* font;
 };
 
-enum DOV_writeMode : int32_t { DOV_REPLACE_MODE = 0, DOV_AND_MODE = 1, DOV_OR_MODE = 2, DOV_XOR_MODE = 3 };
+enum DOV_writeMode : int32_t {
+  DOV_REPLACE_MODE = 0,
+  DOV_AND_MODE = 1,
+  DOV_OR_MODE = 2,
+  DOV_XOR_MODE = 3
+};
 enum DOV_penStyle : int32_t {
   DOV_BITMAP_SOLID = 0,
   DOV_BITMAP_PATTERN_OPAQUE = 1,
@@ -156,12 +161,12 @@ struct attributes_t {
   int32_t penWidth;   // inside a context: size - 1
   pattern_t penPat;
   pixpattern_t penPixPat;
-  int32_t lineStyle;      // 0 solid, 1 stippled
-  uint32_t lineStipple;   // low 16 bits used
+  int32_t lineStyle;     // 0 solid, 1 stippled
+  uint32_t lineStipple;  // low 16 bits used
   uint32_t stippleCount;
-  rect_t viewPort;        // device coordinates
+  rect_t viewPort;  // device coordinates
   point_t viewPortOrg;
-  rect_t clipRect;        // viewport coordinates
+  rect_t clipRect;  // viewport coordinates
   int32_t clip;
   int32_t polyType;
   text_settings_t ts;
@@ -223,9 +228,9 @@ struct bitmap_t {
   int32_t height;
   int32_t bitsPerPixel;  // 1, 4, 8, 15, 16, 24 or 32
   int32_t bytesPerLine;
-  uint8_t* surface;      // top row first
-  palette_t* pal;        // shallow bitmaps, or null
-  pixel_format_t* pf;    // deep bitmaps, or null
+  uint8_t* surface;    // top row first
+  palette_t* pal;      // shallow bitmaps, or null
+  pixel_format_t* pf;  // deep bitmaps, or null
 };
 
 // Icon: a 1-bit AND mask over a colour image.

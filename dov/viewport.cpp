@@ -69,10 +69,10 @@ void setViewportOrg(DOVDC& d, int x, int y) {
   // A second call replaces the first origin rather than adding to it. The clip rectangle stays
   // where it is on the device: its viewport form moves with the origin.
   rect_t& vp = d.a.viewPort;
-  const int dx = static_cast<int>(
-      originShift(d, true, int64_t{x} - d.a.viewPortOrg.x, vp.left, vp.right));
-  const int dy = static_cast<int>(
-      originShift(d, false, int64_t{y} - d.a.viewPortOrg.y, vp.top, vp.bottom));
+  const int dx =
+      static_cast<int>(originShift(d, true, int64_t{x} - d.a.viewPortOrg.x, vp.left, vp.right));
+  const int dy =
+      static_cast<int>(originShift(d, false, int64_t{y} - d.a.viewPortOrg.y, vp.top, vp.bottom));
   d.a.viewPortOrg = {d.a.viewPortOrg.x + dx, d.a.viewPortOrg.y + dy};
   vp.left -= dx;
   vp.right -= dx;

@@ -39,8 +39,9 @@ constexpr int kW = 320, kH = 240;
   wc.lpfnWndProc = ::win32::DefWindowProc;
   wc.lpszClassName = "accel bench";
   ::win32::RegisterClass(&wc);
-  return ::win32::CreateWindowEx(0, "accel bench", "accel bench", ::win32::WS_POPUP | ::win32::WS_VISIBLE, 0, 0, kW,
-                                 kH, nullptr, nullptr, nullptr, nullptr);
+  return ::win32::CreateWindowEx(0, "accel bench", "accel bench",
+                                 ::win32::WS_POPUP | ::win32::WS_VISIBLE, 0, 0, kW, kH, nullptr,
+                                 nullptr, nullptr, nullptr);
 }
 
 // Mode 42 on the accelerated card, through ACCEL16.DRV or (accelerator unticked) LINEAR16.DRV,
@@ -68,7 +69,8 @@ struct Screen {
     std::filesystem::create_directories(dir);
     const std::vector<uint8_t> file = pc::af::write_file(pc::af::accelerator());
     std::ofstream(dir / "VBEAF.DRV", std::ios::binary)
-        .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+        .write(reinterpret_cast<const char*>(file.data()),
+               static_cast<std::streamsize>(file.size()));
     vz::fs::set_drive_root(dir.string());
     // Start-up registers the library's window class again.
     ::win32::UnregisterClass("DOVDirectDrawWindow", ::win32::GetModuleHandle(nullptr));

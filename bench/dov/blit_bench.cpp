@@ -112,8 +112,8 @@ BENCHMARK(BM_Keyed_transBlt);
 void BM_Stretch2x_general(benchmark::State& state) {
   Present p(2 * kW, 2 * kH);
   for (auto _ : state) {
-    p.screen->stretchBlt(p.screen, p.frame, 0, 0, kW, kH, 0, 0, 0x20000, 0x20000,
-                         p.frame->colorTab, 1);
+    p.screen->stretchBlt(p.screen, p.frame, 0, 0, kW, kH, 0, 0, 0x20000, 0x20000, p.frame->colorTab,
+                         1);
     benchmark::DoNotOptimize(p.screen->surface);
     benchmark::ClobberMemory();
   }
@@ -124,9 +124,9 @@ BENCHMARK(BM_Stretch2x_general);
 // On a 32-bit desktop the frame stays 5:6:5 and every present converts it. A 32-bit context
 // here has only a row writer, so the stretch is the software rasteriser's translating one.
 void putRow32(DOVDC* dc, int y, int x1, int x2, const void* buffer, int, int) {
-  std::memcpy(static_cast<uint8_t*>(dc->surface) + static_cast<ptrdiff_t>(y) * dc->mi.bytesPerLine +
-                  x1 * 4,
-              buffer, static_cast<size_t>(x2 - x1) * 4);
+  std::memcpy(
+      static_cast<uint8_t*>(dc->surface) + static_cast<ptrdiff_t>(y) * dc->mi.bytesPerLine + x1 * 4,
+      buffer, static_cast<size_t>(x2 - x1) * 4);
 }
 void noBracket(DOVDC*) {}
 

@@ -24,8 +24,8 @@ constexpr int kW = 320, kH = 240;
     wc.lpfnWndProc = ::win32::DefWindowProc;
     wc.lpszClassName = "bench";
     ::win32::RegisterClass(&wc);
-    return ::win32::CreateWindowEx(0, "bench", "bench", ::win32::WS_POPUP | ::win32::WS_VISIBLE, 0, 0, kW, kH, nullptr,
-                                   nullptr, nullptr, nullptr);
+    return ::win32::CreateWindowEx(0, "bench", "bench", ::win32::WS_POPUP | ::win32::WS_VISIBLE, 0,
+                                   0, kW, kH, nullptr, nullptr, nullptr, nullptr);
   }();
   return w;
 }
@@ -61,7 +61,8 @@ void BM_Present_directDraw(benchmark::State& state) {
   std::vector<uint8_t> page(static_cast<size_t>(kW) * kH * 2);
   fillPage(page.data(), kW * 2);
   for (auto _ : state) {
-    vz::platform::win32::PresentClient(w, page.data(), kW, kH, kW * 2, vz::platform::win32::kFormat565);
+    vz::platform::win32::PresentClient(w, page.data(), kW, kH, kW * 2,
+                                       vz::platform::win32::kFormat565);
     benchmark::ClobberMemory();
   }
 }

@@ -11,14 +11,14 @@
 
 namespace {
 
-constexpr uint32_t kArrowXor[20] = {
-    0x00000000, 0x40000000, 0x60000000, 0x70000000, 0x78000000, 0x7C000000, 0x7E000000,
-    0x7F000000, 0x7F800000, 0x7FC00000, 0x7E000000, 0x76000000, 0x66000000, 0x43000000,
-    0x03000000, 0x01800000, 0x01800000, 0x00C00000, 0x00C00000, 0x00000000};
-constexpr uint32_t kArrowAnd[20] = {
-    0xC0000000, 0xE0000000, 0xF0000000, 0xF8000000, 0xFC000000, 0xFE000000, 0xFF000000,
-    0xFF800000, 0xFFC00000, 0xFFE00000, 0xFFF00000, 0xFF000000, 0xFF000000, 0xEF800000,
-    0xC7800000, 0x83C00000, 0x03C00000, 0x01E00000, 0x01E00000, 0x00C00000};
+constexpr uint32_t kArrowXor[20] = {0x00000000, 0x40000000, 0x60000000, 0x70000000, 0x78000000,
+                                    0x7C000000, 0x7E000000, 0x7F000000, 0x7F800000, 0x7FC00000,
+                                    0x7E000000, 0x76000000, 0x66000000, 0x43000000, 0x03000000,
+                                    0x01800000, 0x01800000, 0x00C00000, 0x00C00000, 0x00000000};
+constexpr uint32_t kArrowAnd[20] = {0xC0000000, 0xE0000000, 0xF0000000, 0xF8000000, 0xFC000000,
+                                    0xFE000000, 0xFF000000, 0xFF800000, 0xFFC00000, 0xFFE00000,
+                                    0xFFF00000, 0xFF000000, 0xFF000000, 0xEF800000, 0xC7800000,
+                                    0x83C00000, 0x03C00000, 0x01E00000, 0x01E00000, 0x00C00000};
 
 constexpr cursor_t makeArrow() {
   cursor_t c{};
@@ -175,7 +175,8 @@ void MS_setDisplayDC_(DOVDC* dc) {
   }
   if (dc) MS_setCursorColor(realColor(DOV_live_(dc), 15));
   if (fsDirect())
-    if (auto set = DOV_fsDirectEntry<decltype(&fsdir::FD_setMouseCallback)>(DOV_fs_FD_setMouseCallback))
+    if (auto set =
+            DOV_fsDirectEntry<decltype(&fsdir::FD_setMouseCallback)>(DOV_fs_FD_setMouseCallback))
       set(dc ? __MS_moveCursor : nullptr);
 }
 

@@ -212,8 +212,7 @@ int EVT_post(uint32_t which, uint32_t what, uint32_t message, uint32_t modifiers
 
 void EVT_flush(unsigned mask) {
   event_t evt;
-  while (EVT_getNext(&evt, mask)) {
-  }
+  while (EVT_getNext(&evt, mask)) {}
 }
 
 void EVT_halt(event_t* evt, uint32_t mask) {

@@ -34,11 +34,11 @@ inline constexpr uint32_t EVT_RIGHTBMASK = 4;
 inline constexpr int EVT_QUEUE_SIZE = 100;
 
 struct event_t {
-  uint32_t which;  // caller's tag of a posted event; 0 for pumped ones
-  uint32_t what;   // kind
-  uint32_t when;   // message time, milliseconds
+  uint32_t which;            // caller's tag of a posted event; 0 for pumped ones
+  uint32_t what;             // kind
+  uint32_t when;             // message time, milliseconds
   int32_t where_x, where_y;  // mouse position in mode pixels
-  uint32_t message;  // key: character | scan code << 8 | repeat count << 16; mouse: button
+  uint32_t message;          // key: character | scan code << 8 | repeat count << 16; mouse: button
   uint32_t modifiers;
   int32_t next, prev;  // queue links (slot numbers, -1 for none)
 };

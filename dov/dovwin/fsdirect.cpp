@@ -58,7 +58,8 @@ void DOVPC_startFullScreen(int xRes, int yRes) {
 
 void DOVPC_disableFullScreen() {
   if (DD_state.inSuspendApp) return;
-  if (__DOV_haveFsDirect) fd<decltype(&fsdir::FD_registerEventProc)>(DOV_fs_FD_registerEventProc)(nullptr);
+  if (__DOV_haveFsDirect)
+    fd<decltype(&fsdir::FD_registerEventProc)>(DOV_fs_FD_registerEventProc)(nullptr);
   DOV_state.fullScreen = 0;
 }
 

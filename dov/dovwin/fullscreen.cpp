@@ -102,7 +102,8 @@ bool DD_createDirectDraw_(FARPROC directDrawCreate) {
   __DOV_lpDD->GetCaps(&__DOV_ddCaps, nullptr);
   __DOV_lpDD->EnumDisplayModes(0, nullptr, nullptr, SizeMemCallBack);
   // Room kept back for the card's own use; a card smaller than that has none to give.
-  __DOV_ddCaps.dwVidMemTotal = __DOV_ddCaps.dwVidMemTotal > 8192 ? __DOV_ddCaps.dwVidMemTotal - 8192 : 0;
+  __DOV_ddCaps.dwVidMemTotal =
+      __DOV_ddCaps.dwVidMemTotal > 8192 ? __DOV_ddCaps.dwVidMemTotal - 8192 : 0;
   return true;
 }
 

@@ -19,7 +19,7 @@ struct DD_state_t {
   ddraw::DDCAPS ddCaps;
   ddraw::IDirectDrawSurface* lpPrimary;
   ddraw::IDirectDrawPalette* lpPalette;
-  ddraw::IDirectDrawSurface* lpActive;  // surface of the active page
+  ddraw::IDirectDrawSurface* lpActive;                 // surface of the active page
   ddraw::IDirectDrawSurface* lpSurf[DD_MAX_SURFACES];  // one per page
   uint8_t* lpSurface[DD_MAX_SURFACES];  // memory of each page, learnt at the first lock
   int32_t numDDSurf;
@@ -31,10 +31,10 @@ struct DD_state_t {
   uint8_t* lockedAddr;
 
   // The full-screen window.
-  int32_t waitActive;    // the library waits for the user to return
-  int32_t inSuspendApp;  // between the support library's suspend and resume calls
-  int32_t restoring;     // RestoreFullScreen is running
-  int32_t mx, my;        // last position given to the pointer
+  int32_t waitActive;         // the library waits for the user to return
+  int32_t inSuspendApp;       // between the support library's suspend and resume calls
+  int32_t restoring;          // RestoreFullScreen is running
+  int32_t mx, my;             // last position given to the pointer
   win32::WNDPROC oldWndProc;  // procedure of a converted application window
   win32::WNDPROC orgWinProc;  // procedure replaced by the subclass
   win32::LONG oldWndStyle, oldExWndStyle;

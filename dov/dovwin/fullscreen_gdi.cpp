@@ -28,12 +28,14 @@ bool FULLSCREEN_describe_(const DOVDC* dc, void* out) {
   h.biPlanes = 1;
   h.biBitCount = static_cast<win32::WORD>(mi.bitsPerPixel == 15 ? 16 : mi.bitsPerPixel);
   h.biCompression = win32::BI_RGB;
-  h.biSizeImage = static_cast<win32::DWORD>(mi.bytesPerLine) * static_cast<win32::DWORD>(mi.yRes + 1);
+  h.biSizeImage =
+      static_cast<win32::DWORD>(mi.bytesPerLine) * static_cast<win32::DWORD>(mi.yRes + 1);
   block.surface = dc->surface;
   switch (mi.bitsPerPixel) {
     case 8:
       h.biClrUsed = 256;
-      if (dc->colorTab) std::memcpy(block.info.bmiColors, dc->colorTab, sizeof block.info.bmiColors);
+      if (dc->colorTab)
+        std::memcpy(block.info.bmiColors, dc->colorTab, sizeof block.info.bmiColors);
       break;
     // 5:5:5 is named by its own masks: a 15-bit page described as 5:6:5 would show every colour
     // wrong.

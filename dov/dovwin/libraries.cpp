@@ -87,8 +87,8 @@ bool LoadWinG() {
     s.pWinGCreateDC = reinterpret_cast<win32::WinGCreateDC_t>(SafeProcAddress(m, "WinGCreateDC"));
     s.pWinGCreateBitmap =
         reinterpret_cast<win32::WinGCreateBitmap_t>(SafeProcAddress(m, "WinGCreateBitmap"));
-    s.pWinGSetDIBColorTable = reinterpret_cast<win32::WinGSetDIBColorTable_t>(
-        SafeProcAddress(m, "WinGSetDIBColorTable"));
+    s.pWinGSetDIBColorTable =
+        reinterpret_cast<win32::WinGSetDIBColorTable_t>(SafeProcAddress(m, "WinGSetDIBColorTable"));
     s.pWinGBitBlt = reinterpret_cast<win32::WinGBitBlt_t>(SafeProcAddress(m, "WinGBitBlt"));
     s.pWinGStretchBlt =
         reinterpret_cast<win32::WinGStretchBlt_t>(SafeProcAddress(m, "WinGStretchBlt"));
@@ -124,7 +124,8 @@ bool TryLoadFsDirect() {
   if (s.haveWinNT) return false;
   win32::HMODULE m = SafeLoadLibrary("FSDIR32.DLL");
   if (!m) return false;
-  for (int i = 0; i < DOV_FSDIRECT_COUNT; ++i) s.fsDirect[i] = SafeProcAddress(m, DOV_fsDirectNames[i]);
+  for (int i = 0; i < DOV_FSDIRECT_COUNT; ++i)
+    s.fsDirect[i] = SafeProcAddress(m, DOV_fsDirectNames[i]);
   s.hInstWinD = m;
   s.haveFsDirect = 1;
   return true;

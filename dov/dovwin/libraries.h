@@ -13,6 +13,7 @@
 #include "platform/win32/wing.h"
 
 // Entry points of the full-screen support library, in the order they are resolved.
+// clang-format off
 #define DOV_FSDIRECT_ENTRIES(X)                                                                    \
   X(FD_startFullScreen) X(FD_changeResolution) X(FD_restoreGDI) X(FD_setSuspendAppCallback)        \
   X(FD_getEvent) X(FD_peekEvent) X(FD_postEvent) X(FD_flushEvent) X(FD_haltEvent)                  \
@@ -24,12 +25,13 @@
   X(PM_freeRealSeg) X(PM_callRealMode) X(PM_int86) X(PM_int86x) X(PM_availableMemory)              \
   X(VF_available) X(VF_init) X(VF_exit) X(PM_saveDS) X(PM_setBankA) X(PM_setBankAB)                \
   X(PM_setCRTStart) X(_PM_getRMvect) X(_PM_setRMvect)
+// clang-format on
 
 enum DOV_fsDirectEntry : int {
 #define DOV_FSDIRECT_INDEX_(n) DOV_fs_##n,
   DOV_FSDIRECT_ENTRIES(DOV_FSDIRECT_INDEX_)
 #undef DOV_FSDIRECT_INDEX_
-  DOV_FSDIRECT_COUNT
+      DOV_FSDIRECT_COUNT
 };
 
 // Exported names ("_FD_startFullScreen", ...), indexed by DOV_fsDirectEntry.

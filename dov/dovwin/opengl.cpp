@@ -67,7 +67,8 @@ struct Entries {
   int glRasterPos4f = index("glRasterPos4f");
   int wglCreateContext = index("wglCreateContext"), wglDeleteContext = index("wglDeleteContext");
   int wglMakeCurrent = index("wglMakeCurrent");
-  int ChoosePixelFormat = index("ChoosePixelFormat"), DescribePixelFormat = index("DescribePixelFormat");
+  int ChoosePixelFormat = index("ChoosePixelFormat"),
+      DescribePixelFormat = index("DescribePixelFormat");
   int SetPixelFormat = index("SetPixelFormat");
   int mesaSetVisual = index("DOVMesaSetVisual"), mesaCreate = index("DOVMesaCreateContext");
   int mesaDestroy = index("DOVMesaDestroyContext"), mesaMakeCurrent = index("DOVMesaMakeCurrent");
@@ -89,7 +90,8 @@ void maskFPExceptions() {
 
 void NotImplementedFunc(void*) {
   DOV_fatalError(
-      "Unimplemented function called!\nThe OpenGL implementation you selected does not implement this "
+      "Unimplemented function called!\nThe OpenGL implementation you selected does not implement "
+      "this "
       "function.");
 }
 
@@ -117,6 +119,7 @@ int chooseType() {
 void* libraryCallbacks[14];
 
 void fillCallbacks() {
+  // clang-format off
   void* const cb[14] = {
       reinterpret_cast<void*>(&DOV_makeCurrentDC),   reinterpret_cast<void*>(&DOV_setActivePage),
       reinterpret_cast<void*>(&DOV_setVisualPage),   reinterpret_cast<void*>(&DOV_surfaceAccessType),
@@ -126,12 +129,15 @@ void fillCallbacks() {
       reinterpret_cast<void*>(&DOV_setPaletteEntry), reinterpret_cast<void*>(&DOV_setPalette),
       reinterpret_cast<void*>(&DOV_getPalette),      reinterpret_cast<void*>(&DOV_realizePalette),
   };
+  // clang-format on
   std::memcpy(libraryCallbacks, cb, sizeof cb);
 }
 
 void load() {
-  static constexpr const char* kPairs[4][2] = {
-      {nullptr, nullptr}, {"opengl32.dll", "glu32.dll"}, {"cosmogl.dll", "cosmoglu.dll"}, {"mesagl.dll", "mesaglu.dll"}};
+  static constexpr const char* kPairs[4][2] = {{nullptr, nullptr},
+                                               {"opengl32.dll", "glu32.dll"},
+                                               {"cosmogl.dll", "cosmoglu.dll"},
+                                               {"mesagl.dll", "mesaglu.dll"}};
   const int type = chooseType();
   // From the system directory only: a library of the same name elsewhere is never taken.
   win32::HMODULE gl = SafeLoadLibrary(kPairs[type][0]);
@@ -205,10 +211,11 @@ constexpr uint8_t twoto8[4] = {0, 85, 170, 255};
 constexpr uint8_t oneto8[2] = {0, 255};
 constexpr int defaultOverride[13] = {0, 3, 24, 27, 64, 67, 88, 173, 181, 236, 247, 164, 91};
 constexpr palette_t defaultPal[20] = {
-    {0, 0, 0, 0},       {0, 0, 128, 0},     {0, 128, 0, 0},     {0, 128, 128, 0},   {128, 0, 0, 0},
-    {128, 0, 128, 0},   {128, 128, 0, 0},   {192, 192, 192, 0}, {192, 220, 192, 0}, {240, 202, 166, 0},
-    {240, 251, 255, 0}, {164, 160, 160, 0}, {128, 128, 128, 0}, {0, 0, 255, 0},     {0, 255, 0, 0},
-    {0, 255, 255, 0},   {255, 0, 0, 0},     {255, 0, 255, 0},   {255, 255, 0, 0},   {255, 255, 255, 0},
+    {0, 0, 0, 0},       {0, 0, 128, 0},     {0, 128, 0, 0},     {0, 128, 128, 0},
+    {128, 0, 0, 0},     {128, 0, 128, 0},   {128, 128, 0, 0},   {192, 192, 192, 0},
+    {192, 220, 192, 0}, {240, 202, 166, 0}, {240, 251, 255, 0}, {164, 160, 160, 0},
+    {128, 128, 128, 0}, {0, 0, 255, 0},     {0, 255, 0, 0},     {0, 255, 255, 0},
+    {255, 0, 0, 0},     {255, 0, 255, 0},   {255, 255, 0, 0},   {255, 255, 255, 0},
 };
 
 }  // namespace
@@ -279,7 +286,7 @@ void VisualToPF(const DOVDC* dc, const DOV_visual_t* v, PIXELFORMATDESCRIPTOR* p
   pfd->cStencilBits = static_cast<win32::BYTE>(v->stencilBits);
   if (bits == 8) pfd->dwFlags |= win32::PFD_NEED_PALETTE;
   pfd->dwFlags |= DOV_isOpenGLDC(dc) ? win32::PFD_DRAW_TO_WINDOW
-                                      : win32::PFD_DRAW_TO_BITMAP | win32::PFD_GENERIC_FORMAT;
+                                     : win32::PFD_DRAW_TO_BITMAP | win32::PFD_GENERIC_FORMAT;
 }
 
 void PFToVisual(const PIXELFORMATDESCRIPTOR* pfd, DOV_visual_t* v) {
@@ -312,8 +319,8 @@ int DOV_glSetVisual(DOVDC* dc, const DOV_visual_t* visual) {
     pfd.dwFlags |= win32::PFD_GENERIC_FORMAT;
     format = choose(hdc, &pfd);
   }
-  if (!format ||
-      !entry<win32::BOOL (*)(win32::HDC, int, const PIXELFORMATDESCRIPTOR*)>(E().SetPixelFormat)(hdc, format, &pfd)) {
+  if (!format || !entry<win32::BOOL (*)(win32::HDC, int, const PIXELFORMATDESCRIPTOR*)>(
+                     E().SetPixelFormat)(hdc, format, &pfd)) {
     destroyOffscreen(dc);
     return 0;
   }
@@ -382,7 +389,8 @@ int DOV_glCreateContext(DOVDC* dc, int flags) {
         std::memcpy(pal, __DOV_halftonePal.data(), sizeof pal);
       } else {
         PIXELFORMATDESCRIPTOR pfd{};
-        entry<Describe_t>(E().DescribePixelFormat)(GetOpenGL_HDC(dc), o->glPixelFormat, sizeof pfd, &pfd);
+        entry<Describe_t>(E().DescribePixelFormat)(GetOpenGL_HDC(dc), o->glPixelFormat, sizeof pfd,
+                                                   &pfd);
         CreateRGBPalette(&pfd, pal, DOV_isDisplayDC(o));
       }
       DOV_glSetPalette(dc, pal, 256, 0);
@@ -455,15 +463,16 @@ void DOV_glResizeBuffers(DOVDC* dc) {
   }
   if (!o->glDC) {
     if (DOV_isWindowedDC(o) && o->hglrc)
-      entry<win32::BOOL (*)(win32::HDC, win32::HGLRC)>(E().wglMakeCurrent)(GetOpenGL_HDC(o), o->hglrc);
+      entry<win32::BOOL (*)(win32::HDC, win32::HGLRC)>(E().wglMakeCurrent)(GetOpenGL_HDC(o),
+                                                                           o->hglrc);
     return;
   }
   const bool current = __DOV_dcPtr == o->glDC;
   destroyOffscreen(o);
   win32::HDC hdc = GetOpenGL_HDC(o);
   if (!hdc) DOV_fatalError("Out of memory re-sizing OpenGL buffers!");
-  entry<win32::BOOL (*)(win32::HDC, int, const PIXELFORMATDESCRIPTOR*)>(E().SetPixelFormat)(hdc, o->glPixelFormat,
-                                                                                          nullptr);
+  entry<win32::BOOL (*)(win32::HDC, int, const PIXELFORMATDESCRIPTOR*)>(E().SetPixelFormat)(
+      hdc, o->glPixelFormat, nullptr);
   if (current) DOV_makeCurrentDC(static_cast<DOVDC*>(o->glDC));
   if (o->hglrc) entry<win32::BOOL (*)(win32::HDC, win32::HGLRC)>(E().wglMakeCurrent)(hdc, o->hglrc);
 }
@@ -495,7 +504,8 @@ void gl_WindowPos4fMESA(gl::GLfloat x, gl::GLfloat y, gl::GLfloat z, gl::GLfloat
   entry<void (*)(gl::GLdouble, gl::GLdouble)>(e.glDepthRange)(z, z);
   // A 2 x 2 viewport around the point: the raster position lands at its fractional part.
   const int ix = static_cast<int>(x), iy = static_cast<int>(y);
-  entry<void (*)(gl::GLint, gl::GLint, gl::GLsizei, gl::GLsizei)>(e.glViewport)(ix - 1, iy - 1, 2, 2);
+  entry<void (*)(gl::GLint, gl::GLint, gl::GLsizei, gl::GLsizei)>(e.glViewport)(ix - 1, iy - 1, 2,
+                                                                                2);
   entry<void (*)(gl::GLfloat, gl::GLfloat, gl::GLfloat, gl::GLfloat)>(e.glRasterPos4f)(
       x - static_cast<gl::GLfloat>(ix), y - static_cast<gl::GLfloat>(iy), 0, w);
   entry<void (*)()>(e.glPopMatrix)();
@@ -508,7 +518,8 @@ namespace {
 
 void windowPos(double x, double y, double z = 0, double w = 1) {
   entry<void (*)(gl::GLfloat, gl::GLfloat, gl::GLfloat, gl::GLfloat)>(kWindowPos)(
-      static_cast<gl::GLfloat>(x), static_cast<gl::GLfloat>(y), static_cast<gl::GLfloat>(z), static_cast<gl::GLfloat>(w));
+      static_cast<gl::GLfloat>(x), static_cast<gl::GLfloat>(y), static_cast<gl::GLfloat>(z),
+      static_cast<gl::GLfloat>(w));
 }
 
 }  // namespace
@@ -529,10 +540,18 @@ void glWindowPos3ivMESA(const gl::GLint* p) { windowPos(p[0], p[1], p[2]); }
 void glWindowPos3svMESA(const gl::GLshort* p) { windowPos(p[0], p[1], p[2]); }
 void glWindowPos3fvMESA(const gl::GLfloat* p) { windowPos(p[0], p[1], p[2]); }
 void glWindowPos3dvMESA(const gl::GLdouble* p) { windowPos(p[0], p[1], p[2]); }
-void glWindowPos4iMESA(gl::GLint x, gl::GLint y, gl::GLint z, gl::GLint w) { windowPos(x, y, z, w); }
-void glWindowPos4sMESA(gl::GLshort x, gl::GLshort y, gl::GLshort z, gl::GLshort w) { windowPos(x, y, z, w); }
-void glWindowPos4fMESA(gl::GLfloat x, gl::GLfloat y, gl::GLfloat z, gl::GLfloat w) { windowPos(x, y, z, w); }
-void glWindowPos4dMESA(gl::GLdouble x, gl::GLdouble y, gl::GLdouble z, gl::GLdouble w) { windowPos(x, y, z, w); }
+void glWindowPos4iMESA(gl::GLint x, gl::GLint y, gl::GLint z, gl::GLint w) {
+  windowPos(x, y, z, w);
+}
+void glWindowPos4sMESA(gl::GLshort x, gl::GLshort y, gl::GLshort z, gl::GLshort w) {
+  windowPos(x, y, z, w);
+}
+void glWindowPos4fMESA(gl::GLfloat x, gl::GLfloat y, gl::GLfloat z, gl::GLfloat w) {
+  windowPos(x, y, z, w);
+}
+void glWindowPos4dMESA(gl::GLdouble x, gl::GLdouble y, gl::GLdouble z, gl::GLdouble w) {
+  windowPos(x, y, z, w);
+}
 void glWindowPos4ivMESA(const gl::GLint* p) { windowPos(p[0], p[1], p[2], p[3]); }
 void glWindowPos4svMESA(const gl::GLshort* p) { windowPos(p[0], p[1], p[2], p[3]); }
 void glWindowPos4fvMESA(const gl::GLfloat* p) { windowPos(p[0], p[1], p[2], p[3]); }

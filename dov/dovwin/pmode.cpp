@@ -22,16 +22,29 @@ F entry(enum DOV_fsDirectEntry which, bool load = true) {
   return f;
 }
 
-#define DOV_FORWARD_(name, entryName, ...) entry<decltype(&fsdir::name)>(DOV_fs_##entryName)(__VA_ARGS__)
+#define DOV_FORWARD_(name, entryName, ...) \
+  entry<decltype(&fsdir::name)>(DOV_fs_##entryName)(__VA_ARGS__)
 
 }  // namespace
 
-uint8_t PM_getByte(unsigned sel, unsigned off) { return DOV_FORWARD_(PM_getByte, PM_getByte, sel, off); }
-uint16_t PM_getWord(unsigned sel, unsigned off) { return DOV_FORWARD_(PM_getWord, PM_getWord, sel, off); }
-uint32_t PM_getLong(unsigned sel, unsigned off) { return DOV_FORWARD_(PM_getLong, PM_getLong, sel, off); }
-void PM_setByte(unsigned sel, unsigned off, uint8_t value) { DOV_FORWARD_(PM_setByte, PM_setByte, sel, off, value); }
-void PM_setWord(unsigned sel, unsigned off, uint16_t value) { DOV_FORWARD_(PM_setWord, PM_setWord, sel, off, value); }
-void PM_setLong(unsigned sel, unsigned off, uint32_t value) { DOV_FORWARD_(PM_setLong, PM_setLong, sel, off, value); }
+uint8_t PM_getByte(unsigned sel, unsigned off) {
+  return DOV_FORWARD_(PM_getByte, PM_getByte, sel, off);
+}
+uint16_t PM_getWord(unsigned sel, unsigned off) {
+  return DOV_FORWARD_(PM_getWord, PM_getWord, sel, off);
+}
+uint32_t PM_getLong(unsigned sel, unsigned off) {
+  return DOV_FORWARD_(PM_getLong, PM_getLong, sel, off);
+}
+void PM_setByte(unsigned sel, unsigned off, uint8_t value) {
+  DOV_FORWARD_(PM_setByte, PM_setByte, sel, off, value);
+}
+void PM_setWord(unsigned sel, unsigned off, uint16_t value) {
+  DOV_FORWARD_(PM_setWord, PM_setWord, sel, off, value);
+}
+void PM_setLong(unsigned sel, unsigned off, uint32_t value) {
+  DOV_FORWARD_(PM_setLong, PM_setLong, sel, off, value);
+}
 void PM_memcpynf(void* dst, unsigned sel, unsigned off, unsigned count) {
   DOV_FORWARD_(PM_memcpynf, PM_memcpynf, dst, sel, off, count);
 }
@@ -52,11 +65,15 @@ void PM_mapRealPointer(unsigned* sel, unsigned* off, unsigned segment, unsigned 
 int PM_allocRealSeg(unsigned size, unsigned* sel, unsigned* off, unsigned* rseg, unsigned* roff) {
   return DOV_FORWARD_(PM_allocRealSeg, PM_allocRealSeg, size, sel, off, rseg, roff);
 }
-void PM_freeRealSeg(unsigned sel, unsigned off) { DOV_FORWARD_(PM_freeRealSeg, PM_freeRealSeg, sel, off); }
+void PM_freeRealSeg(unsigned sel, unsigned off) {
+  DOV_FORWARD_(PM_freeRealSeg, PM_freeRealSeg, sel, off);
+}
 void PM_callRealMode(unsigned segment, unsigned offset, RMREGS* regs, RMSREGS* sregs) {
   DOV_FORWARD_(PM_callRealMode, PM_callRealMode, segment, offset, regs, sregs);
 }
-int PM_int86(int intno, RMREGS* in, RMREGS* out) { return DOV_FORWARD_(PM_int86, PM_int86, intno, in, out); }
+int PM_int86(int intno, RMREGS* in, RMREGS* out) {
+  return DOV_FORWARD_(PM_int86, PM_int86, intno, in, out);
+}
 int PM_int86x(int intno, RMREGS* in, RMREGS* out, RMSREGS* sregs) {
   return DOV_FORWARD_(PM_int86x, PM_int86x, intno, in, out, sregs);
 }
@@ -68,12 +85,20 @@ void* VF_init(uint32_t base, int bankSize, int codeLen, void* bankFunc) {
   return DOV_FORWARD_(VF_init, VF_init, base, bankSize, codeLen, bankFunc);
 }
 void VF_exit() { DOV_FORWARD_(VF_exit, VF_exit); }
-void __PM_getRMvect(int intno, uint32_t* realisr) { DOV_FORWARD_(PM_getRMvect, _PM_getRMvect, intno, realisr); }
-void __PM_setRMvect(int intno, uint32_t realisr) { DOV_FORWARD_(PM_setRMvect, _PM_setRMvect, intno, realisr); }
+void __PM_getRMvect(int intno, uint32_t* realisr) {
+  DOV_FORWARD_(PM_getRMvect, _PM_getRMvect, intno, realisr);
+}
+void __PM_setRMvect(int intno, uint32_t realisr) {
+  DOV_FORWARD_(PM_setRMvect, _PM_setRMvect, intno, realisr);
+}
 
 // Hot paths: the library is loaded by the mode set that comes first.
-void PM_setBankA(int bank) { entry<decltype(&fsdir::PM_setBankA)>(DOV_fs_PM_setBankA, false)(bank); }
-void PM_setBankAB(int bank) { entry<decltype(&fsdir::PM_setBankAB)>(DOV_fs_PM_setBankAB, false)(bank); }
+void PM_setBankA(int bank) {
+  entry<decltype(&fsdir::PM_setBankA)>(DOV_fs_PM_setBankA, false)(bank);
+}
+void PM_setBankAB(int bank) {
+  entry<decltype(&fsdir::PM_setBankAB)>(DOV_fs_PM_setBankAB, false)(bank);
+}
 void PM_setCRTStart(int x, int y, int waitVRT) {
   entry<decltype(&fsdir::PM_setCRTStart)>(DOV_fs_PM_setCRTStart, false)(x, y, waitVRT);
 }

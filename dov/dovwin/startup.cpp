@@ -78,11 +78,13 @@ void DOV_beep() { win32::MessageBeep(0xFFFFFFFFu); }
 void DOV_disableAutoPlay_() {
   win32::HKEY key = nullptr;
   if (win32::RegOpenKeyEx(win32::HKEY_CURRENT_USER, _szAutoPlayKey, 0,
-                          win32::KEY_QUERY_VALUE | win32::KEY_SET_VALUE, &key) != win32::ERROR_SUCCESS)
+                          win32::KEY_QUERY_VALUE | win32::KEY_SET_VALUE,
+                          &key) != win32::ERROR_SUCCESS)
     return;
   win32::BYTE data[4] = {};
   win32::DWORD type = 0, size = sizeof data;
-  if (win32::RegQueryValueEx(key, _szAutoPlayValue, nullptr, &type, data, &size) == win32::ERROR_SUCCESS &&
+  if (win32::RegQueryValueEx(key, _szAutoPlayValue, nullptr, &type, data, &size) ==
+          win32::ERROR_SUCCESS &&
       size > 0) {
     DOVWinState& s = DOVWIN_state;
     if (!s.autoPlaySaved) {
@@ -101,8 +103,8 @@ void DOV_restoreAutoPlay_() {
   DOVWinState& s = DOVWIN_state;
   if (!s.autoPlaySaved) return;
   win32::HKEY key = nullptr;
-  if (win32::RegOpenKeyEx(win32::HKEY_CURRENT_USER, _szAutoPlayKey, 0, win32::KEY_SET_VALUE, &key) !=
-      win32::ERROR_SUCCESS)
+  if (win32::RegOpenKeyEx(win32::HKEY_CURRENT_USER, _szAutoPlayKey, 0, win32::KEY_SET_VALUE,
+                          &key) != win32::ERROR_SUCCESS)
     return;
   win32::RegSetValueEx(key, _szAutoPlayValue, 0, s.autoPlayType, s.autoPlayData, s.autoPlaySize);
   win32::RegCloseKey(key);

@@ -16,7 +16,8 @@ void DOV_beep();
 
 // The CD AutoPlay policy of the current user: switched off while the library owns the screen,
 // then put back exactly as it was.
-inline constexpr char _szAutoPlayKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\Explorer";
+inline constexpr char _szAutoPlayKey[] =
+    "Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\Explorer";
 inline constexpr char _szAutoPlayValue[] = "NoDriveTypeAutoRun";
 void DOV_disableAutoPlay_();
 void DOV_restoreAutoPlay_();

@@ -9,8 +9,8 @@
 #include "dov/internal.h"
 #include "dov/palette.h"
 
-const driverRecord_t WINDC_driver =
-    DOV_makeDriverRecord("WINDC.DRV", "Windowed device context driver", 0, nullptr, WINDC_initDriver);
+const driverRecord_t WINDC_driver = DOV_makeDriverRecord(
+    "WINDC.DRV", "Windowed device context driver", 0, nullptr, WINDC_initDriver);
 
 namespace {
 
@@ -24,7 +24,8 @@ HWND hwndOf(const DOVDC* dc) { return static_cast<HWND>(dc->hwnd); }
 
 // The memory context whose surface starts at `surface` (the copy slots are handed the surface).
 const DOVDC* memoryContextOf(const void* surface) {
-  if (__DOV_dcPtr && __DOV_dc.deviceType == DOV_MEMORY_DC && __DOV_dc.surface == surface) return &__DOV_dc;
+  if (__DOV_dcPtr && __DOV_dc.deviceType == DOV_MEMORY_DC && __DOV_dc.surface == surface)
+    return &__DOV_dc;
   if (!__DOV_memDCList) return nullptr;
   for (void* n = LST_first_(__DOV_memDCList); n; n = LST_next_(n)) {
     auto* dc = static_cast<const DOVDC*>(n);
@@ -61,7 +62,8 @@ void findPixelFormat(DOVDC* dc, HDC hdc) {
   mi.numberOfPlanes = win32::GetDeviceCaps(hdc, win32::PLANES);
   if (mi.bitsPerPixel <= 8) return;
   win32::BITMAPINFO bi{};
-  bi.bmiHeader = {40, 1, 1, 1, static_cast<win32::WORD>(mi.bitsPerPixel), win32::BI_BITFIELDS, 0, 0, 0, 0, 0};
+  bi.bmiHeader = {40, 1, 1, 1, static_cast<win32::WORD>(mi.bitsPerPixel), win32::BI_BITFIELDS, 0,
+                  0,  0, 0, 0};
   uint32_t red = 0;
   if (win32::HBITMAP probe = win32::CreateCompatibleBitmap(hdc, 1, 1)) {
     if (win32::GetDIBits(hdc, probe, 0, 1, nullptr, &bi, win32::DIB_RGB_COLORS))
@@ -105,11 +107,13 @@ int32_t imageBytes(const dibHeader_t* info) {
 win32::BITMAPINFO bitmapInfoOf(const dibHeader_t* info) {
   static_assert(sizeof(dibHeader_t::colors) == sizeof(win32::BITMAPINFO::bmiColors));
   win32::BITMAPINFO bi{};
+  // clang-format off
   bi.bmiHeader = {static_cast<win32::DWORD>(info->size), info->width, info->height,
                   static_cast<win32::WORD>(info->planes), static_cast<win32::WORD>(info->bitCount),
                   static_cast<win32::DWORD>(info->compression), static_cast<win32::DWORD>(info->sizeImage),
                   info->xPelsPerMeter, info->yPelsPerMeter, static_cast<win32::DWORD>(info->clrUsed),
                   static_cast<win32::DWORD>(info->clrImportant)};
+  // clang-format on
   std::memcpy(bi.bmiColors, info->colors, sizeof bi.bmiColors);
   return bi;
 }
@@ -215,7 +219,8 @@ void WINDC_realizePalette(DOVDC* dc, palette_t* pal, int num, int index, int wai
         // The desktop keeps its static colours where they are.
         win32::GetSystemPaletteEntries(screen, 0, 256, lp.palPalEntry);
         for (int i = 0; i < 256; ++i)
-          lp.palPalEntry[i] = isStaticIndex(i) ? win32::PALETTEENTRY{lp.palPalEntry[i].peRed, lp.palPalEntry[i].peGreen,
+          lp.palPalEntry[i] = isStaticIndex(i) ? win32::PALETTEENTRY{lp.palPalEntry[i].peRed,
+                                                                     lp.palPalEntry[i].peGreen,
                                                                      lp.palPalEntry[i].peBlue, 0}
                                                : entryOf(pal[i], win32::PC_RESERVED);
       } else {
@@ -239,25 +244,27 @@ void WINDC_realizePalette(DOVDC* dc, palette_t* pal, int num, int index, int wai
   win32::ReleaseDC(nullptr, screen);
 }
 
-void WINDC_putImage(DOVDC* dc, int left, int top, int right, int bottom, int dstLeft, int dstTop, int,
-                    const void* source, int) {
+void WINDC_putImage(DOVDC* dc, int left, int top, int right, int bottom, int dstLeft, int dstTop,
+                    int, const void* source, int) {
   const DOVDC* src = memoryContextOf(source);
   if (!src || !src->hdc) return;
   HDC dst = hdcOf(&DOV_live_(dc));
   if (__DOV_bltType == 0) {
-    win32::BitBlt(dst, dstLeft, dstTop, right - left, bottom - top, hdcOf(src), left, top, win32::SRCCOPY);
+    win32::BitBlt(dst, dstLeft, dstTop, right - left, bottom - top, hdcOf(src), left, top,
+                  win32::SRCCOPY);
   } else if (__DOV_bltType == 1 && S().pWinGBitBlt) {
     S().pWinGBitBlt(dst, dstLeft, dstTop, right - left, bottom - top, hdcOf(src), left, top);
   }
 }
 
-void WINDC_translateImage(DOVDC* dc, int left, int top, int right, int bottom, int dstLeft, int dstTop, int op,
-                          const void* surface, int bytesPerLine, int, const palette_t*, const pixel_format_t*) {
+void WINDC_translateImage(DOVDC* dc, int left, int top, int right, int bottom, int dstLeft,
+                          int dstTop, int op, const void* surface, int bytesPerLine, int,
+                          const palette_t*, const pixel_format_t*) {
   WINDC_putImage(dc, left, top, right, bottom, dstLeft, dstTop, op, surface, bytesPerLine);
 }
 
-void WINDC_stretchBlt(DOVDC* dst, DOVDC* src, int left, int top, int right, int bottom, int dstLeft, int dstTop,
-                      fix32_t zoomX, fix32_t zoomY, const palette_t*, int) {
+void WINDC_stretchBlt(DOVDC* dst, DOVDC* src, int left, int top, int right, int bottom, int dstLeft,
+                      int dstTop, fix32_t zoomX, fix32_t zoomY, const palette_t*, int) {
   auto scaled = [](int size, fix32_t zoom) {
     int64_t v = ((static_cast<int64_t>(size) << 16) * zoom + 0x8000) >> 16;
     return static_cast<int>((v + 0x8000) >> 16);
@@ -274,14 +281,16 @@ void WINDC_stretchBlt(DOVDC* dst, DOVDC* src, int left, int top, int right, int 
   }
 }
 
-void WINDC_stretchBlt1x2(DOVDC* dst, DOVDC* src, int left, int top, int right, int bottom, int dstLeft, int dstTop,
-                         const palette_t* pal, int idPal) {
-  WINDC_stretchBlt(dst, src, left, top, right, bottom, dstLeft, dstTop, 0x10000, 0x20000, pal, idPal);
+void WINDC_stretchBlt1x2(DOVDC* dst, DOVDC* src, int left, int top, int right, int bottom,
+                         int dstLeft, int dstTop, const palette_t* pal, int idPal) {
+  WINDC_stretchBlt(dst, src, left, top, right, bottom, dstLeft, dstTop, 0x10000, 0x20000, pal,
+                   idPal);
 }
 
-void WINDC_stretchBlt2x2(DOVDC* dst, DOVDC* src, int left, int top, int right, int bottom, int dstLeft, int dstTop,
-                         const palette_t* pal, int idPal) {
-  WINDC_stretchBlt(dst, src, left, top, right, bottom, dstLeft, dstTop, 0x20000, 0x20000, pal, idPal);
+void WINDC_stretchBlt2x2(DOVDC* dst, DOVDC* src, int left, int top, int right, int bottom,
+                         int dstLeft, int dstTop, const palette_t* pal, int idPal) {
+  WINDC_stretchBlt(dst, src, left, top, right, bottom, dstLeft, dstTop, 0x20000, 0x20000, pal,
+                   idPal);
 }
 
 int DOV_activatePalette(DOVDC* dc, bool unrealize) {

@@ -20,9 +20,8 @@ void WINDC_putImage(DOVDC* dc, int left, int top, int right, int bottom, int dst
 void WINDC_translateImage(DOVDC* dc, int left, int top, int right, int bottom, int dstLeft,
                           int dstTop, int op, const void* surface, int bytesPerLine,
                           int bitsPerPixel, const palette_t* pal, const pixel_format_t* pf);
-void WINDC_stretchBlt(DOVDC* dst, DOVDC* src, int left, int top, int right, int bottom,
-                      int dstLeft, int dstTop, fix32_t zoomX, fix32_t zoomY, const palette_t* pal,
-                      int idPal);
+void WINDC_stretchBlt(DOVDC* dst, DOVDC* src, int left, int top, int right, int bottom, int dstLeft,
+                      int dstTop, fix32_t zoomX, fix32_t zoomY, const palette_t* pal, int idPal);
 void WINDC_stretchBlt1x2(DOVDC* dst, DOVDC* src, int left, int top, int right, int bottom,
                          int dstLeft, int dstTop, const palette_t* pal, int idPal);
 void WINDC_stretchBlt2x2(DOVDC* dst, DOVDC* src, int left, int top, int right, int bottom,

@@ -24,12 +24,12 @@ struct DefaultPalette {
     for (const auto& ring : rings) {
       const int hi = ring[0], lo = ring[1];
       const int s[5] = {lo, lo + (hi - lo) / 4, lo + (hi - lo) / 2, lo + 3 * (hi - lo) / 4, hi};
-      for (int i = 0; i < 4; ++i) set(n++, s[i], lo, hi);      // blue to magenta
-      for (int i = 4; i > 0; --i) set(n++, hi, lo, s[i]);      // magenta to red
-      for (int i = 0; i < 4; ++i) set(n++, hi, s[i], lo);      // red to yellow
-      for (int i = 4; i > 0; --i) set(n++, s[i], hi, lo);      // yellow to green
-      for (int i = 0; i < 4; ++i) set(n++, lo, hi, s[i]);      // green to cyan
-      for (int i = 4; i > 0; --i) set(n++, lo, s[i], hi);      // cyan to blue
+      for (int i = 0; i < 4; ++i) set(n++, s[i], lo, hi);  // blue to magenta
+      for (int i = 4; i > 0; --i) set(n++, hi, lo, s[i]);  // magenta to red
+      for (int i = 0; i < 4; ++i) set(n++, hi, s[i], lo);  // red to yellow
+      for (int i = 4; i > 0; --i) set(n++, s[i], hi, lo);  // yellow to green
+      for (int i = 0; i < 4; ++i) set(n++, lo, hi, s[i]);  // green to cyan
+      for (int i = 4; i > 0; --i) set(n++, lo, s[i], hi);  // cyan to blue
     }
     while (n < 256) set(n++, 0, 0, 0);
   }

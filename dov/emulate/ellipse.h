@@ -11,5 +11,4 @@ void __EMU__fatPenEllipse(int left, int top, int A, int B, int clip);
 void __EMU__ellipseArc(int left, int top, int A, int B, int startAngle, int endAngle, int clip);
 void __EMU__fatPenEllipseArc(int left, int top, int A, int B, int startAngle, int endAngle,
                              int clip);
-void __EMU__fillEllipseArc(int left, int top, int A, int B, int startAngle, int endAngle,
-                           int clip);
+void __EMU__fillEllipseArc(int left, int top, int A, int B, int startAngle, int endAngle, int clip);

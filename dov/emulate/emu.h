@@ -57,8 +57,7 @@ struct DOV_repack_t {
       return ((c >> dAdj) & dMask) << dPos;
     };
     return channel(s.redPos, s.redMask, s.redAdjust, d.redPos, d.redMask, d.redAdjust) |
-           channel(s.greenPos, s.greenMask, s.greenAdjust, d.greenPos, d.greenMask,
-                   d.greenAdjust) |
+           channel(s.greenPos, s.greenMask, s.greenAdjust, d.greenPos, d.greenMask, d.greenAdjust) |
            channel(s.bluePos, s.blueMask, s.blueAdjust, d.bluePos, d.blueMask, d.blueAdjust);
   }
 
@@ -75,10 +74,10 @@ uint8_t* DOV_repackRun_(const uint8_t* src, int srcBytes, uint8_t* dst, int dstB
                         const uint32_t* steps, const DOV_repack_t& repack);
 
 // Image get/put between a context and a memory block of the context's own format.
-void __EMU__getImage(DOVDC* dc, int left, int top, int right, int bottom, int dstLeft,
-                     int dstTop, int op, void* dstSurface, int dstBytesPerLine);
-void __EMU__putImage(DOVDC* dc, int left, int top, int right, int bottom, int dstLeft,
-                     int dstTop, int op, const void* source, int sourceBytesPerLine);
+void __EMU__getImage(DOVDC* dc, int left, int top, int right, int bottom, int dstLeft, int dstTop,
+                     int op, void* dstSurface, int dstBytesPerLine);
+void __EMU__putImage(DOVDC* dc, int left, int top, int right, int bottom, int dstLeft, int dstTop,
+                     int op, const void* source, int sourceBytesPerLine);
 
 // Divots: an 18-byte header (left, top, right, bottom as i32, bytes per line as i16), then the
 // saved lines.
@@ -93,8 +92,8 @@ void __EMU__stretchBlt1x2(DOVDC* dst, DOVDC* src, int left, int top, int right, 
 void __EMU__stretchBlt2x2(DOVDC* dst, DOVDC* src, int left, int top, int right, int bottom,
                           int dstLeft, int dstTop, const palette_t* pal, int idPal);
 void __EMU__stretchBlt(DOVDC* dst, DOVDC* src, int left, int top, int right, int bottom,
-                       int dstLeft, int dstTop, fix32_t zoomx, fix32_t zoomy,
-                       const palette_t* pal, int idPal);
+                       int dstLeft, int dstTop, fix32_t zoomx, fix32_t zoomy, const palette_t* pal,
+                       int idPal);
 // True when a stretch or copy from src to dst needs no pixel translation: same depth and, at
 // palette depths with the identity check on, equal colour tables; above 8 bits equal channel
 // positions.
@@ -112,8 +111,7 @@ void __EMU__dstTransBlt(DOVDC* dst, DOVDC* src, int left, int top, int right, in
 
 // Monochrome images: set bits drawn in the context's colour and write mode, clipped to its
 // device clip rectangle.
-void __EMU__putMonoImage(DOVDC* dc, int x, int y, int byteWidth, int height,
-                         const uint8_t* image);
+void __EMU__putMonoImage(DOVDC* dc, int x, int y, int byteWidth, int height, const uint8_t* image);
 void __EMU__putMouseImage(DOVDC* dc, int x, int y, int byteWidth, int height,
                           const uint8_t* andMask, const uint8_t* xorMask, color_t color);
 

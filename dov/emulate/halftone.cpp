@@ -50,14 +50,14 @@ void toHalftone(DOVDC* dst, int left, int top, int right, int bottom, int dstLef
 
 void __DOV_translateRGB15to8(DOVDC* dst, int left, int top, int right, int bottom, int dstLeft,
                              int dstTop, int srcBytesPerLine, const void* srcSurface, int op) {
-  toHalftone<from15, 2>(dst, left, top, right, bottom, dstLeft, dstTop, srcBytesPerLine,
-                        srcSurface, op);
+  toHalftone<from15, 2>(dst, left, top, right, bottom, dstLeft, dstTop, srcBytesPerLine, srcSurface,
+                        op);
 }
 
 void __DOV_translateRGB16to8(DOVDC* dst, int left, int top, int right, int bottom, int dstLeft,
                              int dstTop, int srcBytesPerLine, const void* srcSurface, int op) {
-  toHalftone<from16, 2>(dst, left, top, right, bottom, dstLeft, dstTop, srcBytesPerLine,
-                        srcSurface, op);
+  toHalftone<from16, 2>(dst, left, top, right, bottom, dstLeft, dstTop, srcBytesPerLine, srcSurface,
+                        op);
 }
 
 void __DOV_translateRGB24to8(DOVDC* dst, int left, int top, int right, int bottom, int dstLeft,

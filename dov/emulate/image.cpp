@@ -56,8 +56,8 @@ Header readHeader(const void* divot) {
 
 }  // namespace
 
-void __EMU__getImage(DOVDC* dc, int left, int top, int right, int bottom, int dstLeft,
-                     int dstTop, int op, void* dstSurface, int dstBytesPerLine) {
+void __EMU__getImage(DOVDC* dc, int left, int top, int right, int bottom, int dstLeft, int dstTop,
+                     int op, void* dstSurface, int dstBytesPerLine) {
   const int bpp = dc->mi.bitsPerPixel;
   dc->beginPixel(dc);
   for (int y = top; y < bottom; ++y) {
@@ -70,8 +70,8 @@ void __EMU__getImage(DOVDC* dc, int left, int top, int right, int bottom, int ds
   dc->endPixel(dc);
 }
 
-void __EMU__putImage(DOVDC* dc, int left, int top, int right, int bottom, int dstLeft,
-                     int dstTop, int op, const void* source, int sourceBytesPerLine) {
+void __EMU__putImage(DOVDC* dc, int left, int top, int right, int bottom, int dstLeft, int dstTop,
+                     int op, const void* source, int sourceBytesPerLine) {
   const int bpp = dc->mi.bitsPerPixel;
   const int width = right - left;
   dc->beginPixel(dc);
@@ -156,8 +156,7 @@ void __EMU__dstTransBlt(DOVDC* dst, DOVDC* src, int left, int top, int right, in
            dst->putDstTransparent);
 }
 
-void __EMU__putMonoImage(DOVDC* dc, int x, int y, int byteWidth, int height,
-                         const uint8_t* image) {
+void __EMU__putMonoImage(DOVDC* dc, int x, int y, int byteWidth, int height, const uint8_t* image) {
   if (byteWidth <= 0 || height <= 0) return;
   // Pixels are drawn through the current copy, so the context is current for the call.
   DOVDC* old = DOV_makeCurrentDC(dc);

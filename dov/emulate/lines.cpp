@@ -92,9 +92,9 @@ void __EMU__rgbLine(fix32_t x1, fix32_t y1, fix32_t r1, fix32_t g1, fix32_t b1, 
     int64_t r = r1, g = g1, b = b1;
     const DOV_putPixel_t put = dc.mi.bitsPerPixel <= 8 ? dc.ditherPixel : dc.putPixel;
     walk.run([&](int x, int y) {
-      dc.intColor = DOV_packColor(&dc.pf, static_cast<int>((r >> 16) & 255),
-                                  static_cast<int>((g >> 16) & 255),
-                                  static_cast<int>((b >> 16) & 255));
+      dc.intColor =
+          DOV_packColor(&dc.pf, static_cast<int>((r >> 16) & 255),
+                        static_cast<int>((g >> 16) & 255), static_cast<int>((b >> 16) & 255));
       put(x, y);
       r += dr;
       g += dg;

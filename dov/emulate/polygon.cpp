@@ -116,8 +116,7 @@ int topOf(int n, Get get) {
 
 }  // namespace
 
-void __EMU__polygon(int count, const void* vertices, int stride, fix32_t xOffset,
-                    fix32_t yOffset) {
+void __EMU__polygon(int count, const void* vertices, int stride, fix32_t xOffset, fix32_t yOffset) {
   if (count < 3) return;
   DOV_ScratchUse scratch(2 * static_cast<size_t>(count) * sizeof(Vtx));
   auto* a = reinterpret_cast<Vtx*>(scratch.data());
@@ -138,14 +137,16 @@ void __EMU__tri(const fxpoint_t* v1, const fxpoint_t* v2, const fxpoint_t* v3, f
   if (p[1]->y < p[0]->y) std::swap(p[0], p[1]);
   if (p[2]->y < p[1]->y) std::swap(p[1], p[2]);
   if (p[1]->y < p[0]->y) std::swap(p[0], p[1]);
-  const auto at = [&](int i) { return Vtx{int64_t{p[i]->x} + xOffset, int64_t{p[i]->y} + yOffset}; };
+  const auto at = [&](int i) {
+    return Vtx{int64_t{p[i]->x} + xOffset, int64_t{p[i]->y} + yOffset};
+  };
   const Vtx a[3] = {at(0), at(1), at(2)};
   const Vtx b[3] = {at(0), at(2), at(1)};
   renderPoly(a, 3, b, 3);
 }
 
-void __EMU__quad(const fxpoint_t* v1, const fxpoint_t* v2, const fxpoint_t* v3,
-                 const fxpoint_t* v4, fix32_t xOffset, fix32_t yOffset) {
+void __EMU__quad(const fxpoint_t* v1, const fxpoint_t* v2, const fxpoint_t* v3, const fxpoint_t* v4,
+                 fix32_t xOffset, fix32_t yOffset) {
   const fxpoint_t* p[4] = {v1, v2, v3, v4};
   const auto at = [&](int i) {
     return Vtx{int64_t{p[i & 3]->x} + xOffset, int64_t{p[i & 3]->y} + yOffset};
@@ -165,7 +166,7 @@ void __EMU__quad(const fxpoint_t* v1, const fxpoint_t* v2, const fxpoint_t* v3,
 namespace {
 
 struct Edge {
-  int64_t x;      // current pixel x
+  int64_t x;  // current pixel x
   int64_t startY;
   int64_t whole;  // whole pixels moved per line (signed)
   int64_t dir;    // +1 or -1
@@ -257,8 +258,7 @@ void __EMU__complexPolygon(int count, const void* vertices, int stride, fix32_t 
       std::stable_sort(active, active + live,
                        [](const Edge& p, const Edge& q) { return p.x < q.x; });
       for (int i = 0; i + 1 < live; i += 2)
-        span(static_cast<int>(y), static_cast<int>(active[i].x),
-             static_cast<int>(active[i + 1].x));
+        span(static_cast<int>(y), static_cast<int>(active[i].x), static_cast<int>(active[i + 1].x));
     }
     int kept = 0;
     for (int i = 0; i < live; ++i)

@@ -10,11 +10,10 @@
 
 #include "dov/types.h"
 
-void __EMU__polygon(int count, const void* vertices, int stride, fix32_t xOffset,
-                    fix32_t yOffset);
+void __EMU__polygon(int count, const void* vertices, int stride, fix32_t xOffset, fix32_t yOffset);
 void __EMU__complexPolygon(int count, const void* vertices, int stride, fix32_t xOffset,
                            fix32_t yOffset);
 void __EMU__tri(const fxpoint_t* v1, const fxpoint_t* v2, const fxpoint_t* v3, fix32_t xOffset,
                 fix32_t yOffset);
-void __EMU__quad(const fxpoint_t* v1, const fxpoint_t* v2, const fxpoint_t* v3,
-                 const fxpoint_t* v4, fix32_t xOffset, fix32_t yOffset);
+void __EMU__quad(const fxpoint_t* v1, const fxpoint_t* v2, const fxpoint_t* v3, const fxpoint_t* v4,
+                 fix32_t xOffset, fix32_t yOffset);

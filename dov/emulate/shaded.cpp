@@ -51,9 +51,7 @@ int64_t perLine(int64_t from, int64_t to, int64_t dy) {
 
 bool fits(int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; }
 
-int32_t clamp32(i128 v) {
-  return static_cast<int32_t>(std::clamp<i128>(v, INT32_MIN, INT32_MAX));
-}
+int32_t clamp32(i128 v) { return static_cast<int32_t>(std::clamp<i128>(v, INT32_MIN, INT32_MAX)); }
 
 // One chain's current edge: x and the colours at the current line with their steps per line.
 struct Side {
@@ -176,9 +174,8 @@ void emit(DOV_trap_t trap, bool driver, Kind k, const Plane& plane, int64_t y, i
     t.db1 = static_cast<fix32_t>(a.da[2]), t.db2 = static_cast<fix32_t>(b.da[2]);
   }
   if (k.z) {
-    t.z = static_cast<int32_t>(plane.firstZ +
-                               static_cast<uint32_t>(plane.dzRow) *
-                                   static_cast<uint32_t>(y - plane.firstY));
+    t.z = static_cast<int32_t>(plane.firstZ + static_cast<uint32_t>(plane.dzRow) *
+                                                  static_cast<uint32_t>(y - plane.firstY));
     t.dzdx = plane.dzdx;
     t.dzRow = plane.dzRow;
   }
@@ -287,8 +284,8 @@ void fill() {
           const ptrdiff_t at =
               static_cast<ptrdiff_t>(t.y - dc.size.top) * dc.zwidth + (x - dc.size.left);
           if constexpr (ZBits == 16) {
-            const auto cand = static_cast<uint16_t>(
-                (rowZ >> 15) + static_cast<const uint16_t*>(dc.zShare)[x]);
+            const auto cand =
+                static_cast<uint16_t>((rowZ >> 15) + static_cast<const uint16_t*>(dc.zShare)[x]);
             uint16_t& cell = static_cast<uint16_t*>(dc.zbuffer)[at];
             if (cand <= cell) continue;
             cell = cand;
@@ -370,8 +367,8 @@ void __EMU__czQuad(const void* v1, const void* v2, const void* v3, const void* v
                    fix32_t yo, int32_t zo) {
   quad(kCZ, v1, v2, v3, v4, xo, yo, zo);
 }
-void __EMU__rgbzQuad(const void* v1, const void* v2, const void* v3, const void* v4,
-                     fix32_t xo, fix32_t yo, int32_t zo) {
+void __EMU__rgbzQuad(const void* v1, const void* v2, const void* v3, const void* v4, fix32_t xo,
+                     fix32_t yo, int32_t zo) {
   quad(kRGBZ, v1, v2, v3, v4, xo, yo, zo);
 }
 

@@ -32,28 +32,27 @@ struct rgbzvtx_t {
 };
 
 // Shaded polygons without depth.
-void __EMU__cTri(const void* v1, const void* v2, const void* v3, fix32_t xOffset,
-                 fix32_t yOffset);
+void __EMU__cTri(const void* v1, const void* v2, const void* v3, fix32_t xOffset, fix32_t yOffset);
 void __EMU__rgbTri(const void* v1, const void* v2, const void* v3, fix32_t xOffset,
                    fix32_t yOffset);
-void __EMU__cQuad(const void* v1, const void* v2, const void* v3, const void* v4,
-                  fix32_t xOffset, fix32_t yOffset);
-void __EMU__rgbQuad(const void* v1, const void* v2, const void* v3, const void* v4,
-                    fix32_t xOffset, fix32_t yOffset);
+void __EMU__cQuad(const void* v1, const void* v2, const void* v3, const void* v4, fix32_t xOffset,
+                  fix32_t yOffset);
+void __EMU__rgbQuad(const void* v1, const void* v2, const void* v3, const void* v4, fix32_t xOffset,
+                    fix32_t yOffset);
 void __EMU__cTrap();
 void __EMU__rgbTrap();
 
 // Z-buffered polygons.
-void __EMU__zTri(const void* v1, const void* v2, const void* v3, fix32_t xOffset,
-                 fix32_t yOffset, int32_t zOffset);
-void __EMU__czTri(const void* v1, const void* v2, const void* v3, fix32_t xOffset,
-                  fix32_t yOffset, int32_t zOffset);
+void __EMU__zTri(const void* v1, const void* v2, const void* v3, fix32_t xOffset, fix32_t yOffset,
+                 int32_t zOffset);
+void __EMU__czTri(const void* v1, const void* v2, const void* v3, fix32_t xOffset, fix32_t yOffset,
+                  int32_t zOffset);
 void __EMU__rgbzTri(const void* v1, const void* v2, const void* v3, fix32_t xOffset,
                     fix32_t yOffset, int32_t zOffset);
-void __EMU__zQuad(const void* v1, const void* v2, const void* v3, const void* v4,
-                  fix32_t xOffset, fix32_t yOffset, int32_t zOffset);
-void __EMU__czQuad(const void* v1, const void* v2, const void* v3, const void* v4,
-                   fix32_t xOffset, fix32_t yOffset, int32_t zOffset);
+void __EMU__zQuad(const void* v1, const void* v2, const void* v3, const void* v4, fix32_t xOffset,
+                  fix32_t yOffset, int32_t zOffset);
+void __EMU__czQuad(const void* v1, const void* v2, const void* v3, const void* v4, fix32_t xOffset,
+                   fix32_t yOffset, int32_t zOffset);
 void __EMU__rgbzQuad(const void* v1, const void* v2, const void* v3, const void* v4,
                      fix32_t xOffset, fix32_t yOffset, int32_t zOffset);
 void __EMU__zTrap16();

@@ -17,9 +17,9 @@ int stepOf(int64_t i, fix32_t zoom) {
 }
 
 const uint8_t* sourceRun(const DOVDC& src, int x, int y) {
-  return DOV_rowPixel_(static_cast<const uint8_t*>(src.surface) +
-                           static_cast<ptrdiff_t>(y) * src.mi.bytesPerLine,
-                       x, src.mi.bitsPerPixel);
+  return DOV_rowPixel_(
+      static_cast<const uint8_t*>(src.surface) + static_cast<ptrdiff_t>(y) * src.mi.bytesPerLine, x,
+      src.mi.bitsPerPixel);
 }
 
 bool directDepth(int bpp) { return bpp == 15 || bpp == 16 || bpp == 24 || bpp == 32; }
@@ -45,8 +45,8 @@ uint8_t* repackRun(const uint8_t* src, uint8_t* dst, int count, const uint32_t* 
 }
 
 template <int SrcBytes, bool Steps>
-uint8_t* repackTo(int dstBytes, const uint8_t* src, uint8_t* dst, int count,
-                  const uint32_t* steps, const DOV_repack_t& repack) {
+uint8_t* repackTo(int dstBytes, const uint8_t* src, uint8_t* dst, int count, const uint32_t* steps,
+                  const DOV_repack_t& repack) {
   switch (dstBytes) {
     case 2: return repackRun<SrcBytes, 2, Steps>(src, dst, count, steps, repack);
     case 3: return repackRun<SrcBytes, 3, Steps>(src, dst, count, steps, repack);
@@ -79,12 +79,12 @@ namespace {
 struct LineWorker {
   DOVDC* dst;
   const DOVDC* src;
-  int count;               // source pixels per line
-  const uint32_t* steps;   // destination pixels per source pixel
-  int total;               // destination pixels per line
-  uint8_t* out;            // the line, after the step table in the scratch buffer
-  int outOffset;           // offset of `out` from the buffer start (the dither column base)
-  color_t packed[256];     // 8-bit sources into direct colour
+  int count;              // source pixels per line
+  const uint32_t* steps;  // destination pixels per source pixel
+  int total;              // destination pixels per line
+  uint8_t* out;           // the line, after the step table in the scratch buffer
+  int outOffset;          // offset of `out` from the buffer start (the dither column base)
+  color_t packed[256];    // 8-bit sources into direct colour
   std::optional<DOV_repack_t> repack;  // direct colour into direct colour
 
   // Converts one source run into the destination format for destination line y; false when
@@ -184,8 +184,8 @@ bool DOV_sameFormat_(const DOVDC& dst, const DOVDC& src) {
 }
 
 void __EMU__stretchBlt(DOVDC* dst, DOVDC* src, int left, int top, int right, int bottom,
-                       int dstLeft, int dstTop, fix32_t zoomx, fix32_t zoomy,
-                       const palette_t* pal, int idPal) {
+                       int dstLeft, int dstTop, fix32_t zoomx, fix32_t zoomy, const palette_t* pal,
+                       int idPal) {
   const int count = right - left;
   if (!src->surface || count <= 0 || bottom <= top || zoomx <= 0 || zoomy <= 0) return;
   const bool translate = !idPal || !DOV_sameFormat_(*dst, *src);
@@ -199,11 +199,17 @@ void __EMU__stretchBlt(DOVDC* dst, DOVDC* src, int left, int top, int right, int
   DOV_ScratchUse bufScratch(tableBytes + (translate ? static_cast<size_t>(total) * db : 0));
   uint8_t* buf = bufScratch.data();
   auto* steps = reinterpret_cast<uint32_t*>(buf);
-  for (int i = 0; i < count; ++i)
-    steps[i] = static_cast<uint32_t>(stepOf(i, zoomx));
+  for (int i = 0; i < count; ++i) steps[i] = static_cast<uint32_t>(stepOf(i, zoomx));
 
-  LineWorker w{dst, src, count, steps, static_cast<int>(total), buf + tableBytes,
-               static_cast<int>(tableBytes), {}, std::nullopt};
+  LineWorker w{dst,
+               src,
+               count,
+               steps,
+               static_cast<int>(total),
+               buf + tableBytes,
+               static_cast<int>(tableBytes),
+               {},
+               std::nullopt};
   if (translate) {
     if (!idPal && pal) {
       for (int i = 0; i < 256; ++i)

@@ -3,17 +3,17 @@
 
 #include <cstdlib>
 
-#include "game/data/vars.h"
 #include "game/arena/arenas.h"
 #include "game/arena/background.h"
+#include "game/arena/scenery.h"
+#include "game/arena/scroll.h"
+#include "game/data/vars.h"
+#include "game/flow/game_flow.h"
+#include "game/flow/round.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/frames.h"
 #include "game/kernel/fx_table.h"
-#include "game/flow/game_flow.h"
 #include "game/kernel/objutil.h"
-#include "game/flow/round.h"
-#include "game/arena/scenery.h"
-#include "game/arena/scroll.h"
 #include "game/kernel/round_services.h"
 #include "game/kernel/shake.h"
 #include "host/machine/host.h"
@@ -30,8 +30,9 @@ const GameVar<i32> worldtlx_t{"worldtlx_t"}, worldtlx1_t{"worldtlx1_t"}, worldtl
     worldtlx6_t{"worldtlx6_t"}, worldtlx7_t{"worldtlx7_t"}, worldtlx8_t{"worldtlx8_t"};
 
 namespace {
-const GameVar<u32>* const kSavedLists[9] = {&baklst8_t, &baklst7_t, &baklst6_t, &baklst5_t, &baklst4_t,
-                                            &baklst3_t, &baklst2_t, &baklst1_t, &objlst_t};
+const GameVar<u32>* const kSavedLists[9] = {&baklst8_t, &baklst7_t, &baklst6_t,
+                                            &baklst5_t, &baklst4_t, &baklst3_t,
+                                            &baklst2_t, &baklst1_t, &objlst_t};
 const GameVar<i32>* const kSavedCams[9] = {&worldtlx8_t, &worldtlx7_t, &worldtlx6_t,
                                            &worldtlx5_t, &worldtlx4_t, &worldtlx3_t,
                                            &worldtlx2_t, &worldtlx1_t, &worldtlx_t};
@@ -47,16 +48,16 @@ u32 saved_of(u32 live) {
 }  // namespace
 
 const GameArray<u32, 2 * 18 + 1> world_save_table{"world_save_table", [](u32 a) {
-  for (u32 i = 0; i < 9; ++i, a += 8) {
-    wr32(a, live_list(i));
-    wr32(a + 4, kSavedLists[i]->addr());
-  }
-  for (u32 i = 0; i < 9; ++i, a += 8) {
-    wr32(a, live_cam(i));
-    wr32(a + 4, kSavedCams[i]->addr());
-  }
-  wr32(a, 0);
-}};
+                                                    for (u32 i = 0; i < 9; ++i, a += 8) {
+                                                      wr32(a, live_list(i));
+                                                      wr32(a + 4, kSavedLists[i]->addr());
+                                                    }
+                                                    for (u32 i = 0; i < 9; ++i, a += 8) {
+                                                      wr32(a, live_cam(i));
+                                                      wr32(a + 4, kSavedCams[i]->addr());
+                                                    }
+                                                    wr32(a, 0);
+                                                  }};
 
 const GameArray<u32, kTransitionWords> dlists_subway_to_street{"dlists_subway_to_street"},
     dlists_hell_to_cave{"dlists_hell_to_cave"}, dlists_soul_to_tower{"dlists_soul_to_tower"},
@@ -200,11 +201,15 @@ void centre_on(u32 v) {
   if (std::abs(d) < 6) {
     stop_scrolling();
   } else if (d > 0) {
-    if (cam >= right_edge.get()) stop_scrolling();
-    else call(a_ss_20000);
+    if (cam >= right_edge.get())
+      stop_scrolling();
+    else
+      call(a_ss_20000);
   } else {
-    if (cam <= left_edge.get()) stop_scrolling();
-    else call(a_ss_20000_neg);
+    if (cam <= left_edge.get())
+      stop_scrolling();
+    else
+      call(a_ss_20000_neg);
   }
 }
 
@@ -216,9 +221,12 @@ void set_list_yvel(u32 head, i32 v) {
 
 CeilingPieces ceiling_pieces(i16 n) {
   sc::Set set = sc::Set::subway;
-  if (n == 12) set = sc::Set::hell;
-  else if (n == 6) set = sc::Set::soul;
-  else if (n == 15) set = sc::Set::bank;
+  if (n == 12)
+    set = sc::Set::hell;
+  else if (n == 6)
+    set = sc::Set::soul;
+  else if (n == 15)
+    set = sc::Set::bank;
   return {scenery_frame(set, sc::Pic::ceiling_row), scenery_frame(set, sc::Pic::ceiling_left),
           scenery_frame(set, sc::Pic::ceiling_right)};
 }

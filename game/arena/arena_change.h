@@ -43,8 +43,8 @@ struct BlastData : ProcData<BlastData, 64> {
 };
 // The pit cameras (the scroll process, id 6, re-pointed by the pit reaction).
 struct PitWatch : ProcData<PitWatch, 64> {
-  u32 watched;     // 32: the object whose arrival stops the fall (the saws), or 0
-  i16 countdown;   // 36
+  u32 watched;    // 32: the object whose arrival stops the fall (the saws), or 0
+  i16 countdown;  // 36
 };
 #pragma pack(pop)
 VZ_PDATA_AT(BlastData, module, 34);
@@ -57,8 +57,8 @@ VZ_PDATA_AT(PitWatch, countdown, 36);
 // background_blast (rA8 = the victim's object). Keeps rA2.
 void blast_init();
 VZ_DECLARE(background_blast);
-VZ_DECLARE(pit_scroll_proc);     // rA11 the victim's object
-VZ_DECLARE(vz1pit_scroll_proc);  // rA11 the victim's object, rA9 the victim's process
+VZ_DECLARE(pit_scroll_proc);            // rA11 the victim's object
+VZ_DECLARE(vz1pit_scroll_proc);         // rA11 the victim's object, rA9 the victim's process
 VZ_DECLARE_WAKE(a_pit_scroll_stopped);  // where the pit camera rests at the bottom
 
 // The ceiling pieces of arena `n`: row piece, left and right hole edges (frame references).

@@ -5,16 +5,16 @@
 #include <string_view>
 #include <vector>
 
-#include "game/data/vars.h"
+#include "content/arena_content.h"
+#include "content/scenery_content.h"
 #include "game/arena/background.h"
+#include "game/arena/scenery.h"
+#include "game/data/vars.h"
 #include "game/flow/game_flow.h"
 #include "game/kernel/objects.h"
-#include "game/arena/scenery.h"
 #include "host/machine/fatal.h"
 #include "host/machine/host.h"
 #include "host/machine/regs.h"
-#include "content/arena_content.h"
-#include "content/scenery_content.h"
 
 namespace vz {
 
@@ -32,12 +32,15 @@ const CodePoint& scenery_of(std::string_view record) {
     const CodePoint* routine;
   };
   const Row rows[] = {
-      {"subway_mod", &a_calla_subway},   {"street_mod", &a_street_scenery}, {"desert_mod", &a_desert_scenery},
-      {"roof_mod", &a_roof_scenery},     {"tower_mod", &a_tower_scenery},   {"bridge_mod", &a_bridge_scenery},
-      {"soul_mod", &a_soul_scenery},     {"temple_mod", &a_temple_scenery}, {"grave_mod", &a_grave_scenery},
-      {"water_mod", &a_water_scenery},   {"hell_mod", &a_hell_scenery},     {"arm_mod", &a_arm_scenery},
-      {"arena_mod", &a_arena_scenery},   {"bat_mod", &a_bat_scenery},       {"wood_mod", &a_wood_scenery},
-      {"spiral_mod", &a_spiral_scenery}, {"tmod_mod", &a_tmod_scenery},     {"plane_mod", &a_plane_scenery},
+      {"subway_mod", &a_calla_subway},   {"street_mod", &a_street_scenery},
+      {"desert_mod", &a_desert_scenery}, {"roof_mod", &a_roof_scenery},
+      {"tower_mod", &a_tower_scenery},   {"bridge_mod", &a_bridge_scenery},
+      {"soul_mod", &a_soul_scenery},     {"temple_mod", &a_temple_scenery},
+      {"grave_mod", &a_grave_scenery},   {"water_mod", &a_water_scenery},
+      {"hell_mod", &a_hell_scenery},     {"arm_mod", &a_arm_scenery},
+      {"arena_mod", &a_arena_scenery},   {"bat_mod", &a_bat_scenery},
+      {"wood_mod", &a_wood_scenery},     {"spiral_mod", &a_spiral_scenery},
+      {"tmod_mod", &a_tmod_scenery},     {"plane_mod", &a_plane_scenery},
       {"pool_mod", &a_pool_scenery},     {"bridge2_mod", &a_bridge2_scenery},
   };
   for (const Row& r : rows)
@@ -71,28 +74,30 @@ const Layout kLayout = make_layout();
 
 // Block modules, each followed by its block list.
 const GameSym arena_block_maps{"arena_block_maps", kLayout.bytes, 4, [](u32 base) {
-  for (int r = 0; r < ac::kRecordCount; ++r) {
-    const int scene = ac::scene_index(ac::kRecords[r].scene);
-    for (size_t i = 0; i < kLayout.planes[size_t(r)].size(); ++i) {
-      const ac::PlaneMap& m = kLayout.planes[size_t(r)][i];
-      u32 a = base + kLayout.module_at[size_t(r)][i];
-      wr16(a, u16(m.width));
-      wr16(a + 2, u16(m.height));
-      wr16(a + 4, u16(m.blocks.size()));
-      wr32(a + 6, a + kModuleSize);
-      a += kModuleSize;
-      for (const ac::Block& b : m.blocks) {
-        wr16(a, b.flags);
-        wr16(a + 2, u16(b.x));
-        wr16(a + 4, u16(b.y));
-        wr32(a + 6, content::scenery::block_header(scene, b.tile));
-        a += kBlockSize;
-      }
-    }
-  }
-}};
+                                 for (int r = 0; r < ac::kRecordCount; ++r) {
+                                   const int scene = ac::scene_index(ac::kRecords[r].scene);
+                                   for (size_t i = 0; i < kLayout.planes[size_t(r)].size(); ++i) {
+                                     const ac::PlaneMap& m = kLayout.planes[size_t(r)][i];
+                                     u32 a = base + kLayout.module_at[size_t(r)][i];
+                                     wr16(a, u16(m.width));
+                                     wr16(a + 2, u16(m.height));
+                                     wr16(a + 4, u16(m.blocks.size()));
+                                     wr32(a + 6, a + kModuleSize);
+                                     a += kModuleSize;
+                                     for (const ac::Block& b : m.blocks) {
+                                       wr16(a, b.flags);
+                                       wr16(a + 2, u16(b.x));
+                                       wr16(a + 4, u16(b.y));
+                                       wr32(a + 6, content::scenery::block_header(scene, b.tile));
+                                       a += kBlockSize;
+                                     }
+                                   }
+                                 }
+                               }};
 
-u32 module_addr(int record, size_t i) { return arena_block_maps.addr() + kLayout.module_at[size_t(record)][i]; }
+u32 module_addr(int record, size_t i) {
+  return arena_block_maps.addr() + kLayout.module_at[size_t(record)][i];
+}
 
 // Record, then its scroll rates row, then its display-list set.
 u32 slot_list_bytes(int r) {
@@ -107,7 +112,9 @@ u32 slot_list_bytes(int r) {
   return n;
 }
 constexpr u32 kDlistWords = 2 * (8 + 1 + 2 + 2) + 1;
-u32 record_bytes(int r) { return kRecordHeader + slot_list_bytes(r) + kRatesBytes + 4 * kDlistWords; }
+u32 record_bytes(int r) {
+  return kRecordHeader + slot_list_bytes(r) + kRatesBytes + 4 * kDlistWords;
+}
 
 u32 rates_addr(u32 rec, int r) { return rec + kRecordHeader + slot_list_bytes(r); }
 u32 dlist_addr(u32 rec, int r) { return rates_addr(rec, r) + kRatesBytes; }
@@ -201,35 +208,41 @@ const std::vector<std::unique_ptr<GameSym>> kRecordSyms = make_records();
 
 }  // namespace
 
-const GameArray<u32, kArenas> table_o_mods{"table_o_mods", [](u32 a) {
-  for (u32 n = 0; n < kArenas; ++n) wr32(a + 4 * n, record_addr(ac::record_index(ac::kArenaRecords[n])));
-}};
+const GameArray<u32, kArenas> table_o_mods{
+    "table_o_mods", [](u32 a) {
+      for (u32 n = 0; n < kArenas; ++n)
+        wr32(a + 4 * n, record_addr(ac::record_index(ac::kArenaRecords[n])));
+    }};
 
 const GameArray<i16, 43> bgnd_2on2_mod_xref{"bgnd_2on2_mod_xref", [](u32 a) {
-  for (u32 n = 0; n < 43; ++n) wr16(a + 2 * n, u16(n));
-  const u16 pairs[][2] = {{0, 37}, {1, 38}, {3, 42}, {4, 40}, {6, 39}, {12, 35}, {13, 36}, {15, 41}};
-  for (const auto& p : pairs) {
-    wr16(a + 2 * p[0], p[1]);
-    wr16(a + 2 * p[1], p[0]);
-  }
-}};
+                                              for (u32 n = 0; n < 43; ++n) wr16(a + 2 * n, u16(n));
+                                              const u16 pairs[][2] = {{0, 37},  {1, 38}, {3, 42},
+                                                                      {4, 40},  {6, 39}, {12, 35},
+                                                                      {13, 36}, {15, 41}};
+                                              for (const auto& p : pairs) {
+                                                wr16(a + 2 * p[0], p[1]);
+                                                wr16(a + 2 * p[1], p[0]);
+                                              }
+                                            }};
 
-const GameArray<u32, kArenas> bg_map_addr{"bg_map_addr", [](u32 a) {
-  for (u32 n = 0; n < kArenas; ++n) wr32(a + 4 * n, module_addr(ac::record_index(ac::kArenaRecords[n]), 0));
-}};
+const GameArray<u32, kArenas> bg_map_addr{
+    "bg_map_addr", [](u32 a) {
+      for (u32 n = 0; n < kArenas; ++n)
+        wr32(a + 4 * n, module_addr(ac::record_index(ac::kArenaRecords[n]), 0));
+    }};
 const GameVar<u32> pMapBase{"pMapBase"};
 
 const GameArray<u32, 21> dlists_ceiling{"dlists_ceiling", [](u32 a) {
-  for (u32 n = kPlanes; n >= 1; --n, a += 8) {
-    wr32(a, baklst_addr(n));
-    wr32(a + 4, worldtlx_addr(n));
-  }
-  wr32(a, objlst.addr());
-  wr32(a + 4, worldtlx.addr());
-  wr32(a + 8, objlst2.addr());
-  wr32(a + 12, worldtlx.addr());
-  wr32(a + 16, 0);
-}};
+                                          for (u32 n = kPlanes; n >= 1; --n, a += 8) {
+                                            wr32(a, baklst_addr(n));
+                                            wr32(a + 4, worldtlx_addr(n));
+                                          }
+                                          wr32(a, objlst.addr());
+                                          wr32(a + 4, worldtlx.addr());
+                                          wr32(a + 8, objlst2.addr());
+                                          wr32(a + 12, worldtlx.addr());
+                                          wr32(a + 16, 0);
+                                        }};
 
 u32 arena_mod(const char* name) { return record_addr(ac::record_index(name)); }
 u32 ladder_mod() { return arena_mod("ladder_mod"); }
@@ -246,9 +259,11 @@ void get_curback_mod() {
 }
 
 void check_arenas() {
-  if (std::vector<std::string> p = ac::content_problems(); !p.empty()) fatal_stop("arena tables: " + p.front());
+  if (std::vector<std::string> p = ac::content_problems(); !p.empty())
+    fatal_stop("arena tables: " + p.front());
   for (u32 n = 0; n < kArenas; ++n)
-    if (table_o_mods.get(n) == 0) fatal_stop("arena tables: arena " + std::to_string(n) + " has no record");
+    if (table_o_mods.get(n) == 0)
+      fatal_stop("arena tables: arena " + std::to_string(n) + " has no record");
   // A new game draws its arena from the rotation until one has a background file.
   bool any = false;
   for (u32 n = 0; n < kRotationArenas; ++n) any = any || bg_dat_table.get(n) != 0;

@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <string>
 
-#include "game/data/vars.h"
 #include "game/arena/arenas.h"
+#include "game/arena/scenery.h"
+#include "game/data/vars.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/objutil.h"
 #include "game/kernel/proc.h"
-#include "game/arena/scenery.h"
 #include "game/kernel/script_check.h"
 #include "game/kernel/shake.h"
 #include "host/machine/fatal.h"
@@ -35,8 +35,8 @@ const GameVar<u32> scrtab{"scrtab"};
 
 namespace {
 
-const GameArray<u8, kMaxBlocks>* const kBits[kPlanes] = {&bak1bits, &bak2bits, &bak3bits, &bak4bits,
-                                                         &bak5bits, &bak6bits, &bak7bits, &bak8bits};
+const GameArray<u8, kMaxBlocks>* const kBits[kPlanes] = {
+    &bak1bits, &bak2bits, &bak3bits, &bak4bits, &bak5bits, &bak6bits, &bak7bits, &bak8bits};
 
 constexpr u8 kPresent = 0x80;
 constexpr i32 kMarginX = 40, kMarginY = 8;
@@ -133,8 +133,10 @@ bool fill(u32 entry, u32 presence, u32 head, const Window& win) {
   u32 first = 0, end = count;
   while (end - first > 5) {
     const u32 mid = first + (end - first) / 2;
-    if (block_x(mid) < key) first = mid + 1;
-    else end = mid + 1;
+    if (block_x(mid) < key)
+      first = mid + 1;
+    else
+      end = mid + 1;
   }
   while (first < count && block_x(first) < key) ++first;
 
@@ -162,8 +164,9 @@ u32 bakbits_addr(u32 n) { return kBits[n - 1]->addr(); }
 
 void bgnd_ud1() {
   const u32 tl = scrntl.get(), br = scrnlr.get();
-  const Window w{static_cast<i16>(lo(rA3) + lo(tl) - kMarginX), static_cast<i16>(hi(rA3) + hi(tl) - kMarginY),
-                 static_cast<i16>(lo(rA3) + lo(br) + kMarginX), static_cast<i16>(hi(rA3) + hi(br) + kMarginY)};
+  const Window w{
+      static_cast<i16>(lo(rA3) + lo(tl) - kMarginX), static_cast<i16>(hi(rA3) + hi(tl) - kMarginY),
+      static_cast<i16>(lo(rA3) + lo(br) + kMarginX), static_cast<i16>(hi(rA3) + hi(br) + kMarginY)};
   prune(rA8, rA7, w);
   rC = fill(rA0, rA7, rA8, w) ? 0 : 1;
 }

@@ -9,7 +9,7 @@
 
 namespace vz {
 
-constexpr u32 kMaxBlocks = 400;      // blocks of one block module (one presence byte each)
+constexpr u32 kMaxBlocks = 400;  // blocks of one block module (one presence byte each)
 constexpr i16 kBackgroundProcId = 7;
 
 // Plane slots: 0 or 1 not in use, the address of a plane entry, or dumbgnd (the end marker).
@@ -36,7 +36,7 @@ void init_bakmods_partial();  // rA0 record: presence cleared, the record applie
 // rA0 plane entry, rA3 packed window origin (y high, x low), rA7 presence array, rA8 list head
 // cell; preserves every register. rC 1 when the pool ran out.
 void bgnd_ud1();
-void bakclr();                // object initialisation: no planes, cameras at 0, no scrolling
-void setup_floor_info();      // rA0 address of the record's non-zero floor word
+void bakclr();            // object initialisation: no planes, cameras at 0, no scrolling
+void setup_floor_info();  // rA0 address of the record's non-zero floor word
 
 }  // namespace vz

@@ -5,12 +5,12 @@
 
 #include <array>
 
-#include "game/data/vars.h"
-#include "game/kernel/anim.h"
 #include "game/arena/arena_change.h"
+#include "game/data/vars.h"
+#include "game/flow/game_flow.h"
+#include "game/kernel/anim.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/frames.h"
-#include "game/flow/game_flow.h"
 #include "game/kernel/objutil.h"
 #include "game/kernel/options.h"
 #include "game/kernel/palcycle.h"
@@ -71,20 +71,22 @@ static_assert(scripts_name_real_frames(), "a scenery script names a frame its se
 
 u32 frame_ref(Set set, Pic pic, int f) { return kBankFrame | sc::header_offset(set, pic, f); }
 
-const GameArray<u32, all_script_words()> scenery_scripts{"scenery_scripts", [](u32 a) {
-  for (const ScriptRow& s : kScripts) {
-    const u32 start = a;
-    for (u32 f = 0; f < s.count; ++f, a += 4) wr32(a, frame_ref(s.set, s.pic, s.first + int(f)));
-    if (s.loop) {
-      wr32(a, kListLoop);
-      wr32(a + 4, start);
-      a += 8;
-    } else {
-      wr32(a, 0);
-      a += 4;
-    }
-  }
-}};
+const GameArray<u32, all_script_words()> scenery_scripts{
+    "scenery_scripts", [](u32 a) {
+      for (const ScriptRow& s : kScripts) {
+        const u32 start = a;
+        for (u32 f = 0; f < s.count; ++f, a += 4)
+          wr32(a, frame_ref(s.set, s.pic, s.first + int(f)));
+        if (s.loop) {
+          wr32(a, kListLoop);
+          wr32(a + 4, start);
+          a += 8;
+        } else {
+          wr32(a, 0);
+          a += 4;
+        }
+      }
+    }};
 
 // The address of the script that shows `pic` of `set` (from frame `first`).
 u32 script(Set set, Pic pic, u8 first = 0) {
@@ -97,18 +99,21 @@ u32 script(Set set, Pic pic, u8 first = 0) {
 }
 
 // The water's table: eight rows of four frames (plane 3 depth 1 and 2, plane 4 depth 1 and 0).
-const GameArray<u32, 8 * 4> water_frames{"water_frames", [](u32 a) {
-  for (int r = 0; r < 8; ++r) {
-    wr32(a + 16 * u32(r) + 0, frame_ref(Set::water, Pic::water_a, r));
-    wr32(a + 16 * u32(r) + 4, frame_ref(Set::water, Pic::water_b, r));
-    wr32(a + 16 * u32(r) + 8, frame_ref(Set::water, Pic::water_c, r));
-    wr32(a + 16 * u32(r) + 12, frame_ref(Set::water, Pic::water_d, r));
-  }
-}};
+const GameArray<u32, 8 * 4> water_frames{
+    "water_frames", [](u32 a) {
+      for (int r = 0; r < 8; ++r) {
+        wr32(a + 16 * u32(r) + 0, frame_ref(Set::water, Pic::water_a, r));
+        wr32(a + 16 * u32(r) + 4, frame_ref(Set::water, Pic::water_b, r));
+        wr32(a + 16 * u32(r) + 8, frame_ref(Set::water, Pic::water_c, r));
+        wr32(a + 16 * u32(r) + 12, frame_ref(Set::water, Pic::water_d, r));
+      }
+    }};
 
 // ---- placing -------------------------------------------------------------------------------
 
-constexpr u32 yx(i32 y, i32 x) { return (static_cast<u32>(y) & 0xFFFF) << 16 | (static_cast<u32>(x) & 0xFFFF); }
+constexpr u32 yx(i32 y, i32 x) {
+  return (static_cast<u32>(y) & 0xFFFF) << 16 | (static_cast<u32>(x) & 0xFFFF);
+}
 i32 plane_x(u32 n) { return whole(static_cast<i32>(rd32(n ? worldtlx_addr(n) : worldtlx.addr()))); }
 i32 top() { return whole(worldtly.get()); }
 // A position relative to plane `n`'s x and the top, half by half.
@@ -192,7 +197,10 @@ void ambient_sound() { start(a_scenery_ambient, 0); }
 
 // The five rows that the bridge and the street share.
 void five_lights(Set set, Pic pic) {
-  struct Row { i32 x, y; u32 ticks; };
+  struct Row {
+    i32 x, y;
+    u32 ticks;
+  };
   constexpr Row rows[] = {{-80, 223, 3}, {80, 223, 4}, {256, 225, 3}, {464, 220, 5}, {672, 223, 4}};
   for (const Row& r : rows) relative_row(set, pic, yx(r.y, r.x), baklst4.addr(), r.ticks);
 }
@@ -254,17 +262,19 @@ bool step_a9() {
 
 u32 scenery_frame(Set set, Pic pic, int f) { return frame_ref(set, pic, f); }
 
-const GameArray<i16, 3 * 13> subway_train{"subway_train", [](u32 a) {
-  const i16 rows[13][3] = {{1, -80, 1}, {2, 65, 1}, {3, 80, 1}, {3, 80, 0}, {2, 65, 0},
-                           {1, 73, 0},  {1, 73, 1}, {2, 65, 1}, {3, 80, 1}, {3, 80, 0},
-                           {2, 65, 0},  {1, 73, 0}, {0, 0, 0}};
-  for (u32 r = 0; r < 13; ++r)
-    for (u32 c = 0; c < 3; ++c) wr16(a + 6 * r + 2 * c, static_cast<u16>(rows[r][c]));
-}};
+const GameArray<i16, 3 * 13> subway_train{
+    "subway_train", [](u32 a) {
+      const i16 rows[13][3] = {{1, -80, 1}, {2, 65, 1}, {3, 80, 1}, {3, 80, 0}, {2, 65, 0},
+                               {1, 73, 0},  {1, 73, 1}, {2, 65, 1}, {3, 80, 1}, {3, 80, 0},
+                               {2, 65, 0},  {1, 73, 0}, {0, 0, 0}};
+      for (u32 r = 0; r < 13; ++r)
+        for (u32 c = 0; c < 3; ++c) wr16(a + 6 * r + 2 * c, static_cast<u16>(rows[r][c]));
+    }};
 
 void scenery_kinds() {
   static_assert(sizeof(InStepData) >= sizeof(GliderData) && sizeof(InStepData) >= sizeof(BobData) &&
-                sizeof(InStepData) >= sizeof(BandData) && sizeof(InStepData) >= sizeof(WalkerData) &&
+                sizeof(InStepData) >= sizeof(BandData) &&
+                sizeof(InStepData) >= sizeof(WalkerData) &&
                 sizeof(InStepData) >= sizeof(TrainData));
   declare_kind<InStepData>(kSceneryProcId);
 }
@@ -318,7 +328,8 @@ VZ_ROUTINE(grave_scenery) {
     rA0 = s0;
     const i32 xs[4] = {-256, 0, 256, 512};
     for (int i = 0; i < 4; ++i)
-      place(frame_ref(Set::grave, set, i), yx(ground_y.get() - 88, plane_x(1) + xs[i]), baklst9.addr());
+      place(frame_ref(Set::grave, set, i), yx(ground_y.get() - 88, plane_x(1) + xs[i]),
+            baklst9.addr());
   }
   VZ_END;
 }
@@ -431,7 +442,8 @@ VZ_ROUTINE(spiral_scenery) {
   bobbing_pair(Set::spiral, Pic::float_lantern, yx(152, 656), yx(152, 655), baklst4.addr());
   {
     const i32 x5 = plane_x(5);
-    const u32 pillar = place(frame_ref(Set::spiral, Pic::pillar, 0), yx(146, x5 + 64), baklst4.addr());
+    const u32 pillar =
+        place(frame_ref(Set::spiral, Pic::pillar, 0), yx(146, x5 + 64), baklst4.addr());
     const u32 scr = script(Set::spiral, Pic::crystal);
     u32 objs[2] = {place(rd32(scr), yx(128, x5 + 66), baklst4.addr()),
                    place(rd32(scr), yx(128, x5 + 115), baklst4.addr())};
@@ -500,15 +512,18 @@ u32 make_chain(Pic pic) {
     d.oid = static_cast<i16>(kSceneryObjId);
     set_obj_x(d, 160 + 48 * static_cast<i32>(i));
     set_obj_y(d, 124);
-    if (last) obj(last).olink = o;
-    else head = o;
+    if (last)
+      obj(last).olink = o;
+    else
+      head = o;
     last = o;
   }
   return head;
 }
 }  // namespace
 
-const GameVar<u32> subway_lit{"subway_lit"}, subway_dark{"subway_dark"}, subway_plane1{"subway_plane1"};
+const GameVar<u32> subway_lit{"subway_lit"}, subway_dark{"subway_dark"},
+    subway_plane1{"subway_plane1"};
 
 void forget_loose_scenery() {
   subway_lit.set(0);
@@ -933,8 +948,8 @@ VZ_ROUTINE(train_proc) {
       if (due) {
         const i16 spacing = static_cast<i16>(rd16(d.row + 2));
         const i32 x = d.newest ? obj_x(obj(d.newest)) - spacing : scaled + spacing;
-        const u32 o = place(frame_ref(Set::subway, Pic::train_car, car - 1), yx(58, x), baklst6.addr(),
-                            rd16(d.row + 4) != 0);
+        const u32 o = place(frame_ref(Set::subway, Pic::train_car, car - 1), yx(58, x),
+                            baklst6.addr(), rd16(d.row + 4) != 0);
         if (o) {
           obj(o).oxvel = 0x60000;
           d.newest = o;

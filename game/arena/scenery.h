@@ -6,8 +6,8 @@
 // reactions: the pit's saws and the train.
 #pragma once
 
-#include "game/kernel/proc_data.h"
 #include "content/scenery_content.h"
+#include "game/kernel/proc_data.h"
 #include "host/machine/code.h"
 #include "host/machine/image.h"
 
@@ -49,31 +49,31 @@ VZ_DECLARE(train_proc);
 u32 scenery_frame(content::scenery::Set set, content::scenery::Pic pic, int f = 0);
 
 // The scenery processes.
-VZ_DECLARE(scenery_ani);        // rA8 object, rA9 script, rA10 ticks per frame; loops for ever
-VZ_DECLARE(scenery_make_ani);   // rA8 list, rA9 script, rA10 ticks, rA11 position
-VZ_DECLARE(scenery_ani_late);   // the same after a 1..10-tick wait, at 4 or 5 ticks a frame
-VZ_DECLARE(scenery_in_step);    // several objects, one script (InStepData)
-VZ_DECLARE(scenery_glider);     // rA9 script; rA10 0 glider, 1 swooper
-VZ_DECLARE(scenery_bobber);     // BobData
-VZ_DECLARE(scenery_band);       // BandData
-VZ_DECLARE(scenery_walker);     // WalkerData
+VZ_DECLARE(scenery_ani);       // rA8 object, rA9 script, rA10 ticks per frame; loops for ever
+VZ_DECLARE(scenery_make_ani);  // rA8 list, rA9 script, rA10 ticks, rA11 position
+VZ_DECLARE(scenery_ani_late);  // the same after a 1..10-tick wait, at 4 or 5 ticks a frame
+VZ_DECLARE(scenery_in_step);   // several objects, one script (InStepData)
+VZ_DECLARE(scenery_glider);    // rA9 script; rA10 0 glider, 1 swooper
+VZ_DECLARE(scenery_bobber);    // BobData
+VZ_DECLARE(scenery_band);      // BandData
+VZ_DECLARE(scenery_walker);    // WalkerData
 VZ_DECLARE(scenery_grave_ghost);
 VZ_DECLARE(scenery_flash);
 VZ_DECLARE(scenery_water_proc);
 VZ_DECLARE(scenery_subway_proc);
 VZ_DECLARE(scenery_ambient);
-VZ_DECLARE(scenery_palcycle);   // rA10, rA11 for cycle_forward after 4 ticks
+VZ_DECLARE(scenery_palcycle);  // rA10, rA11 for cycle_forward after 4 ticks
 
 // Process data of the scenery processes.
 #pragma pack(push, 1)
 struct InStepData : ProcData<InStepData, 64> {
-  u32 objs[6];      // 32
-  u16 count;        // 56
-  u32 start;        // 58: the script's first entry
-  u16 ticks;        // 62: per frame
-  u16 pause;        // 64: ticks before each run (0: none)
-  u16 pause_rand;   // 66: plus 1..this many (0: none)
-  u16 sound;        // 68: triple-sound index before each run (0: none)
+  u32 objs[6];     // 32
+  u16 count;       // 56
+  u32 start;       // 58: the script's first entry
+  u16 ticks;       // 62: per frame
+  u16 pause;       // 64: ticks before each run (0: none)
+  u16 pause_rand;  // 66: plus 1..this many (0: none)
+  u16 sound;       // 68: triple-sound index before each run (0: none)
 };
 struct GliderData : ProcData<GliderData, 64> {
   u32 script;       // 32: the bird's script (first entry)
@@ -83,27 +83,27 @@ struct GliderData : ProcData<GliderData, 64> {
   i16 phase;        // 42: swooper's turn phase
 };
 struct BobData : ProcData<BobData, 64> {
-  u32 a, b;         // 32, 36: the pair; b is animated
-  i32 yvel;         // 40
-  i32 step;         // 44: +1/64 or -1/64 a tick
-  u32 start;        // 48: b's script
-  i16 count;        // 52
+  u32 a, b;   // 32, 36: the pair; b is animated
+  i32 yvel;   // 40
+  i32 step;   // 44: +1/64 or -1/64 a tick
+  u32 start;  // 48: b's script
+  i16 count;  // 52
 };
 struct BandData : ProcData<BandData, 64> {
-  u32 objs[4];      // 32: left to right from `left`
-  u16 left;         // 48
-  i16 wrap_x;       // 50: plane 7's x at the start + 200
+  u32 objs[4];  // 32: left to right from `left`
+  u16 left;     // 48
+  i16 wrap_x;   // 50: plane 7's x at the start + 200
 };
 struct WalkerData : ProcData<WalkerData, 64> {
-  u32 start;        // 32: script
-  i32 xvel;         // 36
-  i16 count;        // 40
-  u16 rightwards;   // 42
-  u32 home;         // 44: start place, relative (packed y:x)
+  u32 start;       // 32: script
+  i32 xvel;        // 36
+  i16 count;       // 40
+  u16 rightwards;  // 42
+  u32 home;        // 44: start place, relative (packed y:x)
 };
 struct TrainData : ProcData<TrainData, 64> {
-  u32 row;          // 32: next row of the train table
-  u32 newest;       // 36: the last car made
+  u32 row;     // 32: next row of the train table
+  u32 newest;  // 36: the last car made
 };
 #pragma pack(pop)
 VZ_PDATA_AT(InStepData, count, 56);

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "game/data/vars.h"
 #include "game/arena/background.h"
+#include "game/data/vars.h"
 #include "game/kernel/lockup.h"
 #include "game/kernel/motion.h"
 #include "game/kernel/objects.h"
@@ -58,11 +58,13 @@ void speed_right(u32 speed) { set_speeds(speed, false); }
 void speed_left(u32 speed) { set_speeds(speed, true); }
 
 void write_table(u32 a, bool left) {
-  const u32 speeds[9] = {0x10000, 0x20000, 0x28000, 0x30000, 0x40000, 0x60000, 0x70000, 0x80000, 0xA0000};
+  const u32 speeds[9] = {0x10000, 0x20000, 0x28000, 0x30000, 0x40000,
+                         0x60000, 0x70000, 0x80000, 0xA0000};
   const CodePoint* right[9] = {&a_ss_10000, &a_ss_20000, &a_ss_28000, &a_ss_30000, &a_ss_40000,
                                &a_ss_60000, &a_ss_70000, &a_ss_80000, &a_ss_a0000};
-  const CodePoint* leftw[9] = {&a_ss_10000_neg, &a_ss_20000_neg, &a_ss_28000_neg, &a_ss_30000_neg, &a_ss_40000_neg,
-                               &a_ss_60000_neg, &a_ss_70000_neg, &a_ss_80000_neg, &a_ss_a0000_neg};
+  const CodePoint* leftw[9] = {&a_ss_10000_neg, &a_ss_20000_neg, &a_ss_28000_neg,
+                               &a_ss_30000_neg, &a_ss_40000_neg, &a_ss_60000_neg,
+                               &a_ss_70000_neg, &a_ss_80000_neg, &a_ss_a0000_neg};
   for (u32 i = 0; i < 9; ++i) {
     wr32(a + 8 * i, speeds[i]);
     wr32(a + 8 * i + 4, left ? *leftw[i] : *right[i]);
@@ -147,8 +149,10 @@ void camera_at_rest() {
 
 }  // namespace
 
-const GameArray<u32, 19> scroll_speeds_right{"scroll_speeds_right", [](u32 a) { write_table(a, false); }};
-const GameArray<u32, 19> scroll_speeds_left{"scroll_speeds_left", [](u32 a) { write_table(a, true); }};
+const GameArray<u32, 19> scroll_speeds_right{"scroll_speeds_right",
+                                             [](u32 a) { write_table(a, false); }};
+const GameArray<u32, 19> scroll_speeds_left{"scroll_speeds_left",
+                                            [](u32 a) { write_table(a, true); }};
 
 #define VZ_SPEED(name, speed, left) \
   VZ_ROUTINE(name) {                \
@@ -251,11 +255,15 @@ VZ_ROUTINE(tele_punch_follow) {
   {
     const i32 x = obj_x(obj(rA11));
     if (x < cam_x() + kBandLeft) {
-      if (abs32(cam_x() - left_edge.get()) < kNearEdge) stop_scrolling();
-      else speed_left(0x20000);
+      if (abs32(cam_x() - left_edge.get()) < kNearEdge)
+        stop_scrolling();
+      else
+        speed_left(0x20000);
     } else if (x > cam_x() + kBandRight) {
-      if (abs32(cam_x() - right_edge.get()) < kNearEdge) stop_scrolling();
-      else speed_right(0x20000);
+      if (abs32(cam_x() - right_edge.get()) < kNearEdge)
+        stop_scrolling();
+      else
+        speed_right(0x20000);
     } else {
       stop_scrolling();
     }

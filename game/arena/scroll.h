@@ -4,8 +4,8 @@
 // that follow a projectile or a teleporting fighter.
 #pragma once
 
-#include "host/machine/code.h"
 #include "game/kernel/motion.h"
+#include "host/machine/code.h"
 #include "host/machine/image.h"
 
 namespace vz {

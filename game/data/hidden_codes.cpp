@@ -19,16 +19,19 @@ u32 pack(const char* digits) {
 }
 }  // namespace
 
-const GameArray<u32, kHiddenCodes + 1> hidden_mode_code_table{"hidden_mode_code_table", [](u32 a) {
-  for (u32 i = 0; i < kHiddenCodes; ++i) wr32(a + 4 * i, pack(kHiddenCodeDigits[i]));
-  wr32(a + 4 * kHiddenCodes, 0);
-}};
+const GameArray<u32, kHiddenCodes + 1> hidden_mode_code_table{
+    "hidden_mode_code_table", [](u32 a) {
+      for (u32 i = 0; i < kHiddenCodes; ++i) wr32(a + 4 * i, pack(kHiddenCodeDigits[i]));
+      wr32(a + 4 * kHiddenCodes, 0);
+    }};
 
-const GameArray<u8, kHiddenCodes * kCodeMessageRoom> hidden_code_messages{"hidden_code_messages", [](u32 a) {
-  for (u32 i = 0; i < kHiddenCodes; ++i) {
-    const std::string_view m = kHiddenCodeMessages[i];
-    for (u32 k = 0; k < kCodeMessageRoom; ++k) wr8(a + kCodeMessageRoom * i + k, k < m.size() ? static_cast<u8>(m[k]) : 0);
-  }
-}};
+const GameArray<u8, kHiddenCodes * kCodeMessageRoom> hidden_code_messages{
+    "hidden_code_messages", [](u32 a) {
+      for (u32 i = 0; i < kHiddenCodes; ++i) {
+        const std::string_view m = kHiddenCodeMessages[i];
+        for (u32 k = 0; k < kCodeMessageRoom; ++k)
+          wr8(a + kCodeMessageRoom * i + k, k < m.size() ? static_cast<u8>(m[k]) : 0);
+      }
+    }};
 
 }  // namespace vz

@@ -75,7 +75,9 @@ const QueueCell p2_jcq{"p2_jcq", {}, &p2_bcq};
 const QueueCell p2_boq{"p2_boq", {}, &p2_jcq};
 const QueueCell p2_joq{"p2_joq", {}, &p2_boq};
 
-PlayerBlock& player_block(u32 i) { return view<PlayerBlock>(i & 1 ? p2_state.addr() : p1_state.addr()); }
+PlayerBlock& player_block(u32 i) {
+  return view<PlayerBlock>(i & 1 ? p2_state.addr() : p1_state.addr());
+}
 
 const GameVar<i16> p1_shadadj{"p1_shadadj"}, p2_shadadj{"p2_shadadj"};
 const GameArray<u8, kPlayerRamBytes> p1_ram{"p1_ram"}, p2_ram{"p2_ram"};

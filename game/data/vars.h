@@ -37,8 +37,8 @@ extern const GameVar<i16> left_edge, right_edge, ground_y, ceiling_y;
 constexpr u32 kSwitchQueueBytes = 84;
 #pragma pack(push, 1)
 struct PlayerBlock {
-  i16 state;                  // 1: a human plays this side
-  u8 state_slot[2];           // the state word fills a 32-bit slot
+  i16 state;         // 1: a human plays this side
+  u8 state_slot[2];  // the state word fills a 32-bit slot
   u32 shape;
   u32 obj;                    // the fighter's display object
   u32 button;                 // current button table
@@ -100,12 +100,12 @@ extern const GameVar<i16> gstate;
 extern const GameVar<i16> curback;
 
 // Display flags and the per-frame hook.
-extern const GameVar<i16> f_novel;        // no velocity integration
-extern const GameVar<i16> f_inchoose;     // fighter select: no edge clamp, no part searches
-extern const GameVar<i16> f_auto_erase;   // clear the frame with the sky colour first
+extern const GameVar<i16> f_novel;       // no velocity integration
+extern const GameVar<i16> f_inchoose;    // fighter select: no edge clamp, no part searches
+extern const GameVar<i16> f_auto_erase;  // clear the frame with the sky colour first
 extern const GameVar<i16> f_shadows;
 extern const GameVar<i16> f_only_t;
-extern const GameVar<i16> f_doscore;      // score display on
+extern const GameVar<i16> f_doscore;  // score display on
 extern const GameVar<i16> noflip;
 extern const GameVar<i16> BGND_BRIGHTNESS;
 extern const GameVar<i16> skew_y;

@@ -5,10 +5,10 @@
 #include "content/roster.h"
 #include "content/score_content.h"
 #include "game/data/vars.h"
-#include "game/kernel/anim.h"
-#include "game/kernel/effect_services.h"
 #include "game/effects/explode.h"
 #include "game/effects/fx_art.h"
+#include "game/kernel/anim.h"
+#include "game/kernel/effect_services.h"
 #include "game/kernel/motion.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/objutil.h"
@@ -32,10 +32,16 @@ constexpr u32 kDropGravity = 0x4000, kArcGravity = 0x6000;
 constexpr u32 kScreamSounds = 4, kScreamA = 0x24, kScreamB = 0x25;
 
 // The palette number of a blood palette of the effects' art (after the overlay palettes).
-constexpr i16 pal(fx::BloodPalette p) { return static_cast<i16>(static_cast<u32>(content::score::kPalettes) + static_cast<u32>(p)); }
+constexpr i16 pal(fx::BloodPalette p) {
+  return static_cast<i16>(static_cast<u32>(content::score::kPalettes) + static_cast<u32>(p));
+}
 
-constexpr bool blood_group_b(u32 ch) { return ch == roster::ferrox || ch == roster::belvane || ch == roster::rodav; }
-constexpr bool blood_group_c(u32 ch) { return ch == roster::irrath || ch == roster::rozuviv || ch == roster::drelmo; }
+constexpr bool blood_group_b(u32 ch) {
+  return ch == roster::ferrox || ch == roster::belvane || ch == roster::rodav;
+}
+constexpr bool blood_group_c(u32 ch) {
+  return ch == roster::irrath || ch == roster::rozuviv || ch == roster::drelmo;
+}
 void palette_table(u32 a, fx::BloodPalette b, fx::BloodPalette c, fx::BloodPalette rest) {
   for (u32 ch = 0; ch < kCharacters; ++ch)
     wr16(a + 2 * ch, static_cast<u16>(pal(blood_group_b(ch) ? b : blood_group_c(ch) ? c : rest)));
@@ -59,58 +65,65 @@ const GameVar<u32> blood_table_addr{"blood_table_addr"};
 // Palette numbers: the tables name the numbers 34, 35 and 10 (blood), 36, 39 and 40 (drips), 46,
 // 45 and 13 (splats); they are the effects' art's blood palettes (fx_content.h) after the overlay
 // palettes.
-const GameArray<i16, kCharacters> ochar_blood_palettes{"ochar_blood_palettes", [](u32 a) {
-  palette_table(a, fx::kBloodOil, fx::kBloodGreen, fx::kBloodRed);
-}};
-const GameArray<i16, kCharacters> ochar_drip_palettes{"ochar_drip_palettes", [](u32 a) {
-  palette_table(a, fx::kDripOil, fx::kDripGreen, fx::kDripRed);
-}};
-const GameArray<i16, kCharacters> ochar_bldxpld_palettes{"ochar_bldxpld_palettes", [](u32 a) {
-  palette_table(a, fx::kSplatOil, fx::kSplatGreen, fx::kSplatRed);
-}};
-const GameArray<u32, kCharacters> ochar_gush_offsets{"ochar_gush_offsets", [](u32 a) {
-  for (u32 ch = 0; ch < kCharacters; ++ch) wr32(a + 4 * ch, ch == roster::morv ? (21u << 16 | 12u) : (16u << 16 | 8u));
-}};
+const GameArray<i16, kCharacters> ochar_blood_palettes{
+    "ochar_blood_palettes",
+    [](u32 a) { palette_table(a, fx::kBloodOil, fx::kBloodGreen, fx::kBloodRed); }};
+const GameArray<i16, kCharacters> ochar_drip_palettes{
+    "ochar_drip_palettes",
+    [](u32 a) { palette_table(a, fx::kDripOil, fx::kDripGreen, fx::kDripRed); }};
+const GameArray<i16, kCharacters> ochar_bldxpld_palettes{
+    "ochar_bldxpld_palettes",
+    [](u32 a) { palette_table(a, fx::kSplatOil, fx::kSplatGreen, fx::kSplatRed); }};
+const GameArray<u32, kCharacters> ochar_gush_offsets{
+    "ochar_gush_offsets", [](u32 a) {
+      for (u32 ch = 0; ch < kCharacters; ++ch)
+        wr32(a + 4 * ch, ch == roster::morv ? (21u << 16 | 12u) : (16u << 16 | 8u));
+    }};
 
 // ---- scripts ----
 
 const GameArray<u32, 8> a_blood_gush{"a_blood_gush", [](u32 a) {
-  frames(a, fx::kBloodGush0, 7);
-  end_word(a);
-}};
+                                       frames(a, fx::kBloodGush0, 7);
+                                       end_word(a);
+                                     }};
 const GameArray<u32, 13> a_blood_spurt{"a_blood_spurt", [](u32 a) {
-  frames(a, fx::kBloodSpurt0, 12);
-  end_word(a);
-}};
+                                         frames(a, fx::kBloodSpurt0, 12);
+                                         end_word(a);
+                                       }};
 const GameArray<u32, 16> shred_drip_script{"a_shred_drip", [](u32 a) {
-  frames(a, fx::kShredDrip0, 10);
-  end_word(a);
-  frames(a, fx::kShredDrip0 + 10, 4);
-  end_word(a);
-}};
+                                             frames(a, fx::kShredDrip0, 10);
+                                             end_word(a);
+                                             frames(a, fx::kShredDrip0 + 10, 4);
+                                             end_word(a);
+                                           }};
 const GameArray<u32, 9> a_blood_mist{"a_blood_mist", [](u32 a) {
-  for (u32 f : {0u, 0u, 1u, 1u, 2u, 3u, 4u, 5u}) frames(a, fx::kBloodMist0 + f, 1);
-  end_word(a);
-}};
+                                       for (u32 f : {0u, 0u, 1u, 1u, 2u, 3u, 4u, 5u})
+                                         frames(a, fx::kBloodMist0 + f, 1);
+                                       end_word(a);
+                                     }};
 const GameArray<u32, 9> a_blood_drop{"a_blood_drop", [](u32 a) {
-  frames(a, fx::kBloodDrop0, 4);
-  end_word(a);
-  frames(a, fx::kBloodDrop0 + 4, 3);
-  end_word(a);
-}};
+                                       frames(a, fx::kBloodDrop0, 4);
+                                       end_word(a);
+                                       frames(a, fx::kBloodDrop0 + 4, 3);
+                                       end_word(a);
+                                     }};
 const GameArray<u32, 14> blood_drop_scripts_run{"blood_drop_scripts_run", [](u32 a) {
-  frames(a, fx::kBloodRun0, 13);
-  end_word(a);
-}};
-const GameArray<u32, 4> blood_drop_scripts{"blood_drop_scripts", [](u32 a) {
-  for (u32 k = 0; k < 4; ++k) wr32(a + 4 * k, blood_drop_scripts_run.addr() + 12 * k);
-}, &blood_drop_scripts_run};
+                                                  frames(a, fx::kBloodRun0, 13);
+                                                  end_word(a);
+                                                }};
+const GameArray<u32, 4> blood_drop_scripts{"blood_drop_scripts",
+                                           [](u32 a) {
+                                             for (u32 k = 0; k < 4; ++k)
+                                               wr32(a + 4 * k,
+                                                    blood_drop_scripts_run.addr() + 12 * k);
+                                           },
+                                           &blood_drop_scripts_run};
 const GameArray<u32, 14> a_pork{"a_pork", [](u32 a) {
-  const u32 start = a;
-  frames(a, fx::kPork0, 12);
-  wr32(a, kAniJump);
-  wr32(a + 4, start);
-}};
+                                  const u32 start = a;
+                                  frames(a, fx::kPork0, 12);
+                                  wr32(a, kAniJump);
+                                  wr32(a + 4, start);
+                                }};
 
 VZ_DECLARE(blood_drop_forward);
 VZ_DECLARE(blood_drop_backward);
@@ -149,7 +162,9 @@ void opponent_drop_object() {
 
 i32 dx_of(u32 position) { return static_cast<i16>(position & 0xFFFF); }
 i32 dy_of(u32 position) { return static_cast<i16>(position >> 16); }
-constexpr u32 pos(i32 dx, i32 dy) { return static_cast<u32>(dy) << 16 | (static_cast<u32>(dx) & 0xFFFF); }
+constexpr u32 pos(i32 dx, i32 dy) {
+  return static_cast<u32>(dy) << 16 | (static_cast<u32>(dx) & 0xFFFF);
+}
 
 void move_object(i32 dx, i32 dy) {
   const u32 s0 = rA0, s1 = rA1;
@@ -392,7 +407,8 @@ namespace {
 struct DriftRow {
   u32 volleys, drift, arc;
 };
-constexpr DriftRow kDrifts[] = {{3, pos(16, 24), pos(16, 64)}, {7, pos(0, 32), pos(0, 80)}, {12, pos(16, 24), pos(16, 48)}};
+constexpr DriftRow kDrifts[] = {
+    {3, pos(16, 24), pos(16, 64)}, {7, pos(0, 32), pos(0, 80)}, {12, pos(16, 24), pos(16, 48)}};
 }  // namespace
 
 VZ_DECLARE(blood_drift_drop);
@@ -409,14 +425,14 @@ VZ_ROUTINE(blood_drifts) {
   }
   VZ_SUCIDE;
 }
-#define VZ_BLOOD_DRIFTS(name, row)     \
-  VZ_DECLARE(name);                    \
-  VZ_ROUTINE(name) {                   \
-    VZ_BEGIN(name);                    \
-    rA11 = rA8;                        \
-    rA9 = row;                         \
-    rA10 = kDrifts[row].volleys;       \
-    VZ_JUMP(a_blood_drifts);           \
+#define VZ_BLOOD_DRIFTS(name, row) \
+  VZ_DECLARE(name);                \
+  VZ_ROUTINE(name) {               \
+    VZ_BEGIN(name);                \
+    rA11 = rA8;                    \
+    rA9 = row;                     \
+    rA10 = kDrifts[row].volleys;   \
+    VZ_JUMP(a_blood_drifts);       \
   }
 VZ_BLOOD_DRIFTS(blood_type_5, 0)
 VZ_BLOOD_DRIFTS(blood_type_11, 1)
@@ -629,12 +645,14 @@ VZ_ROUTINE(shred_drip_landed) {
 
 // ---- the entry ----
 
-const GameArray<u32, kBloodTypes> blood_types{"blood_types", [](u32 a) {
-  const u32 starts[kBloodTypes] = {a_blood_type_0,  a_blood_type_1, a_blood_type_2,  a_blood_type_3, a_blood_type_4,
-                                   a_blood_type_5,  a_blood_type_6, a_blood_type_7,  a_blood_type_8, a_blood_type_9,
-                                   a_blood_type_10, a_blood_type_11, a_blood_type_12, a_blood_type_13};
-  for (u32 t = 0; t < kBloodTypes; ++t) wr32(a + 4 * t, starts[t]);
-}};
+const GameArray<u32, kBloodTypes> blood_types{
+    "blood_types", [](u32 a) {
+      const u32 starts[kBloodTypes] = {
+          a_blood_type_0,  a_blood_type_1,  a_blood_type_2,  a_blood_type_3, a_blood_type_4,
+          a_blood_type_5,  a_blood_type_6,  a_blood_type_7,  a_blood_type_8, a_blood_type_9,
+          a_blood_type_10, a_blood_type_11, a_blood_type_12, a_blood_type_13};
+      for (u32 t = 0; t < kBloodTypes; ++t) wr32(a + 4 * t, starts[t]);
+    }};
 
 VZ_ROUTINE(create_blood_proc) {
   VZ_BEGIN(create_blood_proc);

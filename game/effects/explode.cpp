@@ -1,22 +1,22 @@
 // Piece lists and the piece process, the multi-part explosion pictures, body splats and the
 // effects that throw pieces and splats.
-#include "game/kernel/proc_data.h"
 #include "game/effects/explode.h"
+#include "game/kernel/proc_data.h"
 
 #include <initializer_list>
 
 #include "game/data/vars.h"
-#include "game/kernel/anim.h"
-#include "game/kernel/effect_services.h"
 #include "game/effects/blood.h"
 #include "game/effects/fx_art.h"
+#include "game/effects/trails.h"
+#include "game/kernel/anim.h"
+#include "game/kernel/effect_services.h"
 #include "game/kernel/fx_table.h"
 #include "game/kernel/motion.h"
 #include "game/kernel/objutil.h"
 #include "game/kernel/random.h"
 #include "game/kernel/shake.h"
 #include "game/kernel/sound_req.h"
-#include "game/effects/trails.h"
 
 namespace vz {
 
@@ -55,57 +55,65 @@ void put_groups(u32 a, std::initializer_list<Group> groups) {
 
 }  // namespace
 
-const GameArray<u8, kPieceGroupBytes * 5 + 2> pieces_body{"pieces_body", [](u32 a) {
-  put_groups(a, {{2, 0, 32, 0, 513, 0, 2816, 1024, 3},
-                 {2, 0, 32, 1, 513, 0, 2816, 1024, 3},
-                 {10, 0, 64, 2, 1025, 0, 2560, 1024, 3},
-                 {1, 0, 64, 3, 513, 0, 2816, 1024, 3},
-                 {1, 0, 64, 4, 513, 0, 2816, 1024, 3}});
-}};
-const GameArray<u8, kPieceGroupBytes * 5 + 2> pieces_wide{"pieces_wide", [](u32 a) {
-  put_groups(a, {{2, 0, 0, 0, 1025, 0, 512, 512, 3},
-                 {2, 0, 0, 1, 1025, 0, 512, 512, 3},
-                 {10, 0, 0, 2, 1025, 0, 512, 512, 3},
-                 {1, 0, 0, 3, 1025, 0, 512, 512, 3},
-                 {1, 0, 0, 4, 1025, 0, 512, 512, 3}});
-}};
-const GameArray<u8, kPieceGroupBytes * 5 + 2> pieces_low{"pieces_low", [](u32 a) {
-  put_groups(a, {{2, 0, 144, 0, 257, 0, 2048, 1024, 3},
-                 {2, 0, 144, 1, 257, 0, 2048, 1024, 3},
-                 {10, 0, 144, 2, 513, 0, 2048, 1024, 3},
-                 {1, 0, 144, 3, 513, 0, 2048, 1024, 3},
-                 {1, 0, 144, 4, 513, 0, 2048, 1024, 3}});
-}};
-const GameArray<u8, kPieceGroupBytes * 3 + 2> pieces_small{"pieces_small", [](u32 a) {
-  put_groups(a, {{2, 0, -16, 0, 2049, 256, 0, 0, 3},
-                 {2, 0, -16, 1, 2049, 256, 0, 0, 3},
-                 {2, 0, -16, 2, 2049, 256, 0, 0, 3}});
-}};
-const GameArray<u8, kPieceGroupBytes * 4 + 2> pieces_spin{"pieces_spin", [](u32 a) {
-  put_groups(a, {{2, 0, 32, 0, 1537, 1024, 2560, 1024, 3},
-                 {2, 0, 32, 1, 1537, 1024, 2560, 1024, 3},
-                 {3, 0, 64, 2, 1537, 1024, 2560, 1024, 3},
-                 {2, 0, 64, 3, 1537, 1024, 2560, 1024, 3}});
-}};
-const GameArray<u8, kPieceGroupBytes * 4 + 2> pieces_stab{"pieces_stab", [](u32 a) {
-  put_groups(a, {{2, 0, 32, 0, 513, 0, 2560, 1024, 3},
-                 {2, 0, 32, 1, 513, 0, 2560, 1024, 3},
-                 {3, 0, 64, 2, 513, 0, 2560, 1024, 3},
-                 {2, 0, 64, 3, 513, 0, 2560, 1024, 3}});
-}};
-const GameArray<u8, kPieceGroupBytes * 4 + 2> pieces_sinking{"pieces_sinking", [](u32 a) {
-  put_groups(a, {{2, 0, 32, 0, 513, 0, 1792, 768, 4},
-                 {2, 0, 32, 1, 513, 0, 1792, 768, 4},
-                 {5, 0, 64, 2, 1025, 0, 1536, 512, 4},
-                 {5, 0, 64, 3, 1025, 0, 1536, 512, 4}});
-}};
-const GameArray<u8, kPieceGroupBytes * 5 + 2> pieces_vanishing{"pieces_vanishing", [](u32 a) {
-  put_groups(a, {{2, 0, 32, 0, 513, 0, 2816, 1024, 6},
-                 {2, 0, 32, 1, 513, 0, 2816, 1024, 6},
-                 {7, 0, 64, 2, 1025, 0, 2560, 1024, 6},
-                 {1, 0, 64, 3, 513, 0, 2816, 1024, 6},
-                 {1, 0, 64, 4, 513, 0, 2816, 1024, 6}});
-}};
+const GameArray<u8, kPieceGroupBytes * 5 + 2> pieces_body{
+    "pieces_body", [](u32 a) {
+      put_groups(a, {{2, 0, 32, 0, 513, 0, 2816, 1024, 3},
+                     {2, 0, 32, 1, 513, 0, 2816, 1024, 3},
+                     {10, 0, 64, 2, 1025, 0, 2560, 1024, 3},
+                     {1, 0, 64, 3, 513, 0, 2816, 1024, 3},
+                     {1, 0, 64, 4, 513, 0, 2816, 1024, 3}});
+    }};
+const GameArray<u8, kPieceGroupBytes * 5 + 2> pieces_wide{
+    "pieces_wide", [](u32 a) {
+      put_groups(a, {{2, 0, 0, 0, 1025, 0, 512, 512, 3},
+                     {2, 0, 0, 1, 1025, 0, 512, 512, 3},
+                     {10, 0, 0, 2, 1025, 0, 512, 512, 3},
+                     {1, 0, 0, 3, 1025, 0, 512, 512, 3},
+                     {1, 0, 0, 4, 1025, 0, 512, 512, 3}});
+    }};
+const GameArray<u8, kPieceGroupBytes * 5 + 2> pieces_low{
+    "pieces_low", [](u32 a) {
+      put_groups(a, {{2, 0, 144, 0, 257, 0, 2048, 1024, 3},
+                     {2, 0, 144, 1, 257, 0, 2048, 1024, 3},
+                     {10, 0, 144, 2, 513, 0, 2048, 1024, 3},
+                     {1, 0, 144, 3, 513, 0, 2048, 1024, 3},
+                     {1, 0, 144, 4, 513, 0, 2048, 1024, 3}});
+    }};
+const GameArray<u8, kPieceGroupBytes * 3 + 2> pieces_small{
+    "pieces_small", [](u32 a) {
+      put_groups(a, {{2, 0, -16, 0, 2049, 256, 0, 0, 3},
+                     {2, 0, -16, 1, 2049, 256, 0, 0, 3},
+                     {2, 0, -16, 2, 2049, 256, 0, 0, 3}});
+    }};
+const GameArray<u8, kPieceGroupBytes * 4 + 2> pieces_spin{
+    "pieces_spin", [](u32 a) {
+      put_groups(a, {{2, 0, 32, 0, 1537, 1024, 2560, 1024, 3},
+                     {2, 0, 32, 1, 1537, 1024, 2560, 1024, 3},
+                     {3, 0, 64, 2, 1537, 1024, 2560, 1024, 3},
+                     {2, 0, 64, 3, 1537, 1024, 2560, 1024, 3}});
+    }};
+const GameArray<u8, kPieceGroupBytes * 4 + 2> pieces_stab{
+    "pieces_stab", [](u32 a) {
+      put_groups(a, {{2, 0, 32, 0, 513, 0, 2560, 1024, 3},
+                     {2, 0, 32, 1, 513, 0, 2560, 1024, 3},
+                     {3, 0, 64, 2, 513, 0, 2560, 1024, 3},
+                     {2, 0, 64, 3, 513, 0, 2560, 1024, 3}});
+    }};
+const GameArray<u8, kPieceGroupBytes * 4 + 2> pieces_sinking{
+    "pieces_sinking", [](u32 a) {
+      put_groups(a, {{2, 0, 32, 0, 513, 0, 1792, 768, 4},
+                     {2, 0, 32, 1, 513, 0, 1792, 768, 4},
+                     {5, 0, 64, 2, 1025, 0, 1536, 512, 4},
+                     {5, 0, 64, 3, 1025, 0, 1536, 512, 4}});
+    }};
+const GameArray<u8, kPieceGroupBytes * 5 + 2> pieces_vanishing{
+    "pieces_vanishing", [](u32 a) {
+      put_groups(a, {{2, 0, 32, 0, 513, 0, 2816, 1024, 6},
+                     {2, 0, 32, 1, 513, 0, 2816, 1024, 6},
+                     {7, 0, 64, 2, 1025, 0, 2560, 1024, 6},
+                     {1, 0, 64, 3, 513, 0, 2816, 1024, 6},
+                     {1, 0, 64, 4, 513, 0, 2816, 1024, 6}});
+    }};
 
 void declare_effect_kinds() {
   declare_kind<PieceData>(kPieceId);
@@ -116,15 +124,16 @@ void declare_effect_kinds() {
 
 // Background debris: the arenas' files hold no debris pictures, so the debris is drawn from the
 // effects' own rubble art (a picture of the arena's bank would fly in the scaled plane).
-const GameArray<u8, kPieceGroupBytes * 3 + 2> pieces_debris{"pieces_debris", [](u32 a) {
-  put_groups(a, {{10, 0, 32, 0, 513, 0, 3328, 1536, 0},
-                 {12, 0, 32, 1, 513, 256, 1536, 1024, 1},
-                 {3, 0, 32, 2, 513, 0, 3072, 1536, 2}});
-  for (u32 g = 0; g < 3; ++g) {
-    wr32(a + kPieceGroupBytes * g + 8, fx_frame(fx::Frame(fx::kRock0 + 3 * g)));
-    wr32(a + kPieceGroupBytes * g + 12, debris_script(g));
-  }
-}};
+const GameArray<u8, kPieceGroupBytes * 3 + 2> pieces_debris{
+    "pieces_debris", [](u32 a) {
+      put_groups(a, {{10, 0, 32, 0, 513, 0, 3328, 1536, 0},
+                     {12, 0, 32, 1, 513, 256, 1536, 1024, 1},
+                     {3, 0, 32, 2, 513, 0, 3072, 1536, 2}});
+      for (u32 g = 0; g < 3; ++g) {
+        wr32(a + kPieceGroupBytes * g + 8, fx_frame(fx::Frame(fx::kRock0 + 3 * g)));
+        wr32(a + kPieceGroupBytes * g + 12, debris_script(g));
+      }
+    }};
 
 // ---- exploding a list ----
 
@@ -534,7 +543,9 @@ VZ_ROUTINE(fx_placed_explosion) {
 
 constexpr i32 kSplatFront = 100 << 16, kSplatBehind = 0;
 
-constexpr u32 yx(i32 x, i32 y) { return static_cast<u32>(static_cast<u16>(y)) << 16 | static_cast<u16>(x); }
+constexpr u32 yx(i32 x, i32 y) {
+  return static_cast<u32>(static_cast<u16>(y)) << 16 | static_cast<u16>(x);
+}
 
 VZ_ROUTINE(body_splat) {
   VZ_BEGIN(body_splat);
@@ -572,7 +583,8 @@ namespace {
 constexpr u32 kColumn[] = {yx(0, 0), yx(0, 32), yx(0, 64)};
 constexpr u32 kRowHigh[] = {yx(0, 144), yx(16, 144), yx(32, 144), yx(48, 144)};
 constexpr u32 kPair[] = {yx(-16, 0), yx(16, 0)};
-constexpr u32 kRow[] = {yx(-32, 112), yx(-16, 112), yx(0, 112), yx(16, 112), yx(32, 112), yx(48, 112)};
+constexpr u32 kRow[] = {yx(-32, 112), yx(-16, 112), yx(0, 112),
+                        yx(16, 112),  yx(32, 112),  yx(48, 112)};
 constexpr u32 kScatter[] = {yx(0, 0), yx(32, 0), yx(-32, 0)};
 constexpr u32 kSingle[] = {yx(0, 16)};
 constexpr u32 kBack[] = {yx(-48, 96), yx(-16, 80), yx(16, 96)};

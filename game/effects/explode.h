@@ -30,14 +30,14 @@ struct PieceData : ProcData<PieceData, 64> {
   i16 panirate;   // 58
   i16 panicount;  // 60
   u8 pad62[2];
-  i16 pground;    // 64: the ground line, whole pixels
+  i16 pground;  // 64: the ground line, whole pixels
   u8 pad66[4];
   u32 pshake_obj;  // 70
-  i16 planding;   // 74: landing kind
-  i16 pbounces;   // 76: landings so far
-  i16 psplash;    // 78: ticks a frame of a glob's splash
+  i16 planding;    // 74: landing kind
+  i16 pbounces;    // 76: landings so far
+  i16 psplash;     // 78: ticks a frame of a glob's splash
   u8 pad80[2];
-  u32 ptickrtn;   // 82: the falling routines' tick routine (kept clear of the stack)
+  u32 ptickrtn;  // 82: the falling routines' tick routine (kept clear of the stack)
 };
 #pragma pack(pop)
 VZ_PDATA_AT(PieceData, panirate, 58);
@@ -51,12 +51,12 @@ VZ_PDATA_AT(PieceData, psplash, 78);
 void declare_effect_kinds();
 
 // The piece lists of the game.
-extern const GameArray<u8, kPieceGroupBytes * 5 + 2> pieces_body;       // P: effects 21, 24, 27, 34, 38
-extern const GameArray<u8, kPieceGroupBytes * 5 + 2> pieces_wide;       // 45
-extern const GameArray<u8, kPieceGroupBytes * 5 + 2> pieces_low;        // 44
-extern const GameArray<u8, kPieceGroupBytes * 3 + 2> pieces_small;      // 46
-extern const GameArray<u8, kPieceGroupBytes * 4 + 2> pieces_spin;       // 37
-extern const GameArray<u8, kPieceGroupBytes * 4 + 2> pieces_stab;       // 36
+extern const GameArray<u8, kPieceGroupBytes * 5 + 2> pieces_body;   // P: effects 21, 24, 27, 34, 38
+extern const GameArray<u8, kPieceGroupBytes * 5 + 2> pieces_wide;   // 45
+extern const GameArray<u8, kPieceGroupBytes * 5 + 2> pieces_low;    // 44
+extern const GameArray<u8, kPieceGroupBytes * 3 + 2> pieces_small;  // 46
+extern const GameArray<u8, kPieceGroupBytes * 4 + 2> pieces_spin;   // 37
+extern const GameArray<u8, kPieceGroupBytes * 4 + 2> pieces_stab;   // 36
 extern const GameArray<u8, kPieceGroupBytes * 4 + 2> pieces_sinking;    // 26
 extern const GameArray<u8, kPieceGroupBytes * 5 + 2> pieces_vanishing;  // 51
 extern const GameArray<u8, kPieceGroupBytes * 3 + 2> pieces_debris;     // 2
@@ -68,7 +68,7 @@ void explode_pieces_now();
 // One piece of the row at rA6 (the group's row, 8 bytes in) at whole-pixel rA4 (x), rA5 (y) with
 // gravity rA3; rA2 = 1 for the twin. Registers are kept.
 void spawn_1_piece();
-VZ_DECLARE(piece_process);    // rA8 piece, rA9 script, rA10 rate, rA11 gravity
+VZ_DECLARE(piece_process);  // rA8 piece, rA9 script, rA10 rate, rA11 gravity
 // Flies rA8 under gravity rA11, stepping its script rA9, until it reaches the process's ground
 // line (jsrp).
 VZ_DECLARE(piece_fly);

@@ -3,8 +3,8 @@
 // processes step them.
 #pragma once
 
-#include "host/machine/image.h"
 #include "content/fx_content.h"
+#include "host/machine/image.h"
 
 namespace vz {
 

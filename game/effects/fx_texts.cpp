@@ -5,18 +5,18 @@
 
 #include "content/roster.h"
 #include "game/data/vars.h"
-#include "game/kernel/anim.h"
 #include "game/effects/blood.h"
 #include "game/effects/explode.h"
-#include "game/kernel/fighter_state.h"
 #include "game/effects/fx_art.h"
+#include "game/effects/title_word.h"
+#include "game/kernel/anim.h"
+#include "game/kernel/fighter_state.h"
 #include "game/kernel/fx_table.h"
 #include "game/kernel/objutil.h"
 #include "game/kernel/players.h"
 #include "game/kernel/random.h"
 #include "game/kernel/sound_req.h"
 #include "game/kernel/text.h"
-#include "game/effects/title_word.h"
 
 namespace vz {
 
@@ -60,7 +60,8 @@ void insert2(u32 o) {
 }
 void remove_any(u32 o) {
   if (!o) return;
-  if (!obj_unlink(objlst.addr(), o) && !obj_unlink(objlst2.addr(), o) && !obj_unlink(objlst3.addr(), o))
+  if (!obj_unlink(objlst.addr(), o) && !obj_unlink(objlst2.addr(), o) &&
+      !obj_unlink(objlst3.addr(), o))
     return;  // already gone with its list
   obj_free(o);
 }
@@ -109,8 +110,11 @@ VZ_ROUTINE(combo_line) {
     const u32 tens = value / 10, units = value - 10 * tens;
     const u32 word = screen_object(fx_frame(damage ? fx::kComboDamage : fx::kComboHits), 0,
                                    damage ? kDamageY : kHitsY, kComboId, 0);
-    const u32 u = screen_object(rd32(tamsy_small_numbers() + 4 * units), 0, damage ? kDamageY : kHitsY, kComboId, 0);
-    const u32 t = tens ? screen_object(rd32(tamsy_small_numbers() + 4 * tens), 0, damage ? kDamageY : kHitsY, kComboId, 0) : 0;
+    const u32 u = screen_object(rd32(tamsy_small_numbers() + 4 * units), 0,
+                                damage ? kDamageY : kHitsY, kComboId, 0);
+    const u32 t = tens ? screen_object(rd32(tamsy_small_numbers() + 4 * tens), 0,
+                                       damage ? kDamageY : kHitsY, kComboId, 0)
+                       : 0;
     const i32 word_x = left ? -width(word) : 319;
     const i32 gap = damage ? kDamageGap : kHitsGap;
     const i32 units_x = word_x - width(u) - gap;
@@ -172,20 +176,20 @@ constexpr u32 kPraiseSounds[4] = {126, 116, 124, 117};
 }  // namespace
 
 const GameArray<u8, 80> throw_rating_strings{"throw_rating_strings", [](u32 a) {
-  for (const char* s : kPraise) {
-    const u32 n = static_cast<u32>(std::strlen(s)) + 1;
-    std::memcpy(mem.at(a, n), s, n);
-    a += n;
-  }
-}};
+                                               for (const char* s : kPraise) {
+                                                 const u32 n = static_cast<u32>(std::strlen(s)) + 1;
+                                                 std::memcpy(mem.at(a, n), s, n);
+                                                 a += n;
+                                               }
+                                             }};
 const GameArray<u32, 8> throw_rating_table{"throw_rating_table", [](u32 a) {
-  u32 s = throw_rating_strings.addr();
-  for (u32 i = 0; i < 4; ++i) {
-    wr32(a + 8 * i, s);
-    wr32(a + 8 * i + 4, kPraiseSounds[i]);
-    s += static_cast<u32>(std::strlen(kPraise[i])) + 1;
-  }
-}};
+                                             u32 s = throw_rating_strings.addr();
+                                             for (u32 i = 0; i < 4; ++i) {
+                                               wr32(a + 8 * i, s);
+                                               wr32(a + 8 * i + 4, kPraiseSounds[i]);
+                                               s += static_cast<u32>(std::strlen(kPraise[i])) + 1;
+                                             }
+                                           }};
 
 VZ_ROUTINE(fx_throw_praise) {
   VZ_BEGIN(fx_throw_praise);
@@ -265,8 +269,10 @@ void mercy_ghost() {
   getprc();
   const bool started = rA0 != 0;
   regs_load(saved);
-  if (started) insert(o);
-  else obj_free(o);
+  if (started)
+    insert(o);
+  else
+    obj_free(o);
 }
 }  // namespace
 
@@ -391,8 +397,8 @@ VZ_ROUTINE(falling_letter_proc) {
   rA0 = 16;
   randu();
   VZ_SLEEP(15 + rA0);
-  rA8 = screen_object(fx_frame(fx::Frame(fx::kLetter0 + rA10)), 40 + 30 * static_cast<i32>(rA10), -48,
-                      kFxId, static_cast<i32>(7 - rA10) << 16);
+  rA8 = screen_object(fx_frame(fx::Frame(fx::kLetter0 + rA10)), 40 + 30 * static_cast<i32>(rA10),
+                      -48, kFxId, static_cast<i32>(7 - rA10) << 16);
   if (!rA8) VZ_SUCIDE;
   insert(rA8);
   obj(rA8).oyvel = px(2);
@@ -474,9 +480,9 @@ VZ_ROUTINE(fx_finish_title_6) {
 // ---- the corner peek and the uppercut sounds ----
 
 const GameArray<u32, 6> uppercut_sounds{"uppercut_sounds", [](u32 a) {
-  const u32 s[6] = {11, 116, 117, 121, 122, 123};
-  for (u32 i = 0; i < 6; ++i) wr32(a + 4 * i, s[i]);
-}};
+                                          const u32 s[6] = {11, 116, 117, 121, 122, 123};
+                                          for (u32 i = 0; i < 6; ++i) wr32(a + 4 * i, s[i]);
+                                        }};
 
 // rA8 and rA9 the two halves, rA11 the sound.
 VZ_ROUTINE(fx_lava_kesh) {

@@ -3,11 +3,11 @@
 // the thin blood drip.
 #include "content/roster.h"
 #include "game/data/vars.h"
-#include "game/kernel/anim.h"
-#include "game/kernel/effect_services.h"
 #include "game/effects/blood.h"
 #include "game/effects/explode.h"
 #include "game/effects/fx_art.h"
+#include "game/kernel/anim.h"
+#include "game/kernel/effect_services.h"
 #include "game/kernel/fx_table.h"
 #include "game/kernel/motion.h"
 #include "game/kernel/objutil.h"
@@ -85,8 +85,8 @@ void spark(i32 dx, i32 dy, i32 z, i32 xv = 0, i32 yv = 0) {
   start_with_object(o, kSparkId, a_spark_proc);
 }
 
-constexpr i16 kSparkOffsets[9][2] = {{0, 30}, {-8, 22}, {-16, 14}, {-24, 6}, {0, -18},
-                                     {-8, -10}, {-16, -2}, {-24, 6}, {0, 6}};
+constexpr i16 kSparkOffsets[9][2] = {{0, 30},   {-8, 22},  {-16, 14}, {-24, 6}, {0, -18},
+                                     {-8, -10}, {-16, -2}, {-24, 6},  {0, 6}};
 constexpr i32 kPuffDepth = 0x51;
 
 void puff() {
@@ -319,10 +319,10 @@ namespace {
 struct Rock {
   i16 picture, dx, dy, direction;
 };
-constexpr Rock kRubble[] = {{0, 80, 40, 0},   {1, 112, 40, 0},  {2, 144, 40, 1}, {3, 176, 40, 1},
-                            {4, 192, 40, 1},  {4, 192, 40, 1},  {4, 192, 40, 0}, {4, 192, 40, 0},
-                            {5, 208, 40, 1},  {5, 208, 40, 1},  {5, 208, 40, 1}, {5, 80, 40, 1},
-                            {5, 96, 40, 0},   {5, 112, 40, 1},  {6, 128, 40, 1}, {7, 112, 40, 1}};
+constexpr Rock kRubble[] = {{0, 80, 40, 0},  {1, 112, 40, 0}, {2, 144, 40, 1}, {3, 176, 40, 1},
+                            {4, 192, 40, 1}, {4, 192, 40, 1}, {4, 192, 40, 0}, {4, 192, 40, 0},
+                            {5, 208, 40, 1}, {5, 208, 40, 1}, {5, 208, 40, 1}, {5, 80, 40, 1},
+                            {5, 96, 40, 0},  {5, 112, 40, 1}, {6, 128, 40, 1}, {7, 112, 40, 1}};
 }  // namespace
 
 VZ_DECLARE(rock_proc);
@@ -420,12 +420,13 @@ VZ_ROUTINE(fx_body_parts) {
 // ---- blood ----
 
 // Where the fountain springs from, by character id (packed y:x); the bosses' is the object's own.
-const GameArray<u32, kCharacters> blood_fountain_offsets{"blood_fountain_offsets", [](u32 a) {
-  for (u32 i = 0; i < kCharacters; ++i) {
-    const bool boss = i == 24 || i == 25 || i == 30 || i == 32;
-    wr32(a + 4 * i, boss ? 0 : add_yx(0, static_cast<u32>(-16 & 0xFFFF) << 16));
-  }
-}};
+const GameArray<u32, kCharacters> blood_fountain_offsets{
+    "blood_fountain_offsets", [](u32 a) {
+      for (u32 i = 0; i < kCharacters; ++i) {
+        const bool boss = i == 24 || i == 25 || i == 30 || i == 32;
+        wr32(a + 4 * i, boss ? 0 : add_yx(0, static_cast<u32>(-16 & 0xFFFF) << 16));
+      }
+    }};
 
 VZ_ROUTINE(fx_blood_fountain) {
   VZ_BEGIN(fx_blood_fountain);
@@ -449,17 +450,18 @@ VZ_ROUTINE(fx_blood_fountain) {
 // ---- the spark ring ----
 
 // 20 velocity pairs on a circle of 8 px a tick, 18 degrees apart from straight up, then -1.
-const GameArray<u32, 41> spark_ring_table{"spark_ring_table", [](u32 a) {
-  // sin and cos of k x 18 degrees, x 8 px, in 16.16.
-  constexpr i32 kSin[20] = {0,       162007,  308156,  424171,  498634,  524288,  498634,
-                            424171,  308156,  162007,  0,       -162007, -308156, -424171,
-                            -498634, -524288, -498634, -424171, -308156, -162007};
-  for (u32 k = 0; k < 20; ++k) {
-    wr32(a + 8 * k, static_cast<u32>(kSin[k]));
-    wr32(a + 8 * k + 4, static_cast<u32>(-kSin[(k + 5) % 20]));
-  }
-  wr32(a + 160, 0xFFFFFFFF);
-}};
+const GameArray<u32, 41> spark_ring_table{
+    "spark_ring_table", [](u32 a) {
+      // sin and cos of k x 18 degrees, x 8 px, in 16.16.
+      constexpr i32 kSin[20] = {0,       162007,  308156,  424171,  498634,  524288,  498634,
+                                424171,  308156,  162007,  0,       -162007, -308156, -424171,
+                                -498634, -524288, -498634, -424171, -308156, -162007};
+      for (u32 k = 0; k < 20; ++k) {
+        wr32(a + 8 * k, static_cast<u32>(kSin[k]));
+        wr32(a + 8 * k + 4, static_cast<u32>(-kSin[(k + 5) % 20]));
+      }
+      wr32(a + 160, 0xFFFFFFFF);
+    }};
 
 VZ_DECLARE(ring_spark_proc);
 // One spark of the ring: rA8 its object, rA10 its pair in the table, rA9 its script.
@@ -558,9 +560,9 @@ VZ_ROUTINE(skinny_blood) {
   VZ_SLEEP(between(16, 8));
   {
     const i16 ch = obj(rA10).ochar;
-    const u32 script = ch == roster::vaelis    ? skinny_blood_script.addr()
+    const u32 script = ch == roster::vaelis   ? skinny_blood_script.addr()
                        : ch == roster::irrath ? ir_skinny_blood_script.addr()
-                                  : nj_skinny_blood_script.addr();
+                                              : nj_skinny_blood_script.addr();
     const u32 o = new_object(rd32(script));
     if (!o) VZ_SUCIDE;
     DispObj& d = obj(o);

@@ -1,44 +1,51 @@
 #include "game/effects/title_word.h"
 
-#include "game/kernel/anim.h"
 #include "game/effects/fx_art.h"
-#include "game/kernel/sound_req.h"
+#include "game/kernel/anim.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/objutil.h"
 #include "game/kernel/proc.h"
+#include "game/kernel/sound_req.h"
 #include "host/machine/regs.h"
 
 namespace vz {
 
-const GameArray<u32, kTitleWords> title_word_pictures{"title_word_pictures", [](u32 a) {
-  namespace fx = content::fx;
-  const fx::Frame words[kTitleWords] = {fx::kTitleA, fx::kTitleB, fx::kTitleC};
-  for (u32 i = 0; i < kTitleWords; ++i) wr32(a + 4 * i, fx_frame(words[i]));
-}};
+const GameArray<u32, kTitleWords> title_word_pictures{
+    "title_word_pictures", [](u32 a) {
+      namespace fx = content::fx;
+      const fx::Frame words[kTitleWords] = {fx::kTitleA, fx::kTitleB, fx::kTitleC};
+      for (u32 i = 0; i < kTitleWords; ++i) wr32(a + 4 * i, fx_frame(words[i]));
+    }};
 namespace {
 // The closing scripts, one after another, each ended by 0: the word bursts into a spark and
 // smoke (the round-start word), blows up (the finish caption) or goes up in smoke (the praise).
 constexpr u32 kEnd = 0xFFFFFFFF;
 constexpr u32 kScriptFrames[] = {
-    content::fx::kTitleA, content::fx::kSpark,       content::fx::kPuff0,     content::fx::kPuff0 + 1,
-    content::fx::kPuff0 + 2, kEnd,
-    content::fx::kTitleB, content::fx::kSmallBlast0, content::fx::kSmallBlast0 + 1,
-    content::fx::kSmallBlast0 + 2, content::fx::kSmallBlast0 + 3, kEnd,
-    content::fx::kTitleC, content::fx::kPuff0 + 1,   content::fx::kPuff0 + 2, kEnd,
+    content::fx::kTitleA,          content::fx::kSpark,
+    content::fx::kPuff0,           content::fx::kPuff0 + 1,
+    content::fx::kPuff0 + 2,       kEnd,
+    content::fx::kTitleB,          content::fx::kSmallBlast0,
+    content::fx::kSmallBlast0 + 1, content::fx::kSmallBlast0 + 2,
+    content::fx::kSmallBlast0 + 3, kEnd,
+    content::fx::kTitleC,          content::fx::kPuff0 + 1,
+    content::fx::kPuff0 + 2,       kEnd,
 };
 constexpr u32 kScriptWords = sizeof kScriptFrames / sizeof kScriptFrames[0];
-const GameArray<u32, kScriptWords> title_word_script_words{"title_word_script_words", [](u32 a) {
-  for (u32 i = 0; i < kScriptWords; ++i)
-    wr32(a + 4 * i, kScriptFrames[i] == kEnd ? 0 : content::fx::frame_ref(kScriptFrames[i]));
-}};
+const GameArray<u32, kScriptWords> title_word_script_words{
+    "title_word_script_words", [](u32 a) {
+      for (u32 i = 0; i < kScriptWords; ++i)
+        wr32(a + 4 * i, kScriptFrames[i] == kEnd ? 0 : content::fx::frame_ref(kScriptFrames[i]));
+    }};
 }  // namespace
 
-const GameArray<u32, kTitleWords> title_word_scripts{"title_word_scripts", [](u32 a) {
-  // Script n starts after the n-th end word.
-  for (u32 i = 0, n = 0; n < kTitleWords; ++i) {
-    if (i == 0 || kScriptFrames[i - 1] == kEnd) wr32(a + 4 * n++, title_word_script_words.addr() + 4 * i);
-  }
-}};
+const GameArray<u32, kTitleWords> title_word_scripts{
+    "title_word_scripts", [](u32 a) {
+      // Script n starts after the n-th end word.
+      for (u32 i = 0, n = 0; n < kTitleWords; ++i) {
+        if (i == 0 || kScriptFrames[i - 1] == kEnd)
+          wr32(a + 4 * n++, title_word_script_words.addr() + 4 * i);
+      }
+    }};
 
 namespace {
 constexpr i32 kTitleX = 160, kTitleY = 80;

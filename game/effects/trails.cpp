@@ -1,11 +1,11 @@
 // Afterimage trails and the form copy.
 #include "game/effects/trails.h"
 
+#include "game/flow/game_flow.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/fx_table.h"
-#include "game/flow/game_flow.h"
 #include "game/kernel/objutil.h"
 
 namespace vz {
@@ -186,7 +186,8 @@ VZ_ROUTINE(fx_form_copy) {
       copy.oxval = f.oxval;
       copy.oyval = f.oyval;
       copy.ozval = f.ozval + 1;
-      const bool shown = f.ochar == kFormCharacter && f.oshape >= kFormFirst && f.oshape <= kFormLast;
+      const bool shown =
+          f.ochar == kFormCharacter && f.oshape >= kFormFirst && f.oshape <= kFormLast;
       if (shown) {
         copy.oflags2 &= ~kInviso;
         const u32 s8 = rA8;

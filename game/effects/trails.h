@@ -20,9 +20,9 @@ constexpr u32 kTrailCopies = 4;
 // in the order they were made. The chain is kept here, not in the afterimages: a deleted
 // afterimage's record goes back to the pool and may be taken by anyone before the walk reads on.
 struct TrailData : ProcData<TrailData, 64> {
-  u32 ppalette;                // 32
-  u32 pcopies[kTrailCopies];   // 36
-  u16 pcount;                  // 52
+  u32 ppalette;               // 32
+  u32 pcopies[kTrailCopies];  // 36
+  u16 pcount;                 // 52
 };
 #pragma pack(pop)
 VZ_PDATA_AT(TrailData, ppalette, 32);
@@ -35,8 +35,8 @@ void get_trail_pid();
 void get_agg_trail_pid();
 void get_agg_shadows_pid();
 
-VZ_DECLARE(trail_owner_proc);      // an ordinary afterimage's owner: sleeps 128 ticks
-VZ_DECLARE(agg_shadow_proc);       // deletes its afterimage rA8 after 14 ticks
+VZ_DECLARE(trail_owner_proc);  // an ordinary afterimage's owner: sleeps 128 ticks
+VZ_DECLARE(agg_shadow_proc);   // deletes its afterimage rA8 after 14 ticks
 
 void declare_trail_kinds();
 

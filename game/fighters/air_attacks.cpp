@@ -166,8 +166,10 @@ VZ_ROUTINE(air_followup) {
     VZ_SLEEP(1);
     {
       const u32 side = stamp_index(rA8);
-      if (c_hp.get(side)) rA10 = a_do_elbow;
-      else if (c_hk.get(side)) rA10 = a_do_knee;
+      if (c_hp.get(side))
+        rA10 = a_do_elbow;
+      else if (c_hk.get(side))
+        rA10 = a_do_knee;
     }
     if (rA10) goto follow;
   }

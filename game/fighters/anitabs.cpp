@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "content/anim_content.h"
 #include "game/data/vars.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/objects.h"
@@ -15,7 +16,6 @@
 #include "game/kernel/script_check.h"
 #include "host/machine/fatal.h"
 #include "host/machine/regs.h"
-#include "content/anim_content.h"
 
 namespace vz {
 
@@ -27,7 +27,8 @@ constexpr bool owns_set(int ch) { return an::set_owner(ch) == ch; }
 
 // Words of the block of the set owned by `ch`: its tables, then its scripts.
 constexpr u32 set_words(int ch) {
-  u32 n = static_cast<u32>(an::first_slots(ch) + (an::second_is_first(ch) ? 0 : an::second_slots(ch)));
+  u32 n =
+      static_cast<u32>(an::first_slots(ch) + (an::second_is_first(ch) ? 0 : an::second_slots(ch)));
   for (int s = 0; s < an::kScripts; ++s) n += static_cast<u32>(an::script_words(an::Script(s)));
   return n;
 }
@@ -51,8 +52,10 @@ struct SetLayout {
 SetLayout layout(u32 base, int owner) {
   SetLayout l{};
   l.first = base + set_offset(owner);
-  l.second = an::second_is_first(owner) ? l.first : l.first + 4 * static_cast<u32>(an::first_slots(owner));
-  u32 at = l.second + (an::second_is_first(owner) ? 0 : 4 * static_cast<u32>(an::second_slots(owner)));
+  l.second =
+      an::second_is_first(owner) ? l.first : l.first + 4 * static_cast<u32>(an::first_slots(owner));
+  u32 at =
+      l.second + (an::second_is_first(owner) ? 0 : 4 * static_cast<u32>(an::second_slots(owner)));
   if (an::second_is_first(owner)) at = l.first + 4 * static_cast<u32>(an::first_slots(owner));
   for (int s = 0; s < an::kScripts; ++s) {
     l.scripts[s] = at;
@@ -67,35 +70,42 @@ constexpr std::array<bool, an::kScripts> kCallsRoutine = [] {
   std::array<bool, an::kScripts> out{};
   for (int s = 0; s < an::kScripts; ++s) {
     const an::ScriptDef& d = an::script_def(an::Script(s));
-    for (int i = 0; i < d.count; ++i) out[static_cast<size_t>(s)] |= d.items[static_cast<size_t>(i)] == an::kCallOn;
+    for (int i = 0; i < d.count; ++i)
+      out[static_cast<size_t>(s)] |= d.items[static_cast<size_t>(i)] == an::kCallOn;
   }
   return out;
 }();
 
-u32 address(const SetLayout& l, an::Script s) { return s == an::Script::none ? 0 : l.scripts[static_cast<int>(s)]; }
+u32 address(const SetLayout& l, an::Script s) {
+  return s == an::Script::none ? 0 : l.scripts[static_cast<int>(s)];
+}
 
-const GameArray<u32, all_words()> anim_sets{"anim_sets", [](u32 a) {
-  for (int owner = 0; owner < an::kCharacters; ++owner) {
-    if (!owns_set(owner)) continue;
-    const SetLayout l = layout(a, owner);
-    for (int slot = 0; slot < an::first_slots(owner); ++slot)
-      wr32(l.first + 4 * static_cast<u32>(slot), address(l, an::slot_script(owner, slot)));
-    if (!an::second_is_first(owner))
-      for (int slot = 0; slot < an::second_slots(owner); ++slot)
-        wr32(l.second + 4 * static_cast<u32>(slot), address(l, an::second_script(owner, slot)));
-    for (int s = 0; s < an::kScripts; ++s)
-      for (int i = 0; i < an::script_words(an::Script(s)); ++i)
-        wr32(l.scripts[s] + 4 * static_cast<u32>(i), an::script_word(an::Script(s), owner, i, l.scripts[s]));
-    // The scripts that call routines name them; the names become code addresses here.
-    const std::vector<std::string> names(std::begin(an::kScriptRoutines), std::end(an::kScriptRoutines));
-    for (int s = 0; s < an::kScripts; ++s) {
-      if (!kCallsRoutine[static_cast<size_t>(s)]) continue;
-      const u32 at = l.scripts[s];
-      const u32 end = at + 4 * static_cast<u32>(an::script_words(an::Script(s)));
-      if (const std::string e = link_script_routines(at, at, end, names); !e.empty()) fatal_stop("anim_sets: " + e);
-    }
-  }
-}};
+const GameArray<u32, all_words()> anim_sets{
+    "anim_sets", [](u32 a) {
+      for (int owner = 0; owner < an::kCharacters; ++owner) {
+        if (!owns_set(owner)) continue;
+        const SetLayout l = layout(a, owner);
+        for (int slot = 0; slot < an::first_slots(owner); ++slot)
+          wr32(l.first + 4 * static_cast<u32>(slot), address(l, an::slot_script(owner, slot)));
+        if (!an::second_is_first(owner))
+          for (int slot = 0; slot < an::second_slots(owner); ++slot)
+            wr32(l.second + 4 * static_cast<u32>(slot), address(l, an::second_script(owner, slot)));
+        for (int s = 0; s < an::kScripts; ++s)
+          for (int i = 0; i < an::script_words(an::Script(s)); ++i)
+            wr32(l.scripts[s] + 4 * static_cast<u32>(i),
+                 an::script_word(an::Script(s), owner, i, l.scripts[s]));
+        // The scripts that call routines name them; the names become code addresses here.
+        const std::vector<std::string> names(std::begin(an::kScriptRoutines),
+                                             std::end(an::kScriptRoutines));
+        for (int s = 0; s < an::kScripts; ++s) {
+          if (!kCallsRoutine[static_cast<size_t>(s)]) continue;
+          const u32 at = l.scripts[s];
+          const u32 end = at + 4 * static_cast<u32>(an::script_words(an::Script(s)));
+          if (const std::string e = link_script_routines(at, at, end, names); !e.empty())
+            fatal_stop("anim_sets: " + e);
+        }
+      }
+    }};
 
 GameSym::Init tables(bool second) {
   return [second](u32 a) {
@@ -109,14 +119,17 @@ GameSym::Init tables(bool second) {
 GameSym::Init slots(bool second) {
   return [second](u32 a) {
     for (int ch = 0; ch < an::kCharacters; ++ch)
-      wr16(a + 2 * static_cast<u32>(ch), static_cast<u16>(second ? an::second_slots(ch) : an::first_slots(ch)));
+      wr16(a + 2 * static_cast<u32>(ch),
+           static_cast<u16>(second ? an::second_slots(ch) : an::first_slots(ch)));
   };
 }
 
 }  // namespace
 
-const GameArray<u32, kCharacters> character_anitabs1{"character_anitabs1", tables(false), &anim_sets};
-const GameArray<u32, kCharacters> character_anitabs2{"character_anitabs2", tables(true), &anim_sets};
+const GameArray<u32, kCharacters> character_anitabs1{"character_anitabs1", tables(false),
+                                                     &anim_sets};
+const GameArray<u32, kCharacters> character_anitabs2{"character_anitabs2", tables(true),
+                                                     &anim_sets};
 const GameArray<u16, kCharacters> character_anitab_slots1{"character_anitab_slots1", slots(false)};
 const GameArray<u16, kCharacters> character_anitab_slots2{"character_anitab_slots2", slots(true)};
 
@@ -142,8 +155,9 @@ Lookup lookup(u32 ch, u32 slot, bool second) {
 u32 script_of(u32 ch, u32 slot, bool second) {
   const Lookup l = lookup(ch, slot, second);
   if (l.why)
-    fatal_stop(std::string(second ? "get_char_ani2" : "get_char_ani") + ": character " + std::to_string(ch) +
-               ", table " + std::to_string(second ? 2 : 1) + ", slot " + std::to_string(slot) + ": " + l.why);
+    fatal_stop(std::string(second ? "get_char_ani2" : "get_char_ani") + ": character " +
+               std::to_string(ch) + ", table " + std::to_string(second ? 2 : 1) + ", slot " +
+               std::to_string(slot) + ": " + l.why);
   return l.script;
 }
 
@@ -159,8 +173,10 @@ std::vector<std::string> check_character_scripts(u32 ch) {
   const SetLayout l = layout(anim_sets.addr(), an::set_owner(static_cast<int>(ch)));
   auto extent = [&](u32 script) -> std::pair<u32, u32> {
     for (int s = 0; s < an::kScripts; ++s)
-      if (l.scripts[s] == script) return {script, script + 4 * static_cast<u32>(an::script_words(an::Script(s)))};
-    return {anim_sets.addr(), anim_sets.addr() + 4 * all_words()};  // not a script start: the whole block
+      if (l.scripts[s] == script)
+        return {script, script + 4 * static_cast<u32>(an::script_words(an::Script(s)))};
+    return {anim_sets.addr(),
+            anim_sets.addr() + 4 * all_words()};  // not a script start: the whole block
   };
   for (int table = 1; table <= 2; ++table) {
     const bool second = table == 2;
@@ -173,8 +189,8 @@ std::vector<std::string> check_character_scripts(u32 ch) {
       const auto [lo, hi] = extent(rd32(base + 4 * slot));
       const std::string why = check_script(rd32(base + 4 * slot), lo, hi, use);
       if (!why.empty())
-        faults.push_back("character " + std::to_string(ch) + ", table " + std::to_string(table) + ", slot " +
-                         std::to_string(slot) + ": " + why);
+        faults.push_back("character " + std::to_string(ch) + ", table " + std::to_string(table) +
+                         ", slot " + std::to_string(slot) + ": " + why);
     }
   }
   return faults;
@@ -202,12 +218,14 @@ VZ_ROUTINE(a9_ochar_frame_1) {
   VZ_BEGIN(a9_ochar_frame_1);
   {
     // The select screen plays the stances file's scripts: the fighters' own banks are not loaded.
-    if (f_inchoose.get() && rA9 >= stances_table.count()) fatal_stop("stances_table: no character " + std::to_string(rA9));
+    if (f_inchoose.get() && rA9 >= stances_table.count())
+      fatal_stop("stances_table: no character " + std::to_string(rA9));
     u32 at = f_inchoose.get() ? stances_table.get(rA9) : script_of(rA9, 0, false);
     // Leading character jumps are followed whatever the character (bounded: a loop of them
     // would never show a frame).
     for (u32 n = 0; rd32(at) == kAniOcharJump; ++n) {
-      if (n >= kMaxCommandsPerStep) fatal_stop("a9_ochar_frame_1: character " + std::to_string(rA9) + ": no frame");
+      if (n >= kMaxCommandsPerStep)
+        fatal_stop("a9_ochar_frame_1: character " + std::to_string(rA9) + ": no frame");
       at = rd32(at + 8);
     }
     rA9 = at;

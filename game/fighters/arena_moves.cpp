@@ -2,21 +2,23 @@
 // finishers of the pits, the lava and the train, on the victim's side.
 #include "game/fighters/arena_moves.h"
 
+#include "content/manifest.h"
+#include "game/arena/arena_change.h"
+#include "game/arena/arenas.h"
+#include "game/arena/background.h"
+#include "game/arena/scenery.h"
 #include "game/data/vars.h"
+#include "game/effects/blood.h"
 #include "game/fighters/characters.h"
 #include "game/fighters/falls.h"
 #include "game/fighters/hit_reactions.h"
 #include "game/fighters/reactions.h"
+#include "game/flow/game_flow.h"
 #include "game/kernel/anim.h"
-#include "game/arena/arena_change.h"
-#include "game/arena/arenas.h"
-#include "game/arena/background.h"
-#include "game/effects/blood.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/frames.h"
 #include "game/kernel/fx_table.h"
-#include "game/flow/game_flow.h"
 #include "game/kernel/game_state.h"
 #include "game/kernel/motion.h"
 #include "game/kernel/objects.h"
@@ -24,10 +26,8 @@
 #include "game/kernel/players.h"
 #include "game/kernel/proc.h"
 #include "game/kernel/round_services.h"
-#include "game/arena/scenery.h"
 #include "game/kernel/sound_req.h"
 #include "game/kernel/switches.h"
-#include "content/manifest.h"
 #include "host/machine/host.h"
 #include "host/machine/regs.h"
 
@@ -92,8 +92,6 @@ void halt() {
   stop_a8();
   obj(rA8).ograv = 0;
 }
-
-
 
 void kill_procs(u16 id) {
   const u32 s0 = rA0;
@@ -162,17 +160,21 @@ u32 far_picture(u32 ch, int k) {
 }
 }  // namespace
 const GameArray<u32, kCharacters> ochar_mini_falls{"ochar_mini_falls", [](u32 a) {
-  for (u32 c = 0; c < kCharacters; ++c) wr32(a + 4 * c, far_picture(c, 0));
-}};
+                                                     for (u32 c = 0; c < kCharacters; ++c)
+                                                       wr32(a + 4 * c, far_picture(c, 0));
+                                                   }};
 const GameArray<u32, kCharacters> ochar_mini_stunned{"ochar_mini_stunned", [](u32 a) {
-  for (u32 c = 0; c < kCharacters; ++c) wr32(a + 4 * c, far_picture(c, 1));
-}};
+                                                       for (u32 c = 0; c < kCharacters; ++c)
+                                                         wr32(a + 4 * c, far_picture(c, 1));
+                                                     }};
 
 // The lava splash: eight frames and the end word.
-const GameArray<u32, 9> a_lava_splash{"a_lava_splash", [](u32 a) {
-  for (int f = 0; f < 8; ++f) wr32(a + 4 * static_cast<u32>(f), scenery_frame(sc::Set::hell, sc::Pic::lava_splash, f));
-  wr32(a + 32, 0);
-}};
+const GameArray<u32, 9> a_lava_splash{
+    "a_lava_splash", [](u32 a) {
+      for (int f = 0; f < 8; ++f)
+        wr32(a + 4 * static_cast<u32>(f), scenery_frame(sc::Set::hell, sc::Pic::lava_splash, f));
+      wr32(a + 32, 0);
+    }};
 
 const ArenaChangeRow* arena_change_row(i16 curback) {
   for (const ArenaChangeRow& r : kRows)
@@ -184,8 +186,10 @@ StageSequence stage_sequence(i16 curback) {
   switch (curback) {
     case 0x0A: return StageSequence::saw_pit;
     case 7: return StageSequence::bell;
-    case 0: case 0x25: return StageSequence::train;
-    case 0x0C: case 0x23: return StageSequence::lava;
+    case 0:
+    case 0x25: return StageSequence::train;
+    case 0x0C:
+    case 0x23: return StageSequence::lava;
     case 0x18: return StageSequence::pool;
     case 0x16: return StageSequence::ceiling;
     case 0x1C: return StageSequence::old_pit;
@@ -563,7 +567,8 @@ namespace {
 // The x of the camera list n is drawn against, in the list's own scale (0.8 of it).
 i32 list_left(u32 n) {
   for (u32 row = dlists.get(); row && rd32(row); row += 8)
-    if (rd32(row) == baklst_addr(n)) return plane_scaled(whole(static_cast<i32>(rd32(rd32(row + 4)))));
+    if (rd32(row) == baklst_addr(n))
+      return plane_scaled(whole(static_cast<i32>(rd32(rd32(row + 4)))));
   return plane_scaled(plane_left(n));
 }
 
@@ -608,8 +613,8 @@ void build_shaft(u32 n) {
   i32 x = list_left(n);
   for (int k = 0; k < 4; ++k, x += kShaftPieceWidth) {
     const bool middle = k == 1 || k == 2;
-    bell_piece(sc::Pic::shaft, k == 0 || k == 3 ? 0 : k, x, bottom - (middle ? kShaftRaise : 0), kShaftZ,
-               baklst_addr(n), k == 3);
+    bell_piece(sc::Pic::shaft, k == 0 || k == 3 ? 0 : k, x, bottom - (middle ? kShaftRaise : 0),
+               kShaftZ, baklst_addr(n), k == 3);
   }
 }
 
@@ -630,7 +635,9 @@ void copy_list_down(u32 from, u32 to, i32 dy) {
 
 }  // namespace
 
-i32 bell_rise_speed(i32 x) { return static_cast<i32>((static_cast<i64>(kBellX - x) << 16) / kBellRiseTicks); }
+i32 bell_rise_speed(i32 x) {
+  return static_cast<i32>((static_cast<i64>(kBellX - x) << 16) / kBellRiseTicks);
+}
 
 // The victim is thrown up into the bell tower, hangs there, and falls all the way down its
 // shaft onto the spikes at the bottom, the camera falling with him.

@@ -13,10 +13,10 @@ namespace vz {
 // One arena change: where the uppercut lands, what the new arena is and how the blast builds it.
 struct ArenaChangeRow {
   i16 from;
-  const char* module;     // the new arena's record name
+  const char* module;                // the new arena's record name
   const GameArray<u32, 64>* dlists;  // the transition set drawing both arenas
   i16 to;
-  u16 yoff;               // the new arena's top, handed to the blast
+  u16 yoff;  // the new arena's top, handed to the blast
 };
 constexpr u32 kArenaChangeRows = 4;
 // The row of `curback` (nullptr: the arena never changes).
@@ -62,14 +62,15 @@ VZ_DECLARE(lava_stage_finisher);
 VZ_DECLARE(train_stage_finisher);
 VZ_DECLARE(bell_stage_finisher);
 VZ_DECLARE(bell_sound_proc);
-VZ_DECLARE(pit_fall_cap);          // flight tick routine
-VZ_DECLARE(stage_sound_proc);      // rA9 gap, rA10 sound, rA11 count
+VZ_DECLARE(pit_fall_cap);      // flight tick routine
+VZ_DECLARE(stage_sound_proc);  // rA9 gap, rA10 sound, rA11 count
 VZ_DECLARE(train_sound_proc);
 VZ_DECLARE(knockout_start);
-VZ_DECLARE(stage_splash_proc);     // rA8 object, rA9 script, rA10 ticks a frame, rA11 its list
+VZ_DECLARE(stage_splash_proc);  // rA8 object, rA9 script, rA10 ticks a frame, rA11 its list
 extern const GameArray<u32, 9> a_lava_splash;
 // Each fighter's small far-away pictures (frame references), by character id.
-extern const GameArray<u32, kCharacters> ochar_mini_falls, ochar_mini_stunned;        // jsrp: the victim flies off and a small picture takes over
+extern const GameArray<u32, kCharacters> ochar_mini_falls,
+    ochar_mini_stunned;  // jsrp: the victim flies off and a small picture takes over
 // The pool's and the ceiling's falls (game/finishing/stage_falls.h).
 VZ_DECLARE(pit_splash_fall);
 VZ_DECLARE(ceiling_spike_fall);

@@ -56,7 +56,8 @@ constexpr BlockRow kRows[kBlockRows] = {
     {"b_heavy_shake", S::big_after, K::after4, H::counted1, kPx3, 0, 4, 2, E::block_loop},
     {"b_edge_tap", S::small_before, K::none, H::edge_push, 0, 0, 3, 2, E::block_loop},
 };
-constexpr u8 kRowSlots[kBlockRows] = {0, 1, 2, 3, 4, 5, 6, 7, 10, 11, 15, 16, 17, 18, 21, 23, 24, 25, 26, 27, 9, 14, 22};
+constexpr u8 kRowSlots[kBlockRows] = {0,  1,  2,  3,  4,  5,  6,  7,  10, 11, 15, 16,
+                                      17, 18, 21, 23, 24, 25, 26, 27, 9,  14, 22};
 
 FighterData& me() { return fighter(rA13); }
 
@@ -152,11 +153,11 @@ VZ_ROUTINE(block_reaction_body) {
   }
 }
 
-#define VZ_BLOCK_ROW(name, row)          \
-  VZ_ROUTINE(name) {                     \
-    VZ_BEGIN(name);                      \
-    rA10 = row;                          \
-    VZ_JUMP(a_block_reaction_body);      \
+#define VZ_BLOCK_ROW(name, row)     \
+  VZ_ROUTINE(name) {                \
+    VZ_BEGIN(name);                 \
+    rA10 = row;                     \
+    VZ_JUMP(a_block_reaction_body); \
   }
 VZ_BLOCK_ROW(b_tap_corner, 0)
 VZ_BLOCK_ROW(b_big_shake, 1)

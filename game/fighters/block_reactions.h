@@ -43,10 +43,10 @@ VZ_DECLARE(block_corner_routine);
 // blocker itself pushed away (plain call).
 VZ_DECLARE(edge_push_apart);
 // Hooks a block start runs (plain calls).
-VZ_DECLARE(block_corner_hook);    // counted corner test, threshold 1
-VZ_DECLARE(punch_corner_hook);    // counted corner test, threshold 3
-VZ_DECLARE(edge_push_hook);       // edge push, 3 px a tick both ways
-VZ_DECLARE(corner_hook_0);        // the corner rule with threshold 0
+VZ_DECLARE(block_corner_hook);  // counted corner test, threshold 1
+VZ_DECLARE(punch_corner_hook);  // counted corner test, threshold 3
+VZ_DECLARE(edge_push_hook);     // edge push, 3 px a tick both ways
+VZ_DECLARE(corner_hook_0);      // the corner rule with threshold 0
 // The rocking (entered with jsrp): rA9 animation, rA10 rounds, rA11 ticks a step.
 VZ_DECLARE(block_rock);
 // A computer blocker's decision after a block.

@@ -7,14 +7,14 @@
 
 #include "content/roster.h"
 #include "game/data/vars.h"
+#include "game/effects/blood.h"
 #include "game/fighters/control.h"
 #include "game/fighters/drelmo.h"
 #include "game/fighters/drone_watch.h"
 #include "game/fighters/falls.h"
-#include "game/kernel/anim.h"
-#include "game/effects/blood.h"
-#include "game/kernel/fighter_state.h"
 #include "game/flow/game_flow.h"
+#include "game/kernel/anim.h"
+#include "game/kernel/fighter_state.h"
 #include "game/kernel/motion.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/proc.h"
@@ -74,7 +74,6 @@ bool bs_dominating(bool limit) {
 
 }  // namespace
 
-
 // ---- the tables ----
 
 namespace {
@@ -86,8 +85,8 @@ const char* bs_table_name(const GameArray<u32, kBossBranches>& t) {
   return "a boss table";
 }
 // Slots 10..15 are never asked for: they hold the decision loop all the same.
-void bs_fill_branches(u32 a, std::initializer_list<const CodePoint*> hits, const CodePoint& loop, const CodePoint& fight,
-                   const CodePoint& collapse) {
+void bs_fill_branches(u32 a, std::initializer_list<const CodePoint*> hits, const CodePoint& loop,
+                      const CodePoint& fight, const CodePoint& collapse) {
   u32 i = 0;
   for (const CodePoint* r : hits) wr32(a + 4 * i++, r->address());
   for (; i < 16; ++i) wr32(a + 4 * i, loop.address());
@@ -97,47 +96,49 @@ void bs_fill_branches(u32 a, std::initializer_list<const CodePoint*> hits, const
 }
 }  // namespace
 
-const GameArray<u32, kBossBranches> drelmo_branches{"drelmo_branches", [](u32 a) {
-  bs_fill_branches(a,
-                {&a_boss_hit_light, &a_boss_hit_light, &a_boss_hit_stagger, &a_boss_hit_stagger, &a_drelmo_hit_hard,
-                 &a_drelmo_hit_nudge, &a_drelmo_hit_slide, &a_boss_flung_down, &a_drelmo_hit_reel,
-                 &a_drelmo_hit_cornered},
-                a_boss_ai_24, a_boss_ai_24, a_drelmo_collapse);
-}};
+const GameArray<u32, kBossBranches> drelmo_branches{
+    "drelmo_branches", [](u32 a) {
+      bs_fill_branches(
+          a,
+          {&a_boss_hit_light, &a_boss_hit_light, &a_boss_hit_stagger, &a_boss_hit_stagger,
+           &a_drelmo_hit_hard, &a_drelmo_hit_nudge, &a_drelmo_hit_slide, &a_boss_flung_down,
+           &a_drelmo_hit_reel, &a_drelmo_hit_cornered},
+          a_boss_ai_24, a_boss_ai_24, a_drelmo_collapse);
+    }};
 
 namespace {
 // The hit slots 0..9 of the three tables the final boss and the sub-bosses share; slot 8 runs
 // `loop`.
 void bs_fill_vo_like(u32 a, const CodePoint& loop, const CodePoint& slot8, const CodePoint& fight) {
   bs_fill_branches(a,
-                {&a_boss_hit_light, &a_vo_hit_light, &a_boss_hit_stagger, &a_vo_hit_knockdown, &a_vo_uppcutted,
-                 &a_vo_hit_stagger, &a_vo_hit_stumble, &a_vo_flung_down, &slot8, &a_vo_hit_stumble_hard},
-                loop, fight, a_boss_collapse);
+                   {&a_boss_hit_light, &a_vo_hit_light, &a_boss_hit_stagger, &a_vo_hit_knockdown,
+                    &a_vo_uppcutted, &a_vo_hit_stagger, &a_vo_hit_stumble, &a_vo_flung_down, &slot8,
+                    &a_vo_hit_stumble_hard},
+                   loop, fight, a_boss_collapse);
 }
 }  // namespace
 
-const GameArray<u32, kBossBranches> vo_branches{"vo_branches", [](u32 a) {
-  bs_fill_vo_like(a, a_boss_ai_24, a_boss_ai_24, a_boss_ai_25);
-}};
-const GameArray<u32, kBossBranches> wepuru_branches{"wepuru_branches", [](u32 a) {
-  bs_fill_vo_like(a, a_boss_ai_30, a_boss_ai_30, a_boss_ai_30);
-}};
-const GameArray<u32, kBossBranches> vorth_branches{"vorth_branches", [](u32 a) {
-  bs_fill_vo_like(a, a_boss_ai_32, a_boss_ai_32, a_boss_ai_32);
-}};
+const GameArray<u32, kBossBranches> vo_branches{
+    "vo_branches", [](u32 a) { bs_fill_vo_like(a, a_boss_ai_24, a_boss_ai_24, a_boss_ai_25); }};
+const GameArray<u32, kBossBranches> wepuru_branches{
+    "wepuru_branches", [](u32 a) { bs_fill_vo_like(a, a_boss_ai_30, a_boss_ai_30, a_boss_ai_30); }};
+const GameArray<u32, kBossBranches> vorth_branches{
+    "vorth_branches", [](u32 a) { bs_fill_vo_like(a, a_boss_ai_32, a_boss_ai_32, a_boss_ai_32); }};
 
 u32 boss_slot_routine(const GameArray<u32, kBossBranches>& table, u32 slot) {
   const bool asked = slot >= 1 && slot < kBossBranches && (slot < 10 || slot > 15);
   const u32 to = asked ? table.get(slot) : 0;
   if (!to)
-    report_lockup_code(kLockBadTableEntry, std::string(bs_table_name(table)) + " slot " + std::to_string(slot) +
+    report_lockup_code(kLockBadTableEntry, std::string(bs_table_name(table)) + " slot " +
+                                               std::to_string(slot) +
                                                (asked ? " has no routine" : " is never asked for"));
   return to;
 }
 
 const GameArray<u32, kBossBranches>* boss_reaction_table(i16 ch) {
   if (ch == roster::drelmo) return &drelmo_branches;
-  return ch == roster::vetra_orrug || ch == roster::wepuru || ch == roster::vorth ? &vo_branches : nullptr;
+  return ch == roster::vetra_orrug || ch == roster::wepuru || ch == roster::vorth ? &vo_branches
+                                                                                  : nullptr;
 }
 
 const GameArray<u32, kBossBranches>* boss_own_table(i16 ch) {
@@ -400,8 +401,10 @@ VZ_ROUTINE(boss_retreat_walk) {
 VZ_ROUTINE(boss_stance_wait) {
   VZ_BEGIN(boss_stance_wait);
   call(a_boss_dominating);
-  if (rC) rA10 = kBsDominatingWait;
-  else boss_stand_ticks(kBsWaitCount, kBsWaitMin);
+  if (rC)
+    rA10 = kBsDominatingWait;
+  else
+    boss_stand_ticks(kBsWaitCount, kBsWaitMin);
   call(a_stance_setup);
   for (; rA10; --rA10) {
     next_anirate();
@@ -453,42 +456,60 @@ void fill_boss_answers(u32 a, u32 n, std::initializer_list<BossAnswer> answers) 
 }
 
 // The table the final boss and the sub-bosses share.
-const GameArray<u32, 50> vo_projectiles{"vo_projectiles", [](u32 a) {
-  fill_boss_answers(a, 49, {{0x00, 0x30, &a_boss_proj_answer}, {0x15, 0x15, &a_boss_close_answer}});
-}};
-const GameArray<u32, 37> vo_strikes{"vo_strikes", [](u32 a) {
-  fill_boss_answers(a, 36, {{0x00, 0x23, &a_boss_strike_watch}, {0x1C, 0x1C, &a_boss_long_strike_watch}});
-}};
-const GameArray<u32, 36> vo_travels{"vo_travels", [](u32 a) {
-  fill_boss_answers(a, 35, {{0x00, 0x22, &a_boss_travel_watch}});
-}};
-const GameArray<u32, 61> vo_seconds{"vo_seconds", [](u32 a) {
-  fill_boss_answers(a, 60, {{0x20, 0x20, &a_boss_620_answer}, {0x2F, 0x2F, &a_boss_62f_answer}});
-}};
+const GameArray<u32, 50> vo_projectiles{
+    "vo_projectiles", [](u32 a) {
+      fill_boss_answers(a, 49,
+                        {{0x00, 0x30, &a_boss_proj_answer}, {0x15, 0x15, &a_boss_close_answer}});
+    }};
+const GameArray<u32, 37> vo_strikes{
+    "vo_strikes", [](u32 a) {
+      fill_boss_answers(
+          a, 36, {{0x00, 0x23, &a_boss_strike_watch}, {0x1C, 0x1C, &a_boss_long_strike_watch}});
+    }};
+const GameArray<u32, 36> vo_travels{
+    "vo_travels", [](u32 a) {
+      fill_boss_answers(a, 35, {{0x00, 0x22, &a_boss_travel_watch}});
+    }};
+const GameArray<u32, 61> vo_seconds{
+    "vo_seconds", [](u32 a) {
+      fill_boss_answers(a, 60,
+                        {{0x20, 0x20, &a_boss_620_answer}, {0x2F, 0x2F, &a_boss_62f_answer}});
+    }};
 
 const GameArray<u32, 8> vo_catagory_table{"vo_catagory_table", [](u32 a) {
-  const u32 tables[8] = {vo_projectiles.addr() + 4, vo_strikes.addr() + 4, vo_travels.addr() + 4, 0, 0, 0,
-                         vo_seconds.addr() + 4, 0};
-  for (u32 i = 0; i < 8; ++i) wr32(a + 4 * i, tables[i]);
-}};
+                                            const u32 tables[8] = {vo_projectiles.addr() + 4,
+                                                                   vo_strikes.addr() + 4,
+                                                                   vo_travels.addr() + 4,
+                                                                   0,
+                                                                   0,
+                                                                   0,
+                                                                   vo_seconds.addr() + 4,
+                                                                   0};
+                                            for (u32 i = 0; i < 8; ++i) wr32(a + 4 * i, tables[i]);
+                                          }};
 
 // ---- chances ----
 
-const GameArray<i16, kDiffLevels> boss_zap_chances{"boss_zap_chances", [](u32 a) {
-  drone_fill_words(a, {50, 50, 50, 100, 150, 175, 200, 250, 275, 280});
-}};
-const GameArray<i16, kDiffLevels> boss_jump_limits{"boss_jump_limits", [](u32 a) {
-  drone_fill_words(a, {10, 10, 10, 8, 8, 7, 6, 6, 4, 4});
-}};
-const GameArray<i16, kDiffLevels> boss_jump_chances{"boss_jump_chances", [](u32 a) {
-  drone_fill_words(a, {500, 500, 500, 500, 450, 400, 350, 300, 250, 150});
-}};
-const GameArray<i16, kLadderOrders> boss_strike_watch_chances{"boss_strike_watch_chances", [](u32 a) {
-  drone_fill_words(a, {600, 700, 775, 775});
-}};
-const GameArray<i16, kLadderOrders> boss_zap_answer_chances{"boss_zap_answer_chances", [](u32 a) {
-  drone_fill_words(a, {600, 700, 850, 850});
-}};
+const GameArray<i16, kDiffLevels> boss_zap_chances{
+    "boss_zap_chances", [](u32 a) {
+      drone_fill_words(a, {50, 50, 50, 100, 150, 175, 200, 250, 275, 280});
+    }};
+const GameArray<i16, kDiffLevels> boss_jump_limits{
+    "boss_jump_limits", [](u32 a) {
+      drone_fill_words(a, {10, 10, 10, 8, 8, 7, 6, 6, 4, 4});
+    }};
+const GameArray<i16, kDiffLevels> boss_jump_chances{
+    "boss_jump_chances", [](u32 a) {
+      drone_fill_words(a, {500, 500, 500, 500, 450, 400, 350, 300, 250, 150});
+    }};
+const GameArray<i16, kLadderOrders> boss_strike_watch_chances{
+    "boss_strike_watch_chances", [](u32 a) {
+      drone_fill_words(a, {600, 700, 775, 775});
+    }};
+const GameArray<i16, kLadderOrders> boss_zap_answer_chances{
+    "boss_zap_answer_chances", [](u32 a) {
+      drone_fill_words(a, {600, 700, 850, 850});
+    }};
 
 bool boss_ladder_roll(const GameArray<i16, kLadderOrders>& table) {
   const u32 s1 = rA1;

@@ -11,7 +11,6 @@
 
 namespace vz {
 
-
 namespace {
 
 using Table = GameArray<u32, kSwitchCodes>;
@@ -23,7 +22,8 @@ void buttons(const char* name, u32 a, u32 hp, u32 lp, u32 block, u32 hk, u32 lk)
   const u32 slots[5] = {hp, lp, block, hk, lk};
   for (u32 i = 0; i < 5; ++i) {
     if (slots[i] && !is_code_address(slots[i]))
-      fatal_stop(std::string("button table ") + name + ", slot " + std::to_string(i) + ": not a routine");
+      fatal_stop(std::string("button table ") + name + ", slot " + std::to_string(i) +
+                 ": not a routine");
     wr32(a + 4 * i, slots[i]);
   }
 }
@@ -34,25 +34,26 @@ void buttons(const char* name, u32 a, u32 hp, u32 lp, u32 block, u32 hk, u32 lk)
 const Table bt_null{"bt_null"};
 const Table bt_flip{"bt_flip",
                     [](u32 a) {
-                      buttons("bt_flip", a, a_joy_flip_punch, a_joy_flip_punch, 0, a_joy_flip_kick, a_joy_flip_kick);
+                      buttons("bt_flip", a, a_joy_flip_punch, a_joy_flip_punch, 0, a_joy_flip_kick,
+                              a_joy_flip_kick);
                     },
                     &bt_null};
 const Table bt_duck{"bt_duck",
                     [](u32 a) {
-                      buttons("bt_duck", a, a_joy_uppercut, a_joy_duck_punch, a_joy_duck_block, a_joy_duck_hi_kick,
-                              a_joy_duck_lo_kick);
+                      buttons("bt_duck", a, a_joy_uppercut, a_joy_duck_punch, a_joy_duck_block,
+                              a_joy_duck_hi_kick, a_joy_duck_lo_kick);
                     },
                     &bt_flip};
 const Table bt_stance{"bt_stance",
                       [](u32 a) {
-                        buttons("bt_stance", a, a_joy_hi_punch, a_joy_lo_punch, a_joy_block, a_joy_hi_kick,
-                                a_joy_lo_kick);
+                        buttons("bt_stance", a, a_joy_hi_punch, a_joy_lo_punch, a_joy_block,
+                                a_joy_hi_kick, a_joy_lo_kick);
                       },
                       &bt_duck};
 const Table bt_jump{"bt_jump",
                     [](u32 a) {
-                      buttons("bt_jump", a, a_joy_jumpup_punch, a_joy_jumpup_punch, 0, a_joy_jumpup_kick,
-                              a_joy_jumpup_kick);
+                      buttons("bt_jump", a, a_joy_jumpup_punch, a_joy_jumpup_punch, 0,
+                              a_joy_jumpup_kick, a_joy_jumpup_kick);
                     },
                     &bt_stance};
 

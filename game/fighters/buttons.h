@@ -15,8 +15,7 @@ extern const GameArray<u32, kSwitchCodes> bt_duck;
 extern const GameArray<u32, kSwitchCodes> bt_stance;
 extern const GameArray<u32, kSwitchCodes> bt_jump;
 
-
-void stuff_buttons();        // rA0 table: the player's table when rA8 is p1_obj, else p2's; keeps rA0
+void stuff_buttons();  // rA0 table: the player's table when rA8 is p1_obj, else p2's; keeps rA0
 void disable_all_buttons();  // the empty table: no press starts anything
 void enable_all_buttons();   // the stance table
 

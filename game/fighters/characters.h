@@ -30,11 +30,11 @@ extern const GameArray<u32, kCharacters> character_palettes_2;
 extern const GameArray<i16, kCharacters> ochar_shadow_adjusts;
 
 // Player routines, plain calls on rA8 (the object) and rA13 (its control process).
-VZ_DECLARE(get_walk_info_f);  // rA0 ticks a frame, rA1 x velocity, rA2 animation 1; rZ unflipped
-VZ_DECLARE(get_walk_info_b);  // the same backwards (animation 2)
+VZ_DECLARE(get_walk_info_f);     // rA0 ticks a frame, rA1 x velocity, rA2 animation 1; rZ unflipped
+VZ_DECLARE(get_walk_info_b);     // the same backwards (animation 2)
 VZ_DECLARE(get_player_palette);  // rA0 a 37-entry palette table: opal from the object's entry
-VZ_DECLARE(player_ugly_pal);  // the alternate palette, whatever the pair
-VZ_DECLARE(player_froze_pal); // the frozen palette, swapped in
-VZ_DECLARE(q_nice_pal);       // rC = 1: the object wears its normal palette
+VZ_DECLARE(player_ugly_pal);     // the alternate palette, whatever the pair
+VZ_DECLARE(player_froze_pal);    // the frozen palette, swapped in
+VZ_DECLARE(q_nice_pal);          // rC = 1: the object wears its normal palette
 
 }  // namespace vz

@@ -5,9 +5,9 @@
 #include "game/fighters/ravagix.h"
 #include "game/fighters/strike_check.h"
 #include "game/fighters/strikes.h"
+#include "game/flow/game_flow.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_state.h"
-#include "game/flow/game_flow.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/options.h"
 #include "game/kernel/proc.h"
@@ -17,23 +17,24 @@
 
 namespace vz {
 
-const GameArray<u16, kCharacters> elbow_anis{"elbow_anis", [](u32 a) {
-                                               for (u32 ch = 0; ch < kCharacters; ++ch) {
-                                                 u16 ani = 16;
-                                                 if (ch == roster::zophira) ani = 0x93;
-                                                 if (ch == roster::rozuviv) ani = 0x80;
-                                                 if (ch == roster::tulvek || ch == roster::halvor_masked) ani = 0x83;
-                                                 if (ch == roster::grisk_helvane || ch == roster::vezi) ani = 0x9A;
-                                                 // Drelmo's elbow is his own slot 16: slot 0 is the
-                                                 // looping stance, which held him in the elbow for good.
-                                                 wr16(a + 2 * ch, ani);
-                                               }
-                                             }};
+const GameArray<u16, kCharacters> elbow_anis{
+    "elbow_anis", [](u32 a) {
+      for (u32 ch = 0; ch < kCharacters; ++ch) {
+        u16 ani = 16;
+        if (ch == roster::zophira) ani = 0x93;
+        if (ch == roster::rozuviv) ani = 0x80;
+        if (ch == roster::tulvek || ch == roster::halvor_masked) ani = 0x83;
+        if (ch == roster::grisk_helvane || ch == roster::vezi) ani = 0x9A;
+        // Drelmo's elbow is his own slot 16: slot 0 is the
+        // looping stance, which held him in the elbow for good.
+        wr16(a + 2 * ch, ani);
+      }
+    }};
 
 namespace {
 
-constexpr u32 kKneeRate = 1, kKneeTest = 1, kKneeMissRetract = 6, kNoComboPause = 16, kNoComboRetract = 1,
-              kKneeNoTreePause = 15, kKneeNoTreeRetract = 6;
+constexpr u32 kKneeRate = 1, kKneeTest = 1, kKneeMissRetract = 6, kNoComboPause = 16,
+              kNoComboRetract = 1, kKneeNoTreePause = 15, kKneeNoTreeRetract = 6;
 constexpr u32 kElbowRate = 1, kElbowTest = 5, kElbowBackRate = 3, kElbowNoTreePause = 10;
 
 FighterData& me() { return fighter(rA13); }
@@ -47,9 +48,7 @@ u32 my_char() { return static_cast<u16>(obj(rA8).ochar) % kCharacters; }
 
 }  // namespace
 
-bool combos_on() {
-  return (obj(rA8).oid == 1 ? f_combo1 : f_combo2).get() != 0;
-}
+bool combos_on() { return (obj(rA8).oid == 1 ? f_combo1 : f_combo2).get() != 0; }
 
 void clear_combo_butn() {
   const u32 side = stamp_index(rA8);

@@ -4,10 +4,10 @@
 // the finish phase his Ravagix chain.
 #pragma once
 
+#include "game/kernel/fighter_services.h"
 #include "host/machine/code.h"
 #include "host/machine/image.h"
 #include "host/machine/types.h"
-#include "game/kernel/fighter_services.h"
 
 namespace vz {
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/combo_content.h"
 #include "game/fighters/close_strikes.h"
 #include "game/fighters/control.h"
 #include "game/fighters/strike_check.h"
@@ -17,7 +18,6 @@
 #include "game/specials/moves.h"
 #include "host/machine/fatal.h"
 #include "host/machine/regs.h"
-#include "content/combo_content.h"
 
 namespace vz {
 
@@ -27,30 +27,35 @@ namespace cc = content::combos;
 
 FighterData& me() { return fighter(rA13); }
 
-const GameArray<u16, 7 * cc::kLinkCount> combo_links{"combo_links", [](u32 a) {
-  for (int i = 0; i < cc::kLinkCount; ++i) {
-    const cc::Link& l = cc::kLinks[size_t(i)];
-    const u32 at = a + kLinkSize * static_cast<u32>(i);
-    wr16(at + kLinkWindow, static_cast<u32>(l.window) | (l.last ? kLinkLast : 0));
-    wr16(at + kLinkAni, l.ani_word());
-    wr16(at + kLinkButton, static_cast<u32>(l.button) | static_cast<u32>(l.rate) << 8);
-    wr16(at + kLinkMiss, l.miss);
-    wr16(at + kLinkStick, static_cast<u32>(l.stick) | static_cast<u32>(l.strike) << 8);
-    u32 next = 0;
-    switch (l.next.kind) {
-      case 0: next = a + kLinkSize * static_cast<u32>(cc::kGroupStart[size_t(l.next.value)]); break;
-      case 1: next = static_cast<u32>(l.next.value); break;
-      default:
-        next = l.next.value == cc::kFastAxeUp    ? a_do_fast_axe_up
-               : l.next.value == cc::kRoundhouse ? a_do_roundhouse
-                                                 : a_do_zorrin_dive;
-    }
-    wr32(at + kLinkNext, next);
-  }
-}};
+const GameArray<u16, 7 * cc::kLinkCount> combo_links{
+    "combo_links", [](u32 a) {
+      for (int i = 0; i < cc::kLinkCount; ++i) {
+        const cc::Link& l = cc::kLinks[size_t(i)];
+        const u32 at = a + kLinkSize * static_cast<u32>(i);
+        wr16(at + kLinkWindow, static_cast<u32>(l.window) | (l.last ? kLinkLast : 0));
+        wr16(at + kLinkAni, l.ani_word());
+        wr16(at + kLinkButton, static_cast<u32>(l.button) | static_cast<u32>(l.rate) << 8);
+        wr16(at + kLinkMiss, l.miss);
+        wr16(at + kLinkStick, static_cast<u32>(l.stick) | static_cast<u32>(l.strike) << 8);
+        u32 next = 0;
+        switch (l.next.kind) {
+          case 0:
+            next = a + kLinkSize * static_cast<u32>(cc::kGroupStart[size_t(l.next.value)]);
+            break;
+          case 1: next = static_cast<u32>(l.next.value); break;
+          default:
+            next = l.next.value == cc::kFastAxeUp    ? a_do_fast_axe_up
+                   : l.next.value == cc::kRoundhouse ? a_do_roundhouse
+                                                     : a_do_zorrin_dive;
+        }
+        wr32(at + kLinkNext, next);
+      }
+    }};
 
 u32 group_addr(int group) {
-  return group < 0 ? 0 : combo_links.addr() + kLinkSize * static_cast<u32>(cc::kGroupStart[size_t(group)]);
+  return group < 0
+             ? 0
+             : combo_links.addr() + kLinkSize * static_cast<u32>(cc::kGroupStart[size_t(group)]);
 }
 
 // The press words by switch code 0..4.
@@ -66,7 +71,8 @@ const GameArray<u16, 1 + 2 * kSequenceMax> axe_up_look{"axe_up_look"};
 bool stick_sequence_axe_up() {
   const u32 seq = bare_sequence_named("scom_axe_up");
   if (!seq) return false;
-  const bool he_is_right = static_cast<i32>(obj_x(obj(his_object()))) >= static_cast<i32>(obj_x(obj(rA8)));
+  const bool he_is_right =
+      static_cast<i32>(obj_x(obj(his_object()))) >= static_cast<i32>(obj_x(obj(rA8)));
   const u32 from = seq + 2 + (he_is_right ? 0 : 2 * kSequenceMax);
   axe_up_look.set(0, rd16(seq));
   for (u32 k = 0; k < kSequenceMax; ++k) {
@@ -79,7 +85,9 @@ bool stick_sequence_axe_up() {
   return rC != 0;
 }
 
-void half_damage_to_him() { as_him([] { set_half_damage(); }); }
+void half_damage_to_him() {
+  as_him([] { set_half_damage(); });
+}
 
 #define VZ_STICK_TEST(name, ...) \
   VZ_ROUTINE(name) {             \
@@ -104,29 +112,35 @@ VZ_STICK_TEST(combo_stick_axe_up, rC = stick_sequence_axe_up() ? 1 : 0)
 VZ_STICK_TEST(combo_stick_toward, is_stick_toward())
 VZ_STICK_TEST(combo_stick_down, call(a_is_stick_down))
 // Always passes; a long combo is worth half from its third hit on.
-VZ_STICK_TEST(combo_stick_half_late, if (fighter(his_process()).phitcnt >= 3) half_damage_to_him(); rC = 1)
+VZ_STICK_TEST(combo_stick_half_late, if (fighter(his_process()).phitcnt >= 3) half_damage_to_him();
+              rC = 1)
 VZ_STICK_TEST(combo_stick_up, is_stick_up())
 VZ_STICK_TEST(combo_stick_never, rC = 0)
 VZ_STICK_TEST(combo_stick_half, half_damage_to_him(); rC = 1)
 #undef VZ_STICK_TEST
 
-const GameArray<u32, kComboStickTests> combo_stick_tests{"combo_stick_tests", [](u32 a) {
-  const u32 tests[kComboStickTests] = {a_combo_stick_away,    a_combo_stick_axe_up, a_combo_stick_toward,
-                                       a_combo_stick_down,    a_combo_stick_half_late, a_combo_stick_up,
-                                       a_combo_stick_never,   a_combo_stick_half};
-  for (u32 i = 0; i < kComboStickTests; ++i) wr32(a + 4 * i, tests[i]);
-}};
+const GameArray<u32, kComboStickTests> combo_stick_tests{
+    "combo_stick_tests", [](u32 a) {
+      const u32 tests[kComboStickTests] = {
+          a_combo_stick_away,      a_combo_stick_axe_up, a_combo_stick_toward, a_combo_stick_down,
+          a_combo_stick_half_late, a_combo_stick_up,     a_combo_stick_never,  a_combo_stick_half};
+      for (u32 i = 0; i < kComboStickTests; ++i) wr32(a + 4 * i, tests[i]);
+    }};
 
 const GameArray<u32, kCharacters> combo_trees{"combo_trees", [](u32 a) {
-  for (u32 ch = 0; ch < kCharacters; ++ch) wr32(a + 4 * ch, group_addr(cc::kElbowTree[ch]));
-}};
+                                                for (u32 ch = 0; ch < kCharacters; ++ch)
+                                                  wr32(a + 4 * ch, group_addr(cc::kElbowTree[ch]));
+                                              }};
 const GameArray<u32, kCharacters> knee_combo_trees{"knee_combo_trees", [](u32 a) {
-  for (u32 ch = 0; ch < kCharacters; ++ch) wr32(a + 4 * ch, group_addr(cc::kKneeTree[ch]));
-}};
+                                                     for (u32 ch = 0; ch < kCharacters; ++ch)
+                                                       wr32(a + 4 * ch,
+                                                            group_addr(cc::kKneeTree[ch]));
+                                                   }};
 
 void combo_link_fault(const char* what, u32 at, u32 value) {
-  report_lockup_code(kLockBadComboLink, std::string(what) + " " + std::to_string(value) + " in the link or step at " +
-                                            std::to_string(at) + " of character " + std::to_string(obj(rA8).ochar));
+  report_lockup_code(kLockBadComboLink, std::string(what) + " " + std::to_string(value) +
+                                            " in the link or step at " + std::to_string(at) +
+                                            " of character " + std::to_string(obj(rA8).ochar));
 }
 
 void combo_strike_row(u32 at) {
@@ -184,8 +198,10 @@ void a9_combo_ani() {
   const u32 word = rA9 & 0xFFFF;
   rA14 = word & 0xFF;
   rA9 = (word >> 8) & 0x7F;
-  if (word & 0x8000) find_ani2_part_a14();
-  else find_ani_part_a14();
+  if (word & 0x8000)
+    find_ani2_part_a14();
+  else
+    find_ani_part_a14();
 }
 
 VZ_ROUTINE(combo_engine) {
@@ -211,19 +227,18 @@ group:
   }
   VZ_SLEEP(kComboTimeOut);
   goto miss;
-take:
-  {
-    combo_take(kLinkButton);
-    if (rd16(rA11 + kLinkAni) == kRoutineLinkWord) {
-      const u32 to = rd32(rA11 + kLinkNext);
-      if (to != a_do_fast_axe_up && to != a_do_roundhouse && to != a_do_zorrin_dive)
-        combo_link_fault("routine link", rA11, to);
-      VZ_JUMP(to);
-    }
-    rA9 = rd16(rA11 + kLinkAni);
-    a9_combo_ani();
-    rA0 = rd16(rA11 + kLinkButton) >> 8;
+take : {
+  combo_take(kLinkButton);
+  if (rd16(rA11 + kLinkAni) == kRoutineLinkWord) {
+    const u32 to = rd32(rA11 + kLinkNext);
+    if (to != a_do_fast_axe_up && to != a_do_roundhouse && to != a_do_zorrin_dive)
+      combo_link_fault("routine link", rA11, to);
+    VZ_JUMP(to);
   }
+  rA9 = rd16(rA11 + kLinkAni);
+  a9_combo_ani();
+  rA0 = rd16(rA11 + kLinkButton) >> 8;
+}
   VZ_JSRP(a_mframew);
   rA0 = rd16(rA11 + kLinkStick) >> 8;
   combo_strike_row(rA11);

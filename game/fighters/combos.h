@@ -11,8 +11,8 @@
 namespace vz {
 
 // A link in game memory.
-constexpr u32 kLinkWindow = 0, kLinkAni = 2, kLinkButton = 4, kLinkMiss = 6, kLinkStick = 8, kLinkNext = 10,
-              kLinkSize = 14;
+constexpr u32 kLinkWindow = 0, kLinkAni = 2, kLinkButton = 4, kLinkMiss = 6, kLinkStick = 8,
+              kLinkNext = 10, kLinkSize = 14;
 constexpr u16 kLinkLast = 0x8000, kRoutineLinkWord = 0x1111;
 // A next field up to this is a number of ticks (the final sleep), above it an address.
 constexpr u32 kMaxFinalSleep = 0x38000;

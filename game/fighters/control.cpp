@@ -11,9 +11,9 @@
 #include "game/fighters/falls.h"
 #include "game/fighters/strikes.h"
 #include "game/fighters/turns.h"
+#include "game/flow/game_flow.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_state.h"
-#include "game/flow/game_flow.h"
 #include "game/kernel/lockup.h"
 #include "game/kernel/motion.h"
 #include "game/kernel/objects.h"
@@ -36,15 +36,17 @@ VZ_DECLARE(joy_run);
 
 const GameVar<i16> f_unlim_run{"f_unlim_run"};
 const GameArray<u16, 2> l_angle{"l_angle"};
-const GameArray<u32, 4> winner_status_jumps{"winner_status_jumps", [](u32 a) {
-  const u32 to[4] = {a_player_1_wins, a_player_2_wins, a_finish_phase, a_endurance_trans};
-  for (u32 i = 0; i < 4; ++i) wr32(a + 4 * i, to[i]);
-}};
+const GameArray<u32, 4> winner_status_jumps{
+    "winner_status_jumps", [](u32 a) {
+      const u32 to[4] = {a_player_1_wins, a_player_2_wins, a_finish_phase, a_endurance_trans};
+      for (u32 i = 0; i < 4; ++i) wr32(a + 4 * i, to[i]);
+    }};
 
 namespace {
 
 constexpr u32 kVzLockBadWinner = 2;
-constexpr i32 kFlipSpeed = 0x40000, kFlipRise = -0xA0000, kBossFlipRise = -0xA8000, kFlipGravity = 0x8000;
+constexpr i32 kFlipSpeed = 0x40000, kFlipRise = -0xA0000, kBossFlipRise = -0xA8000,
+              kFlipGravity = 0x8000;
 constexpr u32 kFlipTicks = 3, kDuckTicks = 2, kDuckBlockTicks = 3;
 constexpr u32 kDuckKickHold = 8, kDuckKickHitHold = 16, kDuckKickRetract = 4;
 constexpr u32 kLowKickHoldHuman = 6, kLowKickHoldComputer = 10, kLowKickRetract = 2;
@@ -77,7 +79,9 @@ void install_table(const GameArray<u32, kSwitchCodes>& table) {
   rA0 = s0;
 }
 // The boss's table is the empty one for his jumps.
-void install_unless_boss(const GameArray<u32, kSwitchCodes>& table) { install_table(boss() ? bt_null : table); }
+void install_unless_boss(const GameArray<u32, kSwitchCodes>& table) {
+  install_table(boss() ? bt_null : table);
+}
 void record_x_vel(i32 v) {
   const u32 s0 = rA0;
   rA0 = static_cast<u32>(v);
@@ -137,8 +141,10 @@ void get_y_dist() {
 
 VZ_ROUTINE(set_x_vel) {
   VZ_BEGIN(set_x_vel);
-  if (rA8 && rA8 == p1_obj.get()) p1_xvel.set(static_cast<i32>(rA0));
-  else if (rA8 && rA8 == p2_obj.get()) p2_xvel.set(static_cast<i32>(rA0));
+  if (rA8 && rA8 == p1_obj.get())
+    p1_xvel.set(static_cast<i32>(rA0));
+  else if (rA8 && rA8 == p2_obj.get())
+    p2_xvel.set(static_cast<i32>(rA0));
   VZ_END;
 }
 
@@ -595,11 +601,11 @@ VZ_ROUTINE(joy_duck_lo_kick) {
   return duck_or_stand();
 }
 
-#define VZ_AIR_ATTACK(name, strike)                \
-  VZ_ROUTINE(name) {                               \
-    VZ_BEGIN(name);                                \
-    disable_all_buttons();                         \
-    return jsrp(strike, a_reaction_exit);          \
+#define VZ_AIR_ATTACK(name, strike)       \
+  VZ_ROUTINE(name) {                      \
+    VZ_BEGIN(name);                       \
+    disable_all_buttons();                \
+    return jsrp(strike, a_reaction_exit); \
   }
 VZ_AIR_ATTACK(joy_jumpup_punch, a_do_jumpup_punch)
 VZ_AIR_ATTACK(joy_jumpup_kick, a_do_jumpup_kick)

@@ -15,8 +15,8 @@ constexpr i16 kActionWalk = 0, kActionRise = 0x301, kActionDuck = 0x302, kAction
               kActionFlip = 0x308, kActionJump = 0x30A, kActionDuckKickOut = 0x60B,
               kActionDuckBlock = 0x701;
 // Fighter animations the loops play.
-constexpr u32 kAniStance = 0, kAniDuck = 4, kAniDuckBlock = 6, kAniJumpUp = 22, kAniFlipForward = 26,
-              kAniFlipBackward = 27, kAniRun = 70;
+constexpr u32 kAniStance = 0, kAniDuck = 4, kAniDuckBlock = 6, kAniJumpUp = 22,
+              kAniFlipForward = 26, kAniFlipBackward = 27, kAniRun = 70;
 // Raw switch-word bits (1 = held after inversion).
 constexpr u32 kStickUp = 0x1, kStickDown = 0x2, kStickLeft = 0x4, kStickRight = 0x8;
 constexpr u32 kBlockBit1 = 0x20, kBlockBit2 = 0x2000, kRunBit1 = 0x40000, kRunBit2 = 0x400000;
@@ -65,29 +65,29 @@ VZ_DECLARE(joy_jumpup_kick);
 VZ_DECLARE(joy_flip_punch);
 VZ_DECLARE(joy_flip_kick);
 // Entered with jsrp.
-VZ_DECLARE(do_flip);     // rA0 animation facing right, rA1 facing left, rA11 16.16 x speed
+VZ_DECLARE(do_flip);  // rA0 animation facing right, rA1 facing left, rA11 16.16 x speed
 VZ_DECLARE(do_duck);
 VZ_DECLARE(do_backup);
 VZ_DECLARE(do_duck_block);
 VZ_DECLARE(angle_jump_wait);
-VZ_DECLARE(flip_tick);   // called every airborne tick of a flip
+VZ_DECLARE(flip_tick);  // called every airborne tick of a flip
 
 // Support, plain calls on rA8 (object) and rA13 (its control process).
-void joystick_in_a0();   // rA0 = held stick bits, rZ = 1 when none
+void joystick_in_a0();  // rA0 = held stick bits, rZ = 1 when none
 bool stick_held(u32 bits);
 void is_stick_up();
 void is_stick_left();
 void is_stick_right();
 void is_stick_toward();
 void is_stick_away();
-void get_x_dist();       // rA3 |x - his x|, rA4 my x
-void get_y_dist();       // rA3 |y - his y|, rA4 my y
+void get_x_dist();  // rA3 |x - his x|, rA4 my x
+void get_y_dist();  // rA3 |y - his y|, rA4 my y
 void me_in_front();
 void me_in_back();
-void noflip_a2();        // rA2 object: no-flip bit
-void is_run_pressed();   // rC
+void noflip_a2();       // rA2 object: no-flip bit
+void is_run_pressed();  // rC
 void run_setup();
-void reduce_turbo_bar(); // rZ = 1 when the bar is (now) empty
+void reduce_turbo_bar();  // rZ = 1 when the bar is (now) empty
 void zero_turbo_bar();
 void angle_abuse_check();
 // winner_status 0 returns; 1..4 leave for the round-end routine; above 4 is lock-up 2.

@@ -31,13 +31,15 @@ VZ_DECLARE(q_is_he_not_rising);
 namespace {
 
 constexpr u32 kDmDrelmo = 24;
-constexpr u32 kDmAniGrab = 4, kDmAniTele = 5, kDmAniKick = 17, kDmAniSweep = 20, kDmAniLeap = 26, kDmAniHeld = 32;
+constexpr u32 kDmAniGrab = 4, kDmAniTele = 5, kDmAniKick = 17, kDmAniSweep = 20, kDmAniLeap = 26,
+              kDmAniHeld = 32;
 constexpr u32 kDmZapRow = 31;
 constexpr u32 kDmTeleSound = 39;
 constexpr i32 kDmTeleOffset = -112;
 constexpr u32 kDmStrikeSweep = 2, kDmStrikeKick = 1, kDmStrikeGrab = 7, kDmStrikeGrabPunch = 0;
-constexpr u32 kDmActPunchKick = 0x122, kDmActGrabPunch = 0x112, kDmActSweep = 0x10D, kDmActSweepMiss = 0x600,
-              kDmActKickEnd = 0x603, kDmActGrabMiss = 0x61B, kDmActFlip = 0x308;
+constexpr u32 kDmActPunchKick = 0x122, kDmActGrabPunch = 0x112, kDmActSweep = 0x10D,
+              kDmActSweepMiss = 0x600, kDmActKickEnd = 0x603, kDmActGrabMiss = 0x61B,
+              kDmActFlip = 0x308;
 constexpr u32 kDmLeapGravity = 0x8000;
 constexpr u32 kDmSweepRoom = 288;
 constexpr u32 kDmHoldTicks = 6, kDmNoRepell = 96;
@@ -50,7 +52,9 @@ u32 dm_dist() { return drone_dist(); }
 bool dm_roll(u32 per_mille) { return drone_roll(per_mille); }
 bool dm_asks(const CodePoint& q) { return drone_asks(q.address()); }
 bool dm_human_drelmo() { return fighter(rA13).pflags & kFlagHuman; }
-u16 dm_his_action_word() { return his_process() ? static_cast<u16>(fighter(his_process()).paction) : 0; }
+u16 dm_his_action_word() {
+  return his_process() ? static_cast<u16>(fighter(his_process()).paction) : 0;
+}
 bool dm_sweep_band() { return dm_dist() >= 128 && dm_dist() <= 208 && !dm_asks(a_q_is_he_airborn); }
 // One strike test of `strike` this tick: rC.
 void dm_test_strike(u32 strike) {
@@ -60,10 +64,12 @@ void dm_test_strike(u32 strike) {
 
 }  // namespace
 
-const GameArray<i16, 3> drelmo_punch_record{"drelmo_punch_record",
-                                            [](u32 a) { drone_fill_words(a, {14, 0, 2}); }};
-const GameArray<i16, kLadderOrders> drelmo_zap_chances{"drelmo_zap_chances",
-                                                       [](u32 a) { drone_fill_words(a, {100, 333, 500, 500}); }};
+const GameArray<i16, 3> drelmo_punch_record{"drelmo_punch_record", [](u32 a) {
+                                              drone_fill_words(a, {14, 0, 2});
+                                            }};
+const GameArray<i16, kLadderOrders> drelmo_zap_chances{"drelmo_zap_chances", [](u32 a) {
+                                                         drone_fill_words(a, {100, 333, 500, 500});
+                                                       }};
 
 // ---- the decision loop ----
 
@@ -97,7 +103,8 @@ VZ_ROUTINE(boss_ai_24) {
     rA11 = 72;
     VZ_JSRP(a_d_stalk_a11);
     if (!dm_asks(a_q_is_he_airborn)) VZ_JUMP(a_drelmo_close_pick);
-    if (dm_his_action_word() == kDmActFlip && dm_asks(a_is_towards_me) && dm_roll(350) && dm_dist() <= 128)
+    if (dm_his_action_word() == kDmActFlip && dm_asks(a_is_towards_me) && dm_roll(350) &&
+        dm_dist() <= 128)
       VZ_JUMP(a_drelmo_punch);
     VZ_JSRP(a_swait_land_jsrp);
   }
@@ -366,7 +373,8 @@ VZ_ROUTINE(drelmo_grab_hold) {
   rA9 = kDmAniGrab;
   find_ani_part2();
   f_norepell.set(static_cast<i16>(kDmNoRepell));
-  if (!his_process() || proc(his_process()).pwake != wait_forever_wake.address()) VZ_JUMP(a_reaction_exit);
+  if (!his_process() || proc(his_process()).pwake != wait_forever_wake.address())
+    VZ_JUMP(a_reaction_exit);
   rA0 = 32;
   rA1 = static_cast<u32>(-16);
   VZ_JSRP(a_grab_ani);
@@ -510,29 +518,43 @@ VZ_ROUTINE(drelmo_close_answer) {
 
 // ---- the category table ----
 
-
-const GameArray<u32, 35> drelmo_strikes{"drelmo_strikes", [](u32 a) {
-  fill_boss_answers(a, 34, {{0, 33, &a_drelmo_strike_answer}});
-}};
+const GameArray<u32, 35> drelmo_strikes{
+    "drelmo_strikes", [](u32 a) {
+      fill_boss_answers(a, 34, {{0, 33, &a_drelmo_strike_answer}});
+    }};
 const GameArray<u32, 34> drelmo_travels{"drelmo_travels", [](u32 a) {
-  fill_boss_answers(a, 33,
-               {{0, 32, &a_drelmo_travel_watch}, {0, 1, &a_drelmo_flip_watch}, {3, 3, &a_drelmo_203_answer},
-                {15, 15, &a_drelmo_plain_block}});
-}};
-const GameArray<u32, 15> drelmo_movement{"drelmo_movement", [](u32 a) {
-  fill_boss_answers(a, 14, {{8, 8, &a_drelmo_flip_jump_answer}});
-}};
+                                          fill_boss_answers(a, 33,
+                                                            {{0, 32, &a_drelmo_travel_watch},
+                                                             {0, 1, &a_drelmo_flip_watch},
+                                                             {3, 3, &a_drelmo_203_answer},
+                                                             {15, 15, &a_drelmo_plain_block}});
+                                        }};
+const GameArray<u32, 15> drelmo_movement{
+    "drelmo_movement", [](u32 a) {
+      fill_boss_answers(a, 14, {{8, 8, &a_drelmo_flip_jump_answer}});
+    }};
 const GameArray<u32, 60> drelmo_seconds{"drelmo_seconds", [](u32 a) {
-  fill_boss_answers(a, 59,
-               {{0x0C, 0x0C, &a_drelmo_flip_attack_answer}, {0x1E, 0x1E, &a_drelmo_bounce_answer},
-                {0x22, 0x22, &a_drelmo_bounce_answer}, {0x27, 0x27, &a_drelmo_bounce_answer},
-                {0x20, 0x20, &a_drelmo_wait_answer}, {0x2F, 0x2F, &a_drelmo_close_answer}});
-}};
+                                          fill_boss_answers(
+                                              a, 59,
+                                              {{0x0C, 0x0C, &a_drelmo_flip_attack_answer},
+                                               {0x1E, 0x1E, &a_drelmo_bounce_answer},
+                                               {0x22, 0x22, &a_drelmo_bounce_answer},
+                                               {0x27, 0x27, &a_drelmo_bounce_answer},
+                                               {0x20, 0x20, &a_drelmo_wait_answer},
+                                               {0x2F, 0x2F, &a_drelmo_close_answer}});
+                                        }};
 
 const GameArray<u32, 8> drelmo_catagory_table{"drelmo_catagory_table", [](u32 a) {
-  const u32 tables[8] = {0, drelmo_strikes.addr() + 4, drelmo_travels.addr() + 4, drelmo_movement.addr() + 4,
-                         0, 0,                          drelmo_seconds.addr() + 4, 0};
-  for (u32 i = 0; i < 8; ++i) wr32(a + 4 * i, tables[i]);
-}};
+                                                const u32 tables[8] = {0,
+                                                                       drelmo_strikes.addr() + 4,
+                                                                       drelmo_travels.addr() + 4,
+                                                                       drelmo_movement.addr() + 4,
+                                                                       0,
+                                                                       0,
+                                                                       drelmo_seconds.addr() + 4,
+                                                                       0};
+                                                for (u32 i = 0; i < 8; ++i)
+                                                  wr32(a + 4 * i, tables[i]);
+                                              }};
 
 }  // namespace vz

@@ -17,6 +17,7 @@
 #include "game/fighters/strike_check.h"
 #include "game/fighters/strikes.h"
 #include "game/fighters/turns.h"
+#include "game/flow/round.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/char_lookup.h"
 #include "game/kernel/fighter_state.h"
@@ -26,7 +27,6 @@
 #include "game/kernel/proc.h"
 #include "game/kernel/proc_data.h"
 #include "game/kernel/random.h"
-#include "game/flow/round.h"
 #include "game/kernel/switches.h"
 #include "game/specials/conditions.h"
 #include "game/specials/moves.h"
@@ -50,22 +50,24 @@ void fill(u32 a, std::initializer_list<i16> v) {
 }  // namespace
 
 const Chances drone_corner_chances{"drone_corner_chances", [](u32 a) {
-  fill(a, {100, 100, 100, 600, 650, 700, 750, 800, 800, 850});
-}};
+                                     fill(a, {100, 100, 100, 600, 650, 700, 750, 800, 800, 850});
+                                   }};
 const Chances drone_antiair_chances{"drone_antiair_chances", [](u32 a) {
-  fill(a, {100, 100, 100, 250, 333, 550, 600, 700, 750, 750});
-}};
+                                      fill(a, {100, 100, 100, 250, 333, 550, 600, 700, 750, 750});
+                                    }};
 const Chances drone_lowkick_chances{"drone_lowkick_chances", [](u32 a) {
-  fill(a, {100, 100, 350, 500, 600, 650, 750, 750, 750, 750});
-}};
-const GameArray<i16, kCharacters> drone_zap_rows{"drone_zap_rows", [](u32 a) {
-  fill(a, {0,  1,  2,  4,  12, 26, 27, 9,  11, 14, 17, 24, 21, 23, 30, 32, 33, 41, 36,
-           35, 44, 42, 36, 48, -1, -1, 50, -1, 45, 46, 47, 51, 47, 53, 54, 55, -1});
-}};
-const GameArray<i16, kCharacters> drone_propell_rows{"drone_propell_rows", [](u32 a) {
-  fill(a, {0,  -1, 3,  2,  16, 17, -1, 8,  -1, 6,  19, 15, -1, 13, 8,  -1, 24, 25, 22,
-           21, 27, -1, -1, -1, -1, -1, -1, -1, 29, -1, -1, 34, -1, 36, -1, 29, 43});
-}};
+                                      fill(a, {100, 100, 350, 500, 600, 650, 750, 750, 750, 750});
+                                    }};
+const GameArray<i16, kCharacters> drone_zap_rows{
+    "drone_zap_rows", [](u32 a) {
+      fill(a, {0,  1,  2,  4,  12, 26, 27, 9,  11, 14, 17, 24, 21, 23, 30, 32, 33, 41, 36,
+               35, 44, 42, 36, 48, -1, -1, 50, -1, 45, 46, 47, 51, 47, 53, 54, 55, -1});
+    }};
+const GameArray<i16, kCharacters> drone_propell_rows{
+    "drone_propell_rows", [](u32 a) {
+      fill(a, {0,  -1, 3,  2,  16, 17, -1, 8,  -1, 6,  19, 15, -1, 13, 8,  -1, 24, 25, 22,
+               21, 27, -1, -1, -1, -1, -1, -1, -1, 29, -1, -1, 34, -1, 36, -1, 29, 43});
+    }};
 
 namespace {
 
@@ -141,7 +143,9 @@ u32 room_behind() {
 // A row of a per-fighter table; an id outside it is a lock-up naming the table.
 i16 fighter_row(const GameArray<i16, kCharacters>& t, const char* name) {
   const u32 id = static_cast<u16>(my_char());
-  if (id >= kCharacters) report_lockup_code(kLockBadTableEntry, std::string(name) + " has no fighter " + std::to_string(id));
+  if (id >= kCharacters)
+    report_lockup_code(kLockBadTableEntry,
+                       std::string(name) + " has no fighter " + std::to_string(id));
   return t.get(id);
 }
 
@@ -176,7 +180,8 @@ Flow flurry_low() { return Flow::to(a_d_flurry_low); }
 
 // The bosses leave the common decision through their own table at `index`.
 void boss_branch(u32 index) {
-  if (const GameArray<u32, kBossBranches>* table = boss_own_table(my_char())) jump(boss_slot_routine(*table, index));
+  if (const GameArray<u32, kBossBranches>* table = boss_own_table(my_char()))
+    jump(boss_slot_routine(*table, index));
 }
 
 // The opponent holds his low kick and has held it a while: a test on his raw switch word.
@@ -204,7 +209,9 @@ bool drone_chance(const GameArray<i16, kDiffLevels>& table) { return chance(tabl
 bool drone_roll(u32 per_mille) { return roll(per_mille); }
 bool drone_asks(u32 predicate) { return ask(predicate); }
 bool drone_lowkick_punish() { return lowkick_punish(); }
-Flow drone_loop(u32 routine, u32 budget, u32 arg, u32 ret) { return loop(routine, budget, arg, ret); }
+Flow drone_loop(u32 routine, u32 budget, u32 arg, u32 ret) {
+  return loop(routine, budget, arg, ret);
+}
 Flow drone_flip(bool forward, u32 in_flight, u32 ret) { return flip(forward, in_flight, ret); }
 void drone_air_attack(u32 attack) { air_attack(attack); }
 void drone_boss_branch(u32 index) { boss_branch(index); }
@@ -214,7 +221,8 @@ void drone_fill_words(u32 a, std::initializer_list<i16> words) { fill(a, words);
 
 void ask_mr_diff() {
   const i32 d = diff.get();
-  if (d < 0) report_lockup_code(kLockBadTableEntry, "diff " + std::to_string(d) + " is outside 0..9");
+  if (d < 0)
+    report_lockup_code(kLockBadTableEntry, "diff " + std::to_string(d) + " is outside 0..9");
   const u32 entry = d > 9 ? 7 : static_cast<u32>(d);
   rA0 = static_cast<u32>(static_cast<i32>(static_cast<i16>(rd16(rA0 + 2 * entry))));
   randper();
@@ -222,7 +230,8 @@ void ask_mr_diff() {
 
 void get_diff_word() {
   const i32 d = diff.get();
-  if (d < 0 || d > 9) report_lockup_code(kLockBadTableEntry, "diff " + std::to_string(d) + " is outside 0..9");
+  if (d < 0 || d > 9)
+    report_lockup_code(kLockBadTableEntry, "diff " + std::to_string(d) + " is outside 0..9");
   rA0 = static_cast<u32>(static_cast<i32>(static_cast<i16>(rd16(rA0 + 2 * static_cast<u32>(d)))));
 }
 
@@ -230,7 +239,8 @@ Flow random_do(std::initializer_list<u32> routines) {
   const u32 n = static_cast<u32>(routines.size());
   rA0 = n;
   randu();
-  if (rA0 < 1 || rA0 > n) report_lockup_code(kLockBadTableEntry, "random_do picked beyond its list");
+  if (rA0 < 1 || rA0 > n)
+    report_lockup_code(kLockBadTableEntry, "random_do picked beyond its list");
   const u32 to = routines.begin()[rA0 - 1];
   push(a_reaction_exit);
   return Flow::to(to);
@@ -273,8 +283,10 @@ bool d_strike_if_hits(u32 strike, Flow& to) {
   rA0 = s0;
   if (!rC) return false;
   reset_proc_stack();
-  if (strike == 4) to = jsrp(a_do_sweep_kick, a_d_after_sweep);
-  else to = jsrp(strike == 8 ? a_do_uppercut : a_do_hi_kick, a_reaction_exit);
+  if (strike == 4)
+    to = jsrp(a_do_sweep_kick, a_d_after_sweep);
+  else
+    to = jsrp(strike == 8 ? a_do_uppercut : a_do_hi_kick, a_reaction_exit);
   return true;
 }
 
@@ -293,7 +305,9 @@ VZ_ROUTINE(drone_proc) {
   VZ_JSRP(a_wait_for_start);
   {
     const u32 id = static_cast<u16>(my_char());
-    if (id >= kCharacters) report_lockup_code(kLockBadTableEntry, "drone_ochar_jump has no fighter " + std::to_string(id));
+    if (id >= kCharacters)
+      report_lockup_code(kLockBadTableEntry,
+                         "drone_ochar_jump has no fighter " + std::to_string(id));
     if ((id == 14 || id == 19) && roll(300)) {
       rA0 = id == 14 ? 8 : 27;
       return jsrp(a_do_stationary, a_drone_entry);
@@ -389,7 +403,8 @@ VZ_ROUTINE(drone_middle) {
   if (antiair()) VZ_JUMP(ask(a_is_towards_me) ? a_d_jump_kick_up : a_d_flip_kick_in);
   if (lowkick_punish()) VZ_JUMP(a_d_close_in);
   if (diff.get() <= 4)
-    return random_do({a_d_sweep, a_d_lo_kick, a_d_walk_flip_over, a_d_flurry_low, a_d_step_strike, a_d_propell});
+    return random_do(
+        {a_d_sweep, a_d_lo_kick, a_d_walk_flip_over, a_d_flurry_low, a_d_step_strike, a_d_propell});
   return random_do({a_d_lo_kick, a_d_walk_flip_over, a_d_flurry_low, a_d_step_strike, a_d_propell});
 }
 
@@ -662,7 +677,8 @@ VZ_ROUTINE(d_propell) {
 
 VZ_ROUTINE(d_zap) {
   VZ_BEGIN(d_zap);
-  if (grisked_me() || ask(a_q_is_he_grisked) || ask(a_q_is_he_drelmo) || diff.get() < 2) VZ_JUMP(a_d_short_range);
+  if (grisked_me() || ask(a_q_is_he_grisked) || ask(a_q_is_he_drelmo) || diff.get() < 2)
+    VZ_JUMP(a_d_short_range);
   {
     const i16 row = fighter_row(drone_zap_rows, "drone_zap_rows");
     if (row < 0) VZ_JUMP(a_d_walk_in);

@@ -30,14 +30,17 @@ VZ_DECLARE(finish_flip_landed);
 namespace {
 
 constexpr u32 kLongJumpSlots = 8, kBossFinishSlot = 17;
-constexpr u32 kFlipFar = 256, kApproachNear = 64, kApproachBudget = 0x7D00, kDizzyWait = 64, kSpinWait = 160;
+constexpr u32 kFlipFar = 256, kApproachNear = 64, kApproachBudget = 0x7D00, kDizzyWait = 64,
+              kSpinWait = 160;
 constexpr u32 kAlignInTicks = 192, kAlignOutTicks = 128, kTottlexStance = 64;
 constexpr u16 kFlagFinishStrike = 0x01;
 
 FighterData& me() { return fighter(rA13); }
 u32 my_id() {
   const u32 id = static_cast<u16>(obj(rA8).ochar);
-  if (id >= kCharacters) report_lockup_code(kLockBadTableEntry, "no finishing distance for fighter " + std::to_string(id));
+  if (id >= kCharacters)
+    report_lockup_code(kLockBadTableEntry,
+                       "no finishing distance for fighter " + std::to_string(id));
   return id;
 }
 // The wanted distance grimtide_align keeps on top of the process stack.
@@ -57,33 +60,41 @@ Flow finish_flip(bool forward, u32 then) {
 
 }  // namespace
 
-const GameArray<u32, kLongJumpSlots> drone_long_jump_table{"drone_long_jump_table", [](u32 a) {
-  wr32(a, a_drone_finish_choice.address());
-  for (u32 i = 1; i < kLongJumpSlots; ++i) wr32(a + 4 * i, a_wait_forever.address());
-}};
+const GameArray<u32, kLongJumpSlots> drone_long_jump_table{
+    "drone_long_jump_table", [](u32 a) {
+      wr32(a, a_drone_finish_choice.address());
+      for (u32 i = 1; i < kLongJumpSlots; ++i) wr32(a + 4 * i, a_wait_forever.address());
+    }};
 
 namespace {
 void fill_distances(u32 a, std::initializer_list<i16> v) { drone_fill_words(a, v); }
 }  // namespace
 
-const GameArray<i16, kCharacters> ochar_amicade_distances{"ochar_amicade_distances", [](u32 a) {
-  fill_distances(a, {128, 128, 128, 128, 128, 128, 128, 192, 128, 128, 128, 128, 128, 128, 128, 128, 128, 128, 128,
-                     128, 128, 128, 128, 192, 128, 128, 128, 128, 192, 128, 128, 128, 128, 128, 128, 128, 128});
-}};
-const GameArray<i16, kCharacters> ochar_feralux_distances{"ochar_feralux_distances", [](u32 a) {
-  fill_distances(a, {80,  80,  80,  80,  80,  104, 80,  80,  80,  80,  80,  80,  96,  104, 208, 80,  96,  128, 160,
-                     160, 80,  80,  160, 128, 128, 128, 128, 128, 160, 128, 128, 80,  128, 128, 128, 128, 128});
-}};
+const GameArray<i16, kCharacters> ochar_amicade_distances{
+    "ochar_amicade_distances", [](u32 a) {
+      fill_distances(a, {128, 128, 128, 128, 128, 128, 128, 192, 128, 128, 128, 128, 128,
+                         128, 128, 128, 128, 128, 128, 128, 128, 128, 128, 192, 128, 128,
+                         128, 128, 192, 128, 128, 128, 128, 128, 128, 128, 128});
+    }};
+const GameArray<i16, kCharacters> ochar_feralux_distances{
+    "ochar_feralux_distances", [](u32 a) {
+      fill_distances(a, {80,  80,  80,  80,  80,  104, 80,  80,  80,  80,  80,  80,  96,
+                         104, 208, 80,  96,  128, 160, 160, 80,  80,  160, 128, 128, 128,
+                         128, 128, 160, 128, 128, 80,  128, 128, 128, 128, 128});
+    }};
 // Low word: the first grimtide's distance; high word: the second's.
-const GameArray<u32, kCharacters> ochar_grimtide_distances{"ochar_grimtide_distances", [](u32 a) {
-  const u16 pairs[kCharacters][2] = {
-      {160, 72},   {128, 224}, {80, 208},  {80, 192},  {192, 74},  {248, 72},  {80, 112},  {144, 176}, {80, 128},
-      {256, 96},   {192, 80},  {80, 80},   {80, 112},  {128, 128}, {240, 128}, {64, 64},   {80, 64},   {256, 80},
-      {192, 192},  {224, 96},  {160, 72},  {72, 72},   {160, 160}, {128, 128}, {128, 128}, {128, 128}, {64, 192},
-      {128, 128},  {72, 72},   {96, 96},   {128, 128}, {72, 72},   {128, 128}, {128, 128}, {80, 128},  {160, 128},
-      {72, 128}};
-  for (u32 i = 0; i < kCharacters; ++i) wr32(a + 4 * i, pairs[i][0] | static_cast<u32>(pairs[i][1]) << 16);
-}};
+const GameArray<u32, kCharacters> ochar_grimtide_distances{
+    "ochar_grimtide_distances", [](u32 a) {
+      const u16 pairs[kCharacters][2] = {
+          {160, 72},  {128, 224}, {80, 208},  {80, 192},  {192, 74},  {248, 72},  {80, 112},
+          {144, 176}, {80, 128},  {256, 96},  {192, 80},  {80, 80},   {80, 112},  {128, 128},
+          {240, 128}, {64, 64},   {80, 64},   {256, 80},  {192, 192}, {224, 96},  {160, 72},
+          {72, 72},   {160, 160}, {128, 128}, {128, 128}, {128, 128}, {64, 192},  {128, 128},
+          {72, 72},   {96, 96},   {128, 128}, {72, 72},   {128, 128}, {128, 128}, {80, 128},
+          {160, 128}, {72, 128}};
+      for (u32 i = 0; i < kCharacters; ++i)
+        wr32(a + 4 * i, pairs[i][0] | static_cast<u32>(pairs[i][1]) << 16);
+    }};
 
 // The flip's landing makes the winner an ordinary fighter again, release mark and stance buttons
 // included: the next check_winner_status would send him back through finish_phase (a human to
@@ -99,7 +110,8 @@ VZ_ROUTINE(finish_flip_landed) {
 
 VZ_ROUTINE(drone_long_jump) {
   VZ_BEGIN(drone_long_jump);
-  if (rA0 >= kLongJumpSlots) report_lockup_code(kLockBadTableEntry, "drone_long_jump has no slot " + std::to_string(rA0));
+  if (rA0 >= kLongJumpSlots)
+    report_lockup_code(kLockBadTableEntry, "drone_long_jump has no slot " + std::to_string(rA0));
   VZ_JUMP(drone_long_jump_table.get(rA0));
 }
 

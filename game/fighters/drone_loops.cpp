@@ -66,8 +66,10 @@ void run_or_walk() {
   call(a_q_am_i_a_boss);
   const bool boss = rC;
   rC = s;
-  if (boss) d_walkf_setup();
-  else run_setup();
+  if (boss)
+    d_walkf_setup();
+  else
+    run_setup();
 }
 
 // The distance loops and the run leave stopped.

@@ -25,7 +25,9 @@ constexpr u32 kCorneredRoom = 144;
 constexpr i32 kLandingHeight = 80;
 
 bool boss_object(u32 o) { return o && is_boss_char(obj(o).ochar); }
-bool ancient_object(u32 o) { return o && (obj(o).ochar == roster::zorrin_old || obj(o).ochar == roster::tavro_old); }
+bool ancient_object(u32 o) {
+  return o && (obj(o).ochar == roster::zorrin_old || obj(o).ochar == roster::tavro_old);
+}
 i16 his_action() { return his_process() ? fighter(his_process()).paction : 0; }
 i32 his_category() { return (static_cast<u16>(his_action()) >> 8) & 0xFF; }
 

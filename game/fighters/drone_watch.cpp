@@ -6,15 +6,15 @@
 #include "game/data/vars.h"
 #include "game/fighters/control.h"
 #include "game/fighters/reactions.h"
-#include "game/kernel/fighter_state.h"
 #include "game/flow/game_flow.h"
+#include "game/flow/round.h"
+#include "game/kernel/fighter_state.h"
 #include "game/kernel/motion.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/options.h"
 #include "game/kernel/proc.h"
 #include "game/kernel/proc_data.h"
 #include "game/kernel/random.h"
-#include "game/flow/round.h"
 #include "game/specials/projectiles.h"
 #include "host/machine/regs.h"
 
@@ -208,7 +208,8 @@ VZ_ROUTINE(wait_proj_pass) {
       const u32 p = his_proj(0xFF00);
       if (!p) VZ_RETS;
       const i32 front = proj_x(p, -1), mine = obj_x(obj(rA8));
-      const bool right = obj(proc(p).pa8).oxvel > 0 || (obj(proc(p).pa8).oxvel == 0 && !(obj(proc(p).pa8).oflags & kFlipX));
+      const bool right = obj(proc(p).pa8).oxvel > 0 ||
+                         (obj(proc(p).pa8).oxvel == 0 && !(obj(proc(p).pa8).oflags & kFlipX));
       if (right ? front > mine : front < mine) {
         proj(p).paction = static_cast<i16>(kProjPassed);
         VZ_RETS;
@@ -283,20 +284,24 @@ void fill16(u32 a, std::initializer_list<i16> v) { drone_fill_words(a, v); }
 }  // namespace
 
 const Chances drone_react_chances{"drone_react_chances", [](u32 a) {
-  fill16(a, {100, 350, 550, 600, 700, 750, 800, 800, 800, 900});
-}};
+                                    fill16(a, {100, 350, 550, 600, 700, 750, 800, 800, 800, 900});
+                                  }};
 const Chances drone_repeat_chances{"drone_repeat_chances", [](u32 a) {
-  fill16(a, {150, 175, 300, 400, 550, 600, 650, 700, 750, 750});
-}};
-const Chances drone_repeats_needed{"drone_repeats_needed", [](u32 a) { fill16(a, {3, 3, 3, 2, 2, 2, 2, 1, 1, 1}); }};
-const Chances drone_zap_answer_chances{"drone_zap_answer_chances", [](u32 a) {
-  fill16(a, {100, 500, 680, 700, 750, 775, 785, 795, 800, 850});
-}};
+                                     fill16(a, {150, 175, 300, 400, 550, 600, 650, 700, 750, 750});
+                                   }};
+const Chances drone_repeats_needed{"drone_repeats_needed", [](u32 a) {
+                                     fill16(a, {3, 3, 3, 2, 2, 2, 2, 1, 1, 1});
+                                   }};
+const Chances drone_zap_answer_chances{
+    "drone_zap_answer_chances", [](u32 a) {
+      fill16(a, {100, 500, 680, 700, 750, 775, 785, 795, 800, 850});
+    }};
 const Chances drone_getup_chances{"drone_getup_chances", [](u32 a) {
-  fill16(a, {100, 300, 450, 550, 650, 700, 700, 750, 800, 850});
-}};
-const Chances drone_antiflip_chances{"drone_antiflip_chances", [](u32 a) {
-  fill16(a, {100, 100, 100, 150, 200, 400, 450, 600, 700, 750});
-}};
+                                    fill16(a, {100, 300, 450, 550, 650, 700, 700, 750, 800, 850});
+                                  }};
+const Chances drone_antiflip_chances{
+    "drone_antiflip_chances", [](u32 a) {
+      fill16(a, {100, 100, 100, 150, 200, 400, 450, 600, 700, 750});
+    }};
 
 }  // namespace vz

@@ -8,8 +8,8 @@
 #include "game/fighters/drone_watch.h"
 #include "game/fighters/strike_check.h"
 #include "game/fighters/turns.h"
-#include "game/kernel/fighter_state.h"
 #include "game/flow/game_flow.h"
+#include "game/kernel/fighter_state.h"
 #include "game/kernel/motion.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/options.h"
@@ -168,7 +168,10 @@ VZ_ROUTINE(dw_proj_common) {
   if (!repeats()) return give_up();
   switch (my_id()) {
     case 16: rA0 = 26; return jsrp(a_do_stationary, a_d_close_in);
-    case 7: case 11: case 14: case 17: return own_propell();
+    case 7:
+    case 11:
+    case 14:
+    case 17: return own_propell();
     case 3: return move(a_do_stationary, 4);
     case 8: return move(a_do_body_propell, 10);
     case 13: return move(a_do_zap, 23);
@@ -348,8 +351,12 @@ VZ_ROUTINE(dw_proj_21) {
   VZ_BEGIN(dw_proj_21);
   if (!zap_answer()) return give_up();
   switch (my_id()) {
-    case 7: case 11: case 14: case 17: return own_propell();
-    case 8: case 4: return own_zap();
+    case 7:
+    case 11:
+    case 14:
+    case 17: return own_propell();
+    case 8:
+    case 4: return own_zap();
     case 16: rA0 = 26; return jsrp(a_do_stationary, a_d_close_in);
     case 18:
       if (d() < 176) return to(a_dw_run_in_throw);
@@ -440,7 +447,8 @@ VZ_ROUTINE(dw_escape) {
 
 VZ_ROUTINE(dw_strike_0d) {
   VZ_BEGIN(dw_strike_0d);
-  if (diff.get() >= 3 && (me_action() == kOwnReeling || me_action() == kOwnGetup)) return to(a_dw_escape);
+  if (diff.get() >= 3 && (me_action() == kOwnReeling || me_action() == kOwnGetup))
+    return to(a_dw_escape);
   if (!reach()) return give_up();
   return drone_repeat_counter(his_word(), a_dw_escape, a_d_walk_flip_over_flip);
 }
@@ -673,7 +681,8 @@ VZ_ROUTINE(dw_travel_07_turned) {
 VZ_ROUTINE(dw_travel_07) {
   VZ_BEGIN(dw_travel_07);
   if (!repeats()) return give_up();
-  if (d() <= 252) return drone_loop(a_stance_wait_yes, 64, a_q_not_facing_him, a_dw_travel_07_turned);
+  if (d() <= 252)
+    return drone_loop(a_stance_wait_yes, 64, a_q_not_facing_him, a_dw_travel_07_turned);
   return to(a_dw_travel_07_turned);
 }
 
@@ -758,7 +767,8 @@ VZ_ROUTINE(dw_travel_13) {
 // keeps them, the loop going on.
 VZ_ROUTINE(dw_antiflip) {
   VZ_BEGIN(dw_antiflip);
-  if ((diff.get() == 0 || f_aabuse.get() <= 10) && !drone_chance(drone_antiflip_chances)) return give_up();
+  if ((diff.get() == 0 || f_aabuse.get() <= 10) && !drone_chance(drone_antiflip_chances))
+    return give_up();
   if (his_xvel() == 0) return to(a_d_forget);
   me().pans_action = 0;
   {
@@ -796,19 +806,26 @@ VZ_ROUTINE(dw_antiflip) {
     VZ_BEGIN(name);                   \
     body;                             \
   }
-VZ_DRONE_ANTIFLIP(af_walk_propell_28, return drone_loop(a_d_walk_until, 64, a_dw_within_128, a_dw_propell_28))
-VZ_DRONE_ANTIFLIP(af_walk_propell_1, return drone_loop(a_d_walk_until, 64, a_dw_within_128, a_dw_propell_1))
-VZ_DRONE_ANTIFLIP(af_back_quake, return drone_loop(a_d_retreat_until, 64, a_dw_not_rising, a_dw_quake_far))
+VZ_DRONE_ANTIFLIP(af_walk_propell_28,
+                  return drone_loop(a_d_walk_until, 64, a_dw_within_128, a_dw_propell_28))
+VZ_DRONE_ANTIFLIP(af_walk_propell_1,
+                  return drone_loop(a_d_walk_until, 64, a_dw_within_128, a_dw_propell_1))
+VZ_DRONE_ANTIFLIP(af_back_quake,
+                  return drone_loop(a_d_retreat_until, 64, a_dw_not_rising, a_dw_quake_far))
 VZ_DRONE_ANTIFLIP(af_walk_axe, return drone_loop(a_d_walk_until, 64, a_dw_within_112, a_dw_axe_up))
 VZ_DRONE_ANTIFLIP(af_zap_7, return move(a_do_zap, 7))
 VZ_DRONE_ANTIFLIP(af_zap_25, return move(a_do_zap, 25))
-VZ_DRONE_ANTIFLIP(af_walk_scream, return drone_loop(a_d_walk_until, 64, a_dw_within_176, a_dw_vae_scream))
+VZ_DRONE_ANTIFLIP(af_walk_scream,
+                  return drone_loop(a_d_walk_until, 64, a_dw_within_176, a_dw_vae_scream))
 VZ_DRONE_ANTIFLIP(af_propell, return own_propell())
-VZ_DRONE_ANTIFLIP(af_back_top_zap, return drone_loop(a_d_retreat_until, 64, a_dw_slow_rise_10000, a_d_zap))
-VZ_DRONE_ANTIFLIP(af_back_low_zap, return drone_loop(a_d_retreat_until, 64, a_dw_falling_low_112, a_d_zap))
+VZ_DRONE_ANTIFLIP(af_back_top_zap,
+                  return drone_loop(a_d_retreat_until, 64, a_dw_slow_rise_10000, a_d_zap))
+VZ_DRONE_ANTIFLIP(af_back_low_zap,
+                  return drone_loop(a_d_retreat_until, 64, a_dw_falling_low_112, a_d_zap))
 VZ_DRONE_ANTIFLIP(af_jump_zap, rA11 = a_dw_air_zap; return start(a_do_jump_up))
 VZ_DRONE_ANTIFLIP(af_run_kick_up, return drone_loop(a_d_run_a11, 48, 112, a_d_jump_kick_up))
-VZ_DRONE_ANTIFLIP(af_walk_propell_35, return drone_loop(a_d_walk_until, 64, a_dw_within_128, a_dw_propell_35))
+VZ_DRONE_ANTIFLIP(af_walk_propell_35,
+                  return drone_loop(a_d_walk_until, 64, a_dw_within_128, a_dw_propell_35))
 #undef VZ_DRONE_ANTIFLIP
 
 VZ_ROUTINE(af_back_fall_then) {
@@ -843,9 +860,25 @@ VZ_ROUTINE(dw_reeling) {
       d_strike_if_hits(4, f);
       return f;
     }
-    case 2: case 7: case 10: case 16: case 28: case 31: case 35: return own_propell();
-    case 3: case 4: case 8: case 11: case 12: case 15: case 18: case 22: case 23: case 29: case 33: case 34:
-      return own_zap();
+    case 2:
+    case 7:
+    case 10:
+    case 16:
+    case 28:
+    case 31:
+    case 35: return own_propell();
+    case 3:
+    case 4:
+    case 8:
+    case 11:
+    case 12:
+    case 15:
+    case 18:
+    case 22:
+    case 23:
+    case 29:
+    case 33:
+    case 34: return own_zap();
     default: return give_up();
   }
 }
@@ -860,7 +893,8 @@ Flow close_special_answer() {
   if (id == 6) return start(a_do_vae_scream);
   if (id == 13) return move(a_do_body_propell, 13);
   if (id == 0 || (id >= 2 && id <= 5) || id == 10 || id == 11 || id == 16) return own_propell();
-  if ((id >= 7 && id <= 9) || id == 12 || id == 14 || id == 15 || id == 18 || id == 19) return own_zap();
+  if ((id >= 7 && id <= 9) || id == 12 || id == 14 || id == 15 || id == 18 || id == 19)
+    return own_zap();
   Flow f = give_up();
   d_strike_if_hits(4, f);
   return f;
@@ -1033,93 +1067,124 @@ void fill_actions(u32 a, std::initializer_list<Row> rows) {
   wr32(a, N);
   for (u32 i = 0; i < N; ++i) wr32(a + 4 + 4 * i, 0);
   for (const Row& r : rows)
-    for (u32 i = r.first & 0xFF; i <= (r.last & 0xFFu) && i < N; ++i) wr32(a + 4 + 4 * i, r.handler->address());
+    for (u32 i = r.first & 0xFF; i <= (r.last & 0xFFu) && i < N; ++i)
+      wr32(a + 4 + 4 * i, r.handler->address());
 }
 
-const GameArray<u32, 50> beware_projectiles{"beware_projectiles", [](u32 a) {
-  fill_actions<49>(a, {{0x01, 0x03, &a_dw_proj_common}, {0x04, 0x04, &a_dw_proj_hold}, {0x05, 0x05, &a_dw_proj_common},
-                       {0x06, 0x06, &a_dw_proj_06}, {0x08, 0x08, &a_dw_proj_08}, {0x09, 0x09, &a_dw_proj_common},
-                       {0x0A, 0x0A, &a_dw_proj_block}, {0x0B, 0x0B, &a_dw_proj_0b}, {0x0C, 0x0C, &a_dw_proj_0c},
-                       {0x0D, 0x0D, &a_dw_rep_approach}, {0x0E, 0x0E, &a_dw_proj_common}, {0x0F, 0x0F, &a_dw_rep_close_in},
-                       {0x10, 0x10, &a_dw_proj_common}, {0x11, 0x12, &a_dw_proj_11}, {0x13, 0x13, &a_dw_proj_common},
-                       {0x14, 0x14, &a_dw_proj_14}, {0x15, 0x16, &a_dw_proj_15}, {0x17, 0x17, &a_dw_proj_common},
-                       {0x18, 0x18, &a_dw_proj_18}, {0x19, 0x19, &a_dw_proj_19}, {0x1A, 0x1B, &a_dw_proj_common},
-                       {0x1C, 0x1C, &a_dw_proj_1c}, {0x1D, 0x1E, &a_dw_proj_common}, {0x1F, 0x1F, &a_dw_proj_1f},
-                       {0x20, 0x20, &a_dw_proj_common}, {0x21, 0x22, &a_dw_proj_21}, {0x23, 0x24, &a_dw_proj_common},
-                       {0x25, 0x25, &a_dw_proj_1f}, {0x26, 0x26, &a_dw_proj_26}, {0x27, 0x2B, &a_dw_proj_common},
-                       {0x2C, 0x2C, &a_dw_proj_18}, {0x2D, 0x2D, &a_dw_proj_block}, {0x2E, 0x2E, &a_dw_proj_21},
-                       {0x2F, 0x30, &a_dw_proj_common}});
-}};
+const GameArray<u32, 50> beware_projectiles{
+    "beware_projectiles", [](u32 a) {
+      fill_actions<49>(a, {{0x01, 0x03, &a_dw_proj_common}, {0x04, 0x04, &a_dw_proj_hold},
+                           {0x05, 0x05, &a_dw_proj_common}, {0x06, 0x06, &a_dw_proj_06},
+                           {0x08, 0x08, &a_dw_proj_08},     {0x09, 0x09, &a_dw_proj_common},
+                           {0x0A, 0x0A, &a_dw_proj_block},  {0x0B, 0x0B, &a_dw_proj_0b},
+                           {0x0C, 0x0C, &a_dw_proj_0c},     {0x0D, 0x0D, &a_dw_rep_approach},
+                           {0x0E, 0x0E, &a_dw_proj_common}, {0x0F, 0x0F, &a_dw_rep_close_in},
+                           {0x10, 0x10, &a_dw_proj_common}, {0x11, 0x12, &a_dw_proj_11},
+                           {0x13, 0x13, &a_dw_proj_common}, {0x14, 0x14, &a_dw_proj_14},
+                           {0x15, 0x16, &a_dw_proj_15},     {0x17, 0x17, &a_dw_proj_common},
+                           {0x18, 0x18, &a_dw_proj_18},     {0x19, 0x19, &a_dw_proj_19},
+                           {0x1A, 0x1B, &a_dw_proj_common}, {0x1C, 0x1C, &a_dw_proj_1c},
+                           {0x1D, 0x1E, &a_dw_proj_common}, {0x1F, 0x1F, &a_dw_proj_1f},
+                           {0x20, 0x20, &a_dw_proj_common}, {0x21, 0x22, &a_dw_proj_21},
+                           {0x23, 0x24, &a_dw_proj_common}, {0x25, 0x25, &a_dw_proj_1f},
+                           {0x26, 0x26, &a_dw_proj_26},     {0x27, 0x2B, &a_dw_proj_common},
+                           {0x2C, 0x2C, &a_dw_proj_18},     {0x2D, 0x2D, &a_dw_proj_block},
+                           {0x2E, 0x2E, &a_dw_proj_21},     {0x2F, 0x30, &a_dw_proj_common}});
+    }};
 
-const GameArray<u32, 37> beware_strikes{"beware_strikes", [](u32 a) {
-  fill_actions<36>(a, {{0x01, 0x02, &a_dw_sweep_back}, {0x03, 0x04, &a_dw_strike_reach}, {0x05, 0x05, &a_dw_strike_05},
-                       {0x06, 0x08, &a_dw_strike_06}, {0x09, 0x0A, &a_dw_strike_09}, {0x0B, 0x0C, &a_dw_strike_0b},
-                       {0x0D, 0x0D, &a_dw_strike_0d}, {0x0E, 0x0E, &a_dw_strike_0e}, {0x0F, 0x0F, &a_dw_strike_0f},
-                       {0x10, 0x10, &a_dw_strike_10}, {0x11, 0x12, &a_dw_strike_reach}, {0x13, 0x13, &a_dw_strike_13},
-                       {0x15, 0x15, &a_dw_strike_15}, {0x17, 0x17, &a_dw_strike_17}, {0x18, 0x18, &a_dw_strike_13},
-                       {0x19, 0x19, &a_dw_strike_19}, {0x1B, 0x1B, &a_dw_strike_0f}, {0x1C, 0x1C, &a_dw_strike_1c},
-                       {0x1D, 0x1D, &a_dw_strike_1d}, {0x1E, 0x1E, &a_dw_strike_1e}, {0x1F, 0x1F, &a_dw_strike_0e},
-                       {0x20, 0x20, &a_dw_strike_1d}, {0x21, 0x21, &a_dw_strike_19}, {0x22, 0x22, &a_dw_strike_0e}});
-}};
+const GameArray<u32, 37> beware_strikes{
+    "beware_strikes", [](u32 a) {
+      fill_actions<36>(a, {{0x01, 0x02, &a_dw_sweep_back},   {0x03, 0x04, &a_dw_strike_reach},
+                           {0x05, 0x05, &a_dw_strike_05},    {0x06, 0x08, &a_dw_strike_06},
+                           {0x09, 0x0A, &a_dw_strike_09},    {0x0B, 0x0C, &a_dw_strike_0b},
+                           {0x0D, 0x0D, &a_dw_strike_0d},    {0x0E, 0x0E, &a_dw_strike_0e},
+                           {0x0F, 0x0F, &a_dw_strike_0f},    {0x10, 0x10, &a_dw_strike_10},
+                           {0x11, 0x12, &a_dw_strike_reach}, {0x13, 0x13, &a_dw_strike_13},
+                           {0x15, 0x15, &a_dw_strike_15},    {0x17, 0x17, &a_dw_strike_17},
+                           {0x18, 0x18, &a_dw_strike_13},    {0x19, 0x19, &a_dw_strike_19},
+                           {0x1B, 0x1B, &a_dw_strike_0f},    {0x1C, 0x1C, &a_dw_strike_1c},
+                           {0x1D, 0x1D, &a_dw_strike_1d},    {0x1E, 0x1E, &a_dw_strike_1e},
+                           {0x1F, 0x1F, &a_dw_strike_0e},    {0x20, 0x20, &a_dw_strike_1d},
+                           {0x21, 0x21, &a_dw_strike_19},    {0x22, 0x22, &a_dw_strike_0e}});
+    }};
 
-const GameArray<u32, 35> beware_travels{"beware_travels", [](u32 a) {
-  fill_actions<34>(a, {{0x00, 0x01, &a_dw_travel_flip}, {0x02, 0x02, &a_dw_travel_02}, {0x04, 0x04, &a_dw_travel_04},
-                       {0x05, 0x05, &a_dw_travel_05}, {0x06, 0x06, &a_dw_travel_06}, {0x07, 0x07, &a_dw_travel_07},
-                       {0x08, 0x08, &a_dw_travel_08}, {0x0A, 0x0A, &a_dw_travel_0a}, {0x0B, 0x0B, &a_dw_travel_0b},
-                       {0x0C, 0x0C, &a_dw_travel_0c}, {0x0D, 0x0E, &a_dw_travel_0b}, {0x0F, 0x0F, &a_dw_travel_0f},
-                       {0x10, 0x10, &a_dw_travel_0b}, {0x11, 0x11, &a_dw_rep_block}, {0x12, 0x12, &a_dw_travel_12},
-                       {0x13, 0x13, &a_dw_travel_13}, {0x14, 0x14, &a_dw_travel_05}, {0x15, 0x15, &a_dw_rep_block},
-                       {0x16, 0x16, &a_dw_travel_13}, {0x17, 0x17, &a_dw_travel_05}, {0x18, 0x19, &a_dw_travel_0b},
-                       {0x1A, 0x1A, &a_dw_travel_04}, {0x1B, 0x1C, &a_dw_travel_05}, {0x1D, 0x1D, &a_dw_travel_04},
-                       {0x1E, 0x1E, &a_dw_travel_08}, {0x1F, 0x1F, &a_dw_duck_64}, {0x20, 0x20, &a_dw_travel_0f},
-                       {0x21, 0x21, &a_dw_travel_04}});
-}};
+const GameArray<u32, 35> beware_travels{
+    "beware_travels", [](u32 a) {
+      fill_actions<34>(a, {{0x00, 0x01, &a_dw_travel_flip}, {0x02, 0x02, &a_dw_travel_02},
+                           {0x04, 0x04, &a_dw_travel_04},   {0x05, 0x05, &a_dw_travel_05},
+                           {0x06, 0x06, &a_dw_travel_06},   {0x07, 0x07, &a_dw_travel_07},
+                           {0x08, 0x08, &a_dw_travel_08},   {0x0A, 0x0A, &a_dw_travel_0a},
+                           {0x0B, 0x0B, &a_dw_travel_0b},   {0x0C, 0x0C, &a_dw_travel_0c},
+                           {0x0D, 0x0E, &a_dw_travel_0b},   {0x0F, 0x0F, &a_dw_travel_0f},
+                           {0x10, 0x10, &a_dw_travel_0b},   {0x11, 0x11, &a_dw_rep_block},
+                           {0x12, 0x12, &a_dw_travel_12},   {0x13, 0x13, &a_dw_travel_13},
+                           {0x14, 0x14, &a_dw_travel_05},   {0x15, 0x15, &a_dw_rep_block},
+                           {0x16, 0x16, &a_dw_travel_13},   {0x17, 0x17, &a_dw_travel_05},
+                           {0x18, 0x19, &a_dw_travel_0b},   {0x1A, 0x1A, &a_dw_travel_04},
+                           {0x1B, 0x1C, &a_dw_travel_05},   {0x1D, 0x1D, &a_dw_travel_04},
+                           {0x1E, 0x1E, &a_dw_travel_08},   {0x1F, 0x1F, &a_dw_duck_64},
+                           {0x20, 0x20, &a_dw_travel_0f},   {0x21, 0x21, &a_dw_travel_04}});
+    }};
 
 const GameArray<u32, 15> beware_movement{"beware_movement", [](u32 a) {
-  fill_actions<14>(a, {{0x08, 0x08, &a_dw_antiflip}});
-}};
+                                           fill_actions<14>(a, {{0x08, 0x08, &a_dw_antiflip}});
+                                         }};
 
 const GameArray<u32, 14> beware_reactions{"beware_reactions", [](u32 a) {
-  fill_actions<13>(a, {{0x07, 0x07, &a_dw_reeling}});
-}};
+                                            fill_actions<13>(a, {{0x07, 0x07, &a_dw_reeling}});
+                                          }};
 
-const GameArray<u32, 60> beware_seconds{"beware_seconds", [](u32 a) {
-  fill_actions<59>(a, {{0x02, 0x02, &a_dw_second_02}, {0x04, 0x04, &a_dw_second_04}, {0x05, 0x05, &a_dw_second_05},
-                       {0x07, 0x07, &a_dw_second_07}, {0x08, 0x08, &a_dw_second_08}, {0x10, 0x10, &a_dw_second_10},
-                       {0x11, 0x11, &a_dw_second_11}, {0x12, 0x12, &a_dw_second_12}, {0x14, 0x14, &a_dw_second_14},
-                       {0x15, 0x15, &a_dw_second_15}, {0x18, 0x18, &a_dw_second_08}, {0x1C, 0x1C, &a_dw_second_1c},
-                       {0x1D, 0x1E, &a_dw_second_02}, {0x1F, 0x1F, &a_dw_run_knee}, {0x22, 0x22, &a_dw_second_22},
-                       {0x23, 0x23, &a_dw_second_15}, {0x29, 0x29, &a_dw_second_04}, {0x2A, 0x2A, &a_dw_second_2a},
-                       {0x2C, 0x2C, &a_dw_second_2c}, {0x2D, 0x2D, &a_dw_second_11}, {0x2E, 0x2E, &a_dw_hi_kick},
-                       {0x30, 0x30, &a_dw_second_02}, {0x34, 0x34, &a_dw_second_05}, {0x35, 0x35, &a_dw_second_02},
-                       {0x39, 0x39, &a_dw_second_2c}, {0x3A, 0x3A, &a_dw_second_3a}});
-}};
+const GameArray<u32, 60> beware_seconds{
+    "beware_seconds", [](u32 a) {
+      fill_actions<59>(a, {{0x02, 0x02, &a_dw_second_02}, {0x04, 0x04, &a_dw_second_04},
+                           {0x05, 0x05, &a_dw_second_05}, {0x07, 0x07, &a_dw_second_07},
+                           {0x08, 0x08, &a_dw_second_08}, {0x10, 0x10, &a_dw_second_10},
+                           {0x11, 0x11, &a_dw_second_11}, {0x12, 0x12, &a_dw_second_12},
+                           {0x14, 0x14, &a_dw_second_14}, {0x15, 0x15, &a_dw_second_15},
+                           {0x18, 0x18, &a_dw_second_08}, {0x1C, 0x1C, &a_dw_second_1c},
+                           {0x1D, 0x1E, &a_dw_second_02}, {0x1F, 0x1F, &a_dw_run_knee},
+                           {0x22, 0x22, &a_dw_second_22}, {0x23, 0x23, &a_dw_second_15},
+                           {0x29, 0x29, &a_dw_second_04}, {0x2A, 0x2A, &a_dw_second_2a},
+                           {0x2C, 0x2C, &a_dw_second_2c}, {0x2D, 0x2D, &a_dw_second_11},
+                           {0x2E, 0x2E, &a_dw_hi_kick},   {0x30, 0x30, &a_dw_second_02},
+                           {0x34, 0x34, &a_dw_second_05}, {0x35, 0x35, &a_dw_second_02},
+                           {0x39, 0x39, &a_dw_second_2c}, {0x3A, 0x3A, &a_dw_second_3a}});
+    }};
 
 }  // namespace
 
 const GameArray<u32, 8> beware_categories{"beware_categories", [](u32 a) {
-  const u32 tables[8] = {beware_projectiles.addr() + 4, beware_strikes.addr() + 4, beware_travels.addr() + 4,
-                         beware_movement.addr() + 4,    0,                          beware_reactions.addr() + 4,
-                         beware_seconds.addr() + 4,     0};
-  for (u32 i = 0; i < 8; ++i) wr32(a + 4 * i, tables[i]);
-}};
+                                            const u32 tables[8] = {beware_projectiles.addr() + 4,
+                                                                   beware_strikes.addr() + 4,
+                                                                   beware_travels.addr() + 4,
+                                                                   beware_movement.addr() + 4,
+                                                                   0,
+                                                                   beware_reactions.addr() + 4,
+                                                                   beware_seconds.addr() + 4,
+                                                                   0};
+                                            for (u32 i = 0; i < 8; ++i) wr32(a + 4 * i, tables[i]);
+                                          }};
 
 const GameArray<u32, kCharacters> beware_table{"beware_table", [](u32 a) {
-  for (u32 i = 0; i < kCharacters; ++i) wr32(a + 4 * i, beware_categories.addr());
-  wr32(a + 4 * 24, drelmo_catagory_table.addr());
-  for (u32 id : {25u, 30u, 32u}) wr32(a + 4 * id, vo_catagory_table.addr());
-}};
+                                                 for (u32 i = 0; i < kCharacters; ++i)
+                                                   wr32(a + 4 * i, beware_categories.addr());
+                                                 wr32(a + 4 * 24, drelmo_catagory_table.addr());
+                                                 for (u32 id : {25u, 30u, 32u})
+                                                   wr32(a + 4 * id, vo_catagory_table.addr());
+                                               }};
 
-const GameArray<u32, kCharacters> drone_antiflip_moves{"drone_antiflip_moves", [](u32 a) {
-  for (u32 i = 0; i < kCharacters; ++i) wr32(a + 4 * i, a_af_run_kick_up.address());
-  const std::pair<u32, const CodePoint*> own[] = {
-      {0, &a_af_walk_propell_28}, {1, &a_af_walk_propell_1}, {2, &a_af_back_quake},  {3, &a_af_walk_axe},
-      {4, &a_af_zap_7},           {5, &a_af_zap_25},         {6, &a_af_walk_scream}, {7, &a_af_propell},
-      {14, &a_af_propell},        {36, &a_af_propell},       {8, &a_af_back_top_zap}, {9, &a_af_back_low_zap},
-      {10, &a_af_jump_zap},       {13, &a_af_jump_zap},      {11, &a_af_back_fall},  {31, &a_af_walk_propell_35},
-      {34, &a_af_jump_zap}};
-  for (const auto& [id, r] : own) wr32(a + 4 * id, r->address());
-  for (u32 id : {24u, 25u, 27u, 30u, 32u}) wr32(a + 4 * id, 0);
-}};
+const GameArray<u32, kCharacters> drone_antiflip_moves{
+    "drone_antiflip_moves", [](u32 a) {
+      for (u32 i = 0; i < kCharacters; ++i) wr32(a + 4 * i, a_af_run_kick_up.address());
+      const std::pair<u32, const CodePoint*> own[] = {
+          {0, &a_af_walk_propell_28},  {1, &a_af_walk_propell_1}, {2, &a_af_back_quake},
+          {3, &a_af_walk_axe},         {4, &a_af_zap_7},          {5, &a_af_zap_25},
+          {6, &a_af_walk_scream},      {7, &a_af_propell},        {14, &a_af_propell},
+          {36, &a_af_propell},         {8, &a_af_back_top_zap},   {9, &a_af_back_low_zap},
+          {10, &a_af_jump_zap},        {13, &a_af_jump_zap},      {11, &a_af_back_fall},
+          {31, &a_af_walk_propell_35}, {34, &a_af_jump_zap}};
+      for (const auto& [id, r] : own) wr32(a + 4 * id, r->address());
+      for (u32 id : {24u, 25u, 27u, 30u, 32u}) wr32(a + 4 * id, 0);
+    }};
 
 }  // namespace vz

@@ -1,9 +1,9 @@
 // The fade fighter's change of form.
 #include "game/fighters/fade.h"
 
+#include "game/flow/game_flow.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/fighter_state.h"
-#include "game/flow/game_flow.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/objutil.h"
 #include "game/kernel/proc.h"

@@ -5,10 +5,10 @@
 #include "game/data/vars.h"
 #include "game/fighters/control.h"
 #include "game/fighters/reactions.h"
-#include "game/kernel/char_lookup.h"
-#include "game/kernel/anim.h"
-#include "game/kernel/fighter_state.h"
 #include "game/flow/game_flow.h"
+#include "game/kernel/anim.h"
+#include "game/kernel/char_lookup.h"
+#include "game/kernel/fighter_state.h"
 #include "game/kernel/motion.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/objutil.h"
@@ -34,8 +34,10 @@ bool at_part_end() {
 }  // namespace
 
 const GameArray<i16, kCharacters> ochar_getup_rates{"ochar_getup_rates", [](u32 a) {
-  for (u32 ch = 0; ch < kCharacters; ++ch) wr16(a + 2 * ch, static_cast<u16>(kGetupRate));
-}};
+                                                      for (u32 ch = 0; ch < kCharacters; ++ch)
+                                                        wr16(a + 2 * ch,
+                                                             static_cast<u16>(kGetupRate));
+                                                    }};
 
 void shake_n_sound() {
   const u32 s10 = rA10, s11 = rA11;

@@ -1,10 +1,11 @@
 #include "game/fighters/grabs.h"
 
+#include "content/combo_content.h"
+#include "game/effects/blood.h"
 #include "game/fighters/control.h"
 #include "game/fighters/reactions.h"
 #include "game/fighters/strike_check.h"
 #include "game/kernel/anim.h"
-#include "game/effects/blood.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/motion.h"
 #include "game/kernel/objects.h"
@@ -16,7 +17,6 @@
 #include "game/kernel/sound_req.h"
 #include "game/kernel/switches.h"
 #include "host/machine/regs.h"
-#include "content/combo_content.h"
 
 namespace vz {
 
@@ -26,16 +26,18 @@ namespace cc = content::combos;
 
 FighterData& me() { return fighter(rA13); }
 
-u32 packed(cc::Offset o) { return static_cast<u32>(static_cast<u16>(o.y)) << 16 | static_cast<u16>(o.x); }
+u32 packed(cc::Offset o) {
+  return static_cast<u32>(static_cast<u16>(o.y)) << 16 | static_cast<u16>(o.x);
+}
 
 // What the three members do differently.
 enum Member : u32 { kGrab6, kGrab36, kGrab39 };
 struct GrabMember {
-  u32 strike;          // the grab's strike number
-  bool jump_voice;     // the start sound
-  u32 ani;             // the grab animation (bit 7: second table)
-  bool missed_pause;   // a missed grab holds action 0x61B for 13 ticks first
-  u32 shakes;          // the shakes once he is held
+  u32 strike;         // the grab's strike number
+  bool jump_voice;    // the start sound
+  u32 ani;            // the grab animation (bit 7: second table)
+  bool missed_pause;  // a missed grab holds action 0x61B for 13 ticks first
+  u32 shakes;         // the shakes once he is held
 };
 constexpr GrabMember kMembers[] = {
     {20, true, 0x81, true, 3},
@@ -46,7 +48,8 @@ constexpr u32 kGrabRate = 3, kGrabTest = 6, kMissedPause = 13, kMissedFrame = 6;
 constexpr u32 kHeldAni = 28, kSoundGrab = 6, kSoundPunch = 12, kVoiceJump = 1, kVoiceHit = 2;
 constexpr u32 kShakeOffset = 0x30003, kShakeTicks = 3;
 constexpr u32 kPunchRate = 3, kEndWait = 16, kEndFrames = 4, kEndRate = 4, kEndRate36 = 5;
-constexpr u32 kHeldRate = 2, kTapChecks = 3, kTapCheckGap36 = 4, kPunchShakeAmp = 9, kPunchShakeSwings = 6;
+constexpr u32 kHeldRate = 2, kTapChecks = 3, kTapCheckGap36 = 4, kPunchShakeAmp = 9,
+              kPunchShakeSwings = 6;
 constexpr u32 kVictimShake = 5, kVictimShakes = 4;
 // The final boss's single punch.
 constexpr u32 kVetraPunchStrike = 6, kVetraPunchRate = 4, kVetraPunchWait = 20, kVetraLower = 32;
@@ -59,8 +62,10 @@ Member which() { return static_cast<Member>(me().pcell9 % 3); }
 void pose_grab(u32 k) {
   const u32 ani = member().ani;
   rA9 = (ani & 0x7F) | k << 16;
-  if (ani & 0x80) pose2_a9();
-  else pose_a9();
+  if (ani & 0x80)
+    pose2_a9();
+  else
+    pose_a9();
 }
 
 // The line-up routine in rA10, which it may not keep.
@@ -98,12 +103,16 @@ void punch_effects(bool blood_and_shake) {
 
 }  // namespace
 
-const GameArray<u32, kCharacters> grab_offsets{"grab_offsets", [](u32 a) {
-  for (u32 ch = 0; ch < kCharacters; ++ch) wr32(a + 4 * ch, packed(cc::grab_offset(static_cast<int>(ch))));
-}};
-const GameArray<u32, kCharacters> vetra_grab_offsets{"vetra_grab_offsets", [](u32 a) {
-  for (u32 ch = 0; ch < kCharacters; ++ch) wr32(a + 4 * ch, packed(cc::vetra_grab_offset(static_cast<int>(ch))));
-}};
+const GameArray<u32, kCharacters> grab_offsets{
+    "grab_offsets", [](u32 a) {
+      for (u32 ch = 0; ch < kCharacters; ++ch)
+        wr32(a + 4 * ch, packed(cc::grab_offset(static_cast<int>(ch))));
+    }};
+const GameArray<u32, kCharacters> vetra_grab_offsets{
+    "vetra_grab_offsets", [](u32 a) {
+      for (u32 ch = 0; ch < kCharacters; ++ch)
+        wr32(a + 4 * ch, packed(cc::vetra_grab_offset(static_cast<int>(ch))));
+    }};
 
 VZ_DECLARE(grab_n_punch);
 
@@ -154,7 +163,9 @@ VZ_ROUTINE(grab_n_punch) {
     pose_him_a9();
     rA9 = s9;
   }
-  rA10 = which() == kGrab6 ? a_grab_lineup : which() == kGrab36 ? a_grab_lineup_2 : a_vonoog_lineup_1;
+  rA10 = which() == kGrab6    ? a_grab_lineup
+         : which() == kGrab36 ? a_grab_lineup_2
+                              : a_vonoog_lineup_1;
   VZ_JSRP(a_edge_of_world_lineup);
   if (which() == kGrab39) {
     rA0 = 0;

@@ -7,16 +7,16 @@
 
 #include "content/roster.h"
 #include "game/data/vars.h"
+#include "game/effects/blood.h"
 #include "game/fighters/arena_moves.h"
 #include "game/fighters/control.h"
 #include "game/fighters/falls.h"
 #include "game/fighters/reactions.h"
 #include "game/fighters/strike_check.h"
+#include "game/flow/game_flow.h"
 #include "game/kernel/anim.h"
-#include "game/effects/blood.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/fx_table.h"
-#include "game/flow/game_flow.h"
 #include "game/kernel/game_state.h"
 #include "game/kernel/motion.h"
 #include "game/kernel/objects.h"
@@ -45,7 +45,6 @@ constexpr u16 kNoArenaChangeIds[] = {0x1D, 0x21};
 
 void shake(u32 word) { reaction_shake(word); }
 
-
 // The flight registers: a away, b upwards (px/tick 16.16), gravity g, animation 30 at 5 ticks.
 void set_flight(i32 a, i32 b, i32 g) {
   rA0 = static_cast<u32>(a);
@@ -66,9 +65,30 @@ const GameVar<i32>& my_x_record() { return rA8 == p1_obj.get() ? p1_xvel : p2_xv
 
 // ---- the recipes ----
 
-enum class Op : u8 { end, blood, group, big_smack, med_smack, smack, body_hit, stab, klang, shake, his_voice, triple,
-                     tally, half_damage, no_block, dec_hit, action, fx,
-                     damage_by_attacker, zero_his_turbo, last_hit, turn_away };
+enum class Op : u8 {
+  end,
+  blood,
+  group,
+  big_smack,
+  med_smack,
+  smack,
+  body_hit,
+  stab,
+  klang,
+  shake,
+  his_voice,
+  triple,
+  tally,
+  half_damage,
+  no_block,
+  dec_hit,
+  action,
+  fx,
+  damage_by_attacker,
+  zero_his_turbo,
+  last_hit,
+  turn_away
+};
 struct Step {
   Op op = Op::end;
   u32 arg = 0;
@@ -91,11 +111,11 @@ struct Recipe {
   Hook hook;
   Steps after;
   Motion motion;
-  i32 a, b, g;           // speed away; for a flight also upwards speed and gravity
+  i32 a, b, g;  // speed away; for a flight also upwards speed and gravity
   u8 ani;
   Pick pick;
   u8 rate;
-  bool heavy;            // animation 28 posed at its fourth frame for 3 ticks, then played whole
+  bool heavy;  // animation 28 posed at its fourth frame for 3 ticks, then played whole
   bool stop;
   Ending ending;
 };
@@ -103,12 +123,14 @@ struct Recipe {
 constexpr Step blood(u32 t) { return {Op::blood, t}; }
 constexpr Step group(u32 g) { return {Op::group, g}; }
 constexpr Step shake_of(u32 w) { return {Op::shake, w}; }
-constexpr Step big{Op::big_smack}, med{Op::med_smack}, smack{Op::smack}, body{Op::body_hit}, stab{Op::stab},
-    klang{Op::klang}, tally{Op::tally}, half{Op::half_damage}, no_block{Op::no_block}, dec_hit{Op::dec_hit},
-    by_attacker{Op::damage_by_attacker}, zero_turbo{Op::zero_his_turbo}, turn_away{Op::turn_away};
+constexpr Step big{Op::big_smack}, med{Op::med_smack}, smack{Op::smack}, body{Op::body_hit},
+    stab{Op::stab}, klang{Op::klang}, tally{Op::tally}, half{Op::half_damage},
+    no_block{Op::no_block}, dec_hit{Op::dec_hit}, by_attacker{Op::damage_by_attacker},
+    zero_turbo{Op::zero_his_turbo}, turn_away{Op::turn_away};
 constexpr Step last_hit(u32 w) { return {Op::last_hit, w}; }
 
 constexpr i32 kHalf = 0x8000;
+// clang-format off
 constexpr Recipe kRecipes[] = {
     // The knock-back with friction, and its cornered twin.
     {.slot = 0, .before = {blood(2), group(2), big}, .variant = Variant::knockback, .branch = 1,
@@ -233,6 +255,7 @@ constexpr Recipe kRecipes[] = {
      .after = {group(2), shake_of(0x60006), turn_away}, .motion = Motion::flight, .a = -0x30000, .b = 0xC0000,
      .g = 0x6000, .ani = 0, .pick = Pick::none, .rate = 0, .heavy = false, .stop = false, .ending = Ending::land},
 };
+// clang-format on
 constexpr u32 kRecipeCount = sizeof(kRecipes) / sizeof(kRecipes[0]);
 constexpr u32 kRoundhouseRow = 11;
 static_assert(kRecipes[kRoundhouseRow].slot == 0xFFFF);
@@ -275,8 +298,10 @@ void run_steps(const Steps& steps) {
       case Op::fx: create_fx_of(s.arg); break;
       // A quarter of the damage from fighter 13, half from anyone else.
       case Op::damage_by_attacker:
-        if (obj(his_object()).ochar == roster::wendo_pello) set_quarter_damage();
-        else set_half_damage();
+        if (obj(his_object()).ochar == roster::wendo_pello)
+          set_quarter_damage();
+        else
+          set_half_damage();
         break;
       case Op::zero_his_turbo: as_him([] { zero_turbo_bar(); }); break;
       case Op::last_hit: me().plasthit = static_cast<i16>(s.arg); break;
@@ -384,8 +409,9 @@ void xfer_him_to_a10_r() {
 VZ_ROUTINE(r_a10_offset) {
   VZ_BEGIN(r_a10_offset);
   // Past the table is an empty entry: the lock-up report names it.
-  return Flow::to(rA10 < kReactionPrefix + kReactionSlots ? rd32(reaction_prefix.addr() + 4 * rA10) : 0,
-                  "r_a10_offset");
+  return Flow::to(
+      rA10 < kReactionPrefix + kReactionSlots ? rd32(reaction_prefix.addr() + 4 * rA10) : 0,
+      "r_a10_offset");
   VZ_END;
 }
 
@@ -806,7 +832,8 @@ void arena_change_test() {
 
 VZ_ROUTINE(r_uppercut) {
   VZ_BEGIN(r_uppercut);
-  if (curback.get() == kFinisherArena && !f_no_blood.get() && winner_status.get() == 3) VZ_JUMP(a_stage_finisher);
+  if (curback.get() == kFinisherArena && !f_no_blood.get() && winner_status.get() == 3)
+    VZ_JUMP(a_stage_finisher);
   start_with(0, 4, stage_finisher_marked() ? 0 : a_corner_hook_1.address());
   spray_blood(1);
   shake(kGroundShake);
@@ -851,7 +878,8 @@ u32 hit_reaction_slot(u32 n) {
     case 105: return a_r_knockdown_6;
     case 41: return a_r_knockdown_4;
     case 26: return a_r_knockdown_float;
-    case 28: case 42: return a_r_stagger_far;
+    case 28:
+    case 42: return a_r_stagger_far;
     case 16: return a_r_heavy_hit;
     case 15: return a_r_heavy_stab;
     case 22: return a_r_heavy_klang;
@@ -860,13 +888,15 @@ u32 hit_reaction_slot(u32 n) {
     case 18: return a_r_launch;
     case 19: return a_r_launch_short;
     case 20: return a_r_launch_far;
-    case 96: case 98: return a_r_launch_far_bloody;
+    case 96:
+    case 98: return a_r_launch_far_bloody;
     case 99: return a_r_smash_stun;
     case 97: return a_r_smash_down;
     case 101: return a_r_smash_down_slow;
     case 21: return a_r_uppercut_light;
     case 23: return a_r_uppercut_half;
-    case 71: case 72: return a_r_uppercut_plain;
+    case 71:
+    case 72: return a_r_uppercut_plain;
     case 61: return a_r_launch_turbo;
     case 36: return a_r_launch_far_high;
     case 43: return a_r_launch_steep;

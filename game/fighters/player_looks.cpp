@@ -58,8 +58,10 @@ bool nice_pal() {
 
 void wear(bool normal) {
   DispObj& o = obj(rA8);
-  if (normal) o.oflags2 &= ~kPal2;
-  else o.oflags2 |= kPal2;
+  if (normal)
+    o.oflags2 &= ~kPal2;
+  else
+    o.oflags2 |= kPal2;
   const GameArray<u32, kCharacters>& table = normal ? character_palettes_1 : character_palettes_2;
   rA0 = table.get(char_of(rA8, table.name()));
   swpal();
@@ -69,7 +71,8 @@ void wear(bool normal) {
 // The fighter-select screen shows every fighter in its stance palette.
 void stance_palette() {
   const u32 s0 = rA0;
-  rA0 = static_cast<u32>(static_cast<u16>(stance_pal_table.get(char_of(rA8, stance_pal_table.name()))));
+  rA0 = static_cast<u32>(
+      static_cast<u16>(stance_pal_table.get(char_of(rA8, stance_pal_table.name()))));
   swpal();
   rA0 = s0;
 }
@@ -78,7 +81,8 @@ void stance_palette() {
 
 VZ_ROUTINE(ground_ochar) {
   VZ_BEGIN(ground_ochar);
-  set_obj_y(obj(rA8), ground_y.get() - ochar_ground_offsets.get(char_of(rA8, "ochar_ground_offsets")));
+  set_obj_y(obj(rA8),
+            ground_y.get() - ochar_ground_offsets.get(char_of(rA8, "ochar_ground_offsets")));
   VZ_END;
 }
 
@@ -93,7 +97,8 @@ VZ_ROUTINE(ochar_bank_bit) {
 
 VZ_ROUTINE(stuff_shad_adj) {
   VZ_BEGIN(stuff_shad_adj);
-  if (rA0 >= kCharacters) fatal_stop("ochar_shadow_adjusts: no character " + std::to_string(static_cast<i32>(rA0)));
+  if (rA0 >= kCharacters)
+    fatal_stop("ochar_shadow_adjusts: no character " + std::to_string(static_cast<i32>(rA0)));
   wr16(rA1, static_cast<u16>(ochar_shadow_adjusts.get(rA0)));
   VZ_END;
 }

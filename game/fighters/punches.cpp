@@ -3,10 +3,11 @@
 #include "game/fighters/buttons.h"
 #include "game/fighters/control.h"
 #include "game/fighters/strike_check.h"
+#include "game/flow/game_flow.h"
+#include "game/flow/round.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/fighter_state.h"
-#include "game/flow/game_flow.h"
 #include "game/kernel/motion.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/options.h"
@@ -14,18 +15,17 @@
 #include "game/kernel/proc.h"
 #include "game/kernel/proc_data.h"
 #include "game/kernel/random.h"
-#include "game/flow/round.h"
 #include "game/kernel/sound_req.h"
 #include "game/kernel/switches.h"
 #include "host/machine/regs.h"
 
 namespace vz {
 
-const GameArray<i16, 10> counter_throw_chances{"counter_throw_chances", [](u32 a) {
-                                                 constexpr i16 kChances[10] = {0, 100, 200, 300, 400,
-                                                                               500, 700, 700, 800, 900};
-                                                 for (u32 d = 0; d < 10; ++d) wr16(a + 2 * d, static_cast<u16>(kChances[d]));
-                                               }};
+const GameArray<i16, 10> counter_throw_chances{
+    "counter_throw_chances", [](u32 a) {
+      constexpr i16 kChances[10] = {0, 100, 200, 300, 400, 500, 700, 700, 800, 900};
+      for (u32 d = 0; d < 10; ++d) wr16(a + 2 * d, static_cast<u16>(kChances[d]));
+    }};
 
 VZ_DECLARE(do_elbow);
 VZ_DECLARE(do_knee);

@@ -1,9 +1,11 @@
 #include "game/fighters/ravagix.h"
 
+#include "content/combo_content.h"
 #include "game/fighters/close_strikes.h"
 #include "game/fighters/combos.h"
 #include "game/fighters/control.h"
 #include "game/fighters/strike_check.h"
+#include "game/flow/round.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/fx_table.h"
@@ -11,11 +13,9 @@
 #include "game/kernel/objutil.h"
 #include "game/kernel/proc.h"
 #include "game/kernel/proc_data.h"
-#include "game/flow/round.h"
 #include "game/kernel/round_services.h"
 #include "game/kernel/sound_req.h"
 #include "host/machine/regs.h"
-#include "content/combo_content.h"
 
 namespace vz {
 
@@ -27,29 +27,32 @@ constexpr u32 kChainWords = 3 * (cc::kChainSteps + 1);
 
 FighterData& me() { return fighter(rA13); }
 
-const GameArray<u16, kChainWords * cc::kChains.size()> ravagix_steps{"ravagix_steps", [](u32 a) {
-  for (size_t c = 0; c < cc::kChains.size(); ++c) {
-    const u32 at = a + 2 * kChainWords * static_cast<u32>(c);
-    for (u32 k = 0; k < cc::kChainSteps; ++k) {
-      const cc::Step& s = cc::kChains[c].steps[k];
-      wr16(at + kStepSize * k + kStepAni, s.ani);
-      wr16(at + kStepSize * k + kStepButton, static_cast<u32>(s.button) | static_cast<u32>(s.rate) << 8);
-      wr16(at + kStepSize * k + kStepStrike, static_cast<u32>(s.strike) << 8);
-    }
-    wr16(at + kStepSize * cc::kChainSteps + kStepAni, kChainEnd);
-  }
-}};
+const GameArray<u16, kChainWords * cc::kChains.size()> ravagix_steps{
+    "ravagix_steps", [](u32 a) {
+      for (size_t c = 0; c < cc::kChains.size(); ++c) {
+        const u32 at = a + 2 * kChainWords * static_cast<u32>(c);
+        for (u32 k = 0; k < cc::kChainSteps; ++k) {
+          const cc::Step& s = cc::kChains[c].steps[k];
+          wr16(at + kStepSize * k + kStepAni, s.ani);
+          wr16(at + kStepSize * k + kStepButton,
+               static_cast<u32>(s.button) | static_cast<u32>(s.rate) << 8);
+          wr16(at + kStepSize * k + kStepStrike, static_cast<u32>(s.strike) << 8);
+        }
+        wr16(at + kStepSize * cc::kChainSteps + kStepAni, kChainEnd);
+      }
+    }};
 
 bool replaying() { return auto_flag.get() != 0; }
 
 }  // namespace
 
-const GameArray<u32, kCharacters> ravagix_chains{"ravagix_chains", [](u32 a) {
-  for (u32 ch = 0; ch < kCharacters; ++ch) {
-    const int c = cc::chain_index(static_cast<int>(ch));
-    wr32(a + 4 * ch, c < 0 ? 0 : ravagix_steps.addr() + 2 * kChainWords * static_cast<u32>(c));
-  }
-}};
+const GameArray<u32, kCharacters> ravagix_chains{
+    "ravagix_chains", [](u32 a) {
+      for (u32 ch = 0; ch < kCharacters; ++ch) {
+        const int c = cc::chain_index(static_cast<int>(ch));
+        wr32(a + 4 * ch, c < 0 ? 0 : ravagix_steps.addr() + 2 * kChainWords * static_cast<u32>(c));
+      }
+    }};
 
 void ravagix_button_test() {
   const u32 code = rd16(rA11 + kStepButton) & 0xFF;
@@ -57,7 +60,9 @@ void ravagix_button_test() {
   rC = combo_pressed(code) && combo_presses_besides(rA10) <= 1 ? 1 : 0;
 }
 
-u16 ravagix_finish_pose() { return cc::finish_pose(static_cast<u16>(obj(rA8).ochar) % kCharacters); }
+u16 ravagix_finish_pose() {
+  return cc::finish_pose(static_cast<u16>(obj(rA8).ochar) % kCharacters);
+}
 
 VZ_ROUTINE(process_ravagix_table) {
   VZ_BEGIN(process_ravagix_table);
@@ -80,14 +85,13 @@ step:
     if (rC) goto take;
   }
   goto fail;
-take:
-  {
-    combo_take(kStepButton);
-    rA9 = rd16(rA11 + kStepAni);
-    a9_combo_ani();
-    const u32 rate = rd16(rA11 + kStepButton) >> 8;
-    rA0 = replaying() ? (rate / 2 ? rate / 2 : 1) : rate;
-  }
+take : {
+  combo_take(kStepButton);
+  rA9 = rd16(rA11 + kStepAni);
+  a9_combo_ani();
+  const u32 rate = rd16(rA11 + kStepButton) >> 8;
+  rA0 = replaying() ? (rate / 2 ? rate / 2 : 1) : rate;
+}
   VZ_JSRP(a_mframew);
   rA0 = rd16(rA11 + kStepStrike) >> 8;
   combo_strike_row(rA11);

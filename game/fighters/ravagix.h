@@ -20,7 +20,8 @@ constexpr i32 kRavagixStep = 4;
 // The closing blow and the burst: the blow's animation word and rate, the attacker's wait for
 // the burst, the closing pose's rate and the wait after it; the burst's effects and their spacing.
 constexpr u16 kRavagixBlow = 0x0B01;
-constexpr u32 kRavagixBlowRate = 2, kRavagixBurstWait = 82, kRavagixPoseRate = 4, kRavagixPoseWait = 8;
+constexpr u32 kRavagixBlowRate = 2, kRavagixBurstWait = 82, kRavagixPoseRate = 4,
+              kRavagixPoseWait = 8;
 constexpr u32 kFxBurst = 32, kFxBurstBits = 21, kBurstRepeatTicks = 7;
 // A failed attempt: the wait before the pose, the -1 pulse, the wait before the victory pose.
 constexpr u32 kRavagixFailWait = 3, kRavagixFailAfter = 30;

@@ -5,18 +5,18 @@
 
 #include "content/roster.h"
 #include "game/data/vars.h"
+#include "game/effects/blood.h"
+#include "game/effects/fx_art.h"
 #include "game/fighters/anitabs.h"
 #include "game/fighters/bosses.h"
 #include "game/fighters/characters.h"
 #include "game/fighters/control.h"
 #include "game/fighters/falls.h"
-#include "game/kernel/char_lookup.h"
-#include "game/kernel/anim.h"
-#include "game/effects/blood.h"
-#include "game/kernel/fighter_state.h"
-#include "game/effects/fx_art.h"
-#include "game/kernel/fx_table.h"
 #include "game/flow/game_flow.h"
+#include "game/kernel/anim.h"
+#include "game/kernel/char_lookup.h"
+#include "game/kernel/fighter_state.h"
+#include "game/kernel/fx_table.h"
 #include "game/kernel/motion.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/objutil.h"
@@ -46,9 +46,7 @@ void push_queue(u32 queue, i16 word) {
   wr16(queue, static_cast<u16>(word));
 }
 
-
 void shake_screen() { reaction_shake(kGroundShake); }
-
 
 // rA5 / rA6 / rA7 for begin_reaction.
 void start_with(u32 variant, u32 boss_slot, u32 hook = 0) {
@@ -86,9 +84,6 @@ void reaction_shake(u32 word) {
   shake_a11();
   rA10 = s10, rA11 = s11;
 }
-
-
-
 
 void reaction_start(u32 variant, u32 branch, u32 hook) {
   rA5 = variant;

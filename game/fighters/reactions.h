@@ -17,11 +17,11 @@ constexpr i16 kQuakeHit = 0x113, kFreezeHit = 6;
 constexpr u32 kBossBranches = 19;
 
 // Plain calls on the current fighter.
-void reaction_reset();       // the reset and hit-queue push
+void reaction_reset();  // the reset and hit-queue push
 void inc_p_hit();
 void inc_reaction_tally();
-void get_my_hitq();          // -> rA0 the current object's queue; rA1 kept
-void update_his_hit_queue(); // rA7 action word: his last-hit word, pushed into his queue
+void get_my_hitq();             // -> rA0 the current object's queue; rA1 kept
+void update_his_hit_queue();    // rA7 action word: his last-hit word, pushed into his queue
 void reaction_shake(u32 word);  // shake_a11 with `word`, rA10 and rA11 kept
 // The flight registers of a fall onto the back: x and y speed, gravity, knock-down animation
 // at 5 ticks a frame (rA0-rA3, rA9).

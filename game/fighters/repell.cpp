@@ -77,8 +77,10 @@ void repell_tick() {
       xv2 = -xv1;
     } else if (d < kSharingDistance) {
       if (towards(xv1, x1, x2)) {
-        if (towards(xv2, x2, x1)) xv1 = xv2 = 0;
-        else xv1 = xv2 = xv1 >> 1;
+        if (towards(xv2, x2, x1))
+          xv1 = xv2 = 0;
+        else
+          xv1 = xv2 = xv1 >> 1;
       } else if (towards(xv2, x2, x1)) {
         xv1 = xv2 = xv2 >> 1;
       }

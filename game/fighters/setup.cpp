@@ -7,10 +7,11 @@
 #include "game/fighters/characters.h"
 #include "game/fighters/control.h"
 #include "game/fighters/drone.h"
+#include "game/flow/game_flow.h"
+#include "game/flow/round.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/fighter_state.h"
-#include "game/flow/game_flow.h"
 #include "game/kernel/game_state.h"
 #include "game/kernel/lockup.h"
 #include "game/kernel/objects.h"
@@ -20,7 +21,6 @@
 #include "game/kernel/proc.h"
 #include "game/kernel/proc_data.h"
 #include "game/kernel/random.h"
-#include "game/flow/round.h"
 #include "game/kernel/round_services.h"
 #include "game/kernel/switches.h"
 #include "game/kernel/text.h"
@@ -215,8 +215,10 @@ VZ_ROUTINE(make_ochar_obj) {
     // here: the caller's process, whose flags the fighters' palette routine keeps, is no
     // fighter's.)
     call(a_q_nice_pal);
-    if (rC) obj(rA8).oflags2 &= ~kPal2;
-    else obj(rA8).oflags2 |= kPal2;
+    if (rC)
+      obj(rA8).oflags2 &= ~kPal2;
+    else
+      obj(rA8).oflags2 |= kPal2;
     {
       const u32 s0 = rA0;
       rA0 = rC ? character_palettes_1.addr() : character_palettes_2.addr();
@@ -255,7 +257,8 @@ VZ_ROUTINE(setup_mode_0) {
     // The partner waits on the computer's side, which steps aside for him.
     const u32 side = human ^ 1;
     const u32 fighter_obj = player(side).obj.get();
-    set_obj_x(obj(fighter_obj), obj_x(obj(fighter_obj)) + (side ? -kEnduranceShift : kEnduranceShift));
+    set_obj_x(obj(fighter_obj),
+              obj_x(obj(fighter_obj)) + (side ? -kEnduranceShift : kEnduranceShift));
     make_partner(side, partner);
   }
   VZ_END;
@@ -275,10 +278,10 @@ VZ_ROUTINE(setup_mode_2) {
 }
 
 const GameArray<u32, 3> setup_modes{"setup_modes", [](u32 a) {
-  wr32(a, a_setup_mode_0.address());
-  wr32(a + 4, a_setup_mode_1.address());
-  wr32(a + 8, a_setup_mode_2.address());
-}};
+                                      wr32(a, a_setup_mode_0.address());
+                                      wr32(a + 4, a_setup_mode_1.address());
+                                      wr32(a + 8, a_setup_mode_2.address());
+                                    }};
 
 }  // namespace
 

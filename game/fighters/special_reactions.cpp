@@ -3,18 +3,19 @@
 
 #include <cstdlib>
 
+#include "game/arena/scroll.h"
 #include "game/data/vars.h"
+#include "game/effects/blood.h"
 #include "game/fighters/buttons.h"
 #include "game/fighters/characters.h"
 #include "game/fighters/control.h"
+#include "game/fighters/drone_watch.h"
 #include "game/fighters/falls.h"
 #include "game/fighters/hit_reactions.h"
-#include "game/fighters/drone_watch.h"
 #include "game/fighters/reactions.h"
 #include "game/fighters/strike_check.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/char_lookup.h"
-#include "game/effects/blood.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/fx_table.h"
 #include "game/kernel/motion.h"
@@ -23,7 +24,6 @@
 #include "game/kernel/players.h"
 #include "game/kernel/proc.h"
 #include "game/kernel/round_services.h"
-#include "game/arena/scroll.h"
 #include "game/kernel/shake.h"
 #include "game/kernel/sound_req.h"
 #include "game/kernel/switches.h"
@@ -633,7 +633,8 @@ VZ_ROUTINE(frozen_shiver) {
     next_anirate();
     if (rZ) break;
     if (rA10 >= 3 && (rA10 - 3) % 5 == 0)
-      call(me().pflags & kFlagPalSwapped ? a_player_normpal.address() : a_player_froze_pal.address());
+      call(me().pflags & kFlagPalSwapped ? a_player_normpal.address()
+                                         : a_player_froze_pal.address());
     ++rA10;
     VZ_SLEEP(1);
   }
@@ -647,8 +648,10 @@ VZ_ROUTINE(frozen_hold) {
   VZ_BEGIN(frozen_hold);
   me().plasthit = 0x28;
   start_with(a_air_med_fall, 0, 0);
-  if (rA10) speed_towards(0x30000);
-  else speed_away(0x30000);
+  if (rA10)
+    speed_towards(0x30000);
+  else
+    speed_away(0x30000);
   group_sound_of(2);
   VZ_JSRP(a_frozen_shiver);
   VZ_JSRP(a_frozen_shiver);
@@ -1029,7 +1032,8 @@ u32 special_reaction_slot(u32 n) {
     case 104: return a_r_stumble_bleeding;
     case 106: return a_r_stumble_smack;
     case 107: return a_r_thrown_back;
-    case 113: case 145: return a_r_thrown_back_6;
+    case 113:
+    case 145: return a_r_thrown_back_6;
     case 114: return a_r_stumble_voice;
     case 115: return a_r_stumble_shaken;
     case 116: return a_r_stance_pause;

@@ -54,8 +54,8 @@ VZ_ROUTINE(stance_setup) {
     init_anirate();
     rA0 = s0;
     // Leading character jumps of his own id lead to his loop.
-    for (u32 n = 0; !select && n < kMaxCommandsPerStep && mem.valid(start, 12) && rd32(start) == kAniOcharJump &&
-                    static_cast<i16>(rd32(start + 4)) == ch;
+    for (u32 n = 0; !select && n < kMaxCommandsPerStep && mem.valid(start, 12) &&
+                    rd32(start) == kAniOcharJump && static_cast<i16>(rd32(start + 4)) == ch;
          ++n)
       start = rd32(start + 8);
     // The select screen's stance starts over with each new character.

@@ -14,8 +14,9 @@
 #include "game/fighters/hit_reactions.h"
 #include "game/fighters/reactions.h"
 #include "game/fighters/special_reactions.h"
-#include "game/kernel/char_lookup.h"
+#include "game/flow/round.h"
 #include "game/kernel/anim.h"
+#include "game/kernel/char_lookup.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/fx_table.h"
 #include "game/kernel/objects.h"
@@ -23,7 +24,6 @@
 #include "game/kernel/options.h"
 #include "game/kernel/players.h"
 #include "game/kernel/proc.h"
-#include "game/flow/round.h"
 #include "game/kernel/round_services.h"
 #include "host/machine/code.h"
 #include "host/machine/fatal.h"
@@ -53,40 +53,63 @@ constexpr u32 first_row(int ch) {
 }
 
 void write_row(u32 a, const sc::Row& r) {
-  const u16 w[kStrikeRowWords] = {static_cast<u16>(r.reach), static_cast<u16>(r.yoff), static_cast<u16>(r.width),
-                                  static_cast<u16>(r.height), r.reactions, r.damage, r.flags};
+  const u16 w[kStrikeRowWords] = {static_cast<u16>(r.reach),
+                                  static_cast<u16>(r.yoff),
+                                  static_cast<u16>(r.width),
+                                  static_cast<u16>(r.height),
+                                  r.reactions,
+                                  r.damage,
+                                  r.flags};
   for (u32 i = 0; i < kStrikeRowWords; ++i) wr16(a + 2 * i, w[i]);
 }
 
-const GameArray<u16, kStrikeRowWords * all_rows()> strike_rows{"strike_rows", [](u32 a) {
-  for (int ch = 0; ch < sc::kCharacters; ++ch)
-    if (owns_list(ch))
-      for (int s = 0; s < sc::list_length(ch); ++s) write_row(a + kRowBytes * (first_row(ch) + static_cast<u32>(s)), sc::row_of(ch, s));
-}};
+const GameArray<u16, kStrikeRowWords * all_rows()> strike_rows{
+    "strike_rows", [](u32 a) {
+      for (int ch = 0; ch < sc::kCharacters; ++ch)
+        if (owns_list(ch))
+          for (int s = 0; s < sc::list_length(ch); ++s)
+            write_row(a + kRowBytes * (first_row(ch) + static_cast<u32>(s)), sc::row_of(ch, s));
+    }};
 const GameArray<u32, all_rows()> strike_lists{"strike_lists", [](u32 a) {
-  for (u32 i = 0; i < all_rows(); ++i) wr32(a + 4 * i, strike_rows.addr() + kRowBytes * i);
-}};
-const GameArray<u16, kStrikeRowWords * kComboRows> combo_rows{"combo_rows", [](u32 a) {
-  for (u32 i = 0; i < kComboRows; ++i) write_row(a + kRowBytes * i, sc::combo_row(static_cast<int>(i)));
-}};
+                                                for (u32 i = 0; i < all_rows(); ++i)
+                                                  wr32(a + 4 * i,
+                                                       strike_rows.addr() + kRowBytes * i);
+                                              }};
+const GameArray<u16, kStrikeRowWords * kComboRows> combo_rows{
+    "combo_rows", [](u32 a) {
+      for (u32 i = 0; i < kComboRows; ++i)
+        write_row(a + kRowBytes * i, sc::combo_row(static_cast<int>(i)));
+    }};
 
-[[noreturn]] void table_fault(const std::string& what) { report_lockup_code(kLockBadTableEntry, what); }
+[[noreturn]] void table_fault(const std::string& what) {
+  report_lockup_code(kLockBadTableEntry, what);
+}
 
 }  // namespace
 
-const GameArray<u32, kCharacters> char_strike_table{"char_strike_table", [](u32 a) {
-  for (int ch = 0; ch < sc::kCharacters; ++ch) wr32(a + 4 * static_cast<u32>(ch), strike_lists.addr_of(first_row(sc::list_owner(ch))));
-}};
-const GameArray<i16, kCharacters> char_strike_counts{"char_strike_counts", [](u32 a) {
-  for (int ch = 0; ch < sc::kCharacters; ++ch) wr16(a + 2 * static_cast<u32>(ch), static_cast<u16>(sc::list_length(ch)));
-}};
+const GameArray<u32, kCharacters> char_strike_table{
+    "char_strike_table", [](u32 a) {
+      for (int ch = 0; ch < sc::kCharacters; ++ch)
+        wr32(a + 4 * static_cast<u32>(ch), strike_lists.addr_of(first_row(sc::list_owner(ch))));
+    }};
+const GameArray<i16, kCharacters> char_strike_counts{
+    "char_strike_counts", [](u32 a) {
+      for (int ch = 0; ch < sc::kCharacters; ++ch)
+        wr16(a + 2 * static_cast<u32>(ch), static_cast<u16>(sc::list_length(ch)));
+    }};
 const GameArray<u32, kComboRows> combo_strike_table{"combo_strike_table", [](u32 a) {
-  for (u32 i = 0; i < kComboRows; ++i) wr32(a + 4 * i, combo_rows.addr() + kRowBytes * i);
-}};
+                                                      for (u32 i = 0; i < kComboRows; ++i)
+                                                        wr32(a + 4 * i,
+                                                             combo_rows.addr() + kRowBytes * i);
+                                                    }};
 
 StrikeRow read_strike_row(u32 a) {
-  return StrikeRow{static_cast<i16>(rd16(a)),      static_cast<i16>(rd16(a + 2)), static_cast<i16>(rd16(a + 4)),
-                   static_cast<i16>(rd16(a + 6)),  rd16(a + 8),                  rd16(a + 10),
+  return StrikeRow{static_cast<i16>(rd16(a)),
+                   static_cast<i16>(rd16(a + 2)),
+                   static_cast<i16>(rd16(a + 4)),
+                   static_cast<i16>(rd16(a + 6)),
+                   rd16(a + 8),
+                   rd16(a + 10),
                    rd16(a + 12)};
 }
 
@@ -153,7 +176,8 @@ void check_row(u32 row, Mode mode, const StrikeRow* box_from) {
   if (!victim || (obj(victim).oflags2 & kNoCol)) return;
   StrikeRow r = read_strike_row(row);
   if (box_from) {
-    r.reach = box_from->reach, r.yoff = box_from->yoff, r.width = box_from->width, r.height = box_from->height;
+    r.reach = box_from->reach, r.yoff = box_from->yoff, r.width = box_from->width,
+    r.height = box_from->height;
   }
   // The attack box.
   const DispObj& me = obj(rA8);
@@ -176,8 +200,8 @@ void check_row(u32 row, Mode mode, const StrikeRow* box_from) {
     rA10 = victim;
     cbox_squeeze();
   }
-  const i32 vtop = static_cast<i32>(rA0), vbottom = static_cast<i32>(rA1), vleft = static_cast<i32>(rA2),
-            vright = static_cast<i32>(rA3);
+  const i32 vtop = static_cast<i32>(rA0), vbottom = static_cast<i32>(rA1),
+            vleft = static_cast<i32>(rA2), vright = static_cast<i32>(rA3);
   store_box(p1_attacks ? p2_vlb : p1_vlb, vleft, vtop, vright, vbottom);
   rA10 = s10, rA11 = s11;
   rA0 = row;
@@ -219,8 +243,8 @@ void check_row(u32 row, Mode mode, const StrikeRow* box_from) {
         hit = false;
         const u32 to = block_slot < kBlockSlots ? block_xfers.get(block_slot) : 0;
         if (!to)
-          table_fault("strike row " + std::to_string(row) + " names block slot " + std::to_string(block_slot) +
-                      ", which is empty or beyond block_xfers");
+          table_fault("strike row " + std::to_string(row) + " names block slot " +
+                      std::to_string(block_slot) + ", which is empty or beyond block_xfers");
         rB2 = 1;
         rA0 = hp;
         rA7 = to;
@@ -234,8 +258,8 @@ void check_row(u32 row, Mode mode, const StrikeRow* box_from) {
   if (hit) {
     const u32 to = reaction_slot(hit_slot);
     if (!to)
-      table_fault("strike row " + std::to_string(row) + " names reaction slot " + std::to_string(hit_slot) +
-                  ", which is empty or beyond reaction_table");
+      table_fault("strike row " + std::to_string(row) + " names reaction slot " +
+                  std::to_string(hit_slot) + ", which is empty or beyond reaction_table");
     if (!boss) {
       rA0 = static_cast<u32>(kHitAggressor);
       rA6 = credit_p1;
@@ -283,8 +307,13 @@ VZ_ROUTINE(strike_check) {
 VZ_ROUTINE(strike_check_box) {
   VZ_BEGIN(strike_check_box);
   {
-    const StrikeRow box{static_cast<i16>(rA1 & 0xFFFF), static_cast<i16>(rA1 >> 16), static_cast<i16>(rA2 & 0xFFFF),
-                        static_cast<i16>(rA2 >> 16), 0, 0, 0};
+    const StrikeRow box{static_cast<i16>(rA1 & 0xFFFF),
+                        static_cast<i16>(rA1 >> 16),
+                        static_cast<i16>(rA2 & 0xFFFF),
+                        static_cast<i16>(rA2 >> 16),
+                        0,
+                        0,
+                        0};
     call(a_get_char_stk);
     check_row(rA0, Mode::apply, &box);
   }
@@ -309,8 +338,10 @@ VZ_ROUTINE(bar_reducer) {
     if (!f_normboss.get() && is_boss_char(ch)) damage = (damage >> 1) + (damage >> 2);
     if (f_nodamage.get()) damage = 2;
     const u32 flags2 = victim ? obj(victim).oflags2 : 0;
-    if (flags2 & kQuarterDamage) damage = std::max(damage >> 2, 1);
-    else if (flags2 & kHalfDamage) damage = std::max(damage >> 1, 1);
+    if (flags2 & kQuarterDamage)
+      damage = std::max(damage >> 2, 1);
+    else if (flags2 & kHalfDamage)
+      damage = std::max(damage >> 1, 1);
     if (f_aggressor.get() && aggressbar(1 - side).get() == kAggressFull) damage += damage >> 2;
     const i32 bar = std::max(pl.bar.get() - damage, 0);
     pl.bar.set(static_cast<i16>(bar));
@@ -413,31 +444,75 @@ u32 slot_routine(u32 n) {
   switch (n) {
     case 142: return a_r_rodav_teledeth;
     case 13: return a_wait_forever;
-    case 27: case 92: return a_r_stumble_his_sound2;
+    case 27:
+    case 92: return a_r_stumble_his_sound2;
     case 30: return a_r_stumble_his_sound1;
     case 35: return a_r_stumble_groan_shake;
-    case 40: case 48: case 55: return a_r_stumble_groan_b;
+    case 40:
+    case 48:
+    case 55: return a_r_stumble_groan_b;
     case 44: return a_r_freeze;
-    case 49: case 59: return a_r_stumble_shake;
+    case 49:
+    case 59: return a_r_stumble_shake;
     case 69: return a_r_hat_bleed;
     case 74: return a_r_stumble_his_sound0;
     case 75: return a_r_spinner;
-    case 81: case 119: return a_r_stumble;
+    case 81:
+    case 119: return a_r_stumble;
     case 85: return a_r_stumble_groan;
     case 100: return a_r_big_smack;
     case 108: return a_r_stumble_half_damage;
-    case 125: case 126: case 127: case 132: case 133: case 136: case 137: return 0;
-    case 24: case 25: case 31: case 32: case 33: case 34: case 37: case 38: case 39: case 46: case 47: case 53:
-    case 56: case 57: case 58: case 64: case 65: case 66: case 67: case 68: case 73: case 78: case 79: case 82:
-    case 83: case 84: case 88: case 89: case 90: case 93: case 94: case 95: case 109: case 110: case 111: case 112:
-      return a_unused_reaction;
+    case 125:
+    case 126:
+    case 127:
+    case 132:
+    case 133:
+    case 136:
+    case 137: return 0;
+    case 24:
+    case 25:
+    case 31:
+    case 32:
+    case 33:
+    case 34:
+    case 37:
+    case 38:
+    case 39:
+    case 46:
+    case 47:
+    case 53:
+    case 56:
+    case 57:
+    case 58:
+    case 64:
+    case 65:
+    case 66:
+    case 67:
+    case 68:
+    case 73:
+    case 78:
+    case 79:
+    case 82:
+    case 83:
+    case 84:
+    case 88:
+    case 89:
+    case 90:
+    case 93:
+    case 94:
+    case 95:
+    case 109:
+    case 110:
+    case 111:
+    case 112: return a_unused_reaction;
     default: return 0;
   }
 }
 u32 block_slot_routine(u32 n) {
   switch (n) {
     case 0: return a_b_tap_corner;
-    case 1: case 8: return a_b_big_shake;
+    case 1:
+    case 8: return a_b_big_shake;
     case 2: return a_b_heavy_corner;
     case 3: return a_b_edge_push;
     case 4: return a_b_shake;
@@ -456,10 +531,13 @@ u32 block_slot_routine(u32 n) {
     case 25: return a_b_shred;
     case 26: return a_b_break_corner;
     case 27: return a_b_break_quiet;
-    case 9: case 12: return a_b_nudge;
+    case 9:
+    case 12: return a_b_nudge;
     case 14: return a_b_heavy_shake;
     case 22: return a_b_edge_tap;
-    case 13: case 19: case 20: return a_wait_forever;
+    case 13:
+    case 19:
+    case 20: return a_wait_forever;
     default: return 0;
   }
 }
@@ -468,15 +546,19 @@ u32 block_slot_routine(u32 n) {
 // Entry 0 of the prefix ends the move; entry 1 takes the victim let go in the air after a rising
 // grab's carry, who falls on his back.
 const GameArray<u32, kReactionPrefix> reaction_prefix{"reaction_prefix", [](u32 a) {
-  wr32(a, a_reaction_exit);
-  wr32(a + 4, a_fall_on_my_back);
-}};
-const GameArray<u32, kReactionSlots> reaction_table{"reaction_table", [](u32 a) {
-  for (u32 n = 0; n < kReactionSlots; ++n) wr32(a + 4 * n, slot_routine(n));
-}, &reaction_prefix};
+                                                        wr32(a, a_reaction_exit);
+                                                        wr32(a + 4, a_fall_on_my_back);
+                                                      }};
+const GameArray<u32, kReactionSlots> reaction_table{"reaction_table",
+                                                    [](u32 a) {
+                                                      for (u32 n = 0; n < kReactionSlots; ++n)
+                                                        wr32(a + 4 * n, slot_routine(n));
+                                                    },
+                                                    &reaction_prefix};
 
 const GameArray<u32, kBlockSlots> block_xfers{"block_xfers", [](u32 a) {
-  for (u32 n = 0; n < kBlockSlots; ++n) wr32(a + 4 * n, block_slot_routine(n));
-}};
+                                                for (u32 n = 0; n < kBlockSlots; ++n)
+                                                  wr32(a + 4 * n, block_slot_routine(n));
+                                              }};
 
 }  // namespace vz

@@ -6,9 +6,9 @@
 #include "game/fighters/control.h"
 #include "game/fighters/grabs.h"
 #include "game/fighters/strike_check.h"
+#include "game/flow/game_flow.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_state.h"
-#include "game/flow/game_flow.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/objutil.h"
 #include "game/kernel/proc.h"
@@ -26,7 +26,8 @@ const GameVar<i16> f_upcut_rec{"f_upcut_rec"};
 
 const GameArray<u16, kCharacters> roundhouse_rates{"roundhouse_rates", [](u32 a) {
                                                      for (u32 ch = 0; ch < kCharacters; ++ch)
-                                                       wr16(a + 2 * ch, ch == kQuickRoundhouseFighter ? 2 : 3);
+                                                       wr16(a + 2 * ch,
+                                                            ch == kQuickRoundhouseFighter ? 2 : 3);
                                                    }};
 
 namespace {
@@ -37,6 +38,7 @@ constexpr u32 kQuickRoundhouseRow = 34, kQuickRoundhouseRetract = 3;
 
 }  // namespace
 
+// clang-format off
 const BasicStrike kBasicStrikeTable[kBasicStrikes] = {
     // row, ani, rate, action, strike, test, sounds, primitive, hit pause, retract hit/miss, action
     {kRowHiKick, kAniHiKick, 1, kActHiKick, 0, 6, kSoundBigWhoosh | kSoundEffort, kStriker, 12, 3, 3, kActKickBack},
@@ -48,11 +50,14 @@ const BasicStrike kBasicStrikeTable[kBasicStrikes] = {
     {kRowUppercut, kAniUppercut, 2, kActUppercut, 8, 1, kSoundBigWhoosh, kUpcutStriker, 0, 4, 4, kActUppercutBack},
     {kRowRoundhouse, kAniRoundhouse, 0, kActRoundhouse, 13, 3, kSoundRoundhouse | kSoundEffort, kStriker, 10, 4, 4, 0},
 };
+// clang-format on
 
 namespace {
 
 FighterData& me() { return fighter(rA13); }
-const BasicStrike& strike_of(u32 index) { return kBasicStrikeTable[index < kBasicStrikes ? index : 0]; }
+const BasicStrike& strike_of(u32 index) {
+  return kBasicStrikeTable[index < kBasicStrikes ? index : 0];
+}
 bool quick_roundhouse(const BasicStrike& s) {
   return s.row == kRowRoundhouse && obj(rA8).ochar == kQuickRoundhouseFighter;
 }
@@ -100,8 +105,9 @@ u32 primitive_of(u32 index) {
 VZ_ROUTINE(do_stationary) {
   VZ_BEGIN(do_stationary);
   if (rA0 >= kStationaryRows)
-    report_lockup_code(kLockDispatchRow, "do_stationary row " + std::to_string(rA0) + " (the table has " +
-                                             std::to_string(kStationaryRows) + ")");
+    report_lockup_code(kLockDispatchRow, "do_stationary row " + std::to_string(rA0) +
+                                             " (the table has " + std::to_string(kStationaryRows) +
+                                             ")");
   return Flow::to(stationary_table.get(rA0), "stationary row");
 }
 
@@ -156,7 +162,8 @@ VZ_BASIC_STRIKE(stat_do_roundhouse, 7)
 
 namespace {
 constexpr u32 kUppercut = 6;
-constexpr u32 kUpcutMissPause = 10, kUpcutBlockedPause = 18, kUpcutHitPause = 32, kUpcutQuickPause = 4;
+constexpr u32 kUpcutMissPause = 10, kUpcutBlockedPause = 18, kUpcutHitPause = 32,
+              kUpcutQuickPause = 4;
 // He is still up in the air above this.
 constexpr i32 kUpcutFallHeight = 80;
 constexpr i16 kUpcutFallEnds[] = {0x610, 0x203, 0x20B};
@@ -215,8 +222,8 @@ VZ_ROUTINE(stat_uppercut) {
 // its rate in pcell8, the strike row and the watched switch code in pcell9, the sound and the
 // end time in pweapon. rA10 counts ticks for the sound, rA11 the ticks of the end.
 namespace {
-constexpr u32 kFlurryLeadIn = 6, kFlurrySoundEvery = 30, kFlurryTapGap = 14, kFlurryBlockedExtra = 16,
-              kFlurryEndRate = 3;
+constexpr u32 kFlurryLeadIn = 6, kFlurrySoundEvery = 30, kFlurryTapGap = 14,
+              kFlurryBlockedExtra = 16, kFlurryEndRate = 3;
 constexpr i32 kFlurryStep = 4;
 constexpr i16 kSoundSwitchFighter = 29;
 constexpr u32 kSoundSwitchTo = 6;
@@ -233,8 +240,10 @@ void set_flurry(u32 ani, u32 rate, u32 row, u32 button, u32 sound, u32 end) {
 // Moves the fighter 4 px the way the stick is held.
 void flurry_steer() {
   DispObj& o = obj(rA8);
-  if (stick_held(kStickRight)) set_obj_x(o, obj_x(o) + kFlurryStep);
-  else if (stick_held(kStickLeft)) set_obj_x(o, obj_x(o) - kFlurryStep);
+  if (stick_held(kStickRight))
+    set_obj_x(o, obj_x(o) + kFlurryStep);
+  else if (stick_held(kStickLeft))
+    set_obj_x(o, obj_x(o) - kFlurryStep);
 }
 
 // Ticks since the watched button's last press.
@@ -284,7 +293,8 @@ VZ_ROUTINE(flurry_body) {
     rA0 = lo(me().pcell9);
     call(a_strike_check_a0);
     if (rC) {
-      if (obj(rA8).ochar == kSoundSwitchFighter) me().pweapon = kSoundSwitchTo | (me().pweapon & 0xFFFF0000);
+      if (obj(rA8).ochar == kSoundSwitchFighter)
+        me().pweapon = kSoundSwitchTo | (me().pweapon & 0xFFFF0000);
       if (rB2) {
         // A blocked hit: he cannot block the rest, which lasts longer.
         as_him([] { set_no_block(); });
@@ -353,14 +363,16 @@ void fill_stationary(u32 a) {
   wr32(a + 4 * kRowFlurryBlock, a_stat_flurry_block);
   // The single fighters' and bosses' special rows.
   const std::pair<u32, u32> specials[] = {
-      {1, a_stat_scream},       {2, a_stat_axe_up},        {3, a_stat_fast_axe_up},   {4, a_stat_reflect},
-      {5, a_stat_squeeze},      {7, a_stat_quake},         {8, a_stat_inviso_toggle}, {9, a_stat_leg_grab},
-      {10, a_stat_guard_strike}, {11, a_stat_swat_gun},    {12, a_do_wep_grab},       {13, a_stat_strike_2},
-      {14, a_stat_pound},       {15, a_do_vezi_lightning}, {24, a_do_tottlex},        {25, a_stat_do_fan_lift},
-      {26, a_stat_flash},       {27, a_stat_vanish},       {28, a_stat_spin},         {29, a_stat_shock_grab},
-      {30, a_stat_drill},       {31, a_stat_boss_kick},    {32, a_stat_boss_kick2},   {33, a_stat_boss_uppercut},
-      {34, a_do_wep_roar},      {35, a_do_zv_grab},        {37, a_stat_flurry_fx},    {38, a_stat_pound_two},
-      {40, a_stat_twirl},
+      {1, a_stat_scream},        {2, a_stat_axe_up},        {3, a_stat_fast_axe_up},
+      {4, a_stat_reflect},       {5, a_stat_squeeze},       {7, a_stat_quake},
+      {8, a_stat_inviso_toggle}, {9, a_stat_leg_grab},      {10, a_stat_guard_strike},
+      {11, a_stat_swat_gun},     {12, a_do_wep_grab},       {13, a_stat_strike_2},
+      {14, a_stat_pound},        {15, a_do_vezi_lightning}, {24, a_do_tottlex},
+      {25, a_stat_do_fan_lift},  {26, a_stat_flash},        {27, a_stat_vanish},
+      {28, a_stat_spin},         {29, a_stat_shock_grab},   {30, a_stat_drill},
+      {31, a_stat_boss_kick},    {32, a_stat_boss_kick2},   {33, a_stat_boss_uppercut},
+      {34, a_do_wep_roar},       {35, a_do_zv_grab},        {37, a_stat_flurry_fx},
+      {38, a_stat_pound_two},    {40, a_stat_twirl},
   };
   for (const auto& [row, routine] : specials) wr32(a + 4 * row, routine);
   // The grab-and-punch family.

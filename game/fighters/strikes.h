@@ -26,10 +26,10 @@ enum StationaryRow : u32 {
 };
 
 // Action words of the basic strikes and their retractions.
-constexpr i16 kActHiKick = 0x103, kActLoKick = 0x104, kActRoundhouse = 0x105, kActDuckKickHi = 0x106,
-              kActDuckKickLo = 0x107, kActDuckPunch = 0x108, kActSweep = 0x10D, kActUppercut = 0x10E,
-              kActFlurry = 0x119, kActSweepBack = 0x600, kActUppercutBack = 0x603,
-              kActKickBack = 0x60B;
+constexpr i16 kActHiKick = 0x103, kActLoKick = 0x104, kActRoundhouse = 0x105,
+              kActDuckKickHi = 0x106, kActDuckKickLo = 0x107, kActDuckPunch = 0x108,
+              kActSweep = 0x10D, kActUppercut = 0x10E, kActFlurry = 0x119, kActSweepBack = 0x600,
+              kActUppercutBack = 0x603, kActKickBack = 0x60B;
 // Fighter animations the strikes play.
 constexpr u32 kAniDuckPunch = 8, kAniDuckKickHi = 9, kAniDuckKickLo = 10, kAniUppercut = 11,
               kAniHiKick = 17, kAniLoKick = 18, kAniSweep = 20, kAniRoundhouse = 21;
@@ -47,12 +47,12 @@ extern const GameVar<i16> f_upcut_rec;
 struct BasicStrike {
   u32 row;
   u32 ani;
-  u32 rate;          // ticks a frame; 0: roundhouse_rates
+  u32 rate;  // ticks a frame; 0: roundhouse_rates
   i16 action;
-  u32 strike;        // strike row tested (and the strike word)
+  u32 strike;  // strike row tested (and the strike word)
   u32 test_ticks;
-  u32 sounds;        // kSound* bits
-  u32 primitive;     // 0 striker, 1 behind_striker, 2 upcut_striker
+  u32 sounds;     // kSound* bits
+  u32 primitive;  // 0 striker, 1 behind_striker, 2 upcut_striker
   u32 hit_pause;
   u32 retract_hit;   // ticks a frame of the retraction after a hit; 0: none (back to the caller)
   u32 retract_miss;  // ... after a miss

@@ -5,6 +5,7 @@
 #include "game/fighters/drone_watch.h"
 #include "game/fighters/strike_check.h"
 #include "game/fighters/turns.h"
+#include "game/flow/round.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/char_lookup.h"
 #include "game/kernel/fighter_state.h"
@@ -12,7 +13,6 @@
 #include "game/kernel/objects.h"
 #include "game/kernel/proc.h"
 #include "game/kernel/random.h"
-#include "game/flow/round.h"
 #include "game/kernel/sound_req.h"
 #include "game/specials/boss_throws.h"
 #include "game/specials/conditions.h"
@@ -94,7 +94,9 @@ void sb_striker_args(u32 ani, u32 action, u32 ticks, u32 strike) {
 // The strike tail's waits after a clean hit, a block and a miss, packed for the process stack;
 // the big strike's mark sets its end word.
 constexpr u32 kSbBigEnd = 1u << 24;
-constexpr u32 sb_waits(u32 hit, u32 blocked, u32 missed) { return hit | blocked << 8 | missed << 16; }
+constexpr u32 sb_waits(u32 hit, u32 blocked, u32 missed) {
+  return hit | blocked << 8 | missed << 16;
+}
 // After striker: rA10 the wait for how it went, rA11 = 1 for a clean hit.
 void sb_tail_waits(u32 hit, u32 blocked, u32 missed) {
   const bool clean = rC && !rB2;
@@ -212,7 +214,8 @@ void boss_psycho_check() {
   if (sb_dist() < 160) return;
   // Leading the match, the boss may jump past the round's limit (up to 8); a failed roll there
   // still has the limit and the chance.
-  const bool dominating = sb_asks(a_boss_dominating_lite) && static_cast<u16>(c_wep_dummy.get()) <= 8;
+  const bool dominating =
+      sb_asks(a_boss_dominating_lite) && static_cast<u16>(c_wep_dummy.get()) <= 8;
   if (!(dominating && sb_roll(500)) && !sb_jump_allowed()) return;
   sb_count_jump();
   jump(a_boss_psycho_jump);
@@ -309,13 +312,15 @@ VZ_ROUTINE(subboss_walk_in) {
     } while (sb_dist() > kSbNear);
     if (sb_his_word() == kSbActFlipAttack) {
       // A flip attack that keeps landing on him is punished with a throw.
-      if ((sb_repeats(kSbFlipKick) >= kSbFlipRepeats || sb_repeats(kSbFlipPunch) >= kSbFlipRepeats) &&
+      if ((sb_repeats(kSbFlipKick) >= kSbFlipRepeats ||
+           sb_repeats(kSbFlipPunch) >= kSbFlipRepeats) &&
           sb_roll(700))
         VZ_JUMP(sb_me() == kSbWepuru ? a_wepuru_throw_pick : a_vorth_throw_pick);
       rA10 = kSbStand;
       return jsrp(a_d_stance_pause, a_reaction_exit);
     }
-    if (sb_me() == kSbWepuru && !sb_asks(a_q_is_he_airborn) && sb_roll(300)) VZ_JUMP(a_wepuru_throw_pick);
+    if (sb_me() == kSbWepuru && !sb_asks(a_q_is_he_airborn) && sb_roll(300))
+      VZ_JUMP(a_wepuru_throw_pick);
     if (!his_object() || obj(his_object()).oyvel >= 0) break;
     rA10 = kSbStand;
     rA11 = a_q_is_he_below_40;
@@ -327,9 +332,11 @@ VZ_ROUTINE(subboss_walk_in) {
   }
   if (sb_me() == kSbWepuru) {
     wepuru_roar_check();
-    return random_do({a_boss_strike_b, a_boss_strike_a, a_wepuru_grab_pick, a_boss_big_strike, a_wepuru_throw_pick});
+    return random_do({a_boss_strike_b, a_boss_strike_a, a_wepuru_grab_pick, a_boss_big_strike,
+                      a_wepuru_throw_pick});
   }
-  if (sb_dist() <= kSbClose) return random_do({a_boss_strike_a, a_boss_strike_b, a_boss_big_strike});
+  if (sb_dist() <= kSbClose)
+    return random_do({a_boss_strike_a, a_boss_strike_b, a_boss_big_strike});
   return random_do({a_vorth_grab_pick, a_vorth_throw_pick});
 }
 

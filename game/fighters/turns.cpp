@@ -1,7 +1,7 @@
 // Blocks and turn-arounds.
 #include "game/fighters/turns.h"
 
-
+#include "content/fighter_timing_content.h"
 #include "game/fighters/buttons.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/char_lookup.h"
@@ -10,16 +10,17 @@
 #include "game/kernel/proc_data.h"
 #include "host/machine/memory.h"
 #include "host/machine/regs.h"
-#include "content/fighter_timing_content.h"
 
 namespace vz {
 
 static_assert(content::timing::kCharacters == kCharacters);
 
 const GameArray<u32, kCharacters> ta_speeds{"ta_speeds", [](u32 a) {
-  const auto speeds = content::timing::turn_around_speeds();
-  for (u32 ch = 0; ch < kCharacters; ++ch) wr32(a + 4 * ch, speeds[ch]);
-}};
+                                              const auto speeds =
+                                                  content::timing::turn_around_speeds();
+                                              for (u32 ch = 0; ch < kCharacters; ++ch)
+                                                wr32(a + 4 * ch, speeds[ch]);
+                                            }};
 
 namespace {
 

@@ -12,8 +12,8 @@ namespace vz {
 // Fighter animations these play.
 constexpr u32 kAniTurnAround = 3, kAniDuckTurnAround = 5, kAniBlock = 12;
 constexpr i16 kActionBlock = 0x700;
-constexpr u32 kBlockTicks = 3;         // a frame of raising the block
-constexpr u32 kUnblockTicks = 4;       // each of the two frames of taking it down
+constexpr u32 kBlockTicks = 3;    // a frame of raising the block
+constexpr u32 kUnblockTicks = 4;  // each of the two frames of taking it down
 constexpr u32 kDuckTurnTicks = 2;
 
 // Turn-around pace by character id: ticks a frame (low half), ticks to stand after (high half).

@@ -34,12 +34,12 @@ VZ_DECLARE(vo_strike_end);
 
 namespace {
 
-constexpr u32 kVoAniLaugh = 5, kVoAniPunch = 14, kVoAniKick = 17, kVoAniAirCharge = 20, kVoAniTaunt = 24,
-              kVoAniCharge = 25, kVoAniHammer = 37;
+constexpr u32 kVoAniLaugh = 5, kVoAniPunch = 14, kVoAniKick = 17, kVoAniAirCharge = 20,
+              kVoAniTaunt = 24, kVoAniCharge = 25, kVoAniHammer = 37;
 constexpr u32 kVoStrikePunch = 0, kVoStrikeKick = 1, kVoStrikeHammer = 2, kVoStrikeCharge = 3,
               kVoStrikeAirCharge = 5, kVoStrikeHumanCharge = 10;
-constexpr u32 kVoActStrike = 0x0105, kVoActKick = 0x021C, kVoActCharge = 0x020B, kVoActChargeEnd = 0x0639,
-              kVoActAirCharge = 0x021F, kVoActAirChargeEnd = 0x063A;
+constexpr u32 kVoActStrike = 0x0105, kVoActKick = 0x021C, kVoActCharge = 0x020B,
+              kVoActChargeEnd = 0x0639, kVoActAirCharge = 0x021F, kVoActAirChargeEnd = 0x063A;
 constexpr u32 kVoZapRow = 29;
 constexpr u32 kVoHitWait = 14;
 constexpr u32 kVoChargeTicks = 20, kVoChargeFirstTest = 6, kVoAirTicks = 16, kVoAirFirstTest = 4;
@@ -102,7 +102,8 @@ i32 vo_slowed(i32 xvel) {
 VZ_ROUTINE(boss_ai_25) {
   VZ_BEGIN(boss_ai_25);
   if (vo_roll(75))
-    return random_do({a_boss_retreat_walk, a_vo_taunt, a_vo_laugh, a_boss_stance_wait, a_boss_stance_wait});
+    return random_do(
+        {a_boss_retreat_walk, a_vo_taunt, a_vo_laugh, a_boss_stance_wait, a_boss_stance_wait});
   if (vo_dist() < 96) VZ_JUMP(a_vo_close_choice);
   if (vo_dist() < 144) VZ_JUMP(a_vo_middle_choice);
   if (vo_dist() < 224) VZ_JUMP(a_vo_far_choice);
@@ -123,21 +124,24 @@ VZ_ROUTINE(boss_ai_25) {
 
 VZ_ROUTINE(vo_close_choice) {
   VZ_BEGIN(vo_close_choice);
-  if (vo_asks(a_q_is_he_cornered) && vo_asks(a_q_is_he_reacting) && vo_roll(700)) VZ_JUMP(a_boss_retreat_walk);
-  return random_do({a_vo_grab_pick, a_vo_throw_pick, a_vo_hammer, a_vo_punch, a_vo_kick, a_vo_charge});
+  if (vo_asks(a_q_is_he_cornered) && vo_asks(a_q_is_he_reacting) && vo_roll(700))
+    VZ_JUMP(a_boss_retreat_walk);
+  return random_do(
+      {a_vo_grab_pick, a_vo_throw_pick, a_vo_hammer, a_vo_punch, a_vo_kick, a_vo_charge});
 }
 
 VZ_ROUTINE(vo_middle_choice) {
   VZ_BEGIN(vo_middle_choice);
   if (!vo_he_has_won()) return random_do({a_vo_hammer, a_vo_charge, a_vo_air_charge, a_vo_zap});
-  return random_do({a_vo_hammer, a_vo_hammer, a_vo_charge, a_vo_charge, a_vo_air_charge, a_vo_zap, a_vo_zap});
+  return random_do(
+      {a_vo_hammer, a_vo_hammer, a_vo_charge, a_vo_charge, a_vo_air_charge, a_vo_zap, a_vo_zap});
 }
 
 VZ_ROUTINE(vo_far_choice) {
   VZ_BEGIN(vo_far_choice);
   if (!vo_he_has_won()) return random_do({a_vo_zap, a_vo_charge, a_vo_air_charge, a_vo_far_stand});
-  return random_do({a_vo_air_charge, a_vo_zap, a_vo_zap, a_vo_zap, a_vo_charge, a_vo_charge, a_vo_charge,
-                    a_vo_charge, a_vo_charge});
+  return random_do({a_vo_air_charge, a_vo_zap, a_vo_zap, a_vo_zap, a_vo_charge, a_vo_charge,
+                    a_vo_charge, a_vo_charge, a_vo_charge});
 }
 
 VZ_ROUTINE(vo_far_stand) {

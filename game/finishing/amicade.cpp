@@ -56,40 +56,48 @@ void write_act(u32 at, const ac::Act& act, int ch) {
   wr32(at, 0);
 }
 // The act a fighter plays: 19 and 21 play 18's.
-constexpr int act_owner(u32 ch) { return ch == roster::rozuviv || ch == roster::halvor_masked ? 18 : static_cast<int>(ch); }
+constexpr int act_owner(u32 ch) {
+  return ch == roster::rozuviv || ch == roster::halvor_masked ? 18 : static_cast<int>(ch);
+}
 
 }  // namespace amicade_parts
 
 using namespace amicade_parts;
 
-const GameArray<u32, kCharacters * kActWords> amicade_acts{"amicade_acts", [](u32 a) {
-  for (u32 ch = 0; ch < kCharacters; ++ch) {
-    const ac::Act act = ac::act_of(static_cast<int>(ch));
-    if (act.count) write_act(a + 4 * kActWords * ch, act, static_cast<int>(ch));
-  }
-}};
-const GameArray<u32, ac::kSides * kActWords> amicade_side_scripts{"amicade_side_scripts", [](u32 a) {
-  for (int s = 0; s < ac::kSides; ++s)
-    write_act(a + 4 * kActWords * static_cast<u32>(s), ac::side_of(ac::Side(s)), ac::side_bank_owner(ac::Side(s)));
-}};
+const GameArray<u32, kCharacters * kActWords> amicade_acts{
+    "amicade_acts", [](u32 a) {
+      for (u32 ch = 0; ch < kCharacters; ++ch) {
+        const ac::Act act = ac::act_of(static_cast<int>(ch));
+        if (act.count) write_act(a + 4 * kActWords * ch, act, static_cast<int>(ch));
+      }
+    }};
+const GameArray<u32, ac::kSides * kActWords> amicade_side_scripts{
+    "amicade_side_scripts", [](u32 a) {
+      for (int s = 0; s < ac::kSides; ++s)
+        write_act(a + 4 * kActWords * static_cast<u32>(s), ac::side_of(ac::Side(s)),
+                  ac::side_bank_owner(ac::Side(s)));
+    }};
 const GameArray<u32, ac::kImages> amicade_images{"amicade_images", [](u32 a) {
-  for (int i = 0; i < ac::kImages; ++i) {
-    const ac::Fixed& f = ac::kFixed[size_t(i)];
-    wr32(a + 4 * static_cast<u32>(i), item_word(f.ch, f.item));
-  }
-}};
-const GameArray<u32, 10> amicade_block_offsets{"amicade_block_offsets", [](u32 a) {
-  for (u32 i = 0; i < 10; ++i) {
-    wr16(a + 4 * i, static_cast<u16>(ac::kBlockOffsets[i].dx));
-    wr16(a + 4 * i + 2, static_cast<u16>(ac::kBlockOffsets[i].dy));
-  }
-}};
+                                                   for (int i = 0; i < ac::kImages; ++i) {
+                                                     const ac::Fixed& f = ac::kFixed[size_t(i)];
+                                                     wr32(a + 4 * static_cast<u32>(i),
+                                                          item_word(f.ch, f.item));
+                                                   }
+                                                 }};
+const GameArray<u32, 10> amicade_block_offsets{
+    "amicade_block_offsets", [](u32 a) {
+      for (u32 i = 0; i < 10; ++i) {
+        wr16(a + 4 * i, static_cast<u16>(ac::kBlockOffsets[i].dx));
+        wr16(a + 4 * i + 2, static_cast<u16>(ac::kBlockOffsets[i].dy));
+      }
+    }};
 const GameArray<u32, 13> amicade_crossers{"amicade_crossers", [](u32 a) {
-  for (u32 i = 0; i < 13; ++i) {
-    wr16(a + 4 * i, static_cast<u16>(ac::kCrossers[i].ani));
-    wr16(a + 4 * i + 2, ac::kCrossers[i].palette);
-  }
-}};
+                                            for (u32 i = 0; i < 13; ++i) {
+                                              wr16(a + 4 * i,
+                                                   static_cast<u16>(ac::kCrossers[i].ani));
+                                              wr16(a + 4 * i + 2, ac::kCrossers[i].palette);
+                                            }
+                                          }};
 const GameString s_amicade_never_seen{"s_amicade_never_seen", ac::kTextNeverSeen.data()};
 const GameString s_amicade_know_how{"s_amicade_know_how", ac::kTextKnowHow.data()};
 const GameString s_amicade_zorrin{"s_amicade_zorrin", ac::kTextZorrin.data()};
@@ -97,8 +105,12 @@ const GameString s_amicade_overrider{"s_amicade_overrider", ac::kTextOverrider.d
 
 namespace amicade_parts {
 
-u32 act_script(u32 ch) { return amicade_acts.addr() + 4 * kActWords * static_cast<u32>(act_owner(ch)); }
-u32 side_script(ac::Side s) { return amicade_side_scripts.addr() + 4 * kActWords * static_cast<u32>(s); }
+u32 act_script(u32 ch) {
+  return amicade_acts.addr() + 4 * kActWords * static_cast<u32>(act_owner(ch));
+}
+u32 side_script(ac::Side s) {
+  return amicade_side_scripts.addr() + 4 * kActWords * static_cast<u32>(s);
+}
 u32 image_ref(ac::Image i) { return amicade_images.get(static_cast<u32>(i)); }
 u32 my_char() { return static_cast<u16>(obj(rA8).ochar) % kCharacters; }
 
@@ -156,7 +168,9 @@ u32 lay_multi(u32 on, i32 z) {
   return o;
 }
 // The x speed `speed` towards the facing of `by` on `o`.
-void forward_speed(u32 o, u32 by, i32 speed) { obj(o).oxvel = obj(by).oflags & kFlipX ? -speed : speed; }
+void forward_speed(u32 o, u32 by, i32 speed) {
+  obj(o).oxvel = obj(by).oflags & kFlipX ? -speed : speed;
+}
 i32 whole_left() { return whole(worldtlx.get()); }
 bool mirrored(u32 o) { return (obj(o).oflags & kFlipX) != 0; }
 void start_side(u16 id, u32 at) { finish_helper_proc(id, at); }
@@ -232,15 +246,15 @@ VZ_ROUTINE(amicade_park) {
 }
 
 // The acts that play the winner's own script at `rate` and end.
-#define VZ_AMICADE_SCRIPT_ROW(name, timer, rate) \
-  VZ_DECLARE(name);                              \
-  VZ_ROUTINE(name) {                             \
-    VZ_BEGIN(name);                              \
+#define VZ_AMICADE_SCRIPT_ROW(name, timer, rate)             \
+  VZ_DECLARE(name);                                          \
+  VZ_ROUTINE(name) {                                         \
+    VZ_BEGIN(name);                                          \
     if (timer) start_side(kAmicadeTimerId, a_amicade_timer); \
-    rA9 = act_script(my_char());                 \
-    rA0 = (rate);                                \
-    VZ_JSRP(a_mframew);                          \
-    VZ_JUMP(a_amicade_end);                      \
+    rA9 = act_script(my_char());                             \
+    rA0 = (rate);                                            \
+    VZ_JSRP(a_mframew);                                      \
+    VZ_JUMP(a_amicade_end);                                  \
   }
 VZ_AMICADE_SCRIPT_ROW(tavro_amicade, false, 5)
 VZ_AMICADE_SCRIPT_ROW(belvane_amicade, true, 5)
@@ -805,7 +819,9 @@ VZ_ROUTINE(ninja_amicade) {
   shake_word(0x60006);
   takeover_him_with(a_r_scared_of_monkey);
   {
-    const ac::Image which = my_char() == 19 ? ac::Image::monkey19 : my_char() == 21 ? ac::Image::monkey21 : ac::Image::monkey18;
+    const ac::Image which = my_char() == 19   ? ac::Image::monkey19
+                            : my_char() == 21 ? ac::Image::monkey21
+                                              : ac::Image::monkey18;
     rA10 = lay_image(image_ref(which), rA8, kHighZ);
   }
   if (rA10) {
@@ -1223,17 +1239,20 @@ VZ_ROUTINE(old_morv_amicade) {
 
 // ---- the table ----
 
-const GameArray<u32, kCharacters> amicade_table{"amicade_table", [](u32 a) {
-  const CodePoint* rows[kCharacters] = {
-      &a_tavro_amicade,  &a_quilla_amicade,  &a_morv_amicade,     &a_ashtel_amicade,  &a_halvor_amicade,
-      &a_dunvar_amicade, &a_vaelis_amicade,  &a_ferrox_amicade,   &a_belvane_amicade, &a_dorin_amicade,
-      &a_skarn_amicade,  &a_irrath_amicade,  &a_xerin_amicade,    &a_wendo_amicade,   &a_rodav_amicade,
-      &a_nessara_amicade, &a_zare_amicade,   &a_zophira_amicade,  &a_ninja_amicade,   &a_ninja_amicade,
-      &a_tulvek_amicade, &a_ninja_amicade,   &a_rodav2_amicade,   &a_grisk_amicade,   &a_no_amicade,
-      &a_no_amicade,     &a_vezi_amicade,    &a_no_amicade,       &a_zorrin_amicade,  &a_tyvask_amicade,
-      &a_no_amicade,     &a_zavo_amicade,    &a_no_amicade,       &a_old_dorin_amicade, &a_old_morv_amicade,
-      &a_no_amicade,     &a_no_amicade};
-  for (u32 ch = 0; ch < kCharacters; ++ch) wr32(a + 4 * ch, rows[ch]->address());
-}};
+const GameArray<u32, kCharacters> amicade_table{
+    "amicade_table", [](u32 a) {
+      const CodePoint* rows[kCharacters] = {
+          &a_tavro_amicade,   &a_quilla_amicade,    &a_morv_amicade,     &a_ashtel_amicade,
+          &a_halvor_amicade,  &a_dunvar_amicade,    &a_vaelis_amicade,   &a_ferrox_amicade,
+          &a_belvane_amicade, &a_dorin_amicade,     &a_skarn_amicade,    &a_irrath_amicade,
+          &a_xerin_amicade,   &a_wendo_amicade,     &a_rodav_amicade,    &a_nessara_amicade,
+          &a_zare_amicade,    &a_zophira_amicade,   &a_ninja_amicade,    &a_ninja_amicade,
+          &a_tulvek_amicade,  &a_ninja_amicade,     &a_rodav2_amicade,   &a_grisk_amicade,
+          &a_no_amicade,      &a_no_amicade,        &a_vezi_amicade,     &a_no_amicade,
+          &a_zorrin_amicade,  &a_tyvask_amicade,    &a_no_amicade,       &a_zavo_amicade,
+          &a_no_amicade,      &a_old_dorin_amicade, &a_old_morv_amicade, &a_no_amicade,
+          &a_no_amicade};
+      for (u32 ch = 0; ch < kCharacters; ++ch) wr32(a + 4 * ch, rows[ch]->address());
+    }};
 
 }  // namespace vz

@@ -11,7 +11,8 @@ namespace vz {
 
 // Process ids: the closing timers, the passers-by and dropped things (8), the winner's side
 // processes (0x100 and 0x201), the hovering loser (0x123); the overrider's letters.
-constexpr u16 kAmicadeTimerId = 8, kFriendEnderId = 0x100, kAmicadeSideId = 0x201, kAmicadeObjId = 0x100;
+constexpr u16 kAmicadeTimerId = 8, kFriendEnderId = 0x100, kAmicadeSideId = 0x201,
+              kAmicadeObjId = 0x100;
 constexpr u16 kHoverProcId = 0x123, kOverriderTextId = 0x80D;
 // The closing timers wait this long; the winner holds the tune this long before his act.
 constexpr u32 kAmicadeTimerTicks = 128, kAmicadeStartTicks = 80;
@@ -34,7 +35,9 @@ VZ_DECLARE(bowling_ball);   // process (id 0x100) on the winner
 VZ_DECLARE(zr_zad_proc);    // process (id 0x100) on the winner's slave object
 
 // Where fighter 23's block `i` comes to rest, from where the rain starts.
-inline i32 amicade_block_dx(u32 i) { return static_cast<i16>(amicade_block_offsets.get(i) & 0xFFFF); }
+inline i32 amicade_block_dx(u32 i) {
+  return static_cast<i16>(amicade_block_offsets.get(i) & 0xFFFF);
+}
 inline i32 amicade_block_dy(u32 i) { return static_cast<i16>(amicade_block_offsets.get(i) >> 16); }
 
 }  // namespace vz

@@ -4,13 +4,14 @@
 // and the removal of a beaten team member.
 #include "game/finishing/blocks.h"
 
+#include "content/grimtide_content.h"
 #include "game/data/vars.h"
+#include "game/effects/blood.h"
 #include "game/fighters/characters.h"
 #include "game/fighters/falls.h"
 #include "game/finishing/finishing.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/char_lookup.h"
-#include "game/effects/blood.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/frames.h"
 #include "game/kernel/fx_table.h"
@@ -25,7 +26,6 @@
 #include "game/kernel/sound_req.h"
 #include "host/machine/host.h"
 #include "host/machine/regs.h"
-#include "content/grimtide_content.h"
 
 namespace vz {
 
@@ -38,7 +38,8 @@ namespace {
 constexpr u32 kTongueMouthRate = 5, kTongueExtendRate = 4;
 constexpr u32 kAniTongueMouth = 13, kAniTongue = 30, kAniTongueShort = 14;
 // The long tongue leaves his mouth ahead of him (a positive x: his pictures face right unmirrored).
-constexpr i32 kTongueDx = 25, kTongueDy = -2, kShortTongueDx = -8, kShortTongueDy = -12, kShortTongueZ = 100;
+constexpr i32 kTongueDx = 25, kTongueDy = -2, kShortTongueDx = -8, kShortTongueDy = -12,
+              kShortTongueZ = 100;
 constexpr u32 kGulpSound = 37, kSwallowSound = 36;
 constexpr u32 kPullSteps = 5, kPullWithTongue = 4, kTongueBackSteps = 7, kPullTicks = 2;
 constexpr i32 kCutAwayDx = -200, kPiecesFirstZ = 10;
@@ -73,8 +74,10 @@ void pull_piece() {
   const u32 s0 = rA0, s1 = rA1, s2 = rA2, s3 = rA3, grab = rA8;
   lowest_mpart();
   const i32 bottom = static_cast<i32>(rA1);
-  if (obj(grab).oflags & kFlipX) leftmost_mpart();
-  else rightmost_mpart();
+  if (obj(grab).oflags & kFlipX)
+    leftmost_mpart();
+  else
+    rightmost_mpart();
   const i32 edge = static_cast<i32>((obj(grab).oflags & kFlipX) ? rA2 : rA3);
   rA8 = rA10;
   highest_mpart();
@@ -108,10 +111,11 @@ void other_player_oid(u32 not_this, u32 into) {
 
 }  // namespace
 
-const GameArray<i16, kCharacters> ochar_drop_xoffs{"ochar_drop_xoffs", [](u32 a) {
-  for (u32 ch = 0; ch < kCharacters; ++ch)
-    wr16(a + 2 * ch, static_cast<u16>(content::grimtides::drop_xoff(static_cast<int>(ch))));
-}};
+const GameArray<i16, kCharacters> ochar_drop_xoffs{
+    "ochar_drop_xoffs", [](u32 a) {
+      for (u32 ch = 0; ch < kCharacters; ++ch)
+        wr16(a + 2 * ch, static_cast<u16>(content::grimtides::drop_xoff(static_cast<int>(ch))));
+    }};
 
 void make_cutup_piece(u32 ref, i32 z) {
   const u32 victim = rA10, s5 = rA5;
@@ -159,8 +163,10 @@ void chain_cutup_pieces() {
     make_cutup_piece(rd32(at), z);
     if (!rA8) continue;  // pool full: that piece is left out
     obj(rA8).ograv = 0;
-    if (last) obj(last).ograv = static_cast<i32>(rA8);
-    else set_first_piece_slot(rA13, rA8);
+    if (last)
+      obj(last).ograv = static_cast<i32>(rA8);
+    else
+      set_first_piece_slot(rA13, rA8);
     last = rA8;
   }
   rA8 = me_obj, rA10 = s10;
@@ -188,7 +194,8 @@ VZ_ROUTINE(tongue_out_short) {
   get_char_ani2();
   find_part2();
   rA10 = rA9;
-  rA11 = static_cast<u16>(kShortTongueDx) | static_cast<u32>(static_cast<u16>(kShortTongueDy)) << 16;
+  rA11 = static_cast<u16>(kShortTongueDx) | static_cast<u32>(static_cast<u16>(kShortTongueDy))
+                                                << 16;
   push(static_cast<u32>(kShortTongueZ));
   rA9 = kAniTongueMouth;
   get_char_ani2();
@@ -274,7 +281,8 @@ VZ_ROUTINE(tongue_eat_ani) {
   }
   if (const u32 grab = grab_slot(rA13)) {
     DispObj& g = obj(grab);
-    g.ograv = static_cast<i32>((static_cast<u32>(g.ograv) & 0xFFFF0000u) | static_cast<u16>(obj_y(g)));
+    g.ograv =
+        static_cast<i32>((static_cast<u32>(g.ograv) & 0xFFFF0000u) | static_cast<u16>(obj_y(g)));
     set_obj_y(g, kGrabParkedY);
   }
   for (rA11 = 0; rA11 < kTongueBackSteps; ++rA11) {
@@ -472,7 +480,8 @@ void pick_grisk_pal() { pick_pal_from(ochar_rip_pals); }
 namespace {
 constexpr u32 kBurstFx = 25, kBurstPause = 16, kBurstGroups = 3;
 // Each burst: three groups of drips 16 ticks apart; the offsets (x, y) from the object's place.
-constexpr i16 kBurstOffsets[][2] = {{-16, 16}, {-4, 32}, {-8, 48}, {2, 48}, {-16, 64}, {-8, 56}, {-8, 32}};
+constexpr i16 kBurstOffsets[][2] = {{-16, 16}, {-4, 32}, {-8, 48}, {2, 48},
+                                    {-16, 64}, {-8, 56}, {-8, 32}};
 constexpr u32 kBurstGroupStart[kBurstGroups + 1] = {0, 3, 5, 7};
 }  // namespace
 
@@ -484,7 +493,8 @@ VZ_ROUTINE(skeleton_blood_bursts) {
     {
       const u32 s11 = rA11, group = (kBurstGroups - rA9 % kBurstGroups) % kBurstGroups;
       for (u32 i = kBurstGroupStart[group]; i < kBurstGroupStart[group + 1]; ++i) {
-        rA11 = static_cast<u16>(kBurstOffsets[i][0]) | static_cast<u32>(static_cast<u16>(kBurstOffsets[i][1])) << 16;
+        rA11 = static_cast<u16>(kBurstOffsets[i][0]) |
+               static_cast<u32>(static_cast<u16>(kBurstOffsets[i][1])) << 16;
         create_fx_of(kBurstFx);
       }
       rA11 = s11;

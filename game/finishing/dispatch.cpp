@@ -19,7 +19,10 @@ namespace vz {
 namespace {
 
 // Characters without a script of their own, per table.
-constexpr bool no_first(u32 ch) { return ch == roster::drelmo || ch == roster::vetra_orrug || ch == roster::rarazerad || ch == roster::wepuru || ch == roster::vorth; }
+constexpr bool no_first(u32 ch) {
+  return ch == roster::drelmo || ch == roster::vetra_orrug || ch == roster::rarazerad ||
+         ch == roster::wepuru || ch == roster::vorth;
+}
 constexpr bool no_second(u32 ch) { return no_first(ch) || (ch >= 33 && ch <= 36); }
 
 // Every fighter with a script runs his own; a row without one cannot be built.
@@ -31,7 +34,8 @@ GameSym::Init fill_grimtides(bool (*none)(u32), u32 table) {
                         : grimtide_9_19_script(table, ch);
       if (!at) at = grimtide_17_36_script(table, ch);
       if (!at)
-        fatal_stop("grimtide_" + std::to_string(table) + "_table: row " + std::to_string(ch) + ": no script");
+        fatal_stop("grimtide_" + std::to_string(table) + "_table: row " + std::to_string(ch) +
+                   ": no script");
       wr32(a + 4 * ch, at);
     }
   };
@@ -39,8 +43,12 @@ GameSym::Init fill_grimtides(bool (*none)(u32), u32 table) {
 
 }  // namespace
 
-const GameArray<u32, 37> grimtide_1_table{"grimtide_1_table", fill_grimtides(+[](u32 ch) { return no_first(ch); }, 1)};
-const GameArray<u32, 37> grimtide_2_table{"grimtide_2_table", fill_grimtides(+[](u32 ch) { return no_second(ch); }, 2)};
+const GameArray<u32, 37> grimtide_1_table{"grimtide_1_table",
+                                          fill_grimtides(
+                                              +[](u32 ch) { return no_first(ch); }, 1)};
+const GameArray<u32, 37> grimtide_2_table{"grimtide_2_table",
+                                          fill_grimtides(
+                                              +[](u32 ch) { return no_second(ch); }, 2)};
 
 VZ_ROUTINE(do_grimtide_1) {
   VZ_BEGIN(do_grimtide_1);

@@ -34,14 +34,18 @@ constexpr u32 kMorphWaitTicks = 32, kMorphFirstFrameTicks = 16, kMorphSound = 39
 constexpr u32 kFarApart = 256, kCloseIn = 32, kLandedWithin = 3;
 
 // Halvor (classic), the bosses, Vudevuvoz and the old versions have no animal.
-constexpr bool no_animal(u32 ch) { return ch == roster::halvor_masked || ch == roster::drelmo || ch == roster::vetra_orrug || ch == roster::rarazerad || (ch >= 30 && ch != roster::bram_zavo); }
+constexpr bool no_animal(u32 ch) {
+  return ch == roster::halvor_masked || ch == roster::drelmo || ch == roster::vetra_orrug ||
+         ch == roster::rarazerad || (ch >= 30 && ch != roster::bram_zavo);
+}
 
 }  // namespace
 
-const GameArray<u32, 37> feralux_table{"feralux_table", [](u32 a) {
-  for (u32 ch = 0; ch < 37; ++ch)
-    wr32(a + 4 * ch, no_animal(ch) ? a_no_feralux.address() : feralux_script_of(ch));
-}};
+const GameArray<u32, 37> feralux_table{
+    "feralux_table", [](u32 a) {
+      for (u32 ch = 0; ch < 37; ++ch)
+        wr32(a + 4 * ch, no_animal(ch) ? a_no_feralux.address() : feralux_script_of(ch));
+    }};
 
 VZ_ROUTINE(do_feralux) {
   VZ_BEGIN(do_feralux);

@@ -16,8 +16,8 @@ namespace vz {
 extern const GameArray<u32, 37> feralux_table;
 
 // Entry and transformation (feralux.cpp).
-VZ_DECLARE(no_feralux);         // table row: 64 ticks, then feralux_finish
-VZ_DECLARE(turn_into_animal);   // jsrp: the blast that hides the fighter; returns invisible
+VZ_DECLARE(no_feralux);        // table row: 64 ticks, then feralux_finish
+VZ_DECLARE(turn_into_animal);  // jsrp: the blast that hides the fighter; returns invisible
 // jsrp: rA9 the morph script, rA10 the pause after part 1. Returns with rA9 at part 2. A process
 // call here, so the caller's rA11 is kept.
 VZ_DECLARE(animal_pal_morph);
@@ -32,7 +32,8 @@ VZ_DECLARE(q_feralux_far_apart);
 VZ_DECLARE(q_feralux_close_in);
 VZ_DECLARE(q_feralux_landed);
 // The pause after the morph of most fighters, and of the three that differ.
-constexpr u32 kMorphPause = 18, kMorphPauseTavro = 64, kMorphPauseQuilla = 1, kMorphPauseVaelis = 10;
+constexpr u32 kMorphPause = 18, kMorphPauseTavro = 64, kMorphPauseQuilla = 1,
+              kMorphPauseVaelis = 10;
 
 // Body effects (feralux_victims.cpp).
 // Plain call in the loser's process, rA8 his object: he is hidden and replaced by his cut-up
@@ -45,15 +46,15 @@ VZ_DECLARE(kill_and_stop_scrolling);  // plain call: the camera frozen, its proc
 VZ_DECLARE(center_and_ground_me);
 // jsrp in the winner's process: rA2 the scale delta, the steps-per-round cell the count.
 VZ_DECLARE(scale_steps);
-VZ_DECLARE(scared_pose);              // plain call
-VZ_DECLARE(redazaze_flame);           // process (id 0x201) on the attacker's object
-VZ_DECLARE(refused_finish);           // jump: ends a finish that did not kill
+VZ_DECLARE(scared_pose);     // plain call
+VZ_DECLARE(redazaze_flame);  // process (id 0x201) on the attacker's object
+VZ_DECLARE(refused_finish);  // jump: ends a finish that did not kill
 // Victim routines, handed over with takeover_him.
 VZ_DECLARE(bit_in_half);
 VZ_DECLARE(scared_and_shaking);
 VZ_DECLARE(r_scared_of_skunk);
 VZ_DECLARE(r_anteater_suck);
-VZ_DECLARE(r_teledeth_flash);         // effect 63, then r_rodav_teledeth
+VZ_DECLARE(r_teledeth_flash);  // effect 63, then r_rodav_teledeth
 VZ_DECLARE(victim_explode);
 VZ_DECLARE(victim_burst);
 VZ_DECLARE(r_bat_bite);
@@ -84,7 +85,7 @@ constexpr u32 kBleedTicks = 320, kBleedEvery = 5;
 // part of the fighter's data no move cell uses.
 struct FinishCells : ProcData<FinishCells, 64> {
   u8 pad32[34];
-  i16 pflags;            // 66: the fighter's flag word
+  i16 pflags;  // 66: the fighter's flag word
   u8 pad68[48];
   i16 pbase_x;           // 116: the base x of a scaled object
   i32 pscale_step;       // 118: the scale delta of each step

@@ -4,7 +4,11 @@
 // turns back and poses or leaves the animal on screen with the kind completed.
 #include "game/finishing/feralux_scripts.h"
 
+#include "content/anim_content.h"
+#include "content/animal_content.h"
+#include "content/manifest.h"
 #include "game/data/vars.h"
+#include "game/effects/blood.h"
 #include "game/fighters/characters.h"
 #include "game/fighters/control.h"
 #include "game/fighters/drone_finish.h"
@@ -15,7 +19,6 @@
 #include "game/finishing/grimtides_0_8.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/char_lookup.h"
-#include "game/effects/blood.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/fx_table.h"
@@ -28,10 +31,7 @@
 #include "game/kernel/random.h"
 #include "game/kernel/round_services.h"
 #include "game/kernel/sound_req.h"
-#include "content/manifest.h"
 #include "host/machine/regs.h"
-#include "content/anim_content.h"
-#include "content/animal_content.h"
 
 namespace vz {
 
@@ -51,11 +51,14 @@ namespace {
 
 constexpr u32 kFerWords = fer_items::kMaxItems + 2;
 constexpr u32 kFerUntilCap = 512;  // a walk or flight that never arrives still ends
-constexpr u32 kFerMorphSound = 39, kFerRoarSound = 146, kFerStompSound = 218, kFerBleedA = 36, kFerBleedB = 37;
+constexpr u32 kFerMorphSound = 39, kFerRoarSound = 146, kFerStompSound = 218, kFerBleedA = 36,
+              kFerBleedB = 37;
 constexpr u32 kFerRepellProcId = 9;
 
 u32 fer_px(i32 n) { return static_cast<u32>(n) << 16; }
-u32 fer_pack(i32 lo, i32 hi) { return static_cast<u16>(lo) | static_cast<u32>(static_cast<u16>(hi)) << 16; }
+u32 fer_pack(i32 lo, i32 hi) {
+  return static_cast<u16>(lo) | static_cast<u32>(static_cast<u16>(hi)) << 16;
+}
 
 // The word a content item becomes in the bank of fighter `ch`: a pose names his animal's picture.
 u32 fer_frame_word(int ch, int16_t item) {
@@ -122,10 +125,12 @@ using namespace feralux_scripts;
 
 // The animals' animations in a block of their own rather than the fighters' second tables; each
 // stands for the entry N/2 its content names (same parts, same frame counts).
-const GameArray<u32, fer_items::kAnims * kFerWords> feralux_anims{"feralux_anims", [](u32 a) {
-  for (int k = 0; k < fer_items::kAnims; ++k)
-    fer_write_script(a + 4 * kFerWords * static_cast<u32>(k), fer_items::script(FerAnim(k)), fer_items::owner_of(FerAnim(k)));
-}};
+const GameArray<u32, fer_items::kAnims * kFerWords> feralux_anims{
+    "feralux_anims", [](u32 a) {
+      for (int k = 0; k < fer_items::kAnims; ++k)
+        fer_write_script(a + 4 * kFerWords * static_cast<u32>(k), fer_items::script(FerAnim(k)),
+                         fer_items::owner_of(FerAnim(k)));
+    }};
 
 u32 feralux_anim(FerAnim a) { return feralux_anims.addr() + 4 * kFerWords * static_cast<u32>(a); }
 
@@ -225,7 +230,9 @@ void fer_xvel_forward(i32 v) {
   set_facing_xvel();
   rA0 = s0;
 }
-void fer_his_xvel_away(i32 v) { as_him([v] { fer_xvel_toward(-v); }); }
+void fer_his_xvel_away(i32 v) {
+  as_him([v] { fer_xvel_toward(-v); });
+}
 void fer_take(u32 routine) { takeover_him_with(routine); }
 void fer_rate(u32 ticks) {
   const u32 s0 = rA0;
@@ -297,18 +304,18 @@ void fer_own_animation(FerAnim a) {
 
 // ---- the morph style ----
 
-#define VZ_MORPH(ch, pause)                       \
-  rA9 = feralux_anim(fer_items::morph_of(ch));   \
-  rA10 = pause;                                   \
+#define VZ_MORPH(ch, pause)                    \
+  rA9 = feralux_anim(fer_items::morph_of(ch)); \
+  rA10 = pause;                                \
   VZ_JSRP(a_animal_pal_morph)
 #define VZ_PART_AT(ticks) \
   rA0 = ticks;            \
   VZ_JSRP(a_mframew)
-#define VZ_FRAMES_AT(n, ticks)       \
-  rA0 = (n) | (ticks) << 16;         \
+#define VZ_FRAMES_AT(n, ticks) \
+  rA0 = (n) | (ticks) << 16;   \
   VZ_JSRP(a_animate_a0_frames)
-#define VZ_BACK(ch)                              \
-  rA9 = feralux_anim(fer_items::morph_of(ch));  \
+#define VZ_BACK(ch)                            \
+  rA9 = feralux_anim(fer_items::morph_of(ch)); \
   VZ_JUMP(a_animal_morph_back)
 
 VZ_DECLARE(tavro_feralux);
@@ -342,6 +349,7 @@ VZ_DECLARE(bram_feralux);
 VZ_DECLARE(feralux_back_grounded);
 
 u32 feralux_script_of(u32 ch) {
+  // clang-format off
   const CodePoint* const rows[kCharacters] = {
       &a_tavro_feralux,   &a_quilla_feralux,  &a_morv_feralux,    &a_ashtel_feralux, &a_halvor_feralux,
       &a_dunvar_feralux,  &a_vaelis_feralux,  &a_ferrox_feralux,  &a_belvane_feralux, &a_dorin_feralux,
@@ -351,6 +359,7 @@ u32 feralux_script_of(u32 ch) {
       nullptr,            &a_vezi_elephant,   nullptr,            &a_zorrin_eel,     &a_tyvask_feralux,
       nullptr,            &a_bram_feralux,    nullptr,            nullptr,           nullptr,
       nullptr,            nullptr};
+  // clang-format on
   return ch < kCharacters && rows[ch] ? rows[ch]->address() : 0;
 }
 
@@ -1029,7 +1038,8 @@ VZ_ROUTINE(tyvask_feralux) {
   fer_stop();
   rA10 = 20;
   VZ_JSRP(a_animate_ticks);
-  rA11 = his_object() ? static_cast<u32>(obj_x(obj(his_object()))) : static_cast<u32>(obj_x(obj(rA8)));
+  rA11 =
+      his_object() ? static_cast<u32>(obj_x(obj(his_object()))) : static_cast<u32>(obj_x(obj(rA8)));
   // The animal's frames are as tall as the fighter, so even risen it shares the loser's height
   // band, and the push-apart would hold it off him.
   sans_repell_for_good();

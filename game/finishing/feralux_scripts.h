@@ -3,10 +3,10 @@
 // into game memory from the data generator's content.
 #pragma once
 
+#include "content/feralux_content.h"
 #include "host/machine/code.h"
 #include "host/machine/image.h"
 #include "host/machine/types.h"
-#include "content/feralux_content.h"
 
 namespace vz {
 

@@ -2,29 +2,29 @@
 // (each runs in the loser's own process after the takeover, "him" being the winner), the body
 // effects (the cut-up body, the halves, the frozen camera), the scared pose, the flame, the
 // scaled-and-grounded object and the tail of a finish that did not kill.
+#include "content/grimtide_content.h"
 #include "game/data/vars.h"
+#include "game/effects/blood.h"
 #include "game/fighters/characters.h"
 #include "game/fighters/falls.h"
 #include "game/fighters/reactions.h"
 #include "game/finishing/feralux.h"
 #include "game/finishing/finishing.h"
+#include "game/flow/game_flow.h"
+#include "game/flow/round.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/char_lookup.h"
-#include "game/effects/blood.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/fx_table.h"
-#include "game/flow/game_flow.h"
 #include "game/kernel/motion.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/objutil.h"
 #include "game/kernel/proc.h"
-#include "game/flow/round.h"
 #include "game/kernel/round_services.h"
 #include "game/kernel/shake.h"
 #include "game/kernel/sound_req.h"
 #include "host/machine/regs.h"
-#include "content/grimtide_content.h"
 
 namespace vz {
 
@@ -36,14 +36,16 @@ VZ_DECLARE(gravity_ani_ysize);
 namespace feralux_victims {
 namespace {
 
-constexpr u32 kAniWrithe = 28, kAniKnocked = 30, kAniRunBleeding = 32, kAniRunOff = 70, kAniScared = 72;
+constexpr u32 kAniWrithe = 28, kAniKnocked = 30, kAniRunBleeding = 32, kAniRunOff = 70,
+              kAniScared = 72;
 constexpr u32 kAniFlameSecond = 15;
 constexpr u32 kBiteFall = 0x6000;  // 0.375 px a tick per tick
 constexpr i32 kBiteZ = 82;
 constexpr u32 kSoundFlame = 31, kSoundBleedA = 36, kSoundBleedB = 37;
 // The burst effect's white flash lasts 6 ticks; the blown-up body is seen 8 more.
 constexpr u32 kBurstFlashTicks = 6, kBurstShownTicks = 8;
-constexpr u32 kFxExplode = 32, kFxBurst = 21, kFxFlashBurst = 24, kFxTeledeth = 56, kFxTeleFlash = 63;
+constexpr u32 kFxExplode = 32, kFxBurst = 21, kFxFlashBurst = 24, kFxTeledeth = 56,
+              kFxTeleFlash = 63;
 constexpr u32 kBloodBite = 1, kBloodHalves = 8, kBloodRun = 5, kBloodMaul = 7;
 constexpr i32 kAnteaterDx = -54, kAnteaterLowDy = 32;
 constexpr u32 kAnteaterLowChar = 11;
@@ -207,7 +209,8 @@ VZ_ROUTINE(bite_flight) {
   if (!first_piece()) VZ_JUMP(a_wait_forever);
   rA8 = first_piece();
   obj(rA8).ozval = kBiteZ;
-  obj(rA8).oxvel = static_cast<i32>((obj(rA8).oflags & kFlipX) ? static_cast<u32>(-static_cast<i32>(kX)) : kX);
+  obj(rA8).oxvel =
+      static_cast<i32>((obj(rA8).oflags & kFlipX) ? static_cast<u32>(-static_cast<i32>(kX)) : kX);
   rA10 = kBiteFall;
   VZ_JSRP(a_gravity_ani_ysize);
   rsnd_stab();
@@ -426,7 +429,8 @@ VZ_ROUTINE(refused_finish) {
   rA0 = kGameProcId;
   rA1 = 0xFFFFFFFF;
   existp();
-  if (!rZ && proc(rA0).pwake == wait_grimtide_finish.address()) proc(rA0).pwake = finish_phase_exit.address();
+  if (!rZ && proc(rA0).pwake == wait_grimtide_finish.address())
+    proc(rA0).pwake = finish_phase_exit.address();
   VZ_JUMP(a_victory_animation);
 }
 
@@ -461,7 +465,8 @@ VZ_ROUTINE(r_eel_shock) {
   VZ_BEGIN(r_eel_shock);
   call(a_scared_pose);
   VZ_SLEEP(15);
-  for (finish_cells(rA13).pcountdown = 8; finish_cells(rA13).pcountdown; --finish_cells(rA13).pcountdown) {
+  for (finish_cells(rA13).pcountdown = 8; finish_cells(rA13).pcountdown;
+       --finish_cells(rA13).pcountdown) {
     call(a_player_froze_pal);
     rA0 = 8;
     his_ochar_sound();

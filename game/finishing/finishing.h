@@ -35,13 +35,13 @@ extern const GameArray<u32, 37> grimtide_2_table;
 VZ_DECLARE(non_violent_finish);
 
 // The frame (death_blow.cpp).
-VZ_DECLARE(grimtide_start);        // jsrp: the prologue of every first-table script
-VZ_DECLARE(ravagix_start_pause);   // plain call: init_death_blow with kind 6
+VZ_DECLARE(grimtide_start);       // jsrp: the prologue of every first-table script
+VZ_DECLARE(ravagix_start_pause);  // plain call: init_death_blow with kind 6
 // Plain call, rA1 the kind. Violence off: nothing recorded, rC = 1 and the caller parks its
 // process for good; else rC = 0.
 VZ_DECLARE(init_death_blow);
-VZ_DECLARE(make_db_tone);          // process, id 0x100
-VZ_DECLARE(death_blow_fader);      // process, id 0x101
+VZ_DECLARE(make_db_tone);      // process, id 0x100
+VZ_DECLARE(death_blow_fader);  // process, id 0x101
 void sans_repell_for_good();
 // The match has a third or fourth fighter (their art is loaded for the finishing move).
 bool third_or_fourth_fighter();

@@ -3,18 +3,20 @@
 // own, then the completion and the victory pose (or the winner left where the move put him).
 #include "game/finishing/grimtides_0_8.h"
 
+#include "content/anim_content.h"
+#include "content/grimtide_content.h"
 #include "game/data/vars.h"
+#include "game/effects/blood.h"
+#include "game/effects/fx_art.h"
 #include "game/fighters/anitabs.h"
 #include "game/fighters/characters.h"
 #include "game/finishing/blocks.h"
 #include "game/finishing/finishing.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/char_lookup.h"
-#include "game/effects/blood.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/frames.h"
-#include "game/effects/fx_art.h"
 #include "game/kernel/fx_table.h"
 #include "game/kernel/motion.h"
 #include "game/kernel/objects.h"
@@ -29,8 +31,6 @@
 #include "game/specials/rockets.h"
 #include "game/specials/teleports.h"
 #include "host/machine/regs.h"
-#include "content/anim_content.h"
-#include "content/grimtide_content.h"
 
 namespace vz {
 
@@ -45,7 +45,8 @@ constexpr u32 kScriptBytes = 4 * kScriptWords;
 // Blocks of the script store: Tavro's winner, his 37 victims, 37 electrocutions, three remains
 // of each of the 37.
 constexpr u32 kTavroVictimBlock = 1, kElectroBlock = kTavroVictimBlock + kCharacters,
-              kRemainsBlock = kElectroBlock + kCharacters, kScriptBlocks = kRemainsBlock + 3 * kCharacters;
+              kRemainsBlock = kElectroBlock + kCharacters,
+              kScriptBlocks = kRemainsBlock + 3 * kCharacters;
 constexpr u32 kQuillaRemains = 0, kFerroxRemains = 1, kRedazazeRemains = 2;
 
 u32 pose_ref(u32 ch, int pose) {
@@ -53,46 +54,59 @@ u32 pose_ref(u32 ch, int pose) {
 }
 
 void write_poses(u32 at, const gc::PoseScript& s, u32 ch) {
-  for (int i = 0; i < s.count; ++i, at += 4) wr32(at, s.items[size_t(i)] == gc::kEnd ? 0 : pose_ref(ch, s.items[size_t(i)]));
+  for (int i = 0; i < s.count; ++i, at += 4)
+    wr32(at, s.items[size_t(i)] == gc::kEnd ? 0 : pose_ref(ch, s.items[size_t(i)]));
   wr32(at, 0);
 }
 
 }  // namespace
 
-const GameArray<u32, kScriptBlocks * kScriptWords> grimtide_scripts{"grimtide_scripts", [](u32 a) {
-  write_poses(a, gc::kTavroWinner, 0);
-  for (u32 ch = 0; ch < kCharacters; ++ch) {
-    write_poses(a + kScriptBytes * (kTavroVictimBlock + ch), gc::kTavroVictim, ch);
-    write_poses(a + kScriptBytes * (kElectroBlock + ch), gc::kElectrocuted, ch);
-  }
-  // The remains are drawn from the victim's own figure, so they are his.
-  for (u32 ch = 0; ch < kCharacters; ++ch) {
-    write_poses(a + kScriptBytes * (kRemainsBlock + kQuillaRemains * kCharacters + ch), gc::kRemains, ch);
-    write_poses(a + kScriptBytes * (kRemainsBlock + kFerroxRemains * kCharacters + ch), gc::kRemains, ch);
-    write_poses(a + kScriptBytes * (kRemainsBlock + kRedazazeRemains * kCharacters + ch), gc::kBurntRemains, ch);
-  }
-}};
+const GameArray<u32, kScriptBlocks * kScriptWords> grimtide_scripts{
+    "grimtide_scripts", [](u32 a) {
+      write_poses(a, gc::kTavroWinner, 0);
+      for (u32 ch = 0; ch < kCharacters; ++ch) {
+        write_poses(a + kScriptBytes * (kTavroVictimBlock + ch), gc::kTavroVictim, ch);
+        write_poses(a + kScriptBytes * (kElectroBlock + ch), gc::kElectrocuted, ch);
+      }
+      // The remains are drawn from the victim's own figure, so they are his.
+      for (u32 ch = 0; ch < kCharacters; ++ch) {
+        write_poses(a + kScriptBytes * (kRemainsBlock + kQuillaRemains * kCharacters + ch),
+                    gc::kRemains, ch);
+        write_poses(a + kScriptBytes * (kRemainsBlock + kFerroxRemains * kCharacters + ch),
+                    gc::kRemains, ch);
+        write_poses(a + kScriptBytes * (kRemainsBlock + kRedazazeRemains * kCharacters + ch),
+                    gc::kBurntRemains, ch);
+      }
+    }};
 
 namespace {
 u32 script_block(u32 n) { return grimtide_scripts.addr() + kScriptBytes * n; }
 }  // namespace
 
-const GameArray<u32, 1> tavro_winner_script{"tavro_winner_script", [](u32 a) { wr32(a, script_block(0)); }};
-const GameArray<u32, kCharacters> tavro_victim_scripts{"tavro_victim_scripts", [](u32 a) {
-  for (u32 ch = 0; ch < kCharacters; ++ch) wr32(a + 4 * ch, script_block(kTavroVictimBlock + ch));
-}};
+const GameArray<u32, 1> tavro_winner_script{"tavro_winner_script",
+                                            [](u32 a) { wr32(a, script_block(0)); }};
+const GameArray<u32, kCharacters> tavro_victim_scripts{
+    "tavro_victim_scripts", [](u32 a) {
+      for (u32 ch = 0; ch < kCharacters; ++ch)
+        wr32(a + 4 * ch, script_block(kTavroVictimBlock + ch));
+    }};
 const GameArray<u32, kCharacters> ochar_electrocute_anis{"ochar_electrocute_anis", [](u32 a) {
-  for (u32 ch = 0; ch < kCharacters; ++ch) wr32(a + 4 * ch, script_block(kElectroBlock + ch));
-}};
-const GameArray<u32, kCharacters> tavro_victim_offsets{"tavro_victim_offsets", [](u32 a) {
-  for (u32 ch = 0; ch < kCharacters; ++ch) {
-    const gc::Offset o = gc::tavro_victim_offset(static_cast<int>(ch));
-    wr32(a + 4 * ch, static_cast<u16>(o.x) | static_cast<u32>(static_cast<u16>(o.y)) << 16);
-  }
-}};
-const GameArray<i16, kCharacters> dunvar_victim_xoffs{"dunvar_victim_xoffs", [](u32 a) {
-  for (u32 ch = 0; ch < kCharacters; ++ch) wr16(a + 2 * ch, static_cast<u16>(gc::dunvar_victim_xoff(static_cast<int>(ch))));
-}};
+                                                           for (u32 ch = 0; ch < kCharacters; ++ch)
+                                                             wr32(a + 4 * ch,
+                                                                  script_block(kElectroBlock + ch));
+                                                         }};
+const GameArray<u32, kCharacters> tavro_victim_offsets{
+    "tavro_victim_offsets", [](u32 a) {
+      for (u32 ch = 0; ch < kCharacters; ++ch) {
+        const gc::Offset o = gc::tavro_victim_offset(static_cast<int>(ch));
+        wr32(a + 4 * ch, static_cast<u16>(o.x) | static_cast<u32>(static_cast<u16>(o.y)) << 16);
+      }
+    }};
+const GameArray<i16, kCharacters> dunvar_victim_xoffs{
+    "dunvar_victim_xoffs", [](u32 a) {
+      for (u32 ch = 0; ch < kCharacters; ++ch)
+        wr16(a + 2 * ch, static_cast<u16>(gc::dunvar_victim_xoff(static_cast<int>(ch))));
+    }};
 
 // ---- words of these scripts ----
 
@@ -116,12 +130,14 @@ VZ_DECLARE(belvane_grimtide_1);
 VZ_DECLARE(belvane_grimtide_2);
 
 u32 grimtide_0_8_script(u32 table, u32 ch) {
-  const CodePoint* const first[] = {&a_tavro_grimtide_1, &a_quilla_kiss, &a_morv_grimtide_1, &a_ashtel_grimtide_1,
-                                    &a_halvor_grimtide_1, &a_dunvar_grimtide_1, &a_vae_scream_rip, &a_ferrox_grimtide_1,
-                                    &a_belvane_grimtide_1};
-  const CodePoint* const second[] = {&a_tavro_grimtide_2, &a_quilla_kiss_crusher, &a_morv_grimtide_2,
-                                     &a_ashtel_grimtide_2, &a_halvor_grimtide_2, &a_dunvar_grimtide_2,
-                                     &a_vaelis_grimtide_2, &a_ferrox_grimtide_2, &a_belvane_grimtide_2};
+  const CodePoint* const first[] = {
+      &a_tavro_grimtide_1,  &a_quilla_kiss,       &a_morv_grimtide_1,
+      &a_ashtel_grimtide_1, &a_halvor_grimtide_1, &a_dunvar_grimtide_1,
+      &a_vae_scream_rip,    &a_ferrox_grimtide_1, &a_belvane_grimtide_1};
+  const CodePoint* const second[] = {
+      &a_tavro_grimtide_2,  &a_quilla_kiss_crusher, &a_morv_grimtide_2,
+      &a_ashtel_grimtide_2, &a_halvor_grimtide_2,   &a_dunvar_grimtide_2,
+      &a_vaelis_grimtide_2, &a_ferrox_grimtide_2,   &a_belvane_grimtide_2};
   return ch < 9 ? (table == 1 ? first : second)[ch]->address() : 0;
 }
 
@@ -186,8 +202,10 @@ void pal_of_first_frame(bool player) {
   if (!is_header(hdr)) return;
   const u32 s0 = rA0;
   rA0 = sext16(static_cast<u16>(frame_palette_on_a8(hdr)));
-  if (player) call(a_player_swpal);
-  else swpal();
+  if (player)
+    call(a_player_swpal);
+  else
+    swpal();
   rA0 = s0;
 }
 // A multi-part object of script rA9, with my object id, in front of both fighters on `on`;
@@ -227,7 +245,9 @@ namespace {
 u32 remains_for(u32 which) { return script_block(kRemainsBlock + which * kCharacters + my_ch()); }
 }  // namespace
 
-u32 common_remains_of(u32 ch) { return script_block(kRemainsBlock + kQuillaRemains * kCharacters + ch % kCharacters); }
+u32 common_remains_of(u32 ch) {
+  return script_block(kRemainsBlock + kQuillaRemains * kCharacters + ch % kCharacters);
+}
 
 VZ_DECLARE(remains_common);
 
@@ -386,8 +406,10 @@ VZ_ROUTINE(scream_skeleton) {
     const u32 victim = rA8, winner = rA10 ? rA10 : his_object();
     if (!winner) VZ_SUCIDE;
     const bool vaelis = ch_of(winner) == kVaelisCh;
-    if (ch_of(victim) == kIrrathCh) rA9 = vaelis ? a_ir_skel.addr() : a_nj_ir_skel.addr();
-    else rA9 = vaelis ? a_normal_skel.addr() : a_nj_normal_skel.addr();
+    if (ch_of(victim) == kIrrathCh)
+      rA9 = vaelis ? a_ir_skel.addr() : a_nj_ir_skel.addr();
+    else
+      rA9 = vaelis ? a_normal_skel.addr() : a_nj_normal_skel.addr();
     rA8 = winner;
     const u32 skel = front_object(victim);
     if (!skel) VZ_SUCIDE;
@@ -1109,8 +1131,10 @@ VZ_ROUTINE(halvor_grimtide_2) {
     rA10 = his_object();
     rA9 = s9;
   }
-  if (rA11) double_next_a9();
-  else do_next_a9_frame();
+  if (rA11)
+    double_next_a9();
+  else
+    do_next_a9_frame();
   VZ_SLEEP(6);
   do_next_a9_frame();
   {

@@ -19,10 +19,10 @@ extern const GameArray<u32, kCharacters> ochar_electrocute_anis;
 extern const GameArray<u32, 1> tavro_winner_script;  // the script's address
 
 // Shared victim routines several scripts hand out.
-VZ_DECLARE(r_remains);         // Quilla's remains
-VZ_DECLARE(r_remains_facing);  // Ferrox's remains, facing the winner, the camera on the victim
-VZ_DECLARE(r_remains_centred);  // Redazaze's remains, the camera on the victim
-VZ_DECLARE(r_scream_ripped);   // rA11 the ripped-body table, rA10 the winner's object
+VZ_DECLARE(r_remains);           // Quilla's remains
+VZ_DECLARE(r_remains_facing);    // Ferrox's remains, facing the winner, the camera on the victim
+VZ_DECLARE(r_remains_centred);   // Redazaze's remains, the camera on the victim
+VZ_DECLARE(r_scream_ripped);     // rA11 the ripped-body table, rA10 the winner's object
 VZ_DECLARE(electrocute_rounds);  // process call, rA11 rounds
 // The common remains of character `ch`, drawn from his own figure (remains_common plays a
 // remains script on the victim in rA8).

@@ -9,7 +9,9 @@
 #include "content/anim_content.h"
 #include "content/grimtide_content.h"
 #include "content/roster.h"
+#include "game/arena/scroll.h"
 #include "game/data/vars.h"
+#include "game/effects/blood.h"
 #include "game/fighters/characters.h"
 #include "game/fighters/control.h"
 #include "game/fighters/falls.h"
@@ -20,15 +22,14 @@
 #include "game/finishing/feralux.h"
 #include "game/finishing/finishing.h"
 #include "game/finishing/grimtides_0_8.h"
+#include "game/flow/game_flow.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/char_lookup.h"
-#include "game/effects/blood.h"
 #include "game/kernel/fades.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/frames.h"
 #include "game/kernel/fx_table.h"
-#include "game/flow/game_flow.h"
 #include "game/kernel/motion.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/objutil.h"
@@ -37,7 +38,6 @@
 #include "game/kernel/proc_data.h"
 #include "game/kernel/random.h"
 #include "game/kernel/round_services.h"
-#include "game/arena/scroll.h"
 #include "game/kernel/shake.h"
 #include "game/kernel/sound_req.h"
 #include "game/kernel/switches.h"
@@ -58,36 +58,45 @@ struct OffsetRow {
   i16 frozen, back_x, back_y, impale_x, impale_y, dark_x, dark_y;
 };
 constexpr OffsetRow kOffsetRows[kCharacters] = {
-    {158, 26, -11, -84, 0, 71, 0},   {154, 10, 6, -84, 0, 67, 6},    {151, 10, 6, -92, 0, 48, 14},
-    {157, 8, 8, -90, 0, 56, 5},      {146, 10, 6, -84, 0, 65, -1},   {171, -6, 6, -96, 0, 71, 5},
-    {158, 0, 0, -86, 0, 97, 17},     {168, 0, -6, -84, 0, 67, 5},    {168, 0, -6, -84, 0, 67, 5},
-    {144, 8, 6, -80, 0, 49, 0},      {151, 8, 6, -86, 0, 68, 8},     {158, 8, 6, -84, 0, 34, 5},
-    {144, 8, 6, -98, 8, 81, 6},      {145, 8, 6, -88, 0, 58, 0},     {168, 0, -6, -84, 0, 67, 5},
-    {151, 4, 0, -84, 0, 73, 4},      {151, 4, 0, -84, 0, 73, 4},     {151, 4, 0, -84, 0, 73, 4},
-    {164, 8, 5, -88, 4, 68, 2},      {164, 8, 5, -88, 4, 68, 2},     {164, 8, 5, -88, 4, 68, 2},
-    {164, 8, 5, -88, 4, 68, 2},      {164, 8, 5, -88, 4, 68, 2},     {164, 8, 5, -88, 4, 68, 2},
-    {0, 0, 0, 0, 0, 0, 0},           {0, 0, 0, 0, 0, 0, 0},          {164, 8, 5, -88, 4, 68, 2},
-    {164, 8, 5, -88, 4, 68, 2},      {152, 0, -11, -84, 0, 68, 0},   {145, 0, -11, -92, 6, 68, 6},
-    {0, 0, 0, 0, 0, 0, 0},           {155, 0, -11, -84, 0, 68, 2},   {0, 0, 0, 0, 0, 0, 0},
-    {153, 0, -11, -84, 28, 59, 2},   {162, -8, 0, -88, 0, 59, 2},    {151, 0, -11, -96, 6, 68, 10},
+    {158, 26, -11, -84, 0, 71, 0},  {154, 10, 6, -84, 0, 67, 6},  {151, 10, 6, -92, 0, 48, 14},
+    {157, 8, 8, -90, 0, 56, 5},     {146, 10, 6, -84, 0, 65, -1}, {171, -6, 6, -96, 0, 71, 5},
+    {158, 0, 0, -86, 0, 97, 17},    {168, 0, -6, -84, 0, 67, 5},  {168, 0, -6, -84, 0, 67, 5},
+    {144, 8, 6, -80, 0, 49, 0},     {151, 8, 6, -86, 0, 68, 8},   {158, 8, 6, -84, 0, 34, 5},
+    {144, 8, 6, -98, 8, 81, 6},     {145, 8, 6, -88, 0, 58, 0},   {168, 0, -6, -84, 0, 67, 5},
+    {151, 4, 0, -84, 0, 73, 4},     {151, 4, 0, -84, 0, 73, 4},   {151, 4, 0, -84, 0, 73, 4},
+    {164, 8, 5, -88, 4, 68, 2},     {164, 8, 5, -88, 4, 68, 2},   {164, 8, 5, -88, 4, 68, 2},
+    {164, 8, 5, -88, 4, 68, 2},     {164, 8, 5, -88, 4, 68, 2},   {164, 8, 5, -88, 4, 68, 2},
+    {0, 0, 0, 0, 0, 0, 0},          {0, 0, 0, 0, 0, 0, 0},        {164, 8, 5, -88, 4, 68, 2},
+    {164, 8, 5, -88, 4, 68, 2},     {152, 0, -11, -84, 0, 68, 0}, {145, 0, -11, -92, 6, 68, 6},
+    {0, 0, 0, 0, 0, 0, 0},          {155, 0, -11, -84, 0, 68, 2}, {0, 0, 0, 0, 0, 0, 0},
+    {153, 0, -11, -84, 28, 59, 2},  {162, -8, 0, -88, 0, 59, 2},  {151, 0, -11, -96, 6, 68, 10},
     {150, 8, -11, -92, 12, 68, 10},
 };
-u32 xy_word(i16 x, i16 y) { return static_cast<u16>(x) | static_cast<u32>(static_cast<u16>(y)) << 16; }
+u32 xy_word(i16 x, i16 y) {
+  return static_cast<u16>(x) | static_cast<u32>(static_cast<u16>(y)) << 16;
+}
 }  // namespace
 
-const GameArray<i16, kCharacters> ochar_frozen_x_offsets{"ochar_frozen_x_offsets", [](u32 a) {
-  for (u32 ch = 0; ch < kCharacters; ++ch) wr16(a + 2 * ch, static_cast<u16>(kOffsetRows[ch].frozen));
-}};
-const GameArray<u32, kCharacters> ochar_broken_back_offsets{"ochar_broken_back_offsets", [](u32 a) {
-  for (u32 ch = 0; ch < kCharacters; ++ch) wr32(a + 4 * ch, xy_word(kOffsetRows[ch].back_x, kOffsetRows[ch].back_y));
-}};
-const GameArray<u32, kCharacters> ochar_impale_offsets{"ochar_impale_offsets", [](u32 a) {
-  for (u32 ch = 0; ch < kCharacters; ++ch)
-    wr32(a + 4 * ch, xy_word(kOffsetRows[ch].impale_x, kOffsetRows[ch].impale_y));
-}};
-const GameArray<u32, kCharacters> ochar_dark_victim_offsets{"ochar_dark_victim_offsets", [](u32 a) {
-  for (u32 ch = 0; ch < kCharacters; ++ch) wr32(a + 4 * ch, xy_word(kOffsetRows[ch].dark_x, kOffsetRows[ch].dark_y));
-}};
+const GameArray<i16, kCharacters> ochar_frozen_x_offsets{
+    "ochar_frozen_x_offsets", [](u32 a) {
+      for (u32 ch = 0; ch < kCharacters; ++ch)
+        wr16(a + 2 * ch, static_cast<u16>(kOffsetRows[ch].frozen));
+    }};
+const GameArray<u32, kCharacters> ochar_broken_back_offsets{
+    "ochar_broken_back_offsets", [](u32 a) {
+      for (u32 ch = 0; ch < kCharacters; ++ch)
+        wr32(a + 4 * ch, xy_word(kOffsetRows[ch].back_x, kOffsetRows[ch].back_y));
+    }};
+const GameArray<u32, kCharacters> ochar_impale_offsets{
+    "ochar_impale_offsets", [](u32 a) {
+      for (u32 ch = 0; ch < kCharacters; ++ch)
+        wr32(a + 4 * ch, xy_word(kOffsetRows[ch].impale_x, kOffsetRows[ch].impale_y));
+    }};
+const GameArray<u32, kCharacters> ochar_dark_victim_offsets{
+    "ochar_dark_victim_offsets", [](u32 a) {
+      for (u32 ch = 0; ch < kCharacters; ++ch)
+        wr32(a + 4 * ch, xy_word(kOffsetRows[ch].dark_x, kOffsetRows[ch].dark_y));
+    }};
 
 VZ_DECLARE(derod_grimtide_1);
 VZ_DECLARE(zophira_grimtide_1);
@@ -230,13 +239,14 @@ VZ_ROUTINE(victim_gone_explode) {
 // ---- 14 Derod ----
 
 // The earth: its first picture, the second picture's palette, the second picture.
-const GameArray<u32, 4> a_earth{"a_earth", [](u32 a) {
-  namespace gc = content::grimtides;
-  wr32(a, content::anims::zap_frame(gc::kEarthBank, gc::kEarthZapFrames[0]));
-  wr32(a + 4, kAniSwpal);
-  wr32(a + 8, content::anims::zap_frame(gc::kEarthBank, gc::kEarthZapFrames[1]));
-  wr32(a + 12, 0);
-}};
+const GameArray<u32, 4> a_earth{
+    "a_earth", [](u32 a) {
+      namespace gc = content::grimtides;
+      wr32(a, content::anims::zap_frame(gc::kEarthBank, gc::kEarthZapFrames[0]));
+      wr32(a + 4, kAniSwpal);
+      wr32(a + 8, content::anims::zap_frame(gc::kEarthBank, gc::kEarthZapFrames[1]));
+      wr32(a + 12, 0);
+    }};
 
 VZ_DECLARE(derod_bouncer);
 
@@ -824,7 +834,8 @@ VZ_ROUTINE(derod_inflate) {
   VZ_SLEEP(1);
   rA9 = kScaleOne;
   obj(rA8).oscale = rA9;
-  for (finish_cells(rA13).prounds = 8; finish_cells(rA13).prounds <= 16; finish_cells(rA13).prounds += 4) {
+  for (finish_cells(rA13).prounds = 8; finish_cells(rA13).prounds <= 16;
+       finish_cells(rA13).prounds += 4) {
     finish_cells(rA13).psteps_per_round = finish_cells(rA13).prounds;
     rA2 = kScaleStep;
     VZ_JSRP(a_scale_steps);
@@ -1037,7 +1048,8 @@ VZ_ROUTINE(grisk_grimtide_2) {
   set_obj_y(obj(rA8), ground_y.get() - kComeDownY);
   obj(rA8).ograv = kComeDownGrav;
   obj(rA8).oyvel = kComeDownYVel;
-  while (static_cast<u32>(obj_y(obj(rA8)) - 16) > static_cast<u32>(fighter(rA13).pground)) VZ_SLEEP(1);
+  while (static_cast<u32>(obj_y(obj(rA8)) - 16) > static_cast<u32>(fighter(rA13).pground))
+    VZ_SLEEP(1);
   lead1(35);
   if (rA9 && rd32(rA9)) do_next_a9_frame();
   face_opponent();
@@ -1143,7 +1155,8 @@ VZ_ROUTINE(dido_grimtide_1) {
 }
 
 namespace grim1736 {
-constexpr i32 kSliceRise = -(11 << 16), kStackDrop = 240, kStackFallVel = 2 << 16, kStackGrav = 0x5000;
+constexpr i32 kSliceRise = -(11 << 16), kStackDrop = 240, kStackFallVel = 2 << 16,
+              kStackGrav = 0x5000;
 constexpr u32 kSliceGap = 9, kSliceRest = 30;
 // How far an upside-down piece's lowest row lies below its anchor: its picture mirrored about it.
 i32 upside_down_below(u32 piece) { return obj_y(obj(piece)) - highest_of(piece); }
@@ -1199,8 +1212,9 @@ struct Bolt {
   bool mirrored;
   u32 wait;
 };
-constexpr Bolt kBolts[12] = {{false, 50}, {false, 40}, {true, 30}, {false, 20}, {true, 10}, {true, 10},
-                             {false, 10}, {true, 10},  {false, 9}, {true, 9},   {false, 8}, {true, 8}};
+constexpr Bolt kBolts[12] = {{false, 50}, {false, 40}, {true, 30},  {false, 20},
+                             {true, 10},  {true, 10},  {false, 10}, {true, 10},
+                             {false, 9},  {true, 9},   {false, 8},  {true, 8}};
 constexpr u32 kBoltSound = 219;
 }  // namespace grim1736
 
@@ -1331,7 +1345,8 @@ VZ_ROUTINE(zorrin_grimtide_1) {
   lead2(3);
   rA11 = 3;
   VZ_JSRP(a_zr_shocker_shaker);
-  for (finish_cells(rA13).prounds = kShockRounds; finish_cells(rA13).prounds; --finish_cells(rA13).prounds) {
+  for (finish_cells(rA13).prounds = kShockRounds; finish_cells(rA13).prounds;
+       --finish_cells(rA13).prounds) {
     rA11 = 1;
     lead2(3);
     VZ_JSRP(a_zr_shocker_shaker);
@@ -1404,7 +1419,8 @@ VZ_ROUTINE(zorrin_grimtide_2) {
 }
 
 namespace grim1736 {
-constexpr i32 kBlastedAbove = 144, kBlastedGrav = 0x6000, kBlastedBounce = -(4 << 16), kBlastedZ = 85;
+constexpr i32 kBlastedAbove = 144, kBlastedGrav = 0x6000, kBlastedBounce = -(4 << 16),
+              kBlastedZ = 85;
 }  // namespace grim1736
 
 VZ_ROUTINE(zorrin_blasted) {
@@ -1484,7 +1500,8 @@ VZ_ROUTINE(tyvask_grimtide_2) {
   // On the blade: the look's frames, as many as the lift steps him through.
   rA11 = 0;
   if (const u32 him = his_object())
-    rA11 = victim_look_script(char_of(him), static_cast<int>(content::grimtides::Look::impaled_lifted));
+    rA11 = victim_look_script(char_of(him),
+                              static_cast<int>(content::grimtides::Look::impaled_lifted));
   rA10 = his_object();
   rA9 = pop();
   if (rA9) find_part2();
@@ -1761,7 +1778,12 @@ VZ_ROUTINE(tavro_old_thrown) {
     const i32 own_y = obj_y(obj(rA8));
     match_me_with_him();
     flip_multi();
-    const i32 dx = ch == roster::irrath ? -64 : ch == roster::vaelis ? -102 : -88, dy = ch == roster::irrath ? 16 : ch == roster::vaelis ? -8 : 0;
+    const i32 dx = ch == roster::irrath   ? -64
+                   : ch == roster::vaelis ? -102
+                                          : -88,
+              dy = ch == roster::irrath   ? 16
+                   : ch == roster::vaelis ? -8
+                                          : 0;
     move_multi(dx, dy);
     set_obj_y(obj(rA8), own_y + dy);
   }

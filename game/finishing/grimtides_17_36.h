@@ -32,5 +32,4 @@ constexpr u32 kGriskBounces = 5;
 // The next bounce's speed from the landing speed.
 constexpr i32 next_bounce(i32 v) { return -v - (v >> 3); }
 
-
 }  // namespace vz

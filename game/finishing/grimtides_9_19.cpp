@@ -8,6 +8,7 @@
 #include "content/grimtide_content.h"
 #include "content/roster.h"
 #include "game/data/vars.h"
+#include "game/effects/blood.h"
 #include "game/fighters/characters.h"
 #include "game/fighters/control.h"
 #include "game/finishing/blocks.h"
@@ -16,7 +17,6 @@
 #include "game/finishing/grimtides_0_8.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/char_lookup.h"
-#include "game/effects/blood.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/frames.h"
@@ -60,10 +60,12 @@ u32 grimtide_9_19_script(u32 table, u32 ch) {
     const CodePoint* first;
     const CodePoint* second;
   };
+  // clang-format off
   const Row rows[] = {{9, &a_dorin_grimtide_1, &a_dorin_grimtide_2},   {10, &a_skarn_grimtide_1, &a_skarn_grimtide_2},
                       {11, &a_irrath_grimtide_1, &a_ir_flesh_rip}, {12, &a_xerin_grimtide_1, &a_xerin_grimtide_2},
                       {13, &a_wendo_grimtide_1, &a_wendo_grimtide_2}, {15, &a_nessara_grimtide_1, &a_nessara_grimtide_2}, {14, nullptr, &a_derod_grimtide_2}, {16, &a_zove_grimtide_1, &a_zove_grimtide_2},
                       {19, &a_zavivar_grimtide_1, &a_zavivar_grimtide_2}};
+  // clang-format on
   for (const Row& r : rows)
     if (r.ch == ch) {
       const CodePoint* at = table == 1 ? r.first : r.second;
@@ -180,41 +182,51 @@ constexpr u32 kPoseWords = content::grimtides::kMaxItems + 1;
 }  // namespace grim919
 
 // Every fighter's pose script in his own bank, none for the bosses.
-const GameArray<u32, kCharacters * kPoseWords> grimtide_pose_blocks{"grimtide_pose_blocks", [](u32 a) {
-  namespace gc = content::grimtides;
-  for (u32 ch = 0; ch < kCharacters; ++ch) {
-    u32 at = a + 4 * kPoseWords * ch;
-    for (int i = 0; i < gc::kPoseScript.count; ++i, at += 4) {
-      const int item = gc::kPoseScript.items[size_t(i)];
-      wr32(at, item == gc::kEnd ? 0 : content::anims::pose_frame(static_cast<int>(ch), content::poses::Pose(item)));
-    }
-  }
-}};
-const GameArray<u32, kCharacters> ochar_pose_scripts{"ochar_pose_scripts", [](u32 a) {
-  for (u32 ch = 0; ch < kCharacters; ++ch)
-    wr32(a + 4 * ch, content::grimtides::has_pose_script(static_cast<int>(ch))
-                         ? grimtide_pose_blocks.addr() + 4 * kPoseWords * ch : 0);
-}};
+const GameArray<u32, kCharacters * kPoseWords> grimtide_pose_blocks{
+    "grimtide_pose_blocks", [](u32 a) {
+      namespace gc = content::grimtides;
+      for (u32 ch = 0; ch < kCharacters; ++ch) {
+        u32 at = a + 4 * kPoseWords * ch;
+        for (int i = 0; i < gc::kPoseScript.count; ++i, at += 4) {
+          const int item = gc::kPoseScript.items[size_t(i)];
+          wr32(at, item == gc::kEnd ? 0
+                                    : content::anims::pose_frame(static_cast<int>(ch),
+                                                                 content::poses::Pose(item)));
+        }
+      }
+    }};
+const GameArray<u32, kCharacters> ochar_pose_scripts{
+    "ochar_pose_scripts", [](u32 a) {
+      for (u32 ch = 0; ch < kCharacters; ++ch)
+        wr32(a + 4 * ch, content::grimtides::has_pose_script(static_cast<int>(ch))
+                             ? grimtide_pose_blocks.addr() + 4 * kPoseWords * ch
+                             : 0);
+    }};
 // How far before Derod the victim stands for the falling block, by his character.
-const GameArray<i16, kCharacters> ochar_fall_dists{"ochar_fall_dists", [](u32 a) {
-  constexpr i16 kDists[kCharacters] = {112, 112, 128, 128, 112, 112, 112, 128, 128, 96,  96,  93,  112,
-                                       96,  144, 112, 112, 112, 116, 116, 116, 116, 116, 116, 0,   0,
-                                       116, 116, 112, 104, 0,   112, 0,   112, 116, 106, 104};
-  for (u32 ch = 0; ch < kCharacters; ++ch) wr16(a + 2 * ch, static_cast<u16>(kDists[ch]));
-}};
+const GameArray<i16, kCharacters> ochar_fall_dists{
+    "ochar_fall_dists", [](u32 a) {
+      constexpr i16 kDists[kCharacters] = {112, 112, 128, 128, 112, 112, 112, 128, 128, 96,
+                                           96,  93,  112, 96,  144, 112, 112, 112, 116, 116,
+                                           116, 116, 116, 116, 0,   0,   116, 116, 112, 104,
+                                           0,   112, 0,   112, 116, 106, 104};
+      for (u32 ch = 0; ch < kCharacters; ++ch) wr16(a + 2 * ch, static_cast<u16>(kDists[ch]));
+    }};
 
 // The shaken victim's blur, by his character: four frames of his own figure, round again. His
 // figure's frames carry no palette of their own, so the blur keeps his (no switch to its first
 // frame's).
 constexpr u32 kBlurWords = 6;
-const GameArray<u32, kCharacters * kBlurWords> zove_shake_blur{"zove_shake_blur", [](u32 a) {
-  namespace gc = content::grimtides;
-  for (u32 ch = 0; ch < kCharacters; ++ch, a += 4 * kBlurWords) {
-    const auto f = [ch](size_t i) { return content::anims::pose_frame(static_cast<int>(ch), gc::kZoveShakeFrames[i]); };
-    const u32 words[kBlurWords] = {f(0), f(1), f(2), f(1), kAniJump, a};
-    for (u32 i = 0; i < kBlurWords; ++i) wr32(a + 4 * i, words[i]);
-  }
-}};
+const GameArray<u32, kCharacters * kBlurWords> zove_shake_blur{
+    "zove_shake_blur", [](u32 a) {
+      namespace gc = content::grimtides;
+      for (u32 ch = 0; ch < kCharacters; ++ch, a += 4 * kBlurWords) {
+        const auto f = [ch](size_t i) {
+          return content::anims::pose_frame(static_cast<int>(ch), gc::kZoveShakeFrames[i]);
+        };
+        const u32 words[kBlurWords] = {f(0), f(1), f(2), f(1), kAniJump, a};
+        for (u32 i = 0; i < kBlurWords; ++i) wr32(a + 4 * i, words[i]);
+      }
+    }};
 
 namespace grim919 {
 void write_pose_script(u32 at, const content::grimtides::PoseScript& ps, int bank) {
@@ -228,48 +240,75 @@ void write_pose_script(u32 at, const content::grimtides::PoseScript& ps, int ban
 }  // namespace grim919
 
 // Irrath's two skeleton scripts.
-const GameArray<u32, content::grimtides::kMaxItems + 1> irrath_normal_skel{"irrath_normal_skel", [](u32 a) {
-  write_pose_script(a, content::grimtides::kIrNormalSkel, content::grimtides::kSkeletonBank);
-}};
-const GameArray<u32, content::grimtides::kMaxItems + 1> irrath_ir_skel{"irrath_ir_skel", [](u32 a) {
-  write_pose_script(a, content::grimtides::kIrIrSkel, content::grimtides::kSkeletonBank);
-}};
+const GameArray<u32, content::grimtides::kMaxItems + 1> irrath_normal_skel{
+    "irrath_normal_skel", [](u32 a) {
+      write_pose_script(a, content::grimtides::kIrNormalSkel, content::grimtides::kSkeletonBank);
+    }};
+const GameArray<u32, content::grimtides::kMaxItems + 1> irrath_ir_skel{
+    "irrath_ir_skel", [](u32 a) {
+      write_pose_script(a, content::grimtides::kIrIrSkel, content::grimtides::kSkeletonBank);
+    }};
 // The victim's x shift in Irrath's flesh rip, and the skeleton's offset (x low half, y high half).
-const GameArray<i16, kCharacters> ochar_rip_xshift{"ochar_rip_xshift", [](u32 a) {
-  for (u32 ch = 0; ch < kCharacters; ++ch) wr16(a + 2 * ch, ch == roster::tavro || ch == roster::dunvar ? 0 : 16);
-}};
-const GameArray<u32, kCharacters> ochar_skel_offsets{"ochar_skel_offsets", [](u32 a) {
-  for (u32 ch = 0; ch < kCharacters; ++ch) {
-    const i16 x = ch == roster::xerin_morl ? 8 : 0;
-    const i16 y = ch == roster::quilla ? 8 : ch == roster::morv ? 16 : ch == roster::vaelis ? 6 : ch == roster::xerin_morl ? -8 : 0;
-    wr32(a + 4 * ch, static_cast<u16>(x) | static_cast<u32>(static_cast<u16>(y)) << 16);
-  }
-}};
+const GameArray<i16, kCharacters> ochar_rip_xshift{
+    "ochar_rip_xshift", [](u32 a) {
+      for (u32 ch = 0; ch < kCharacters; ++ch)
+        wr16(a + 2 * ch, ch == roster::tavro || ch == roster::dunvar ? 0 : 16);
+    }};
+const GameArray<u32, kCharacters> ochar_skel_offsets{
+    "ochar_skel_offsets", [](u32 a) {
+      for (u32 ch = 0; ch < kCharacters; ++ch) {
+        const i16 x = ch == roster::xerin_morl ? 8 : 0;
+        const i16 y = ch == roster::quilla       ? 8
+                      : ch == roster::morv       ? 16
+                      : ch == roster::vaelis     ? 6
+                      : ch == roster::xerin_morl ? -8
+                                                 : 0;
+        wr32(a + 4 * ch, static_cast<u16>(x) | static_cast<u32>(static_cast<u16>(y)) << 16);
+      }
+    }};
 
 // Skarn's first: where the victim's head sits on him.
 const GameArray<u32, kCharacters> ochar_head_offsets{"ochar_head_offsets", [](u32 a) {
-  for (u32 ch = 0; ch < kCharacters; ++ch) {
-    i16 x = 0, y = 0;
-    switch (ch) {
-      case 0: case 33: y = -40; break;
-      case 1: case 2: case 3: case 4: case 5: case 7: case 8: case 14: y = -44; break;
-      case 6: y = -42; break;
-      case 9: y = -34; break;
-      case 11: case 13: y = 6; break;
-      case 12: y = 8; break;
-      case 15: case 16: case 17: x = -3; break;
-      case 18: case 19: case 20: case 21: case 22: case 23: case 26: case 27: x = -3, y = -48; break;
-      case 28: x = -5, y = -44; break;
-      case 29: x = -6, y = -44; break;
-      case 31: x = -2, y = -40; break;
-      case 34: x = 3, y = -44; break;
-      case 35: x = -8, y = -44; break;
-      default: break;
-    }
-    wr16(a + 4 * ch, static_cast<u16>(x));
-    wr16(a + 4 * ch + 2, static_cast<u16>(y));
-  }
-}};
+                                                       for (u32 ch = 0; ch < kCharacters; ++ch) {
+                                                         i16 x = 0, y = 0;
+                                                         switch (ch) {
+                                                           case 0:
+                                                           case 33: y = -40; break;
+                                                           case 1:
+                                                           case 2:
+                                                           case 3:
+                                                           case 4:
+                                                           case 5:
+                                                           case 7:
+                                                           case 8:
+                                                           case 14: y = -44; break;
+                                                           case 6: y = -42; break;
+                                                           case 9: y = -34; break;
+                                                           case 11:
+                                                           case 13: y = 6; break;
+                                                           case 12: y = 8; break;
+                                                           case 15:
+                                                           case 16:
+                                                           case 17: x = -3; break;
+                                                           case 18:
+                                                           case 19:
+                                                           case 20:
+                                                           case 21:
+                                                           case 22:
+                                                           case 23:
+                                                           case 26:
+                                                           case 27: x = -3, y = -48; break;
+                                                           case 28: x = -5, y = -44; break;
+                                                           case 29: x = -6, y = -44; break;
+                                                           case 31: x = -2, y = -40; break;
+                                                           case 34: x = 3, y = -44; break;
+                                                           case 35: x = -8, y = -44; break;
+                                                           default: break;
+                                                         }
+                                                         wr16(a + 4 * ch, static_cast<u16>(x));
+                                                         wr16(a + 4 * ch + 2, static_cast<u16>(y));
+                                                       }
+                                                     }};
 
 // ---- Dorin Vey ----
 
@@ -319,7 +358,8 @@ VZ_ROUTINE(dorin_pulled_in) {
     // Moved by hand: a fighter's own velocity is only applied while he is in control.
     if (const u32 him = his_object()) {
       DispObj& o = obj(rA8);
-      const i32 step = obj_x(obj(him)) < obj_x(o) ? -static_cast<i32>(rA10) : static_cast<i32>(rA10);
+      const i32 step =
+          obj_x(obj(him)) < obj_x(o) ? -static_cast<i32>(rA10) : static_cast<i32>(rA10);
       o.oxval = add_wrap(o.oxval, step);
     }
     VZ_SLEEP(1);
@@ -448,8 +488,8 @@ VZ_ROUTINE(ir_skeleton) {
     // raised by the difference, it stands on the victim's feet.
     const i32 feet = ochar_ground_offsets.get(char_of(victim)) - kSkeletonGround;
     rA8 = attacker;
-    const u32 skel =
-        multipart_on(victim, static_cast<i16>(off), static_cast<i16>(off >> 16) + feet, obj(victim).ozval);
+    const u32 skel = multipart_on(victim, static_cast<i16>(off), static_cast<i16>(off >> 16) + feet,
+                                  obj(victim).ozval);
     if (skel) {
       rA8 = skel;
       while (rd32(rA9) && rd32(rA9 + 4)) rA9 += 4;  // the script's last frame
@@ -535,7 +575,8 @@ VZ_ROUTINE(xerin_lay_frame) {
   ochar_sound_of(7);
   {
     const u32 me_o = rA8;
-    rA5 = content::anims::pose_frame(static_cast<int>(char_of(me_o)), content::grimtides::kXerinLaidFrame);
+    rA5 = content::anims::pose_frame(static_cast<int>(char_of(me_o)),
+                                     content::grimtides::kXerinLaidFrame);
     gso_dmawnz();
     if (rA8) {
       obj(rA8).oid = obj(me_o).oid;
@@ -646,9 +687,16 @@ VZ_ROUTINE(nessara_grimtide_1) {
 }
 
 // His stretch script from its start, shifted for the fighters whose frames sit higher or lower.
-i32 stretch_dy(u16 ch) { return ch == roster::bram_zavo ? -50 : ch == roster::zorrin ? 20 : ch == roster::dorin_vey_old ? -27 : 0; }
+i32 stretch_dy(u16 ch) {
+  return ch == roster::bram_zavo       ? -50
+         : ch == roster::zorrin        ? 20
+         : ch == roster::dorin_vey_old ? -27
+                                       : 0;
+}
 // The fighters whose stretch starts from the eighth word of the posing animation.
-u32 stretch_pose_word(u16 ch) { return ch == roster::ferrox || ch == roster::belvane || ch == roster::rodav ? 7 : 0; }
+u32 stretch_pose_word(u16 ch) {
+  return ch == roster::ferrox || ch == roster::belvane || ch == roster::rodav ? 7 : 0;
+}
 
 VZ_DECLARE(nessara_stretched);
 
@@ -746,7 +794,8 @@ VZ_ROUTINE(zove_grimtide_1) {
   VZ_JSRP(a_zove_double_steps);
   shaken_voice();
   match_him_with_me();
-  rA11 = zove_shake_blur.addr() + 4 * kBlurWords * (his_object() ? char_of(his_object()) % kCharacters : 0);
+  rA11 = zove_shake_blur.addr() +
+         4 * kBlurWords * (his_object() ? char_of(his_object()) % kCharacters : 0);
   rA0 = steps(30, 2);
   VZ_JSRP(a_zove_double_steps);
   call(a_his_death_scream);
@@ -797,7 +846,6 @@ VZ_ROUTINE(zove_victim_gone) {
   create_fx_of(kStretchGone);
   VZ_END;
 }
-
 
 VZ_ROUTINE(zove_grimtide_2) {
   VZ_BEGIN(zove_grimtide_2);
@@ -1052,7 +1100,8 @@ VZ_ROUTINE(wendo_falling) {
   VZ_BEGIN(wendo_falling);
   {
     const u32 attacker = rA8, him = his_object();
-    rA5 = content::anims::pose_frame(static_cast<int>(char_of(attacker)), content::grimtides::kWendoFallingFrame);
+    rA5 = content::anims::pose_frame(static_cast<int>(char_of(attacker)),
+                                     content::grimtides::kWendoFallingFrame);
     gso_dmawnz();
     if (!rA8 || !him) VZ_SUCIDE;
     obj(rA8).oid = obj(attacker).oid;
@@ -1106,7 +1155,8 @@ VZ_ROUTINE(derod_grimtide_2) {
   VZ_SLEEP(8);
   {
     const u32 me_o = rA8, s9 = rA9;
-    rA5 = content::anims::pose_frame(static_cast<int>(char_of(me_o)), content::grimtides::kDerodFallingFrame);
+    rA5 = content::anims::pose_frame(static_cast<int>(char_of(me_o)),
+                                     content::grimtides::kDerodFallingFrame);
     gso_dmawnz();
     const u32 block = rA8;
     rA8 = me_o;

@@ -1,7 +1,7 @@
 // Words the finishing scripts share: screams, the camera and the victim's placement, taking the
 // victim out of the fight, and the palette of pieces cut from the victim.
-#include "game/finishing/finishing.h"
 #include "game/fighters/characters.h"
+#include "game/finishing/finishing.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/motion.h"
@@ -32,9 +32,15 @@ VZ_ROUTINE(his_death_scream) {
   VZ_END;
 }
 
-void make_him_invisible() { as_him([] { set_inviso(); }); }
-void center_around_him() { as_him([] { center_around_me(); }); }
-void make_him_face_me() { as_him([] { face_opponent(); }); }
+void make_him_invisible() {
+  as_him([] { set_inviso(); });
+}
+void center_around_him() {
+  as_him([] { center_around_me(); });
+}
+void make_him_face_me() {
+  as_him([] { face_opponent(); });
+}
 
 // Parks the opponent's process for good.
 VZ_ROUTINE(wfe_him) {
@@ -50,8 +56,9 @@ VZ_ROUTINE(cutup_correct_pal) {
   {
     const DispObj& victim = obj(rA10);
     const u32 ch = static_cast<u16>(victim.ochar) % kCharacters;
-    rA0 = static_cast<u32>(static_cast<i32>((victim.oflags2 & kMirroredPieces) ? ochar_cutup_mirror_pals.get(ch)
-                                                                              : ochar_cutup_pals.get(ch)));
+    rA0 = static_cast<u32>(static_cast<i32>((victim.oflags2 & kMirroredPieces)
+                                                ? ochar_cutup_mirror_pals.get(ch)
+                                                : ochar_cutup_pals.get(ch)));
   }
   swpal();
   VZ_END;

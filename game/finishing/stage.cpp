@@ -1,9 +1,9 @@
 // The stage finisher: the winner marks the victim, ducks and uppercuts him into the arena; the
 // arena's death is the victim's uppercut reaction, which completes the move. The arena stays lit.
-#include "game/finishing/finishing.h"
 #include "game/fighters/control.h"
 #include "game/fighters/hit_reactions.h"
 #include "game/fighters/strikes.h"
+#include "game/finishing/finishing.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/fighter_state.h"

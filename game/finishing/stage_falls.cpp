@@ -5,12 +5,13 @@
 
 #include <cstdlib>
 
+#include "game/arena/arenas.h"
+#include "game/arena/scenery.h"
 #include "game/data/vars.h"
+#include "game/effects/blood.h"
 #include "game/fighters/falls.h"
 #include "game/finishing/finishing.h"
 #include "game/kernel/anim.h"
-#include "game/arena/arenas.h"
-#include "game/effects/blood.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/motion.h"
@@ -19,7 +20,6 @@
 #include "game/kernel/proc.h"
 #include "game/kernel/random.h"
 #include "game/kernel/round_services.h"
-#include "game/arena/scenery.h"
 #include "game/kernel/shake.h"
 #include "game/kernel/sound_req.h"
 #include "game/kernel/switches.h"
@@ -79,17 +79,22 @@ i32 first_spike_column(i32 far_x) {
   return x;
 }
 
-u32 ceiling_spike_frame(bool near) { return scenery_frame(sc::Set::tmod, sc::Pic::ceiling_spikes, near ? 1 : 0); }
+u32 ceiling_spike_frame(bool near) {
+  return scenery_frame(sc::Set::tmod, sc::Pic::ceiling_spikes, near ? 1 : 0);
+}
 u32 pit_splash_frame(int f) { return scenery_frame(sc::Set::pool, sc::Pic::pool_splash, f); }
 u32 pit_remains_frame(int f) { return scenery_frame(sc::Set::pool, sc::Pic::pool_remains, f); }
 
 const GameArray<u32, 9> pit_splash_script{"pit_splash_script", [](u32 a) {
-  for (int f = 0; f < 8; ++f) wr32(a + 4 * u32(f), pit_splash_frame(f));
-}};
+                                            for (int f = 0; f < 8; ++f)
+                                              wr32(a + 4 * u32(f), pit_splash_frame(f));
+                                          }};
 const GameArray<u32, 13> pit_remains_script{"pit_remains_script", [](u32 a) {
-  for (int f = 0; f < 5; ++f) wr32(a + 4 * u32(f), pit_remains_frame(f));
-  for (int f = 5; f < 11; ++f) wr32(a + 4 * u32(f + 1), pit_remains_frame(f));
-}};
+                                              for (int f = 0; f < 5; ++f)
+                                                wr32(a + 4 * u32(f), pit_remains_frame(f));
+                                              for (int f = 5; f < 11; ++f)
+                                                wr32(a + 4 * u32(f + 1), pit_remains_frame(f));
+                                            }};
 
 VZ_DECLARE(ceiling_fall_tick);
 VZ_DECLARE(ceiling_spike_impact);

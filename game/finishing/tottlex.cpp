@@ -3,6 +3,7 @@
 // arena stays lit.
 #include "game/finishing/tottlex.h"
 
+#include "content/amicade_content.h"
 #include "game/data/vars.h"
 #include "game/finishing/finishing.h"
 #include "game/kernel/anim.h"
@@ -15,17 +16,18 @@
 #include "game/kernel/round_services.h"
 #include "game/kernel/sound_req.h"
 #include "host/machine/regs.h"
-#include "content/amicade_content.h"
 
 namespace vz {
 
-const GameArray<u32, 2 * kCharacters> ochar_babies{"ochar_babies", [](u32 a) {
-  namespace ac = content::amicades;
-  for (u32 ch = 0; ch < kCharacters; ++ch) {
-    wr32(a + 8 * ch, ac::baby_frame(static_cast<int>(ch)));
-    wr32(a + 8 * ch + 4, static_cast<u32>(static_cast<i32>(ac::baby_of(static_cast<int>(ch)).palette)));
-  }
-}};
+const GameArray<u32, 2 * kCharacters> ochar_babies{
+    "ochar_babies", [](u32 a) {
+      namespace ac = content::amicades;
+      for (u32 ch = 0; ch < kCharacters; ++ch) {
+        wr32(a + 8 * ch, ac::baby_frame(static_cast<int>(ch)));
+        wr32(a + 8 * ch + 4,
+             static_cast<u32>(static_cast<i32>(ac::baby_of(static_cast<int>(ch)).palette)));
+      }
+    }};
 
 VZ_ROUTINE(do_tottlex) {
   VZ_BEGIN(do_tottlex);

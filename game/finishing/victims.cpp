@@ -1,5 +1,7 @@
 // Victim routines several finishing scripts hand the loser: they run in his own process after
 // the takeover, "him" being the winner.
+#include "content/anim_content.h"
+#include "content/grimtide_content.h"
 #include "game/finishing/finishing.h"
 #include "game/finishing/grimtides_0_8.h"
 #include "game/kernel/anim.h"
@@ -15,8 +17,6 @@
 #include "game/kernel/shake.h"
 #include "game/kernel/sound_req.h"
 #include "host/machine/regs.h"
-#include "content/anim_content.h"
-#include "content/grimtide_content.h"
 
 namespace vz {
 
@@ -57,17 +57,20 @@ constexpr u32 kLookWords = gc::kMaxItems + 1, kLookBytes = 4 * kLookWords;
 }  // namespace
 
 // Every character's look scripts, one after another, each closed by a zero word.
-const GameArray<u32, kCharacters * gc::kLooks * kLookWords> victim_look_scripts{"victim_look_scripts", [](u32 a) {
-  for (u32 ch = 0; ch < kCharacters; ++ch)
-    for (int look = 0; look < gc::kLooks; ++look) {
-      const gc::PoseScript& s = gc::kLookScripts[size_t(look)];
-      u32 at = a + kLookBytes * (ch * gc::kLooks + static_cast<u32>(look));
-      for (int i = 0; i < s.count; ++i, at += 4)
-        wr32(at, s.items[size_t(i)] == gc::kEnd ? 0
-                                                : content::anims::pose_frame(static_cast<int>(ch), content::poses::Pose(s.items[size_t(i)])));
-      wr32(at, 0);
-    }
-}};
+const GameArray<u32, kCharacters * gc::kLooks * kLookWords> victim_look_scripts{
+    "victim_look_scripts", [](u32 a) {
+      for (u32 ch = 0; ch < kCharacters; ++ch)
+        for (int look = 0; look < gc::kLooks; ++look) {
+          const gc::PoseScript& s = gc::kLookScripts[size_t(look)];
+          u32 at = a + kLookBytes * (ch * gc::kLooks + static_cast<u32>(look));
+          for (int i = 0; i < s.count; ++i, at += 4)
+            wr32(at, s.items[size_t(i)] == gc::kEnd
+                         ? 0
+                         : content::anims::pose_frame(static_cast<int>(ch),
+                                                      content::poses::Pose(s.items[size_t(i)])));
+          wr32(at, 0);
+        }
+    }};
 
 u32 victim_look_script(u32 ch, int look) {
   if (ch >= kCharacters || look < 0 || look >= gc::kLooks) return 0;

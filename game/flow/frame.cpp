@@ -1,28 +1,28 @@
 #include "game/flow/frame.h"
 
 #include "game/arena/arena_change.h"
-#include "game/kernel/effect_services.h"
+#include "game/arena/arenas.h"
+#include "game/arena/scenery.h"
+#include "game/data/vars.h"
 #include "game/effects/explode.h"
+#include "game/flow/game_flow.h"
+#include "game/flow/pause.h"
+#include "game/kernel/effect_services.h"
 #include "game/kernel/fades.h"
 #include "game/kernel/frontend_services.h"
-#include "game/flow/game_flow.h"
 #include "game/kernel/game_state.h"
 #include "game/kernel/lockup.h"
-#include "game/data/vars.h"
-#include "game/arena/arenas.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/objutil.h"
 #include "game/kernel/options.h"
 #include "game/kernel/palcycle.h"
-#include "game/flow/pause.h"
 #include "game/kernel/players.h"
 #include "game/kernel/proc.h"
-#include "game/kernel/text.h"
 #include "game/kernel/proc_data.h"
 #include "game/kernel/random.h"
 #include "game/kernel/round_services.h"
-#include "game/arena/scenery.h"
 #include "game/kernel/switches.h"
+#include "game/kernel/text.h"
 #include "host/machine/host.h"
 #include "host/machine/regs.h"
 
@@ -127,7 +127,8 @@ void restart_point() {
 }  // namespace
 
 void update_meters() {
-  const GameVar<i16>* views[2][2] = {{&p1_bar_view, &p1_turbo_view}, {&p2_bar_view, &p2_turbo_view}};
+  const GameVar<i16>* views[2][2] = {{&p1_bar_view, &p1_turbo_view},
+                                     {&p2_bar_view, &p2_turbo_view}};
   for (u32 p = 0; p < 2; ++p) {
     const Player& pl = player(p);
     views[p][0]->set(follow(pl.bar.get(), views[p][0]->get()));

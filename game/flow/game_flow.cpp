@@ -3,29 +3,29 @@
 #include <array>
 #include <string>
 
-#include "game/data/vars.h"
-#include "game/frontend/minigame.h"
+#include "content/versus_content.h"
 #include "game/arena/arenas.h"
 #include "game/arena/background.h"
+#include "game/data/vars.h"
+#include "game/flow/hidden_codes.h"
+#include "game/flow/round.h"
+#include "game/frontend/minigame.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/fighter_state.h"
-#include "game/kernel/sound_req.h"
 #include "game/kernel/game_state.h"
-#include "game/flow/hidden_codes.h"
 #include "game/kernel/lockup.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/objutil.h"
 #include "game/kernel/options.h"
 #include "game/kernel/palcycle.h"
 #include "game/kernel/players.h"
-#include "game/kernel/text.h"
 #include "game/kernel/proc.h"
 #include "game/kernel/random.h"
-#include "game/flow/round.h"
 #include "game/kernel/round_services.h"
+#include "game/kernel/sound_req.h"
+#include "game/kernel/text.h"
 #include "host/machine/host.h"
 #include "host/machine/regs.h"
-#include "content/versus_content.h"
 
 namespace vz {
 
@@ -44,12 +44,13 @@ const GameArray<i16, kTournamentMatches> twinners{"twinners"};
 const GameArray<i16, 40> avail_morph_list{"avail_morph_list"};
 
 const GameArray<i16, 4> minimum_difficulty{"minimum_difficulty", [](u32 a) {
-  for (u32 i = 0; i < 4; ++i) wr16(a + 2 * i, static_cast<u16>(i));
-}};
+                                             for (u32 i = 0; i < 4; ++i)
+                                               wr16(a + 2 * i, static_cast<u16>(i));
+                                           }};
 const GameArray<i16, 4> difficulty_step{"difficulty_step", [](u32 a) {
-  const u16 steps[4] = {1, 2, 2, 3};
-  for (u32 i = 0; i < 4; ++i) wr16(a + 2 * i, steps[i]);
-}};
+                                          const u16 steps[4] = {1, 2, 2, 3};
+                                          for (u32 i = 0; i < 4; ++i) wr16(a + 2 * i, steps[i]);
+                                        }};
 
 namespace {
 // The running process carries on as the game process, with the game process's data layout kept
@@ -60,36 +61,41 @@ void become_game_process() {
 }
 
 // Entrant numbers 1..8 that the first four pairings point at.
-const GameArray<i16, kTournamentEntrants> entrant_numbers{"entrant_numbers", [](u32 a) {
-  for (u32 i = 0; i < kTournamentEntrants; ++i) wr16(a + 2 * i, static_cast<u16>(i + 1));
-}};
+const GameArray<i16, kTournamentEntrants> entrant_numbers{
+    "entrant_numbers", [](u32 a) {
+      for (u32 i = 0; i < kTournamentEntrants; ++i) wr16(a + 2 * i, static_cast<u16>(i + 1));
+    }};
 }  // namespace
 
-const GameArray<u32, 2 * kTournamentMatches> tournament_pairings{"tournament_pairings", [](u32 a) {
-  for (u32 i = 0; i < 8; ++i) wr32(a + 4 * i, entrant_numbers.addr_of(i));
-  for (u32 i = 0; i < 6; ++i) wr32(a + 32 + 4 * i, twinners.addr_of(i));
-}};
+const GameArray<u32, 2 * kTournamentMatches> tournament_pairings{
+    "tournament_pairings", [](u32 a) {
+      for (u32 i = 0; i < 8; ++i) wr32(a + 4 * i, entrant_numbers.addr_of(i));
+      for (u32 i = 0; i < 6; ++i) wr32(a + 32 + 4 * i, twinners.addr_of(i));
+    }};
 
 const GameArray<i16, 5> boss_arena_pairs{"boss_arena_pairs", [](u32 a) {
-  const u16 pairs[5] = {24, 40, 25, 30, 0};
-  for (u32 i = 0; i < 5; ++i) wr16(a + 2 * i, pairs[i]);
-}};
+                                           const u16 pairs[5] = {24, 40, 25, 30, 0};
+                                           for (u32 i = 0; i < 5; ++i) wr16(a + 2 * i, pairs[i]);
+                                         }};
 
 namespace {
 constexpr u32 kEnduranceStride = 9;
-const GameArray<i16, vc::kEnduranceGroups * kEnduranceStride> endurance_members{"endurance_members", [](u32 a) {
-  for (u32 g = 0; g < vc::kEnduranceGroups; ++g) {
-    // Entries after a list's end stay -1: a walk past the end meets the end again.
-    for (u32 i = 0; i < kEnduranceStride; ++i) wr16(a + 2 * (kEnduranceStride * g + i), 0xFFFF);
-    for (u32 i = 0; i < kEnduranceStride && vc::kEnduranceMembers[g][i] != -1; ++i)
-      wr16(a + 2 * (kEnduranceStride * g + i), static_cast<u16>(vc::kEnduranceMembers[g][i]));
-  }
-}};
+const GameArray<i16, vc::kEnduranceGroups * kEnduranceStride> endurance_members{
+    "endurance_members", [](u32 a) {
+      for (u32 g = 0; g < vc::kEnduranceGroups; ++g) {
+        // Entries after a list's end stay -1: a walk past the end meets the end again.
+        for (u32 i = 0; i < kEnduranceStride; ++i) wr16(a + 2 * (kEnduranceStride * g + i), 0xFFFF);
+        for (u32 i = 0; i < kEnduranceStride && vc::kEnduranceMembers[g][i] != -1; ++i)
+          wr16(a + 2 * (kEnduranceStride * g + i), static_cast<u16>(vc::kEnduranceMembers[g][i]));
+      }
+    }};
 }  // namespace
 
-const GameArray<u32, vc::kEnduranceGroups> endurance_tables{"endurance_tables", [](u32 a) {
-  for (u32 g = 0; g < vc::kEnduranceGroups; ++g) wr32(a + 4 * g, endurance_members.addr_of(kEnduranceStride * g));
-}};
+const GameArray<u32, vc::kEnduranceGroups> endurance_tables{
+    "endurance_tables", [](u32 a) {
+      for (u32 g = 0; g < vc::kEnduranceGroups; ++g)
+        wr32(a + 4 * g, endurance_members.addr_of(kEnduranceStride * g));
+    }};
 
 namespace {
 
@@ -126,7 +132,6 @@ void step_curback(i32 by) {
   if (n < 0) n = kRotationArenas - 1;
   curback.set(static_cast<i16>(n));
 }
-
 
 }  // namespace
 
@@ -251,7 +256,8 @@ void morphs_for_both() {
 }
 
 void clear_combo_ram() {
-  for (const GameVar<i16>* d : {&combo_1, &combo_2, &combo_3, &combo_4, &combo_5, &combo_6}) d->set(0);
+  for (const GameVar<i16>* d : {&combo_1, &combo_2, &combo_3, &combo_4, &combo_5, &combo_6})
+    d->set(0);
 }
 
 void reset_ladder() {
@@ -353,13 +359,14 @@ VZ_DECLARE(sb_join);
 VZ_DECLARE(sb_act);
 VZ_DECLARE(sb_join_mode_select);
 
-const GameArray<u32, kStartButtonStates> start_button_table{"start_button_table", [](u32 a) {
-  for (u32 i = 0; i < kStartButtonStates; ++i) wr32(a + 4 * i, a_sb_ignore);
-  for (u32 s : {1u, 0xBu}) wr32(a + 4 * s, a_sb_new_game);
-  for (u32 s : {2u, 5u, 6u, 7u}) wr32(a + 4 * s, a_sb_join);
-  for (u32 s : {3u, 4u}) wr32(a + 4 * s, a_sb_act);
-  wr32(a + 4 * kStateModeSelect, a_sb_join_mode_select);
-}};
+const GameArray<u32, kStartButtonStates> start_button_table{
+    "start_button_table", [](u32 a) {
+      for (u32 i = 0; i < kStartButtonStates; ++i) wr32(a + 4 * i, a_sb_ignore);
+      for (u32 s : {1u, 0xBu}) wr32(a + 4 * s, a_sb_new_game);
+      for (u32 s : {2u, 5u, 6u, 7u}) wr32(a + 4 * s, a_sb_join);
+      for (u32 s : {3u, 4u}) wr32(a + 4 * s, a_sb_act);
+      wr32(a + 4 * kStateModeSelect, a_sb_join_mode_select);
+    }};
 
 VZ_ROUTINE(p1_start_button) {
   VZ_BEGIN(p1_start_button);
@@ -405,9 +412,7 @@ VZ_ROUTINE(sb_act) {
   {
     const Player& me = pl(rA4);
     switch (me.state.get()) {
-      case 0:
-        me.state.set(1);
-        VZ_JUMP(a_goto_mode_select);
+      case 0: me.state.set(1); VZ_JUMP(a_goto_mode_select);
       case 2:
         me.state.set(1);
         if (mode_of_play.get() == kModeTournament) {
@@ -415,8 +420,7 @@ VZ_ROUTINE(sb_act) {
           VZ_JUMP(a_tournament);
         }
         VZ_JUMP(a_goto_mode_select);
-      default:
-        VZ_SUCIDE;
+      default: VZ_SUCIDE;
     }
   }
 }

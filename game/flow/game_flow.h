@@ -42,9 +42,9 @@ enum ModeOfPlay : i16 { kModeNormal = 0, kModeTwoOnTwo = 1, kModeTournament = 2 
 // The game process: its endurance counter; two-on-two keeps the four saved character slots on
 // its stack.
 struct GameProcData : ProcData<GameProcData, 128> {
-  i16 tour_match;  // 32: tournament match under way, 0..6
-  i16 tour_a;      // 34: its two entrant numbers
-  i16 tour_b;      // 36
+  i16 tour_match;      // 32: tournament match under way, 0..6
+  i16 tour_a;          // 34: its two entrant numbers
+  i16 tour_b;          // 36
   i16 saved_chars[4];  // 38: two-on-two: the four character slots at the round start
   i16 last_result;     // 46: play_1_match's last round result
   i16 repl_side;       // 48: a replacement comes in for this side (0: player 1's)
@@ -61,7 +61,8 @@ extern const GameVar<i16> round_num, battle_num, c_three, winner_status;
 // the finishing window is open. 4 (an endurance hand-over) is a value the fighters' round-end
 // dispatch knows, but the flow never sets it: it brings the next endurance fighter in itself
 // (endurance_hand_over) while the round stays at 0, so no fighter's own change-over runs too.
-constexpr i16 kWinnerNone = 0, kWinnerP1 = 1, kWinnerP2 = 2, kWinnerDecided = 3, kWinnerEndurance = 4;
+constexpr i16 kWinnerNone = 0, kWinnerP1 = 1, kWinnerP2 = 2, kWinnerDecided = 3,
+              kWinnerEndurance = 4;
 extern const GameVar<i16> p1_rwon, p2_rwon, p1_wiar, p2_wiar;
 extern const GameVar<i16> perform, c_1p_tries, c_curback, ladder;
 extern const GameVar<i16> f_start_pressed, f_thatsall, f_recycle_reload, f_mercy, f_secret;
@@ -87,7 +88,7 @@ VZ_DECLARE(goto_mode_select);
 VZ_DECLARE(post_mode_select);
 VZ_DECLARE(game_loop);
 VZ_DECLARE(game_over);
-VZ_DECLARE(match_over);       // after a match of the normal game or two-on-two
+VZ_DECLARE(match_over);  // after a match of the normal game or two-on-two
 VZ_DECLARE(tournament);
 VZ_DECLARE(amode_demo_game);  // jsrp, from attract mode with both character slots set
 VZ_DECLARE(flash_pmsg);       // process id 0xA
@@ -108,15 +109,15 @@ void next_ladder_opponent();  // -> rA0 fighter id, 0 without a ladder, -1 at it
 void set_drone_ochar();       // -> rC = 1 when the ladder is finished
 void load_fighter_data();
 void advance_curback();
-void random_curback();       // curback := a random arena of the rotation with a background file
-void host_reset_all();       // the host's heap, display system, sound memory and code bases
+void random_curback();  // curback := a random arena of the rotation with a background file
+void host_reset_all();  // the host's heap, display system, sound memory and code bases
 void back_1_curback();
 void ochar_force_curback();
-void ladderorder_a1();        // -> rA1
-void stuff_a0_diff();         // rA0
+void ladderorder_a1();  // -> rA1
+void stuff_a0_diff();   // rA0
 void clear_avail_morph();
-void morph_load_both();        // each fighter's morph targets against the other
-void morphs_for_both();        // the morph list and fighter ids of both character slots
+void morph_load_both();  // each fighter's morph targets against the other
+void morphs_for_both();  // the morph list and fighter ids of both character slots
 void clear_combo_ram();
 void reset_ladder();
 void ladder_advance();

@@ -5,16 +5,18 @@
 #include <utility>
 
 #include "content/roster.h"
-#include "game/data/vars.h"
-#include "game/kernel/anim.h"
 #include "game/arena/background.h"
+#include "game/arena/scroll.h"
+#include "game/data/vars.h"
+#include "game/effects/trails.h"
+#include "game/flow/game_flow.h"
+#include "game/flow/hidden_codes.h"
+#include "game/kernel/anim.h"
 #include "game/kernel/char_lookup.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/fx_table.h"
-#include "game/flow/game_flow.h"
 #include "game/kernel/game_state.h"
-#include "game/flow/hidden_codes.h"
 #include "game/kernel/lockup.h"
 #include "game/kernel/motion.h"
 #include "game/kernel/objects.h"
@@ -25,11 +27,9 @@
 #include "game/kernel/proc.h"
 #include "game/kernel/proc_data.h"
 #include "game/kernel/round_services.h"
-#include "game/arena/scroll.h"
 #include "game/kernel/sound_req.h"
 #include "game/kernel/switches.h"
 #include "game/kernel/text.h"
-#include "game/effects/trails.h"
 #include "host/machine/host.h"
 #include "host/machine/regs.h"
 
@@ -57,41 +57,47 @@ constexpr u32 kLoserAnimation = 0x25, kLoserAnimationRate = 5;
 }  // namespace
 
 const GameArray<i16, kHoldActions> hold_action_list{"hold_action_list", [](u32 a) {
-  const u16 list[kHoldActions] = {0x112, 0x611, 0x204, 0x20D, 0x504, 0x638,
-                                  0x111, 0x123, 0x403, 0x21B, 0x1D,  0x11A};
-  for (u32 i = 0; i < kHoldActions; ++i) wr16(a + 2 * i, list[i]);
-}};
+                                                      const u16 list[kHoldActions] = {
+                                                          0x112, 0x611, 0x204, 0x20D, 0x504, 0x638,
+                                                          0x111, 0x123, 0x403, 0x21B, 0x1D,  0x11A};
+                                                      for (u32 i = 0; i < kHoldActions; ++i)
+                                                        wr16(a + 2 * i, list[i]);
+                                                    }};
 
-const GameArray<u32, 43> round_1_tunes{"round_1_tunes", [](u32 a) {
-  const i8 tracks[43] = {0, 1, 2,  3,  4,  5,  6,  3,  7,  8,  4,  0,  4,  6, 2,
-                         2, 9, 10, 12, 14, 11, 15, 10, 13, 16, 13, 3,  6,  4, 4,
-                         4, -1, -1, -1, -1, 4, 6,  0,  1,  6,  4,  2,  3};
-  for (u32 i = 0; i < 43; ++i) wr32(a + 4 * i, tracks[i] < 0 ? 0 : 0x80000000u + static_cast<u32>(tracks[i]));
-}};
+const GameArray<u32, 43> round_1_tunes{
+    "round_1_tunes", [](u32 a) {
+      const i8 tracks[43] = {0, 1,  2,  3,  4,  5,  6,  3,  7,  8,  4,  0, 4, 6, 2,
+                             2, 9,  10, 12, 14, 11, 15, 10, 13, 16, 13, 3, 6, 4, 4,
+                             4, -1, -1, -1, -1, 4,  6,  0,  1,  6,  4,  2, 3};
+      for (u32 i = 0; i < 43; ++i)
+        wr32(a + 4 * i, tracks[i] < 0 ? 0 : 0x80000000u + static_cast<u32>(tracks[i]));
+    }};
 
-const GameArray<u32, 32> round_reset_words{"round_reset_words", [](u32 a) {
-  const GameVar<i16>* words[] = {&f_sans_throws, &f_sans_block, &f_shadows,   &f_fade,
-                                 &f_dark,        &f_norepell,   nullptr,      &f_timeout,
-                                 &winner_status, &f_start,      &f_novel,     &f_death,
-                                 &f_final_act,   &f_warnsound,  &f_thatsall,  &c_wep_dummy,
-                                 &boss_taunts};
-  u32 n = 0;
-  for (const GameVar<i16>* w : words) wr32(a + 4 * n++, w ? w->addr() : tick.addr());
-  wr32(a + 4 * n, 0);
-}};
+const GameArray<u32, 32> round_reset_words{
+    "round_reset_words", [](u32 a) {
+      const GameVar<i16>* words[] = {
+          &f_sans_throws, &f_sans_block, &f_shadows,     &f_fade,      &f_dark,     &f_norepell,
+          nullptr,        &f_timeout,    &winner_status, &f_start,     &f_novel,    &f_death,
+          &f_final_act,   &f_warnsound,  &f_thatsall,    &c_wep_dummy, &boss_taunts};
+      u32 n = 0;
+      for (const GameVar<i16>* w : words) wr32(a + 4 * n++, w ? w->addr() : tick.addr());
+      wr32(a + 4 * n, 0);
+    }};
 
-const GameArray<u32, 24> round_reset_longs{"round_reset_longs", [](u32 a) {
-  u32 n = 0;
-  // Each hit queue is six words: three longs.
-  for (u32 i = 0; i < 6; i += 2) wr32(a + 4 * n++, p1_hitq.addr_of(i));
-  for (u32 i = 0; i < 6; i += 2) wr32(a + 4 * n++, p2_hitq.addr_of(i));
-  wr32(a + 4 * n++, p1_xvel.addr());
-  wr32(a + 4 * n++, p2_xvel.addr());
-  for (const GameArray<i16, 2>* s : {&l_hp, &l_lp, &l_block, &l_hk, &l_lk}) wr32(a + 4 * n++, s->addr());
-  // A move that never released the shape-shifter's turn-back lock does not hold it past the round.
-  wr32(a + 4 * n++, demorph_allowed.addr());
-  wr32(a + 4 * n, 0);
-}};
+const GameArray<u32, 24> round_reset_longs{
+    "round_reset_longs", [](u32 a) {
+      u32 n = 0;
+      // Each hit queue is six words: three longs.
+      for (u32 i = 0; i < 6; i += 2) wr32(a + 4 * n++, p1_hitq.addr_of(i));
+      for (u32 i = 0; i < 6; i += 2) wr32(a + 4 * n++, p2_hitq.addr_of(i));
+      wr32(a + 4 * n++, p1_xvel.addr());
+      wr32(a + 4 * n++, p2_xvel.addr());
+      for (const GameArray<i16, 2>* s : {&l_hp, &l_lp, &l_block, &l_hk, &l_lk})
+        wr32(a + 4 * n++, s->addr());
+      // A move that never released the shape-shifter's turn-back lock does not hold it past the round.
+      wr32(a + 4 * n++, demorph_allowed.addr());
+      wr32(a + 4 * n, 0);
+    }};
 
 const GameArray<u8, sizeof(RoundZero)> round_zero{"round_zero"};
 RoundZero& round_zero_block() { return view<RoundZero>(round_zero.addr()); }
@@ -101,11 +107,11 @@ VZ_DECLARE(result_p2_won);
 VZ_DECLARE(result_draw);
 VZ_DECLARE(result_time_up);
 const GameArray<u32, 4> round_result_table{"round_result_table", [](u32 a) {
-  wr32(a, a_result_p1_won);
-  wr32(a + 4, a_result_p2_won);
-  wr32(a + 8, a_result_draw);
-  wr32(a + 12, a_result_time_up);
-}};
+                                             wr32(a, a_result_p1_won);
+                                             wr32(a + 4, a_result_p2_won);
+                                             wr32(a + 8, a_result_draw);
+                                             wr32(a + 12, a_result_time_up);
+                                           }};
 
 namespace {
 
@@ -197,7 +203,8 @@ void round_decision() {
 }
 
 void no_contest_check() {
-  if (p1_bar.get() + p2_bar.get() == kBothBarsFull || round_num.get() >= static_cast<i16>(kLastRound)) {
+  if (p1_bar.get() + p2_bar.get() == kBothBarsFull ||
+      round_num.get() >= static_cast<i16>(kLastRound)) {
     rA12 = rA13 + kProcSize;
     jump(a_game_over);
   }
@@ -224,7 +231,8 @@ void set_winner_from_bars() { winner_status.set(p1_bar.get() != 0 ? 1 : 2); }
 void finish_phase_call() {
   u32 loser = p1_bar.get() == 0 ? p1_obj.get() : p2_obj.get();
   i16 ch = loser ? obj(loser).ochar : 0;
-  bool her = ch == roster::quilla || ch == roster::vaelis || ch == roster::irrath || ch == roster::nessara || ch == roster::zare || ch == roster::zophira;
+  bool her = ch == roster::quilla || ch == roster::vaelis || ch == roster::irrath ||
+             ch == roster::nessara || ch == roster::zare || ch == roster::zophira;
   rA0 = her ? kFxFinishHer : kFxFinishHim;
   create_fx();
 }
@@ -641,11 +649,11 @@ struct OneButtonRow {
   const CodePoint* routine;
 };
 const OneButtonRow kOneButtonRows[12] = {
-    {false, 0x10, &a_drone_ravagix},     {true, 0x1000, &a_drone_ravagix},
-    {false, 0x10000, &a_drone_tottlex},  {true, 0x100000, &a_drone_tottlex},
-    {false, 0x20, &a_drone_amicade},     {true, 0x2000, &a_drone_amicade},
-    {false, 0x40000, &a_drone_feralux},  {true, 0x400000, &a_drone_feralux},
-    {false, 0x40, &a_drone_grimtide1},   {true, 0x4000, &a_drone_grimtide1},
+    {false, 0x10, &a_drone_ravagix},      {true, 0x1000, &a_drone_ravagix},
+    {false, 0x10000, &a_drone_tottlex},   {true, 0x100000, &a_drone_tottlex},
+    {false, 0x20, &a_drone_amicade},      {true, 0x2000, &a_drone_amicade},
+    {false, 0x40000, &a_drone_feralux},   {true, 0x400000, &a_drone_feralux},
+    {false, 0x40, &a_drone_grimtide1},    {true, 0x4000, &a_drone_grimtide1},
     {false, 0x20000, &a_drone_grimtide2}, {true, 0x200000, &a_drone_grimtide2},
 };
 }  // namespace

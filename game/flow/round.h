@@ -15,7 +15,7 @@ constexpr u16 kRoundIntroId = 0x100;
 constexpr u16 kRepellId = 9;
 constexpr u16 kScrollerId = 6;
 constexpr u16 kRoundProcId = 0;
-constexpr u32 kClockUnit = 11;        // sleeps of 3 ticks per clock digit
+constexpr u32 kClockUnit = 11;  // sleeps of 3 ticks per clock digit
 constexpr u32 kClockUnit2on2 = 22;
 constexpr u32 kSetupPause = 96;
 constexpr u32 kWarningSound = 0x17;
@@ -39,9 +39,9 @@ extern const GameArray<u32, 24> round_reset_longs;
 // The round_zero block: every word of it is cleared at round start. Its members, in order:
 #pragma pack(push, 1)
 struct RoundZero {
-  i16 replaced[2];     // two-on-two: the side's reserve has come in this round
-  i16 window;          // the finishing-move window is open
-  i16 endurance_in;    // endurance members brought in this round
+  i16 replaced[2];   // two-on-two: the side's reserve has come in this round
+  i16 window;        // the finishing-move window is open
+  i16 endurance_in;  // endurance members brought in this round
 };
 #pragma pack(pop)
 extern const GameArray<u8, sizeof(RoundZero)> round_zero;  // round_zero .. round_zero_end
@@ -60,7 +60,7 @@ VZ_DECLARE(two_on_two);
 VZ_DECLARE(round_intro_proc);
 VZ_DECLARE(time_is_up);
 VZ_DECLARE(grimtide_window);
-VZ_DECLARE(grimtide_wait);        // rA11 ticks -> rA11, 0 when no finishing move started
+VZ_DECLARE(grimtide_wait);  // rA11 ticks -> rA11, 0 when no finishing move started
 VZ_DECLARE(grimtide_waiting);
 // Where the round master sleeps while the finishing-move window is open.
 VZ_DECLARE_WAKE(grimtide_wait_wake);
@@ -72,15 +72,15 @@ VZ_DECLARE(loser_stance);
 VZ_DECLARE(endurance_hand_over);  // rA0 the next fighter id
 
 void round_init();
-void round_decision();           // rA11 := 0, 1 or 2 from the bars (compared signed)
+void round_decision();  // rA11 := 0, 1 or 2 from the bars (compared signed)
 void no_contest_check();
 void check_ladder_finished();
 void set_winner_from_bars();
 void finish_phase_call();
 void play_background_tune();
-void is_endurance_possible();    // rA11 result -> rC, rA0 ladder entry
-void a0_next_endurance_guy();    // rA0 ladder entry -> rA0 fighter, rN
-void team_replacement();         // rA8 loser object, rA9 loser process, rA0 new fighter id
-void one_button_finish();        // rA0 switch word, rA1 mask, rA7 routine -> rC
+void is_endurance_possible();  // rA11 result -> rC, rA0 ladder entry
+void a0_next_endurance_guy();  // rA0 ladder entry -> rA0 fighter, rN
+void team_replacement();       // rA8 loser object, rA9 loser process, rA0 new fighter id
+void one_button_finish();      // rA0 switch word, rA1 mask, rA7 routine -> rC
 
 }  // namespace vz

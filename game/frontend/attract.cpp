@@ -1,18 +1,20 @@
+#include "game/frontend/attract.h"
 #include "game/frontend/endings.h"
 #include "game/frontend/scenes.h"
-#include "game/frontend/attract.h"
 
 #include <string_view>
 
+#include "content/story_content.h"
+#include "game/arena/arenas.h"
+#include "game/arena/background.h"
 #include "game/data/vars.h"
+#include "game/flow/game_flow.h"
+#include "game/flow/round.h"
 #include "game/frontend/bios.h"
 #include "game/frontend/fighter_select.h"
 #include "game/frontend/mode_select.h"
-#include "game/arena/arenas.h"
-#include "game/arena/background.h"
 #include "game/kernel/fades.h"
 #include "game/kernel/frontend_services.h"
-#include "game/flow/game_flow.h"
 #include "game/kernel/game_state.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/objutil.h"
@@ -21,13 +23,11 @@
 #include "game/kernel/proc.h"
 #include "game/kernel/proc_data.h"
 #include "game/kernel/random.h"
-#include "game/flow/round.h"
 #include "game/kernel/round_services.h"
 #include "game/kernel/shake.h"
 #include "game/kernel/text.h"
 #include "host/machine/host.h"
 #include "host/machine/regs.h"
-#include "content/story_content.h"
 
 namespace vz {
 
@@ -36,13 +36,14 @@ namespace st = content::story;
 const GameVar<i16> story_index{"story_index"};
 const GameVar<i16> c_amodeloop{"c_amodeloop"};
 
-const GameArray<i16, 2 * kDemoPairs> amode_demo_pairs{"amode_demo_pairs", [](u32 a) {
-  const u16 pairs[2 * kDemoPairs] = {36, 19, 1,  35, 2,  34, 3,  33, 4,  26, 5,  24, 6,  25,
-                                     7,  23, 8,  28, 32, 9,  10, 29, 11, 22, 12, 21, 13, 25,
-                                     15, 0,  16, 30, 17, 14, 18, 30, 36, 0,  20, 34, 21, 4,
-                                     23, 31, 26, 25, 28, 16, 34, 30, 31, 32, 34, 33, 36, 35};
-  for (u32 i = 0; i < 2 * kDemoPairs; ++i) wr16(a + 2 * i, pairs[i]);
-}};
+const GameArray<i16, 2 * kDemoPairs> amode_demo_pairs{
+    "amode_demo_pairs", [](u32 a) {
+      const u16 pairs[2 * kDemoPairs] = {36, 19, 1,  35, 2,  34, 3,  33, 4,  26, 5,  24, 6,  25,
+                                         7,  23, 8,  28, 32, 9,  10, 29, 11, 22, 12, 21, 13, 25,
+                                         15, 0,  16, 30, 17, 14, 18, 30, 36, 0,  20, 34, 21, 4,
+                                         23, 31, 26, 25, 28, 16, 34, 30, 31, 32, 34, 33, 36, 35};
+      for (u32 i = 0; i < 2 * kDemoPairs; ++i) wr16(a + 2 * i, pairs[i]);
+    }};
 
 namespace {
 
@@ -51,7 +52,8 @@ constexpr u32 kStoryTextBytes = [] {
   u32 n = 0;
   for (const st::Story& s : st::kStoriesText)
     for (u32 p = 0; p < s.pages; ++p)
-      for (u32 l = 0; l < s.page[p].count; ++l) n += static_cast<u32>(s.page[p].lines[l].size()) + 1;
+      for (u32 l = 0; l < s.page[p].count; ++l)
+        n += static_cast<u32>(s.page[p].lines[l].size()) + 1;
   return n;
 }();
 // Line pointers, a page end after every page, then the story's end.
@@ -65,31 +67,34 @@ constexpr u32 kStoryWords = [] {
 }();
 
 const GameArray<u8, kStoryTextBytes> story_texts{"story_texts", [](u32 a) {
-  for (const st::Story& s : st::kStoriesText)
-    for (u32 p = 0; p < s.pages; ++p)
-      for (u32 l = 0; l < s.page[p].count; ++l) {
-        const std::string_view line = s.page[p].lines[l];
-        for (char c : line) wr8(a++, static_cast<u8>(c));
-        wr8(a++, 0);
-      }
-}};
+                                                   for (const st::Story& s : st::kStoriesText)
+                                                     for (u32 p = 0; p < s.pages; ++p)
+                                                       for (u32 l = 0; l < s.page[p].count; ++l) {
+                                                         const std::string_view line =
+                                                             s.page[p].lines[l];
+                                                         for (char c : line)
+                                                           wr8(a++, static_cast<u8>(c));
+                                                         wr8(a++, 0);
+                                                       }
+                                                 }};
 
-const GameArray<u32, kStoryWords> story_lines{"story_lines", [](u32 a) {
-  u32 text = story_texts.addr();
-  for (const st::Story& s : st::kStoriesText) {
-    for (u32 p = 0; p < s.pages; ++p) {
-      for (u32 l = 0; l < s.page[p].count; ++l) {
-        wr32(a, text);
+const GameArray<u32, kStoryWords> story_lines{
+    "story_lines", [](u32 a) {
+      u32 text = story_texts.addr();
+      for (const st::Story& s : st::kStoriesText) {
+        for (u32 p = 0; p < s.pages; ++p) {
+          for (u32 l = 0; l < s.page[p].count; ++l) {
+            wr32(a, text);
+            a += 4;
+            text += static_cast<u32>(s.page[p].lines[l].size()) + 1;
+          }
+          wr32(a, kStoryPageEnd);
+          a += 4;
+        }
+        wr32(a, kStoryEnd);
         a += 4;
-        text += static_cast<u32>(s.page[p].lines[l].size()) + 1;
       }
-      wr32(a, kStoryPageEnd);
-      a += 4;
-    }
-    wr32(a, kStoryEnd);
-    a += 4;
-  }
-}};
+    }};
 
 #pragma pack(push, 1)
 // The attract process's own cells.
@@ -113,13 +118,14 @@ void attract_reset() {
 }  // namespace
 
 const GameArray<u32, 2> story_table{"story_table", [](u32 a) {
-  u32 at = story_lines.addr();
-  for (u32 s = 0; s < st::kStories; ++s) {
-    wr32(a + 4 * s, at);
-    for (u32 p = 0; p < st::kStoriesText[s].pages; ++p) at += 4 * (st::kStoriesText[s].page[p].count + 1);
-    at += 4;
-  }
-}};
+                                      u32 at = story_lines.addr();
+                                      for (u32 s = 0; s < st::kStories; ++s) {
+                                        wr32(a + 4 * s, at);
+                                        for (u32 p = 0; p < st::kStoriesText[s].pages; ++p)
+                                          at += 4 * (st::kStoriesText[s].page[p].count + 1);
+                                        at += 4;
+                                      }
+                                    }};
 
 void amode_init_no_score() {
   murder();

@@ -2,11 +2,12 @@
 
 #include <string_view>
 
-#include "game/data/vars.h"
-#include "game/frontend/versus.h"
+#include "content/story_content.h"
 #include "game/arena/arenas.h"
 #include "game/arena/background.h"
+#include "game/data/vars.h"
 #include "game/flow/game_flow.h"
+#include "game/frontend/versus.h"
 #include "game/kernel/game_state.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/objutil.h"
@@ -15,7 +16,6 @@
 #include "game/kernel/text.h"
 #include "host/machine/host.h"
 #include "host/machine/regs.h"
-#include "content/story_content.h"
 
 namespace vz {
 
@@ -38,38 +38,38 @@ constexpr u32 kBioWords = [] {
 static_assert(sb::kBioSlots == kBioTitles);
 
 const GameArray<u8, kBioTextBytes> bio_texts{"bio_texts", [](u32 a) {
-  for (const sb::Bio& b : sb::kBios)
-    for (u32 l = 0; l < b.count; ++l) {
-      const std::string_view line = b.lines[l];
-      for (char c : line) wr8(a++, static_cast<u8>(c));
-      wr8(a++, 0);
-    }
-}};
+                                               for (const sb::Bio& b : sb::kBios)
+                                                 for (u32 l = 0; l < b.count; ++l) {
+                                                   const std::string_view line = b.lines[l];
+                                                   for (char c : line) wr8(a++, static_cast<u8>(c));
+                                                   wr8(a++, 0);
+                                                 }
+                                             }};
 
 const GameArray<u32, kBioWords> bio_lines{"bio_lines", [](u32 a) {
-  u32 text = bio_texts.addr();
-  for (const sb::Bio& b : sb::kBios) {
-    if (!b.count) continue;
-    for (u32 l = 0; l < b.count; ++l) {
-      wr32(a, text);
-      a += 4;
-      text += static_cast<u32>(b.lines[l].size()) + 1;
-    }
-    wr32(a, 0);
-    a += 4;
-  }
-}};
+                                            u32 text = bio_texts.addr();
+                                            for (const sb::Bio& b : sb::kBios) {
+                                              if (!b.count) continue;
+                                              for (u32 l = 0; l < b.count; ++l) {
+                                                wr32(a, text);
+                                                a += 4;
+                                                text += static_cast<u32>(b.lines[l].size()) + 1;
+                                              }
+                                              wr32(a, 0);
+                                              a += 4;
+                                            }
+                                          }};
 
 }  // namespace
 
 const GameArray<u32, kBioTitles> bio_titles{"bio_titles", [](u32 a) {
-  u32 at = bio_lines.addr();
-  for (u32 id = 0; id < kBioTitles; ++id) {
-    const u32 count = sb::kBios[id].count;
-    wr32(a + 4 * id, count ? at : 0);
-    if (count) at += 4 * (count + 1);
-  }
-}};
+                                              u32 at = bio_lines.addr();
+                                              for (u32 id = 0; id < kBioTitles; ++id) {
+                                                const u32 count = sb::kBios[id].count;
+                                                wr32(a + 4 * id, count ? at : 0);
+                                                if (count) at += 4 * (count + 1);
+                                              }
+                                            }};
 
 // rA10 the character, kept across the page.
 VZ_ROUTINE(ultimate_bio) {

@@ -4,16 +4,16 @@
 
 #include "content/roster.h"
 #include "game/data/vars.h"
+#include "game/flow/game_flow.h"
+#include "game/flow/round.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/fx_table.h"
-#include "game/flow/game_flow.h"
 #include "game/kernel/game_state.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/objutil.h"
 #include "game/kernel/players.h"
 #include "game/kernel/proc.h"
 #include "game/kernel/proc_data.h"
-#include "game/flow/round.h"
 #include "game/kernel/round_services.h"
 #include "game/kernel/sound_req.h"
 #include "game/kernel/text.h"
@@ -57,20 +57,23 @@ i16 caption_of(i16 kind) { return kCaptions[(kind >= 1 && kind <= 7 ? kind : 1) 
 
 }  // namespace
 
-const GameArray<u32, 37> winner_texts{"winner_texts", [](u32 a) {
-  const GameString* rows[roster::kFighters] = {
-      &s_w_tavro,   &s_w_quilla,  &s_w_morv,     &s_w_ashtel,  &s_w_halvor,   &s_w_dunvar,  &s_w_vaelis,
-      &s_w_ferrox,  &s_w_belvane, &s_w_dorin,    &s_w_skarn,   &s_w_irrath,   &s_w_xerin,   &s_w_wendo,
-      &s_w_rodav,   &s_w_nessara, &s_w_zare,     &s_w_zophira, &s_w_redazaze, &s_w_rozuviv, &s_w_tulvek,
-      &s_w_halvor,  &s_w_rodav,   &s_w_grisk,    &s_w_drelmo,  &s_w_vetra,    &s_w_vezi,    &s_w_rarazerad,
-      &s_w_zorrin,  &s_w_tyvask,  &s_w_wepuru,   &s_w_bram,    &s_w_vorth,    &s_w_dorin,   &s_w_morv,
-      &s_w_zorrin,  &s_w_tavro};
-  for (u32 i = 0; i < 37; ++i) wr32(a + 4 * i, rows[i]->addr());
-}};
+const GameArray<u32, 37> winner_texts{
+    "winner_texts", [](u32 a) {
+      const GameString* rows[roster::kFighters] = {
+          &s_w_tavro,    &s_w_quilla,  &s_w_morv,    &s_w_ashtel,    &s_w_halvor, &s_w_dunvar,
+          &s_w_vaelis,   &s_w_ferrox,  &s_w_belvane, &s_w_dorin,     &s_w_skarn,  &s_w_irrath,
+          &s_w_xerin,    &s_w_wendo,   &s_w_rodav,   &s_w_nessara,   &s_w_zare,   &s_w_zophira,
+          &s_w_redazaze, &s_w_rozuviv, &s_w_tulvek,  &s_w_halvor,    &s_w_rodav,  &s_w_grisk,
+          &s_w_drelmo,   &s_w_vetra,   &s_w_vezi,    &s_w_rarazerad, &s_w_zorrin, &s_w_tyvask,
+          &s_w_wepuru,   &s_w_bram,    &s_w_vorth,   &s_w_dorin,     &s_w_morv,   &s_w_zorrin,
+          &s_w_tavro};
+      for (u32 i = 0; i < 37; ++i) wr32(a + 4 * i, rows[i]->addr());
+    }};
 
 const GameArray<i16, 7> final_act_captions{"final_act_captions", [](u32 a) {
-  for (u32 i = 0; i < 7; ++i) wr16(a + 2 * i, static_cast<u16>(kCaptions[i]));
-}};
+                                             for (u32 i = 0; i < 7; ++i)
+                                               wr16(a + 2 * i, static_cast<u16>(kCaptions[i]));
+                                           }};
 
 VZ_ROUTINE(get_winner_ochar) {
   VZ_BEGIN(get_winner_ochar);
@@ -90,8 +93,10 @@ VZ_ROUTINE(get_winner_ochar) {
     const u32 p = player(side).proc.get();
     const u32 flags = p ? static_cast<u16>(fighter(p).pflags) : 0;
     i16 id = o ? obj(o).ochar : (side ? p2_char : p1_char).get();
-    if (flags & kFlagRarazerad) id = kColourChanger;
-    else if (flags & kFlagShapeShifter) id = kShapeShifter;
+    if (flags & kFlagRarazerad)
+      id = kColourChanger;
+    else if (flags & kFlagShapeShifter)
+      id = kShapeShifter;
     rA0 = static_cast<u32>(id);
   }
   VZ_END;

@@ -9,7 +9,8 @@ namespace vz {
 
 // A pause: this many ticks, then up to kBonusStretch more while a track or a stream plays.
 constexpr u32 kBonusPause = 210, kBonusStretch = 180;
-constexpr u32 kWinnerTextAt = 56u << 16 | 160u, kDrawAt = 88u << 16 | 160u, kSpotlessAt = 96u << 16 | 160u;
+constexpr u32 kWinnerTextAt = 56u << 16 | 160u, kDrawAt = 88u << 16 | 160u,
+              kSpotlessAt = 96u << 16 | 160u;
 constexpr u16 kKeptTextId = 0x100;
 constexpr u32 kDrawTicks = 64, kWinnerTextDelay = 45, kAnnouncerDelay = 40;
 // Triple-sound codes: the full-bar sting, the spotless call and the announcer's name rows.

@@ -1,22 +1,23 @@
 #include "game/frontend/code_entry.h"
 
+#include "content/versus_content.h"
+#include "game/arena/background.h"
 #include "game/data/vars.h"
 #include "game/fighters/characters.h"
+#include "game/flow/game_flow.h"
 #include "game/frontend/endings.h"
 #include "game/frontend/fighter_select.h"
+#include "game/frontend/high_scores.h"
 #include "game/frontend/ladder.h"
 #include "game/frontend/mode_select.h"
 #include "game/frontend/scenes.h"
 #include "game/frontend/versus.h"
-#include "game/arena/background.h"
 #include "game/kernel/char_lookup.h"
 #include "game/kernel/fades.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/frames.h"
-#include "game/frontend/high_scores.h"
 #include "game/kernel/frontend_services.h"
 #include "game/kernel/fx_table.h"
-#include "game/flow/game_flow.h"
 #include "game/kernel/game_state.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/objutil.h"
@@ -29,7 +30,6 @@
 #include "game/specials/conditions.h"
 #include "host/machine/host.h"
 #include "host/machine/regs.h"
-#include "content/versus_content.h"
 
 namespace vz {
 
@@ -43,7 +43,8 @@ constexpr u32 kUzkSolidZ = 0x80, kUzkBoxZ = 0x81 | 2 << 16;
 constexpr u32 kSndUnlock = 0x24CC, kSndShowMusic = 0x45, kSndShort = 0x8F;
 constexpr u32 kDeathGroup = 9, kVoiceFighters = 14;
 constexpr u32 kFirstArena = 14, kShowArena = 16, kArenaTicks = 8, kArenaRounds = 2;
-constexpr u32 kUnlockWait = 64, kLineGap = 112, kFailTicks = 96, kShortFailTicks = 160, kEndWait = 3;
+constexpr u32 kUnlockWait = 64, kLineGap = 112, kFailTicks = 96, kShortFailTicks = 160,
+              kEndWait = 3;
 constexpr u32 kShowFx = 31;
 constexpr i32 kGameOverY = 16, kFirstLineY = 48, kSecondLineY = 64, kIncorrectY = 224;
 
@@ -84,7 +85,8 @@ void make_uzk_rows() {
     uzk_solid(kUzkRowColour, kUzkRowW, kUzkRowH, left, kUzkRowY[r]);
     i32 x = left + kUzkBoxGap;
     for (u32 b = 0; b < kUzkBoxes; ++b) {
-      const u32 o = versus_picture(vcs::frame_ref(vcs::kFirstSymbol), x, kUzkRowY[r] + kUzkBoxGap, kUzkBoxZ, objlst2.addr());
+      const u32 o = versus_picture(vcs::frame_ref(vcs::kFirstSymbol), x, kUzkRowY[r] + kUzkBoxGap,
+                                   kUzkBoxZ, objlst2.addr());
       uzk_boxes.set(r * kUzkBoxes + b, o);
       show_code_symbol(o, 0);
       x += (o ? obj(o).osizex : vcs::kSymbolW) + kUzkBoxGap;
@@ -110,7 +112,8 @@ void step_uzk_boxes() {
 }
 
 void clear_uzk_buttons() {
-  for (const GameArray<i16, 2>* s : {&c_hp, &c_lp, &c_block, &c_hk, &c_lk, &l_hp, &l_lp, &l_block, &l_hk, &l_lk})
+  for (const GameArray<i16, 2>* s :
+       {&c_hp, &c_lp, &c_block, &c_hk, &c_lk, &l_hp, &l_lp, &l_block, &l_hk, &l_lk})
     for (u32 side = 0; side < 2; ++side) s->set(side, 0);
 }
 
@@ -151,10 +154,12 @@ void show_arena(u32 n) {
 
 }  // namespace
 
-const GameArray<u16, kUzkRows * kUzkBoxes> uzk_codes{"uzk_codes", [](u32 a) {
-  for (u32 r = 0; r < kUzkRows; ++r)
-    for (u32 i = 0; i < kUzkBoxes; ++i) wr16(a + 2 * (r * kUzkBoxes + i), static_cast<u16>(cec::kCodes[r][i] + i));
-}};
+const GameArray<u16, kUzkRows * kUzkBoxes> uzk_codes{
+    "uzk_codes", [](u32 a) {
+      for (u32 r = 0; r < kUzkRows; ++r)
+        for (u32 i = 0; i < kUzkBoxes; ++i)
+          wr16(a + 2 * (r * kUzkBoxes + i), static_cast<u16>(cec::kCodes[r][i] + i));
+    }};
 const GameArray<i16, kUzkBoxes> uzk_values{"uzk_values"};
 const GameArray<u32, kUzkRows * kUzkBoxes> uzk_boxes{"uzk_boxes"};
 const GameVar<i16> uzk_row{"uzk_row"};
@@ -183,7 +188,8 @@ i32 uzk_match() {
 // rA10 the digit shown.
 VZ_ROUTINE(uzk_countdown) {
   VZ_BEGIN(uzk_countdown);
-  uzk_solid(kUzkCountColour, kUzkCountW, kUzkCountH, 160 - kUzkCountW / 2, kUzkCountY - kUzkCountH / 2);
+  uzk_solid(kUzkCountColour, kUzkCountW, kUzkCountH, 160 - kUzkCountW / 2,
+            kUzkCountY - kUzkCountH / 2);
   rA8 = versus_picture(rd32(font15_nums() + 4 * 9), 0, 0, kUzkBoxZ, objlst2.addr());
   for (rA10 = 9; rA10 != 0; --rA10) {
     show_uzk_digit(rA8, rA10);

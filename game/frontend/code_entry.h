@@ -4,9 +4,9 @@
 // returns to the caller.
 #pragma once
 
+#include "content/code_entry_content.h"
 #include "host/machine/code.h"
 #include "host/machine/image.h"
-#include "content/code_entry_content.h"
 
 namespace vz {
 

@@ -1,13 +1,14 @@
 #include "game/frontend/continue.h"
 
-#include "game/data/vars.h"
-#include "game/frontend/mode_select.h"
+#include "content/mode_content.h"
 #include "game/arena/arenas.h"
 #include "game/arena/background.h"
+#include "game/data/vars.h"
+#include "game/flow/game_flow.h"
+#include "game/frontend/mode_select.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/frames.h"
 #include "game/kernel/frontend_services.h"
-#include "game/flow/game_flow.h"
 #include "game/kernel/game_state.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/objutil.h"
@@ -20,7 +21,6 @@
 #include "game/kernel/text.h"
 #include "host/machine/host.h"
 #include "host/machine/regs.h"
-#include "content/mode_content.h"
 
 namespace vz {
 

@@ -2,33 +2,33 @@
 
 #include <string_view>
 
+#include "content/ending_content.h"
+#include "game/arena/arenas.h"
+#include "game/arena/background.h"
 #include "game/data/vars.h"
+#include "game/effects/fx_art.h"
+#include "game/flow/game_flow.h"
+#include "game/flow/round.h"
 #include "game/frontend/attract.h"
 #include "game/frontend/bios.h"
 #include "game/frontend/bonus.h"
 #include "game/frontend/mode_select.h"
-#include "game/arena/arenas.h"
-#include "game/arena/background.h"
+#include "game/frontend/versus.h"
+#include "game/kernel/anim.h"
 #include "game/kernel/fades.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/fighter_state.h"
-#include "game/flow/game_flow.h"
 #include "game/kernel/game_state.h"
-#include "game/kernel/anim.h"
-#include "game/effects/fx_art.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/objutil.h"
 #include "game/kernel/players.h"
 #include "game/kernel/proc.h"
-#include "game/flow/round.h"
 #include "game/kernel/round_services.h"
 #include "game/kernel/shake.h"
 #include "game/kernel/sound_req.h"
 #include "game/kernel/text.h"
-#include "game/frontend/versus.h"
 #include "host/machine/host.h"
 #include "host/machine/regs.h"
-#include "content/ending_content.h"
 
 namespace vz {
 
@@ -112,15 +112,16 @@ constexpr u32 cast_line_words() {
   return n;
 }
 
-constexpr u32 kPoolBytes = pool_bytes(), kListWords = list_words(), kCastLineWords = cast_line_words();
+constexpr u32 kPoolBytes = pool_bytes(), kListWords = list_words(),
+              kCastLineWords = cast_line_words();
 
 const GameArray<u8, kPoolBytes> ending_pool{"ending_pool", [](u32 a) {
-  each_text([&](int g, std::string_view l) {
-    if (is_list_group(g) && es::is_page_end(l)) return;
-    for (char c : l) wr8(a++, static_cast<u8>(c));
-    wr8(a++, 0);
-  });
-}};
+                                              each_text([&](int g, std::string_view l) {
+                                                if (is_list_group(g) && es::is_page_end(l)) return;
+                                                for (char c : l) wr8(a++, static_cast<u8>(c));
+                                                wr8(a++, 0);
+                                              });
+                                            }};
 
 // Address of the n-th text of a group in the pool (page ends not counted).
 u32 text_addr(int group, u32 n) {
@@ -134,22 +135,23 @@ u32 text_addr(int group, u32 n) {
 }
 
 const GameArray<u32, kListWords> ending_lists{"ending_lists", [](u32 a) {
-  u32 at = ending_pool.addr();
-  int last = -1;
-  each_text([&](int g, std::string_view l) {
-    if (!is_list_group(g)) return;
-    if (g != last && last >= 0) wr32(a, kListEnd), a += 4;
-    last = g;
-    if (es::is_page_end(l)) {
-      wr32(a, kPageEnd);
-    } else {
-      wr32(a, at);
-      at += static_cast<u32>(l.size()) + 1;
-    }
-    a += 4;
-  });
-  wr32(a, kListEnd);
-}};
+                                                u32 at = ending_pool.addr();
+                                                int last = -1;
+                                                each_text([&](int g, std::string_view l) {
+                                                  if (!is_list_group(g)) return;
+                                                  if (g != last && last >= 0)
+                                                    wr32(a, kListEnd), a += 4;
+                                                  last = g;
+                                                  if (es::is_page_end(l)) {
+                                                    wr32(a, kPageEnd);
+                                                  } else {
+                                                    wr32(a, at);
+                                                    at += static_cast<u32>(l.size()) + 1;
+                                                  }
+                                                  a += 4;
+                                                });
+                                                wr32(a, kListEnd);
+                                              }};
 
 template <u32 N>
 void fill_refs(u32 a, int group) {
@@ -158,26 +160,36 @@ void fill_refs(u32 a, int group) {
 
 }  // namespace
 
-const GameArray<u32, kEndingCharacters> ending_texts{"ending_texts", [](u32 a) {
-  for (u32 c = 0; c < kEndingCharacters; ++c) {
-    const int from = es::kEndings[c].from;
-    wr32(a + 4 * c, from < 0 ? 0 : ending_lists.addr_of(list_start(from)));
-  }
-}};
-const GameArray<i16, kEndingCharacters> ending_pictures{"ending_pictures", [](u32 a) {
-  for (u32 c = 0; c < kEndingCharacters; ++c) wr16(a + 2 * c, static_cast<u16>(es::kEndings[c].picture));
-}};
+const GameArray<u32, kEndingCharacters> ending_texts{
+    "ending_texts", [](u32 a) {
+      for (u32 c = 0; c < kEndingCharacters; ++c) {
+        const int from = es::kEndings[c].from;
+        wr32(a + 4 * c, from < 0 ? 0 : ending_lists.addr_of(list_start(from)));
+      }
+    }};
+const GameArray<i16, kEndingCharacters> ending_pictures{
+    "ending_pictures", [](u32 a) {
+      for (u32 c = 0; c < kEndingCharacters; ++c)
+        wr16(a + 2 * c, static_cast<u16>(es::kEndings[c].picture));
+    }};
 // The two frames of the picture file, in the ending art bank.
-const GameArray<u32, 2 * kEndingCharacters> ending_images{"ending_images", [](u32 a) {
-  for (u32 c = 0; c < kEndingCharacters; ++c)
-    for (u32 f = 0; f < 2; ++f)
-      wr32(a + 8 * c + 4 * f, es::kEndings[c].picture ? es::picture_frame_ref(kEndingArtSlot, f) : 0);
-}};
-const GameArray<u32, 1> credits_list{"credits_list", [](u32 a) { wr32(a, ending_lists.addr_of(list_start(kGroupCredits))); }};
-const GameArray<u32, kTreasures> treasure_names{"treasure_names", [](u32 a) { fill_refs<kTreasures>(a, kGroupNames); }};
-const GameArray<u32, 3> treasure_lines{"treasure_lines", [](u32 a) { fill_refs<3>(a, kGroupLines); }};
-const GameArray<u32, 3> rarazerad_card{"rarazerad_card", [](u32 a) { fill_refs<3>(a, kGroupCard); }};
-const GameArray<u32, 3> boss_death_texts{"boss_death_texts", [](u32 a) { fill_refs<3>(a, kGroupBoss); }};
+const GameArray<u32, 2 * kEndingCharacters> ending_images{
+    "ending_images", [](u32 a) {
+      for (u32 c = 0; c < kEndingCharacters; ++c)
+        for (u32 f = 0; f < 2; ++f)
+          wr32(a + 8 * c + 4 * f,
+               es::kEndings[c].picture ? es::picture_frame_ref(kEndingArtSlot, f) : 0);
+    }};
+const GameArray<u32, 1> credits_list{
+    "credits_list", [](u32 a) { wr32(a, ending_lists.addr_of(list_start(kGroupCredits))); }};
+const GameArray<u32, kTreasures> treasure_names{
+    "treasure_names", [](u32 a) { fill_refs<kTreasures>(a, kGroupNames); }};
+const GameArray<u32, 3> treasure_lines{"treasure_lines",
+                                       [](u32 a) { fill_refs<3>(a, kGroupLines); }};
+const GameArray<u32, 3> rarazerad_card{"rarazerad_card",
+                                       [](u32 a) { fill_refs<3>(a, kGroupCard); }};
+const GameArray<u32, 3> boss_death_texts{"boss_death_texts",
+                                         [](u32 a) { fill_refs<3>(a, kGroupBoss); }};
 const GameArray<u32, 4> cast_title{"cast_title", [](u32 a) { fill_refs<4>(a, kGroupTitle); }};
 
 namespace {
@@ -197,37 +209,41 @@ constexpr u32 cast_bytes() {
 }
 
 const GameArray<u32, kCastLineWords> cast_lines{"cast_lines", [](u32 a) {
-  u32 k = 0;
-  for (const es::CastPage& p : es::kCast)
-    for (const es::CastBlock& b : p.blocks)
-      if (b.x) {
-        for (const auto& l : b.lines)
-          if (!l.empty()) wr32(a, text_addr(kGroupCast, k++)), a += 4;
-        wr32(a, 0), a += 4;
-      }
-}};
+                                                  u32 k = 0;
+                                                  for (const es::CastPage& p : es::kCast)
+                                                    for (const es::CastBlock& b : p.blocks)
+                                                      if (b.x) {
+                                                        for (const auto& l : b.lines)
+                                                          if (!l.empty())
+                                                            wr32(a, text_addr(kGroupCast, k++)),
+                                                                a += 4;
+                                                        wr32(a, 0), a += 4;
+                                                      }
+                                                }};
 
-const GameArray<u8, cast_bytes()> cast_table{"cast_table", [](u32 a) {
-  u32 line = cast_lines.addr();
-  for (u32 i = 0; i < es::kCast.size(); ++i) {
-    const es::CastPage& p = es::kCast[i];
-    const u32 next = a + cast_page_bytes(p);
-    for (const es::CastBlock& b : p.blocks) {
-      if (!b.x) continue;
-      wr32(a, line);
-      wr32(a + 4, static_cast<u32>(b.y) << 16 | static_cast<u16>(b.x));
-      a += 8;
-      for (const auto& l : b.lines) line += l.empty() ? 0 : 4;
-      line += 4;
-    }
-    wr32(a, 0), a += 4;
-    for (const es::CastFighter& f : p.fighters)
-      if (f.ch >= 0) wr16(a, static_cast<u16>(f.ch)), wr16(a + 2, static_cast<u16>(f.x)), a += 4;
-    wr16(a, 0), a += 2;
-    wr16(a, static_cast<u16>(p.sound)), a += 2;
-    wr32(a, i + 1 < es::kCast.size() ? next : 0), a += 4;
-  }
-}};
+const GameArray<u8, cast_bytes()> cast_table{
+    "cast_table", [](u32 a) {
+      u32 line = cast_lines.addr();
+      for (u32 i = 0; i < es::kCast.size(); ++i) {
+        const es::CastPage& p = es::kCast[i];
+        const u32 next = a + cast_page_bytes(p);
+        for (const es::CastBlock& b : p.blocks) {
+          if (!b.x) continue;
+          wr32(a, line);
+          wr32(a + 4, static_cast<u32>(b.y) << 16 | static_cast<u16>(b.x));
+          a += 8;
+          for (const auto& l : b.lines) line += l.empty() ? 0 : 4;
+          line += 4;
+        }
+        wr32(a, 0), a += 4;
+        for (const es::CastFighter& f : p.fighters)
+          if (f.ch >= 0)
+            wr16(a, static_cast<u16>(f.ch)), wr16(a + 2, static_cast<u16>(f.x)), a += 4;
+        wr16(a, 0), a += 2;
+        wr16(a, static_cast<u16>(p.sound)), a += 2;
+        wr32(a, i + 1 < es::kCast.size() ? next : 0), a += 4;
+      }
+    }};
 
 }  // namespace
 

@@ -38,15 +38,15 @@ extern const GameArray<u32, 4> cast_title;
 extern const GameArray<u32, 1> cast_pages;
 
 // Entries.
-VZ_DECLARE(vetra_orrug_death_fx);  // jump: the final boss's defeat, then end_of_tournament
-VZ_DECLARE(end_of_tournament);     // jump: the treasure screen, the cast roll, game over
-VZ_DECLARE(select_yer_ending);     // jsrp; ends in a reward and game over
-VZ_DECLARE(display_zipped_pic);    // jump: the treasure screen
-VZ_DECLARE(do_normal_ending);      // jump: the winner's ending, then the closing sequence
-VZ_DECLARE(closing_sequence);          // jump: cast roll, credits and game over
-VZ_DECLARE(vz3_cast_o_characters); // jsrp
-VZ_DECLARE(game_credits);          // jsrp
-VZ_DECLARE(cast_pose);             // a cast fighter's process: stands and poses
+VZ_DECLARE(vetra_orrug_death_fx);   // jump: the final boss's defeat, then end_of_tournament
+VZ_DECLARE(end_of_tournament);      // jump: the treasure screen, the cast roll, game over
+VZ_DECLARE(select_yer_ending);      // jsrp; ends in a reward and game over
+VZ_DECLARE(display_zipped_pic);     // jump: the treasure screen
+VZ_DECLARE(do_normal_ending);       // jump: the winner's ending, then the closing sequence
+VZ_DECLARE(closing_sequence);       // jump: cast roll, credits and game over
+VZ_DECLARE(vz3_cast_o_characters);  // jsrp
+VZ_DECLARE(game_credits);           // jsrp
+VZ_DECLARE(cast_pose);              // a cast fighter's process: stands and poses
 // The demonstrations the treasures offer (the tour's entries).
 VZ_DECLARE(do_grimtide_tour_1);
 VZ_DECLARE(do_grimtide_tour_2);
@@ -71,11 +71,11 @@ extern const GameArray<i16, 4> treasure_limits;
 #pragma pack(push, 1)
 // The game process (id 5) while the treasure screen runs: the game flow's own cells first.
 struct TreasureData : ProcData<TreasureData, 96> {
-  u8 flow[24];      // 32: the game process's cells, untouched
-  u32 boxes[12];    // 56: the treasure boxes in index order
-  i16 limit;        // 104
-  i16 choice;       // 106
-  u32 arena;        // 108: the reward battle's arena record
+  u8 flow[24];    // 32: the game process's cells, untouched
+  u32 boxes[12];  // 56: the treasure boxes in index order
+  i16 limit;      // 104
+  i16 choice;     // 106
+  u32 arena;      // 108: the reward battle's arena record
 };
 #pragma pack(pop)
 VZ_PDATA_AT(TreasureData, boxes, 56);

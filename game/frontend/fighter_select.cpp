@@ -2,15 +2,17 @@
 
 #include <algorithm>
 
-#include "game/data/vars.h"
-#include "game/frontend/mode_select.h"
+#include "content/manifest.h"
+#include "content/select_content.h"
 #include "game/arena/arenas.h"
+#include "game/data/vars.h"
+#include "game/flow/game_flow.h"
+#include "game/frontend/mode_select.h"
 #include "game/frontend/round_end.h"
 #include "game/kernel/char_lookup.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/frontend_services.h"
 #include "game/kernel/fx_table.h"
-#include "game/flow/game_flow.h"
 #include "game/kernel/game_state.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/objutil.h"
@@ -23,10 +25,8 @@
 #include "game/kernel/sound_req.h"
 #include "game/kernel/switches.h"
 #include "game/kernel/text.h"
-#include "content/manifest.h"
 #include "host/machine/host.h"
 #include "host/machine/regs.h"
-#include "content/select_content.h"
 
 namespace vz {
 
@@ -54,10 +54,11 @@ const GameArray<i16, 4> morph_id1{"morph_id1"};
 const GameArray<u32, kBoxes + 7> select_faces{"select_faces"};
 const GameArray<u32, kOpeningObjects> select_opening{"select_opening"};
 
-const GameArray<i16, data::manifest::kBankTableSize> select_bank_table{"select_bank_table", [](u32 a) {
-  for (u32 b = 0; b < data::manifest::kBankTableSize; ++b)
-    wr16(a + 2 * b, static_cast<u16>(data::manifest::kDatTable[b]));
-}};
+const GameArray<i16, data::manifest::kBankTableSize> select_bank_table{
+    "select_bank_table", [](u32 a) {
+      for (u32 b = 0; b < data::manifest::kBankTableSize; ++b)
+        wr16(a + 2 * b, static_cast<u16>(data::manifest::kDatTable[b]));
+    }};
 
 namespace {
 
@@ -226,9 +227,7 @@ void set_face_bright(u32 box, i16 b) {
     if (u32 f = select_faces.get(box)) obj(f).obright = b;
 }
 
-void print_arena_name() {
-  spawn(kSelectScreenId, a_arena_name_proc.address());
-}
+void print_arena_name() { spawn(kSelectScreenId, a_arena_name_proc.address()); }
 
 // The old-version flips of the cursor's box: Select on one of the four boxes swaps its fighter.
 void old_flips(CursorData& d, u32 bits) {
@@ -259,7 +258,7 @@ void old_flips(CursorData& d, u32 bits) {
     }
     ob.state->set(static_cast<i16>(ob.state->get() ^ 1));
     rA10 = i;
-      spawn(ob.flip_id, a_old_version_flip.address());
+    spawn(ob.flip_id, a_old_version_flip.address());
     rA8 = s8, rA10 = s10;
   }
 }
@@ -334,9 +333,11 @@ bool pick_done() {
 // The fighter numbers of the picks (-1 for a missing one).
 void pick_banks(i16 out[4]) {
   const i16 chars[4] = {p1_char.get(), p2_char.get(), p3_char.get(), p4_char.get()};
-  const bool in[4] = {p1_state.get() == 1, p2_state.get() == 1, f_qenmode.get() != 0, f_qenmode.get() != 0};
+  const bool in[4] = {p1_state.get() == 1, p2_state.get() == 1, f_qenmode.get() != 0,
+                      f_qenmode.get() != 0};
   for (u32 i = 0; i < 4; ++i)
-    out[i] = in[i] && chars[i] >= 0 && chars[i] < 37 ? id_table.get(static_cast<u32>(chars[i])) : -1;
+    out[i] =
+        in[i] && chars[i] >= 0 && chars[i] < 37 ? id_table.get(static_cast<u32>(chars[i])) : -1;
 }
 
 bool morph_choice_wanted() {
@@ -413,21 +414,24 @@ void scale_towards(u32 o, i32 x0, i32 y0, u32 s) {
 void opening_pictures() {
   for (u32 i = 0; i < select_opening.count(); ++i) select_opening.set(i, 0);
   for (u32 k = 0; k < sc::kPanels; ++k) {
-    select_picture(sc::frame_ref(sc::kFirstPanel + k), sc::kPanelSpots[k].x, sc::kPanelSpots[k].y, kPanelZ);
+    select_picture(sc::frame_ref(sc::kFirstPanel + k), sc::kPanelSpots[k].x, sc::kPanelSpots[k].y,
+                   kPanelZ);
     select_opening.set(k, rA8);
   }
   for (u32 k = 0; k < sc::kBackdrops; ++k)
-    select_picture(sc::frame_ref(sc::kFirstBackdrop + k), sc::kBackdropSpots[k].x, sc::kBackdropSpots[k].y, kBackdropZ);
+    select_picture(sc::frame_ref(sc::kFirstBackdrop + k), sc::kBackdropSpots[k].x,
+                   sc::kBackdropSpots[k].y, kBackdropZ);
   for (u32 k = 0; k < sc::kPedestals; ++k) {
-    select_picture(sc::frame_ref(sc::kFirstPedestal + k), sc::kPedestalX[k], sc::kPedestalY, kPedestalZ);
+    select_picture(sc::frame_ref(sc::kFirstPedestal + k), sc::kPedestalX[k], sc::kPedestalY,
+                   kPedestalZ);
     select_opening.set(sc::kPanels + k, rA8);
   }
 }
 
 void kill_screen_processes() {
-  for (u16 id : {kCursorId, kSelectScreenId, static_cast<u16>(kBlinkId1), static_cast<u16>(kBlinkId1 + 1),
-                 static_cast<u16>(kBlinkId1 + 2), static_cast<u16>(kBlinkId1 + 3), kAnnouncerId, kAnnouncerWaitId,
-                 kRandomBlinkId}) {
+  for (u16 id : {kCursorId, kSelectScreenId, static_cast<u16>(kBlinkId1),
+                 static_cast<u16>(kBlinkId1 + 1), static_cast<u16>(kBlinkId1 + 2),
+                 static_cast<u16>(kBlinkId1 + 3), kAnnouncerId, kAnnouncerWaitId, kRandomBlinkId}) {
     rA0 = id;
     dallprc();
   }
@@ -438,7 +442,6 @@ void kill_screen_processes() {
 }
 
 }  // namespace
-
 
 void rebuild_morph_list() {
   i16 banks[4];
@@ -477,7 +480,8 @@ VZ_ROUTINE(fighter_select) {
   for (u32 i = 0; i < select_faces.count(); ++i) select_faces.set(i, 0);
   host_reset_all();
   mode_inactive_time.set(0);
-  if (curback.get() >= 35 && curback.get() < 43) curback.set(bgnd_2on2_mod_xref.get(static_cast<u32>(curback.get())));
+  if (curback.get() >= 35 && curback.get() < 43)
+    curback.set(bgnd_2on2_mod_xref.get(static_cast<u32>(curback.get())));
   rA2 = kSelectSoundBank;
   rA3 = kSelectSoundFile;
   host().InitSoundBank();
@@ -550,7 +554,8 @@ VZ_ROUTINE(fighter_select) {
   // The title panels shrink into the middle of the grid and go.
   for (rA10 = 0x100 - kShrinkStep; rA10 >= kShrinkStep; rA10 -= kShrinkStep) {
     for (u32 k = 0; k < sc::kPanels; ++k)
-      if (u32 o = select_opening.get(k)) scale_towards(o, sc::kPanelSpots[k].x, sc::kPanelSpots[k].y, rA10);
+      if (u32 o = select_opening.get(k))
+        scale_towards(o, sc::kPanelSpots[k].x, sc::kPanelSpots[k].y, rA10);
     VZ_SLEEP(1);
   }
   for (u32 k = 0; k < sc::kPanels; ++k) {
@@ -585,7 +590,8 @@ VZ_ROUTINE(fighter_select) {
     }
     const u32 frames = f_bosses.get() ? sc::kBoxFrames : 5;
     for (u32 f = 0; f < frames; ++f) {
-      select_picture(sc::frame_ref(sc::kFirstBoxFrame + f), sc::kBoxFrameSpots[f].x, sc::kBoxFrameSpots[f].y, kFaceZ);
+      select_picture(sc::frame_ref(sc::kFirstBoxFrame + f), sc::kBoxFrameSpots[f].x,
+                     sc::kBoxFrameSpots[f].y, kFaceZ);
       select_faces.set(kBoxes + f, rA8);
     }
   }
@@ -631,7 +637,8 @@ VZ_ROUTINE(slide_proc) {
   VZ_BEGIN(slide_proc);
   for (rA10 = 0; rA10 < kFighterSlideTicks; ++rA10) {
     for (u32 s = 0; s < 4; ++s)
-      if (u32 o = slot_fighter(s)) set_obj_x(obj(o), obj_x(obj(o)) + (s & 1 ? -1 : 1) * static_cast<i32>(kSlideStep));
+      if (u32 o = slot_fighter(s))
+        set_obj_x(obj(o), obj_x(obj(o)) + (s & 1 ? -1 : 1) * static_cast<i32>(kSlideStep));
     for (u32 k = 0; k < sc::kPedestals; ++k)
       if (u32 o = select_opening.get(sc::kPanels + k))
         set_obj_x(obj(o), obj_x(obj(o)) + (k ? -1 : 1) * static_cast<i32>(kSlideStep));
@@ -645,7 +652,8 @@ VZ_ROUTINE(arena_name_proc) {
   {
     i16 a = curback.get();
     if (a >= 35 && a < 43) a = bgnd_2on2_mod_xref.get(static_cast<u32>(a));
-    rA8 = arena_name_texts.addr_of(kArenaNameBytes * (a >= 0 && a < static_cast<i16>(kArenaNames) ? a : 0));
+    rA8 = arena_name_texts.addr_of(kArenaNameBytes *
+                                   (a >= 0 && a < static_cast<i16>(kArenaNames) ? a : 0));
   }
   rA9 = kArenaNameAt;
   VZ_JSRP(a_p7_centered);
@@ -667,7 +675,8 @@ VZ_ROUTINE(select_cursor) {
   VZ_BEGIN(select_cursor);
   cursor_start(rA10);
   if (pdata<CursorData>(rA13).slot >= 2) {
-    while (!(cursor_side(pdata<CursorData>(rA13)) ? f_p2_first_pick : f_p1_first_pick).get()) VZ_SLEEP(1);
+    while (!(cursor_side(pdata<CursorData>(rA13)) ? f_p2_first_pick : f_p1_first_pick).get())
+      VZ_SLEEP(1);
     VZ_SLEEP(kPartnerDelay);
     show_box_fighter(pdata<CursorData>(rA13));
   }
@@ -737,7 +746,8 @@ VZ_ROUTINE(random_select) {
 // rA11 the walking cursor's process: blinks the random-select picture until the walk ends.
 VZ_ROUTINE(random_blink) {
   VZ_BEGIN(random_blink);
-  select_picture(sc::frame_ref(sc::kRandomPicture), cursor_side(pdata<CursorData>(rA11)) ? 352 : 48, 256, kRandomZ, true);
+  select_picture(sc::frame_ref(sc::kRandomPicture), cursor_side(pdata<CursorData>(rA11)) ? 352 : 48,
+                 256, kRandomZ, true);
   if (!rA8) VZ_SUCIDE;
   obj(rA8).oid = static_cast<i16>(kRandomImageId);
   for (rA10 = 0; is_active_process(rA11) && pdata<CursorData>(rA11).path >= 0; ++rA10) {
@@ -752,7 +762,8 @@ VZ_ROUTINE(random_blink) {
 // The cursor's box flashes 7 times and stays dark: the box is taken.
 VZ_ROUTINE(flash_face) {
   VZ_BEGIN(flash_face);
-  for (pdata<CursorData>(rA13).count = 0; pdata<CursorData>(rA13).count < static_cast<i16>(kFlashes);) {
+  for (pdata<CursorData>(rA13).count = 0;
+       pdata<CursorData>(rA13).count < static_cast<i16>(kFlashes);) {
     ++pdata<CursorData>(rA13).count;
     set_face_bright(pdata<CursorData>(rA13).box, kFlashBright);
     VZ_SLEEP(kFlashOn);
@@ -865,8 +876,10 @@ VZ_ROUTINE(fighter_select_exit) {
       {
         const u32 pads = PadData.get();
         u32 bits = zone_sel_active.get() == 2 ? pads >> 16 : pads & 0xFFFF;
-        if (bits) mode_inactive_time.set(0);
-        else mode_inactive_time.set(static_cast<i16>(mode_inactive_time.get() + 1));
+        if (bits)
+          mode_inactive_time.set(0);
+        else
+          mode_inactive_time.set(static_cast<i16>(mode_inactive_time.get() + 1));
         if (mode_inactive_time.get() >= kSelectIdle) bits |= kPadFace;
         rA11 = 0;
         if (bits & (kPadLeft | kPadRight)) {
@@ -993,7 +1006,8 @@ VZ_ROUTINE(dim_all_possible_morphs) {
       const i16 ch = box2ochar_table.get(b);
       if (!f || ch < 0 || ch >= 37 || !avail_morph_list.get(static_cast<u32>(ch))) continue;
       DispObj& o = obj(f);
-      if (o.obright > kMorphDim) o.obright = static_cast<i16>(std::max<i32>(kMorphDim, o.obright - kDimStep));
+      if (o.obright > kMorphDim)
+        o.obright = static_cast<i16>(std::max<i32>(kMorphDim, o.obright - kDimStep));
     }
     push(pop() + 1);
     VZ_SLEEP(1);

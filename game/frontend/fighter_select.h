@@ -19,23 +19,23 @@ constexpr i16 kMorpher = 12;  // the fighter who morphs
 constexpr i16 kPickedBright = -60, kMorphDim = -80;
 
 // Ticks.
-constexpr i16 kSelectIdle = 2700;    // no input this long: every cursor picks
-constexpr u32 kMoveRepeat = 7;       // extra ticks after a move
+constexpr i16 kSelectIdle = 2700;  // no input this long: every cursor picks
+constexpr u32 kMoveRepeat = 7;     // extra ticks after a move
 constexpr u32 kRandomStep = 9;
 constexpr u32 kPickSettle = 70;
-constexpr u32 kPartnerDelay = 45;    // a side's second cursor after its first pick
+constexpr u32 kPartnerDelay = 45;  // a side's second cursor after its first pick
 constexpr u32 kZoomTicks = 32, kFighterSlideTicks = 30, kOpeningTicks = 10;
 constexpr u32 kArenaRepeat = 10, kArenaChosen = 60;
 constexpr u32 kFlipTicks = 6;
 constexpr u32 kTitleTicks = 300;
 
 // Process ids.
-constexpr u16 kCursorId = 0x3B;                 // cursors, join watchers, morph cursors
-constexpr u16 kBlinkId1 = 0x31;                 // .. 0x34: the cursors' blinks
+constexpr u16 kCursorId = 0x3B;  // cursors, join watchers, morph cursors
+constexpr u16 kBlinkId1 = 0x31;  // .. 0x34: the cursors' blinks
 constexpr u16 kAnnouncerId = 0x39, kAnnouncerWaitId = 0x3A;
 constexpr u16 kRandomBlinkId = 0x100;
-constexpr u16 kFlipIdMorv = 0x2C;               // 0x2C-0x2F
-constexpr u16 kSelectScreenId = 0x3C;           // zoom, slide, arena name, dimming, arena choice
+constexpr u16 kFlipIdMorv = 0x2C;      // 0x2C-0x2F
+constexpr u16 kSelectScreenId = 0x3C;  // zoom, slide, arena name, dimming, arena choice
 constexpr u16 kRandomImageId = 0x5A5, kArenaNameId = 0x801, kArenaImageId = 0x100, kTitleId = 0x100;
 
 // Sounds (rows of the common table) and the screen's music.
@@ -46,7 +46,8 @@ constexpr u32 kSelectSoundBank = 26, kSelectSoundFile = 228;
 constexpr u32 kSelectArtFile = 108, kTitleArtFile = 107;
 
 // Switch bits (the words are active low; these are of the inverted word).
-constexpr u32 kSwUp = 0x1, kSwDown = 0x2, kSwLeft = 0x4, kSwRight = 0x8, kSwSelect = 0x80, kSwStart = 0x100;
+constexpr u32 kSwUp = 0x1, kSwDown = 0x2, kSwLeft = 0x4, kSwRight = 0x8, kSwSelect = 0x80,
+              kSwStart = 0x100;
 constexpr u32 kSwAttack1 = 0x70070, kSwAttack2 = 0x707000;
 
 // The grid's tables (live copies and their defaults are the kernel's: frontend_services.h).
@@ -58,7 +59,8 @@ extern const GameArray<i16, 37> announcer_ticks;
 extern const GameArray<i16, 30> select_bank_table;
 const char* arena_name(u32 arena);
 constexpr u32 kArenaNameBytes = 32;
-extern const GameArray<u8, kArenaNames * kArenaNameBytes> arena_name_texts;  // the same, in game memory
+extern const GameArray<u8, kArenaNames * kArenaNameBytes>
+    arena_name_texts;  // the same, in game memory
 // Old-version boxes: box, normal id, old id, state word, flip process id.
 struct OldBox {
   u32 box;
@@ -71,12 +73,13 @@ const OldBox& old_box(u32 i);
 u32 face_image(u32 box, i16 ch);
 
 // Module state.
-extern const GameVar<i16> picks_made, f_p1_first_pick, f_p2_first_pick, morph_slots_free, f_morph_choice,
-    morph_pick_index, zone_sel_active;
-extern const GameArray<i16, 4> morph_id1;  // morph_id1, morph_id2, ... in pick order
+extern const GameVar<i16> picks_made, f_p1_first_pick, f_p2_first_pick, morph_slots_free,
+    f_morph_choice, morph_pick_index, zone_sel_active;
+extern const GameArray<i16, 4> morph_id1;              // morph_id1, morph_id2, ... in pick order
 extern const GameArray<u32, kBoxes + 7> select_faces;  // face objects in box order, then the frames
 constexpr u32 kOpeningObjects = 6;
-extern const GameArray<u32, kOpeningObjects> select_opening;  // the title panels, then the pedestals
+extern const GameArray<u32, kOpeningObjects>
+    select_opening;  // the title panels, then the pedestals
 
 #pragma pack(push, 1)
 // A cursor's process (id kCursorId).
@@ -108,16 +111,16 @@ i16 box_after(u32 box, char dir);
 extern const GameArray<u32, 37> victory_table;
 VZ_DECLARE(fighter_select);  // jsrp from the game flow
 VZ_DECLARE(fighter_select_exit);
-VZ_DECLARE(select_cursor);   // rA10 cursor slot
-VZ_DECLARE(join_watcher);    // rA10 side
-VZ_DECLARE(morph_cursor);    // rA10 side, rA11 picks
+VZ_DECLARE(select_cursor);            // rA10 cursor slot
+VZ_DECLARE(join_watcher);             // rA10 side
+VZ_DECLARE(morph_cursor);             // rA10 side, rA11 picks
 VZ_DECLARE(dim_all_possible_morphs);  // jsrp: 40 ticks
 // Drelmo's select-screen stance calls this once a pass (rA9 the script, rA13 his process):
 // every other pass it turns the script to the alternate tail.
 VZ_DECLARE(drelmo_stance_turn);
 constexpr u32 kDrelmoStanceWords = 10, kDrelmoTailWord = 5;
 u32 drelmo_stance_tail();
-VZ_DECLARE(title_screen);             // jsrp: the title picture for 300 ticks
+VZ_DECLARE(title_screen);  // jsrp: the title picture for 300 ticks
 // Plain helpers, exposed for tests.
 void rebuild_morph_list();  // avail_morph_list and morph_slots_free from the picks
 void select_kinds();

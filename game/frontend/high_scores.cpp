@@ -1,11 +1,12 @@
 #include "game/frontend/high_scores.h"
 
-#include "game/data/vars.h"
-#include "game/frontend/mode_select.h"
+#include "content/kernel_content.h"
 #include "game/arena/arenas.h"
 #include "game/arena/background.h"
-#include "game/kernel/fades.h"
+#include "game/data/vars.h"
 #include "game/flow/game_flow.h"
+#include "game/frontend/mode_select.h"
+#include "game/kernel/fades.h"
 #include "game/kernel/game_state.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/objutil.h"
@@ -18,21 +19,22 @@
 #include "game/kernel/text.h"
 #include "host/machine/host.h"
 #include "host/machine/regs.h"
-#include "content/kernel_content.h"
 
 namespace vz {
 
 namespace sc = content::streaks;
 
 const GameArray<u8, sc::kStoredBytes> hstd_table{"hstd_table", [](u32 a) {
-  constexpr sc::Table t = sc::factory_table();
-  for (u32 i = 0; i < sc::kStoredBytes; ++i) wr8(a + i, t[i]);
-}};
+                                                   constexpr sc::Table t = sc::factory_table();
+                                                   for (u32 i = 0; i < sc::kStoredBytes; ++i)
+                                                     wr8(a + i, t[i]);
+                                                 }};
 
 const GameArray<u16, sc::kGradColours> red_grad_pal{"red_grad_pal", [](u32 a) {
-  constexpr auto p = sc::red_grad_pal();
-  for (u32 i = 0; i < sc::kGradColours; ++i) wr16(a + 2 * i, p[i]);
-}};
+                                                      constexpr auto p = sc::red_grad_pal();
+                                                      for (u32 i = 0; i < sc::kGradColours; ++i)
+                                                        wr16(a + 2 * i, p[i]);
+                                                    }};
 
 namespace {
 
@@ -64,7 +66,6 @@ u8* table_bytes() { return mem.at(hstd_table.addr(), sc::kStoredBytes); }
 
 const GameVar<i16>& wiar_of(u32 player) { return player ? p2_wiar : p1_wiar; }
 
-
 void colour_id(u16 id, i16 pal) {
   RegisterFile saved = regs_save();
   rA1 = id;
@@ -79,18 +80,21 @@ i32 cell_y(u32 cell) { return kGridY + kGridStepY * static_cast<i32>(cell / kGri
 void print_grid() {
   for (u32 c = 0; c < kGridCells; ++c) {
     pf_ram.set(0, rd8(s_grid_cells.addr() + c));
-    print_at(zr15font.addr(), kAlignCentre, static_cast<u16>(kGridCellId + c), s_initial_format.addr(), cell_x(c),
-              cell_y(c));
+    print_at(zr15font.addr(), kAlignCentre, static_cast<u16>(kGridCellId + c),
+             s_initial_format.addr(), cell_x(c), cell_y(c));
   }
 }
 
 // The cursor's cell moved by the stick `dir` (one direction bit), if the grid goes that far.
 i16 moved_cell(i16 cell, u32 dir) {
-  const i32 col = cell % static_cast<i32>(kGridColumns), row = cell / static_cast<i32>(kGridColumns);
+  const i32 col = cell % static_cast<i32>(kGridColumns),
+            row = cell / static_cast<i32>(kGridColumns);
   if (dir & kStickUp) return row > 0 ? static_cast<i16>(cell - kGridColumns) : cell;
-  if (dir & kStickDown) return row + 1 < static_cast<i32>(kGridRows) ? static_cast<i16>(cell + kGridColumns) : cell;
+  if (dir & kStickDown)
+    return row + 1 < static_cast<i32>(kGridRows) ? static_cast<i16>(cell + kGridColumns) : cell;
   if (dir & kStickLeft) return col > 0 ? static_cast<i16>(cell - 1) : cell;
-  if (dir & kStickRight) return col + 1 < static_cast<i32>(kGridColumns) ? static_cast<i16>(cell + 1) : cell;
+  if (dir & kStickRight)
+    return col + 1 < static_cast<i32>(kGridColumns) ? static_cast<i16>(cell + 1) : cell;
   return cell;
 }
 
@@ -132,7 +136,7 @@ bool entry_tick(InitialsData& d) {
   d.letters[d.slot] = static_cast<u8>(d.cell);
   pf_ram.set(0, 'A' + static_cast<u32>(d.cell));
   print_at(zr15font.addr(), kAlignLeft, static_cast<u16>(kSlotId + d.slot), s_initial_format.addr(),
-            kSlotX[d.slot], kSlotY);
+           kSlotX[d.slot], kSlotY);
   ++d.slot;
   return true;
 }
@@ -161,7 +165,8 @@ void does_a0_cut_it() {
 }
 
 void insert_hstd_row() {
-  const u8 initials[sc::kInitials] = {static_cast<u8>(rA0), static_cast<u8>(rA1), static_cast<u8>(rA2)};
+  const u8 initials[sc::kInitials] = {static_cast<u8>(rA0), static_cast<u8>(rA1),
+                                      static_cast<u8>(rA2)};
   sc::insert_row(table_bytes(), initials, static_cast<u16>(rA3), rA4);
 }
 
@@ -216,7 +221,8 @@ VZ_ROUTINE(initials_entry) {
   VZ_BEGIN(initials_entry);
   while (pdata<InitialsData>(rA13).slot < sc::kInitials) {
     // Each letter starts with every button let go.
-    while (~rd32(pdata<InitialsData>(rA13).switches) & pdata<InitialsData>(rA13).buttons) VZ_SLEEP(1);
+    while (~rd32(pdata<InitialsData>(rA13).switches) & pdata<InitialsData>(rA13).buttons)
+      VZ_SLEEP(1);
     pdata<InitialsData>(rA13).repeat = 0;
     while (!entry_tick(pdata<InitialsData>(rA13))) VZ_SLEEP(1);
   }
@@ -308,7 +314,8 @@ VZ_ROUTINE(print_rankings) {
   multi_plane();
   VZ_SLEEP(4);
   grab_screen();
-  print_at(zr7font.addr(), kAlignCentre, kRankingsId, s_rankings_title.addr(), kScreenCentre, kTitleY);
+  print_at(zr7font.addr(), kAlignCentre, kRankingsId, s_rankings_title.addr(), kScreenCentre,
+           kTitleY);
   colour_id(kRankingsId, kTitlePal);
   rA10 = content::kTextBank << 16 | static_cast<u16>(kTitlePal);
   rA11 = kTitleCycle;

@@ -5,11 +5,11 @@
 // is the table's bytes as they lie here); nothing here touches a file.
 #pragma once
 
+#include "content/streak_content.h"
 #include "game/kernel/frontend_services.h"  // check_hstd_cmos
 #include "game/kernel/proc_data.h"
 #include "host/machine/code.h"
 #include "host/machine/image.h"
-#include "content/streak_content.h"
 
 namespace vz {
 
@@ -42,14 +42,14 @@ constexpr u16 kGridCellId = 0x840, kSlotId = 0x860, kRankingsId = 0x801;
 // The initials entry's process (id 0x10): who enters, his streak, his letters so far and the
 // controls it reads.
 struct InitialsData : ProcData<InitialsData, 64> {
-  i16 player;    // 32: 0 player 1, 1 player 2
-  u32 streak;    // 34
-  u8 letters[3]; // 38: each the letter minus 'A'
-  u8 slot;       // 41: letters chosen, 3 when done
-  u32 buttons;   // 42: the player's six button bits
-  u32 switches;  // 46: the address of the player's switch word
-  i16 cell;      // 50: the cursor's cell, 0..26
-  i16 repeat;    // 52: ticks to the stick's next move while held, 0 when not held
+  i16 player;     // 32: 0 player 1, 1 player 2
+  u32 streak;     // 34
+  u8 letters[3];  // 38: each the letter minus 'A'
+  u8 slot;        // 41: letters chosen, 3 when done
+  u32 buttons;    // 42: the player's six button bits
+  u32 switches;   // 46: the address of the player's switch word
+  i16 cell;       // 50: the cursor's cell, 0..26
+  i16 repeat;     // 52: ticks to the stick's next move while held, 0 when not held
 };
 #pragma pack(pop)
 VZ_PDATA_AT(InitialsData, cell, 50);

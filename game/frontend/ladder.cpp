@@ -2,15 +2,17 @@
 
 #include <array>
 
+#include "content/versus_content.h"
+#include "game/arena/arenas.h"
+#include "game/arena/background.h"
 #include "game/data/vars.h"
+#include "game/flow/game_flow.h"
+#include "game/flow/round.h"
 #include "game/frontend/fighter_select.h"
 #include "game/frontend/mode_select.h"
 #include "game/frontend/versus.h"
-#include "game/arena/arenas.h"
-#include "game/arena/background.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/frames.h"
-#include "game/flow/game_flow.h"
 #include "game/kernel/game_state.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/objutil.h"
@@ -18,13 +20,11 @@
 #include "game/kernel/players.h"
 #include "game/kernel/proc.h"
 #include "game/kernel/random.h"
-#include "game/flow/round.h"
 #include "game/kernel/round_services.h"
 #include "game/kernel/switches.h"
 #include "game/kernel/text.h"
 #include "host/machine/host.h"
 #include "host/machine/regs.h"
-#include "content/versus_content.h"
 
 namespace vz {
 
@@ -85,7 +85,8 @@ constexpr LayoutRow kLayoutRows[kLayouts][kTowers] = {
 // Per tower: the sound when chosen, the vertical speed of the zoom, the difficulty set.
 constexpr u32 kTowerSound[kTowers] = {0xB3, 0xBB, 0xBC, 0xBA};
 constexpr i32 kZoomYVel[kTowers] = {-2, -2, 5, 5};
-constexpr u32 kLadderSndChoose = 0xB4, kLadderSndMove = 0xB2, kLadderSndChosen = 0xB1, kLadderSndZoom = 0xB0;
+constexpr u32 kLadderSndChoose = 0xB4, kLadderSndMove = 0xB2, kLadderSndChosen = 0xB1,
+              kLadderSndZoom = 0xB0;
 constexpr u32 kQuarterScale = 0x00400040, kScaleStep = 0x00060006;
 constexpr i32 kStartX = 59, kStartY = 94, kBadgeX = 59, kBadgeY = 197, kLabelDy = 16;
 constexpr i32 kCentreX = 144, kCentreSlack = 3, kLadderCentre = 160, kHeadingY = 24;
@@ -98,9 +99,8 @@ constexpr i32 kTowerZ = 10, kPortraitZ = 500 << 16, kBadgeZ = 0x200;
 const GameString s_choose_path{"s_choose_path", vc::kHeading.data()};
 
 const GameVar<i16> ladder_delay{"ladder_delay"}, ladder_held{"ladder_held"};
-const GameVar<u32> ladder_badge{"ladder_badge"}, ladder_label{"ladder_label"}, ladder_me{"ladder_me"},
-    ladder_me_frame{"ladder_me_frame"}, ladder_me_box{"ladder_me_box"};
-
+const GameVar<u32> ladder_badge{"ladder_badge"}, ladder_label{"ladder_label"},
+    ladder_me{"ladder_me"}, ladder_me_frame{"ladder_me_frame"}, ladder_me_box{"ladder_me_box"};
 
 u32 step_routine(Step s) {
   switch (s) {
@@ -112,18 +112,19 @@ u32 step_routine(Step s) {
   }
 }
 
-const GameArray<u8, kLayouts * (kTowers + 1) * kLayoutRowBytes> ladder_layouts{"ladder_layouts", [](u32 a) {
-  for (u32 l = 0; l < kLayouts; ++l) {
-    const u32 at = a + l * (kTowers + 1) * kLayoutRowBytes;
-    for (u32 r = 0; r < kTowers; ++r) {
-      const LayoutRow& row = kLayoutRows[l][r];
-      wr32(at + r * kLayoutRowBytes, baklst_addr(row.tower + 1u));
-      wr32(at + r * kLayoutRowBytes + 4, step_routine(row.step));
-      wr16(at + r * kLayoutRowBytes + 8, l == kContinuing ? 0 : row.tower);
-    }
-    wr32(at + kTowers * kLayoutRowBytes, 0);
-  }
-}};
+const GameArray<u8, kLayouts*(kTowers + 1) * kLayoutRowBytes> ladder_layouts{
+    "ladder_layouts", [](u32 a) {
+      for (u32 l = 0; l < kLayouts; ++l) {
+        const u32 at = a + l * (kTowers + 1) * kLayoutRowBytes;
+        for (u32 r = 0; r < kTowers; ++r) {
+          const LayoutRow& row = kLayoutRows[l][r];
+          wr32(at + r * kLayoutRowBytes, baklst_addr(row.tower + 1u));
+          wr32(at + r * kLayoutRowBytes + 4, step_routine(row.step));
+          wr16(at + r * kLayoutRowBytes + 8, l == kContinuing ? 0 : row.tower);
+        }
+        wr32(at + kTowers * kLayoutRowBytes, 0);
+      }
+    }};
 u32 layout(u32 l) { return ladder_layouts.addr_of(l * (kTowers + 1) * kLayoutRowBytes); }
 
 u32 tower_list(u32 t) { return rd32(tower_descriptors.addr_of(8 * t + 4)); }
@@ -160,7 +161,9 @@ void build_tower(u32 t, u32 base) {
   u32 n = 0;
   for (u32 i = tower_rungs(t); i-- > 0;) {
     const u32 f = ladder_picture(vc::frame_ref(vc::kRung), 0, 0, kTowerZ);
-    const u32 m = f ? ladder_picture(ladder_mug(static_cast<i16>(rd16(first + 2 * i))), 0, 0, kTowerZ + 1) : 0;
+    const u32 m =
+        f ? ladder_picture(ladder_mug(static_cast<i16>(rd16(first + 2 * i))), 0, 0, kTowerZ + 1)
+          : 0;
     if (!f) break;
     if (!m) {
       rA0 = f;
@@ -248,30 +251,36 @@ void next_battle_lists() {
 
 }  // namespace
 
-const GameArray<i16, kLadderSets * kLadderSetBytes / 2> ladder_sets{"ladder_sets", [](u32 a) {
-  for (u32 s = 0; s < kLadderSets; ++s)
-    for (u32 t = 0; t < kTowers; ++t) {
-      const u32 at = a + s * kLadderSetBytes + kTowerOffset[t];
-      for (u32 i = 0; i < kTowerRungs[t]; ++i) wr16(at + 2 * i, static_cast<u16>(kSets[s][t][i]));
-      wr16(at + 2 * kTowerRungs[t], static_cast<u16>(kLadderEnd));
-    }
-}};
+const GameArray<i16, kLadderSets * kLadderSetBytes / 2> ladder_sets{
+    "ladder_sets", [](u32 a) {
+      for (u32 s = 0; s < kLadderSets; ++s)
+        for (u32 t = 0; t < kTowers; ++t) {
+          const u32 at = a + s * kLadderSetBytes + kTowerOffset[t];
+          for (u32 i = 0; i < kTowerRungs[t]; ++i)
+            wr16(at + 2 * i, static_cast<u16>(kSets[s][t][i]));
+          wr16(at + 2 * kTowerRungs[t], static_cast<u16>(kLadderEnd));
+        }
+    }};
 
 const GameArray<u32, kMugs> ochar_order_mugs{"ochar_order_mugs", [](u32 a) {
-  for (u32 i = 0; i < kMugs; ++i) wr32(a + 4 * i, vc::frame_ref(vc::kFirstPortrait + i));
-}};
+                                               for (u32 i = 0; i < kMugs; ++i)
+                                                 wr32(a + 4 * i,
+                                                      vc::frame_ref(vc::kFirstPortrait + i));
+                                             }};
 
-const GameArray<u8, 8 * kTowers> tower_descriptors{"tower_descriptors", [](u32 a) {
-  for (u32 t = 0; t < kTowers; ++t) {
-    wr16(a + 8 * t, static_cast<u16>(kTowerOffset[t] + 2 * (kTowerRungs[t] - 1)));
-    wr16(a + 8 * t + 2, static_cast<u16>(kTowerRungs[t]));
-    wr32(a + 8 * t + 4, baklst_addr(t + 1));
-  }
-}};
+const GameArray<u8, 8 * kTowers> tower_descriptors{
+    "tower_descriptors", [](u32 a) {
+      for (u32 t = 0; t < kTowers; ++t) {
+        wr16(a + 8 * t, static_cast<u16>(kTowerOffset[t] + 2 * (kTowerRungs[t] - 1)));
+        wr16(a + 8 * t + 2, static_cast<u16>(kTowerRungs[t]));
+        wr32(a + 8 * t + 4, baklst_addr(t + 1));
+      }
+    }};
 
 const GameVar<i32> ladder_x{"ladder_x"}, ladder_y{"ladder_y"}, ladder_x_vel{"ladder_x_vel"},
     ladder_y_vel{"ladder_y_vel"};
-const GameVar<u32> ladder_scale{"ladder_scale"}, ladder_order{"ladder_order"}, ladder_base{"ladder_base"};
+const GameVar<u32> ladder_scale{"ladder_scale"}, ladder_order{"ladder_order"},
+    ladder_base{"ladder_base"};
 const GameVar<i16> ladder_cursor{"ladder_cursor"};
 
 u32 ladder_mug(i16 entry) {
@@ -390,7 +399,8 @@ VZ_ROUTINE(vz_ladder) {
     ladder_scale.set(kUnscaled);
     {
       const i32 pos = map_position.get();
-      const i32 y = kLadderCentre - kRungH * static_cast<i32>(tower_rungs(rA10)) + (pos == 0 ? kRungH + 1 : kRungH * pos);
+      const i32 y = kLadderCentre - kRungH * static_cast<i32>(tower_rungs(rA10)) +
+                    (pos == 0 ? kRungH + 1 : kRungH * pos);
       ladder_y.set(y << 16);
       ladder_x.set(kLadderCentre << 16);
     }
@@ -403,7 +413,9 @@ VZ_ROUTINE(vz_ladder) {
     if (map_position.get() != 0) {
       for (rA11 = 0; rA11 < static_cast<u32>(kRungH); rA11 += kClimbSpeed) {
         {
-          const i32 dy = static_cast<i32>(rA11) + kClimbSpeed > kRungH ? kRungH - static_cast<i32>(rA11) : kClimbSpeed;
+          const i32 dy = static_cast<i32>(rA11) + kClimbSpeed > kRungH
+                             ? kRungH - static_cast<i32>(rA11)
+                             : kClimbSpeed;
           for (u32 o : {ladder_me.get(), ladder_me_box.get()})
             if (o) set_obj_y(obj(o), obj_y(obj(o)) - dy);
         }
@@ -431,7 +443,8 @@ VZ_ROUTINE(vz_ladder) {
   ladder_badge.set(ladder_picture(vc::frame_ref(vc::kFirstBadge), 0, kBadgeY, kBadgeZ));
   if (u32 b = ladder_badge.get()) obj(b).oid = static_cast<i16>(kLadderObjId);
   into(objlst2.addr(), ladder_badge.get());
-  ladder_label.set(ladder_picture(vc::frame_ref(vc::kFirstTowerLabel), 0, kBadgeY + kLabelDy + vc::kBadgeH / 2, kBadgeZ));
+  ladder_label.set(ladder_picture(vc::frame_ref(vc::kFirstTowerLabel), 0,
+                                  kBadgeY + kLabelDy + vc::kBadgeH / 2, kBadgeZ));
   into(objlst2.addr(), ladder_label.get());
   badge_to(0);
   if (ladder_badge.get()) {
@@ -454,8 +467,10 @@ VZ_ROUTINE(vz_ladder) {
       if (down & chooser_buttons()) break;
       const i16 t = ladder_cursor.get();
       i16 to = t;
-      if ((down & kSwLeft) && t > 0) to = static_cast<i16>(t - 1);
-      else if ((down & kSwRight) && t < static_cast<i16>(kTowers - 1)) to = static_cast<i16>(t + 1);
+      if ((down & kSwLeft) && t > 0)
+        to = static_cast<i16>(t - 1);
+      else if ((down & kSwRight) && t < static_cast<i16>(kTowers - 1))
+        to = static_cast<i16>(t + 1);
       if (down & (kSwUp | kSwDown | kSwLeft | kSwRight)) ladder_delay.set(kChoiceDelay);
       if (to != t) {
         ladder_cursor.set(to);
@@ -540,7 +555,8 @@ VZ_ROUTINE(vz_ladder) {
     {
       const u32 f = ladder_me_frame.get();
       if (!f || obj_y(obj(f)) <= kClimbStop) break;
-      if (~chooser_word() & chooser_buttons()) ladder_held.set(static_cast<i16>(ladder_held.get() + 1));
+      if (~chooser_word() & chooser_buttons())
+        ladder_held.set(static_cast<i16>(ladder_held.get() + 1));
       if (ladder_held.get() >= kButtonTicks) break;
     }
   }

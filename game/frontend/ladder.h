@@ -29,9 +29,9 @@ extern const GameVar<i16> ladder_cursor;  // the tower the badge is on while the
 // (group 1's for a group past it).
 u32 ladder_mug(i16 entry);
 
-VZ_DECLARE(vz_ladder);      // jump from vs_or_ladder; returns to the game flow
-VZ_DECLARE(ladder_hook);    // the display's per-frame routine while the towers are laid out
-VZ_DECLARE(badge_spinner);  // process: the badge's spin at 5 ticks a frame, then parks
+VZ_DECLARE(vz_ladder);           // jump from vs_or_ladder; returns to the game flow
+VZ_DECLARE(ladder_hook);         // the display's per-frame routine while the towers are laid out
+VZ_DECLARE(badge_spinner);       // process: the badge's spin at 5 ticks a frame, then parks
 VZ_DECLARE(ladder_next_battle);  // jump: the next battle's lists and arena, then returns
 
 }  // namespace vz

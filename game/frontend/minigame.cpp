@@ -2,14 +2,15 @@
 
 #include <string_view>
 
+#include "content/minigame_content.h"
 #include "game/data/vars.h"
+#include "game/flow/game_flow.h"
 #include "game/frontend/attract.h"
+#include "game/frontend/high_scores.h"
 #include "game/frontend/mode_select.h"
 #include "game/kernel/fades.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/frames.h"
-#include "game/frontend/high_scores.h"
-#include "game/flow/game_flow.h"
 #include "game/kernel/game_state.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/objutil.h"
@@ -21,7 +22,6 @@
 #include "game/kernel/text.h"
 #include "host/machine/host.h"
 #include "host/machine/regs.h"
-#include "content/minigame_content.h"
 
 namespace vz {
 
@@ -55,21 +55,23 @@ const GameArray<i32, kMgAliens> mg_yfactor{"mg_yfactor"};
 // The intro's lines one after another, each ended by 0, and a pointer to each (0: an empty
 // line), then 0xFFFFFFFF.
 const GameArray<u8, mgc::kIntroBytes> mg_intro_text{"mg_intro_text", [](u32 a) {
-  for (std::string_view l : mgc::kIntroLines) {
-    for (char c : l) wr8(a++, static_cast<u8>(c));
-    wr8(a++, 0);
-  }
-}};
+                                                      for (std::string_view l : mgc::kIntroLines) {
+                                                        for (char c : l)
+                                                          wr8(a++, static_cast<u8>(c));
+                                                        wr8(a++, 0);
+                                                      }
+                                                    }};
 constexpr u32 kMgIntroEnd = 0xFFFFFFFF;
-const GameArray<u32, mgc::kIntroLines.size() + 1> mg_intro_lines{"mg_intro_lines", [](u32 a) {
-  u32 at = mg_intro_text.addr();
-  for (std::string_view l : mgc::kIntroLines) {
-    wr32(a, l.empty() ? 0 : at);
-    a += 4;
-    at += static_cast<u32>(l.size()) + 1;
-  }
-  wr32(a, kMgIntroEnd);
-}};
+const GameArray<u32, mgc::kIntroLines.size() + 1> mg_intro_lines{
+    "mg_intro_lines", [](u32 a) {
+      u32 at = mg_intro_text.addr();
+      for (std::string_view l : mgc::kIntroLines) {
+        wr32(a, l.empty() ? 0 : at);
+        a += 4;
+        at += static_cast<u32>(l.size()) + 1;
+      }
+      wr32(a, kMgIntroEnd);
+    }};
 
 constexpr u32 kMgRowBytes = 8, kMgSegmentBytes = 12;
 constexpr i32 kMgDiveLeft = -40, kMgDiveRight = 440, kMgReentryY = -5, kMgHomeStep = 2;
@@ -81,7 +83,9 @@ constexpr i32 kMgBoomDx = 2, kMgBoomDy = 5;
 constexpr u32 kMgFire[2] = {0x10, 0x1000};
 constexpr u32 kMgLeft = 0x4, kMgRight = 0x8;
 
-u32 pack_yx(i32 y, i32 x) { return static_cast<u32>(static_cast<u16>(y)) << 16 | static_cast<u16>(x); }
+u32 pack_yx(i32 y, i32 x) {
+  return static_cast<u32>(static_cast<u16>(y)) << 16 | static_cast<u16>(x);
+}
 
 void mg_delete(u32 o) {
   if (!o) return;
@@ -173,8 +177,8 @@ void mg_close(u32 row) {
 }
 
 void mg_make_ship(u32 side) {
-  mg_ship.set(side, mg_picture(side ? mgc::kShip2 : mgc::kShip1, side ? kMgShip2X : kMgShip1X, kMgShipY,
-                               static_cast<u16>(kMgShipId + side)));
+  mg_ship.set(side, mg_picture(side ? mgc::kShip2 : mgc::kShip1, side ? kMgShip2X : kMgShip1X,
+                               kMgShipY, static_cast<u16>(kMgShipId + side)));
   mg_step.set(side, 0);
 }
 
@@ -347,43 +351,49 @@ void mg_every_third() {
 
 }  // namespace
 
-const GameArray<u16, 4 * (kMgAliens + 1)> mg_formation{"mg_formation", [](u32 a) {
-  u32 r = 0;
-  auto row = [&](i32 x, i32 y) {
-    wr16(a + kMgRowBytes * r, static_cast<u16>(x));
-    wr16(a + kMgRowBytes * r + 2, static_cast<u16>(y));
-    wr32(a + kMgRowBytes * r + 4, mgc::frame_ref(mgc::kAlien0));
-    ++r;
-  };
-  for (i32 y : {20, 40, 60})
-    for (i32 c = 0; c < 14; ++c) row(15 * c, y);
-  row(50, 0);
-  row(150, 0);
-  wr16(a + kMgRowBytes * r, 0);
-  wr16(a + kMgRowBytes * r + 2, 0xFFFF);
-  wr32(a + kMgRowBytes * r + 4, 0);
-}};
+const GameArray<u16, 4 * (kMgAliens + 1)> mg_formation{
+    "mg_formation", [](u32 a) {
+      u32 r = 0;
+      auto row = [&](i32 x, i32 y) {
+        wr16(a + kMgRowBytes * r, static_cast<u16>(x));
+        wr16(a + kMgRowBytes * r + 2, static_cast<u16>(y));
+        wr32(a + kMgRowBytes * r + 4, mgc::frame_ref(mgc::kAlien0));
+        ++r;
+      };
+      for (i32 y : {20, 40, 60})
+        for (i32 c = 0; c < 14; ++c) row(15 * c, y);
+      row(50, 0);
+      row(150, 0);
+      wr16(a + kMgRowBytes * r, 0);
+      wr16(a + kMgRowBytes * r + 2, 0xFFFF);
+      wr32(a + kMgRowBytes * r + 4, 0);
+    }};
 
-const GameArray<u32, 3 * kMgPathSegments + 1> mg_dive_path{"mg_dive_path", [](u32 a) {
-  // x velocities in half pixels, ticks.
-  const i32 halves[kMgPathSegments] = {1, 2, 3, 4, 5, 6, 5, 4, 3, 2, 1, 0, -1, -2, -3, -4, -5, -6, -5, -4, -3, -2, 0};
-  const u16 ticks[kMgPathSegments] = {1, 1, 2, 2, 4, 4, 8, 8, 10, 10, 12, 12, 15, 15, 17, 17, 20, 20, 21, 21, 22, 22, 1};
-  for (u32 i = 0; i < kMgPathSegments; ++i) {
-    wr32(a + kMgSegmentBytes * i, static_cast<u32>(halves[i] * 0x8000));
-    wr32(a + kMgSegmentBytes * i + 4, i + 1 == kMgPathSegments ? 0 : 0x10000);
-    wr16(a + kMgSegmentBytes * i + 8, ticks[i]);
-    wr16(a + kMgSegmentBytes * i + 10, 20);
-  }
-  wr32(a + kMgSegmentBytes * kMgPathSegments, kMgPathEnd);
-}};
+const GameArray<u32, 3 * kMgPathSegments + 1> mg_dive_path{
+    "mg_dive_path", [](u32 a) {
+      // x velocities in half pixels, ticks.
+      const i32 halves[kMgPathSegments] = {1,  2,  3,  4,  5,  6,  5,  4,  3,  2,  1, 0,
+                                           -1, -2, -3, -4, -5, -6, -5, -4, -3, -2, 0};
+      const u16 ticks[kMgPathSegments] = {1,  1,  2,  2,  4,  4,  8,  8,  10, 10, 12, 12,
+                                          15, 15, 17, 17, 20, 20, 21, 21, 22, 22, 1};
+      for (u32 i = 0; i < kMgPathSegments; ++i) {
+        wr32(a + kMgSegmentBytes * i, static_cast<u32>(halves[i] * 0x8000));
+        wr32(a + kMgSegmentBytes * i + 4, i + 1 == kMgPathSegments ? 0 : 0x10000);
+        wr16(a + kMgSegmentBytes * i + 8, ticks[i]);
+        wr16(a + kMgSegmentBytes * i + 10, 20);
+      }
+      wr32(a + kMgSegmentBytes * kMgPathSegments, kMgPathEnd);
+    }};
 
 const GameArray<u16, 32> green_grad_pal{"green_grad_pal", [](u32 a) {
-  for (u32 i = 0; i < 32; ++i) wr16(a + 2 * i, mgc::kGreenGrad[i]);
-}};
+                                          for (u32 i = 0; i < 32; ++i)
+                                            wr16(a + 2 * i, mgc::kGreenGrad[i]);
+                                        }};
 
 bool mg_overlap(const DispObj& a, const DispObj& b) {
   const i32 ax = obj_x(a), ay = obj_y(a), bx = obj_x(b), by = obj_y(b);
-  return ax <= bx + b.osizex - 1 && bx <= ax + a.osizex - 1 && ay <= by + b.osizey - 1 && by <= ay + a.osizey - 1;
+  return ax <= bx + b.osizex - 1 && bx <= ax + a.osizex - 1 && ay <= by + b.osizey - 1 &&
+         by <= ay + a.osizey - 1;
 }
 
 void mg_play_tick() {
@@ -391,7 +401,8 @@ void mg_play_tick() {
   for (u32 side = 0; side < 2; ++side) mg_handle_shots(side);
   // The steps: the ships' across, the shots' upward (kept in each shot's gravity word).
   for (u32 side = 0; side < 2; ++side)
-    if (const u32 ship = mg_ship.get(side)) set_obj_x(obj(ship), obj_x(obj(ship)) + mg_step.get(side));
+    if (const u32 ship = mg_ship.get(side))
+      set_obj_x(obj(ship), obj_x(obj(ship)) + mg_step.get(side));
   for (u32 i = 0; i < 2 * kMgShotSlots; ++i)
     if (const u32 s = mg_shots.get(i)) set_obj_y(obj(s), obj_y(obj(s)) + whole(obj(s).ograv));
 }
@@ -414,7 +425,8 @@ VZ_ROUTINE(hidden_game) {
   host().LoadCommonSounds();
   rA0 = green_grad_pal.addr();
   VZ_JSRP(a_do_the_grad_thang);
-  for (rA10 = mg_intro_lines.addr(), rA11 = kMgIntroY; rd32(rA10) != kMgIntroEnd; rA10 += 4, rA11 += mgc::kIntroLineStep) {
+  for (rA10 = mg_intro_lines.addr(), rA11 = kMgIntroY; rd32(rA10) != kMgIntroEnd;
+       rA10 += 4, rA11 += mgc::kIntroLineStep) {
     if (!rd32(rA10)) continue;
     rA8 = rd32(rA10);
     rA9 = pack_yx(static_cast<i32>(rA11), kMgIntroX);
@@ -451,7 +463,8 @@ VZ_ROUTINE(mg_stars_proc) {
   VZ_BEGIN(mg_stars_proc);
   mg_stars.set(0);
   for (u32 i = 0; i < kMgStars; ++i) {
-    const i32 x = static_cast<i32>(randu_of(kMgStarsWide)) - 1, y = static_cast<i32>(randu_of(kMgStarsHigh)) - 1;
+    const i32 x = static_cast<i32>(randu_of(kMgStarsWide)) - 1,
+              y = static_cast<i32>(randu_of(kMgStarsHigh)) - 1;
     const u32 s = mg_box(kMgStarColour, 1, 1, x, y, kMgStarId, kMgStarZ);
     if (!s) break;
     obj(s).oyvel = 0x20000 + static_cast<i32>(randu_of(0x20001)) - 1;

@@ -1,9 +1,10 @@
 #include "game/frontend/mode_select.h"
 
+#include "content/mode_content.h"
 #include "game/data/vars.h"
 #include "game/frontend/options_screen.h"
-#include "game/kernel/fighter_state.h"
 #include "game/kernel/fighter_services.h"
+#include "game/kernel/fighter_state.h"
 #include "game/kernel/frontend_services.h"
 #include "game/kernel/game_state.h"
 #include "game/kernel/objects.h"
@@ -16,7 +17,6 @@
 #include "game/kernel/text.h"
 #include "host/machine/host.h"
 #include "host/machine/regs.h"
-#include "content/mode_content.h"
 
 namespace vz {
 
@@ -26,9 +26,9 @@ const GameVar<i16> mode_inactive_time{"mode_inactive_time"};
 const GameVar<i16> f_selected{"f_selected"};
 const GameVar<u32> f_remobj{"f_remobj"};
 const GameArray<i16, 6> reward_ladder{"reward_ladder", [](u32 a) {
-  const u16 ids[6] = {0x97, 0x98, 0x94, 0x95, 0x96, 0x1B};
-  for (u32 i = 0; i < 6; ++i) wr16(a + 2 * i, ids[i]);
-}};
+                                        const u16 ids[6] = {0x97, 0x98, 0x94, 0x95, 0x96, 0x1B};
+                                        for (u32 i = 0; i < 6; ++i) wr16(a + 2 * i, ids[i]);
+                                      }};
 
 namespace {
 
@@ -193,7 +193,8 @@ VZ_ROUTINE(coinpage_setup) {
 VZ_ROUTINE(mode_cursor_proc) {
   VZ_BEGIN(mode_cursor_proc);
   VZ_SLEEP(2);
-  screen_picture(mc::frame_ref(mc::kCursor), kCursorStep * f_qenmode.get() + kCursorX0, kCursorY, kCursorZ);
+  screen_picture(mc::frame_ref(mc::kCursor), kCursorStep * f_qenmode.get() + kCursorX0, kCursorY,
+                 kCursorZ);
   f_remobj.set(rA8);
   rA10 = 0;
   while (!f_selected.get()) {

@@ -24,12 +24,12 @@ constexpr u32 kSndMove = 0x6E, kSndChosen = 0x6F, kSndStep = 0xB2, kSndPick = 0x
 constexpr u32 kMusicModeSelect = 24, kMusicOptions = 20;
 constexpr u32 kModeArtFile = 107, kOptionsPicture = 39;
 // Pad word bits (player 1's half; player 2's is the same 16 bits higher).
-constexpr u32 kPadBitL2 = 0x1, kPadBitL1 = 0x4, kPadBitFace = 0xF0, kPadBitStart = 0x800, kPadBitUp = 0x1000,
-              kPadBitRight = 0x2000, kPadBitDown = 0x4000, kPadBitLeft = 0x8000;
+constexpr u32 kPadBitL2 = 0x1, kPadBitL1 = 0x4, kPadBitFace = 0xF0, kPadBitStart = 0x800,
+              kPadBitUp = 0x1000, kPadBitRight = 0x2000, kPadBitDown = 0x4000, kPadBitLeft = 0x8000;
 
 extern const GameVar<i16> mode_inactive_time;  // ticks without a pad bit on a choosing screen
 extern const GameVar<i16> f_selected;
-extern const GameVar<u32> f_remobj;            // the mode-select cursor
+extern const GameVar<u32> f_remobj;  // the mode-select cursor
 // The reward ladder's six entries; a ladder pointer from its first to its last word is not kept.
 extern const GameArray<i16, 6> reward_ladder;
 inline u32 bad_ladder_start() { return reward_ladder.addr(); }

@@ -1,7 +1,7 @@
 #include "game/frontend/option_pages.h"
 
-#include "game/kernel/options.h"
 #include "content/mode_content.h"
+#include "game/kernel/options.h"
 
 namespace vz {
 
@@ -30,7 +30,8 @@ void check_for_invalid_range() {
   if (any_out_of_range(game_option_vars, mc::kGameRows)) {
     my_diff.set(2);
     f_morph.set(2);
-    for (const GameVar<i16>* v : {&f_timer, &f_combo1, &f_combo2, &f_aggressor, &f_vs_scr, &f_buy_scr})
+    for (const GameVar<i16>* v :
+         {&f_timer, &f_combo1, &f_combo2, &f_aggressor, &f_vs_scr, &f_buy_scr})
       v->set(1);
     for (const GameVar<i16>* v : {&f_no_blood, &f_recycle, &f_sel_scr}) v->set(0);
   }

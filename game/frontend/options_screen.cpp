@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <string_view>
 
-#include "game/frontend/mode_select.h"
-#include "game/frontend/option_pages.h"
+#include "content/manifest.h"
+#include "content/mode_content.h"
 #include "game/arena/arenas.h"
 #include "game/arena/background.h"
+#include "game/effects/title_word.h"
+#include "game/flow/game_flow.h"
+#include "game/frontend/mode_select.h"
+#include "game/frontend/option_pages.h"
 #include "game/kernel/frames.h"
 #include "game/kernel/frontend_services.h"
-#include "game/flow/game_flow.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/objutil.h"
 #include "game/kernel/options.h"
@@ -17,12 +20,9 @@
 #include "game/kernel/proc_data.h"
 #include "game/kernel/round_services.h"
 #include "game/kernel/text.h"
-#include "game/effects/title_word.h"
-#include "content/manifest.h"
 #include "host/machine/host.h"
 #include "host/machine/memory.h"
 #include "host/machine/regs.h"
-#include "content/mode_content.h"
 
 namespace vz {
 
@@ -60,8 +60,10 @@ u32 options_ref(int group, u32 index) {
 
 // Every text the screen prints, in one block of game memory: the fixed ones, then for each row
 // of the game and hidden pages its label and its value names.
+// clang-format off
 enum FixedText : u32 { kTxtGameTitle, kTxtHiddenTitle, kTxtSoundTitle, kTxtExit, kTxtEffects, kTxtMusic,
                        kTxtUseMenu, kFixedTexts };
+// clang-format on
 constexpr u32 kRowTexts = 1 + mc::kMaxValues;
 constexpr u32 kTextCount = kFixedTexts + (kGameOptionRows + kHiddenOptionRows) * kRowTexts;
 
@@ -92,12 +94,14 @@ constexpr std::array<u32, kTextCount + 1> kTextAt = [] {
   return at;
 }();
 
-const GameArray<u8, kTextAt[kTextCount]> option_texts{"option_texts", [](u32 a) {
-  for (u32 i = 0; i < kTextCount; ++i) {
-    for (u32 c = 0; c < kTexts[i].size(); ++c) wr8(a + kTextAt[i] + c, static_cast<u8>(kTexts[i][c]));
-    wr8(a + kTextAt[i] + static_cast<u32>(kTexts[i].size()), 0);
-  }
-}};
+const GameArray<u8, kTextAt[kTextCount]> option_texts{
+    "option_texts", [](u32 a) {
+      for (u32 i = 0; i < kTextCount; ++i) {
+        for (u32 c = 0; c < kTexts[i].size(); ++c)
+          wr8(a + kTextAt[i] + c, static_cast<u8>(kTexts[i][c]));
+        wr8(a + kTextAt[i] + static_cast<u32>(kTexts[i].size()), 0);
+      }
+    }};
 
 u32 text(u32 i) { return option_texts.addr() + kTextAt[i]; }
 
@@ -117,12 +121,15 @@ constexpr i32 kCentreX = 160, kValueX = 304, kGameExitY = 176;
 // (190 pixels at most) end before the volume frames at x 208.
 constexpr PageLook kPages[3] = {
     {kTxtGameTitle, 8, false, 24, kGameExitY, 0x2B, 0x13, kGameOptionRows, kFixedTexts},
-    {kTxtHiddenTitle, 16, false, 16, 200, 0x26, 0x0B, kHiddenOptionRows, kFixedTexts + kGameOptionRows * kRowTexts},
+    {kTxtHiddenTitle, 16, false, 16, 200, 0x26, 0x0B, kHiddenOptionRows,
+     kFixedTexts + kGameOptionRows* kRowTexts},
     {kTxtSoundTitle, 16, true, 16, 200, 0x26, 0x0B, kSoundRows, 0},
 };
 constexpr i32 kSoundRowY[kSoundRows] = {64, 112};
 
-const PageLook& look() { return kPages[opt_page.get() == kPageSound ? 2 : opt_page.get() == kPageHidden ? 1 : 0]; }
+const PageLook& look() {
+  return kPages[opt_page.get() == kPageSound ? 2 : opt_page.get() == kPageHidden ? 1 : 0];
+}
 const mc::OptionRow& option_row(u32 r) {
   return opt_page.get() == kPageHidden ? mc::kHiddenRows[r] : mc::kGameRows[r];
 }
@@ -163,8 +170,8 @@ void print_value(u32 r) {
   dallobj();
   const i16 v = option_var(r).get();
   const u32 n = static_cast<u16>(v) < option_row(r).count ? static_cast<u32>(v) : 0;
-  print_at(page_font(), kAlignRight, value_id(r), text(look().first_text + r * kRowTexts + 1 + n), kValueX,
-             row_y(r));
+  print_at(page_font(), kAlignRight, value_id(r), text(look().first_text + r * kRowTexts + 1 + n),
+           kValueX, row_y(r));
 }
 
 void backdrop() {
@@ -175,7 +182,8 @@ void backdrop() {
 
 // A volume bar as wide as the volume.
 void size_bar(u32 r) {
-  if (u32 bar = opt_bars.get(r)) obj(bar).osizex = static_cast<i16>(std::min(volume_var(r).get(), kMaxVolume));
+  if (u32 bar = opt_bars.get(r))
+    obj(bar).osizex = static_cast<i16>(std::min(volume_var(r).get(), kMaxVolume));
 }
 
 // The page opt_page drawn afresh, its row 0 chosen.
@@ -186,11 +194,12 @@ void draw_page() {
   const PageLook& p = look();
   print_at(zr15font.addr(), kAlignCentre, kTextId, text(p.title), kCentreX, p.title_y);
   for (u32 r = 0; r < p.rows; ++r) {
-    const u32 label = opt_page.get() == kPageSound ? text(kTxtEffects + r) : text(p.first_text + r * kRowTexts);
+    const u32 label =
+        opt_page.get() == kPageSound ? text(kTxtEffects + r) : text(p.first_text + r * kRowTexts);
     print_at(page_font(), kAlignLeft, kTextId, label, p.label_x, row_y(r));
   }
-  print_at(p.exit_y == kGameExitY ? zr7font.addr() : zr15font.addr(), kAlignCentre, kTextId, text(kTxtExit), kCentreX,
-             p.exit_y);
+  print_at(p.exit_y == kGameExitY ? zr7font.addr() : zr15font.addr(), kAlignCentre, kTextId,
+           text(kTxtExit), kCentreX, p.exit_y);
   for (u32 r = 0; r < kSoundRows; ++r) opt_bars.set(r, 0);
   if (opt_page.get() == kPageSound) {
     for (u32 r = 0; r < kSoundRows; ++r) {
@@ -362,7 +371,8 @@ u32 options_pads() {
 
 void setup_top_blocks() {
   for (u32 i = 0; i < mc::kBlocks; ++i) {
-    options_picture(options_ref(mc::kBlockGroup, i), kBlockX0 + kBlockStep * static_cast<i32>(i), kBlockY);
+    options_picture(options_ref(mc::kBlockGroup, i), kBlockX0 + kBlockStep * static_cast<i32>(i),
+                    kBlockY);
   }
 }
 
@@ -396,7 +406,9 @@ top:
       VZ_RETS;
     }
     VZ_SLEEP(10);
-    opt_page.set(opt_block.get() == kBlockGame ? kPageGame : opt_block.get() == kBlockHidden ? kPageHidden : kPageSound);
+    opt_page.set(opt_block.get() == kBlockGame     ? kPageGame
+                 : opt_block.get() == kBlockHidden ? kPageHidden
+                                                   : kPageSound);
     VZ_JSRP(a_option_page);
     VZ_SLEEP(opt_page.get() == kPageSound ? 90 : 30);
     goto top;
@@ -423,7 +435,8 @@ VZ_ROUTINE(options_emblem_proc) {
     ModeData& d = pdata<ModeData>(rA13);
     d.shown = opt_block.get();
     d.scale = static_cast<i16>(kEmblemFull);
-    options_picture(options_ref(mc::kEmblemGroup, static_cast<u32>(d.shown) * mc::kEmblemFrames), 0, 0);
+    options_picture(options_ref(mc::kEmblemGroup, static_cast<u32>(d.shown) * mc::kEmblemFrames), 0,
+                    0);
     d.frame = rA8;
   }
   rA10 = 0;
@@ -442,11 +455,13 @@ VZ_ROUTINE(options_emblem_proc) {
       }
       if (d.frame) {
         DispObj& o = obj(d.frame);
-        const u32 ref = options_ref(mc::kEmblemGroup, static_cast<u32>(d.shown) * mc::kEmblemFrames +
-                                                          rA10 / kEmblemFrameTicks % mc::kEmblemFrames);
+        const u32 ref =
+            options_ref(mc::kEmblemGroup, static_cast<u32>(d.shown) * mc::kEmblemFrames +
+                                              rA10 / kEmblemFrameTicks % mc::kEmblemFrames);
         if (o.oshape != ref) {
           o.oshape = ref;
-          if (const u32 hdr = frame_header_addr(ref)) take_header(o, hdr);  // 0: the art is not loaded
+          if (const u32 hdr = frame_header_addr(ref))
+            take_header(o, hdr);  // 0: the art is not loaded
         }
         const u32 s = static_cast<u16>(d.scale);
         o.oscale = s << 16 | s;

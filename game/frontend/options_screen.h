@@ -31,7 +31,7 @@ extern const GameVar<i16> opt_block, opt_reveal, opt_page, opt_row, opt_edit;
 extern const GameVar<u32> opt_frame;
 extern const GameArray<u32, kSoundRows> opt_bars;
 
-VZ_DECLARE(options_screen);        // jump, a return into mode select pushed
+VZ_DECLARE(options_screen);       // jump, a return into mode select pushed
 VZ_DECLARE(option_page);          // jsrp: the page opt_page until its EXIT
 VZ_DECLARE(options_emblem_proc);  // process (id 40): the chosen block's emblem
 VZ_DECLARE(options_frame_blink);  // process (id 40): the frame's colour

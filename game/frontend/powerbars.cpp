@@ -6,23 +6,23 @@
 #include <algorithm>
 
 #include "game/data/vars.h"
+#include "game/effects/trails.h"
+#include "game/flow/frame.h"
+#include "game/flow/game_flow.h"
+#include "game/flow/round.h"
 #include "game/frontend/high_scores.h"
 #include "game/frontend/mode_select.h"
 #include "game/frontend/round_end.h"
 #include "game/frontend/score_art.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/fighter_state.h"
-#include "game/flow/frame.h"
 #include "game/kernel/frames.h"
 #include "game/kernel/fx_table.h"
-#include "game/flow/game_flow.h"
 #include "game/kernel/objutil.h"
 #include "game/kernel/options.h"
 #include "game/kernel/players.h"
-#include "game/flow/round.h"
 #include "game/kernel/round_services.h"
 #include "game/kernel/sound_req.h"
-#include "game/effects/trails.h"
 #include "host/machine/regs.h"
 
 namespace vz {
@@ -61,10 +61,20 @@ struct BarKind {
   const GameVar<i16>* value[2];
   const GameVar<i16>* shown[2];
 };
-const BarKind kEnergy = {sc::kEnergyBar, {78, 241}, 33, sc::kEnergyWidth, kEnergyScale,
-                         {&p1_bar, &p2_bar}, {&p1_bar_now, &p2_bar_now}};
-const BarKind kRun = {sc::kRunBar, {12, 307}, 41, sc::kRunWidth, kRunScale,
-                      {&p1_turbo, &p2_turbo}, {&p1_turbo_now, &p2_turbo_now}};
+const BarKind kEnergy = {sc::kEnergyBar,
+                         {78, 241},
+                         33,
+                         sc::kEnergyWidth,
+                         kEnergyScale,
+                         {&p1_bar, &p2_bar},
+                         {&p1_bar_now, &p2_bar_now}};
+const BarKind kRun = {sc::kRunBar,
+                      {12, 307},
+                      41,
+                      sc::kRunWidth,
+                      kRunScale,
+                      {&p1_turbo, &p2_turbo},
+                      {&p1_turbo_now, &p2_turbo_now}};
 
 // Makes the bar of `kind` for `side` and writes its process data; rA8 the bar (0: none).
 void start_bar(const BarKind& kind, u32 side) {
@@ -80,7 +90,9 @@ void start_bar(const BarKind& kind, u32 side) {
 }
 
 // The length a value shows at a 16.16 scale.
-i32 scaled(i32 value, i32 scale) { return static_cast<i32>(static_cast<u32>(value) * static_cast<u32>(scale)) >> 16; }
+i32 scaled(i32 value, i32 scale) {
+  return static_cast<i32>(static_cast<u32>(value) * static_cast<u32>(scale)) >> 16;
+}
 
 // One tick of the bar rA8 of the running process: health recovery, then one pixel towards the
 // value's length; a bar with something left never shows fewer than 2 pixels.
@@ -187,7 +199,8 @@ void step_medals() {
   if (won > n) {
     const u32 before = rA8;
     rA5 = score_frame(sc::kMedal);
-    make_score_obj(rA9 ? kMedalRight - static_cast<i32>(kMedalStep) * (n + 1) : static_cast<i32>(kMedalStep) * (n + 1),
+    make_score_obj(rA9 ? kMedalRight - static_cast<i32>(kMedalStep) * (n + 1)
+                       : static_cast<i32>(kMedalStep) * (n + 1),
                    kMedalY);
     if (!rA8) {
       rA8 = before;
@@ -224,7 +237,8 @@ u32 clock_digit(i16 d) { return clock_nums.get(static_cast<u32>(std::clamp<i16>(
 void bar_frame(u32 frame, i32 x) {
   rA5 = score_frame(frame);
   make_score_obj(x, 32);
-  if (rA8) obj(rA8).oflags = static_cast<i16>((obj(rA8).oflags | kSemiTransparent) & ~kBlendModeMask);
+  if (rA8)
+    obj(rA8).oflags = static_cast<i16>((obj(rA8).oflags | kSemiTransparent) & ~kBlendModeMask);
 }
 
 }  // namespace
@@ -464,7 +478,8 @@ VZ_SIDE_PROC(p2_wins_proc, a_wins_message, 1)
 VZ_ROUTINE(recharge_bars) {
   VZ_BEGIN(recharge_bars);
   for (const GameVar<i16>* v : {&p1_bar, &p2_bar, &p1_bar_view, &p2_bar_view}) v->set(kBarFull);
-  for (const GameVar<i16>* v : {&p1_turbo, &p2_turbo, &p1_turbo_view, &p2_turbo_view}) v->set(kTurboFull);
+  for (const GameVar<i16>* v : {&p1_turbo, &p2_turbo, &p1_turbo_view, &p2_turbo_view})
+    v->set(kTurboFull);
   VZ_END;
 }
 
@@ -484,8 +499,9 @@ VZ_EMPTY_ENTRY(kludge_in_vezi)
 
 VZ_ROUTINE(refresh_score) {
   VZ_BEGIN(refresh_score);
-  for (u32 entry : {a_setup_score_ram.address(), a_update_win_counters.address(), a_update_clock_tens.address(),
-                    a_update_knotches.address(), a_update_pmsg.address()})
+  for (u32 entry :
+       {a_setup_score_ram.address(), a_update_win_counters.address(), a_update_clock_tens.address(),
+        a_update_knotches.address(), a_update_pmsg.address()})
     call(entry);
   show_scores();
   VZ_END;

@@ -14,11 +14,11 @@ namespace vz {
 
 constexpr u16 kOverlayProcId = 0;
 constexpr i32 kBarZ = 79, kPlateZ = 80;
-constexpr i16 kOverlayFlags = 0x40;   // drawn at its own screen position
+constexpr i16 kOverlayFlags = 0x40;  // drawn at its own screen position
 constexpr i16 kMirrored = 0x10, kSemiTransparent = 0x80, kBlendModeMask = 0x300;
 constexpr i16 kMeterOid = 0x20A;
 constexpr i16 kWinsDigitOid[2] = {0x35, 0x36};
-constexpr i32 kWinsShown = 999;       // the small digits hold three places
+constexpr i32 kWinsShown = 999;  // the small digits hold three places
 constexpr i32 kEnergyScale = 0xD4D2, kRunScale = 0xCAAB, kMeterScale = 0x8001;
 constexpr i16 kMeterWidth = 102;
 constexpr u32 kMeterSoundFull = 117, kMeterSoundFire = 208, kMeterTrailFx = 58;
@@ -38,18 +38,18 @@ extern const GameVar<u32> aggressor_proc;
 // An energy bar or run meter: its full width and 16.16 scale, and the addresses of its value
 // and of its shown length.
 struct BarData : ProcData<BarData, 64> {
-  i16 pfull;    // 32
-  u32 pscale;   // 34
-  u32 pvalue;   // 38
-  u32 pshown;   // 42
+  i16 pfull;   // 32
+  u32 pscale;  // 34
+  u32 pvalue;  // 38
+  u32 pshown;  // 42
 };
 // An aggressor meter: where a fresh meter starts.
 struct MeterData : ProcData<MeterData, 64> {
-  u32 pstart;   // 32
+  u32 pstart;  // 32
 };
 // The colour cycler: its entry of aggressor_colours.
 struct CycleData : ProcData<CycleData, 64> {
-  u32 pentry;   // 32
+  u32 pentry;  // 32
 };
 #pragma pack(pop)
 VZ_PDATA_AT(BarData, pfull, 32);
@@ -63,7 +63,7 @@ VZ_PDATA_AT(CycleData, pentry, 32);
 // object list -> rA8 (0 when the pool is empty).
 void make_score_obj(i32 x, i32 y);
 
-VZ_DECLARE(bar_tracker);            // jumped to; rA8 the bar, its BarData written
+VZ_DECLARE(bar_tracker);  // jumped to; rA8 the bar, its BarData written
 VZ_DECLARE(p1_aggress_proc);
 VZ_DECLARE(p2_aggress_proc);
 VZ_DECLARE(aggressor_cycle_proc);

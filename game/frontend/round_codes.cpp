@@ -4,15 +4,15 @@
 #include "game/data/vars.h"
 #include "game/fighters/control.h"
 #include "game/fighters/strikes.h"
-#include "game/frontend/mode_select.h"
-#include "game/kernel/fighter_state.h"
 #include "game/flow/game_flow.h"
 #include "game/flow/hidden_codes.h"
+#include "game/flow/round.h"
+#include "game/frontend/mode_select.h"
+#include "game/kernel/fighter_state.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/objutil.h"
 #include "game/kernel/palcycle.h"
 #include "game/kernel/proc.h"
-#include "game/flow/round.h"
 #include "game/kernel/round_services.h"
 #include "game/kernel/shake.h"
 #include "game/kernel/text.h"
@@ -52,7 +52,13 @@ const CodeEffect kEffects[kHiddenCodes] = {
     {nullptr, 0, 1, 1, true, false},
     {nullptr, kSilentTune, kNoBar, kNoBar, false, false},
     {nullptr, kSlamEffect, kNoBar, kNoBar, false, false},
-    kNone, kNone, kNone, kNone, kNone, kNone, kNone,
+    kNone,
+    kNone,
+    kNone,
+    kNone,
+    kNone,
+    kNone,
+    kNone,
 };
 
 void message_palette(i16 pal) {

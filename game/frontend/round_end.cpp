@@ -15,9 +15,9 @@
 #include "game/fighters/falls.h"
 #include "game/fighters/reactions.h"
 #include "game/fighters/setup.h"
+#include "game/flow/game_flow.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_state.h"
-#include "game/flow/game_flow.h"
 #include "game/kernel/motion.h"
 #include "game/kernel/objutil.h"
 #include "game/kernel/proc.h"
@@ -32,21 +32,25 @@ FighterData& me() { return fighter(rA13); }
 // The fighter's entry of a per-fighter table; an id outside 0..36 stops naming the table.
 i16 by_fighter(const GameArray<i16, kCharacters>& table) {
   const i16 ch = obj(rA8).ochar;
-  if (ch < 0 || ch >= static_cast<i16>(kCharacters)) fatal_stop(std::string(table.name()) + ": no character " + std::to_string(ch));
+  if (ch < 0 || ch >= static_cast<i16>(kCharacters))
+    fatal_stop(std::string(table.name()) + ": no character " + std::to_string(ch));
   return table.get(static_cast<u32>(ch));
 }
 }  // namespace
 
 const GameArray<i16, kCharacters> ochar_collapse_kind{"ochar_collapse_kind", [](u32 a) {
-  for (u32 ch = 0; ch < kCharacters; ++ch) wr16(a + 2 * ch, ch >= 32 ? 1 : 0);
-}};
+                                                        for (u32 ch = 0; ch < kCharacters; ++ch)
+                                                          wr16(a + 2 * ch, ch >= 32 ? 1 : 0);
+                                                      }};
 
-const GameArray<i16, kCharacters> ochar_collapse_dx{"ochar_collapse_dx", [](u32 a) {
-  constexpr i16 kDx[kCharacters] = {-72, -48, -64, -72, -76, -80, -56, -56, -69, -80, -64, -64, -48,
-                                    -72, -56, -56, -56, -56, -56, -56, -56, -56, -56, -56, -56, -72,
-                                    -72, -72, -72, -72, 0,   -72, 0,   0,   0,   0,   0};
-  for (u32 ch = 0; ch < kCharacters; ++ch) wr16(a + 2 * ch, static_cast<u16>(kDx[ch]));
-}};
+const GameArray<i16, kCharacters> ochar_collapse_dx{
+    "ochar_collapse_dx", [](u32 a) {
+      constexpr i16 kDx[kCharacters] = {-72, -48, -64, -72, -76, -80, -56, -56, -69, -80,
+                                        -64, -64, -48, -72, -56, -56, -56, -56, -56, -56,
+                                        -56, -56, -56, -56, -56, -72, -72, -72, -72, -72,
+                                        0,   -72, 0,   0,   0,   0,   0};
+      for (u32 ch = 0; ch < kCharacters; ++ch) wr16(a + 2 * ch, static_cast<u16>(kDx[ch]));
+    }};
 
 void round_end_kinds() {
   declare_kind<ColourData>(kColourProcId);
@@ -135,7 +139,9 @@ VZ_ROUTINE(collapse_on_ground) {
   call(a_stop_me);
   // A boss leaves here for his own collapse, the slot of his branch table.
   call(a_q_am_i_a_boss);
-  if (rC) VZ_JUMP((obj(rA8).ochar == roster::drelmo ? drelmo_branches : vo_branches).get(kBossCollapseSlot));
+  if (rC)
+    VZ_JUMP(
+        (obj(rA8).ochar == roster::drelmo ? drelmo_branches : vo_branches).get(kBossCollapseSlot));
   rA9 = by_fighter(ochar_collapse_kind) ? kAniKnockedDown : kAniCollapse;
   get_char_ani();
   rA0 = 4;

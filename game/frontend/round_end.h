@@ -20,8 +20,8 @@ constexpr i16 kFlagReleased = kFlag2, kFlagDizzy = kFlag8;
 // The staggering loser's action word.
 constexpr i16 kActionDizzy = 0x400;
 // Animations of the first table played here.
-constexpr u32 kAniVictory = 13, kAniJumpIn = 26, kAniLeapOut = 27, kAniLeapOutBoss = 40, kAniKnockedDown = 30,
-              kAniStraighten = 33, kAniCollapse = 71, kAniDizzy = 37;
+constexpr u32 kAniVictory = 13, kAniJumpIn = 26, kAniLeapOut = 27, kAniLeapOutBoss = 40,
+              kAniKnockedDown = 30, kAniStraighten = 33, kAniCollapse = 71, kAniDizzy = 37;
 // Entry of the second table: the lightning of fighters 28 and 35.
 constexpr u32 kAni2Lightning = 5;
 // The boss branch slot of a boss's own collapse.
@@ -45,7 +45,7 @@ struct ColourData : ProcData<ColourData, 64> {
 // The lightning of fighters 28 and 35: its two bolts.
 struct LightningData : ProcData<LightningData, 64> {
   u8 pad32[8];
-  u32 popp_obj;   // 40: none (the animation engine's partner cells)
+  u32 popp_obj;  // 40: none (the animation engine's partner cells)
   u8 pad44[2];
   u32 popp_proc;  // 46: none
   u32 pslave;     // 50
@@ -53,13 +53,14 @@ struct LightningData : ProcData<LightningData, 64> {
   i16 panirate;   // 58
   i16 panicount;  // 60
   u8 pad62[6];
-  u32 pbolt1;     // 68
-  u32 pbolt2;     // 72: the flipped one
+  u32 pbolt1;  // 68
+  u32 pbolt2;  // 72: the flipped one
 };
 #pragma pack(pop)
 VZ_PDATA_AT(ColourData, pflags, 66);
 VZ_PDATA_AT(ColourData, pchanges, 68);
-static_assert(kProcDataStart + sizeof(ColourData) == 148, "the colour process carries a fighter-sized layout");
+static_assert(kProcDataStart + sizeof(ColourData) == 148,
+              "the colour process carries a fighter-sized layout");
 VZ_PDATA_AT(LightningData, popp_obj, 40);
 VZ_PDATA_AT(LightningData, popp_proc, 46);
 VZ_PDATA_AT(LightningData, pslave, 50);

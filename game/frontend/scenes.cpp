@@ -1,26 +1,26 @@
 #include "game/frontend/scenes.h"
 
+#include "content/character_content.h"
+#include "content/tour_content.h"
+#include "game/arena/background.h"
+#include "game/arena/scroll.h"
 #include "game/data/vars.h"
 #include "game/fighters/drone.h"
+#include "game/flow/game_flow.h"
+#include "game/flow/round.h"
 #include "game/frontend/powerbars.h"
 #include "game/frontend/round_end.h"
 #include "game/kernel/anim.h"
-#include "game/arena/background.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/fighter_state.h"
-#include "game/flow/game_flow.h"
 #include "game/kernel/motion.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/objutil.h"
 #include "game/kernel/players.h"
 #include "game/kernel/proc.h"
-#include "game/flow/round.h"
 #include "game/kernel/round_services.h"
-#include "game/arena/scroll.h"
 #include "game/kernel/sound_req.h"
 #include "game/specials/moves.h"
-#include "content/character_content.h"
-#include "content/tour_content.h"
 #include "host/machine/host.h"
 #include "host/machine/regs.h"
 
@@ -48,9 +48,14 @@ void put_row(u32 a, const SceneRow& r) {
 }
 
 SceneRow row_at(u32 a) {
-  return {static_cast<i16>(rd16(a)),     static_cast<i16>(rd16(a + 2)), static_cast<i16>(rd16(a + 4)),
-          static_cast<i16>(rd16(a + 6)), static_cast<i16>(rd16(a + 8)), rd32(a + 10),
-          rd32(a + 14),                  static_cast<i16>(rd16(a + 18))};
+  return {static_cast<i16>(rd16(a)),
+          static_cast<i16>(rd16(a + 2)),
+          static_cast<i16>(rd16(a + 4)),
+          static_cast<i16>(rd16(a + 6)),
+          static_cast<i16>(rd16(a + 8)),
+          rd32(a + 10),
+          rd32(a + 14),
+          static_cast<i16>(rd16(a + 18))};
 }
 
 void start_companion(u16 id, u32 at) {
@@ -105,7 +110,8 @@ void set_scene(u32 a) {
 
 GameSym::Init fill_scenerio1() {
   return [](u32 a) {
-    const u32 dizzy = a_amode_dizzy.address(), g1 = a_do_grimtide_1.address(), g2 = a_do_grimtide_2.address();
+    const u32 dizzy = a_amode_dizzy.address(), g1 = a_do_grimtide_1.address(),
+              g2 = a_do_grimtide_2.address();
     const SceneRow rows[kAttractScenes] = {
         {13, 0, 1, 96, 176, a_scene_stationary_10.address(), 0, 61},
         {12, 18, 16, 128, 288, g2, dizzy, 64},
@@ -140,7 +146,8 @@ void scene_arena_for(u32 process, u32 record) {
   pdata<SceneCallerData>(process).scene_arena = record;
 }
 
-const GameArray<u8, kAttractScenes * sizeof(SceneRow) + 2> tbl_scenerio1{"tbl_scenerio1", fill_scenerio1()};
+const GameArray<u8, kAttractScenes * sizeof(SceneRow) + 2> tbl_scenerio1{"tbl_scenerio1",
+                                                                         fill_scenerio1()};
 const GameArray<u16, 1 + kDemoPaletteColours> demo_palette{
     "demo_palette",
     [](u32 a) {
@@ -211,10 +218,10 @@ VZ_ROUTINE(demo_rush) {
   VZ_JUMP(a_d_close_strike);
 }
 
-#define VZ_SCENE_STATIONARY(n)                 \
-  VZ_ROUTINE(scene_stationary_##n) {           \
-    VZ_BEGIN(scene_stationary_##n);            \
-    rA0 = n;                                   \
+#define VZ_SCENE_STATIONARY(n)                     \
+  VZ_ROUTINE(scene_stationary_##n) {               \
+    VZ_BEGIN(scene_stationary_##n);                \
+    rA0 = n;                                       \
     return jsrp(a_do_stationary, a_reaction_exit); \
   }
 VZ_SCENE_STATIONARY(9)
@@ -234,7 +241,9 @@ VZ_ROUTINE(scene_own_propell) {
   VZ_BEGIN(scene_own_propell);
   {
     const i16 ch = obj(rA8).ochar;
-    const i16 row = ch >= 0 && static_cast<u32>(ch) < kCharacters ? drone_propell_rows.get(static_cast<u32>(ch)) : -1;
+    const i16 row = ch >= 0 && static_cast<u32>(ch) < kCharacters
+                        ? drone_propell_rows.get(static_cast<u32>(ch))
+                        : -1;
     if (row < 0) VZ_JUMP(a_drone_begin);
     rA0 = static_cast<u32>(row);
   }

@@ -14,14 +14,14 @@ namespace vz {
 // A scene row, 20 bytes.
 #pragma pack(push, 1)
 struct SceneRow {
-  i16 marker;    // 0: a negative value ends the list (only its sign is read)
-  i16 char1;     // 2: the fighters' character ids
-  i16 char2;     // 4
-  i16 x1;        // 6: x from the world's left edge
-  i16 x2;        // 8
-  u32 start1;    // 10: where the fighter's control process wakes (0: as set up)
-  u32 start2;    // 14
-  i16 ticks;     // 18: the scene's length; 0 ends the list after this scene
+  i16 marker;  // 0: a negative value ends the list (only its sign is read)
+  i16 char1;   // 2: the fighters' character ids
+  i16 char2;   // 4
+  i16 x1;      // 6: x from the world's left edge
+  i16 x2;      // 8
+  u32 start1;  // 10: where the fighter's control process wakes (0: as set up)
+  u32 start2;  // 14
+  i16 ticks;   // 18: the scene's length; 0 ends the list after this scene
 };
 #pragma pack(pop)
 static_assert(sizeof(SceneRow) == 20);
@@ -63,9 +63,9 @@ extern const GameArray<u8, kAttractScenes * sizeof(SceneRow) + 2> tbl_scenerio1;
 extern const GameArray<u16, 1 + kDemoPaletteColours> demo_palette;
 
 // Scene routines, woken in a fighter's control process.
-VZ_DECLARE(amode_dizzy);     // the dizzy animation at 6 ticks a frame, looping
-VZ_DECLARE(demo_disguise);   // the disguise palette and another's character id, then demo_rush
-VZ_DECLARE(demo_rush);       // a run at the opponent, then a close strike
+VZ_DECLARE(amode_dizzy);    // the dizzy animation at 6 ticks a frame, looping
+VZ_DECLARE(demo_disguise);  // the disguise palette and another's character id, then demo_rush
+VZ_DECLARE(demo_rush);      // a run at the opponent, then a close strike
 // The scenes' openers: a standing attack, a projectile or the fighter's body-propelled move,
 // each continuing as a computer opponent.
 VZ_DECLARE(scene_stationary_9);

@@ -2,8 +2,8 @@
 // 0, laid out in content/score_content.h); the tables live in game memory.
 #pragma once
 
-#include "host/machine/image.h"
 #include "content/score_content.h"
+#include "host/machine/image.h"
 
 namespace vz {
 

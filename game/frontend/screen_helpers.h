@@ -14,7 +14,8 @@ constexpr u32 kMiscArtFile = 109;
 // A front-end screen's start: the host's heap, display system (and with `code_bases` the
 // fighters' code bases) and sound memory reset, a sound bank (the screens' unless named), misc
 // art and the fonts.
-void screen_loads(bool code_bases, u32 sound_bank = kScreenSoundBank, u32 sound_file = kScreenSoundFile);
+void screen_loads(bool code_bases, u32 sound_bank = kScreenSoundBank,
+                  u32 sound_file = kScreenSoundFile);
 // A picture of a screen's resident art (frame reference `ref`) at a screen position in the first
 // object list, in the art's first palette -> rA8 (0: the pool is empty).
 void screen_picture(u32 ref, i32 x, i32 y, i32 z);

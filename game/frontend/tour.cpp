@@ -2,15 +2,15 @@
 
 #include <iterator>
 
-#include "game/data/vars.h"
-#include "game/finishing/tottlex.h"
-#include "game/frontend/endings.h"
-#include "game/kernel/anim.h"
 #include "game/arena/arenas.h"
 #include "game/arena/background.h"
+#include "game/data/vars.h"
+#include "game/finishing/tottlex.h"
+#include "game/flow/game_flow.h"
+#include "game/frontend/endings.h"
+#include "game/kernel/anim.h"
 #include "game/kernel/fades.h"
 #include "game/kernel/fighter_state.h"
-#include "game/flow/game_flow.h"
 #include "game/kernel/game_state.h"
 #include "game/kernel/objutil.h"
 #include "game/kernel/proc.h"
@@ -70,11 +70,11 @@ struct ListSpec {
   u32 count;
 };
 constexpr ListSpec kLists[tc::kDemos] = {
-    {kGrimtideOne, std::size(kGrimtideOne)},   {kGrimtideTwo, std::size(kGrimtideTwo)},
+    {kGrimtideOne, std::size(kGrimtideOne)},     {kGrimtideTwo, std::size(kGrimtideTwo)},
     {kGrimtideThree, std::size(kGrimtideThree)}, {kGrimtideFour, std::size(kGrimtideFour)},
-    {kGrimtideFive, std::size(kGrimtideFive)}, {kGrimtideSix, std::size(kGrimtideSix)},
-    {kFeraluxOne, std::size(kFeraluxOne)},     {kFeraluxTwo, std::size(kFeraluxTwo)},
-    {kFeraluxThree, std::size(kFeraluxThree)}, {kAmicadeOne, std::size(kAmicadeOne)},
+    {kGrimtideFive, std::size(kGrimtideFive)},   {kGrimtideSix, std::size(kGrimtideSix)},
+    {kFeraluxOne, std::size(kFeraluxOne)},       {kFeraluxTwo, std::size(kFeraluxTwo)},
+    {kFeraluxThree, std::size(kFeraluxThree)},   {kAmicadeOne, std::size(kAmicadeOne)},
     {kTottlexList, std::size(kTottlexList)}};
 constexpr bool rows_match() {
   for (u32 d = 0; d < tc::kDemos; ++d)
@@ -86,11 +86,16 @@ static_assert(rows_match());
 // The routines of row `i` of list `d`: the performer's, the victim's.
 void routines_of(tc::Demo d, u32 i, u32& one, u32& two) {
   const u32 dizzy = a_amode_dizzy.address();
-  if (d <= tc::kGrimtideThree) one = a_do_grimtide_1.address(), two = dizzy;
-  else if (d <= tc::kGrimtideSix) one = a_do_grimtide_2.address(), two = dizzy;
-  else if (d <= tc::kFeraluxThree) one = a_do_feralux.address(), two = dizzy;
-  else if (d == tc::kAmicadeOne) one = a_do_amicade.address(), two = i + kAmicadeSolos >= kLists[d].count ? dizzy : one;
-  else one = two = a_tottlex_demo.address();
+  if (d <= tc::kGrimtideThree)
+    one = a_do_grimtide_1.address(), two = dizzy;
+  else if (d <= tc::kGrimtideSix)
+    one = a_do_grimtide_2.address(), two = dizzy;
+  else if (d <= tc::kFeraluxThree)
+    one = a_do_feralux.address(), two = dizzy;
+  else if (d == tc::kAmicadeOne)
+    one = a_do_amicade.address(), two = i + kAmicadeSolos >= kLists[d].count ? dizzy : one;
+  else
+    one = two = a_tottlex_demo.address();
 }
 
 using TourList = GameArray<u8, 12 * sizeof(SceneRow)>;
@@ -118,13 +123,17 @@ GameSym::Init fill_list(tc::Demo d) {
   };
 }
 
-const TourList tour_lists[tc::kDemos] = {
-    TourList{"tour_grimtide_1", fill_list(tc::kGrimtideOne)},   TourList{"tour_grimtide_2", fill_list(tc::kGrimtideTwo)},
-    TourList{"tour_grimtide_3", fill_list(tc::kGrimtideThree)}, TourList{"tour_grimtide_4", fill_list(tc::kGrimtideFour)},
-    TourList{"tour_grimtide_5", fill_list(tc::kGrimtideFive)},  TourList{"tour_grimtide_6", fill_list(tc::kGrimtideSix)},
-    TourList{"tour_feralux_1", fill_list(tc::kFeraluxOne)},     TourList{"tour_feralux_2", fill_list(tc::kFeraluxTwo)},
-    TourList{"tour_feralux_3", fill_list(tc::kFeraluxThree)},   TourList{"tour_amicade_1", fill_list(tc::kAmicadeOne)},
-    TourList{"tour_tottlex", fill_list(tc::kTottlex)}};
+const TourList tour_lists[tc::kDemos] = {TourList{"tour_grimtide_1", fill_list(tc::kGrimtideOne)},
+                                         TourList{"tour_grimtide_2", fill_list(tc::kGrimtideTwo)},
+                                         TourList{"tour_grimtide_3", fill_list(tc::kGrimtideThree)},
+                                         TourList{"tour_grimtide_4", fill_list(tc::kGrimtideFour)},
+                                         TourList{"tour_grimtide_5", fill_list(tc::kGrimtideFive)},
+                                         TourList{"tour_grimtide_6", fill_list(tc::kGrimtideSix)},
+                                         TourList{"tour_feralux_1", fill_list(tc::kFeraluxOne)},
+                                         TourList{"tour_feralux_2", fill_list(tc::kFeraluxTwo)},
+                                         TourList{"tour_feralux_3", fill_list(tc::kFeraluxThree)},
+                                         TourList{"tour_amicade_1", fill_list(tc::kAmicadeOne)},
+                                         TourList{"tour_tottlex", fill_list(tc::kTottlex)}};
 
 const GameString tour_titles[tc::kCardedDemos] = {
     {"s_tour_grimtide_1", tc::kTitles[0].data()}, {"s_tour_grimtide_2", tc::kTitles[1].data()},

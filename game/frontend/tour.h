@@ -4,10 +4,10 @@
 // (cast roll, credits, game over). Nothing here returns to its caller.
 #pragma once
 
+#include "content/tour_content.h"
 #include "game/frontend/scenes.h"
 #include "host/machine/code.h"
 #include "host/machine/image.h"
-#include "content/tour_content.h"
 
 namespace vz {
 
@@ -41,6 +41,5 @@ VZ_DECLARE(do_amicade_tour_1);
 VZ_DECLARE(do_all_finishes);
 // A baby-figure scene's performer: its animation for 32 ticks, then it turns into its baby.
 VZ_DECLARE(tottlex_demo);
-
 
 }  // namespace vz

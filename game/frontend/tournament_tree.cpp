@@ -1,11 +1,11 @@
 #include "game/frontend/tournament_tree.h"
 
-#include "game/data/vars.h"
-#include "game/fighters/characters.h"
-#include "game/frontend/mode_select.h"
 #include "game/arena/arenas.h"
 #include "game/arena/background.h"
+#include "game/data/vars.h"
+#include "game/fighters/characters.h"
 #include "game/flow/game_flow.h"
+#include "game/frontend/mode_select.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/objutil.h"
 #include "game/kernel/proc.h"
@@ -23,15 +23,16 @@ constexpr i32 kNameDx = 10, kDigitDx = -12, kMarkDy = -3, kLineDx = -18, kLineDy
 constexpr i32 kTitleX = 160, kTitleY = 20;
 
 const GameArray<i16, 8> tree_entrants{"tree_entrants", [](u32 a) {
-  for (u32 i = 0; i < 8; ++i) wr16(a + 2 * i, static_cast<u16>(i + 1));
-}};
+                                        for (u32 i = 0; i < 8; ++i)
+                                          wr16(a + 2 * i, static_cast<u16>(i + 1));
+                                      }};
 // "1" to "8", two bytes each.
 const GameArray<u8, 16> tree_digits{"tree_digits", [](u32 a) {
-  for (u32 i = 0; i < 8; ++i) {
-    wr8(a + 2 * i, static_cast<u8>('1' + i));
-    wr8(a + 2 * i + 1, 0);
-  }
-}};
+                                      for (u32 i = 0; i < 8; ++i) {
+                                        wr8(a + 2 * i, static_cast<u8>('1' + i));
+                                        wr8(a + 2 * i + 1, 0);
+                                      }
+                                    }};
 const GameString s_tree_unknown{"s_tree_unknown", "  ? ? ? ? ?"};
 const GameString s_tree_mark{"s_tree_mark", "_"};
 const GameString s_tree_title{"s_tree_title", "QUENARY TOURNAMENT"};
@@ -39,13 +40,15 @@ const GameString s_tree_title{"s_tree_title", "QUENARY TOURNAMENT"};
 // The tree's display: the first four background lists, the main and the second object lists,
 // all on the first plane's camera.
 const GameArray<u32, 2 * 6 + 1> tree_dlist{"tree_dlist", [](u32 a) {
-  const u32 heads[6] = {baklst_addr(1), baklst_addr(2), baklst_addr(3), baklst_addr(4), objlst.addr(), objlst2.addr()};
-  for (u32 i = 0; i < 6; ++i) {
-    wr32(a + 8 * i, heads[i]);
-    wr32(a + 8 * i + 4, worldtlx_addr(1));
-  }
-  wr32(a + 48, 0);
-}};
+                                             const u32 heads[6] = {baklst_addr(1), baklst_addr(2),
+                                                                   baklst_addr(3), baklst_addr(4),
+                                                                   objlst.addr(),  objlst2.addr()};
+                                             for (u32 i = 0; i < 6; ++i) {
+                                               wr32(a + 8 * i, heads[i]);
+                                               wr32(a + 8 * i + 4, worldtlx_addr(1));
+                                             }
+                                             wr32(a + 48, 0);
+                                           }};
 constexpr u32 kBlinkSlot = 2;  // the second background list's head
 
 // The entrant number row `row` shows, 0 while not decided (also for a number outside 1..8).
@@ -70,21 +73,22 @@ void tree_box(u16 colour, i32 w, i32 h, i32 x, i32 y) {
 
 }  // namespace
 
-const GameArray<u32, 2 * (kTreeRows + 1)> tree_rows{"tree_rows", [](u32 a) {
-  struct Row {
-    u16 x, y;
-  };
-  const Row rows[kTreeRows] = {{20, 32},  {20, 56},  {20, 80},   {20, 104},  {20, 128},
-                               {20, 152}, {20, 176}, {20, 200},  {108, 48},  {108, 96},
-                               {108, 144}, {108, 192}, {196, 72}, {196, 168}, {240, 120}};
-  for (u32 r = 0; r < kTreeRows; ++r) {
-    wr16(a + 8 * r, rows[r].x);
-    wr16(a + 8 * r + 2, rows[r].y);
-    wr32(a + 8 * r + 4, r < 8 ? tree_entrants.addr_of(r) : twinners.addr_of(r - 8));
-  }
-  wr32(a + 8 * kTreeRows, 0);
-  wr32(a + 8 * kTreeRows + 4, 0);
-}};
+const GameArray<u32, 2 * (kTreeRows + 1)> tree_rows{
+    "tree_rows", [](u32 a) {
+      struct Row {
+        u16 x, y;
+      };
+      const Row rows[kTreeRows] = {{20, 32},   {20, 56},   {20, 80},  {20, 104},  {20, 128},
+                                   {20, 152},  {20, 176},  {20, 200}, {108, 48},  {108, 96},
+                                   {108, 144}, {108, 192}, {196, 72}, {196, 168}, {240, 120}};
+      for (u32 r = 0; r < kTreeRows; ++r) {
+        wr16(a + 8 * r, rows[r].x);
+        wr16(a + 8 * r + 2, rows[r].y);
+        wr32(a + 8 * r + 4, r < 8 ? tree_entrants.addr_of(r) : twinners.addr_of(r - 8));
+      }
+      wr32(a + 8 * kTreeRows, 0);
+      wr32(a + 8 * kTreeRows + 4, 0);
+    }};
 
 // rA11 walks the rows; rA10 is the match whose rows blink.
 VZ_ROUTINE(tournament_tree) {
@@ -127,7 +131,8 @@ VZ_ROUTINE(tournament_tree) {
       {
         const i32 x = static_cast<i16>(rd16(rA11)), y = static_cast<i16>(rd16(rA11 + 2));
         const i16 ch = p1_tour.get(row_entrant(rA11) - 1);
-        rA8 = ch >= 0 && static_cast<u32>(ch) < kCharacters ? tnames_table.get(static_cast<u32>(ch)) : 0;
+        rA8 = ch >= 0 && static_cast<u32>(ch) < kCharacters ? tnames_table.get(static_cast<u32>(ch))
+                                                            : 0;
         rA9 = static_cast<u32>(static_cast<u16>(y)) << 16 | static_cast<u16>(x + kNameDx);
       }
       if (rA8) VZ_JSRP(a_p7_left);

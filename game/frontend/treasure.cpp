@@ -1,22 +1,23 @@
 // The treasure screen and the rewards behind it.
+#include "content/versus_content.h"
+#include "game/arena/arenas.h"
+#include "game/arena/background.h"
 #include "game/data/vars.h"
+#include "game/flow/game_flow.h"
+#include "game/flow/round.h"
 #include "game/frontend/endings.h"
 #include "game/frontend/fighter_select.h"
 #include "game/frontend/ladder.h"
 #include "game/frontend/mode_select.h"
 #include "game/frontend/versus.h"
-#include "game/arena/arenas.h"
-#include "game/arena/background.h"
 #include "game/kernel/fades.h"
 #include "game/kernel/fighter_state.h"
-#include "game/flow/game_flow.h"
 #include "game/kernel/game_state.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/objutil.h"
 #include "game/kernel/players.h"
 #include "game/kernel/proc.h"
 #include "game/kernel/random.h"
-#include "game/flow/round.h"
 #include "game/kernel/round_services.h"
 #include "game/kernel/shake.h"
 #include "game/kernel/sound_req.h"
@@ -24,7 +25,6 @@
 #include "game/kernel/text.h"
 #include "host/machine/host.h"
 #include "host/machine/regs.h"
-#include "content/versus_content.h"
 
 namespace vz {
 
@@ -49,7 +49,10 @@ TreasureData& td() { return pdata<TreasureData>(rA13); }
 u32 chooser_switches() { return p1_state.get() == 1 ? switch_word.get() : switch2.get(); }
 u32 chooser_attacks() { return p1_state.get() == 1 ? kSwAttack1 : kSwAttack2; }
 
-i32 box_x(u32 i) { return i < 6 ? kLeftBoxX + kBoxStep * static_cast<i32>(i) : kRightBoxX + kBoxStep * static_cast<i32>(i - 6); }
+i32 box_x(u32 i) {
+  return i < 6 ? kLeftBoxX + kBoxStep * static_cast<i32>(i)
+               : kRightBoxX + kBoxStep * static_cast<i32>(i - 6);
+}
 
 // Stops the blink, leaving its box shown.
 void stop_blink() {
@@ -62,16 +65,19 @@ void stop_blink() {
 }  // namespace
 
 // The symbols of the twelve boxes: the code symbols, then the two treasure symbols of their size.
-const GameArray<u32, kTreasures> symbol_table{"symbol_table", [](u32 a) {
-  static_assert(tvc::kSymbols + tvc::kTreasureSymbols == kTreasures);
-  for (u32 i = 0; i < kTreasures; ++i)
-    wr32(a + 4 * i, tvc::frame_ref(i < tvc::kSymbols ? tvc::kFirstSymbol + i : tvc::kFirstTreasureSymbol + i - tvc::kSymbols));
-}};
+const GameArray<u32, kTreasures> symbol_table{
+    "symbol_table", [](u32 a) {
+      static_assert(tvc::kSymbols + tvc::kTreasureSymbols == kTreasures);
+      for (u32 i = 0; i < kTreasures; ++i)
+        wr32(a + 4 * i,
+             tvc::frame_ref(i < tvc::kSymbols ? tvc::kFirstSymbol + i
+                                              : tvc::kFirstTreasureSymbol + i - tvc::kSymbols));
+    }};
 
 const GameArray<i16, 4> treasure_limits{"treasure_limits", [](u32 a) {
-  const u16 limits[4] = {3, 6, 9, 11};
-  for (u32 i = 0; i < 4; ++i) wr16(a + 2 * i, limits[i]);
-}};
+                                          const u16 limits[4] = {3, 6, 9, 11};
+                                          for (u32 i = 0; i < 4; ++i) wr16(a + 2 * i, limits[i]);
+                                        }};
 
 i16 treasure_limit() {
   if (mode_of_play.get() == kModeTournament) return kTournamentLimit;
@@ -188,7 +194,9 @@ VZ_ROUTINE(treasure_blink) {
   VZ_BEGIN(treasure_blink);
   {
     const u32 game = game_process();
-    rA8 = game ? pdata<TreasureData>(game).boxes[static_cast<u32>(pdata<TreasureData>(game).choice) % kTreasures] : 0;
+    rA8 = game ? pdata<TreasureData>(game)
+                     .boxes[static_cast<u32>(pdata<TreasureData>(game).choice) % kTreasures]
+               : 0;
   }
   if (!rA8) VZ_SUCIDE;
   for (;;) {
@@ -313,20 +321,24 @@ VZ_ROUTINE(reward_battle_entry) {
   VZ_JUMP(a_closing_sequence);
 }
 
-const GameArray<u32, kTreasures> treasure_actions{"treasure_actions", [](u32 a) {
-  const u32 actions[kTreasures] = {a_do_treasure_ending,  a_do_rarazerad,         a_reward_vz1_endurance,
-                                   a_reward_vz2_endurance, a_do_random_prize,      a_do_grimtide_tour_1,
-                                   a_do_grimtide_tour_2,  a_do_grimtide_tour_3,   a_reward_super_endurance,
-                                   a_reward_grumal,       a_reward_mega_endurance, a_do_all_finishes};
-  for (u32 i = 0; i < kTreasures; ++i) wr32(a + 4 * i, actions[i]);
-}};
+const GameArray<u32, kTreasures> treasure_actions{
+    "treasure_actions", [](u32 a) {
+      const u32 actions[kTreasures] = {
+          a_do_treasure_ending,   a_do_rarazerad,          a_reward_vz1_endurance,
+          a_reward_vz2_endurance, a_do_random_prize,       a_do_grimtide_tour_1,
+          a_do_grimtide_tour_2,   a_do_grimtide_tour_3,    a_reward_super_endurance,
+          a_reward_grumal,        a_reward_mega_endurance, a_do_all_finishes};
+      for (u32 i = 0; i < kTreasures; ++i) wr32(a + 4 * i, actions[i]);
+    }};
 
-const GameArray<u32, kRandomPrizes> random_prizes{"random_prizes", [](u32 a) {
-  const u32 actions[kRandomPrizes] = {a_reward_vz2_endurance, a_reward_vz1_endurance, a_reward_mega_endurance,
-                                      a_do_grimtide_tour_3,   a_do_grimtide_tour_4,   a_do_grimtide_tour_5,
-                                      a_do_grimtide_tour_6,   a_do_feralux_tour_1,    a_do_feralux_tour_2,
-                                      a_do_feralux_tour_3,    a_do_amicade_tour_1};
-  for (u32 i = 0; i < kRandomPrizes; ++i) wr32(a + 4 * i, actions[i]);
-}};
+const GameArray<u32, kRandomPrizes> random_prizes{
+    "random_prizes", [](u32 a) {
+      const u32 actions[kRandomPrizes] = {
+          a_reward_vz2_endurance, a_reward_vz1_endurance, a_reward_mega_endurance,
+          a_do_grimtide_tour_3,   a_do_grimtide_tour_4,   a_do_grimtide_tour_5,
+          a_do_grimtide_tour_6,   a_do_feralux_tour_1,    a_do_feralux_tour_2,
+          a_do_feralux_tour_3,    a_do_amicade_tour_1};
+      for (u32 i = 0; i < kRandomPrizes; ++i) wr32(a + 4 * i, actions[i]);
+    }};
 
 }  // namespace vz

@@ -4,16 +4,16 @@
 #include "content/manifest.h"
 #include "content/roster.h"
 #include "content/versus_content.h"
+#include "game/arena/arenas.h"
 #include "game/data/vars.h"
+#include "game/flow/game_flow.h"
+#include "game/flow/hidden_codes.h"
 #include "game/frontend/fighter_select.h"
 #include "game/frontend/ladder.h"
 #include "game/frontend/mode_select.h"
-#include "game/arena/arenas.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/frames.h"
-#include "game/flow/game_flow.h"
 #include "game/kernel/game_state.h"
-#include "game/flow/hidden_codes.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/objutil.h"
 #include "game/kernel/options.h"
@@ -44,27 +44,31 @@ constexpr i32 kLetterZ = 0x1000000, kPanelZ = 0x80, kBoxZ = 0x81 | 2 << 16;
 constexpr i32 kLeftRestX = 88, kRightRestX = 232, kRestY = 205;
 
 // Every character with a versus picture: one part, its bank's picture.
-bool has_record(u32 ch) { return ch < kVersusCharacters && ch != roster::drelmo && ch != roster::vetra_orrug && ch != roster::rarazerad && ch != roster::wepuru && ch != roster::vorth; }
+bool has_record(u32 ch) {
+  return ch < kVersusCharacters && ch != roster::drelmo && ch != roster::vetra_orrug &&
+         ch != roster::rarazerad && ch != roster::wepuru && ch != roster::vorth;
+}
 constexpr u32 kRecordBytes = 8 + 4 * 7;
 
-const GameArray<u8, kVersusCharacters * kRecordBytes> versus_records{"versus_records", [](u32 a) {
-  for (u32 c = 0; c < kVersusCharacters; ++c) {
-    const u32 r = a + c * kRecordBytes;
-    wr16(r, kLeftRestX);
-    wr16(r + 2, kRestY);
-    wr16(r + 4, kRightRestX);
-    wr16(r + 6, kRestY);
-    // The fight's palettes: his normal one, the alternate for a mirror match's right side.
-    wr32(r + 8, kPalPairCommand);
-    wr32(r + 12, static_cast<u32>(cc::kTable[c].palette_1));
-    wr32(r + 16, static_cast<u32>(cc::kTable[c].palette_2));
-    wr32(r + 20, r + 28);  // the one part
-    wr32(r + 24, 0);
-    // The part's script: its picture, then the script's end.
-    wr32(r + 28, mf::group_frame_ref(mf::kVersusArt, mf::kIdTable[c], 0, 0));
-    wr32(r + 32, 0);
-  }
-}};
+const GameArray<u8, kVersusCharacters * kRecordBytes> versus_records{
+    "versus_records", [](u32 a) {
+      for (u32 c = 0; c < kVersusCharacters; ++c) {
+        const u32 r = a + c * kRecordBytes;
+        wr16(r, kLeftRestX);
+        wr16(r + 2, kRestY);
+        wr16(r + 4, kRightRestX);
+        wr16(r + 6, kRestY);
+        // The fight's palettes: his normal one, the alternate for a mirror match's right side.
+        wr32(r + 8, kPalPairCommand);
+        wr32(r + 12, static_cast<u32>(cc::kTable[c].palette_1));
+        wr32(r + 16, static_cast<u32>(cc::kTable[c].palette_2));
+        wr32(r + 20, r + 28);  // the one part
+        wr32(r + 24, 0);
+        // The part's script: its picture, then the script's end.
+        wr32(r + 28, mf::group_frame_ref(mf::kVersusArt, mf::kIdTable[c], 0, 0));
+        wr32(r + 32, 0);
+      }
+    }};
 
 const GameArray<u32, 6> code_boxes{"code_boxes"};
 const GameVar<i16>* const kCombo[6] = {&combo_1, &combo_2, &combo_3, &combo_4, &combo_5, &combo_6};
@@ -80,7 +84,8 @@ void build_huge(bool right) {
   const u32 ch = rA10;
   const u32 rec = ch < kVersusCharacters ? versus_pictures.get(ch) : 0;
   if (!rec) return;
-  const i32 rest_x = sext16(rd16(rec + (right ? 4 : 0))), rest_y = sext16(rd16(rec + (right ? 6 : 2)));
+  const i32 rest_x = sext16(rd16(rec + (right ? 4 : 0))),
+            rest_y = sext16(rd16(rec + (right ? 6 : 2)));
   const bool mirror_match = p1_char.get() == p2_char.get();
   u32 pal = 0;
   const u32 s8 = rA8, s9 = rA9;
@@ -117,14 +122,16 @@ void build_huge(bool right) {
 
 }  // namespace
 
-const GameArray<u32, kVersusCharacters> versus_pictures{"versus_pictures", [](u32 a) {
-  for (u32 c = 0; c < kVersusCharacters; ++c) wr32(a + 4 * c, has_record(c) ? versus_records.addr_of(c * kRecordBytes) : 0);
-}};
+const GameArray<u32, kVersusCharacters> versus_pictures{
+    "versus_pictures", [](u32 a) {
+      for (u32 c = 0; c < kVersusCharacters; ++c)
+        wr32(a + 4 * c, has_record(c) ? versus_records.addr_of(c * kRecordBytes) : 0);
+    }};
 
 const GameArray<u16, 6> code_box_keys{"code_box_keys", [](u32 a) {
-  const u16 keys[3] = {0x80, 0x50, 0x20};
-  for (u32 i = 0; i < 6; ++i) wr16(a + 2 * i, keys[i % 3]);
-}};
+                                        const u16 keys[3] = {0x80, 0x50, 0x20};
+                                        for (u32 i = 0; i < 6; ++i) wr16(a + 2 * i, keys[i % 3]);
+                                      }};
 
 void setup_direction() { rA3 = (~rd32(rA2) & kSwUp) ? static_cast<u32>(-1) : 1; }
 
@@ -136,7 +143,9 @@ i16 code_box_step(i16 value, i16 step) {
 }
 
 u32 counter_digits(i32 battles, u32 digits[3]) {
-  const u32 n = static_cast<u32>(battles < 0 ? 0 : battles > static_cast<i32>(kMaxBattles) ? kMaxBattles : battles);
+  const u32 n = static_cast<u32>(battles < 0                               ? 0
+                                 : battles > static_cast<i32>(kMaxBattles) ? kMaxBattles
+                                                                           : battles);
   const u32 h = n / 100, t = n / 10 % 10, u = n % 10;
   u32 k = 0;
   if (h) digits[k++] = h;
@@ -198,7 +207,8 @@ VZ_ROUTINE(emblem_play) {
 VZ_ROUTINE(versus_counter) {
   VZ_BEGIN(versus_counter);
   {
-    versus_picture(vc::frame_ref(vc::kCounterLabel), kCounterLabelX, kCounterLabelY, 1, objlst2.addr());
+    versus_picture(vc::frame_ref(vc::kCounterLabel), kCounterLabelX, kCounterLabelY, 1,
+                   objlst2.addr());
     u32 digits[3];
     const u32 n = counter_digits(battle_num.get(), digits);
     i32 width = 0;
@@ -220,7 +230,8 @@ VZ_ROUTINE(versus_letters) {
   for (rA10 = vc::kFirstLetterV; rA10 <= vc::kFirstLetterS; rA10 += vc::kLetterFrames) {
     {
       const bool s = rA10 == vc::kFirstLetterS;
-      rA8 = versus_picture(vc::frame_ref(rA10), s ? 152 : 136, s ? 82 : 80, kLetterZ, objlst2.addr());
+      rA8 =
+          versus_picture(vc::frame_ref(rA10), s ? 152 : 136, s ? 82 : 80, kLetterZ, objlst2.addr());
       if (rA8) obj(rA8).oid = static_cast<i16>(kLadderObjId);
     }
     for (rA11 = 0; rA11 < vc::kLetterFrames; ++rA11) {
@@ -235,8 +246,9 @@ VZ_ROUTINE(versus_code_entry) {
   VZ_BEGIN(versus_code_entry);
   versus_picture(vc::frame_ref(vc::kPanel), kPanelX, kPanelY, kPanelZ, objlst2.addr());
   for (u32 b = 0; b < 6; ++b) {
-    const u32 o = versus_picture(vc::frame_ref(vc::kFirstSymbol), kPanelX + 2 + kBoxStep * static_cast<i32>(b),
-                                 kPanelY + 2, kBoxZ, objlst2.addr());
+    const u32 o = versus_picture(vc::frame_ref(vc::kFirstSymbol),
+                                 kPanelX + 2 + kBoxStep * static_cast<i32>(b), kPanelY + 2, kBoxZ,
+                                 objlst2.addr());
     code_boxes.set(b, o);
     show_code_symbol(o, 0);
   }
@@ -291,7 +303,8 @@ VZ_ROUTINE(vs_or_ladder) {
     // Skipped without the screen option, for a boss and for any character without a record.
     const i16 one = p1_char.get(), two = p2_char.get();
     const bool pictures = one >= 0 && two >= 0 && static_cast<u32>(one) < kVersusCharacters &&
-                          static_cast<u32>(two) < kVersusCharacters && versus_pictures.get(static_cast<u32>(one)) &&
+                          static_cast<u32>(two) < kVersusCharacters &&
+                          versus_pictures.get(static_cast<u32>(one)) &&
                           versus_pictures.get(static_cast<u32>(two));
     rA11 = !f_vs_scr.get() || is_boss(one) || is_boss(two) || !pictures;
   }
@@ -330,7 +343,8 @@ VZ_ROUTINE(vs_or_ladder) {
     spawn(kCodeEntryId, a_versus_code_entry);
     spawn(kVersusProcId, a_versus_fighters);
     for (u32 q = 0; q < vc::kQuarters; ++q)
-      versus_picture(vc::frame_ref(vc::kFirstQuarter + q), q % 2 ? 160 : 0, q / 2 ? 120 : 0, 0, objlst.addr());
+      versus_picture(vc::frame_ref(vc::kFirstQuarter + q), q % 2 ? 160 : 0, q / 2 ? 120 : 0, 0,
+                     objlst.addr());
     nosounds();
     while (!f_selected.get()) VZ_SLEEP(1);
     VZ_SLEEP(kEndTicks);

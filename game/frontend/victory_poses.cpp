@@ -47,22 +47,31 @@ VZ_DECLARE(victory_two_parts);
 VZ_DECLARE(victory_whole_5);
 
 const GameArray<u32, kCharacters> ochar_victory_calls{"ochar_victory_calls", [](u32 a) {
-  for (u32 ch = 0; ch < kCharacters; ++ch) {
-    u32 to = a_victory_whole_5;
-    switch (ch) {
-      case 0: to = a_victory_whole_4; break;
-      case 1: to = a_victory_pause_12; break;
-      case 2: to = a_victory_three_parts; break;
-      case 3: to = a_victory_sound_frame; break;
-      case 5: to = a_victory_repeats; break;
-      case 6: to = a_victory_hover; break;
-      case 28: case 35: to = a_victory_lightning_pose; break;
-      case 29: to = a_victory_two_parts; break;
-      default: break;
-    }
-    wr32(a + 4 * ch, to);
-  }
-}};
+                                                        for (u32 ch = 0; ch < kCharacters; ++ch) {
+                                                          u32 to = a_victory_whole_5;
+                                                          switch (ch) {
+                                                            case 0: to = a_victory_whole_4; break;
+                                                            case 1: to = a_victory_pause_12; break;
+                                                            case 2:
+                                                              to = a_victory_three_parts;
+                                                              break;
+                                                            case 3:
+                                                              to = a_victory_sound_frame;
+                                                              break;
+                                                            case 5: to = a_victory_repeats; break;
+                                                            case 6: to = a_victory_hover; break;
+                                                            case 28:
+                                                            case 35:
+                                                              to = a_victory_lightning_pose;
+                                                              break;
+                                                            case 29:
+                                                              to = a_victory_two_parts;
+                                                              break;
+                                                            default: break;
+                                                          }
+                                                          wr32(a + 4 * ch, to);
+                                                        }
+                                                      }};
 
 namespace {
 // The fighter's row; an id outside 0..36 stops naming the table.

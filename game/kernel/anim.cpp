@@ -12,16 +12,18 @@ namespace vz {
 
 u32 ani_operand_bytes(u32 command) {
   switch (command) {
-    case kAniJump: case kAniNoSleep: case kAniCall: case kAniSound: case kAniCreateSlave:
-      return 4;
-    case kAniAdjustX: case kAniOcharSound:
-      return 2;
-    case kAniAdjustXY: case kAniSladd: case kAniSlaveAdjustXY:
-      return 4;
-    case kAniOcharJump:
-      return 8;
-    default:
-      return 0;
+    case kAniJump:
+    case kAniNoSleep:
+    case kAniCall:
+    case kAniSound:
+    case kAniCreateSlave: return 4;
+    case kAniAdjustX:
+    case kAniOcharSound: return 2;
+    case kAniAdjustXY:
+    case kAniSladd:
+    case kAniSlaveAdjustXY: return 4;
+    case kAniOcharJump: return 8;
+    default: return 0;
   }
 }
 
@@ -129,7 +131,8 @@ void slave_step(bool live, u32& budget) {
 void step(bool live, u32& budget) {
   u32 o = rA8;
   for (;;) {
-    if (budget-- == 0) report_lockup_code(kLockRunawayScript, "an animation step ran on without showing a frame");
+    if (budget-- == 0)
+      report_lockup_code(kLockRunawayScript, "an animation step ran on without showing a frame");
     u32 w = rd32(rA9);
     rA9 += 4;
     if (w == 0) {
@@ -145,9 +148,7 @@ void step(bool live, u32& budget) {
     u32 at = rA9;
     rA9 += ani_operand_bytes(w);
     switch (w) {
-      case kAniJump:
-        rA9 = rd32(at);
-        break;
+      case kAniJump: rA9 = rd32(at); break;
       case kAniFlip:
         if (live && o) obj(o).oflags = static_cast<i16>(obj(o).oflags ^ kFlipX);
         break;
@@ -194,9 +195,7 @@ void step(bool live, u32& budget) {
           rA9 = after;
         }
         break;
-      case kAniSlani:
-        slave_step(live, budget);
-        break;
+      case kAniSlani: slave_step(live, budget); break;
       case kAniSwpal:
         if (live) {
           u32 hdr = frame_header_addr(rd32(rA9));
@@ -375,18 +374,18 @@ u32 end_of_frames(u32 p) {
 }  // namespace
 
 // Stack: [0] start of the script, [1] ticks. rA9 walks back from the end.
-#define VZ_BACKWARDS_BODY(second)          \
-  script_or_number(second);                \
-  push(rA0);                               \
-  push(rA9);                               \
-  rA9 = end_of_frames(rA9);                \
-  while (rA9 != rd32(rA12)) {              \
-    rA9 -= 4;                              \
-    show(rd32(rA9));                       \
-    VZ_SLEEP(stack_word(rA13, 1));         \
-  }                                        \
-  pop();                                   \
-  rA0 = pop();                             \
+#define VZ_BACKWARDS_BODY(second)  \
+  script_or_number(second);        \
+  push(rA0);                       \
+  push(rA9);                       \
+  rA9 = end_of_frames(rA9);        \
+  while (rA9 != rd32(rA12)) {      \
+    rA9 -= 4;                      \
+    show(rd32(rA9));               \
+    VZ_SLEEP(stack_word(rA13, 1)); \
+  }                                \
+  pop();                           \
+  rA0 = pop();                     \
   VZ_RETS
 
 VZ_ROUTINE(backwards_ani) {
@@ -445,7 +444,8 @@ VZ_ROUTINE(framew) {
 void frame_a9() {
   u16 flags = rA8 ? static_cast<u16>(obj(rA8).oflags) : 0;
   for (u32 budget = kMaxCommandsPerStep;; --budget) {
-    if (budget == 0) report_lockup_code(kLockRunawayScript, "a script ran on without showing a frame");
+    if (budget == 0)
+      report_lockup_code(kLockRunawayScript, "a script ran on without showing a frame");
     u32 w = rd32(rA9);
     rA9 += 4;
     if (w == 0) {
@@ -474,7 +474,8 @@ void frame_a9() {
       rC = 0;
       return;
     }
-    if ((w >> 16) == kListFlagsWord) flags = static_cast<u16>((flags & ~(kFlipX | kFlipY)) | (w & 0xFFFF));
+    if ((w >> 16) == kListFlagsWord)
+      flags = static_cast<u16>((flags & ~(kFlipX | kFlipY)) | (w & 0xFFFF));
     // Any other word is not of this format and is passed over.
   }
 }

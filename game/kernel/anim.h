@@ -17,21 +17,21 @@ namespace vz {
 
 // Script commands.
 enum AniCommand : u32 {
-  kAniJump = 1,          // u32 target
+  kAniJump = 1,  // u32 target
   kAniFlip = 2,
-  kAniAdjustX = 3,       // i16 dx
-  kAniAdjustXY = 4,      // i16 dx, i16 dy
-  kAniNoSleep = 5,       // u32 frame: show it, the next step comes at once
-  kAniCall = 6,          // u32 routine (code address)
-  kAniSound = 7,         // u32 common sound index
-  kAniOcharJump = 8,     // u32 character id, u32 target
+  kAniAdjustX = 3,    // i16 dx
+  kAniAdjustXY = 4,   // i16 dx, i16 dy
+  kAniNoSleep = 5,    // u32 frame: show it, the next step comes at once
+  kAniCall = 6,       // u32 routine (code address)
+  kAniSound = 7,      // u32 common sound index
+  kAniOcharJump = 8,  // u32 character id, u32 target
   kAniFlipV = 9,
-  kAniSladd = 10,        // i16 dx, i16 dy: placed on the partner object
-  kAniCreateSlave = 11,  // u32 first frame
-  kAniSlani = 12,        // the slave's step follows inline
-  kAniSwpal = 13,        // palette of the next frame's header
-  kAniSlaniSleep = 14,   // as 12, then the step ends
-  kAniOcharSound = 15,   // i16 fighter sound number
+  kAniSladd = 10,          // i16 dx, i16 dy: placed on the partner object
+  kAniCreateSlave = 11,    // u32 first frame
+  kAniSlani = 12,          // the slave's step follows inline
+  kAniSwpal = 13,          // palette of the next frame's header
+  kAniSlaniSleep = 14,     // as 12, then the step ends
+  kAniOcharSound = 15,     // i16 fighter sound number
   kAniSlaveAdjustXY = 16,  // i16 dx, i16 dy
   kAniLastCommand = 16,
 };
@@ -42,7 +42,7 @@ constexpr i32 kSlaveDepth = 0x51;
 constexpr u16 kAniRateHold = 0xFFF;
 // Older format.
 constexpr u32 kListFrameBit = 0x80000000;
-constexpr u32 kListFlagsWord = 2;   // high half
+constexpr u32 kListFlagsWord = 2;  // high half
 constexpr u32 kListLoop = 1;
 // A step that runs this many commands without showing a frame is a runaway script.
 constexpr u32 kMaxCommandsPerStep = 4096;
@@ -57,19 +57,19 @@ void do_next_a11_for_a10();  // object rA10, script rA11
 // One frame of rA9 on rA8 (held on its end word) and one of rA11 on rA10 in the partner
 // process's context; rA11 advanced, rZ from the second script.
 void double_next_a9();
-void do_his_next_a9_frame(); // on the partner object
-void pose_a9();              // rA9 = animation (low) | word index (high), first table
-void pose2_a9();             // second table
-void pose_him_a9();          // pose_a9 on the partner object under the partner process
-void pose_him_a0();          // rA0 script or animation number, on the partner; sets his saved rA9
+void do_his_next_a9_frame();  // on the partner object
+void pose_a9();               // rA9 = animation (low) | word index (high), first table
+void pose2_a9();              // second table
+void pose_him_a9();           // pose_a9 on the partner object under the partner process
+void pose_him_a0();           // rA0 script or animation number, on the partner; sets his saved rA9
 
 // Playing (entered with jsrp; they sleep and return with rets).
-VZ_DECLARE(mframew);         // rA0 ticks per frame
-VZ_DECLARE(act_mframew);     // rA1 action word, then mframew
-VZ_DECLARE(animate_a9);      // rA9 = animation (low) | ticks (high), first table
+VZ_DECLARE(mframew);      // rA0 ticks per frame
+VZ_DECLARE(act_mframew);  // rA1 action word, then mframew
+VZ_DECLARE(animate_a9);   // rA9 = animation (low) | ticks (high), first table
 VZ_DECLARE(animate2_a9);
 VZ_DECLARE(animate_a0_frames);  // rA0 = frames (low) | ticks (high)
-VZ_DECLARE(backwards_ani);   // rA0 ticks, rA9 animation or script
+VZ_DECLARE(backwards_ani);      // rA0 ticks, rA9 animation or script
 VZ_DECLARE(backwards_ani2);
 VZ_DECLARE(double_mframew);  // rA0 ticks: rA9 on rA8, rA11 on rA10 under the partner process
 VZ_DECLARE(framew);          // older format, rA0 ticks
@@ -96,17 +96,17 @@ void find_ani_last_frame();
 void flip_multi();
 void flip_single();
 void flip_multi_v();
-void multi_adjust_xy();    // rA0 dx (negated when mirrored), rA1 dy
+void multi_adjust_xy();  // rA0 dx (negated when mirrored), rA1 dy
 void adjust_xy_a5();
 void match_ani_points();   // rA8 onto rA0
 void lineup_a0_onto_a1();  // rA1 onto rA0
 void ground_player();
 void ground_multi();
-void highest_mpart();      // -> rA0
-i32 highest_of(u32 o);     // the top of object o's picture
-void lowest_mpart();       // -> rA1
-void leftmost_mpart();     // -> rA2
-void rightmost_mpart();    // -> rA3
+void highest_mpart();    // -> rA0
+i32 highest_of(u32 o);   // the top of object o's picture
+void lowest_mpart();     // -> rA1
+void leftmost_mpart();   // -> rA2
+void rightmost_mpart();  // -> rA3
 
 // Looks animation rA9 up in the fighter tables of object rA8 (through the installed links).
 void get_char_ani();

@@ -3,6 +3,8 @@
 
 #include "game/kernel/sound_req.h"
 
+#include "content/body_content.h"
+#include "content/kernel_content.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/frames.h"
@@ -10,8 +12,6 @@
 #include "game/kernel/objects.h"
 #include "game/kernel/palcycle.h"
 #include "game/kernel/proc_data.h"
-#include "content/body_content.h"
-#include "content/kernel_content.h"
 
 namespace vz {
 
@@ -35,9 +35,11 @@ u32 my_slave() { return pdata<FighterData>(rA13).pslave; }
 }  // namespace
 
 // The announcer's name calls: 40 + id up to 22, 196 on from 23, then four fighters' own picks.
-const GameArray<i16, kCharacters> play_name_sounds{"play_name_sounds", [](u32 a) {
-  for (u32 id = 0; id < kCharacters; ++id) wr16(a + 2 * id, static_cast<u16>(content::name_row(id)));
-}};
+const GameArray<i16, kCharacters> play_name_sounds{
+    "play_name_sounds", [](u32 a) {
+      for (u32 id = 0; id < kCharacters; ++id)
+        wr16(a + 2 * id, static_cast<u16>(content::name_row(id)));
+    }};
 // The per-character scripts, one block of words for each table and character (the content's
 // frames; a morph also calls its loader between its own frame and the target's).
 namespace {
@@ -63,15 +65,18 @@ void write_script(u32 at, Table t, int ch) {
 
 }  // namespace
 
-const GameArray<u32, bodies::kTables * kCharacters * bodies::kScriptWords> ochar_scripts{"ochar_scripts", [](u32 a) {
-  for (int t = 0; t < bodies::kTables; ++t)
-    for (int ch = 0; ch < static_cast<int>(kCharacters); ++ch)
-      if (bodies::frames(Table(t), ch)) write_script(script_slot(a, Table(t), static_cast<u32>(ch)), Table(t), ch);
-}};
+const GameArray<u32, bodies::kTables * kCharacters * bodies::kScriptWords> ochar_scripts{
+    "ochar_scripts", [](u32 a) {
+      for (int t = 0; t < bodies::kTables; ++t)
+        for (int ch = 0; ch < static_cast<int>(kCharacters); ++ch)
+          if (bodies::frames(Table(t), ch))
+            write_script(script_slot(a, Table(t), static_cast<u32>(ch)), Table(t), ch);
+    }};
 
 u32 ochar_script(Table t, u32 ch) {
   if (ch >= kCharacters || !bodies::frames(t, static_cast<int>(ch))) return 0;
-  const u32 owner = t == Table::morph ? static_cast<u32>(bodies::morph_owner(static_cast<int>(ch))) : ch;
+  const u32 owner =
+      t == Table::morph ? static_cast<u32>(bodies::morph_owner(static_cast<int>(ch))) : ch;
   return script_slot(ochar_scripts.addr(), t, owner);
 }
 
@@ -83,16 +88,23 @@ GameSym::Init script_table(Table t) {
 }
 }  // namespace
 
-const GameArray<u32, kCharacters> ochar_broken_bax_by_morv{"ochar_broken_bax_by_morv", [](u32 a) {
-  for (u32 ch = 0; ch < kCharacters; ++ch) wr32(a + 4 * ch, bodies::broken_back(static_cast<int>(ch)));
-}};
-const GameArray<u32, kCharacters> ochar_fake_stances{"ochar_fake_stances", script_table(Table::stance)};
+const GameArray<u32, kCharacters> ochar_broken_bax_by_morv{
+    "ochar_broken_bax_by_morv", [](u32 a) {
+      for (u32 ch = 0; ch < kCharacters; ++ch)
+        wr32(a + 4 * ch, bodies::broken_back(static_cast<int>(ch)));
+    }};
+const GameArray<u32, kCharacters> ochar_fake_stances{"ochar_fake_stances",
+                                                     script_table(Table::stance)};
 const GameArray<u32, kCharacters> morph_animations{"morph_animations", script_table(Table::morph)};
 const GameArray<u32, kCharacters> ochar_cutups{"ochar_cutups", script_table(Table::cutups)};
-const GameArray<u32, kCharacters> ochar_half_bodies{"ochar_half_bodies", script_table(Table::half_bodies)};
-const GameArray<u32, kCharacters> ochar_ripped_anis{"ochar_ripped_anis", script_table(Table::ripped)};
-const GameArray<u32, kCharacters> ochar_stretch_animations{"ochar_stretch_animations", script_table(Table::stretch)};
-const GameArray<u32, kCharacters> ochar_sucked_animations{"ochar_sucked_animations", script_table(Table::sucked)};
+const GameArray<u32, kCharacters> ochar_half_bodies{"ochar_half_bodies",
+                                                    script_table(Table::half_bodies)};
+const GameArray<u32, kCharacters> ochar_ripped_anis{"ochar_ripped_anis",
+                                                    script_table(Table::ripped)};
+const GameArray<u32, kCharacters> ochar_stretch_animations{"ochar_stretch_animations",
+                                                           script_table(Table::stretch)};
+const GameArray<u32, kCharacters> ochar_sucked_animations{"ochar_sucked_animations",
+                                                          script_table(Table::sucked)};
 const GameArray<u32, kCharacters> ochar_floaters{"ochar_floaters", script_table(Table::floaters)};
 
 void get_char_long() {

@@ -15,14 +15,17 @@
 namespace vz {
 
 constexpr u32 kCharShapeShifter = 12;
-inline bool is_boss_char(i32 ch) { return ch == roster::drelmo || ch == roster::vetra_orrug || ch == roster::wepuru || ch == roster::vorth; }
+inline bool is_boss_char(i32 ch) {
+  return ch == roster::drelmo || ch == roster::vetra_orrug || ch == roster::wepuru ||
+         ch == roster::vorth;
+}
 
 // Lookups by the character id of rA8.
-void get_char_long();   // rA0 table of u32 -> rA0 entry, rA1 table, rZ entry is 0
-void get_char_word();   // rA0 table of i16 -> rA0 entry (sign-extended), rA1 its address, rN, rZ
-void ochar_call();      // rA0 table of routines: plain call of the entry (0: nothing)
+void get_char_long();  // rA0 table of u32 -> rA0 entry, rA1 table, rZ entry is 0
+void get_char_word();  // rA0 table of i16 -> rA0 entry (sign-extended), rA1 its address, rN, rZ
+void ochar_call();     // rA0 table of routines: plain call of the entry (0: nothing)
 [[noreturn]] void ochar_jump();  // rA0 table of routines: continue at the entry
-void boss_pick_ani();   // rA9 packed: high half for a boss, low half for anyone else
+void boss_pick_ani();            // rA9 packed: high half for a boss, low half for anyone else
 // Entry rA0 of `table`, or entry 0 when rA0 > rA1 (unsigned). The caller continues there:
 // `return long_jump(table);`.
 Flow long_jump(u32 table);

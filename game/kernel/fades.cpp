@@ -24,7 +24,8 @@ GameSym::Init levels(std::initializer_list<i16> list) {
 GameSym::Init ramp(i32 from, i32 to, i32 step, std::initializer_list<i16> end) {
   return [=, tail = std::vector<i16>(end)](u32 at) {
     u32 i = 0;
-    for (i32 v = from; step > 0 ? v <= to : v >= to; v += step) wr16(at + 2 * i++, static_cast<u16>(v));
+    for (i32 v = from; step > 0 ? v <= to : v >= to; v += step)
+      wr16(at + 2 * i++, static_cast<u16>(v));
     for (i16 v : tail) wr16(at + 2 * i++, static_cast<u16>(v));
   };
 }
@@ -70,14 +71,14 @@ void with_list(u32 list, void (*f)()) {
 
 const GameArray<i16, 17> fadeout_tab{"fadeout_tab", ramp(120, 0, -8, {kFadeEnd})};
 const GameArray<i16, 19> fadein_tab{"fadein_tab", [](u32 at) {
-  wr16(at, 0);  // two black ticks first
-  wr16(at + 2, 0);
-  ramp(8, 128, 8, {kFadeEnd})(at + 4);
-}};
-const GameArray<i16, 10> fast_fadeout_tab{
-    "fast_fadeout_tab", levels({120, 104, 88, 72, 56, 40, 24, 8, 0, kFadeEnd})};
-const GameArray<i16, 10> fast_fadein_tab{
-    "fast_fadein_tab", levels({0, 8, 24, 40, 56, 72, 88, 104, 128, kFadeEnd})};
+                                      wr16(at, 0);  // two black ticks first
+                                      wr16(at + 2, 0);
+                                      ramp(8, 128, 8, {kFadeEnd})(at + 4);
+                                    }};
+const GameArray<i16, 10> fast_fadeout_tab{"fast_fadeout_tab",
+                                          levels({120, 104, 88, 72, 56, 40, 24, 8, 0, kFadeEnd})};
+const GameArray<i16, 10> fast_fadein_tab{"fast_fadein_tab",
+                                         levels({0, 8, 24, 40, 56, 72, 88, 104, 128, kFadeEnd})};
 const GameArray<i16, 2> black_tab{"black_tab", levels({0, kFadeEnd})};
 const GameArray<i16, 2> white_tab{"white_tab", levels({700, kFadeEnd})};
 const GameArray<i16, 52> from_white_tab{"from_white_tab", ramp(692, 300, -8, {128, kFadeEnd})};
@@ -101,14 +102,13 @@ u16 fade_colour(u16 colour, i32 level) {
 
 u16 sky_colour(u16 colour, i32 factor) {
   u32 f = static_cast<u32>(std::clamp(factor, 0, kSkyOne));
-  u32 r = ((colour >> 10) & 31) * f >> 16, g = ((colour >> 5) & 31) * f >> 16, b = (colour & 31) * f >> 16;
+  u32 r = ((colour >> 10) & 31) * f >> 16, g = ((colour >> 5) & 31) * f >> 16,
+      b = (colour & 31) * f >> 16;
   return static_cast<u16>(r << 10 | g << 5 | b);
 }
 
 void fadeblak() { fade_slots(black_tab.addr()); }
-void fadein() {
-  fade_slots(fadein_tab.addr());
-}
+void fadein() { fade_slots(fadein_tab.addr()); }
 void fade_in_fast() { fade_slots(fast_fadein_tab.addr()); }
 void fade_all_fast() { fade_slots(fast_fadeout_tab.addr()); }
 void fadeout() { fade_slots(fadeout_tab.addr()); }

@@ -69,10 +69,10 @@ VZ_DECLARE(fast_fadein_jsrp);
 VZ_DECLARE(fadein_white_jsrp);  // no wait argument: sleeps 3
 
 // The fade processes.
-VZ_DECLARE(fadeproc);       // rA8 palette, rA9 slot, rA11 table
-VZ_DECLARE(skydown);        // rA9 step (16.16); from the current sky colour
-VZ_DECLARE(skyup);          // rA9 step, rA10 start colour
+VZ_DECLARE(fadeproc);        // rA8 palette, rA9 slot, rA11 table
+VZ_DECLARE(skydown);         // rA9 step (16.16); from the current sky colour
+VZ_DECLARE(skyup);           // rA9 step, rA10 start colour
 VZ_DECLARE(colour_fadeout);  // rA11 table: each tick all three colour factors := its next level
-VZ_DECLARE(sky_grey_down);  // sky greys 31 down to 1 by 2, then black
+VZ_DECLARE(sky_grey_down);   // sky greys 31 down to 1 by 2, then black
 
 }  // namespace vz

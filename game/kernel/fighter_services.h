@@ -30,18 +30,18 @@ VZ_DECLARE(q_am_i_a_boss);
 VZ_DECLARE(q_is_he_a_boss);
 
 // Player services, plain calls on rA8 / rA13 unless said.
-VZ_DECLARE(bar_reducer);      // rA10 energy off the bar of player rA6 (0: player 1, else 2) -> rC empty
-VZ_DECLARE(player_normpal);   // the fighter's own palette (when swapped)
-VZ_DECLARE(player_swpal);     // rA0 palette for the fighter of the process; flag 0x20
-VZ_DECLARE(ochar_bank_bit);   // bank bit 0x200 from the character id (set from 11 up)
-VZ_DECLARE(ground_ochar);     // y := the character's ground y
-VZ_DECLARE(stance_setup);     // rA9 current script -> action word 0x303, rA9 the stance to play
+VZ_DECLARE(bar_reducer);  // rA10 energy off the bar of player rA6 (0: player 1, else 2) -> rC empty
+VZ_DECLARE(player_normpal);  // the fighter's own palette (when swapped)
+VZ_DECLARE(player_swpal);    // rA0 palette for the fighter of the process; flag 0x20
+VZ_DECLARE(ochar_bank_bit);  // bank bit 0x200 from the character id (set from 11 up)
+VZ_DECLARE(ground_ochar);    // y := the character's ground y
+VZ_DECLARE(stance_setup);    // rA9 current script -> action word 0x303, rA9 the stance to play
 // rA9 animation number -> rA9 the script of the object's character, from his first / second table.
 VZ_DECLARE(get_char_ani);
 VZ_DECLARE(get_char_ani2);
-VZ_DECLARE(stuff_shad_adj);   // rA0 character, rA1 shadow-offset cell
-VZ_DECLARE(stop_me);          // both velocities, gravity and the recorded x velocity to 0
-VZ_DECLARE(set_x_vel);        // rA0 16.16: the recorded x velocity of the player whose object is rA8
+VZ_DECLARE(stuff_shad_adj);  // rA0 character, rA1 shadow-offset cell
+VZ_DECLARE(stop_me);         // both velocities, gravity and the recorded x velocity to 0
+VZ_DECLARE(set_x_vel);       // rA0 16.16: the recorded x velocity of the player whose object is rA8
 VZ_DECLARE(disable_his_buttons);
 VZ_DECLARE(check_block_bit);  // rC = the player's block button is held
 VZ_DECLARE(is_stick_down);    // rC = the player's stick is held down
@@ -63,7 +63,7 @@ VZ_DECLARE(do_sweep_kick);
 VZ_DECLARE(do_roundhouse);
 // The ground throw (jsrp).
 VZ_DECLARE(do_body_slam);
-VZ_DECLARE(init_special_act); // rA1 action word: a special move starts
+VZ_DECLARE(init_special_act);  // rA1 action word: a special move starts
 // rA0 = another of the fade fighter's forms than the object's current one.
 VZ_DECLARE(get_rarazerad_id);
 // The fighter's own start-up calls at the beginning of his control process.
@@ -72,13 +72,13 @@ VZ_DECLARE(ochar_begin_calls);
 // scream_wake.
 VZ_DECLARE(do_vae_scream);
 VZ_DECLARE_WAKE(scream_wake);
-VZ_DECLARE(init_special);      // the common start of a special move (plain call)
+VZ_DECLARE(init_special);  // the common start of a special move (plain call)
 // Each player's hit queue: the action words of the last six hits taken, newest first.
 extern const GameArray<i16, 6> p1_hitq, p2_hitq;
 
 // Per-character words by character id.
-extern const GameArray<i16, kCharacters> character_blacks;   // all-black palette
-extern const GameArray<i16, kCharacters> character_whites;   // all-white palette
+extern const GameArray<i16, kCharacters> character_blacks;  // all-black palette
+extern const GameArray<i16, kCharacters> character_whites;  // all-white palette
 // The object's y is the ground line minus this.
 extern const GameArray<i16, kCharacters> ochar_ground_offsets;
 

@@ -114,7 +114,8 @@ void back_to_normal() {
 }
 
 void clear_pdata() {
-  for (u32 a = rA13 + kProcDataStart; a < rA13 + kProcDataStart + sizeof(FighterData); a += 2) wr16(a, 0);
+  for (u32 a = rA13 + kProcDataStart; a < rA13 + kProcDataStart + sizeof(FighterData); a += 2)
+    wr16(a, 0);
 }
 
 void clear_p_ram() {

@@ -11,7 +11,6 @@
 #include "game/kernel/objects.h"
 #include "game/kernel/proc.h"
 #include "game/kernel/proc_data.h"
-#include "game/kernel/proc_data.h"
 #include "host/machine/code.h"
 #include "host/machine/image.h"
 
@@ -34,13 +33,13 @@ constexpr u32 kNeverStamped = 1920;
 extern const GameVar<i16> p1_aggressbar, p2_aggressbar;
 extern const GameVar<i16> f_sans_block;  // blocking disabled
 extern const GameVar<u32> f_gameflags;
-extern const GameVar<i16> f_start;       // the round has started: fighters may act
-extern const GameVar<i16> f_death;       // finishing move: 0 none, 1..6 its kind, -1 finished
-extern const GameVar<i16> f_norepell;    // push-apart off for this many ticks
-extern const GameVar<i16> f_nomercy;     // while 1 a mercy request fails
-extern const GameVar<i16> f_no_violence; // the violent finishing and hit effects are off
-extern const GameVar<i16> f_aabuse;      // quick turns counted against the computer opponent
-extern const GameVar<i16> dv_hangout;    // idle pauses left to a computer fighter since its start
+extern const GameVar<i16> f_start;        // the round has started: fighters may act
+extern const GameVar<i16> f_death;        // finishing move: 0 none, 1..6 its kind, -1 finished
+extern const GameVar<i16> f_norepell;     // push-apart off for this many ticks
+extern const GameVar<i16> f_nomercy;      // while 1 a mercy request fails
+extern const GameVar<i16> f_no_violence;  // the violent finishing and hit effects are off
+extern const GameVar<i16> f_aabuse;       // quick turns counted against the computer opponent
+extern const GameVar<i16> dv_hangout;     // idle pauses left to a computer fighter since its start
 constexpr i16 kDeathRavagix = 6;
 
 const GameVar<i16>& aggressbar(u32 side);  // 0: player 1's, 1: player 2's
@@ -61,34 +60,34 @@ void as_him(F&& fn) {
 }
 
 // Linking and counters.
-void establish_enemy();      // rA13 a player process: opponent fields := the other player's
+void establish_enemy();  // rA13 a player process: opponent fields := the other player's
 void establish_his_enemy();
 void zero_my_p_hit();
 void dec_my_p_hit();
 void dec_his_p_hit();
 void inc_his_p_hit();
-void add_combo_damage();     // rA14
+void add_combo_damage();  // rA14
 void back_to_normal();
-void clear_pdata();          // bytes 32..147 of the running process
-void clear_p_ram();          // rA0 process: bytes 32..116
+void clear_pdata();  // bytes 32..147 of the running process
+void clear_p_ram();  // rA0 process: bytes 32..116
 void reset_proc_stack();
 
 // Energy, aggressor bar, match wins.
-void damage_to_me();         // rA8 victim, rA10 amount
+void damage_to_me();  // rA8 victim, rA10 amount
 void damage_to_me_no_aggr();
-void damage_to_him();        // rA0 amount
+void damage_to_him();  // rA0 amount
 void damage_to_him_no_aggr();
-void inc_my_aggressor();     // rA0 amount, rA6 side (non-zero: player 1's bar)
-void am_i_aggressor();       // -> rC
-void get_my_strength();      // -> rA0, rZ
+void inc_my_aggressor();  // rA0 amount, rA6 side (non-zero: player 1's bar)
+void am_i_aggressor();    // -> rC
+void get_my_strength();   // -> rA0, rZ
 void get_his_strength();
-void get_my_matchw();        // -> rA0
+void get_my_matchw();  // -> rA0
 void get_his_matchw();
 
 // Predicates (-> rC).
 void is_he_airborn();
 void am_i_airborn();
-void is_he_joy();            // also rA0 = his process
+void is_he_joy();  // also rA0 = his process
 void am_i_joy();
 void am_i_facing_him();
 // am_i_facing_him as a plain answer, rC kept.
@@ -96,32 +95,32 @@ bool facing_him();
 void is_he_facing_me();
 void am_i_short();
 void is_he_short();
-void am_i_close_to_edge();   // also rA0 = 0x40000
+void am_i_close_to_edge();  // also rA0 = 0x40000
 void is_he_close_to_edge();
-void is_he_blocking();       // rA5 strike attribute bits -> rC, rB1 = 1 for a crouching block
+void is_he_blocking();  // rA5 strike attribute bits -> rC, rB1 = 1 for a crouching block
 
 // Values and distances.
-void get_his_action();       // -> rA1 action word, rA0 his process, rZ
-void get_my_height();        // -> rA1
-void get_my_dfe();           // -> rA5 from the left limit, rA6 from the right, rA3 my x
-void get_his_dfe();          // the same for him, rA0 = his object
+void get_his_action();  // -> rA1 action word, rA0 his process, rZ
+void get_my_height();   // -> rA1
+void get_my_dfe();      // -> rA5 from the left limit, rA6 from the right, rA3 my x
+void get_his_dfe();     // the same for him, rA0 = his object
 void closest_edge_a5();
 void edge_pick_a0();
 void no_edge_limits();
 
 // Opponent context and take-over.
-void calla_for_him();        // rA0 routine (code address), plain call in his context
+void calla_for_him();  // rA0 routine (code address), plain call in his context
 void ground_him();
-void away_x_vel_him();       // rA0 speed
-void get_his_dog();          // -> rA0 his distance off his ground
+void away_x_vel_him();  // rA0 speed
+void get_his_dog();     // -> rA0 his distance off his ground
 void get_his_char_ani();
 void get_his_char_ani2();
 void get_his_char_long();
 void get_his_char_word();
-void get_his_a11_ani();      // rA11 animation -> rA11 script, rA10 his object
-void stop_him();             // -> rA10 his object
-void xfer_otherguy();        // rA7
-void takeover_him();         // rA7: the routine he is to run
+void get_his_a11_ani();               // rA11 animation -> rA11 script, rA10 his object
+void stop_him();                      // -> rA10 his object
+void xfer_otherguy();                 // rA7
+void takeover_him();                  // rA7: the routine he is to run
 void takeover_him_with(u32 routine);  // takeover_him handing him `routine`; rA7 kept
 void takeover_him_sr();
 void sans_repell();
@@ -136,16 +135,16 @@ VZ_DECLARE(wait_forever);
 VZ_DECLARE_WAKE(wait_forever_wake);
 
 // Small values.
-void get_tsl();              // rA0 stamp pair, rA8 -> rA1 ticks since this player's stamp
-void update_tsl();           // rA0 stamp pair
-void p1p2_pick();            // rA0 packed -> this player's half
-void randu_minimum();        // rA0 count, rA1 minimum
-void double_compare();       // rZ = rA2 is rA0 or rA1
-void get_rough_hypotenuse(); // rA7, rA14 -> rA14, rA7
+void get_tsl();               // rA0 stamp pair, rA8 -> rA1 ticks since this player's stamp
+void update_tsl();            // rA0 stamp pair
+void p1p2_pick();             // rA0 packed -> this player's half
+void randu_minimum();         // rA0 count, rA1 minimum
+void double_compare();        // rZ = rA2 is rA0 or rA1
+void get_rough_hypotenuse();  // rA7, rA14 -> rA14, rA7
 void inc_a0_word();
 void set_gameflag();
-void test_gameflag();        // -> rZ = none of rA0's bits set
-void set_game_state();       // rA0; never leaves attract mode
+void test_gameflag();   // -> rZ = none of rA0's bits set
+void set_game_state();  // rA0; never leaves attract mode
 inline void audit_event_check() {}
 
 // Index of the per-player word of object `o` (object id 1: 0, else 1).

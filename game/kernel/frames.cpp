@@ -1,9 +1,9 @@
 #include "game/kernel/frames.h"
 
+#include "content/manifest.h"
 #include "game/kernel/objutil.h"
 #include "game/kernel/players.h"
 #include "host/machine/host.h"
-#include "content/manifest.h"
 
 namespace vz {
 
@@ -33,14 +33,16 @@ bool fighter_header_without_palette(u32 hdr, u32 bank) {
   bool fighters = false;
   for (const auto id : mf::kIdTable) fighters = fighters || static_cast<u32>(id) == bank;
   const u32 headers = apIDBase.get(bank);
-  return fighters && headers && hdr > headers && hdr - headers < mf::form_header_at(mf::kFighterArt, 0);
+  return fighters && headers && hdr > headers &&
+         hdr - headers < mf::form_header_at(mf::kFighterArt, 0);
 }
 
 }  // namespace
 
 i16 frame_palette(u32 hdr, i16 keep) {
   const u32 bank = rd32(hdr) >> 24 & 31;  // the image's bank, as the renderer reads it
-  if (!fighter_header_without_palette(hdr, bank)) return static_cast<i16>(rd16(hdr + kHeaderPaletteOffset));
+  if (!fighter_header_without_palette(hdr, bank))
+    return static_cast<i16>(rd16(hdr + kHeaderPaletteOffset));
   const u32 me = current_process();
   u32 wearer = 0;
   for (u32 side = 0; side < 2; ++side) {

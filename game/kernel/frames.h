@@ -12,10 +12,10 @@ namespace vz {
 
 #pragma pack(push, 1)
 struct FrameHeader {
-  u32 image;     // the object's image reference (osag)
+  u32 image;  // the object's image reference (osag)
   u8 width;
   u8 height;
-  i16 xoff;      // anchor
+  i16 xoff;  // anchor
   i16 yoff;
 };
 #pragma pack(pop)

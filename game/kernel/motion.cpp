@@ -20,11 +20,11 @@ namespace {
 #pragma pack(push, 1)
 struct MoverData : ProcData<MoverData, 64> {
   u8 pad32[32];
-  i16 pground;     // 64
+  i16 pground;  // 64
   u8 pad66[4];
   u32 pshake_obj;  // 70
   u8 pad74[8];
-  u32 ptickrtn;    // 82
+  u32 ptickrtn;  // 82
 };
 #pragma pack(pop)
 VZ_PDATA_AT(MoverData, pground, 64);
@@ -104,7 +104,9 @@ void away_x_vel() { x_vel_from_him(true); }
 void towards_x_vel() { x_vel_from_him(false); }
 
 void half_x_vel() {
-  const GameVar<i32>* rec = rA8 == p1_obj.get() ? &p1_xvel : rA8 == p2_obj.get() ? &p2_xvel : nullptr;
+  const GameVar<i32>* rec = rA8 == p1_obj.get()   ? &p1_xvel
+                            : rA8 == p2_obj.get() ? &p2_xvel
+                                                  : nullptr;
   if (rec)
     rec->set(rec->get() >> 1);
   else
@@ -125,9 +127,7 @@ i32 height_over_floor() {
   return d;
 }
 
-void distance_off_ground() {
-  rA0 = static_cast<u32>(me().pground - obj_y(obj(rA8)));
-}
+void distance_off_ground() { rA0 = static_cast<u32>(me().pground - obj_y(obj(rA8))); }
 
 void hit_ground_yet() {
   const DispObj& o = obj(rA8);
@@ -323,6 +323,5 @@ void start_shadows() {
   for (u32 o : {p1_obj.get(), p2_obj.get()})
     if (o) obj(o).oflags2 |= kShadow;
 }
-
 
 }  // namespace vz

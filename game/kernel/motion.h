@@ -16,16 +16,16 @@ constexpr u32 kFallKeep = 0x16;
 constexpr u16 kScrollProcId = 6;
 constexpr u16 kShakeProcId = 0x103;
 
-void is_he_right();        // -> rC (yes when he has no object); rA3, rA4 = his x, my x
+void is_he_right();  // -> rC (yes when he has no object); rA3, rA4 = his x, my x
 void is_he_left();
 void face_opponent();
-void away_x_vel();         // rA0 speed
+void away_x_vel();  // rA0 speed
 void towards_x_vel();
 void half_x_vel();
 void distance_from_ground();  // -> rA0 ground_y - y, rA2 y
 i32 height_over_floor();      // distance_from_ground's answer, the registers kept
 void distance_off_ground();   // -> rA0 ground level - y
-void hit_ground_yet();     // -> rC
+void hit_ground_yet();        // -> rC
 
 // Airborne motion, entered with jsrp: rA0 x speed away, rA1 y velocity, rA2 gravity, rA3 ticks
 // per frame, rA9 animation (flight_call: rA6 tick routine).
@@ -41,12 +41,12 @@ VZ_DECLARE(shake_him_up);
 void match_him_with_me();
 void match_him_with_me_f();
 void match_me_with_him();
-void lineup_1pwm();        // rA0 object moved onto rA1
-void adjust_him_x();       // rA0
-void adjust_him_xy();      // rA0, rA1
-void adjust_him_a0();      // rA0 packed y:x
-void adjust_him_tbl();     // rA0 per-character table of packed offsets
-void advance_him();        // rA10 object, rA11 script
+void lineup_1pwm();     // rA0 object moved onto rA1
+void adjust_him_x();    // rA0
+void adjust_him_xy();   // rA0, rA1
+void adjust_him_a0();   // rA0 packed y:x
+void adjust_him_tbl();  // rA0 per-character table of packed offsets
+void advance_him();     // rA10 object, rA11 script
 void lineup_on_a9();
 void center_around_me();
 void boss_land_shake();

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "game/data/vars.h"
 #include "game/arena/background.h"
+#include "game/data/vars.h"
 #include "game/kernel/edges.h"
 #include "game/kernel/proc.h"
 #include "game/kernel/shake.h"
@@ -36,17 +36,17 @@ const GameVar<u32>* const kBaklst[9] = {&baklst1, &baklst2, &baklst3, &baklst4, 
 u32 baklst_addr(u32 n) { return kBaklst[n - 1]->addr(); }
 
 const GameArray<u32, 2 * 10 + 1> dlists_bogus{"dlists_bogus", [](u32 a) {
-  u32 i = 0;
-  for (u32 n = kPlanes; n >= 1; --n) {
-    wr32(a + 4 * i++, baklst_addr(n));
-    wr32(a + 4 * i++, worldtlx_addr(n));
-  }
-  wr32(a + 4 * i++, objlst.addr());
-  wr32(a + 4 * i++, worldtlx.addr());
-  wr32(a + 4 * i++, objlst2.addr());
-  wr32(a + 4 * i++, worldtlx.addr());
-  wr32(a + 4 * i, 0);
-}};
+                                                u32 i = 0;
+                                                for (u32 n = kPlanes; n >= 1; --n) {
+                                                  wr32(a + 4 * i++, baklst_addr(n));
+                                                  wr32(a + 4 * i++, worldtlx_addr(n));
+                                                }
+                                                wr32(a + 4 * i++, objlst.addr());
+                                                wr32(a + 4 * i++, worldtlx.addr());
+                                                wr32(a + 4 * i++, objlst2.addr());
+                                                wr32(a + 4 * i++, worldtlx.addr());
+                                                wr32(a + 4 * i, 0);
+                                              }};
 
 namespace {
 
@@ -163,8 +163,8 @@ void oinit() {
   for (const GameVar<u32>* c : {&call_every_tick, &dlists, &skew_sag, &skew_constpal, &p1_shape,
                                 &p2_shape, &p1_obj, &p2_obj, &objlst, &objlst2, &objlst3})
     c->set(0);
-  for (const GameVar<i32>* c : {&skew_oc, &skew_dx, &worldtly, &worldtlx, &scrolly, &scrollx,
-                                &p1_xvel, &p2_xvel})
+  for (const GameVar<i32>* c :
+       {&skew_oc, &skew_dx, &worldtly, &worldtlx, &scrolly, &scrollx, &p1_xvel, &p2_xvel})
     c->set(0);
   for (u32 n = 1; n <= 9; ++n) wr32(baklst_addr(n), 0);
   for (u32 n = 1; n <= kPlanes; ++n) wr32(scrollx_addr(n), 0);

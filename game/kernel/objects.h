@@ -15,7 +15,9 @@
 namespace vz {
 
 // 32-bit adds that wrap as the machine's do.
-inline i32 add_wrap(i32 a, i32 b) { return static_cast<i32>(static_cast<u32>(a) + static_cast<u32>(b)); }
+inline i32 add_wrap(i32 a, i32 b) {
+  return static_cast<i32>(static_cast<u32>(a) + static_cast<u32>(b));
+}
 inline i32 obj_x(const DispObj& o) { return whole(o.oxval); }
 inline i32 obj_y(const DispObj& o) { return whole(o.oyval); }
 inline void set_obj_x(DispObj& o, i32 x) { o.oxval = with_whole(o.oxval, x); }
@@ -47,29 +49,29 @@ inline bool oid_matches(i16 oid, u32 id, u32 mask) {
 }
 
 // Pool and list operations (arguments and results in the registers).
-void oinit();         // forgets every object; chains the pool; display defaults
-void getobj();        // -> rA0 record, rZ 0; or rA0 0, rZ 1
-void insobj();        // rA0 into objlst in depth order
-void insobj2();       // rA0 into objlst2
-void insobj3();       // rA0 into objlst3
-void insobj_v();      // rA0 into the list whose head cell is rB4
-void delobj();        // rA0 out of objlst onto the free chain (not in it: nothing)
+void oinit();     // forgets every object; chains the pool; display defaults
+void getobj();    // -> rA0 record, rZ 0; or rA0 0, rZ 1
+void insobj();    // rA0 into objlst in depth order
+void insobj2();   // rA0 into objlst2
+void insobj3();   // rA0 into objlst3
+void insobj_v();  // rA0 into the list whose head cell is rB4
+void delobj();    // rA0 out of objlst onto the free chain (not in it: nothing)
 void delobj2();
 void delobj3();
-void delobj_lista4(); // rA0 out of the list whose head cell is rA4
-void kilobj2();       // every object of objlst2 with id rA0 under mask rA1
-void existobj();      // rA0 id, rA1 mask -> rA0 first match in objlst then objlst2, rZ
-void stop_a8();       // rA8: both velocities 0
-void yzsort();        // one sorting pass over objlst, objlst2, objlst3
-void display();       // the display pass
+void delobj_lista4();  // rA0 out of the list whose head cell is rA4
+void kilobj2();        // every object of objlst2 with id rA0 under mask rA1
+void existobj();       // rA0 id, rA1 mask -> rA0 first match in objlst then objlst2, rZ
+void stop_a8();        // rA8: both velocities 0
+void yzsort();         // one sorting pass over objlst, objlst2, objlst3
+void display();        // the display pass
 void move_listed_objects(u32 set);  // every object of the set's lists by its velocities
-void stop_scrolling();  // rB0 and the nine x speeds to 0
+void stop_scrolling();              // rB0 and the nine x speeds to 0
 
 // Direct forms for C++ callers.
-u32 obj_take();                       // a cleared record, or 0 when the pool is empty
-void obj_insert(u32 head, u32 o);     // depth-order insertion
-bool obj_unlink(u32 head, u32 o);     // true when `o` was in the list
-void obj_free(u32 o);                 // onto the front of the free chain
+u32 obj_take();                    // a cleared record, or 0 when the pool is empty
+void obj_insert(u32 head, u32 o);  // depth-order insertion
+bool obj_unlink(u32 head, u32 o);  // true when `o` was in the list
+void obj_free(u32 o);              // onto the front of the free chain
 void yzsort_list(u32 head);
 u32 list_length(u32 head);
 // Deletes from the list every object whose id matches `id` under `mask`; answers how many.

@@ -1,5 +1,5 @@
-#include "game/kernel/proc_data.h"
 #include "game/kernel/objutil.h"
+#include "game/kernel/proc_data.h"
 
 #include <cstring>
 

@@ -24,8 +24,7 @@ constexpr u16 kImmuneBit = 0x8000;
 constexpr i16 kKeeperSleep = 4096;
 
 // Lock-up codes of the "VZ LOCK - %d" report raised here.
-constexpr u32 kVzLockNoObject = 3, kVzLockNoProcess = 4, kVzLockPoolBlock = 5,
-              kVzLockPoolSetup = 6;
+constexpr u32 kVzLockNoObject = 3, kVzLockNoProcess = 4, kVzLockPoolBlock = 5, kVzLockPoolSetup = 6;
 
 // Depths around the two fighters (79 and 80).
 constexpr i32 kFrontOfFighters = 81, kBehindFighters = 78;
@@ -39,22 +38,22 @@ u32 current_process();
 extern const GameArray<u16, 7> solid_object_img;  // a 14-byte pseudo frame header
 
 // Makers.
-void object_setup();        // rA7 take palette, rA5 header -> rA8 (empty pool: VZ LOCK 6)
-void get_single_obj();      // rA5 header, rB0 frame word -> rA8, rZ
-void gso_dmawnz();          // rA5 frame reference (0: blank) -> rA8, rZ; draw mode 2
+void object_setup();    // rA7 take palette, rA5 header -> rA8 (empty pool: VZ LOCK 6)
+void get_single_obj();  // rA5 header, rB0 frame word -> rA8, rZ
+void gso_dmawnz();      // rA5 frame reference (0: blank) -> rA8, rZ; draw mode 2
 void gso_dmawnz_np();
-void gso_dmawnz_ns();       // ... then no-scroll
-void gso_dmawnz_coor();     // ... then placed at rA4 (packed y:x)
+void gso_dmawnz_ns();    // ... then no-scroll
+void gso_dmawnz_coor();  // ... then placed at rA4 (packed y:x)
 void gso_dmawnz_ns_coor();
-void gso_dmacnz();          // rA5 header, rB0 -> rA8, rZ; draw mode 8
-void gbo_dmawnz();          // rA5 frame reference -> rA8, oshape not set (empty pool: VZ LOCK 5)
-void make_solid_object();   // rA0 colour, rA3 packed h:w -> rA8, rZ
-void get_multi_obj();       // rA5 frame reference, rA7 take palette -> rA8, rZ
-void gmo_proc();            // rA9 script -> rA8 object, rA0 keeper process (or 0), rZ
-void kmo_proc();            // rA2 multipart object: kill its keeper, delete it from objlst
+void gso_dmacnz();         // rA5 header, rB0 -> rA8, rZ; draw mode 8
+void gbo_dmawnz();         // rA5 frame reference -> rA8, oshape not set (empty pool: VZ LOCK 5)
+void make_solid_object();  // rA0 colour, rA3 packed h:w -> rA8, rZ
+void get_multi_obj();      // rA5 frame reference, rA7 take palette -> rA8, rZ
+void gmo_proc();           // rA9 script -> rA8 object, rA0 keeper process (or 0), rZ
+void kmo_proc();           // rA2 multipart object: kill its keeper, delete it from objlst
 VZ_DECLARE(multi_dummy_proc);
 VZ_DECLARE_WAKE(a_multi_dummy_wake);  // where a keeper sleeps
-void set_dma_mode_2();      // rA8: draw mode 2 and the maker bit
+void set_dma_mode_2();                // rA8: draw mode 2 and the maker bit
 // After a maker, for callers that must have the record: an empty answer is VZ LOCK 6.
 void obj_required();
 
@@ -66,7 +65,7 @@ void set_noflip();
 void clear_noflip();
 void set_shadow_bit();
 void clear_shadow_bit();
-void set_inviso();          // also clears the shadow bit
+void set_inviso();  // also clears the shadow bit
 void clear_inviso();
 void set_ignore_y();
 void clear_ignore_y();
@@ -79,11 +78,11 @@ void clear_noedge();
 void set_half_damage();
 void set_quarter_damage();
 void set_screen_rel();
-void set_his_noedge();      // on the opponent's object of the running process
+void set_his_noedge();  // on the opponent's object of the running process
 void no_edge_both_players();
-void slave_inviso();        // on the running process's slave object
+void slave_inviso();  // on the running process's slave object
 void slave_viso();
-void olist_noscroll();      // rA0 = list head cell: every object of it
+void olist_noscroll();  // rA0 = list head cell: every object of it
 
 // Placement and drawing order.
 void set_xy_coordinates();  // rA8, rA4 packed y:x
@@ -104,35 +103,35 @@ void insobja8();
 void insobj2a8();
 void delobjp();
 void delobjp2();
-void kill_ocp();            // rA0 id, rA1 mask: from objlst, objlst2, objlst3
-void dallobj();             // rA0 id, exact
-void delolist();            // rA2 head cell
-void move_object_list();    // rA0 list appended to rA1 list
-void copy_obj();            // rA8 source, rA0 copy
-void change_oid_list();     // rA0 head cell, rA1 old id, rA2 new id
-void color_oid();           // rA1 id, rA5 palette, objlst2
+void kill_ocp();          // rA0 id, rA1 mask: from objlst, objlst2, objlst3
+void dallobj();           // rA0 id, exact
+void delolist();          // rA2 head cell
+void move_object_list();  // rA0 list appended to rA1 list
+void copy_obj();          // rA8 source, rA0 copy
+void change_oid_list();   // rA0 head cell, rA1 old id, rA2 new id
+void color_oid();         // rA1 id, rA5 palette, objlst2
 void delete_slave();
 void delete_slave_no_proc();
-void q_objs_active();       // rA8 -> rC
+void q_objs_active();  // rA8 -> rC
 void bogus_dlist();
 void zero_table_o_words();  // rA1 = 0-terminated address list
 void zero_table_o_longs();
-void clear_ram();           // rA0 address, rA1 count of 16-bit words
-void exobj_er();            // rA0 id: existobj exact, missing: VZ LOCK 3
+void clear_ram();  // rA0 address, rA1 count of 16-bit words
+void exobj_er();   // rA0 id: existobj exact, missing: VZ LOCK 3
 
 // Processes.
-void fastxfer();            // rA0 process, rA7 address
-void dallprc();             // rA0 id
-void create_and_kill();     // rA0 id, rA7 start -> rA0 process
-void create_if_gone();      // rA0 id, rA7 start -> rC (1 = started)
-void exprc();               // rA0 id -> rA0, rZ
-void exprc_er();            // rA0 id: missing: VZ LOCK 4
+void fastxfer();         // rA0 process, rA7 address
+void dallprc();          // rA0 id
+void create_and_kill();  // rA0 id, rA7 start -> rA0 process
+void create_if_gone();   // rA0 id, rA7 start -> rC (1 = started)
+void exprc();            // rA0 id -> rA0, rZ
+void exprc_er();         // rA0 id: missing: VZ LOCK 4
 void murder();
 void murder_myoinit();
 void murder_myoinit_score();
 void immune_a0();
 void unimmune_a0();
-void immune_pid();          // rA2 id
+void immune_pid();  // rA2 id
 void unimmune_pid();
 void immune_mpp();
 void unimmune_mpp();

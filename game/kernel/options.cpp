@@ -24,8 +24,8 @@ void store_option_defaults() {
   store({&f_halvor_subway_kludge, &f_qenmode, &f_no_blood, &f_question, &f_recycle, &f_sel_scr,
          &f_game_paused},
         0);
-  store({&f_bosses, &f_classic, &f_timer, &f_combo1, &f_combo2, &f_aggressor, &f_vs_scr,
-         &f_buy_scr, &f_initdisplay},
+  store({&f_bosses, &f_classic, &f_timer, &f_combo1, &f_combo2, &f_aggressor, &f_vs_scr, &f_buy_scr,
+         &f_initdisplay},
         1);
   store({&f_morph, &my_diff, &diff}, 2);
 }
@@ -34,7 +34,8 @@ void reset_options() {
   store({&f_1buttfat, &f_1hitagg, &f_normboss, &f_nodamage, &f_recover, &tavro_box_state,
          &vey_box_state, &morv_box_state, &zorr_box_state},
         0);
-  for (u32 i = 0; i < box2ochar_table.count(); ++i) box2ochar_table.set(i, box2ochar_table_org.get(i));
+  for (u32 i = 0; i < box2ochar_table.count(); ++i)
+    box2ochar_table.set(i, box2ochar_table_org.get(i));
   for (u32 i = 0; i < face_table.count(); ++i) face_table.set(i, face_table_org.get(i));
   store_option_defaults();
 }

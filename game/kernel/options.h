@@ -8,8 +8,8 @@ namespace vz {
 
 extern const GameVar<i16> f_halvor_subway_kludge, f_qenmode, f_no_blood, f_question, f_recycle,
     f_sel_scr, f_game_paused;
-extern const GameVar<i16> f_bosses, f_classic, f_timer, f_combo1, f_combo2, f_aggressor,
-    f_vs_scr, f_buy_scr, f_initdisplay;
+extern const GameVar<i16> f_bosses, f_classic, f_timer, f_combo1, f_combo2, f_aggressor, f_vs_scr,
+    f_buy_scr, f_initdisplay;
 extern const GameVar<i16> f_morph, my_diff, diff;
 extern const GameVar<i16> f_1buttfat, f_1hitagg, f_normboss, f_nodamage, f_recover;
 

@@ -24,7 +24,7 @@ extern const GameArray<i16, 2> l_morph;
 extern const GameVar<u32> morph_in_progress, demorph_in_progress, demorph_allowed;
 constexpr u32 kMorphMinTicks = 512;
 
-void swpal();                   // rA0 palette of rA8
+void swpal();  // rA0 palette of rA8
 // rA10 palette id, rA11 first:count:ticks-per-step:- packed from the top byte down.
 VZ_DECLARE(cycle_forward);
 VZ_DECLARE(pemrypal_stuff);

@@ -28,7 +28,8 @@ std::string hex16(i16 v) {
 // The running process for a lock-up report.
 std::string describe_running() {
   const u32 p = rA13, first = prcstr.addr();
-  if (p < first || p >= first + kProcSize * (kProcCount + 1) || (p - first) % kProcSize || !mem.valid(p, kProcSize))
+  if (p < first || p >= first + kProcSize * (kProcCount + 1) || (p - first) % kProcSize ||
+      !mem.valid(p, kProcSize))
     return "no process running";
   return "process id " + hex16(proc(p).procid) + " woken at " + code_name(proc(p).pwake);
 }
@@ -51,8 +52,9 @@ u16 kind_floor(u16 id) {
 // The record index of `process`, or kProcCount + 1 for an address that is no record.
 u32 record_index(u32 process) {
   u32 off = process - prcstr.addr();
-  return process >= prcstr.addr() && off % kProcSize == 0 && off / kProcSize <= kProcCount ? off / kProcSize
-                                                                                           : kProcCount + 1;
+  return process >= prcstr.addr() && off % kProcSize == 0 && off / kProcSize <= kProcCount
+             ? off / kProcSize
+             : kProcCount + 1;
 }
 
 u32 floor_of(u32 process) {
@@ -65,8 +67,9 @@ u32 floor_of(u32 process) {
 u32 push_on(u32 process, u32 sp, u32 value) {
   u32 nsp = sp - 4;
   if (sp > process + kProcSize || nsp < floor_of(process))
-    report_lockup_code(kLockStackOverflow, "push below the stack floor of process id " + hex16(proc(process).procid) +
-                                               " (record offset " + std::to_string(stack_floor(process)) + ")");
+    report_lockup_code(kLockStackOverflow, "push below the stack floor of process id " +
+                                               hex16(proc(process).procid) + " (record offset " +
+                                               std::to_string(stack_floor(process)) + ")");
   wr32(nsp, value);
   return nsp;
 }
@@ -107,7 +110,8 @@ void pdata_too_big(u32 process, const char* layout, u32 size) {
   std::string name = layout;
   if (auto at = name.find("Data = "); at != std::string::npos) name = name.substr(at + 7);
   if (auto end = name.find_first_of(";]"); end != std::string::npos) name.resize(end);
-  report_lockup_code(kLockDataTooBig, name + " (" + std::to_string(size) + " bytes) read in process id " +
+  report_lockup_code(kLockDataTooBig, name + " (" + std::to_string(size) +
+                                          " bytes) read in process id " +
                                           hex16(proc(process).procid) + ", whose kind keeps only " +
                                           std::to_string(stack_floor(process) - kProcDataStart) +
                                           " bytes clear of its stack");
@@ -197,7 +201,9 @@ void kill() {
   u32 p = rA0;
   if (p == rA13) return;
   u32 pred = predecessor(p);
-  if (!pred || !p) report_lockup_code(kLockKillNotActive, "kill of record " + code_name(p) + ", not on the active list");
+  if (!pred || !p)
+    report_lockup_code(kLockKillNotActive,
+                       "kill of record " + code_name(p) + ", not on the active list");
   const u16 kind = static_cast<u16>(proc(p).procid) & kKindMask;
   for (const auto& h : g_kill_hooks)
     if (h.first == kind) h.second(p);
@@ -287,10 +293,12 @@ void push_return(u32 process, u32 addr) {
 
 u32 stack_word(u32 process, u32 i) {
   u32 sp = process == rA13 ? rA12 : proc(process).pa12;
-  if (sp < process + kProcDataStart || sp > process + kProcSize || i >= (process + kProcSize - sp) / 4)
-    report_lockup_code(kLockStackUnderflow, "stack word " + std::to_string(i) + " of process id " +
-                                                hex16(proc(process).procid) + ", whose stack holds " +
-                                                std::to_string((process + kProcSize - sp) / 4) + " words");
+  if (sp < process + kProcDataStart || sp > process + kProcSize ||
+      i >= (process + kProcSize - sp) / 4)
+    report_lockup_code(kLockStackUnderflow,
+                       "stack word " + std::to_string(i) + " of process id " +
+                           hex16(proc(process).procid) + ", whose stack holds " +
+                           std::to_string((process + kProcSize - sp) / 4) + " words");
   return rd32(sp + 4 * i);
 }
 

@@ -44,16 +44,16 @@ namespace vz {
 // The process record's header, as every game routine sees it. Bytes 32-223 are process data,
 // laid out by the kind of process (proc_data.h; a fighter's control process is FighterData).
 struct Process {
-  u32 plink;       // 0: next record on the active or free list
-  i16 procid;      // 4
-  i16 ptime;       // 6: sleep count in ticks
-  u32 pa12;        // 8: saved process stack pointer
-  u32 pa11;        // 12
-  u32 pa10;        // 16
-  u32 pa9;         // 20
-  u32 pa8;         // 24
-  u32 pwake;       // 28: wake address
-  u8 pdata[192];   // 32: process data, the process stack growing down from its end
+  u32 plink;      // 0: next record on the active or free list
+  i16 procid;     // 4
+  i16 ptime;      // 6: sleep count in ticks
+  u32 pa12;       // 8: saved process stack pointer
+  u32 pa11;       // 12
+  u32 pa10;       // 16
+  u32 pa9;        // 20
+  u32 pa8;        // 24
+  u32 pwake;      // 28: wake address
+  u8 pdata[192];  // 32: process data, the process stack growing down from its end
 };
 #pragma pack(pop)
 
@@ -137,28 +137,28 @@ void set_kill_hook(u16 kind, KillHook hook);
 
 // Sleep `ticks` frames and continue on the next statement.
 #define VZ_SLEEP(ticks) VZ_SLEEP_(ticks, __COUNTER__)
-#define VZ_SLEEP_(ticks, c)                           \
-  do {                                                \
-    VZ_POINT_(c, nullptr);                            \
-    ::vz::rA0 = (ticks);                              \
-    return ::vz::prcslp(VZ_CAT(vz_point_, c));        \
-    VZ_CAT(vz_label_, c) :;                           \
+#define VZ_SLEEP_(ticks, c)                    \
+  do {                                         \
+    VZ_POINT_(c, nullptr);                     \
+    ::vz::rA0 = (ticks);                       \
+    return ::vz::prcslp(VZ_CAT(vz_point_, c)); \
+    VZ_CAT(vz_label_, c) :;                    \
   } while (0)
 
 // Sleep `ticks` frames, then continue at `wake` (a named wake point or routine).
-#define VZ_SLEEP_TO(ticks, wake)  \
-  do {                            \
-    ::vz::rA0 = (ticks);          \
-    return ::vz::prcslp(wake);    \
+#define VZ_SLEEP_TO(ticks, wake) \
+  do {                           \
+    ::vz::rA0 = (ticks);         \
+    return ::vz::prcslp(wake);   \
   } while (0)
 
 // Call a routine that may sleep; continues on the next statement after it returns with rets.
 #define VZ_JSRP(target) VZ_JSRP_(target, __COUNTER__)
-#define VZ_JSRP_(target, c)                                    \
-  do {                                                         \
-    VZ_POINT_(c, nullptr);                                     \
-    return ::vz::jsrp((target), VZ_CAT(vz_point_, c));         \
-    VZ_CAT(vz_label_, c) :;                                    \
+#define VZ_JSRP_(target, c)                            \
+  do {                                                 \
+    VZ_POINT_(c, nullptr);                             \
+    return ::vz::jsrp((target), VZ_CAT(vz_point_, c)); \
+    VZ_CAT(vz_label_, c) :;                            \
   } while (0)
 
 #define VZ_RETS return ::vz::rets()

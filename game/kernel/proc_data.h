@@ -28,8 +28,8 @@ struct ProcData {
 };
 
 // Checks that `field` of `Data` sits at record offset `offset`.
-#define VZ_PDATA_AT(Data, field, offset)                                     \
-  static_assert(::vz::kProcDataStart + offsetof(Data, field) == (offset),    \
+#define VZ_PDATA_AT(Data, field, offset)                                  \
+  static_assert(::vz::kProcDataStart + offsetof(Data, field) == (offset), \
                 #Data "::" #field " is not at record offset " #offset)
 
 // Lock-up 20 for a layout of `size` bytes (`layout` names it) read in a process whose kind keeps
@@ -70,49 +70,49 @@ void use_layout(u32 process) {
 // the move in progress, which keeps in each whatever its own code says (a 16-bit value in the
 // low half).
 struct FighterData : ProcData<FighterData, 64> {
-  u32 pswitch;       // 32: the player's switch word (a computer fighter: its saved continuation)
-  u32 pswitch2;      // 36: the same switch word again (a computer fighter: its saved rA10)
-  u32 popp_obj;      // 40: the opponent's object
-  u16 pans_action;   // 44: the opponent's action word the computer last answered (0 = none)
-  u32 popp_proc;     // 46: the opponent's control process
-  u32 pslave;        // 50: slave object of the move in progress
-  u32 pscript;       // 54: current animation script
-  i16 panirate;      // 58: ticks a frame; 0xFFF never advances
-  i16 panicount;     // 60: ticks left on the current frame
-  i16 paction;       // 62: what the fighter is doing, its category in the high byte
-  i16 pground;       // 64: the fighter's integer y when standing
-  i16 pflags;        // 66
-  i16 pscratch;      // 68: frame counter of some reactions
-  u32 pshake_obj;    // 70: move cell 1: the object shake_a8_up moves
-  u16 pstrike_time;  // 74: move cell 2: ticks the air strike stays live (after a hit: blocked)
-  u16 pair_level;    // 76: the air strike's level
-  u32 pbutton_entry; // 78: move cell 3: the last button entry
-  u32 ptickrtn;      // 82: move cell 4: airborne tick routine (only ever a routine or 0)
-  u16 pcount_word;   // 86: move cell 5: follow-up window
-  u16 pwalk_ani;     // 88: the walk's animation (1 forward, 2 backward)
-  u16 pwalk_dir;     // 90: move cell 6: the stick bit that started the walk or run (4, 8)
-  u16 pcell6_hi;     // 92: move cell 6's high half (a computer fighter: its saved rA11 with 90)
-  u32 pweapon;       // 94: move cell 7: some fighters' weapon or projectile state
-  u32 pcell8;        // 98: move cell 8
-  u32 pcell9;        // 102: move cell 9
-  i16 pstrike;       // 106: strike number of the attack in progress
-  i16 plasthit;      // 108: the attacker's action word of the last strike that reached him
-  i16 pcombodmg;     // 110: damage taken in the current combo
-  u8 pstrguard;      // 112: cleared by every hit
-  u8 preactn;        // 113: block reactions chained since the last one finished
-  u8 phitcnt;        // 114: hits of the current combo
-  u8 pad115[33];     // 115-147: the rest of the data clear_pdata zeroes
+  u32 pswitch;        // 32: the player's switch word (a computer fighter: its saved continuation)
+  u32 pswitch2;       // 36: the same switch word again (a computer fighter: its saved rA10)
+  u32 popp_obj;       // 40: the opponent's object
+  u16 pans_action;    // 44: the opponent's action word the computer last answered (0 = none)
+  u32 popp_proc;      // 46: the opponent's control process
+  u32 pslave;         // 50: slave object of the move in progress
+  u32 pscript;        // 54: current animation script
+  i16 panirate;       // 58: ticks a frame; 0xFFF never advances
+  i16 panicount;      // 60: ticks left on the current frame
+  i16 paction;        // 62: what the fighter is doing, its category in the high byte
+  i16 pground;        // 64: the fighter's integer y when standing
+  i16 pflags;         // 66
+  i16 pscratch;       // 68: frame counter of some reactions
+  u32 pshake_obj;     // 70: move cell 1: the object shake_a8_up moves
+  u16 pstrike_time;   // 74: move cell 2: ticks the air strike stays live (after a hit: blocked)
+  u16 pair_level;     // 76: the air strike's level
+  u32 pbutton_entry;  // 78: move cell 3: the last button entry
+  u32 ptickrtn;       // 82: move cell 4: airborne tick routine (only ever a routine or 0)
+  u16 pcount_word;    // 86: move cell 5: follow-up window
+  u16 pwalk_ani;      // 88: the walk's animation (1 forward, 2 backward)
+  u16 pwalk_dir;      // 90: move cell 6: the stick bit that started the walk or run (4, 8)
+  u16 pcell6_hi;      // 92: move cell 6's high half (a computer fighter: its saved rA11 with 90)
+  u32 pweapon;        // 94: move cell 7: some fighters' weapon or projectile state
+  u32 pcell8;         // 98: move cell 8
+  u32 pcell9;         // 102: move cell 9
+  i16 pstrike;        // 106: strike number of the attack in progress
+  i16 plasthit;       // 108: the attacker's action word of the last strike that reached him
+  i16 pcombodmg;      // 110: damage taken in the current combo
+  u8 pstrguard;       // 112: cleared by every hit
+  u8 preactn;         // 113: block reactions chained since the last one finished
+  u8 phitcnt;         // 114: hits of the current combo
+  u8 pad115[33];      // 115-147: the rest of the data clear_pdata zeroes
 };
 // A switch process: runs the player's move code, so it carries the fighter's switch word and
 // partner, and knows the control process it serves.
 struct SwitchData : ProcData<SwitchData, 128> {
-  u32 pswitch;     // 32
+  u32 pswitch;  // 32
   u8 pad36[4];
-  u32 popp_obj;    // 40
+  u32 popp_obj;  // 40
   u8 pad44[2];
-  u32 popp_proc;   // 46
+  u32 popp_proc;  // 46
   u8 pad50[32];
-  u32 pcontrol;    // 82: the player's control process
+  u32 pcontrol;  // 82: the player's control process
 };
 #pragma pack(pop)
 
@@ -146,7 +146,8 @@ VZ_PDATA_AT(FighterData, pcombodmg, 110);
 VZ_PDATA_AT(FighterData, pstrguard, 112);
 VZ_PDATA_AT(FighterData, preactn, 113);
 VZ_PDATA_AT(FighterData, phitcnt, 114);
-static_assert(kProcDataStart + sizeof(FighterData) == 148, "clear_pdata zeroes a fighter's data up to 148");
+static_assert(kProcDataStart + sizeof(FighterData) == 148,
+              "clear_pdata zeroes a fighter's data up to 148");
 // A fighter's control process's data: the one description of the fighter fields.
 inline FighterData& fighter(u32 process) { return pdata<FighterData>(process); }
 
@@ -156,20 +157,20 @@ inline FighterData& fighter(u32 process) { return pdata<FighterData>(process); }
 #pragma pack(push, 1)
 struct AnimFields {
   u8 pad32[8];
-  u32 popp_obj;    // 40
+  u32 popp_obj;  // 40
   u8 pad44[2];
-  u32 popp_proc;   // 46
-  u32 pslave;      // 50
+  u32 popp_proc;  // 46
+  u32 pslave;     // 50
   u8 pad54[4];
-  i16 panirate;    // 58
-  i16 panicount;   // 60
-  i16 paction;     // 62
-  i16 pground;     // 64
-  i16 pflags;      // 66
+  i16 panirate;   // 58
+  i16 panicount;  // 60
+  i16 paction;    // 62
+  i16 pground;    // 64
+  i16 pflags;     // 66
 };
 #pragma pack(pop)
-#define VZ_SAME_AS_FIGHTER(field)                                                       \
-  static_assert(offsetof(AnimFields, field) == offsetof(FighterData, field),            \
+#define VZ_SAME_AS_FIGHTER(field)                                            \
+  static_assert(offsetof(AnimFields, field) == offsetof(FighterData, field), \
                 "AnimFields::" #field " is not where the fighter layout keeps it")
 VZ_SAME_AS_FIGHTER(popp_obj);
 VZ_SAME_AS_FIGHTER(popp_proc);

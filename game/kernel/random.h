@@ -17,8 +17,8 @@ constexpr u32 kRandSeedB = 0x7ED9E573;
 // A = kRandSeedA, B = its complement.
 void rand_seed();
 
-void random();   // rA0 = new first word
-void randu();    // rA0 = n -> 1..n
+void random();  // rA0 = new first word
+void randu();   // rA0 = n -> 1..n
 // randu for C++ callers: 1..n, rA0 kept.
 u32 randu_of(u32 n);
 void srand();    // rA0 = n -> 1-n..n
@@ -35,7 +35,8 @@ inline ForcedRandom forced_random;
 
 class ForcedRandomWords {
  public:
-  ForcedRandomWords(std::initializer_list<u32> words) : ForcedRandomWords(words.begin(), words.size()) {}
+  ForcedRandomWords(std::initializer_list<u32> words)
+      : ForcedRandomWords(words.begin(), words.size()) {}
   ForcedRandomWords(const u32* words, std::size_t n);
   ~ForcedRandomWords() { forced_random = {}; }
   ForcedRandomWords(const ForcedRandomWords&) = delete;

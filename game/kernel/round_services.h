@@ -13,18 +13,18 @@
 namespace vz {
 
 // Front-end screens, entered with jsrp unless said.
-VZ_DECLARE(mode_select);        // leaves mode_of_play; gstate 0x14 while it runs
-VZ_DECLARE(fighter_select);     // fills the character slots (p1_tour in a tournament)
-VZ_DECLARE(vs_or_ladder);       // versus screen / ladder with the six code digits; gstate 9
-VZ_DECLARE(tournament_tree);    // the bracket from p1_tour and twinners
-VZ_DECLARE(end_of_tournament);  // jump: the tournament's ending
-VZ_DECLARE(do_buyin);           // the continue screen; gstate 3, sets the player states
-VZ_DECLARE(streak_check);       // the winning-streak test: initials and rankings for a qualifier
-VZ_DECLARE(bonus_count);        // round-end messages; gstate 5
-VZ_DECLARE(do_round_jsrps);     // jump target: applies hidden option kode_offset, then rets
-VZ_DECLARE(gover_amode_entry);  // jump: attract mode after game over (gstate 1)
+VZ_DECLARE(mode_select);           // leaves mode_of_play; gstate 0x14 while it runs
+VZ_DECLARE(fighter_select);        // fills the character slots (p1_tour in a tournament)
+VZ_DECLARE(vs_or_ladder);          // versus screen / ladder with the six code digits; gstate 9
+VZ_DECLARE(tournament_tree);       // the bracket from p1_tour and twinners
+VZ_DECLARE(end_of_tournament);     // jump: the tournament's ending
+VZ_DECLARE(do_buyin);              // the continue screen; gstate 3, sets the player states
+VZ_DECLARE(streak_check);          // the winning-streak test: initials and rankings for a qualifier
+VZ_DECLARE(bonus_count);           // round-end messages; gstate 5
+VZ_DECLARE(do_round_jsrps);        // jump target: applies hidden option kode_offset, then rets
+VZ_DECLARE(gover_amode_entry);     // jump: attract mode after game over (gstate 1)
 VZ_DECLARE(vetra_orrug_death_fx);  // jump, rA0 = 0x26: the ladder's final ending
-VZ_DECLARE(victory_animation);  // jump: the winner's pose
+VZ_DECLARE(victory_animation);     // jump: the winner's pose
 // Round companions, started as processes with id 0: the clock and the two players' overlays
 // (game/frontend).
 VZ_DECLARE(timer_proc);
@@ -32,10 +32,10 @@ VZ_DECLARE(powerbar1_proc);
 VZ_DECLARE(powerbar2_proc);
 VZ_DECLARE(tot_replacement_proc);  // id 0x26: walks a replacement fighter in
 // Plain calls.
-VZ_DECLARE(get_winner_text);    // -> rA8 the round winner's text
+VZ_DECLARE(get_winner_text);  // -> rA8 the round winner's text
 VZ_DECLARE(calculate_fighter_ids);
 VZ_DECLARE(adjust_morph_list);
-VZ_DECLARE(add_new_morphs);     // rA0 fighter id
+VZ_DECLARE(add_new_morphs);  // rA0 fighter id
 // The overlay's plain entries (game/frontend). The score entries are empty: the overlay's
 // processes follow the variables by themselves.
 VZ_DECLARE(setup_score_ram);
@@ -46,8 +46,8 @@ VZ_DECLARE(update_pmsg);
 // and played while it runs.
 extern const GameArray<i16, 37> stance_pal_table;
 extern const GameArray<u32, 37> stances_table;
-VZ_DECLARE(refresh_score);      // the empty entries, then the score display on
-VZ_DECLARE(recharge_bars);      // both bars 166, both run meters 48, and the frame loop's copies
+VZ_DECLARE(refresh_score);  // the empty entries, then the score display on
+VZ_DECLARE(recharge_bars);  // both bars 166, both run meters 48, and the frame loop's copies
 // Declares the overlay's process-data layouts; once, at start-up.
 void frontend_kinds();
 // A fighter's round end once the match is decided (winner_status 3): the loser stands dizzy,
@@ -56,9 +56,9 @@ VZ_DECLARE(finish_phase);
 VZ_DECLARE_WAKE(dizzy_wake);
 
 // Fighters.
-VZ_DECLARE(setup_players);      // plain call: both fighters' objects and control processes
-VZ_DECLARE(repell);             // the push-apart process (id 9; game/fighters/repell.cpp)
-VZ_DECLARE(r_ex2on2);           // where a replaced loser is restarted
+VZ_DECLARE(setup_players);  // plain call: both fighters' objects and control processes
+VZ_DECLARE(repell);         // the push-apart process (id 9; game/fighters/repell.cpp)
+VZ_DECLARE(r_ex2on2);       // where a replaced loser is restarted
 // One-button finishing moves: what a fighter's process is restarted at.
 VZ_DECLARE(drone_ravagix);
 VZ_DECLARE(drone_tottlex);
@@ -66,21 +66,21 @@ VZ_DECLARE(drone_amicade);
 VZ_DECLARE(drone_feralux);
 VZ_DECLARE(drone_grimtide1);
 VZ_DECLARE(drone_grimtide2);
-VZ_DECLARE(make_ochar_obj);     // plain call: rA9 fighter id, rA1 x in the view -> rA8 its object
+VZ_DECLARE(make_ochar_obj);  // plain call: rA9 fighter id, rA1 x in the view -> rA8 its object
 // Finishing moves, from the fighter's own process; they do not return.
 VZ_DECLARE(do_grimtide_1);
 VZ_DECLARE(do_grimtide_2);
 VZ_DECLARE(do_feralux);
 VZ_DECLARE(do_amicade);
 VZ_DECLARE(do_tottlex);
-VZ_DECLARE(do_pit_grimtide);    // the arena's stage finishing move
+VZ_DECLARE(do_pit_grimtide);      // the arena's stage finishing move
 VZ_DECLARE(death_blow_complete);  // plain call: f_death -1, the finishing move is over
-VZ_DECLARE(wfe_him);            // plain call: parks the opponent's process for good
-VZ_DECLARE(death_scream);       // plain call
-VZ_DECLARE(r_rodav_teledeth);   // a hit reaction
-VZ_DECLARE(lights_on_hit);      // plain call: a darkened arena lit for 24 ticks
-VZ_DECLARE(lights_on_slam);     // plain call: ... for 56 ticks
-VZ_DECLARE(collapse_on_ground); // jump: the loser's stay-down fall
+VZ_DECLARE(wfe_him);              // plain call: parks the opponent's process for good
+VZ_DECLARE(death_scream);         // plain call
+VZ_DECLARE(r_rodav_teledeth);     // a hit reaction
+VZ_DECLARE(lights_on_hit);        // plain call: a darkened arena lit for 24 ticks
+VZ_DECLARE(lights_on_slam);       // plain call: ... for 56 ticks
+VZ_DECLARE(collapse_on_ground);   // jump: the loser's stay-down fall
 // The waiting partners' processes (ids 0x24, 0x25): stand, then leave the view.
 VZ_DECLARE(wings1);
 VZ_DECLARE(wings2);

@@ -63,12 +63,9 @@ std::string check_frame(u32 addr, u32 pos, u32 ref) {
 std::vector<u32> continues(u32 pos, const Item& it) {
   u32 next = pos + it.size;
   switch (it.word) {
-    case kAniJump:
-      return {rd32(pos + 4)};
-    case kAniOcharJump:
-      return {rd32(pos + 8), next};
-    default:
-      return ends_step(it.word) ? std::vector<u32>{} : std::vector<u32>{next};
+    case kAniJump: return {rd32(pos + 4)};
+    case kAniOcharJump: return {rd32(pos + 8), next};
+    default: return ends_step(it.word) ? std::vector<u32>{} : std::vector<u32>{next};
   }
 }
 
@@ -154,7 +151,8 @@ std::string check_script(u32 addr, u32 lo, u32 hi, ScriptUse use) {
       case kAniJump:
       case kAniOcharJump: {
         u32 target = rd32(pos + (w == kAniJump ? 4 : 8));
-        if (!items.count(target)) return where(addr, pos, "jump target is not an item of the script");
+        if (!items.count(target))
+          return where(addr, pos, "jump target is not an item of the script");
         break;
       }
       case kAniNoSleep:
@@ -162,7 +160,8 @@ std::string check_script(u32 addr, u32 lo, u32 hi, ScriptUse use) {
         if (std::string e = check_frame(addr, pos, rd32(pos + 4)); !e.empty()) return e;
         break;
       case kAniCall:
-        if (!is_code_address(rd32(pos + 4))) return where(addr, pos, "routine operand is not a routine");
+        if (!is_code_address(rd32(pos + 4)))
+          return where(addr, pos, "routine operand is not a routine");
         break;
       case kAniSwpal: {
         auto next = items.find(pos + 4);
@@ -174,8 +173,7 @@ std::string check_script(u32 addr, u32 lo, u32 hi, ScriptUse use) {
       case kAniSlaniSleep:
         if (std::string e = check_slave_step(addr, pos, items); !e.empty()) return e;
         break;
-      default:
-        break;
+      default: break;
     }
   }
   if (std::string e = check_steps_end(addr, items); !e.empty()) return e;
@@ -191,8 +189,9 @@ std::string check_script(u32 addr, u32 lo, u32 hi, ScriptUse use) {
 }
 
 std::string check_frame_list(u32 addr, u32 lo, u32 hi) {
-  if (!inside(addr, 4, lo, hi) || !mem.valid(lo, hi - lo)) return where(addr, addr, "lies outside its data");
-  std::set<u32> frames_at;  // items that are frames
+  if (!inside(addr, 4, lo, hi) || !mem.valid(lo, hi - lo))
+    return where(addr, addr, "lies outside its data");
+  std::set<u32> frames_at;                 // items that are frames
   std::vector<std::pair<u32, u32>> loops;  // (position of the loop word, target)
   std::set<u32> items;
   u32 pos = addr;
@@ -216,7 +215,8 @@ std::string check_frame_list(u32 addr, u32 lo, u32 hi) {
     pos += 4;
   }
   for (auto [at, target] : loops) {
-    if (!items.count(target) || target >= at) return where(addr, at, "loop does not go back to an item of the list");
+    if (!items.count(target) || target >= at)
+      return where(addr, at, "loop does not go back to an item of the list");
     bool frame = false;
     for (u32 p = target; p < at && !frame; p += 4) frame = frames_at.count(p) > 0;
     if (!frame) return where(addr, at, "loop shows no frame");

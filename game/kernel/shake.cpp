@@ -112,13 +112,12 @@ VZ_ROUTINE(fx_bw_flash) {
       VZ_SLEEP(1);
     }
   }
-done:
-  {
-    u32 s13 = rA13;
-    rA13 = rA10;
-    back_to_normal();
-    rA13 = s13;
-  }
+done : {
+  u32 s13 = rA13;
+  rA13 = rA10;
+  back_to_normal();
+  rA13 = s13;
+}
   wr16(flash_word(), 0);
   VZ_SUCIDE;
 }

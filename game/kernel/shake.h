@@ -13,11 +13,11 @@ constexpr u16 kSkyWhite = 0xFFFF;
 
 // rA11 = amplitude (high half, pixels) : swings (low half). Plain call; keeps rA10.
 void shake_a11();
-VZ_DECLARE(shake_proc);        // rA11 amplitude, rA10 swings
-VZ_DECLARE(ground_shake);      // the debris blast's shake: 10 swings of 6 on both cameras
-VZ_DECLARE(white_flash);       // entered with jsrp; sleeps 6 ticks
-VZ_DECLARE(fx_scream_shake);   // effect 6: rA10 the screaming fighter's process
-VZ_DECLARE(fx_bw_flash);       // effect 53: rA8 fighter object, rA10 its process
+VZ_DECLARE(shake_proc);       // rA11 amplitude, rA10 swings
+VZ_DECLARE(ground_shake);     // the debris blast's shake: 10 swings of 6 on both cameras
+VZ_DECLARE(white_flash);      // entered with jsrp; sleeps 6 ticks
+VZ_DECLARE(fx_scream_shake);  // effect 6: rA10 the screaming fighter's process
+VZ_DECLARE(fx_bw_flash);      // effect 53: rA8 fighter object, rA10 its process
 
 constexpr u32 kShakeScale = 0xD999;  // 0.85
 constexpr u16 kBwFlashP1 = 0x708, kBwFlashP2 = 0x808;

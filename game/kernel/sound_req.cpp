@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "content/kernel_content.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/objutil.h"
 #include "game/kernel/proc.h"
@@ -9,14 +10,15 @@
 #include "game/kernel/random.h"
 #include "host/machine/host.h"
 #include "host/machine/regs.h"
-#include "content/kernel_content.h"
 
 namespace vz {
 
 namespace {
 
 // Group list layout: i16 codes per voice set, then one block of that many words per voice set.
-constexpr u32 group_list_bytes(u32 group) { return 2 + kVoiceSets * content::kGroupCodes[group] * 4; }
+constexpr u32 group_list_bytes(u32 group) {
+  return 2 + kVoiceSets * content::kGroupCodes[group] * 4;
+}
 constexpr u32 all_group_lists_bytes() {
   u32 n = 0;
   for (u32 g = 0; g < kSoundGroups; ++g) n += group_list_bytes(g);
@@ -51,13 +53,14 @@ constexpr u32 inline_lists_bytes() {
   for (const content::InlineList& l : content::kInlineLists) n += 4 + l.count * 4;
   return n;
 }
-const GameArray<u8, inline_lists_bytes()> rsnd_lists{"rsnd_lists", [](u32 at) {
-  for (const content::InlineList& l : content::kInlineLists) {
-    wr32(at, l.count);
-    for (u32 i = 0; i < l.count; ++i) wr32(at + 4 + i * 4, l.words[i]);
-    at += 4 + l.count * 4;
-  }
-}};
+const GameArray<u8, inline_lists_bytes()> rsnd_lists{
+    "rsnd_lists", [](u32 at) {
+      for (const content::InlineList& l : content::kInlineLists) {
+        wr32(at, l.count);
+        for (u32 i = 0; i < l.count; ++i) wr32(at + 4 + i * 4, l.words[i]);
+        at += 4 + l.count * 4;
+      }
+    }};
 
 constexpr u32 inline_list_offset(std::string_view routine) {
   u32 off = 0;
@@ -113,15 +116,19 @@ void ochar_sound_as(i16 who) {
 const GameVar<i16> f_nosound{"f_nosound"};
 
 const GameArray<u32, kTripleSndtabSize> triple_sndtab{"triple_sndtab", [](u32 at) {
-  constexpr auto rows = content::triple_sndtab_rows();
-  for (u32 i = 0; i < kTripleSndtabSize; ++i) wr32(at + i * 4, rows[i]);
-}};
+                                                        constexpr auto rows =
+                                                            content::triple_sndtab_rows();
+                                                        for (u32 i = 0; i < kTripleSndtabSize; ++i)
+                                                          wr32(at + i * 4, rows[i]);
+                                                      }};
 static_assert(content::kTripleSndtabSize == kTripleSndtabSize);
 static_assert(content::kVoiceSets == kVoiceSets && content::kGroups == kSoundGroups);
 
 const GameArray<i16, kCharacters> voice_sets{"voice_sets", [](u32 at) {
-  for (u32 i = 0; i < kCharacters; ++i) wr16(at + i * 2, static_cast<u16>(content::kVoiceSetOf[i]));
-}};
+                                               for (u32 i = 0; i < kCharacters; ++i)
+                                                 wr16(at + i * 2,
+                                                      static_cast<u16>(content::kVoiceSetOf[i]));
+                                             }};
 const GameArray<u32, kSoundGroups> group_table{
     "group_table", [](u32 at) { point_at_lists(at, group_lists.addr()); }};
 const GameArray<u32, kSoundGroups> group_table_reduced{
@@ -135,18 +142,20 @@ void write_fighter_lists(u32 at, bool reduced) {
       wr32(at + (id * content::kFighterSounds + n) * 4, content::fighter_sound(id, n, reduced));
 }
 void point_at_fighter_lists(u32 table, u32 lists) {
-  for (u32 id = 0; id < kCharacters; ++id) wr32(table + id * 4, lists + id * content::kFighterSounds * 4);
+  for (u32 id = 0; id < kCharacters; ++id)
+    wr32(table + id * 4, lists + id * content::kFighterSounds * 4);
 }
-const GameArray<u32, kFighterListWords> fighter_lists{"fighter_sound_lists",
-                                                      [](u32 at) { write_fighter_lists(at, false); }};
-const GameArray<u32, kFighterListWords> fighter_lists_reduced{"fighter_sound_lists_reduced",
-                                                              [](u32 at) { write_fighter_lists(at, true); }};
+const GameArray<u32, kFighterListWords> fighter_lists{
+    "fighter_sound_lists", [](u32 at) { write_fighter_lists(at, false); }};
+const GameArray<u32, kFighterListWords> fighter_lists_reduced{
+    "fighter_sound_lists_reduced", [](u32 at) { write_fighter_lists(at, true); }};
 }  // namespace
 
 const GameArray<u32, kCharacters> ochar_sound_table{
     "ochar_sound_table", [](u32 at) { point_at_fighter_lists(at, fighter_lists.addr()); }};
 const GameArray<u32, kCharacters> ochar_sound_table_reduced{
-    "ochar_sound_table_reduced", [](u32 at) { point_at_fighter_lists(at, fighter_lists_reduced.addr()); }};
+    "ochar_sound_table_reduced",
+    [](u32 at) { point_at_fighter_lists(at, fighter_lists_reduced.addr()); }};
 
 void send_code_a3() {
   if (f_nosound.get()) return;
@@ -220,7 +229,8 @@ void ochar_sound() {
   if (!rA8) return;
   i32 who = character_of(rA8);
   if (who < 0) return;
-  u32 list = (sSoundSet.get() == 0 ? ochar_sound_table : ochar_sound_table_reduced).get(static_cast<u32>(who));
+  u32 list = (sSoundSet.get() == 0 ? ochar_sound_table : ochar_sound_table_reduced)
+                 .get(static_cast<u32>(who));
   if (list) send_word(rd32(list + rA0 * 4));
 }
 

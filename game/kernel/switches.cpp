@@ -33,8 +33,8 @@ TransTable::Init fill(const u32 (&bits)[16]) {
 }
 // By pad bit 0..15: run, run, block, block, high kick, low kick, low punch (the confirm
 // button), high punch, Select, -, -, Start, up, right, down, left.
-constexpr u32 kP1Trans[16] = {0x40000, 0x40000, 0x20, 0x20, 0x40, 0x20000, 0x10000, 0x10,
-                              0x80,    0,       0,    0x100, 0x1, 0x8,     0x2,     0x4};
+constexpr u32 kP1Trans[16] = {0x40000, 0x40000, 0x20, 0x20,  0x40, 0x20000, 0x10000, 0x10,
+                              0x80,    0,       0,    0x100, 0x1,  0x8,     0x2,     0x4};
 constexpr u32 kP2Trans[16] = {0x400000, 0x400000, 0x2000, 0x2000, 0x4000, 0x200000,
                               0x100000, 0x1000,   0x80,   0,      0,      0x100,
                               0x1,      0x8,      0x2,    0x4};
@@ -43,22 +43,21 @@ constexpr u32 kP2Trans[16] = {0x400000, 0x400000, 0x2000, 0x2000, 0x4000, 0x2000
 const TransTable p1b_trans_table{"p1b_trans_table", fill(kP1Trans)};
 const TransTable p2b_trans_table{"p2b_trans_table", fill(kP2Trans)};
 
-const GameArray<i16, 2> l_hp{"l_hp"}, l_lp{"l_lp"}, l_block{"l_block"}, l_hk{"l_hk"},
-    l_lk{"l_lk"}, l_run{"l_run"}, l_up{"l_up"}, l_down{"l_down"}, l_left{"l_left"},
-    l_right{"l_right"};
-const GameArray<i16, 2> c_hp{"c_hp"}, c_lp{"c_lp"}, c_block{"c_block"}, c_hk{"c_hk"},
-    c_lk{"c_lk"}, c_run{"c_run"}, c_up{"c_up"}, c_down{"c_down"}, c_left{"c_left"},
-    c_right{"c_right"};
-const GameArray<u32, 20> last_switch_ram{"last_switch_ram", [](u32 a) {
-  const GameArray<i16, 2>* l[kSwitchCodes] = {&l_hp, &l_lp, &l_block, &l_hk, &l_lk,
-                                              &l_run, &l_up, &l_down, &l_left, &l_right};
-  const GameArray<i16, 2>* c[kSwitchCodes] = {&c_hp, &c_lp, &c_block, &c_hk, &c_lk,
-                                              &c_run, &c_up, &c_down, &c_left, &c_right};
-  for (u32 i = 0; i < kSwitchCodes; ++i) {
-    wr32(a + 8 * i, l[i]->addr());
-    wr32(a + 8 * i + 4, c[i]->addr());
-  }
-}};
+const GameArray<i16, 2> l_hp{"l_hp"}, l_lp{"l_lp"}, l_block{"l_block"}, l_hk{"l_hk"}, l_lk{"l_lk"},
+    l_run{"l_run"}, l_up{"l_up"}, l_down{"l_down"}, l_left{"l_left"}, l_right{"l_right"};
+const GameArray<i16, 2> c_hp{"c_hp"}, c_lp{"c_lp"}, c_block{"c_block"}, c_hk{"c_hk"}, c_lk{"c_lk"},
+    c_run{"c_run"}, c_up{"c_up"}, c_down{"c_down"}, c_left{"c_left"}, c_right{"c_right"};
+const GameArray<u32, 20> last_switch_ram{
+    "last_switch_ram", [](u32 a) {
+      const GameArray<i16, 2>* l[kSwitchCodes] = {&l_hp,  &l_lp, &l_block, &l_hk,   &l_lk,
+                                                  &l_run, &l_up, &l_down,  &l_left, &l_right};
+      const GameArray<i16, 2>* c[kSwitchCodes] = {&c_hp,  &c_lp, &c_block, &c_hk,   &c_lk,
+                                                  &c_run, &c_up, &c_down,  &c_left, &c_right};
+      for (u32 i = 0; i < kSwitchCodes; ++i) {
+        wr32(a + 8 * i, l[i]->addr());
+        wr32(a + 8 * i + 4, c[i]->addr());
+      }
+    }};
 const GameArray<i16, 2> l_norb_flash{"l_norb_flash"};
 
 // ---- button translation and scanning ----
@@ -292,36 +291,59 @@ struct SwitchRow {
 
 }  // namespace
 
-const GameArray<u8, kSwitchRows * kSwitchRowSize> switch_table{"switch_table", [](u32 a) {
-  constexpr u16 P1 = kSwitchProcP1, P2 = kSwitchProcP2;
-  const SwitchRow rows[] = {
-      // closures
-      {0, P1, a_sw1_up},       {1, P1, a_sw1_down},     {2, P1, a_sw1_left},
-      {3, P1, a_sw1_right},    {4, P1, a_sw1_hp},       {5, P1, a_sw1_block},
-      {6, P1, a_sw1_hk},       {16, P1, a_sw1_lp},      {17, P1, a_sw1_lk},
-      {18, P1, a_sw1_run},     {8, P2, a_sw2_up},       {9, P2, a_sw2_down},
-      {10, P2, a_sw2_left},    {11, P2, a_sw2_right},   {12, P2, a_sw2_hp},
-      {13, P2, a_sw2_block},   {14, P2, a_sw2_hk},      {20, P2, a_sw2_lp},
-      {21, P2, a_sw2_lk},      {22, P2, a_sw2_run},
-      // openings
-      {36, P1, a_sw1_hp_open}, {37, P1, a_sw1_block_open}, {38, P1, a_sw1_hk_open},
-      {48, P1, a_sw1_lp_open}, {49, P1, a_sw1_lk_open},    {50, P1, a_sw1_run_open},
-      {44, P2, a_sw2_hp_open}, {45, P2, a_sw2_block_open}, {46, P2, a_sw2_hk_open},
-      {52, P2, a_sw2_lp_open}, {53, P2, a_sw2_lk_open},    {54, P2, a_sw2_run_open},
-  };
-  for (const SwitchRow& r : rows) {
-    u32 row = a + r.number * kSwitchRowSize;
-    wr16(row, r.procid);
-    wr32(row + 2, r.routine);
-  }
-}};
+const GameArray<u8, kSwitchRows * kSwitchRowSize> switch_table{
+    "switch_table", [](u32 a) {
+      constexpr u16 P1 = kSwitchProcP1, P2 = kSwitchProcP2;
+      const SwitchRow rows[] = {
+          // closures
+          {0, P1, a_sw1_up},
+          {1, P1, a_sw1_down},
+          {2, P1, a_sw1_left},
+          {3, P1, a_sw1_right},
+          {4, P1, a_sw1_hp},
+          {5, P1, a_sw1_block},
+          {6, P1, a_sw1_hk},
+          {16, P1, a_sw1_lp},
+          {17, P1, a_sw1_lk},
+          {18, P1, a_sw1_run},
+          {8, P2, a_sw2_up},
+          {9, P2, a_sw2_down},
+          {10, P2, a_sw2_left},
+          {11, P2, a_sw2_right},
+          {12, P2, a_sw2_hp},
+          {13, P2, a_sw2_block},
+          {14, P2, a_sw2_hk},
+          {20, P2, a_sw2_lp},
+          {21, P2, a_sw2_lk},
+          {22, P2, a_sw2_run},
+          // openings
+          {36, P1, a_sw1_hp_open},
+          {37, P1, a_sw1_block_open},
+          {38, P1, a_sw1_hk_open},
+          {48, P1, a_sw1_lp_open},
+          {49, P1, a_sw1_lk_open},
+          {50, P1, a_sw1_run_open},
+          {44, P2, a_sw2_hp_open},
+          {45, P2, a_sw2_block_open},
+          {46, P2, a_sw2_hk_open},
+          {52, P2, a_sw2_lp_open},
+          {53, P2, a_sw2_lk_open},
+          {54, P2, a_sw2_run_open},
+      };
+      for (const SwitchRow& r : rows) {
+        u32 row = a + r.number * kSwitchRowSize;
+        wr16(row, r.procid);
+        wr32(row + 2, r.routine);
+      }
+    }};
 
 void drop_stacked_switches(u32 player) {
   const u16 id = player ? kSwitchProcP2 : kSwitchProcP1;
   for (u32 sp = stack_top(); sp < swstst.addr(); sp += 2) {
     const u32 number = rd16(sp);
     // unstack_switches passes over a number beyond the table.
-    if (number < kSwitchRows && rd16(switch_table.addr() + number * kSwitchRowSize) == id) wr16(sp, 0xFFFF);
+    if (number < kSwitchRows && rd16(switch_table.addr() + number * kSwitchRowSize) == id)
+      wr16(sp, 0xFFFF);
   }
 }
 

@@ -40,9 +40,11 @@ constexpr u16 kSwitchProcP1 = 0x300;
 constexpr u16 kSwitchProcP2 = 0x301;
 
 // Switch codes.
+// clang-format off
 enum SwitchCode : u32 {
   kHighPunch, kLowPunch, kBlock, kHighKick, kLowKick, kRun, kUp, kDown, kLeft, kRight,
 };
+// clang-format on
 
 // Press stamps by switch code, each a pair (player 1, player 2): `l_` the tick of the last
 // press (1 when recorded outside a fight), `c_` the tick of the last press since cleared.

@@ -2,12 +2,12 @@
 
 #include <cstdio>
 
+#include "content/kernel_content.h"
 #include "game/kernel/frames.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/objutil.h"
 #include "game/kernel/proc.h"
 #include "host/machine/regs.h"
-#include "content/kernel_content.h"
 
 namespace vz {
 
@@ -17,7 +17,8 @@ template <u32 N>
 GameSym::Init font_refs(u32 font) {
   static_assert(N > 0);
   return [font](u32 at) {
-    for (u32 i = 0; i < N; ++i) wr32(at + i * 4, content::glyph_frame_ref(font, kTextFirstCode + i));
+    for (u32 i = 0; i < N; ++i)
+      wr32(at + i * 4, content::glyph_frame_ref(font, kTextFirstCode + i));
   };
 }
 
@@ -34,7 +35,10 @@ struct Font {
 
 Font font_of(u32 table) {
   i32 i = font_index(table);
-  u32 entries = i == 0 ? zr7font.count() : i == 1 ? zr15font.count() : i == 2 ? tamsy_small_font.count() : 0;
+  u32 entries = i == 0   ? zr7font.count()
+                : i == 1 ? zr15font.count()
+                : i == 2 ? tamsy_small_font.count()
+                         : 0;
   return {table, entries, i >= 0 ? &content::kFonts[i] : nullptr};
 }
 
@@ -193,8 +197,9 @@ void lm_setup() {
     len = format();
     text = pf_buffer.addr();
   }
-  lay_out_row(f, text, len, saved.a[3], static_cast<i16>(saved.a[9]), static_cast<i16>(saved.a[9] >> 16),
-              static_cast<u16>(saved.a[4]), static_cast<i32>(saved.a[6]));
+  lay_out_row(f, text, len, saved.a[3], static_cast<i16>(saved.a[9]),
+              static_cast<i16>(saved.a[9] >> 16), static_cast<u16>(saved.a[4]),
+              static_cast<i32>(saved.a[6]));
   regs_load(saved);
 }
 
@@ -230,8 +235,8 @@ VZ_ROUTINE(printf_text) {
     u32 start = 0;
     for (u32 i = 0; i <= len; ++i) {
       if (i < len && pf_buffer.get(i) != '\n') continue;
-      lay_out_row(f, pf_buffer.addr() + start, i - start, saved.a[3], x, y, static_cast<u16>(saved.a[4]),
-                  static_cast<i32>(saved.a[6]));
+      lay_out_row(f, pf_buffer.addr() + start, i - start, saved.a[3], x, y,
+                  static_cast<u16>(saved.a[4]), static_cast<i32>(saved.a[6]));
       y += static_cast<i32>(step);
       start = i + 1;
     }

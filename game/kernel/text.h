@@ -39,12 +39,12 @@ VZ_DECLARE(p15_centered_oid);  // rA4 object id
 VZ_DECLARE(p15_left_oid);
 VZ_DECLARE(p15_right_oid);
 VZ_DECLARE(p7_centered);
-VZ_DECLARE(p7_centered_vel);   // letters drift up a pixel a tick
+VZ_DECLARE(p7_centered_vel);  // letters drift up a pixel a tick
 VZ_DECLARE(p7_left);
 VZ_DECLARE(p7_left_oid);
 VZ_DECLARE(p7_right_oid);
 VZ_DECLARE(pds_centered);
-VZ_DECLARE(pds_right);         // left-aligned, as pds_left
+VZ_DECLARE(pds_right);  // left-aligned, as pds_left
 VZ_DECLARE(pds_left);
 VZ_DECLARE(pds_left_vel);
 

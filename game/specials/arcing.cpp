@@ -34,12 +34,12 @@ constexpr u32 kArcStrike = 0x12;
 struct ArcData : ProcData<ArcData, 64> {
   u32 pstrike_row;  // 32
   u8 pad36[22];
-  i16 panirate;     // 58
+  i16 panirate;  // 58
   u8 pad60[10];
-  u32 pkeeper;      // 70: move cell 1: the shot's own idle process
+  u32 pkeeper;  // 70: move cell 1: the shot's own idle process
   u8 pad74[8];
-  u32 ptrail_id;    // 82: move cell 4
-  i32 pgravity;     // 86: move cell 5
+  u32 ptrail_id;  // 82: move cell 4
+  i32 pgravity;   // 86: move cell 5
 };
 #pragma pack(pop)
 VZ_PDATA_AT(ArcData, panirate, 58);

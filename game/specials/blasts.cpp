@@ -9,14 +9,14 @@
 #include <cstdlib>
 
 #include "game/data/vars.h"
+#include "game/effects/fx_art.h"
 #include "game/fighters/strike_check.h"
+#include "game/flow/game_flow.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/frames.h"
-#include "game/effects/fx_art.h"
 #include "game/kernel/fx_table.h"
-#include "game/flow/game_flow.h"
 #include "game/kernel/motion.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/objutil.h"
@@ -346,7 +346,8 @@ VZ_ROUTINE(puddle_proc) {
   if (rA10) {
     do {
       VZ_SLEEP(3);
-    } while (is_process(proj(rA13).popp_proc) && fighter(proj(rA13).popp_proc).paction == kActWander);
+    } while (is_process(proj(rA13).popp_proc) &&
+             fighter(proj(rA13).popp_proc).paction == kActWander);
   }
   proj_struck();
   zap_ani_part(kPuddleAni, 4, true);

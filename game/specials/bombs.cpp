@@ -5,7 +5,10 @@
 // budget in rA11. A hat counts its trail down in move cell 2.
 #include <cstdlib>
 
+#include "content/move_art_content.h"
 #include "game/data/vars.h"
+#include "game/fighters/reactions.h"
+#include "game/fighters/special_reactions.h"
 #include "game/fighters/strike_check.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_services.h"
@@ -15,8 +18,6 @@
 #include "game/kernel/objects.h"
 #include "game/kernel/objutil.h"
 #include "game/kernel/proc.h"
-#include "game/fighters/reactions.h"
-#include "game/fighters/special_reactions.h"
 #include "game/specials/blasts.h"
 #include "game/specials/conditions.h"
 #include "game/specials/move_lists.h"
@@ -25,7 +26,6 @@
 #include "game/specials/rockets.h"
 #include "game/specials/zap_steps.h"
 #include "host/machine/regs.h"
-#include "content/move_art_content.h"
 
 namespace vz {
 
@@ -238,8 +238,9 @@ VZ_ROUTINE(net_proc) {
         match_ani_points();
         rA8 = net;
         flip_single();
-        const content::move_art::NetHold at =
-            obj(him).ochar == kVorth ? content::move_art::kNetOnVorth : content::move_art::kNetOnHim;
+        const content::move_art::NetHold at = obj(him).ochar == kVorth
+                                                  ? content::move_art::kNetOnVorth
+                                                  : content::move_art::kNetOnHim;
         zap_move(at.dx, at.dy);
       }
     }

@@ -237,7 +237,8 @@ VZ_ROUTINE(vorth_edge_of_world_lineup) {
     {
       const u32 s0 = rA0, s3 = rA3;
       get_his_dfe();
-      const bool near_edge = static_cast<i32>(rA5) < kEdgeOfWorld || static_cast<i32>(rA6) <= kEdgeOfWorld;
+      const bool near_edge =
+          static_cast<i32>(rA5) < kEdgeOfWorld || static_cast<i32>(rA6) <= kEdgeOfWorld;
       rA0 = s0, rA3 = s3;
       if (!near_edge) break;
       fighter(rA13).pcell9 = static_cast<u32>(obj(rA8).oxval);

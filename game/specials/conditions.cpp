@@ -7,13 +7,13 @@
 
 #include "game/fighters/control.h"
 #include "game/fighters/drone.h"
+#include "game/flow/game_flow.h"
+#include "game/flow/round.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/fighter_state.h"
-#include "game/flow/game_flow.h"
 #include "game/kernel/motion.h"
 #include "game/kernel/objutil.h"
 #include "game/kernel/options.h"
-#include "game/flow/round.h"
 #include "game/kernel/proc_data.h"
 #include "game/kernel/switches.h"
 #include "game/specials/move_lists.h"
@@ -22,12 +22,13 @@
 
 namespace vz {
 
-const GameArray<i16, 2> l_zap{"l_zap"}, l_block_fk{"l_block_fk"}, l_net{"l_net"}, l_spear{"l_spear"},
-    l_flash{"l_flash"}, l_litening{"l_litening"}, l_decoy{"l_decoy"}, l_decoy_forward{"l_decoy_forward"},
-    l_hv_decoy{"l_hv_decoy"}, l_puddle{"l_puddle"}, l_throw_fan{"l_throw_fan"}, l_orb_fast{"l_orb_fast"},
-    l_orb_slow{"l_orb_slow"}, l_swat_gun{"l_swat_gun"}, l_spin{"l_spin"}, l_morvzap2{"l_morvzap2"},
-    l_tulvek_slam{"l_tulvek_slam"}, l_zophira_roll{"l_zophira_roll"}, l_norb{"l_norb"}, l_ego{"l_ego"},
-    l_vaezap{"l_vaezap"}, l_grisk_tele{"l_grisk_tele"}, l_warp{"l_warp"};
+const GameArray<i16, 2> l_zap{"l_zap"}, l_block_fk{"l_block_fk"}, l_net{"l_net"},
+    l_spear{"l_spear"}, l_flash{"l_flash"}, l_litening{"l_litening"}, l_decoy{"l_decoy"},
+    l_decoy_forward{"l_decoy_forward"}, l_hv_decoy{"l_hv_decoy"}, l_puddle{"l_puddle"},
+    l_throw_fan{"l_throw_fan"}, l_orb_fast{"l_orb_fast"}, l_orb_slow{"l_orb_slow"},
+    l_swat_gun{"l_swat_gun"}, l_spin{"l_spin"}, l_morvzap2{"l_morvzap2"},
+    l_tulvek_slam{"l_tulvek_slam"}, l_zophira_roll{"l_zophira_roll"}, l_norb{"l_norb"},
+    l_ego{"l_ego"}, l_vaezap{"l_vaezap"}, l_grisk_tele{"l_grisk_tele"}, l_warp{"l_warp"};
 const GameVar<i16> f_zophira{"f_zophira"}, f_tulvek{"f_tulvek"}, f_oldhv{"f_oldhv"};
 
 namespace {
@@ -87,16 +88,17 @@ bool in_range(u32 lo, u32 hi) {
 // The opponent at least `room` pixels from both limits of the arena.
 bool he_has_room(u32 room) {
   get_his_dfe();
-  return static_cast<i32>(rA5) >= static_cast<i32>(room) && static_cast<i32>(rA6) >= static_cast<i32>(room);
+  return static_cast<i32>(rA5) >= static_cast<i32>(room) &&
+         static_cast<i32>(rA6) >= static_cast<i32>(room);
 }
 
 }  // namespace
 
-#define VZ_CONDITION(name, answer)  \
-  VZ_ROUTINE(name) {                \
-    VZ_BEGIN(name);                 \
-    rC = (answer) ? 1 : 0;          \
-    VZ_END;                         \
+#define VZ_CONDITION(name, answer) \
+  VZ_ROUTINE(name) {               \
+    VZ_BEGIN(name);                \
+    rC = (answer) ? 1 : 0;         \
+    VZ_END;                        \
   }
 
 // The finish family.
@@ -155,11 +157,13 @@ VZ_WINDOW(q_feralux_160_336, 160, 336, true)
 // The animal finish's rows beyond a plain window: mercy at any distance, and the High Punch
 // charge with mercy at 112-160.
 VZ_CONDITION(q_mercy_finish, f_mercy.get() != 0 && finish_state())
-VZ_CONDITION(q_hp_64_feralux_112_160, since(l_hp) >= 64 && f_mercy.get() != 0 && in_range(112, 160) && finish_state())
+VZ_CONDITION(q_hp_64_feralux_112_160,
+             since(l_hp) >= 64 && f_mercy.get() != 0 && in_range(112, 160) && finish_state())
 // Windows with a test first.
 VZ_CONDITION(q_finish_160_192_lk, since(l_lk) >= 64 && in_range(160, 192) && finish_state())
 VZ_CONDITION(q_finish_160_224_room, he_has_room(112) && in_range(160, 224) && finish_state())
-VZ_CONDITION(q_finish_208_320_block_run, exactly(kBlockRun1, kBlockRun2) && in_range(208, 320) && finish_state())
+VZ_CONDITION(q_finish_208_320_block_run,
+             exactly(kBlockRun1, kBlockRun2) && in_range(208, 320) && finish_state())
 
 // Special moves' conditions.
 VZ_CONDITION(q_not_action_60c, his_action() != 0x60C)
@@ -199,7 +203,8 @@ bool air_throw() {
 bool grisked(u32 o) { return o && l_norb_flash.get(stamp_index(o)) != 0; }
 }  // namespace
 
-VZ_CONDITION(q_away_block_lp_lk, answer_of([] { is_stick_away(); }) && exactly(kBlockLpLk1, kBlockLpLk2))
+VZ_CONDITION(q_away_block_lp_lk,
+             answer_of([] { is_stick_away(); }) && exactly(kBlockLpLk1, kBlockLpLk2))
 VZ_CONDITION(q_stick_away, answer_of([] { is_stick_away(); }))
 VZ_CONDITION(q_air_throw, air_throw())
 VZ_CONDITION(q_am_i_grisked, grisked(rA8))
@@ -255,17 +260,21 @@ bool boss_toss() {
 }  // namespace
 
 // The special moves' conditions, by what they test.
-VZ_CONDITION(q_net_80, his_hits() < 3 && his_action() != 0x607 && since(l_block_fk) >= 48 && since(l_net) >= 80)
-VZ_CONDITION(q_zap_128_not_shocked, since(l_zap) >= 128 && his_hits() <= 3 && fighter(his_process()).plasthit != kShockedHit)
+VZ_CONDITION(q_net_80, his_hits() < 3 && his_action() != 0x607 && since(l_block_fk) >= 48 &&
+                           since(l_net) >= 80)
+VZ_CONDITION(q_zap_128_not_shocked, since(l_zap) >= 128 && his_hits() <= 3 &&
+                                        fighter(his_process()).plasthit != kShockedHit)
 VZ_CONDITION(q_litening_112, since(l_litening) >= 112 && his_hits() <= 3)
 VZ_CONDITION(q_zap_56_airborne, since(l_zap) >= 56 && answer_of([] { am_i_airborn(); }))
 VZ_CONDITION(q_norb_80_ego_150, his_hits() <= 3 && since(l_norb) >= 80 && since(l_ego) >= 150)
 VZ_CONDITION(q_yes_block_8, since(l_block_fk) >= 8)
 VZ_CONDITION(q_tulvek_slam_128, his_hits() <= 4 && since(l_tulvek_slam) >= 128)
-VZ_CONDITION(q_zophira_roll_32, his_hits() < 3 && since(l_block_fk) >= 32 && since(l_zophira_roll) >= 32)
+VZ_CONDITION(q_zophira_roll_32,
+             his_hits() < 3 && since(l_block_fk) >= 32 && since(l_zophira_roll) >= 32)
 VZ_CONDITION(q_decoy_forward_80, his_hits() < 5 && since(l_decoy_forward) >= 80)
 VZ_CONDITION(q_decoy_80, his_hits() < 5 && since(l_decoy) >= 80)
-VZ_CONDITION(q_block_32_not_60c, his_action_not({0x60C, 0x509, 0x600}) && his_hits() < 2 && since(l_block_fk) >= 32)
+VZ_CONDITION(q_block_32_not_60c,
+             his_action_not({0x60C, 0x509, 0x600}) && his_hits() < 2 && since(l_block_fk) >= 32)
 VZ_CONDITION(q_no_hits, his_hits() < 1)
 VZ_CONDITION(q_block_48_not_509_600, since(l_block_fk) >= 48 && his_action_not({0x509, 0x600}))
 VZ_CONDITION(q_spear_96, since(l_block_fk) >= 48 && since(l_spear) >= 96 && his_hits() < 5)
@@ -276,12 +285,16 @@ VZ_CONDITION(q_hp_lp_exactly, exactly(kHpLp1, kHpLp2))
 VZ_CONDITION(q_not_616, his_hits() < 2 && his_action() != 0x616)
 VZ_CONDITION(q_hits_3_not_boss, his_hits() < 3 && !he_is_boss())
 VZ_CONDITION(q_hv_decoy_256, his_hits() < 1 && since(l_hv_decoy) >= 256 && his_action() != 0x610)
-VZ_CONDITION(q_puddle_192, his_action() != 0x610 && he_has_room(96) && since(l_puddle) >= 192 && his_hits() < 2)
-VZ_CONDITION(q_no_net_proc, his_hits() < 2 && no_process_of_side(0x204, 0x205) && no_process_of_side(0x707, 0x807))
-VZ_CONDITION(q_no_ice_proc, no_process_either(0x206, 0x207) && his_hits() < 3 && his_action() != 0x617)
+VZ_CONDITION(q_puddle_192,
+             his_action() != 0x610 && he_has_room(96) && since(l_puddle) >= 192 && his_hits() < 2)
+VZ_CONDITION(q_no_net_proc,
+             his_hits() < 2 && no_process_of_side(0x204, 0x205) && no_process_of_side(0x707, 0x807))
+VZ_CONDITION(q_no_ice_proc,
+             no_process_either(0x206, 0x207) && his_hits() < 3 && his_action() != 0x617)
 VZ_CONDITION(q_no_hits_not_62b, his_hits() < 1 && his_action() != 0x62B)
 VZ_CONDITION(q_spin_96, his_hits() < 2 && since(l_spin) >= 96)
-VZ_CONDITION(q_hits_1_not_60c, his_hits() <= 1 && his_action_not({0x60C, 0x60B, 0x617, 0x600, 0x509}))
+VZ_CONDITION(q_hits_1_not_60c,
+             his_hits() <= 1 && his_action_not({0x60C, 0x60B, 0x617, 0x600, 0x509}))
 VZ_CONDITION(q_not_reeling, his_action() != 0x503)
 VZ_CONDITION(q_lk_128_not_600, his_action() != 0x600 && since(l_lk) >= 128)
 VZ_CONDITION(q_no_zap_proc, (q_no_zap_proc(), rC != 0))

@@ -19,8 +19,8 @@ extern const GameVar<i16> f_zophira, f_tulvek, f_oldhv;
 VZ_DECLARE(q_finish_state);
 VZ_DECLARE(q_amicade);
 VZ_DECLARE(q_grimtide);
-VZ_DECLARE(q_finish_range);    // rA5..rA6 x distance
-VZ_DECLARE(q_feralux_range);   // rA5..rA6 x distance
+VZ_DECLARE(q_finish_range);   // rA5..rA6 x distance
+VZ_DECLARE(q_feralux_range);  // rA5..rA6 x distance
 VZ_DECLARE(q_mercy_given);
 VZ_DECLARE(q_feralux);
 VZ_DECLARE(q_pit);

@@ -3,6 +3,7 @@
 // morphs) test their own bare sequences and conditions, then hand over through a gate, scan a
 // list of their own, or end the switch process. The bosses' presses are in
 // custom_handlers_bosses.cpp.
+#include "content/move_content.h"
 #include "game/fighters/control.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/fighter_state.h"
@@ -14,10 +15,9 @@
 #include "game/kernel/switches.h"
 #include "game/specials/conditions.h"
 #include "game/specials/move_lists.h"
-#include "game/specials/rockets.h"
 #include "game/specials/moves.h"
+#include "game/specials/rockets.h"
 #include "host/machine/regs.h"
-#include "content/move_content.h"
 
 namespace vz {
 
@@ -29,16 +29,19 @@ template <size_t N>
 constexpr int seq(const char (&name)[N]) {
   return mcc::bare_index(name);
 }
-constexpr int kSeqDLL32 = seq("seq_d_l_l_32"), kSeqRD24 = seq("seq_r_d_24"), kSeqRLL40 = seq("seq_r_l_l_40"),
-              kSeqDR18 = seq("seq_d_r_18"), kSeqRR24 = seq("seq_r_r_24"), kSeqDR24 = seq("seq_d_r_24"),
-              kSeqLL24 = seq("seq_l_l_24"), kSeqDU32 = seq("seq_d_u_32"), kSeqUDD24 = seq("seq_u_d_d_24"),
-              kSeqUD16 = seq("seq_u_d_16"), kSeqRLL32 = seq("seq_r_l_l_32"), kSeqRD16 = seq("seq_r_d_16"),
-              kSeqLD16 = seq("seq_l_d_16"), kSeqLLL34 = seq("seq_l_l_l_34"), kSeqLDR24 = seq("seq_l_d_r_24"),
-              kSeqLDL56 = seq("seq_l_d_l_56"), kSeqRL24 = seq("seq_r_l_24"), kSeqRL40 = seq("seq_r_l_40");
+constexpr int kSeqDLL32 = seq("seq_d_l_l_32"), kSeqRD24 = seq("seq_r_d_24"),
+              kSeqRLL40 = seq("seq_r_l_l_40"), kSeqDR18 = seq("seq_d_r_18"),
+              kSeqRR24 = seq("seq_r_r_24"), kSeqDR24 = seq("seq_d_r_24"),
+              kSeqLL24 = seq("seq_l_l_24"), kSeqDU32 = seq("seq_d_u_32"),
+              kSeqUDD24 = seq("seq_u_d_d_24"), kSeqUD16 = seq("seq_u_d_16"),
+              kSeqRLL32 = seq("seq_r_l_l_32"), kSeqRD16 = seq("seq_r_d_16"),
+              kSeqLD16 = seq("seq_l_d_16"), kSeqLLL34 = seq("seq_l_l_l_34"),
+              kSeqLDR24 = seq("seq_l_d_r_24"), kSeqLDL56 = seq("seq_l_d_l_56"),
+              kSeqRL24 = seq("seq_r_l_24"), kSeqRL40 = seq("seq_r_l_40");
 static_assert(kSeqDLL32 >= 0 && kSeqRD24 >= 0 && kSeqRLL40 >= 0 && kSeqDR18 >= 0 && kSeqRR24 >= 0 &&
               kSeqDR24 >= 0 && kSeqLL24 >= 0 && kSeqDU32 >= 0 && kSeqUDD24 >= 0 && kSeqUD16 >= 0 &&
-              kSeqRLL32 >= 0 && kSeqRD16 >= 0 && kSeqLD16 >= 0 && kSeqLLL34 >= 0 && kSeqLDR24 >= 0 &&
-              kSeqLDL56 >= 0 && kSeqRL24 >= 0 && kSeqRL40 >= 0);
+              kSeqRLL32 >= 0 && kSeqRD16 >= 0 && kSeqLD16 >= 0 && kSeqLLL34 >= 0 &&
+              kSeqLDR24 >= 0 && kSeqLDL56 >= 0 && kSeqRL24 >= 0 && kSeqRL40 >= 0);
 
 constexpr u32 kTypeStanding = 0, kTypeAnyHeight = 1, kTypeGrimtide = 2;
 
@@ -69,8 +72,9 @@ void air_throw_in_reach() {
   const i16 his_action = static_cast<i16>(rA1);
   get_his_strength();
   const bool spent = rZ;
-  rC = height >= kAirThrowHeight && dx <= Reach && dy <= Reach && his_height >= kAirThrowHisHeight && !boss &&
-       his_action != kActionAirThrown && !(obj(his_object()).oflags & kHeldFlag) && !spent;
+  rC = height >= kAirThrowHeight && dx <= Reach && dy <= Reach &&
+       his_height >= kAirThrowHisHeight && !boss && his_action != kActionAirThrown &&
+       !(obj(his_object()).oflags & kHeldFlag) && !spent;
 }
 
 // Scans fighter `ch`'s own list for the switch of this process (rA0), or ends.
@@ -80,9 +84,15 @@ Flow own_list(u32 ch, u32 code, bool release) {
   return Flow::to(a_scan_move_rows.address(), "own list");
 }
 
-bool stick_down() { return as_fighter([] { call(a_is_stick_down); }); }
-bool stick_away() { return as_fighter([] { is_stick_away(); }); }
-bool block_held() { return as_fighter([] { call(a_check_block_bit); }); }
+bool stick_down() {
+  return as_fighter([] { call(a_is_stick_down); });
+}
+bool stick_away() {
+  return as_fighter([] { is_stick_away(); });
+}
+bool block_held() {
+  return as_fighter([] { call(a_check_block_bit); });
+}
 
 // Processes of this side with id `p1` / `p2`.
 u32 count_of(u32 p1, u32 p2) {
@@ -93,8 +103,8 @@ u32 count_of(u32 p1, u32 p2) {
 }
 
 // Fighter 7's rockets, by side: the ids the rockets themselves take.
-constexpr u32 kRocketP1 = rocket_id(true), kRocketP2 = rocket_id(false), kHomingP1 = homing_id(true),
-              kHomingP2 = homing_id(false);
+constexpr u32 kRocketP1 = rocket_id(true), kRocketP2 = rocket_id(false),
+              kHomingP1 = homing_id(true), kHomingP2 = homing_id(false);
 constexpr u32 kMostHoming = 2;
 // The plain projectile of this side.
 constexpr u32 kZapP1 = 0x700, kZapP2 = 0x800;
@@ -216,9 +226,12 @@ VZ_ROUTINE(f8_twin_kick) {
   VZ_BEGIN(f8_twin_kick);
   if (!holds_exactly({kLowKick, kHighKick})) VZ_SUCIDE;
   if (opponent_hits() >= 2 || opponent_action() == kActionNoTwinKick) VZ_SUCIDE;
-  if (bare_matches(kSeqRR24, {kLowKick, kHighKick})) rA7 = a_do_zap_15;
-  else if (bare_matches(kSeqLL24, {kLowKick, kHighKick})) rA7 = a_do_zap_16;
-  else VZ_SUCIDE;
+  if (bare_matches(kSeqRR24, {kLowKick, kHighKick}))
+    rA7 = a_do_zap_15;
+  else if (bare_matches(kSeqLL24, {kLowKick, kHighKick}))
+    rA7 = a_do_zap_16;
+  else
+    VZ_SUCIDE;
   rA6 = kTypeStanding;
   return launch_after_hold(l_lk, kTwinKickTicks);
 }
@@ -348,7 +361,8 @@ VZ_ROUTINE(f1_low_punch) {
 // list.
 VZ_ROUTINE(f4_low_punch) {
   VZ_BEGIN(f4_low_punch);
-  if (stick_away() && holds_exactly({kBlock, kLowPunch, kLowKick})) return start_move(a_do_body_propell_16, kTypeStanding);
+  if (stick_away() && holds_exactly({kBlock, kLowPunch, kLowKick}))
+    return start_move(a_do_body_propell_16, kTypeStanding);
   return own_list(4, kLowPunch, false);
 }
 
@@ -398,7 +412,9 @@ VZ_ROUTINE(f8_low_punch) {
     const u32 control = pdata<SwitchData>(rA13).pcontrol;
     if (!control || proc(control).pwake != air_grab_sleep.address()) VZ_SUCIDE;
   }
-  if (fighter_y_dist() > static_cast<u32>(kAirGrabReachY) || fighter_x_dist() > static_cast<u32>(kAirGrabReachX)) VZ_SUCIDE;
+  if (fighter_y_dist() > static_cast<u32>(kAirGrabReachY) ||
+      fighter_x_dist() > static_cast<u32>(kAirGrabReachX))
+    VZ_SUCIDE;
   if (as_fighter([] {
         get_my_strength();
         rC = rZ;
@@ -437,7 +453,8 @@ VZ_ROUTINE(f9_high_kick) {
 }
 VZ_ROUTINE(f33_high_kick) {
   VZ_BEGIN(f33_high_kick);
-  if (!bare_matches(kSeqDU32, {kHighKick}) || fighter_height() < kFlipKickHeight) return own_list(33, kHighKick, false);
+  if (!bare_matches(kSeqDU32, {kHighKick}) || fighter_height() < kFlipKickHeight)
+    return own_list(33, kHighKick, false);
   return start_move(a_do_body_propell_7, kTypeAnyHeight);
 }
 

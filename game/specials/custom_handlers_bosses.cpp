@@ -2,6 +2,7 @@
 // cool-down), then his throw when the opponent is in reach, then a plain strike: with the stick
 // down the uppercut, against a grounded opponent close by the elbow, else his punch or kick.
 // Everything starts through the standing gate.
+#include "content/move_content.h"
 #include "game/fighters/close_strikes.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/fighter_state.h"
@@ -12,7 +13,6 @@
 #include "game/specials/move_lists.h"
 #include "game/specials/moves.h"
 #include "host/machine/regs.h"
-#include "content/move_content.h"
 
 namespace vz {
 
@@ -54,6 +54,7 @@ struct BossPress {
 };
 constexpr Special kNoSpecial{nullptr, nullptr, Gate::kNone};
 
+// clang-format off
 const BossPress kBossPresses[] = {
     {24, kHighPunch, {{"drelmo_zap_seq", &a_drelmo_joy_zap, Gate::kZap120}, kNoSpecial, kNoSpecial}, &a_drelmo_slam, nullptr, true, &a_drelmo_punch},
     {24, kLowPunch, {{"drelmo_grab_seq", &a_drelmo_joy_grab_punch, Gate::kNone}, kNoSpecial, kNoSpecial}, &a_drelmo_slam, nullptr, true, &a_drelmo_punch},
@@ -74,6 +75,7 @@ const BossPress kBossPresses[] = {
     {32, kHighKick, {{"vorth_charge_seq", &a_do_body_propell_32, Gate::kNone}, kNoSpecial, kNoSpecial}, &a_vorth_slam, nullptr, false, &a_do_stationary_32},
     {32, kLowKick, {{"vorth_spin_seq", &a_do_zv_spin, Gate::kNone}, kNoSpecial, kNoSpecial}, &a_vorth_slam, nullptr, false, &a_do_stationary_34},
 };
+// clang-format on
 
 constexpr u32 kZapTicks = 120, kTeleportTicks = 120, kWarpTicks = 80, kTauntTicks = 60;
 constexpr u32 kElbowReach = 74;
@@ -83,7 +85,8 @@ bool gate_passes(Gate g) {
     case Gate::kNone: return true;
     case Gate::kNotFlashed: return !fighter_grisked();
     case Gate::kZap120: return !fighter_grisked() && ticks_since(l_zap) >= kZapTicks;
-    case Gate::kTeleport120: return !fighter_grisked() && ticks_since(l_grisk_tele) >= kTeleportTicks;
+    case Gate::kTeleport120:
+      return !fighter_grisked() && ticks_since(l_grisk_tele) >= kTeleportTicks;
     case Gate::kWarp80: return !fighter_grisked() && ticks_since(l_warp) >= kWarpTicks;
     case Gate::kTaunt60: return ticks_since(l_vetra_taunt) >= kTauntTicks;
   }
@@ -95,20 +98,22 @@ Flow boss_press(const BossPress& b) {
   for (const Special& s : b.specials) {
     if (!s.seq) break;
     const bool stick = b.code >= kUp;
-    if (!bare_matches(mcb::bare_index(s.seq), {stick ? static_cast<u32>(kBlock) : b.code})) continue;
+    if (!bare_matches(mcb::bare_index(s.seq), {stick ? static_cast<u32>(kBlock) : b.code}))
+      continue;
     if (gate_passes(s.gate)) return start_move(*s.action, 0);
   }
   if (b.toss && as_fighter([] { call(a_q_boss_toss); })) return start_move(*b.toss, 0);
   if (b.down && as_fighter([] { call(a_is_stick_down); })) return start_move(*b.down, 0);
-  if (b.elbow && !opponent_airborne() && fighter_x_dist() <= kElbowReach) return start_move(a_do_elbow, 0);
+  if (b.elbow && !opponent_airborne() && fighter_x_dist() <= kElbowReach)
+    return start_move(a_do_elbow, 0);
   if (b.plain) return start_move(*b.plain, 0);
   return sucide();
 }
 }  // namespace
 
-#define VZ_BOSS_PRESS(name, index)        \
-  VZ_ROUTINE(name) {                      \
-    VZ_BEGIN(name);                       \
+#define VZ_BOSS_PRESS(name, index)          \
+  VZ_ROUTINE(name) {                        \
+    VZ_BEGIN(name);                         \
     return boss_press(kBossPresses[index]); \
   }
 VZ_BOSS_PRESS(drelmo_high_punch, 0)
@@ -133,10 +138,11 @@ VZ_BOSS_PRESS(vorth_low_kick, 17)
 
 namespace {
 const CodePoint* const kBossRoutines[] = {
-    &a_drelmo_high_punch, &a_drelmo_low_punch, &a_drelmo_high_kick, &a_drelmo_low_kick, &a_drelmo_up,
-    &a_vetra_high_punch,  &a_vetra_low_punch,  &a_vetra_high_kick,  &a_vetra_low_kick,  &a_wepuru_high_punch,
-    &a_wepuru_low_punch,  &a_wepuru_high_kick, &a_wepuru_low_kick,  &a_wepuru_up,       &a_vorth_high_punch,
-    &a_vorth_low_punch,   &a_vorth_high_kick,  &a_vorth_low_kick,
+    &a_drelmo_high_punch, &a_drelmo_low_punch,  &a_drelmo_high_kick, &a_drelmo_low_kick,
+    &a_drelmo_up,         &a_vetra_high_punch,  &a_vetra_low_punch,  &a_vetra_high_kick,
+    &a_vetra_low_kick,    &a_wepuru_high_punch, &a_wepuru_low_punch, &a_wepuru_high_kick,
+    &a_wepuru_low_kick,   &a_wepuru_up,         &a_vorth_high_punch, &a_vorth_low_punch,
+    &a_vorth_high_kick,   &a_vorth_low_kick,
 };
 static_assert(std::size(kBossRoutines) == std::size(kBossPresses));
 }  // namespace
@@ -144,7 +150,8 @@ static_assert(std::size(kBossRoutines) == std::size(kBossPresses));
 u32 boss_handler(u32 ch, u32 code, bool release) {
   if (release) return 0;
   for (size_t i = 0; i < std::size(kBossPresses); ++i)
-    if (kBossPresses[i].ch == ch && kBossPresses[i].code == code) return kBossRoutines[i]->address();
+    if (kBossPresses[i].ch == ch && kBossPresses[i].code == code)
+      return kBossRoutines[i]->address();
   return 0;
 }
 

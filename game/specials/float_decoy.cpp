@@ -32,22 +32,22 @@
 
 namespace vz {
 
-
 namespace {
 
 constexpr i32 kPx = 0x10000;
 // The float: pose p shows second-table animation p + 2.
 constexpr u32 kFloatAni = 2, kFloatResumeWord = 6;
-constexpr i32 kFloatRise = -0x6000, kFloatSettle = 0x5000, kFloatUp = -0xC000, kFloatUpHigh = 0x2000,
-              kFloatHold = 0x3000, kFloatFall = 0xA000;
-constexpr i32 kFloatPush = kPx / 2, kFloatMostX = 8 * kPx, kFloatFast = 6 * kPx, kFloatMostY = 3 * kPx;
+constexpr i32 kFloatRise = -0x6000, kFloatSettle = 0x5000, kFloatUp = -0xC000,
+              kFloatUpHigh = 0x2000, kFloatHold = 0x3000, kFloatFall = 0xA000;
+constexpr i32 kFloatPush = kPx / 2, kFloatMostX = 8 * kPx, kFloatFast = 6 * kPx,
+              kFloatMostY = 3 * kPx;
 constexpr u32 kFloatFallRate = 4;
 // The decoy: Halvor's jump back (first table 27 from its second word), his landing frame (26).
 constexpr u32 kDecoyJumpAni = 27, kDecoyLandAni = 26, kDecoyFx = 3, kDecoyRate = 3;
 constexpr i32 kDecoyJumpAway = 6 * kPx, kDecoyJumpRise = -6 * kPx, kDecoyJumpGravity = kPx / 2;
 constexpr i16 kLandedAction = 0x304;
-constexpr u32 kDecoySlideTicks = 10, kDecoyStandHuman = 42, kDecoyStandComputer = 32, kDecoyShivers = 6,
-              kDecoyShiverTicks = 3, kDecoyGoneTicks = 12;
+constexpr u32 kDecoySlideTicks = 10, kDecoyStandHuman = 42, kDecoyStandComputer = 32,
+              kDecoyShivers = 6, kDecoyShiverTicks = 3, kDecoyGoneTicks = 12;
 constexpr i32 kDecoySlide = 4, kDecoyShiver = 3;
 
 FighterData& me_f() { return fighter(rA13); }
@@ -106,7 +106,8 @@ void float_steer() {
   } else {
     limit_y = false;  // in the band the speed is left as it is
   }
-  if (limit_y) o.oyvel = o.oyvel > kFloatMostY ? kFloatMostY : o.oyvel < -kFloatMostY ? -kFloatMostY : o.oyvel;
+  if (limit_y)
+    o.oyvel = o.oyvel > kFloatMostY ? kFloatMostY : o.oyvel < -kFloatMostY ? -kFloatMostY : o.oyvel;
 }
 
 // The copy's picture box shrunk by 3/8 of its size on each side against his whole box.
@@ -128,8 +129,8 @@ bool decoy_touches() {
   leftmost_mpart();
   rightmost_mpart();
   rA8 = copy;
-  const i32 his_top = static_cast<i32>(rA0), his_bottom = static_cast<i32>(rA1), his_left = static_cast<i32>(rA2),
-            his_right = static_cast<i32>(rA3);
+  const i32 his_top = static_cast<i32>(rA0), his_bottom = static_cast<i32>(rA1),
+            his_left = static_cast<i32>(rA2), his_right = static_cast<i32>(rA3);
   return !(his_bottom < top || his_top > bottom || his_right < left || his_left > right);
 }
 
@@ -308,7 +309,8 @@ VZ_ROUTINE(decoy_proc) {
     VZ_SLEEP(1);
   }
   if (pk_he_boss()) VZ_JUMP(a_decoy_dissolve);
-  rA10 = his_process() && (fighter(his_process()).pflags & kFlagHuman) ? kDecoyStandHuman : kDecoyStandComputer;
+  rA10 = his_process() && (fighter(his_process()).pflags & kFlagHuman) ? kDecoyStandHuman
+                                                                       : kDecoyStandComputer;
   for (; rA10; --rA10) {
     VZ_JSRP(a_decoy_touch_tick);
   }

@@ -9,7 +9,8 @@ namespace vz {
 constexpr i16 kFloatAction = 0x203, kDecoyAction = 0x202;
 // The float rises to this height over the floor, settles under the ceiling of its band, and
 // holds between the band's edges (in the band the vertical speed is left alone).
-constexpr i32 kFloatHeight = 192, kFloatCeilingBand = 224, kFloatBandLow = 213, kFloatBandHigh = 216;
+constexpr i32 kFloatHeight = 192, kFloatCeilingBand = 224, kFloatBandLow = 213,
+              kFloatBandHigh = 216;
 // The decoy process, by Halvor's side (player 1 high half); no copy with less room than this.
 constexpr u32 kDecoyIds = 0x02040205;
 constexpr u16 kDecoyIdP1 = 0x204, kDecoyIdP2 = 0x205;

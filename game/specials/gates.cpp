@@ -2,10 +2,10 @@
 // move calls first.
 #include "game/fighters/buttons.h"
 #include "game/fighters/control.h"
+#include "game/flow/game_flow.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/fighter_state.h"
-#include "game/flow/game_flow.h"
 #include "game/kernel/motion.h"
 #include "game/kernel/objutil.h"
 #include "game/kernel/options.h"
@@ -97,17 +97,18 @@ VZ_ROUTINE(gate_any_height) {
   return hand_over();
 }
 
-const GameArray<u32, kGateTypes> move_gate_table{"move_gate_table", [](u32 a) {
-  const CodePoint* gates[kGateTypes] = {&a_gate_standing, &a_gate_any_height, &a_gate_finish,
-                                        &a_gate_finish_mild, &a_gate_finish, &a_gate_finish_close,
-                                        &a_gate_finish_mild, &a_gate_finish_mild};
-  for (u32 i = 0; i < kGateTypes; ++i) wr32(a + 4 * i, gates[i]->address());
-}};
+const GameArray<u32, kGateTypes> move_gate_table{
+    "move_gate_table", [](u32 a) {
+      const CodePoint* gates[kGateTypes] = {
+          &a_gate_standing, &a_gate_any_height,   &a_gate_finish,      &a_gate_finish_mild,
+          &a_gate_finish,   &a_gate_finish_close, &a_gate_finish_mild, &a_gate_finish_mild};
+      for (u32 i = 0; i < kGateTypes; ++i) wr32(a + 4 * i, gates[i]->address());
+    }};
 
 Flow gate_of_type(u32 type) {
   if (type >= kGateTypes)
-    report_lockup_code(kLockBadMoveType, "action type " + std::to_string(type) + " of the move at " +
-                                             code_name(rA7));
+    report_lockup_code(kLockBadMoveType,
+                       "action type " + std::to_string(type) + " of the move at " + code_name(rA7));
   return Flow::to(move_gate_table.get(type), "gate");
 }
 

@@ -6,8 +6,8 @@
 #include "game/data/vars.h"
 #include "game/fighters/anitabs.h"
 #include "game/fighters/characters.h"
-#include "game/kernel/char_lookup.h"
 #include "game/kernel/anim.h"
+#include "game/kernel/char_lookup.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/fx_table.h"
@@ -37,7 +37,6 @@ constexpr i32 kEgoSpeed = 0xD0000, kGhostSpeed = 0xA0000;
 constexpr u32 kFxEgoGone = 62;
 constexpr i32 kGhostBehind = -128;
 
-
 void ghost_list(u32 o) {
   if (!o) return;
   const u32 s0 = rA0;
@@ -46,14 +45,16 @@ void ghost_list(u32 o) {
   rA0 = s0;
 }
 
-constexpr i16 kGhostY[roster::kFighters] = {8, 8, 16, 8, 4, 8, 8, 12, 12, 4, 8, 16, 0, 4, 12, 0, 0, 0, 0,
-                             0, 0, 0, 0, 0, 8, 24, 0, 0, 8, 8, 8, 8, 24, 8, 8, 8, 8};
+constexpr i16 kGhostY[roster::kFighters] = {8, 8,  16, 8, 4, 8, 8,  12, 12, 4, 8, 16, 0,
+                                            4, 12, 0,  0, 0, 0, 0,  0,  0,  0, 0, 8,  24,
+                                            0, 0,  8,  8, 8, 8, 24, 8,  8,  8, 8};
 
 }  // namespace
 
 const GameArray<i16, 37> ghost_y_offsets{"ghost_y_offsets", [](u32 a) {
-  for (u32 c = 0; c < 37; ++c) wr16(a + 2 * c, static_cast<u16>(kGhostY[c]));
-}};
+                                           for (u32 c = 0; c < 37; ++c)
+                                             wr16(a + 2 * c, static_cast<u16>(kGhostY[c]));
+                                         }};
 
 void center_on_poor_shmuck() {
   const u32 victim = anim_fields(rA13).popp_obj;

@@ -34,12 +34,12 @@
 
 namespace vz {
 
-
 // Rising from the lowest difficulty's one roar in ten to nine in ten at the highest.
-const GameArray<i16, 10> diff_psycho_chances{"diff_psycho_chances", [](u32 a) {
-  constexpr i16 kChances[10] = {100, 150, 200, 300, 400, 500, 600, 700, 800, 900};
-  for (u32 i = 0; i < 10; ++i) wr16(a + 2 * i, static_cast<u16>(kChances[i]));
-}};
+const GameArray<i16, 10> diff_psycho_chances{
+    "diff_psycho_chances", [](u32 a) {
+      constexpr i16 kChances[10] = {100, 150, 200, 300, 400, 500, 600, 700, 800, 900};
+      for (u32 i = 0; i < 10; ++i) wr16(a + 2 * i, static_cast<u16>(kChances[i]));
+    }};
 
 bool homing_velocity(i32 dx, i32 dy, i32& xvel, i32& yvel) {
   const u32 s7 = rA7, s14 = rA14;
@@ -148,19 +148,20 @@ void kill_shakes() {
 }
 
 // Per-move cells of the fighter's process (packed fields: copied, never bound by reference).
-u32 cell_flag() { return leaper().pshake_obj; }             // move cell 1
+u32 cell_flag() { return leaper().pshake_obj; }  // move cell 1
 void set_cell_flag(u32 v) { leaper().pshake_obj = v; }
-u16 cell_count() { return leaper().pstrike_time; }          // move cell 2
+u16 cell_count() { return leaper().pstrike_time; }  // move cell 2
 void set_cell_count(u16 v) { leaper().pstrike_time = v; }
-u32 cell_speed() { return leaper().pbutton_entry; }         // move cell 3
+u32 cell_speed() { return leaper().pbutton_entry; }  // move cell 3
 void set_cell_speed(u32 v) { leaper().pbutton_entry = v; }
-u32 cell_variant() { return leaper().pweapon; }             // move cell 7
+u32 cell_variant() { return leaper().pweapon; }  // move cell 7
 void set_cell_variant(u32 v) { leaper().pweapon = v; }
-u32 cell_kept() { return leaper().pcell8; }                 // move cell 8: a kept x, a tick count
+u32 cell_kept() { return leaper().pcell8; }  // move cell 8: a kept x, a tick count
 void set_cell_kept(u32 v) { leaper().pcell8 = v; }
 
 constexpr i16 kDiveAction = 0x21B, kDiveRecover = 0x630;
-constexpr i16 kRisingGrabAction = 0x204, kRisingGrabDone = 0x611, kRisingCarry = 0x20D, kRisingThrown = 0x61A;
+constexpr i16 kRisingGrabAction = 0x204, kRisingGrabDone = 0x611, kRisingCarry = 0x20D,
+              kRisingThrown = 0x61A;
 constexpr i16 kBikeAction = 0x20D, kBikeBlocked = 0x61D;
 constexpr i16 kTackleAction = 0x211;
 constexpr i16 kStompAction = 0x220;
@@ -174,7 +175,8 @@ constexpr i16 kHomingAction = 0x209;
 constexpr i16 kDucking = 0x302, kBeingThrown = 0x701;
 // His knock-down and stagger (falls.h) are the victims' frames here; the jump's (control.h) and
 // the air strikes' (air_attacks.h) the leaper's.
-constexpr u32 kAniVictimDown = kAniKnockdown, kAniVictimHit = kAniStagger, kAniTackled = 66, kAniStomp = 18;
+constexpr u32 kAniVictimDown = kAniKnockdown, kAniVictimHit = kAniStagger, kAniTackled = 66,
+              kAniStomp = 18;
 constexpr u32 kHomeReach = 69, kHomeCloseTicks = 6;
 
 }  // namespace
@@ -251,7 +253,9 @@ VZ_ROUTINE(zorrin_dive_body) {
   carry_take(rA7);
   {
     const u32 him = his_object();
-    const u32 frame = him ? static_cast<u16>(dive_victim_frames.get(static_cast<u16>(obj(him).ochar) % kCharacters)) : 0;
+    const u32 frame = him ? static_cast<u16>(dive_victim_frames.get(
+                                static_cast<u16>(obj(him).ochar) % kCharacters))
+                          : 0;
     pose_him_from(kAniVictimDown, 1, frame);
   }
   carry_place_for(dive_carry_offsets);
@@ -269,7 +273,8 @@ VZ_ROUTINE(zorrin_dive_body) {
   VZ_WAKE(zorrin_dragging);
   {
     const u32 him = his_object();
-    const bool moving = p1_xvel.get() && p2_xvel.get() && leaper_obj().oxvel && him && obj(him).oxvel;
+    const bool moving =
+        p1_xvel.get() && p2_xvel.get() && leaper_obj().oxvel && him && obj(him).oxvel;
     if (--rA10 && moving) {
       sans_repell_3();
       VZ_SLEEP_TO(1, zorrin_dragging);
@@ -631,7 +636,8 @@ VZ_ROUTINE(do_wep_stomp) {
   rA0 = l_warp.addr();
   update_tsl();
   pk_act(kStompAction);
-  set_cell_kept(his_object() ? static_cast<u32>(obj_x(obj(his_object()))) : static_cast<u32>(obj_x(leaper_obj())));
+  set_cell_kept(his_object() ? static_cast<u32>(obj_x(obj(his_object())))
+                             : static_cast<u32>(obj_x(leaper_obj())));
   ochar_sound_of(8);
   ochar_sound_of(1);
   pk_ani(kAniStomp);
@@ -696,8 +702,8 @@ VZ_ROUTINE(vorth_pycho_hit) {
     rA9 = s9;
   }
   carry_park(kStompAction);
-  leap_flight(static_cast<i32>(kFlightKeep), static_cast<i32>(kFlightKeep), static_cast<i32>(kFlightKeep),
-              kAniRateHold);
+  leap_flight(static_cast<i32>(kFlightKeep), static_cast<i32>(kFlightKeep),
+              static_cast<i32>(kFlightKeep), kAniRateHold);
   rA6 = a_wep_glue_tick.address();
   VZ_JSRP(a_flight_call);
   ochar_sound_of(7);
@@ -754,7 +760,8 @@ VZ_ROUTINE(irrath_pounce) {
   ochar_sound_of(0);
   pk_ani2(0);
   do_next_a9_frame();
-  set_cell_kept(his_object() ? static_cast<u32>(obj_x(obj(his_object()))) : static_cast<u32>(obj_x(leaper_obj())));
+  set_cell_kept(his_object() ? static_cast<u32>(obj_x(obj(his_object())))
+                             : static_cast<u32>(obj_x(leaper_obj())));
   leaper_obj().oyvel = -8 * kPx;
   leaper_obj().ograv = -kPx;
   do {

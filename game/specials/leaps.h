@@ -11,20 +11,20 @@
 namespace vz {
 
 // The rows' moves.
-VZ_DECLARE(quilla_rising_grab);   // row 1
-VZ_DECLARE(vey_dive_attack);      // row 7
-VZ_DECLARE(air_homing);           // row 9
-VZ_DECLARE(rising_fly_attack);    // row 12
-VZ_DECLARE(bike_kick);            // row 13
-VZ_DECLARE(aimed_fly_attack);     // row 14
-VZ_DECLARE(irrath_pounce);        // row 15
-VZ_DECLARE(dunvar_tackle);        // row 17
-VZ_DECLARE(quake_stomp);          // row 20
-VZ_DECLARE(do_zorrin_dive);       // row 29
-VZ_DECLARE(do_wep_stomp);         // row 31
-VZ_DECLARE(zavo_trail_rise);      // row 35
-VZ_DECLARE(bike_kick_long);       // row 39
-VZ_DECLARE(do_zorrin_dive_2);     // row 42
+VZ_DECLARE(quilla_rising_grab);  // row 1
+VZ_DECLARE(vey_dive_attack);     // row 7
+VZ_DECLARE(air_homing);          // row 9
+VZ_DECLARE(rising_fly_attack);   // row 12
+VZ_DECLARE(bike_kick);           // row 13
+VZ_DECLARE(aimed_fly_attack);    // row 14
+VZ_DECLARE(irrath_pounce);       // row 15
+VZ_DECLARE(dunvar_tackle);       // row 17
+VZ_DECLARE(quake_stomp);         // row 20
+VZ_DECLARE(do_zorrin_dive);      // row 29
+VZ_DECLARE(do_wep_stomp);        // row 31
+VZ_DECLARE(zavo_trail_rise);     // row 35
+VZ_DECLARE(bike_kick_long);      // row 39
+VZ_DECLARE(do_zorrin_dive_2);    // row 42
 
 // The homing waits each tick at air_grab_sleep (move_lists.h: the air throw starts only while
 // the fighter sleeps there); the dive drags at zorrin_dragging (special_reactions.h: its victim

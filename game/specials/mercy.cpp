@@ -2,11 +2,11 @@
 // the loser stands dizzy; the round then takes the game flow's mercy path, and Feralux finishes
 // become possible for the rest of the match.
 #include "game/fighters/control.h"
-#include "game/kernel/fighter_state.h"
 #include "game/flow/game_flow.h"
+#include "game/flow/round.h"
+#include "game/kernel/fighter_state.h"
 #include "game/kernel/objutil.h"
 #include "game/kernel/proc.h"
-#include "game/flow/round.h"
 #include "game/kernel/round_services.h"
 #include "game/specials/conditions.h"
 #include "game/specials/moves.h"

@@ -3,15 +3,16 @@
 // fighter.
 #include "game/specials/morph.h"
 
+#include "content/stationary_content.h"
 #include "game/data/vars.h"
 #include "game/fighters/characters.h"
 #include "game/fighters/control.h"
 #include "game/fighters/fade.h"
+#include "game/flow/game_flow.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/char_lookup.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/fx_table.h"
-#include "game/flow/game_flow.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/objutil.h"
 #include "game/kernel/palcycle.h"
@@ -23,24 +24,24 @@
 #include "game/specials/moves.h"
 #include "host/machine/host.h"
 #include "host/machine/regs.h"
-#include "content/stationary_content.h"
 
 namespace vz {
 
-const GameArray<i16, kRarazeradLooks> rarazerad_ids{"rarazerad_ids", [](u32 a) {
-                                                      for (u32 k = 0; k < kRarazeradLooks; ++k)
-                                                        wr16(a + 2 * k, static_cast<u16>(::content::stationary::kRarazeradIds[k]));
-                                                    }};
+const GameArray<i16, kRarazeradLooks> rarazerad_ids{
+    "rarazerad_ids", [](u32 a) {
+      for (u32 k = 0; k < kRarazeradLooks; ++k)
+        wr16(a + 2 * k, static_cast<u16>(::content::stationary::kRarazeradIds[k]));
+    }};
 
-const GameArray<u32, kCharacters> begin_call_table{"begin_call_table", [](u32 a) {
-                                                     for (u32 ch = 0; ch < kCharacters; ++ch) wr32(a + 4 * ch, 0);
-                                                     wr32(a + 4 * 12, a_begin_morph_flag);
-                                                     wr32(a + 4 * 14, a_begin_effect_31);
-                                                     for (u32 ch : {18u, 19u, 20u, 21u, 22u, 23u, 26u})
-                                                       wr32(a + 4 * ch, a_ninja_begin);
-                                                     wr32(a + 4 * 27, a_rarazerad_begin);
-                                                     wr32(a + 4 * 35, a_begin_effect_59);
-                                                   }};
+const GameArray<u32, kCharacters> begin_call_table{
+    "begin_call_table", [](u32 a) {
+      for (u32 ch = 0; ch < kCharacters; ++ch) wr32(a + 4 * ch, 0);
+      wr32(a + 4 * 12, a_begin_morph_flag);
+      wr32(a + 4 * 14, a_begin_effect_31);
+      for (u32 ch : {18u, 19u, 20u, 21u, 22u, 23u, 26u}) wr32(a + 4 * ch, a_ninja_begin);
+      wr32(a + 4 * 27, a_rarazerad_begin);
+      wr32(a + 4 * 35, a_begin_effect_59);
+    }};
 
 namespace {
 
@@ -54,7 +55,6 @@ constexpr u32 kMorphAction = 0x401, kMorphSound = 4, kMorphRate = 4;
 constexpr i16 kDrelmo = 24;
 // The held high punch and low punch, by player.
 constexpr u32 kP1Buttons = 0x10 | 0x10000, kP2Buttons = 0x1000 | 0x100000;
-
 
 // Starts the look-changing fade for the fighter of this process.
 void start_fade() {
@@ -219,7 +219,8 @@ VZ_ROUTINE(xerin_morph) {
     if (rA10 == 0) VZ_RETS;
     VZ_SLEEP(1);
   }
-  if (rA9 >= kCharacters || avail_morph_list.get(rA9) == 0 || morph_animations.get(rA9) == 0) VZ_RETS;
+  if (rA9 >= kCharacters || avail_morph_list.get(rA9) == 0 || morph_animations.get(rA9) == 0)
+    VZ_RETS;
   morph_in_progress.set(1);
   {
     const u32 s0 = rA0, s1 = rA1, s7 = rA7;

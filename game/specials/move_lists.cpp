@@ -2,6 +2,7 @@
 // share.
 #include "game/specials/move_lists.h"
 
+#include "content/move_content.h"
 #include "game/fighters/control.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/fighter_state.h"
@@ -11,7 +12,6 @@
 #include "game/kernel/switches.h"
 #include "host/machine/fatal.h"
 #include "host/machine/regs.h"
-#include "content/move_content.h"
 
 namespace vz {
 
@@ -22,20 +22,21 @@ constexpr u32 kBareCount = static_cast<u32>(std::size(mc::kBareSequences));
 
 // The bare sequences back to back. One the content refuses stops the program: nothing runs on
 // half-built sequences.
-const GameArray<u8, kBareCount * kBareSequenceSize> bare_sequences{"bare_sequences", [](u32 base) {
-  for (u32 i = 0; i < kBareCount; ++i) {
-    const mc::BareSequence& b = mc::kBareSequences[i];
-    mc::Laid laid;
-    if (std::string p = mc::lay_sequence(b.window, b.seq, laid); !p.empty())
-      fatal_stop("bare sequence '" + std::string(b.name) + "': " + p);
-    const u32 at = base + i * kBareSequenceSize;
-    wr16(at, laid.window);
-    for (u32 k = 0; k < kSequenceMax; ++k) {
-      wr16(at + 2 + 2 * k, static_cast<u16>(laid.a[k]));
-      wr16(at + 2 + 2 * kSequenceMax + 2 * k, static_cast<u16>(laid.b[k]));
-    }
-  }
-}};
+const GameArray<u8, kBareCount * kBareSequenceSize> bare_sequences{
+    "bare_sequences", [](u32 base) {
+      for (u32 i = 0; i < kBareCount; ++i) {
+        const mc::BareSequence& b = mc::kBareSequences[i];
+        mc::Laid laid;
+        if (std::string p = mc::lay_sequence(b.window, b.seq, laid); !p.empty())
+          fatal_stop("bare sequence '" + std::string(b.name) + "': " + p);
+        const u32 at = base + i * kBareSequenceSize;
+        wr16(at, laid.window);
+        for (u32 k = 0; k < kSequenceMax; ++k) {
+          wr16(at + 2 + 2 * k, static_cast<u16>(laid.a[k]));
+          wr16(at + 2 + 2 * kSequenceMax + 2 * k, static_cast<u16>(laid.b[k]));
+        }
+      }
+    }};
 
 u32 bare_sequence(int index) {
   if (index < 0 || static_cast<u32>(index) >= kBareCount) return 0;
@@ -49,7 +50,8 @@ u32 bare_sequence_named(std::string_view name) {
     std::string_view sw = r.sw;
     const bool release = sw.front() == '^';
     if (release) sw.remove_prefix(1);
-    const u32 list = move_list(static_cast<u32>(r.fighter), static_cast<u32>(mc::switch_code(sw)), release);
+    const u32 list =
+        move_list(static_cast<u32>(r.fighter), static_cast<u32>(mc::switch_code(sw)), release);
     return list ? list + static_cast<u32>(r.row) * kRowSize + kRowWindow : 0;
   }
   return 0;
@@ -121,8 +123,12 @@ i16 opponent_action() {
   });
   return static_cast<i16>(rC);
 }
-bool opponent_is_boss() { return as_fighter([] { call(a_q_is_he_a_boss); }); }
-bool opponent_airborne() { return as_fighter([] { is_he_airborn(); }); }
+bool opponent_is_boss() {
+  return as_fighter([] { call(a_q_is_he_a_boss); });
+}
+bool opponent_airborne() {
+  return as_fighter([] { is_he_airborn(); });
+}
 u32 opponent_hits() {
   const u32 him = pdata<SwitchData>(rA13).popp_proc;
   return him ? fighter(him).phitcnt : 0;

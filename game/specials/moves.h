@@ -84,7 +84,7 @@ void q_no_zap_proc();
 // ---- special set-up (as the fighter's process) ----
 
 VZ_DECLARE(init_special);
-VZ_DECLARE(init_special_act);   // rA1 low half = the action word
+VZ_DECLARE(init_special_act);  // rA1 low half = the action word
 VZ_DECLARE(air_init_special);
 
 // ---- launch stubs ----

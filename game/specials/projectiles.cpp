@@ -24,10 +24,10 @@
 
 namespace vz {
 
-
 namespace {
 
 // Each row's move by name, called after its fighter and what it throws.
+// clang-format off
 constexpr const char* kZapRowNames[kZapRows] = {
     "do_tavro_zap",   "do_quilla_zap", "do_morv_zap1", "do_morv_zap2", "do_ashtel_zap", "do_halvor_ice",
     "do_halvor_ice_far", "do_halvor_ice_near", "do_halvor_beam", "do_robo_rocket", "do_robo_homing", "do_belvane_net",
@@ -41,6 +41,7 @@ constexpr const char* kZapRowNames[kZapRows] = {
     "do_morv_old_zap", "do_oldzorr_zap", "do_vaelis_zap2", "do_robo_rockets2", "do_zorrin_zap_away", "do_morv_old_air_zap",
     "do_ot_zap", "do_dunvar_grenades_close", "do_dunvar_grenades_spread",
 };
+// clang-format on
 
 ProjData& me_proj() { return proj(rA13); }
 
@@ -57,7 +58,8 @@ i32 leading_edge() {
 // A picture that never became a projectile: its idle process and the record go.
 void discard_picture(u32 o) {
   const u32 keeper = static_cast<u32>(obj(o).ograv);
-  if (keeper && keeper != rA13 && is_active_process(keeper) && proc(keeper).pwake == a_multi_dummy_wake.address()) {
+  if (keeper && keeper != rA13 && is_active_process(keeper) &&
+      proc(keeper).pwake == a_multi_dummy_wake.address()) {
     const u32 s0 = rA0;
     rA0 = keeper;
     kill();
@@ -71,7 +73,9 @@ void discard_picture(u32 o) {
 bool reflected_by_him() {
   const u32 him = me_proj().popp_obj, hp = me_proj().popp_proc;
   if (!him) return false;
-  if (obj(him).ochar != kReflectingBoss && (!is_process(hp) || fighter(hp).paction != kActReflecting)) return false;
+  if (obj(him).ochar != kReflectingBoss &&
+      (!is_process(hp) || fighter(hp).paction != kActReflecting))
+    return false;
   rA0 = rA11;
   call(a_strike_check_a0_test);
   return rC == 1;
@@ -94,8 +98,8 @@ void projectile_kinds() {
 
 const char* zap_row_name(u32 row) { return row < kZapRows ? kZapRowNames[row] : ""; }
 
-const GameArray<u32, kZapRows> zap_table{"zap_table",
-                                         [](u32 a) { fill_routine_table(a, kZapRows, "zap_table", zap_row_name); }};
+const GameArray<u32, kZapRows> zap_table{
+    "zap_table", [](u32 a) { fill_routine_table(a, kZapRows, "zap_table", zap_row_name); }};
 
 VZ_ROUTINE(do_zap) {
   VZ_BEGIN(do_zap);

@@ -46,18 +46,18 @@ constexpr i32 kProjDepth = 0x51;
 struct ProjData : ProcData<ProjData, 64> {
   u32 pstrike_row;  // 32: the thrower's strike row the flight tests
   u8 pad36[4];
-  u32 popp_obj;     // 40
+  u32 popp_obj;  // 40
   u8 pad44[2];
-  u32 popp_proc;    // 46
-  u32 pslave;       // 50
-  u32 pscript;      // 54
-  i16 panirate;     // 58
-  i16 panicount;    // 60
-  i16 paction;      // 62: 0 while flying, 0x500 after its strike
-  i16 pground;      // 64
-  i16 pflags;       // 66
-  i16 pscratch;     // 68
-  u32 ptickrtn;     // 70: move cell 1: routine called every tick of flight (0: none)
+  u32 popp_proc;  // 46
+  u32 pslave;     // 50
+  u32 pscript;    // 54
+  i16 panirate;   // 58
+  i16 panicount;  // 60
+  i16 paction;    // 62: 0 while flying, 0x500 after its strike
+  i16 pground;    // 64
+  i16 pflags;     // 66
+  i16 pscratch;   // 68
+  u32 ptickrtn;   // 70: move cell 1: routine called every tick of flight (0: none)
 };
 #pragma pack(pop)
 VZ_PDATA_AT(ProjData, pstrike_row, 32);
@@ -80,24 +80,24 @@ const char* zap_row_name(u32 row);
 VZ_DECLARE(do_zap);
 
 // The projectile object and process (plain calls on the thrower's registers).
-void get_proj_obj_m();    // rA9 script -> rA10 new picture (0: the pool is empty), not listed
-void get_proj_obj_63();   // -> rA10 picture of animation 63, listed; rA11 its script; rA9 kept
-void create_proj_proc();  // rA7 start, rA10 picture -> rA0 the process (0: none was made)
-void set_proj_z();        // rA8: in front of both fighters
+void get_proj_obj_m();      // rA9 script -> rA10 new picture (0: the pool is empty), not listed
+void get_proj_obj_63();     // -> rA10 picture of animation 63, listed; rA11 its script; rA9 kept
+void create_proj_proc();    // rA7 start, rA10 picture -> rA0 the process (0: none was made)
+void set_proj_z();          // rA8: in front of both fighters
 void proj_onscreen_test();  // rA8 -> rC = 1 while on screen
 void proj_strike_check();   // rA0 strike number -> rC, rB2
 void proj_box_check();      // rA0 strike, rA1/rA2 box words -> rC, rB2
 void proj_reflect();        // the projectile turns on its thrower
 // Whether the opponent turns projectiles back and this one (strike rA11) would reach him.
 bool proj_would_reflect();
-void is_zare_protected();   // -> rC = 1 when the opponent is protected
+void is_zare_protected();     // -> rC = 1 when the opponent is protected
 void q_his_react_flag_set();  // -> rC = 1 when the opponent is taken over by a move
-void set_proj_strike();     // rA0 strike number: the first data word := its row; rA0 kept
-void p1p2_pid_stuff();      // rA0 two ids: the current process takes this player's
-void proj_struck();         // action word 0x500
-void zap_released();        // action word 0x604
-void match_him_adjust();    // rA0 dx, rA1 dy
-void match_him_keep_y();    // rA0 dx, rA1 dy, the picture's y kept
+void set_proj_strike();       // rA0 strike number: the first data word := its row; rA0 kept
+void p1p2_pid_stuff();        // rA0 two ids: the current process takes this player's
+void proj_struck();           // action word 0x500
+void zap_released();          // action word 0x604
+void match_him_adjust();      // rA0 dx, rA1 dy
+void match_him_keep_y();      // rA0 dx, rA1 dy, the picture's y kept
 // The picture onto his point keeping its own y and facing, then moved by rA0 dx, rA1 dy.
 void match_me_keep_y();
 // rA11 packed y:x offset: effect 16 at the picture moved by it (x mirrored with the picture).

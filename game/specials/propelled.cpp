@@ -18,11 +18,11 @@
 
 namespace vz {
 
-
 namespace {
 
 // Each row's move by name: rows with a routine of their own keep its name; the rest are called
 // by row number until they are built. Rows sharing a routine enter it through entries of their own.
+// clang-format off
 constexpr const char* kPropellRowNames[kPropellRows] = {
     "rolling_ball", "quilla_rising_grab", "trail_charge", "morv_dash", "frozen_decoy",
     "vaelis_float", "floor_tele", "vey_dive_attack", "sink_uppercut", "air_homing",
@@ -34,6 +34,7 @@ constexpr const char* kPropellRowNames[kPropellRows] = {
     "zavo_trail_rise", "do_hathead_tele", "trail_charge_long", "trail_glide_long", "bike_kick_long",
     "floor_tele_twice", "forward_tele", "do_zorrin_dive_2", "rolling_ball", "bouncing_ball",
 };
+// clang-format on
 
 constexpr i16 kDiveX = -64, kTackleX = 64;
 // Move cell 1 of the fighter's process: the already-hit flag (a packed field: copied, never
@@ -48,14 +49,16 @@ const char* propell_row_name(u32 row) { return row < kPropellRows ? kPropellRowN
 void fill_routine_table(u32 a, u32 rows, const char* table, const char* (*name)(u32)) {
   for (u32 i = 0; i < rows; ++i) {
     const u32 at = code_address_named(name(i));
-    if (!at) fatal_stop(std::string(table) + ": row " + std::to_string(i) + ": no routine '" + name(i) + "'");
+    if (!at)
+      fatal_stop(std::string(table) + ": row " + std::to_string(i) + ": no routine '" + name(i) +
+                 "'");
     wr32(a + 4 * i, at);
   }
 }
 
-const GameArray<u32, kPropellRows> propell_table{"propell_table", [](u32 a) {
-  fill_routine_table(a, kPropellRows, "propell_table", propell_row_name);
-}};
+const GameArray<u32, kPropellRows> propell_table{
+    "propell_table",
+    [](u32 a) { fill_routine_table(a, kPropellRows, "propell_table", propell_row_name); }};
 
 VZ_ROUTINE(do_body_propell) {
   VZ_BEGIN(do_body_propell);
@@ -68,28 +71,33 @@ VZ_ROUTINE(do_body_propell) {
 // The other stamps the moves set are the move conditions' (conditions.h).
 const GameArray<i16, 2> l_slide{"l_slide"};
 
-const GameArray<CarryOffset, kCharacters> dive_carry_offsets{"dive_carry_offsets", [](u32 a) {
-  for (u32 ch = 0; ch < kCharacters; ++ch) {
-    const i16 y = ch == roster::drelmo || ch == roster::vetra_orrug ? -32 : ch == roster::wepuru || ch == roster::vorth ? -16 : 0;
-    wr16(a + 4 * ch, static_cast<u16>(kDiveX));
-    wr16(a + 4 * ch + 2, static_cast<u16>(y));
-  }
-}};
+const GameArray<CarryOffset, kCharacters> dive_carry_offsets{
+    "dive_carry_offsets", [](u32 a) {
+      for (u32 ch = 0; ch < kCharacters; ++ch) {
+        const i16 y = ch == roster::drelmo || ch == roster::vetra_orrug ? -32
+                      : ch == roster::wepuru || ch == roster::vorth     ? -16
+                                                                        : 0;
+        wr16(a + 4 * ch, static_cast<u16>(kDiveX));
+        wr16(a + 4 * ch + 2, static_cast<u16>(y));
+      }
+    }};
 const GameArray<i16, kCharacters> dive_victim_frames{"dive_victim_frames"};
-const GameArray<CarryOffset, kCharacters> tackle_carry_offsets{"tackle_carry_offsets", [](u32 a) {
-  for (u32 ch = 0; ch < kCharacters; ++ch) wr16(a + 4 * ch, static_cast<u16>(kTackleX));
-}};
-const GameArray<LimbVelocity, 7> limb_velocities{"limb_velocities", [](u32 a) {
-  constexpr i32 kRows[7][2] = {{-7, -7}, {0, -7}, {7, -7}, {0, -5}, {0, 7}, {7, 7}, {-7, 7}};
-  for (u32 i = 0; i < 7; ++i) {
-    wr32(a + 8 * i, static_cast<u32>(kRows[i][0] * 0x10000));
-    wr32(a + 8 * i + 4, static_cast<u32>(kRows[i][1] * 0x10000));
-  }
-}};
+const GameArray<CarryOffset, kCharacters> tackle_carry_offsets{
+    "tackle_carry_offsets", [](u32 a) {
+      for (u32 ch = 0; ch < kCharacters; ++ch) wr16(a + 4 * ch, static_cast<u16>(kTackleX));
+    }};
+const GameArray<LimbVelocity, 7> limb_velocities{
+    "limb_velocities", [](u32 a) {
+      constexpr i32 kRows[7][2] = {{-7, -7}, {0, -7}, {7, -7}, {0, -5}, {0, 7}, {7, 7}, {-7, 7}};
+      for (u32 i = 0; i < 7; ++i) {
+        wr32(a + 8 * i, static_cast<u32>(kRows[i][0] * 0x10000));
+        wr32(a + 8 * i + 4, static_cast<u32>(kRows[i][1] * 0x10000));
+      }
+    }};
 const GameArray<u16, 5> float_rates{"float_rates", [](u32 a) {
-  constexpr u16 kRates[5] = {6, 3, 3, 3, 3};
-  for (u32 i = 0; i < 5; ++i) wr16(a + 2 * i, kRates[i]);
-}};
+                                      constexpr u16 kRates[5] = {6, 3, 3, 3, 3};
+                                      for (u32 i = 0; i < 5; ++i) wr16(a + 2 * i, kRates[i]);
+                                    }};
 
 // ---- shared steps ----
 

@@ -31,7 +31,8 @@ namespace {
 
 constexpr u32 kChestAni = 0, kMarkerAni = 5, kRocketAni = 63, kRocketPart = 4, kRocketStrike = 18;
 constexpr u32 kPuffFx = 4, kRocketBlastFx = 5;
-constexpr i32 kRocketTop = 0xE0000, kRocketFast = 0x70000, kRocketSlow = 0x40000, kHomingSpeed = 0x60000;
+constexpr i32 kRocketTop = 0xE0000, kRocketFast = 0x70000, kRocketSlow = 0x40000,
+              kHomingSpeed = 0x60000;
 constexpr i16 kHomingLife = 0x80;
 constexpr i32 kAimBelow = 64, kNearEnough = 10, kHomingPace = 5;
 constexpr i32 kMarkerDepth = 0x51 + 2, kMarkerReload = 5;
@@ -153,17 +154,19 @@ VZ_DECLARE(chest_open_at);
 
 // The step rows: {routine, parameter, ticks}: straight on, the climb, then the homing loop.
 const GameArray<u32, 6> homing_steps{"homing_steps", [](u32 a) {
-  const struct {
-    const CodePoint* routine;
-    u16 parameter;
-    i16 ticks;
-  } rows[] = {{&a_homing_stay, 0x3333, 8}, {&a_homing_climb, 0xA000, 16}, {&a_homing_home, 0x3333, 0x3333}};
-  for (u32 i = 0; i < 3; ++i) {
-    wr32(a + 8 * i, rows[i].routine->address());
-    wr16(a + 8 * i + 4, rows[i].parameter);
-    wr16(a + 8 * i + 6, static_cast<u16>(rows[i].ticks));
-  }
-}};
+                                       const struct {
+                                         const CodePoint* routine;
+                                         u16 parameter;
+                                         i16 ticks;
+                                       } rows[] = {{&a_homing_stay, 0x3333, 8},
+                                                   {&a_homing_climb, 0xA000, 16},
+                                                   {&a_homing_home, 0x3333, 0x3333}};
+                                       for (u32 i = 0; i < 3; ++i) {
+                                         wr32(a + 8 * i, rows[i].routine->address());
+                                         wr16(a + 8 * i + 4, rows[i].parameter);
+                                         wr16(a + 8 * i + 6, static_cast<u16>(rows[i].ticks));
+                                       }
+                                     }};
 
 // ---- the chest plate ----
 
@@ -331,7 +334,8 @@ VZ_ROUTINE(homing_proc) {
     VZ_SLEEP(1);
     place_marker();
     choose_picture();
-    missile().hsmoke = smoke_puff(missile().hsmoke, homing_direction(obj(rA8).oxvel, obj(rA8).oyvel));
+    missile().hsmoke =
+        smoke_puff(missile().hsmoke, homing_direction(obj(rA8).oxvel, obj(rA8).oyvel));
     do_next_a9_frame();
     {
       HomingData& d = missile();
@@ -343,7 +347,8 @@ VZ_ROUTINE(homing_proc) {
         continue;
       }
       d.hstep_row = static_cast<i16>(d.hstep_row + 1);
-      d.hstep_count = static_cast<i16>(rd16(homing_steps.addr() + 8 * static_cast<u32>(d.hstep_row) + 6));
+      d.hstep_count =
+          static_cast<i16>(rd16(homing_steps.addr() + 8 * static_cast<u32>(d.hstep_row) + 6));
     }
   }
   VZ_JUMP(a_homing_home);
@@ -372,7 +377,8 @@ VZ_ROUTINE(homing_home) {
       const i32 dx = obj_x(obj(him)) - obj_x(o), dy = obj_y(obj(him)) + kAimBelow - obj_y(o);
       const i32 len = rough_length(dx, dy);
       if (len < kNearEnough) break;
-      const i64 unit_x = (static_cast<i64>(dx) << 16) / len, unit_y = (static_cast<i64>(dy) << 16) / len;
+      const i64 unit_x = (static_cast<i64>(dx) << 16) / len,
+                unit_y = (static_cast<i64>(dy) << 16) / len;
       i64 vx = o.oxvel - (o.oxvel >> 4) + unit_x, vy = o.oyvel - (o.oyvel >> 4) + unit_y;
       const i32 pace = rough_length(static_cast<i32>(vx), static_cast<i32>(vy)) >> 16;
       // A speed below one pixel a tick keeps its direction as it is.
@@ -383,7 +389,8 @@ VZ_ROUTINE(homing_home) {
     VZ_SLEEP(1);
     place_marker();
     choose_picture();
-    missile().hsmoke = smoke_puff(missile().hsmoke, homing_direction(obj(rA8).oxvel, obj(rA8).oyvel));
+    missile().hsmoke =
+        smoke_puff(missile().hsmoke, homing_direction(obj(rA8).oxvel, obj(rA8).oyvel));
     do_next_a9_frame();
     if (f_death.get() != 0) break;
     missile().hlife = static_cast<i16>(missile().hlife - 1);
@@ -392,7 +399,8 @@ VZ_ROUTINE(homing_home) {
   {
     // Turned back by the reflecting boss or a reflecting fighter: it starts over for the other side.
     const u32 him = proj(rA13).popp_obj, hp = proj(rA13).popp_proc;
-    if (him && (obj(him).ochar == kReflectingBoss || (is_process(hp) && fighter(hp).paction == kActReflecting))) {
+    if (him && (obj(him).ochar == kReflectingBoss ||
+                (is_process(hp) && fighter(hp).paction == kActReflecting))) {
       rA0 = kRocketStrike;
       call(a_strike_check_a0_test);
       if (rC == 1) {

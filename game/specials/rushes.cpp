@@ -4,6 +4,7 @@
 #include "game/specials/rushes.h"
 
 #include "content/roster.h"
+#include "game/arena/scroll.h"
 #include "game/data/vars.h"
 #include "game/fighters/control.h"
 #include "game/fighters/jumps.h"
@@ -14,7 +15,6 @@
 #include "game/kernel/palcycle.h"
 #include "game/kernel/proc.h"
 #include "game/kernel/random.h"
-#include "game/arena/scroll.h"
 #include "game/kernel/sound_req.h"
 #include "game/specials/conditions.h"
 #include "game/specials/projectiles.h"
@@ -24,15 +24,14 @@
 
 namespace vz {
 
-
-
 namespace {
 
 constexpr i16 kActBall = 0x20B, kActAirBall = 0x21A, kActBallHit = 0x602, kActAirBallMiss = 0x62D,
               kActCharge = 0x214, kActChargeEnd = 0x605, kActGlide = 0x21C, kActGlideEnd = 0x634,
               kActDecay = 0x205, kActDecayEnd = 0x62C, kActSlide = 0x210, kActSlideEnd = 0x613,
-              kActLunge = 0x212, kActLungeEnd = 0x614, kActDashThrough = 0x213, kActDashBlocked = 0x61F,
-              kActDoubleDash = 0x216, kActPalDash = 0x217, kActRoll = 0x219, kActRollBlocked = 0x61E;
+              kActLunge = 0x212, kActLungeEnd = 0x614, kActDashThrough = 0x213,
+              kActDashBlocked = 0x61F, kActDoubleDash = 0x216, kActPalDash = 0x217,
+              kActRoll = 0x219, kActRollBlocked = 0x61E;
 constexpr u32 kFxPalDash = 0x30;
 constexpr u32 kBallSpeed = 0xB0000, kViewWidth = 399;
 constexpr u32 kSpinUpTicks = 240;

@@ -1,10 +1,10 @@
+#include "content/move_content.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/motion.h"
 #include "game/kernel/proc.h"
 #include "game/kernel/proc_data.h"
 #include "game/specials/moves.h"
 #include "host/machine/regs.h"
-#include "content/move_content.h"
 
 namespace vz {
 
@@ -66,12 +66,15 @@ void stick_look_lr(MatchIn in) {
     return;
   }
   // Which side the opponent is on, asked from the fighter's own process (none: to the right).
-  if (in == MatchIn::kSwitchProcess && !as_fighter([] { is_he_right(); }) && pdata<SwitchData>(rA13).pcontrol)
+  if (in == MatchIn::kSwitchProcess && !as_fighter([] { is_he_right(); }) &&
+      pdata<SwitchData>(rA13).pcontrol)
     rA11 += 2 * kSequenceMax;
   rC = 0;
   const bool buttons = static_cast<i16>(rd16(rA11)) < mc::kFirstStickCode;
-  if (buttons) get_bcq_next_pointer();
-  else get_jcq_next_pointer();
+  if (buttons)
+    get_bcq_next_pointer();
+  else
+    get_jcq_next_pointer();
   if (rZ) return;
   const u16 now = static_cast<u16>(tick.get());
   rA9 = 0;

@@ -42,14 +42,16 @@ constexpr u32 kShotTrailFx = 15, kShotGlobFx = 0;
 constexpr u32 kMorvShotSounds = 0x10002, kQuillaShotSounds = 0x10002, kAshtelShotSounds = 0x30004,
               kIceSounds = 0x20003;
 // The ice comes to rest with its anchor kIceLanding px above the floor, its picture hung below.
-constexpr i32 kIceBeside = 96, kIceDrop = 432, kIceShown = 256, kIceLanding = content::move_art::kIceLanding;
+constexpr i32 kIceBeside = 96, kIceDrop = 432, kIceShown = 256,
+              kIceLanding = content::move_art::kIceLanding;
 constexpr i32 kIceFall = 0xB0000, kIceShatterFall = 0x40000;
 // Zavivar's second-table animations, strike rows and the spit's two reaching boxes (top : reach,
 // height : width).
 constexpr u32 kOrbAni = 5, kSpitAni = 6, kSpitGlobAni = 7, kSpitGlobFx = 47;
 constexpr u32 kSpitStrike = 0x12, kOrbStrike = 0x11;
 // Zove's: the throw and the boomerang (second table), its strike row, its trail images' process id.
-constexpr u32 kBoomerangThrowAni = 2, kBoomerangAni = 4, kBoomerangStrike = 0x14, kBoomerangTrailId = 0x11E;
+constexpr u32 kBoomerangThrowAni = 2, kBoomerangAni = 4, kBoomerangStrike = 0x14,
+              kBoomerangTrailId = 0x11E;
 constexpr i16 kZove = 16;
 // The variants in move cell 8: straight, returning once, else a y acceleration.
 constexpr i32 kBoomerangReturns = 1, kBoomerangRises = -0xC000, kBoomerangFalls = 0x5000;
@@ -707,7 +709,8 @@ VZ_ROUTINE(do_nessara_fan) {
 VZ_ROUTINE(fan_proc) {
   VZ_BEGIN(fan_proc);
   // By the thrower's side, from the projectile id (the picture's object id is no player's).
-  proc(rA13).procid = static_cast<i16>(static_cast<u16>(proc(rA13).procid) == kProjIdP2 ? kFanIdP2 : kFanIdP1);
+  proc(rA13).procid =
+      static_cast<i16>(static_cast<u16>(proc(rA13).procid) == kProjIdP2 ? kFanIdP2 : kFanIdP1);
   zap_ani_part(kFanAni, 4);
   do_next_a9_frame();
   zap_speed(0x80000, 1);
@@ -727,7 +730,8 @@ VZ_ROUTINE(fan_proc) {
       do_next_a9_frame();
       do_next_a9_frame();
       VZ_SLEEP(1);
-    } while (is_process(proj(rA13).popp_proc) && proc(proj(rA13).popp_proc).pwake == rhat_wake.address());
+    } while (is_process(proj(rA13).popp_proc) &&
+             proc(proj(rA13).popp_proc).pwake == rhat_wake.address());
     zap_speed(0xB0000, 5);
   }
   zap_sound(3);

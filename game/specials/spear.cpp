@@ -9,8 +9,8 @@
 #include "game/data/vars.h"
 #include "game/fighters/control.h"
 #include "game/fighters/special_reactions.h"
-#include "game/kernel/char_lookup.h"
 #include "game/kernel/anim.h"
+#include "game/kernel/char_lookup.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/frames.h"
@@ -47,7 +47,6 @@ struct SpearProcData : ProcData<SpearProcData, 64> {
 #pragma pack(pop)
 VZ_PDATA_AT(SpearProcData, pthrower, 86);
 
-
 // Moves object `o` by (dx, dy) in its facing.
 void spear_nudge(u32 o, i32 dx, i32 dy) {
   const u32 s8 = rA8;
@@ -64,7 +63,8 @@ void spear_rope_step() {
   const u32 spear = rA10;
   if (!spear) return;
   get_x_dist();
-  const i32 d = static_cast<i32>(rA3) - static_cast<i32>((kLeftWidthFactor * obj(spear).osizex) >> 16);
+  const i32 d =
+      static_cast<i32>(rA3) - static_cast<i32>((kLeftWidthFactor * obj(spear).osizex) >> 16);
   DispObj& s = obj(spear);
   const i32 x = obj_x(obj(rA8));
   if (d > 0) {
@@ -93,13 +93,16 @@ void spear_delete(u32 o) {
 }  // namespace
 
 const GameArray<i16, kSpearRopeWords> spear_rope_img{"spear_rope_img", [](u32 a) {
-  wr32(a, 0);
-  for (u32 k = 2; k < kSpearRopeWords; ++k) wr16(a + 2 * k, static_cast<u16>(-16));
-}};
+                                                       wr32(a, 0);
+                                                       for (u32 k = 2; k < kSpearRopeWords; ++k)
+                                                         wr16(a + 2 * k, static_cast<u16>(-16));
+                                                     }};
 
 VZ_DEFINE_WAKE(a_spear_wait_done);
 
-i32 spear_length(i16 thrower_char, i32 d) { return std::abs((thrower_char == kDizoroda ? 223 : 255) - d); }
+i32 spear_length(i16 thrower_char, i32 d) {
+  return std::abs((thrower_char == kDizoroda ? 223 : 255) - d);
+}
 
 VZ_DECLARE(spear_cast);
 VZ_DECLARE(spear_robot_proc);
@@ -249,7 +252,8 @@ VZ_ROUTINE(spear_fly) {
   proj_struck();
   {
     const u32 keeper = static_cast<u32>(obj(rA8).ograv);
-    if (keeper && keeper != rA13 && is_active_process(keeper) && proc(keeper).pwake == a_multi_dummy_wake.address()) {
+    if (keeper && keeper != rA13 && is_active_process(keeper) &&
+        proc(keeper).pwake == a_multi_dummy_wake.address()) {
       rA0 = keeper;
       kill();
     }

@@ -2,7 +2,9 @@
 #include "game/fighters/strike_check.h"
 #include "game/specials/boss_throws.h"
 
+#include "content/stationary_content.h"
 #include "game/data/vars.h"
+#include "game/effects/blood.h"
 #include "game/fighters/characters.h"
 #include "game/fighters/control.h"
 #include "game/fighters/falls.h"
@@ -11,7 +13,6 @@
 #include "game/fighters/reactions.h"
 #include "game/fighters/strikes.h"
 #include "game/kernel/anim.h"
-#include "game/effects/blood.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/fx_table.h"
 #include "game/kernel/motion.h"
@@ -27,15 +28,15 @@
 #include "game/specials/conditions.h"
 #include "game/specials/move_lists.h"
 #include "game/specials/throw_common.h"
-#include "content/stationary_content.h"
 #include "host/machine/regs.h"
 
 namespace vz {
 
-const GameArray<u32, kCharacters> shocker_offsets{"shocker_offsets", [](u32 a) {
-                                                    for (u32 ch = 0; ch < kCharacters; ++ch)
-                                                      wr32(a + 4 * ch, ::content::stationary::shocker_word(static_cast<int>(ch)));
-                                                  }};
+const GameArray<u32, kCharacters> shocker_offsets{
+    "shocker_offsets", [](u32 a) {
+      for (u32 ch = 0; ch < kCharacters; ++ch)
+        wr32(a + 4 * ch, ::content::stationary::shocker_word(static_cast<int>(ch)));
+    }};
 
 namespace {
 
@@ -863,7 +864,8 @@ VZ_ROUTINE(flash_proc) {
     {
       const u32 s13 = rA13;
       rA13 = rA10;
-      rA0 = static_cast<u32>(static_cast<i32>(character_whites.get(static_cast<u16>(obj(rA8).ochar) % kCharacters)));
+      rA0 = static_cast<u32>(
+          static_cast<i32>(character_whites.get(static_cast<u16>(obj(rA8).ochar) % kCharacters)));
       call(a_player_swpal);
       ochar_sound_of(12);
       rA13 = s13;
@@ -912,7 +914,8 @@ VZ_ROUTINE(stat_spin) {
     action(0x62A);
     VZ_SLEEP(48);
     // Parked, he waits for whoever takes him over: nothing does, so the pause's end lets him go.
-    if (his_process() && proc(his_process()).pwake == wait_forever_wake.address()) send_him(a_reaction_exit);
+    if (his_process() && proc(his_process()).pwake == wait_forever_wake.address())
+      send_him(a_reaction_exit);
   }
   find_part2();
   rA0 = 2;
@@ -972,8 +975,10 @@ VZ_ROUTINE(stat_shock_grab) {
       const u32 s13 = rA13, s8 = rA8;
       rA8 = his_object();
       rA13 = his_process();
-      if (rA10 & 1) call(a_player_normpal);
-      else call(a_player_froze_pal);
+      if (rA10 & 1)
+        call(a_player_normpal);
+      else
+        call(a_player_froze_pal);
       rA8 = s8;
       rA13 = s13;
     }

@@ -46,10 +46,12 @@ void steer_victim_step(u32 victim, u32 stick, i32 thrower_x) {
   DispObj& v = obj(victim);
   const i64 me = static_cast<i64>(thrower_x) << 16;
   if (stick & kStickLeft) {
-    if (std::llabs(static_cast<i64>(v.oxval) - kSteerLook - me) <= static_cast<i64>(kSteerReach) << 16)
+    if (std::llabs(static_cast<i64>(v.oxval) - kSteerLook - me) <= static_cast<i64>(kSteerReach)
+                                                                       << 16)
       set_obj_x(v, obj_x(v) - kSteerStep);
   } else if (stick & kStickRight) {
-    if (std::llabs(static_cast<i64>(v.oxval) + kSteerLook - me) <= static_cast<i64>(kSteerReach) << 16)
+    if (std::llabs(static_cast<i64>(v.oxval) + kSteerLook - me) <= static_cast<i64>(kSteerReach)
+                                                                       << 16)
       set_obj_x(v, obj_x(v) + kSteerStep);
   }
   const i32 above = ground_y.get() - obj_y(v);

@@ -5,7 +5,9 @@
 
 #include <cstdlib>
 
+#include "game/arena/scroll.h"
 #include "game/data/vars.h"
+#include "game/effects/trails.h"
 #include "game/fighters/air_attacks.h"
 #include "game/fighters/buttons.h"
 #include "game/fighters/falls.h"
@@ -20,9 +22,7 @@
 #include "game/kernel/objutil.h"
 #include "game/kernel/proc.h"
 #include "game/kernel/random.h"
-#include "game/arena/scroll.h"
 #include "game/kernel/shake.h"
-#include "game/effects/trails.h"
 #include "game/kernel/sound_req.h"
 #include "game/specials/conditions.h"
 #include "game/specials/moves.h"
@@ -32,10 +32,7 @@
 
 namespace vz {
 
-
 // ---- the shared small steps ----
-
-
 
 constexpr u32 kFxTrailEffect = 1;
 
@@ -118,14 +115,12 @@ void pk_speed_x(i32 v) {
   rA0 = s0;
 }
 
-
-
-
 namespace {
 
 constexpr i16 kActFloorTele = 0x206, kActGriskTele = 0x21E, kActEdgeTele = 0x215, kActMelt = 0x30D,
-              kActSinkDrop = 0x218, kActSinkUpper = 0x208, kActLimbs = 0x20A, kActTeleBlocked = 0x61E,
-              kActInReaction = 0x503, kActUpperStrike = 0x622, kActDropHit = 0x627, kActSlammed = 0x62E;
+              kActSinkDrop = 0x218, kActSinkUpper = 0x208, kActLimbs = 0x20A,
+              kActTeleBlocked = 0x61E, kActInReaction = 0x503, kActUpperStrike = 0x622,
+              kActDropHit = 0x627, kActSlammed = 0x62E;
 constexpr i32 kRiseHeight = 232, kSunkBelow = 96, kWrapWidth = 399;
 constexpr u32 kFxLimbsOut = 8, kFxLimbsIn = 9, kFxVanish = 0x1E;
 // The sink and drop's base: from the arena's floor line, so that base + 221 (where he turns) lies
@@ -200,7 +195,10 @@ void limb_onscreen_test() {
   const i32 x = obj_x(o), y = obj_y(o);
   const i32 w = static_cast<i32>((static_cast<i64>(o.osizex) * 0x14000) >> 16);
   const i32 h = static_cast<i32>((static_cast<i64>(o.osizey) * 0x12D2D) >> 16);
-  rC = x + w >= view_left() && x <= view_left() + 429 && y + h >= view_top() && y <= view_top() + 253 ? 1 : 0;
+  rC =
+      x + w >= view_left() && x <= view_left() + 429 && y + h >= view_top() && y <= view_top() + 253
+          ? 1
+          : 0;
 }
 
 // rA0: 16 px, or (second entry) 16 px against the x velocity.
@@ -489,7 +487,8 @@ VZ_ROUTINE(sctele_calla_1) {
 namespace {
 void edge_strike_phase() {
   sans_repell_3();
-  if (pk_strike(0x17)) leave_flight(rB2 ? a_grisk_tele_blocked_2.address() : a_sctele_struck.address());
+  if (pk_strike(0x17))
+    leave_flight(rB2 ? a_grisk_tele_blocked_2.address() : a_sctele_struck.address());
 }
 }  // namespace
 

@@ -46,8 +46,6 @@ VZ_DECLARE_WAKE(limb_in_done);
 // The second half of the limb burst (jumped to).
 VZ_DECLARE(belvane_implode);
 
-
-
 inline FighterData& pk_me() { return fighter(rA13); }
 inline void pk_act(i16 a) { pk_me().paction = a; }
 // rA9 := the fighter's animation `n` of its first / second table.
@@ -73,7 +71,5 @@ void pk_speed_x(i32 v);  // the recorded x velocity, as set_x_vel
 // Whole-pixel y of my object and my ground level.
 inline i32 pk_my_y() { return obj_y(obj(rA8)); }
 inline i32 pk_ground_level() { return pk_me().pground; }
-
-
 
 }  // namespace vz

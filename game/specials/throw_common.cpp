@@ -26,12 +26,12 @@ namespace vz {
 namespace {
 
 constexpr const char* kBodySlamNames[kCharacters] = {
-    "tavro_slam",   "quilla_slam",  "morv_slam",    "ashtel_slam",  "halvor_slam",  "dunvar_slam",
-    "vaelis_slam",  "ferrox_slam",  "belvane_slam", "vey_slam",     "skarn_slam",   "irrath_slam",
-    "xerin_slam",   "wendo_slam",   "rodav_slam",   "nessara_slam", "zare_slam",    "zophira_slam",
-    "nj_slam",      "nj_slam",      "nj_slam",      "nj_slam",      "nj_slam",      "nj_slam",
-    "wait_forever", "vo_slam",      "nj_slam",      "nj_slam",      "zorrin_slam",  "tyvask_slam",
-    "wait_forever", "zavo_slam",    "wait_forever", "hat_slam",     "oldmorv_slam", "tavro_slam",
+    "tavro_slam",   "quilla_slam", "morv_slam",    "ashtel_slam",  "halvor_slam",  "dunvar_slam",
+    "vaelis_slam",  "ferrox_slam", "belvane_slam", "vey_slam",     "skarn_slam",   "irrath_slam",
+    "xerin_slam",   "wendo_slam",  "rodav_slam",   "nessara_slam", "zare_slam",    "zophira_slam",
+    "nj_slam",      "nj_slam",     "nj_slam",      "nj_slam",      "nj_slam",      "nj_slam",
+    "wait_forever", "vo_slam",     "nj_slam",      "nj_slam",      "zorrin_slam",  "tyvask_slam",
+    "wait_forever", "zavo_slam",   "wait_forever", "hat_slam",     "oldmorv_slam", "tavro_slam",
     "tavro_slam",
 };
 
@@ -40,7 +40,8 @@ const char* air_name(u32 ch) {
     case 0: return "tavro_air_slam";
     case 8: return "belvane_air_slam";
     case 14: return "rodav_air_slam";
-    case 18: case 22: return "nj_air_slam";
+    case 18:
+    case 22: return "nj_air_slam";
     default: return "wait_forever";
   }
 }
@@ -65,7 +66,8 @@ u32 live_victim() {
 void ground_throw_rest() {
   call(a_lights_on_slam);
   delete_slave();
-  rA9 = static_cast<u32>(sext16(static_cast<u16>(thrown_ani_table.get(static_cast<u16>(obj(rA8).ochar) % kCharacters))));
+  rA9 = static_cast<u32>(sext16(
+      static_cast<u16>(thrown_ani_table.get(static_cast<u16>(obj(rA8).ochar) % kCharacters))));
   get_his_char_ani();
   rA11 = rA9;
   rA10 = his_object();
@@ -111,38 +113,49 @@ void table_damage() {
 const char* body_slam_name(u32 ch) { return ch < kCharacters ? kBodySlamNames[ch] : ""; }
 const char* air_slam_name(u32 ch) { return ch < kAirSlamRows ? air_name(ch) : ""; }
 
-const GameArray<u32, kCharacters> body_slam_table{"body_slam_table", [](u32 a) {
-  fill_routine_table(a, kCharacters, "body_slam_table", body_slam_name);
-}};
-const GameArray<u32, kAirSlamRows> air_slam_table{"air_slam_table", [](u32 a) {
-  fill_routine_table(a, kAirSlamRows, "air_slam_table", air_slam_name);
-}};
+const GameArray<u32, kCharacters> body_slam_table{
+    "body_slam_table",
+    [](u32 a) { fill_routine_table(a, kCharacters, "body_slam_table", body_slam_name); }};
+const GameArray<u32, kAirSlamRows> air_slam_table{
+    "air_slam_table",
+    [](u32 a) { fill_routine_table(a, kAirSlamRows, "air_slam_table", air_slam_name); }};
 
-const GameArray<i16, kCharacters> thrown_ani_table{"thrown_ani_table", [](u32 a) {
-  for (u32 ch = 0; ch < kCharacters; ++ch) {
-    i16 n = 0;
-    if (ch <= 17) n = static_cast<i16>(38 + ch);
-    else if (ch <= 23 || ch == roster::vezi || ch == roster::rarazerad) n = 56;
-    else if (ch == roster::zorrin) n = 57;
-    else if (ch == roster::tyvask) n = 58;
-    else if (ch == roster::bram_zavo) n = 60;
-    else if (ch == roster::dorin_vey_old) n = 74;
-    else if (ch == roster::morv_old) n = 75;
-    else if (ch == roster::zorrin_old || ch == roster::tavro_old) n = 76;
-    wr16(a + 2 * ch, static_cast<u16>(n));
-  }
-}};
-const GameArray<i16, kCharacters> throw_damage_table{"throw_damage_table", [](u32 a) {
-  for (u32 ch = 0; ch < kCharacters; ++ch)
-    wr16(a + 2 * ch, static_cast<u16>(ch >= 23 && ch <= 25 ? kHardThrowDamage : kThrowDamage));
-}};
+const GameArray<i16, kCharacters> thrown_ani_table{
+    "thrown_ani_table", [](u32 a) {
+      for (u32 ch = 0; ch < kCharacters; ++ch) {
+        i16 n = 0;
+        if (ch <= 17)
+          n = static_cast<i16>(38 + ch);
+        else if (ch <= 23 || ch == roster::vezi || ch == roster::rarazerad)
+          n = 56;
+        else if (ch == roster::zorrin)
+          n = 57;
+        else if (ch == roster::tyvask)
+          n = 58;
+        else if (ch == roster::bram_zavo)
+          n = 60;
+        else if (ch == roster::dorin_vey_old)
+          n = 74;
+        else if (ch == roster::morv_old)
+          n = 75;
+        else if (ch == roster::zorrin_old || ch == roster::tavro_old)
+          n = 76;
+        wr16(a + 2 * ch, static_cast<u16>(n));
+      }
+    }};
+const GameArray<i16, kCharacters> throw_damage_table{
+    "throw_damage_table", [](u32 a) {
+      for (u32 ch = 0; ch < kCharacters; ++ch)
+        wr16(a + 2 * ch, static_cast<u16>(ch >= 23 && ch <= 25 ? kHardThrowDamage : kThrowDamage));
+    }};
 
 // A thrower id past its table, or a row that would park him, is no throw.
 VZ_ROUTINE(do_body_slam) {
   VZ_BEGIN(do_body_slam);
   {
     const u32 ch = static_cast<u16>(obj(rA8).ochar);
-    if (ch >= kCharacters || body_slam_table.get(ch) == a_wait_forever.address()) VZ_JUMP(a_reaction_exit);
+    if (ch >= kCharacters || body_slam_table.get(ch) == a_wait_forever.address())
+      VZ_JUMP(a_reaction_exit);
   }
   return Flow::to(body_slam_table.get(static_cast<u16>(obj(rA8).ochar)), "throw row");
 }
@@ -151,7 +164,8 @@ VZ_ROUTINE(do_air_slam) {
   VZ_BEGIN(do_air_slam);
   {
     const u32 ch = static_cast<u16>(obj(rA8).ochar);
-    if (ch >= kAirSlamRows || air_slam_table.get(ch) == a_wait_forever.address()) VZ_JUMP(a_reaction_exit);
+    if (ch >= kAirSlamRows || air_slam_table.get(ch) == a_wait_forever.address())
+      VZ_JUMP(a_reaction_exit);
   }
   return Flow::to(air_slam_table.get(static_cast<u16>(obj(rA8).ochar)), "air throw row");
 }
@@ -214,7 +228,8 @@ VZ_ROUTINE(flipped_pause) {
   {
     // A thrower whose process has gone cannot release me either.
     const u32 thrower = his_process();
-    if (is_active_process(thrower) && static_cast<u32>(sext16(static_cast<u16>(fighter(thrower).paction))) == rA11)
+    if (is_active_process(thrower) &&
+        static_cast<u32>(sext16(static_cast<u16>(fighter(thrower).paction))) == rA11)
       VZ_SLEEP_TO(1, flipped_pause_wait);
   }
   ground_player();

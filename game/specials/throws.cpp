@@ -39,7 +39,8 @@ using namespace throw_helpers;
 using O = ThrowOp;
 using V = ThrownBy;
 constexpr ThrowStep gt_step(O op, u8 arg = 0) { return {op, arg}; }
-constexpr ThrowStep kGtIn = gt_step(O::kInit), kGtVo = gt_step(O::kVoice), kGtFr = gt_step(O::kFrame), kGtEnd = gt_step(O::kEnd);
+constexpr ThrowStep kGtIn = gt_step(O::kInit), kGtVo = gt_step(O::kVoice),
+                    kGtFr = gt_step(O::kFrame), kGtEnd = gt_step(O::kEnd);
 constexpr ThrowStep gt_grab(u8 n) { return gt_step(O::kGrab, n); }
 constexpr ThrowStep gt_nap(u8 n) { return gt_step(O::kSleep, n); }
 constexpr ThrowStep gt_pair(u8 n) { return gt_step(O::kPair, n); }
@@ -150,6 +151,7 @@ void morv_stop_test() {
 
 using namespace ground_throws_impl;
 
+// clang-format off
 const GroundThrow ground_throws[kGroundThrows] = {
     {"tavro_slam", {kGtIn, gt_grab(3), gt_nap(3), kGtVo, gt_pair(4), gt_to(V::kTavro), kGtFr, gt_nap(16), gt_rest(8), kGtEnd}},
     {"quilla_slam", {kGtIn, gt_grab(3), gt_nap(3), kGtVo, gt_pair(4), gt_to(V::kQuilla), gt_nap(16), gt_rest(8), kGtEnd}},
@@ -175,6 +177,7 @@ const GroundThrow ground_throws[kGroundThrows] = {
     {"zavo_slam", {kGtIn, gt_grab(3), gt_nap(3), kGtVo, gt_pair(3), gt_to(V::kThudBounce), gt_nap(10), gt_rest(8), gt_step(O::kFlip), kGtEnd}},
     {"ego_slam", {gt_step(O::kInitClone), gt_grab(3), gt_nap(3), kGtVo, gt_pair(3), gt_to(V::kEgo), gt_nap(8), gt_rest(3), kGtEnd}},
 };
+// clang-format on
 
 u32 ground_throw_row(const char* name) {
   for (u32 r = 0; r < kGroundThrows; ++r)
@@ -182,20 +185,28 @@ u32 ground_throw_row(const char* name) {
   return kGroundThrows;
 }
 
-const GameArray<i16, kCharacters> hat_slam_adjusts{"hat_slam_adjusts", [](u32 a) {
-  for (u32 ch = 0; ch < kCharacters; ++ch) wr16(a + 2 * ch, static_cast<u16>(ch == roster::tyvask ? -16 : 0));
-}};
+const GameArray<i16, kCharacters> hat_slam_adjusts{
+    "hat_slam_adjusts", [](u32 a) {
+      for (u32 ch = 0; ch < kCharacters; ++ch)
+        wr16(a + 2 * ch, static_cast<u16>(ch == roster::tyvask ? -16 : 0));
+    }};
 
 namespace ground_throws_impl {
-u32 bb_packed(i16 x, i16 y) { return static_cast<u32>(static_cast<u16>(x)) | static_cast<u32>(static_cast<u16>(y)) << 16; }
+u32 bb_packed(i16 x, i16 y) {
+  return static_cast<u32>(static_cast<u16>(x)) | static_cast<u32>(static_cast<u16>(y)) << 16;
+}
 }  // namespace ground_throws_impl
 
-const GameArray<u32, kCharacters> back_break_adjusts{"back_break_adjusts", [](u32 a) {
-  for (u32 ch = 0; ch < kCharacters; ++ch) wr32(a + 4 * ch, is_boss_char(static_cast<i32>(ch)) ? 0 : bb_packed(10, -107));
-}};
-const GameArray<u32, kCharacters> back_break_adjusts_2{"back_break_adjusts_2", [](u32 a) {
-  for (u32 ch = 0; ch < kCharacters; ++ch) wr32(a + 4 * ch, is_boss_char(static_cast<i32>(ch)) ? 0 : bb_packed(0, 112));
-}};
+const GameArray<u32, kCharacters> back_break_adjusts{
+    "back_break_adjusts", [](u32 a) {
+      for (u32 ch = 0; ch < kCharacters; ++ch)
+        wr32(a + 4 * ch, is_boss_char(static_cast<i32>(ch)) ? 0 : bb_packed(10, -107));
+    }};
+const GameArray<u32, kCharacters> back_break_adjusts_2{
+    "back_break_adjusts_2", [](u32 a) {
+      for (u32 ch = 0; ch < kCharacters; ++ch)
+        wr32(a + 4 * ch, is_boss_char(static_cast<i32>(ch)) ? 0 : bb_packed(0, 112));
+    }};
 
 // ---- the table-driven family ----
 
@@ -233,11 +244,11 @@ VZ_ROUTINE(ground_throw_steps) {
   }
 }
 
-#define VZ_GROUND_THROW(name)                  \
-  VZ_ROUTINE(name) {                           \
-    VZ_BEGIN(name);                            \
-    rA0 = ground_throw_row(#name);             \
-    VZ_JUMP(a_ground_throw_steps);             \
+#define VZ_GROUND_THROW(name)      \
+  VZ_ROUTINE(name) {               \
+    VZ_BEGIN(name);                \
+    rA0 = ground_throw_row(#name); \
+    VZ_JUMP(a_ground_throw_steps); \
   }
 VZ_GROUND_THROW(tavro_slam)
 VZ_GROUND_THROW(quilla_slam)
@@ -287,7 +298,9 @@ namespace ground_throws_impl {
 void belvane_carry() {
   const u32 him = his_object();
   if (!him) return;
-  const i32 xv = rA8 == p1_obj.get() ? p1_xvel.get() : rA8 == p2_obj.get() ? p2_xvel.get() : obj(rA8).oxvel;
+  const i32 xv = rA8 == p1_obj.get()   ? p1_xvel.get()
+                 : rA8 == p2_obj.get() ? p2_xvel.get()
+                                       : obj(rA8).oxvel;
   obj(him).oxvel = xv;
   obj(him).oyvel = obj(rA8).oyvel;
   const u32 s0 = rA0, s8 = rA8;
@@ -502,7 +515,8 @@ VZ_ROUTINE(hat_slam) {
       flip_multi();
       rA8 = s8;
       const u32 vch = rA10 ? static_cast<u16>(obj(rA10).ochar) : 0;
-      rA0 = static_cast<u32>(sext16(static_cast<u16>(hat_slam_adjusts.get(vch < kCharacters ? vch : 0))));
+      rA0 = static_cast<u32>(
+          sext16(static_cast<u16>(hat_slam_adjusts.get(vch < kCharacters ? vch : 0))));
       adjust_him_x();
       flip_multi();
       do_next_a9_frame();
@@ -731,7 +745,8 @@ VZ_ROUTINE(om_slam_watch) {
   VZ_SLEEP(12);
   for (;;) {
     VZ_SLEEP(8);
-    if (!is_active_process(rA10) || fighter(rA10).paction != kActThrowing || ticks_since_hp() >= kOldMorvHpWindow)
+    if (!is_active_process(rA10) || fighter(rA10).paction != kActThrowing ||
+        ticks_since_hp() >= kOldMorvHpWindow)
       VZ_SUCIDE;
   }
 }

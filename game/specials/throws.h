@@ -15,23 +15,23 @@ namespace vz {
 // One step of a table-driven ground throw.
 enum class ThrowOp : u8 {
   kEnd,
-  kInit,         // body_slam_init
-  kInitClone,    // body_slam_init_clone
-  kSound,        // fighter sound arg
-  kGrab,         // grab_animation at arg ticks a frame
-  kSleep,        // arg ticks
-  kVoice,        // throw_voice
-  kPairFrame,    // one paired frame
+  kInit,       // body_slam_init
+  kInitClone,  // body_slam_init_clone
+  kSound,      // fighter sound arg
+  kGrab,       // grab_animation at arg ticks a frame
+  kSleep,      // arg ticks
+  kVoice,      // throw_voice
+  kPairFrame,  // one paired frame
   kMeInBack,
-  kAlone,        // my script's next part alone at arg ticks a frame
-  kPair,         // the pair at arg, then past my held end word to the rest of my animation
-  kPairHeld,     // the pair at arg, my script left where it stopped
-  kRelease,      // xfer_to_thrown with victim routine arg (ThrownBy)
-  kFrame,        // one frame of my script
-  kRest,         // the rest of my script at arg
-  kFlip,         // flip_multi: I end facing the other way
-  kStance,       // face him, first frame of my stance, on my ground
-  kDropLand,     // down with the velocity I have, then the landing (ends the throw)
+  kAlone,     // my script's next part alone at arg ticks a frame
+  kPair,      // the pair at arg, then past my held end word to the rest of my animation
+  kPairHeld,  // the pair at arg, my script left where it stopped
+  kRelease,   // xfer_to_thrown with victim routine arg (ThrownBy)
+  kFrame,     // one frame of my script
+  kRest,      // the rest of my script at arg
+  kFlip,      // flip_multi: I end facing the other way
+  kStance,    // face him, first frame of my stance, on my ground
+  kDropLand,  // down with the velocity I have, then the landing (ends the throw)
 };
 enum class ThrownBy : u8 { kThudBounce, kNj, kQuilla, kTavro, kHalvor, kEgo };
 struct ThrowStep {

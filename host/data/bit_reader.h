@@ -57,7 +57,7 @@ class BitReader {
 
   const uint8_t* next_;
   size_t words_left_;
-  uint64_t buf_ = 0;   // the next bits, left-aligned; bits below the first count_ are zero
+  uint64_t buf_ = 0;  // the next bits, left-aligned; bits below the first count_ are zero
   unsigned count_ = 0;
 };
 

@@ -50,8 +50,8 @@ u32 get(Heap& h, u32 n, const char* call) {
   // The new top's link word must fit as well.
   if (new_top + 4 > u64(h.real_base) + h.size) {
     const u64 free_bytes = u64(h.real_base) + h.size - block - 4;
-    fatal_stop(std::string(call) + ": " + std::to_string(n) + " bytes do not fit in the " +
-               h.name + " (" + std::to_string(free_bytes) + " free)");
+    fatal_stop(std::string(call) + ": " + std::to_string(n) + " bytes do not fit in the " + h.name +
+               " (" + std::to_string(free_bytes) + " free)");
   }
   wr32(u32(new_top), h.top);
   h.top = u32(new_top);

@@ -8,10 +8,10 @@
 #include <limits>
 #include <optional>
 
-#include "platform/fs/path.h"
 #include "content/file_table.h"
 #include "host/machine/fatal.h"
 #include "host/machine/memory.h"
+#include "platform/fs/path.h"
 
 namespace vz::data {
 namespace {
@@ -44,7 +44,9 @@ std::string locate(int id, u64& size) {
 }
 
 // A file that is there but cannot be read whole.
-[[noreturn]] void read_error(int id) { file_error_stop("File Read Error - " + table_path(id) + "!"); }
+[[noreturn]] void read_error(int id) {
+  file_error_stop("File Read Error - " + table_path(id) + "!");
+}
 
 }  // namespace
 
@@ -60,8 +62,10 @@ std::string data_directory_hint() {
   const std::string dir = data_directory();
   struct stat st;
   const bool there = ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-  return "The data directory searched was \"" + dir + "\"" + (there ? "" : ", which does not exist") +
-         ".\nSet VZ_DATA to the directory that holds the data set (the build writes it to build/data).";
+  return "The data directory searched was \"" + dir + "\"" +
+         (there ? "" : ", which does not exist") +
+         ".\nSet VZ_DATA to the directory that holds the data set (the build writes it to "
+         "build/data).";
 }
 
 void FFError(const std::string& name) { file_error_stop("File Find Error - " + name + "!"); }

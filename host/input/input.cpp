@@ -6,8 +6,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/registry/registry.h"
-#include "platform/win32/user.h"
 #include "host/input/network_pads.h"
 #include "host/machine/fatal.h"
 #include "host/machine/host.h"
@@ -17,6 +15,8 @@
 #include "host/startup/app_name.h"
 #include "host/startup/cmdline.h"
 #include "host/startup/shell_state.h"
+#include "platform/registry/registry.h"
+#include "platform/win32/user.h"
 
 namespace vz::input {
 
@@ -52,12 +52,12 @@ std::vector<u32> scripted_pads;
 std::size_t next_scripted = 0;
 
 // The pad bit of each key-map slot and of each joystick-map slot.
-constexpr u32 kKeyBits[settings::kKeySlots] = {kPadHighPunch, kPadLowPunch, kPadHighKick, kPadLowKick,
-                                               kPadBlock,     kPadRun,      kPadSelect,   kPadStart,
-                                               kPadLeft,      kPadRight,    kPadUp,       kPadDown};
-constexpr u32 kButtonBits[settings::kButtonSlots] = {kPadHighPunch, kPadLowPunch, kPadHighKick, kPadLowKick,
-                                                     kPadBlock1,    kPadBlock,    kPadRun1,     kPadRun,
-                                                     kPadSelect,    kPadStart};
+constexpr u32 kKeyBits[settings::kKeySlots] = {
+    kPadHighPunch, kPadLowPunch, kPadHighKick, kPadLowKick, kPadBlock, kPadRun,
+    kPadSelect,    kPadStart,    kPadLeft,     kPadRight,   kPadUp,    kPadDown};
+constexpr u32 kButtonBits[settings::kButtonSlots] = {
+    kPadHighPunch, kPadLowPunch, kPadHighKick, kPadLowKick, kPadBlock1,
+    kPadBlock,     kPadRun1,     kPadRun,      kPadSelect,  kPadStart};
 
 constexpr u8 kDown = 0x80;
 
@@ -87,7 +87,8 @@ void detect_joystick(int i) {
   win32::JOYINFOEX info;
   JoyStickConnected[i] = 0;
   if (!read_position(i, &info)) return;
-  if (win32::joyGetDevCaps(static_cast<win32::UINT_PTR>(i), &caps[i], sizeof caps[i]) != win32::JOYERR_NOERROR)
+  if (win32::joyGetDevCaps(static_cast<win32::UINT_PTR>(i), &caps[i], sizeof caps[i]) !=
+      win32::JOYERR_NOERROR)
     return;
   JoyStickConnected[i] = 1;
   if (GetJoystickName(i, caps[i].szRegKey, JoyName[i]) != 0) JoyName[i][0] = 0;
@@ -111,7 +112,8 @@ bool take_on_joystick(int i) {
 }
 
 void close_request() {
-  if (win32::HWND main = win32::FindWindow(shell::kAppName, nullptr)) win32::PostMessage(main, win32::WM_CLOSE, 0, 0);
+  if (win32::HWND main = win32::FindWindow(shell::kAppName, nullptr))
+    win32::PostMessage(main, win32::WM_CLOSE, 0, 0);
 }
 
 }  // namespace
@@ -123,20 +125,25 @@ NetworkTransport* set_network_transport(NetworkTransport* t) {
 }
 
 void InitPadTables(const u32* table, int joystick) {
-  for (int s = 0; s < settings::kButtonSlots; ++s) PlayerPadConfig[joystick][s] = static_cast<u16>(table[s]);
+  for (int s = 0; s < settings::kButtonSlots; ++s)
+    PlayerPadConfig[joystick][s] = static_cast<u16>(table[s]);
 }
 
 void InitKBTables(const u32* table, int player) {
-  for (int s = 0; s < settings::kKeySlots; ++s) PlayerKBConfig[player][s] = static_cast<u16>(table[s]);
+  for (int s = 0; s < settings::kKeySlots; ++s)
+    PlayerKBConfig[player][s] = static_cast<u16>(table[s]);
 }
 
 int GetJoystickName(int joystick, const char* regkey, char* name) {
   using namespace win32;
   if (!regkey || !name) return 1;
   std::string settings_key =
-      std::string("System\\CurrentControlSet\\Control\\MediaResources\\Joystick\\") + regkey + "\\CurrentJoystickSettings";
+      std::string("System\\CurrentControlSet\\Control\\MediaResources\\Joystick\\") + regkey +
+      "\\CurrentJoystickSettings";
   HKEY key = nullptr;
-  if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, settings_key.c_str(), 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return 1;
+  if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, settings_key.c_str(), 0, KEY_QUERY_VALUE, &key) !=
+      ERROR_SUCCESS)
+    return 1;
   char value[32];
   std::snprintf(value, sizeof value, "Joystick%dOEMName", joystick + 1);
   char oem[kJoyNameSize];
@@ -146,9 +153,12 @@ int GetJoystickName(int joystick, const char* regkey, char* name) {
   RegCloseKey(key);
   if (r != ERROR_SUCCESS || type != REG_SZ) return 1;
   oem[size] = 0;  // a value stored without its terminator still ends here
-  std::string oem_key =
-      std::string("System\\CurrentControlSet\\Control\\MediaProperties\\PrivateProperties\\Joystick\\OEM\\") + oem;
-  if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, oem_key.c_str(), 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return 1;
+  std::string oem_key = std::string(
+                            "System\\CurrentControlSet\\Control\\MediaProperties\\PrivateProperties"
+                            "\\Joystick\\OEM\\") +
+                        oem;
+  if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, oem_key.c_str(), 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+    return 1;
   char found[kJoyNameSize];
   size = sizeof found - 1;
   r = RegQueryValueEx(key, "OEMName", nullptr, &type, reinterpret_cast<BYTE*>(found), &size);
@@ -192,8 +202,10 @@ u32 pack_joystick(int i, bool* answered) {
 void RefreshJoysticks() {
   for (int i = 0; i < kJoysticks; ++i) {
     win32::JOYINFOEX info;
-    if (!JoyStickConnected[i]) take_on_joystick(i);
-    else if (!read_position(i, &info)) JoyStickConnected[i] = 0;
+    if (!JoyStickConnected[i])
+      take_on_joystick(i);
+    else if (!read_position(i, &info))
+      JoyStickConnected[i] = 0;
   }
 }
 
@@ -218,7 +230,8 @@ u32 PackKeyboard(int p) {
     if (keyboard_state_new[win32::VK_F4] & kDown) empty_life_bar("p2_bar");
   }
   for (int k = 0; k < 256; ++k)
-    keyboard_state_new[k] = ((keyboard_state[k] & kDown) && !(keyboard_state_old[k] & kDown)) ? kDown : 0;
+    keyboard_state_new[k] =
+        ((keyboard_state[k] & kDown) && !(keyboard_state_old[k] & kDown)) ? kDown : 0;
   std::memcpy(keyboard_state_old, keyboard_state, sizeof keyboard_state);
   return bits;
 }

@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "platform/winmm/mmsystem.h"
 #include "host/machine/types.h"
+#include "platform/winmm/mmsystem.h"
 
 namespace vz::input {
 

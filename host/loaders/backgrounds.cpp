@@ -21,7 +21,8 @@ constexpr int kBandTexels = 320;
 constexpr int kPageRows = 256;
 
 int checked_background(u32 n, const char* call) {
-  if (n >= u32(mf::kBackgrounds)) fatal_stop(std::string(call) + ": no background " + std::to_string(i32(n)));
+  if (n >= u32(mf::kBackgrounds))
+    fatal_stop(std::string(call) + ": no background " + std::to_string(i32(n)));
   return int(n);
 }
 
@@ -45,7 +46,8 @@ void process(int n, int keep) {
   if (f.addr == 0) fatal_stop("ProcessBackground: no background is loaded");
   const BackgroundKind kind = kind_of(n);
   BackgroundLayout l;
-  if (std::string e = read_background_layout(f.bytes(), kind, l); !e.empty()) data_file_error(f.id, e);
+  if (std::string e = read_background_layout(f.bytes(), kind, l); !e.empty())
+    data_file_error(f.id, e);
 
   if (kind == BackgroundKind::first) {
     render::sFloor2Height = i16(l.floor2_rows);
@@ -60,7 +62,8 @@ void process(int n, int keep) {
   u32 pages = 0;
   const render::ResidentResult r =
       render::DownloadVRAMResident(f.addr + l.art.block.offset, l.art.block.size, kBgBank, &pages);
-  if (r != render::ResidentResult::ok) data_file_error(f.id, "its resident pages do not fit the free texture pages");
+  if (r != render::ResidentResult::ok)
+    data_file_error(f.id, "its resident pages do not fit the free texture pages");
   if (kind != BackgroundKind::floorless) DownloadFloor(f.addr + l.floor.offset, int(l.floor_rows));
 
   const u32 kept = pages - f.addr;  // everything before the page data
@@ -128,8 +131,8 @@ void DownloadFloor(u32 texture, int rows) {
     const int kept = std::min(rows, kPageRows - first);
     if (kept <= 0) break;
     for (int r = 0; r < kept; ++r) {
-      std::memcpy(&band[size_t(r) * kBandTexels], src + size_t(r) * mf::kFloorWidth + size_t(b) * kBandTexels,
-                  kBandTexels);
+      std::memcpy(&band[size_t(r) * kBandTexels],
+                  src + size_t(r) * mf::kFloorWidth + size_t(b) * kBandTexels, kBandTexels);
     }
     const render::CONRECT rect{i16(x), i16(y + first), i16(kBandTexels / 2), i16(kept)};
     render::ConLoadImage(rect, reinterpret_cast<const u16*>(band.data()));

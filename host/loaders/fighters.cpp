@@ -26,7 +26,8 @@ int checked_bank(int bank, const char* call) {
 }
 
 int bank_of_character(u32 id, const char* call) {
-  if (id >= u32(mf::kCharacters)) fatal_stop(std::string(call) + ": no character " + std::to_string(i32(id)));
+  if (id >= u32(mf::kCharacters))
+    fatal_stop(std::string(call) + ": no character " + std::to_string(i32(id)));
   return id_table.get(id);
 }
 
@@ -81,9 +82,7 @@ void reload_player_sounds() {
   for (int p = 0; p < 2; ++p) LoadFighterSounds(sound_table, fighter_ids.get(u32(p)));
 }
 
-i16 game_state() {
-  return rd16s(image_require("gstate").addr());
-}
+i16 game_state() { return rd16s(image_require("gstate").addr()); }
 
 constexpr i16 kStateAttract = 1;
 
@@ -191,7 +190,8 @@ void LoadMorphFighter() {
   const int bank = i32(rA3);
   if (slot > 1) fatal_stop("LoadMorphFighter: no player slot " + std::to_string(i32(slot)));
   checked_bank(bank, "LoadMorphFighter");
-  if (pSlotFighterArtBase[slot] == 0) fatal_stop("LoadMorphFighter: the fighter slots are not set up");
+  if (pSlotFighterArtBase[slot] == 0)
+    fatal_stop("LoadMorphFighter: the fighter slots are not set up");
   free_fighter_sound_banks();
   free_to_common();
   fighter_ids.set(slot, i16(bank));

@@ -20,9 +20,9 @@ void LoadAllFighters();
 void LoadTreasureFighters(const mf::BankTable& table);
 void LoadTreasureFighters();  // rA2 = file table (game address)
 void LoadTreasureFighter(const mf::BankTable& table, int bank, int download, int slot);
-void LoadVSFighter();      // rA2 = character id
-void LoadMorphFighter();   // rA2 = player slot, rA3 = bank of the fighter to become
-void LoadGrimtides();      // rA2, rA3 = character ids, rA4 = download
+void LoadVSFighter();     // rA2 = character id
+void LoadMorphFighter();  // rA2 = player slot, rA3 = bank of the fighter to become
+void LoadGrimtides();     // rA2, rA3 = character ids, rA4 = download
 
 void LoadFighterSounds(const mf::SoundTable& table, int bank);
 void LoadFighterSoundsBuffer(const mf::SoundTable& table, int bank, u32 buffer);

@@ -15,11 +15,13 @@ class Parts {
 
   // The next part, its u32 length first; "" when it lies inside the file.
   std::string next(const char* what, Section& out) {
-    if (file_.size() - at_ < 4) return std::string("the file ends before the length of its ") + what;
+    if (file_.size() - at_ < 4)
+      return std::string("the file ends before the length of its ") + what;
     const uint32_t n = load_le32(file_.data() + at_);
     at_ += 4;
     if (n > file_.size() - at_) {
-      return std::string("its ") + what + " (" + std::to_string(n) + " bytes) runs past the end of the file";
+      return std::string("its ") + what + " (" + std::to_string(n) +
+             " bytes) runs past the end of the file";
     }
     out = {uint32_t(at_), n};
     at_ += n;
@@ -96,7 +98,8 @@ std::string read_resident_parts(FileBytes file, Parts& parts, ResidentLayout& ou
     return "it has " + std::to_string(out.pages8) + " 8-bit and " + std::to_string(out.pages4) +
            " 4-bit pages (at most 10 of each)";
   }
-  const uint64_t pages = uint64_t(out.pages8) * kResidentPageBytes8 + uint64_t(out.pages4) * kResidentPageBytes4;
+  const uint64_t pages =
+      uint64_t(out.pages8) * kResidentPageBytes8 + uint64_t(out.pages4) * kResidentPageBytes4;
   if (data < 12 || uint64_t(data) + pages > out.block.size) {
     return "its page data (offset " + std::to_string(data) + ", " + std::to_string(pages) +
            " bytes) does not fit its resident-page block";
@@ -121,8 +124,10 @@ std::string read_background_layout(FileBytes file, BackgroundKind kind, Backgrou
   out = {};
   if (kind == BackgroundKind::first) {
     if (std::string e = parts.next("second floor", out.floor2); !e.empty()) return e;
-    if (std::string e = parts.next("second floor palette", out.floor2_palette); !e.empty()) return e;
-    if (std::string e = check_floor(file, out.floor2, out.floor2_palette, out.floor2_rows); !e.empty()) {
+    if (std::string e = parts.next("second floor palette", out.floor2_palette); !e.empty())
+      return e;
+    if (std::string e = check_floor(file, out.floor2, out.floor2_palette, out.floor2_rows);
+        !e.empty()) {
       return "second floor: " + e;
     }
   }
@@ -136,7 +141,8 @@ std::string read_background_layout(FileBytes file, BackgroundKind kind, Backgrou
     if (std::string e = parts.next("floor palette", out.floor_palette); !e.empty()) return e;
   }
   if (kind != BackgroundKind::floorless) {
-    if (std::string e = check_floor(file, out.floor, out.floor_palette, out.floor_rows); !e.empty()) return e;
+    if (std::string e = check_floor(file, out.floor, out.floor_palette, out.floor_rows); !e.empty())
+      return e;
     // The floor goes to the first 8-bit page.
     if (out.art.pages8 == 0) return "it has a floor but no 8-bit page to hold it";
   }

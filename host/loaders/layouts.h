@@ -27,7 +27,7 @@ struct ArtLayout {
 };
 
 struct ResidentLayout {
-  Section block;     // the resident-page block
+  Section block;  // the resident-page block
   Section palettes;
   uint32_t pages8 = 0, pages4 = 0;
   uint32_t page_data = 0;  // offset in the file where the pages begin
@@ -45,7 +45,8 @@ struct BackgroundLayout {
 inline constexpr uint32_t kFloorRowBytes = 960;
 inline constexpr uint32_t kResidentPageBytes8 = 65536, kResidentPageBytes4 = 32768;
 inline constexpr uint32_t kMaxResidentPages = 10;
-inline constexpr uint32_t kPaletteMaxColours = 640;  // a palette longer than a colour row fits nowhere
+inline constexpr uint32_t kPaletteMaxColours =
+    640;  // a palette longer than a colour row fits nowhere
 
 using FileBytes = std::span<const uint8_t>;
 

@@ -19,18 +19,23 @@ GameSym::Init bank_table_init(const mf::BankTable& t) {
 }
 }  // namespace
 
-const GameArray<i16, mf::kBankTableSize> dat_table_cells{"dat_table", bank_table_init(mf::kDatTable)};
-const GameArray<i16, mf::kBankTableSize> dat_2_table_cells{"dat_2_table", bank_table_init(mf::kDat2Table)};
-const GameArray<i16, mf::kBankTableSize> finish_dat_table_cells{"finish_dat_table", bank_table_init(mf::kFatalDatTable)};
+const GameArray<i16, mf::kBankTableSize> dat_table_cells{"dat_table",
+                                                         bank_table_init(mf::kDatTable)};
+const GameArray<i16, mf::kBankTableSize> dat_2_table_cells{"dat_2_table",
+                                                           bank_table_init(mf::kDat2Table)};
+const GameArray<i16, mf::kBankTableSize> finish_dat_table_cells{
+    "finish_dat_table", bank_table_init(mf::kFatalDatTable)};
 const GameArray<i16, mf::kBankTableSize> vs_table_cells{"vs_table", bank_table_init(mf::kVsTable)};
 
 mf::BankTable read_bank_table(u32 addr, const char* call) {
   mf::BankTable t{};
-  if (!mem.valid(addr, u32(sizeof t))) fatal_stop(std::string(call) + ": no file table at " + std::to_string(addr));
+  if (!mem.valid(addr, u32(sizeof t)))
+    fatal_stop(std::string(call) + ": no file table at " + std::to_string(addr));
   for (size_t i = 0; i < t.size(); ++i) {
     t[i] = rd16s(addr + 2 * u32(i));
     if (t[i] < -1 || t[i] >= data::kFileCount) {
-      fatal_stop(std::string(call) + ": the file table names no file (" + std::to_string(t[i]) + ")");
+      fatal_stop(std::string(call) + ": the file table names no file (" + std::to_string(t[i]) +
+                 ")");
     }
   }
   return t;

@@ -18,9 +18,7 @@ extern vz::WakePoint __stop_vz_wake[] __attribute__((weak));
 }
 
 namespace vz {
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 struct Slot {
   Body body;
   Body own;  // the body listed for it (body differs only while a test substitutes it)
@@ -66,8 +64,9 @@ std::string build(Table& t, CodePoint* begin, CodePoint* end, WakePoint* wbegin,
     else
       entries.push_back(p);
   }
-  std::sort(entries.begin(), entries.end(),
-            [](const CodePoint* a, const CodePoint* b) { return std::strcmp(a->routine, b->routine) < 0; });
+  std::sort(entries.begin(), entries.end(), [](const CodePoint* a, const CodePoint* b) {
+    return std::strcmp(a->routine, b->routine) < 0;
+  });
   for (size_t i = 1; i < entries.size(); ++i)
     if (std::strcmp(entries[i - 1]->routine, entries[i]->routine) == 0)
       faults += std::string("two routines are named ") + entries[i]->routine + "\n";
@@ -76,7 +75,8 @@ std::string build(Table& t, CodePoint* begin, CodePoint* end, WakePoint* wbegin,
   auto add = [&](CodePoint* p, const CodePoint* entry, int ordinal) {
     const std::string name = point_name(*entry, *p, ordinal);
     p->addr = code_address_for(name);
-    auto [it, fresh] = t.slots.try_emplace(p->addr, Slot{entry->body, entry->body, p->label, p, ordinal});
+    auto [it, fresh] =
+        t.slots.try_emplace(p->addr, Slot{entry->body, entry->body, p->label, p, ordinal});
     if (!fresh) {
       const Slot& o = it->second;
       const CodePoint* other = o.point->owner ? o.point->owner : o.point;
@@ -108,13 +108,15 @@ std::string build(Table& t, CodePoint* begin, CodePoint* end, WakePoint* wbegin,
   for (const auto& [a, s] : t.slots) t.addresses.push_back(a);
   std::sort(t.addresses.begin(), t.addresses.end());
   for (WakePoint* w = wbegin; w && w < wend; ++w)
-    if (w->magic == WakePoint::kMagic && !w->at) faults += std::string("wake point ") + w->name + " is placed in no routine\n";
+    if (w->magic == WakePoint::kMagic && !w->at)
+      faults += std::string("wake point ") + w->name + " is placed in no routine\n";
   return faults;
 }
 
 void seal() {
   g_sealed = true;
-  std::string faults = build(g_table, __start_vz_code, __stop_vz_code, __start_vz_wake, __stop_vz_wake);
+  std::string faults =
+      build(g_table, __start_vz_code, __stop_vz_code, __start_vz_wake, __stop_vz_wake);
   if (!faults.empty()) {
     faults.pop_back();
     fatal_stop(faults);
@@ -165,8 +167,9 @@ Flow enter(u32 addr) {
 
 void refuse_inside_body(const char* what, u32 addr) {
   if (g_body_depth > 0)
-    code_fault(kLockRunInsideBody, std::string(what) + " of " + code_name(addr) +
-                                       " inside a routine body (its sleeps would be lost: use VZ_JSRP or call)");
+    code_fault(kLockRunInsideBody,
+               std::string(what) + " of " + code_name(addr) +
+                   " inside a routine body (its sleeps would be lost: use VZ_JSRP or call)");
 }
 
 }  // namespace
@@ -198,7 +201,9 @@ std::string last_entered() {
   return code_name(g_current) + (g_in_run ? "" : " (its run had ended)");
 }
 
-void code_fault(u32 lockup_code, const std::string& cause) { report_lockup_code(lockup_code, cause); }
+void code_fault(u32 lockup_code, const std::string& cause) {
+  report_lockup_code(lockup_code, cause);
+}
 
 void set_last_code_fault(const std::string& text) { g_last_fault = text; }
 const std::string& last_code_fault() { return g_last_fault; }
@@ -214,7 +219,8 @@ void substitute_routine(u32 addr, u32 with) {
   auto entry = [](u32 a) -> Slot& {
     auto it = g_table.slots.find(a);
     if (it == g_table.slots.end() || it->second.point->owner)
-      code_fault(kLockBadCodeAddress, "no routine entry at code address " + hex(a) + " to substitute");
+      code_fault(kLockBadCodeAddress,
+                 "no routine entry at code address " + hex(a) + " to substitute");
     return it->second;
   };
   entry(addr).body = entry(with).own;
@@ -251,7 +257,8 @@ bool jump_has_landing() { return g_run_depth > 0; }
 
 void jump(u32 addr) {
   if (addr == 0) Flow::zero_fault("jump");
-  if (g_run_depth == 0) code_fault(kLockJumpNowhere, "jump to " + code_name(addr) + " outside any process");
+  if (g_run_depth == 0)
+    code_fault(kLockJumpNowhere, "jump to " + code_name(addr) + " outside any process");
   throw NonLocalJump{addr};
 }
 
@@ -278,7 +285,8 @@ Flow run_code(u32 pc) {
 void call(u32 pc) {
   Flow f = Flow::to(pc, "call");
   while (f.is_jump()) f = enter(f.target());
-  if (!f.is_plain_return()) code_fault(kLockSleepInPlainCall, "sleep under a plain call of " + code_name(pc));
+  if (!f.is_plain_return())
+    code_fault(kLockSleepInPlainCall, "sleep under a plain call of " + code_name(pc));
 }
 
 }  // namespace vz

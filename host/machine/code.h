@@ -76,13 +76,13 @@ u32 code_address_for(const std::string& name);
 struct alignas(64) CodePoint {
   static constexpr u32 kMagic = 0x5A56434Fu;
   u32 magic;
-  int order;           // position in the source (entries: 0)
-  const char* routine;  // routine name
+  int order;               // position in the source (entries: 0)
+  const char* routine;     // routine name
   const CodePoint* owner;  // the routine's entry; nullptr for an entry
-  Body body;           // entries: the routine body
-  const void* label;   // resume points: where the body continues
-  WakePoint* named;    // a named wake point bound here, or nullptr
-  u32 addr;            // filled at start-up
+  Body body;               // entries: the routine body
+  const void* label;       // resume points: where the body continues
+  WakePoint* named;        // a named wake point bound here, or nullptr
+  u32 addr;                // filled at start-up
   // Resume points: the C++ function the point sits in (its __func__). Start-up stops unless it
   // is the owner's own body: a point inside a lambda or a helper cannot be resumed.
   const char* placed_in;
@@ -210,9 +210,9 @@ void call(u32 addr);
 // Defines a routine: the code address a_<name> and the body that follows in braces. The body's
 // hidden parameter is named after the routine, so VZ_BEGIN naming another routine (a copied
 // body) does not compile.
-#define VZ_ROUTINE(name)                                                                        \
-  ::vz::Flow vz_body_##name(::vz::Resume);                                                      \
-  VZ_SECTION_(VZ_CODE_SECTION)::vz::CodePoint a_##name{                                         \
+#define VZ_ROUTINE(name)                                                                          \
+  ::vz::Flow vz_body_##name(::vz::Resume);                                                        \
+  VZ_SECTION_(VZ_CODE_SECTION)::vz::CodePoint a_##name{                                           \
       ::vz::CodePoint::kMagic, 0, #name, nullptr, &vz_body_##name, nullptr, nullptr, 0, nullptr}; \
   ::vz::Flow vz_body_##name([[maybe_unused]] ::vz::Resume vz_resume_##name)
 
@@ -232,9 +232,10 @@ void call(u32 addr);
 
 // Resume point number `c` (a __COUNTER__ value): the listed point vz_point_<c>; the body
 // continues at the label vz_label_<c>, which the macro using it places. For macros only.
-#define VZ_POINT_(c, named)                                                                     \
-  static ::vz::CodePoint VZ_SECTION_(VZ_CODE_SECTION) VZ_CAT(vz_point_, c) {                    \
-    ::vz::CodePoint::kMagic, c, nullptr, vz_self, nullptr, &&VZ_CAT(vz_label_, c), named, 0, __func__ \
+#define VZ_POINT_(c, named)                                                                  \
+  static ::vz::CodePoint VZ_SECTION_(VZ_CODE_SECTION) VZ_CAT(vz_point_, c) {                 \
+    ::vz::CodePoint::kMagic, c, nullptr, vz_self, nullptr, &&VZ_CAT(vz_label_, c), named, 0, \
+        __func__                                                                             \
   }
 
 // Named wake points: declare in a header, define in one .cpp, place in one routine body.
@@ -245,6 +246,6 @@ void call(u32 addr);
 #define VZ_DEFINE_WAKE(name) \
   VZ_SECTION_(VZ_WAKE_SECTION)::vz::WakePoint name { ::vz::WakePoint::kMagic, #name, nullptr, 0 }
 #define VZ_WAKE(name) VZ_WAKE_(name, __COUNTER__)
-#define VZ_WAKE_(name, c)    \
-  VZ_POINT_(c, &(name));     \
+#define VZ_WAKE_(name, c) \
+  VZ_POINT_(c, &(name));  \
   VZ_CAT(vz_label_, c) :;

@@ -63,12 +63,27 @@ std::string format_game_message(const std::string& format, u32 value) {
     char k = format[++i];
     switch (k) {
       case 'd':
-      case 'i': std::snprintf(buf, sizeof buf, "%d", static_cast<i32>(value)); out += buf; break;
-      case 'u': std::snprintf(buf, sizeof buf, "%u", value); out += buf; break;
-      case 'x': std::snprintf(buf, sizeof buf, "%x", value); out += buf; break;
-      case 'X': std::snprintf(buf, sizeof buf, "%X", value); out += buf; break;
+      case 'i':
+        std::snprintf(buf, sizeof buf, "%d", static_cast<i32>(value));
+        out += buf;
+        break;
+      case 'u':
+        std::snprintf(buf, sizeof buf, "%u", value);
+        out += buf;
+        break;
+      case 'x':
+        std::snprintf(buf, sizeof buf, "%x", value);
+        out += buf;
+        break;
+      case 'X':
+        std::snprintf(buf, sizeof buf, "%X", value);
+        out += buf;
+        break;
       case '%': out += '%'; break;
-      default: out += '%'; out += k; break;  // anything else is printed as written
+      default:
+        out += '%';
+        out += k;
+        break;  // anything else is printed as written
     }
   }
   if (out.size() > kMaxMessage) out.resize(kMaxMessage);

@@ -42,22 +42,23 @@ std::string format_game_message(const std::string& format, u32 value);
 // Every lock-up code, in one place. "SYSTEM LOCK UP - %d" (report_lockup_code, and the game's
 // report_lockup with rB0):
 enum LockupCode : u32 {
-  kLockKillNotActive = 5,       // kill or sucide of a record not on the active list
-  kLockProcessReturned = 11,    // a process returned to the frame loop instead of sleeping or ending
-  kLockStackOverflow = 12,      // a process stack grew into its kind's process data (or off the record)
-  kLockStackUnderflow = 13,     // a pop, or a read of a stack word, below an empty or short stack
-  kLockBadAddress = 14,         // game memory read or written outside what is backed
-  kLockBadCodeAddress = 15,     // a jump or wake to a value that is no listed code address
-  kLockSleepInPlainCall = 16,   // a routine reached by a plain call slept
-  kLockCodeZero = 17,           // a jump, return, transfer or wake at code address 0
-  kLockJumpNowhere = 18,        // a non-local jump with no process to land in
-  kLockRunawayScript = 19,      // an animation script ran on without showing a frame
-  kLockDataTooBig = 20,         // a process data layout larger than its kind's room below the stack
-  kLockRunInsideBody = 21,      // invoke or run_code inside a routine body (its sleeps would be lost)
-  kLockBadTableEntry = 22,      // a strike or reaction number beyond its table, or an empty slot
-  kLockDispatchRow = 23,        // a numbered dispatch given a row past the end of its table
-  kLockBadMoveType = 24,        // a move row's action type outside the gate table
-  kLockBadComboLink = 25,       // a combo link or chain step with a strike, stick test or routine past its table
+  kLockKillNotActive = 5,     // kill or sucide of a record not on the active list
+  kLockProcessReturned = 11,  // a process returned to the frame loop instead of sleeping or ending
+  kLockStackOverflow = 12,  // a process stack grew into its kind's process data (or off the record)
+  kLockStackUnderflow = 13,    // a pop, or a read of a stack word, below an empty or short stack
+  kLockBadAddress = 14,        // game memory read or written outside what is backed
+  kLockBadCodeAddress = 15,    // a jump or wake to a value that is no listed code address
+  kLockSleepInPlainCall = 16,  // a routine reached by a plain call slept
+  kLockCodeZero = 17,          // a jump, return, transfer or wake at code address 0
+  kLockJumpNowhere = 18,       // a non-local jump with no process to land in
+  kLockRunawayScript = 19,     // an animation script ran on without showing a frame
+  kLockDataTooBig = 20,        // a process data layout larger than its kind's room below the stack
+  kLockRunInsideBody = 21,  // invoke or run_code inside a routine body (its sleeps would be lost)
+  kLockBadTableEntry = 22,  // a strike or reaction number beyond its table, or an empty slot
+  kLockDispatchRow = 23,    // a numbered dispatch given a row past the end of its table
+  kLockBadMoveType = 24,    // a move row's action type outside the gate table
+  kLockBadComboLink =
+      25,  // a combo link or chain step with a strike, stick test or routine past its table
 };
 // "VZ LOCK - %d" (the game's report_vzlock, code in rB0): 1 both players playing where one was
 // expected, 2 an impossible round result, 3 an object that must exist is missing, 4 a process

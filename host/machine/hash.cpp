@@ -95,12 +95,14 @@ struct Accumulator {
 
   void scramble() {
     const u64* key = kKeys.k + kStripesPerBlock;
-    for (std::size_t i = 0; i < kLanes; ++i) acc[i] = (acc[i] ^ (acc[i] >> 47) ^ key[i]) * kScramble;
+    for (std::size_t i = 0; i < kLanes; ++i)
+      acc[i] = (acc[i] ^ (acc[i] >> 47) ^ key[i]) * kScramble;
   }
 
   u64 finish(u64 seed, std::size_t size) {
     u64 h = seed ^ (static_cast<u64>(size) * kP1);
-    for (std::size_t i = 0; i < kLanes; i += 2) h += fold(acc[i] ^ kKeys.k[i], acc[i + 1] ^ kKeys.k[i + 1]);
+    for (std::size_t i = 0; i < kLanes; i += 2)
+      h += fold(acc[i] ^ kKeys.k[i], acc[i + 1] ^ kKeys.k[i + 1]);
     return avalanche(h);
   }
 };
@@ -110,16 +112,19 @@ struct Accumulator {
 // Accumulator::scramble, two lanes at a time.
 void blocks_sse2(u64* acc, const u8* p, std::size_t blocks) {
   __m128i a[kLanes / 2];
-  for (std::size_t i = 0; i < kLanes / 2; ++i) a[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(acc + 2 * i));
+  for (std::size_t i = 0; i < kLanes / 2; ++i)
+    a[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(acc + 2 * i));
   const __m128i prime = _mm_set1_epi32(static_cast<int>(kScramble));
   const u64* scramble_key = kKeys.k + kStripesPerBlock;
   for (; blocks > 0; --blocks, p += kBlock) {
     for (std::size_t s = 0; s < kStripesPerBlock; ++s) {
       for (std::size_t i = 0; i < kLanes / 2; ++i) {
         __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + s * kStripe + 16 * i));
-        __m128i dk = _mm_xor_si128(w, _mm_loadu_si128(reinterpret_cast<const __m128i*>(kKeys.k + s + 2 * i)));
+        __m128i dk = _mm_xor_si128(
+            w, _mm_loadu_si128(reinterpret_cast<const __m128i*>(kKeys.k + s + 2 * i)));
         __m128i product = _mm_mul_epu32(dk, _mm_shuffle_epi32(dk, _MM_SHUFFLE(0, 3, 0, 1)));
-        a[i] = _mm_add_epi64(_mm_add_epi64(a[i], _mm_shuffle_epi32(w, _MM_SHUFFLE(1, 0, 3, 2))), product);
+        a[i] = _mm_add_epi64(_mm_add_epi64(a[i], _mm_shuffle_epi32(w, _MM_SHUFFLE(1, 0, 3, 2))),
+                             product);
       }
     }
     for (std::size_t i = 0; i < kLanes / 2; ++i) {
@@ -130,7 +135,8 @@ void blocks_sse2(u64* acc, const u8* p, std::size_t blocks) {
       a[i] = _mm_add_epi64(lo, _mm_slli_epi64(hi, 32));
     }
   }
-  for (std::size_t i = 0; i < kLanes / 2; ++i) _mm_storeu_si128(reinterpret_cast<__m128i*>(acc + 2 * i), a[i]);
+  for (std::size_t i = 0; i < kLanes / 2; ++i)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(acc + 2 * i), a[i]);
 }
 #endif
 
@@ -138,27 +144,32 @@ void blocks_sse2(u64* acc, const u8* p, std::size_t blocks) {
 // blocks_sse2 four lanes at a time, on processors that have the instructions.
 __attribute__((target("avx2"))) void blocks_avx2(u64* acc, const u8* p, std::size_t blocks) {
   __m256i a[kLanes / 4];
-  for (std::size_t i = 0; i < kLanes / 4; ++i) a[i] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(acc + 4 * i));
+  for (std::size_t i = 0; i < kLanes / 4; ++i)
+    a[i] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(acc + 4 * i));
   const __m256i prime = _mm256_set1_epi32(static_cast<int>(kScramble));
   const u64* scramble_key = kKeys.k + kStripesPerBlock;
   for (; blocks > 0; --blocks, p += kBlock) {
     for (std::size_t s = 0; s < kStripesPerBlock; ++s) {
       for (std::size_t i = 0; i < kLanes / 4; ++i) {
         __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + s * kStripe + 32 * i));
-        __m256i dk = _mm256_xor_si256(w, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kKeys.k + s + 4 * i)));
+        __m256i dk = _mm256_xor_si256(
+            w, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kKeys.k + s + 4 * i)));
         __m256i product = _mm256_mul_epu32(dk, _mm256_shuffle_epi32(dk, _MM_SHUFFLE(0, 3, 0, 1)));
-        a[i] = _mm256_add_epi64(_mm256_add_epi64(a[i], _mm256_shuffle_epi32(w, _MM_SHUFFLE(1, 0, 3, 2))), product);
+        a[i] = _mm256_add_epi64(
+            _mm256_add_epi64(a[i], _mm256_shuffle_epi32(w, _MM_SHUFFLE(1, 0, 3, 2))), product);
       }
     }
     for (std::size_t i = 0; i < kLanes / 4; ++i) {
       __m256i x = _mm256_xor_si256(a[i], _mm256_srli_epi64(a[i], 47));
-      x = _mm256_xor_si256(x, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(scramble_key + 4 * i)));
+      x = _mm256_xor_si256(
+          x, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(scramble_key + 4 * i)));
       __m256i lo = _mm256_mul_epu32(x, prime);
       __m256i hi = _mm256_mul_epu32(_mm256_srli_epi64(x, 32), prime);
       a[i] = _mm256_add_epi64(lo, _mm256_slli_epi64(hi, 32));
     }
   }
-  for (std::size_t i = 0; i < kLanes / 4; ++i) _mm256_storeu_si256(reinterpret_cast<__m256i*>(acc + 4 * i), a[i]);
+  for (std::size_t i = 0; i < kLanes / 4; ++i)
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(acc + 4 * i), a[i]);
 }
 
 const bool g_have_avx2 = __builtin_cpu_supports("avx2");
@@ -222,7 +233,9 @@ u64 hash_with(const void* data, std::size_t size, u64 seed, HashPath path) {
 
 }  // namespace
 
-u64 hash_bytes(const void* data, std::size_t size, u64 seed) { return hash_with(data, size, seed, HashPath::Avx2); }
+u64 hash_bytes(const void* data, std::size_t size, u64 seed) {
+  return hash_with(data, size, seed, HashPath::Avx2);
+}
 u64 hash_bytes_with(HashPath path, const void* data, std::size_t size, u64 seed) {
   return hash_with(data, size, seed, path);
 }

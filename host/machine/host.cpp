@@ -34,11 +34,13 @@ const GameArray<u32, 64> apVRAMIDBase{"apVRAMIDBase"};
 const GameArray<u32, 64> apIDBase{"apIDBase"};
 const GameArray<i16, 4> fighter_ids{"fighter_ids"};
 const GameArray<i16, 40> id_table{"id_table", [](u32 addr) {
-  for (u32 i = 0; i < 40; ++i) wr16(addr + 2 * i, u16(data::manifest::kIdTable[i]));
-}};
+                                    for (u32 i = 0; i < 40; ++i)
+                                      wr16(addr + 2 * i, u16(data::manifest::kIdTable[i]));
+                                  }};
 const GameArray<i16, 44> bg_dat_table{"bg_dat_table", [](u32 addr) {
-  for (u32 i = 0; i < 44; ++i) wr16(addr + 2 * i, u16(data::manifest::kBgDatTable[i]));
-}};
+                                        for (u32 i = 0; i < 44; ++i)
+                                          wr16(addr + 2 * i, u16(data::manifest::kBgDatTable[i]));
+                                      }};
 const GameVar<u32> btreasure{"btreasure"};
 const GameVar<u32> bLoopSound{"bLoopSound"};
 const GameVar<u32> bTrackPlaying{"bTrackPlaying"};

@@ -37,17 +37,17 @@ class HostServices {
   virtual void DumpFluffCode() {}
 
   virtual void LoadAllFighters() {}
-  virtual void LoadFighter() {}           // rA2 = file table (game address), rA3 = bank, rA4 = download
+  virtual void LoadFighter() {}  // rA2 = file table (game address), rA3 = bank, rA4 = download
   virtual void LoadTreasureFighters() {}  // rA2 = file table (game address)
   virtual void LoadCommonSounds() {}
   virtual void LoadBackground() {}     // rA2 = background number
   virtual void ProcessBackground() {}  // rA2 = arena, rA3 = -1
   virtual void DownloadFloor2() {}
-  virtual void LoadVRAMData() {}       // rA2 = 0, rA3 = file id
+  virtual void LoadVRAMData() {}  // rA2 = 0, rA3 = file id
   virtual void LoadText() {}
-  virtual void LoadMorphFighter() {}   // rA2 = player art slot, rA3 = fighter number
-  virtual void LoadVSFighter() {}      // rA2 = character id
-  virtual void LoadGrimtides() {}      // rA2, rA3 = character ids, rA4 = download
+  virtual void LoadMorphFighter() {}  // rA2 = player art slot, rA3 = fighter number
+  virtual void LoadVSFighter() {}     // rA2 = character id
+  virtual void LoadGrimtides() {}     // rA2, rA3 = character ids, rA4 = download
   virtual void SetFighterBase() {}
   virtual void LoadBackgroundAsync() {}      // rA2 = background number
   virtual void LoadBackgroundNoProcess() {}  // rA2 = background number

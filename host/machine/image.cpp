@@ -16,7 +16,11 @@ bool g_laid_out = false;
 }  // namespace
 
 GameSym::GameSym(const char* name, u32 size, u32 align, Init init, const GameSym* follows)
-    : name_(name), size_(size), align_(align ? align : 1), init_(std::move(init)), follows_(follows) {
+    : name_(name),
+      size_(size),
+      align_(align ? align : 1),
+      init_(std::move(init)),
+      follows_(follows) {
   registry().push_back(this);
 }
 

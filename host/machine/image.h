@@ -20,7 +20,8 @@ namespace vz {
 class GameSym {
  public:
   using Init = std::function<void(u32 addr)>;
-  GameSym(const char* name, u32 size, u32 align = 4, Init init = {}, const GameSym* follows = nullptr);
+  GameSym(const char* name, u32 size, u32 align = 4, Init init = {},
+          const GameSym* follows = nullptr);
   GameSym(const GameSym&) = delete;
   GameSym& operator=(const GameSym&) = delete;
   virtual ~GameSym() = default;

@@ -11,7 +11,8 @@ static_assert(std::endian::native == std::endian::little, "game memory is little
 
 void bad_address(u32 addr, u32 len) {
   char cause[96];
-  std::snprintf(cause, sizeof cause, "access to %u byte(s) at 0x%08X is outside backed memory", len, addr);
+  std::snprintf(cause, sizeof cause, "access to %u byte(s) at 0x%08X is outside backed memory", len,
+                addr);
   report_lockup_code(kLockBadAddress, cause);
 }
 

@@ -60,13 +60,24 @@ class GameMemory {
 inline GameMemory mem;
 
 inline u8 rd8(u32 a) { return *mem.at(a, 1); }
-inline u16 rd16(u32 a) { u16 v; std::memcpy(&v, mem.at(a, 2), 2); return v; }
-inline u32 rd32(u32 a) { u32 v; std::memcpy(&v, mem.at(a, 4), 4); return v; }
+inline u16 rd16(u32 a) {
+  u16 v;
+  std::memcpy(&v, mem.at(a, 2), 2);
+  return v;
+}
+inline u32 rd32(u32 a) {
+  u32 v;
+  std::memcpy(&v, mem.at(a, 4), 4);
+  return v;
+}
 inline i8 rd8s(u32 a) { return static_cast<i8>(rd8(a)); }
 inline i16 rd16s(u32 a) { return static_cast<i16>(rd16(a)); }
 inline i32 rd32s(u32 a) { return static_cast<i32>(rd32(a)); }
 inline void wr8(u32 a, u32 v) { *mem.at(a, 1) = static_cast<u8>(v); }
-inline void wr16(u32 a, u32 v) { u16 x = static_cast<u16>(v); std::memcpy(mem.at(a, 2), &x, 2); }
+inline void wr16(u32 a, u32 v) {
+  u16 x = static_cast<u16>(v);
+  std::memcpy(mem.at(a, 2), &x, 2);
+}
 inline void wr32(u32 a, u32 v) { std::memcpy(mem.at(a, 4), &v, 4); }
 
 // Copies a NUL-terminated string out of game memory (at most `max` characters).

@@ -2,7 +2,7 @@
 
 namespace vz {
 namespace {
-u32* const a_regs[15] = {&rA0, &rA1, &rA2, &rA3, &rA4, &rA5, &rA6, &rA7,
+u32* const a_regs[15] = {&rA0, &rA1, &rA2,  &rA3,  &rA4,  &rA5,  &rA6, &rA7,
                          &rA8, &rA9, &rA10, &rA11, &rA12, &rA13, &rA14};
 u32* const b_regs[5] = {&rB0, &rB1, &rB2, &rB3, &rB4};
 }  // namespace

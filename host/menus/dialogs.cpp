@@ -1,12 +1,12 @@
 // The dialog procedures of the video options, the key and joystick maps and the About box.
 #include <cstdio>
 
-#include "platform/win32/gdi.h"
-#include "platform/winmm/mmsystem.h"
 #include "host/input/input.h"
 #include "host/menus/menus.h"
 #include "host/settings/settings.h"
 #include "host/startup/shell_state.h"
+#include "platform/win32/gdi.h"
+#include "platform/winmm/mmsystem.h"
 
 namespace vz::menus {
 
@@ -25,11 +25,14 @@ int command_id(WPARAM wParam) { return win32::LOWORD(static_cast<win32::DWORD_PT
 // --- Video options ---------------------------------------------------------------------------
 
 u32* const kVideoSwitches[5] = {&shell::state().useFsDirect, &shell::state().useDirectDraw,
-                                &shell::state().useVBE, &shell::state().useLinear, &shell::state().useVBEAF};
+                                &shell::state().useVBE, &shell::state().useLinear,
+                                &shell::state().useVBEAF};
 
 // --- Key mapping -----------------------------------------------------------------------------
 
-int checked_player(HWND dlg) { return win32::IsDlgButtonChecked(dlg, kIdcPlayer2) == win32::BST_CHECKED ? 1 : 0; }
+int checked_player(HWND dlg) {
+  return win32::IsDlgButtonChecked(dlg, kIdcPlayer2) == win32::BST_CHECKED ? 1 : 0;
+}
 
 // Selects in each slot's list the entry of that key; none when the key is not offered.
 void select_keys(HWND dlg, const u32* keys) {
@@ -45,7 +48,8 @@ void fill_key_lists(HWND dlg, int player) {
   for (int s = 0; s < settings::kKeySlots; ++s) {
     win32::SendDlgItemMessage(dlg, kIdcKeyList + s, win32::CB_RESETCONTENT, 0, 0);
     for (const settings::KeyDef& k : settings::KeyDefs)
-      win32::SendDlgItemMessage(dlg, kIdcKeyList + s, win32::CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(k.name));
+      win32::SendDlgItemMessage(dlg, kIdcKeyList + s, win32::CB_ADDSTRING, 0,
+                                reinterpret_cast<LPARAM>(k.name));
   }
   u32 keys[settings::kKeySlots];
   for (int s = 0; s < settings::kKeySlots; ++s) keys[s] = settings::PlayerKBConfig[player][s];
@@ -60,7 +64,8 @@ int grid_id(int row, int column) { return kIdcJoyGrid + 10 * row + column; }
 
 void check_column(HWND dlg, int row, int column) {
   for (int c = 0; c < 10; ++c)
-    win32::CheckDlgButton(dlg, grid_id(row, c), c == column ? win32::BST_CHECKED : win32::BST_UNCHECKED);
+    win32::CheckDlgButton(dlg, grid_id(row, c),
+                          c == column ? win32::BST_CHECKED : win32::BST_UNCHECKED);
 }
 
 // Each row shows the column whose mask is exactly the map's entry.
@@ -111,13 +116,15 @@ INT_PTR DlgProcVIDEOOPTIONS(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
   switch (msg) {
     case win32::WM_INITDIALOG:
       for (int i = 0; i < 5; ++i)
-        win32::CheckDlgButton(dlg, kIdcUseFsDirect + i, *kVideoSwitches[i] ? win32::BST_CHECKED : win32::BST_UNCHECKED);
+        win32::CheckDlgButton(dlg, kIdcUseFsDirect + i,
+                              *kVideoSwitches[i] ? win32::BST_CHECKED : win32::BST_UNCHECKED);
       return 1;
     case win32::WM_COMMAND:
       switch (command_id(wParam)) {
         case win32::IDOK:
           for (int i = 0; i < 5; ++i)
-            *kVideoSwitches[i] = win32::IsDlgButtonChecked(dlg, kIdcUseFsDirect + i) == win32::BST_CHECKED ? 1 : 0;
+            *kVideoSwitches[i] =
+                win32::IsDlgButtonChecked(dlg, kIdcUseFsDirect + i) == win32::BST_CHECKED ? 1 : 0;
           win32::EndDialog(dlg, win32::IDOK);
           return 1;
         case win32::IDCANCEL: win32::EndDialog(dlg, win32::IDCANCEL); return 1;
@@ -137,13 +144,17 @@ INT_PTR DlgProcKEYBOARD_MAP(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
       switch (command_id(wParam)) {
         case kIdcPlayer1: fill_key_lists(dlg, 0); return 1;
         case kIdcPlayer2: fill_key_lists(dlg, 1); return 1;
-        case kIdcKeyDefault: select_keys(dlg, settings::kDefaultKeys[checked_player(dlg)]); return 1;
+        case kIdcKeyDefault:
+          select_keys(dlg, settings::kDefaultKeys[checked_player(dlg)]);
+          return 1;
         case kIdcKeySave: {
           const int p = checked_player(dlg);
           for (int s = 0; s < settings::kKeySlots; ++s) {
-            win32::LRESULT sel = win32::SendDlgItemMessage(dlg, kIdcKeyList + s, win32::CB_GETCURSEL, 0, 0);
+            win32::LRESULT sel =
+                win32::SendDlgItemMessage(dlg, kIdcKeyList + s, win32::CB_GETCURSEL, 0, 0);
             if (sel >= 0 && static_cast<std::size_t>(sel) < settings::KeyDefs.size())
-              settings::PlayerKBConfig[p][s] = static_cast<u16>(settings::KeyDefs[static_cast<std::size_t>(sel)].vk);
+              settings::PlayerKBConfig[p][s] =
+                  static_cast<u16>(settings::KeyDefs[static_cast<std::size_t>(sel)].vk);
           }
           settings::WriteConfigFile();
           return 1;
@@ -165,11 +176,11 @@ INT_PTR DlgProcJOYSTICKCONFIG(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
       win32::SetTimer(dlg, kJoyTimer, kJoyTimerMs, nullptr);
       PadConnectedId = 0;
       win32::CheckRadioButton(dlg, kIdcJoystick1, kIdcJoystick2, kIdcJoystick1);
-      if (!input::JoyStickConnected[1]) win32::EnableWindow(win32::GetDlgItem(dlg, kIdcJoystick2), 0);
+      if (!input::JoyStickConnected[1])
+        win32::EnableWindow(win32::GetDlgItem(dlg, kIdcJoystick2), 0);
       show_pad_map(dlg, 0);
       return 1;
-    case win32::WM_TIMER:
-      return command_id(wParam) == kJoyTimer ? paint_indicators(dlg) : 0;
+    case win32::WM_TIMER: return command_id(wParam) == kJoyTimer ? paint_indicators(dlg) : 0;
     case win32::WM_COMMAND:
       switch (command_id(wParam)) {
         case kIdcJoystick1:
@@ -183,8 +194,10 @@ INT_PTR DlgProcJOYSTICKCONFIG(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
           return 1;
         }
         case kIdcJoyDefault: {
-          const u32* table = input::SWpad ? settings::kDialogGamePadButtons : settings::kDialogJoystickButtons;
-          for (int r = 0; r < settings::kButtonSlots; ++r) check_column(dlg, r, static_cast<int>(table[r]) - 1);
+          const u32* table =
+              input::SWpad ? settings::kDialogGamePadButtons : settings::kDialogJoystickButtons;
+          for (int r = 0; r < settings::kButtonSlots; ++r)
+            check_column(dlg, r, static_cast<int>(table[r]) - 1);
           return 1;
         }
         case kIdcJoySave: {
@@ -192,7 +205,8 @@ INT_PTR DlgProcJOYSTICKCONFIG(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
           for (int r = 0; r < settings::kButtonSlots; ++r)
             for (int c = 0; c < 10; ++c)
               if (win32::IsDlgButtonChecked(dlg, grid_id(r, c)) == win32::BST_CHECKED)
-                settings::PlayerPadConfig[j][r] = static_cast<u16>(settings::PadDefs[static_cast<std::size_t>(c)].mask);
+                settings::PlayerPadConfig[j][r] =
+                    static_cast<u16>(settings::PadDefs[static_cast<std::size_t>(c)].mask);
           settings::WriteConfigFile();
           return 1;
         }

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "dov/dov.h"
-#include "platform/win32/kernel.h"
 #include "host/input/input.h"
 #include "host/machine/host.h"
 #include "host/machine/image.h"
@@ -11,6 +10,7 @@
 #include "host/sound/sound.h"
 #include "host/startup/shell_state.h"
 #include "host/window/gm.h"
+#include "platform/win32/kernel.h"
 
 namespace vz::menus {
 
@@ -21,11 +21,14 @@ namespace {
 win32::HMENU main_menu() { return win32::GetMenu(window::state().GM_dc.mainWindow); }
 
 void enable(win32::UINT id, bool on) {
-  win32::EnableMenuItem(main_menu(), id, win32::MF_BYCOMMAND | (on ? win32::MF_ENABLED : win32::MF_GRAYED | win32::MF_DISABLED));
+  win32::EnableMenuItem(
+      main_menu(), id,
+      win32::MF_BYCOMMAND | (on ? win32::MF_ENABLED : win32::MF_GRAYED | win32::MF_DISABLED));
 }
 
 void check(win32::UINT id, bool on) {
-  win32::CheckMenuItem(main_menu(), id, win32::MF_BYCOMMAND | (on ? win32::MF_CHECKED : win32::MF_UNCHECKED));
+  win32::CheckMenuItem(main_menu(), id,
+                       win32::MF_BYCOMMAND | (on ? win32::MF_CHECKED : win32::MF_UNCHECKED));
 }
 
 bool checked(win32::UINT id) {
@@ -46,10 +49,12 @@ win32::INT_PTR run_dialog(win32::HWND owner, int id, win32::DLGPROC proc) {
 
 }  // namespace
 
-win32::LRESULT WndProc(win32::HWND hwnd, win32::UINT msg, win32::WPARAM wParam, win32::LPARAM lParam) {
+win32::LRESULT WndProc(win32::HWND hwnd, win32::UINT msg, win32::WPARAM wParam,
+                       win32::LPARAM lParam) {
   if (msg == win32::WM_COMMAND) {
     Vzquen_OnCommand(hwnd, win32::LOWORD(static_cast<win32::DWORD_PTR>(wParam)),
-                     reinterpret_cast<win32::HWND>(lParam), win32::HIWORD(static_cast<win32::DWORD_PTR>(wParam)));
+                     reinterpret_cast<win32::HWND>(lParam),
+                     win32::HIWORD(static_cast<win32::DWORD_PTR>(wParam)));
     return 0;
   }
   if (msg == win32::WM_DEVICECHANGE) {
@@ -124,7 +129,8 @@ void EnableNetworkMenu() { enable(kCmdStartNetworkGame, true); }
 void UpdateExitCheck() { enable(kCmdExit, shell::state().OKtoExit != 0); }
 
 void UpdateMenuItems() {
-  if (!MainMenuDisabled) enable(kCmdJoystickSetup, input::JoyStickConnected[0] || input::JoyStickConnected[1]);
+  if (!MainMenuDisabled)
+    enable(kCmdJoystickSetup, input::JoyStickConnected[0] || input::JoyStickConnected[1]);
 }
 
 void UpdateMusicCheck() {

@@ -5,8 +5,8 @@
 // both backends and in tests.
 #pragma once
 
-#include "platform/win32/win32.h"
 #include "host/machine/types.h"
+#include "platform/win32/win32.h"
 
 namespace vz::menus {
 
@@ -40,26 +40,37 @@ enum DialogId : int {
 enum : int { kIdcUseFsDirect = 3320, kIdcUseDirectDraw, kIdcUseVBE, kIdcUseLinear, kIdcUseVBEAF };
 // Key-mapping dialog: one list per key slot from kIdcKeyList.
 enum : int {
-  kIdcKeySave = 3301, kIdcKeyClose = 3302, kIdcKeyDefault = 3303, kIdcKeyList = 3304,
-  kIdcPlayer1 = 3316, kIdcPlayer2 = 3317,
+  kIdcKeySave = 3301,
+  kIdcKeyClose = 3302,
+  kIdcKeyDefault = 3303,
+  kIdcKeyList = 3304,
+  kIdcPlayer1 = 3316,
+  kIdcPlayer2 = 3317,
 };
 // Joystick dialog: the button of row r, column c is kIdcJoyGrid + 10 r + c.
+// clang-format off
 enum : int {
   kIdcJoystick1 = 3101, kIdcJoystick2 = 3102, kIdcJoyGrid = 3110, kIdcJoyIndicator = 3210,
   kIdcJoySave = 3220, kIdcJoyDefault = 3221, kIdcJoyClose = 3222, kIdcJoyName = 3223,
 };
+// clang-format on
 inline constexpr win32::UINT_PTR kJoyTimer = 1;
 inline constexpr win32::UINT kJoyTimerMs = 100;
 // About box.
 enum : int { kIdcAboutOk = 3401, kIdcAboutStamp = 3402 };
 // Network set-up dialogs; the address box says where Connect looks for sessions.
-enum : int { kIdcProviders = 2000, kIdcSessions = 2001, kIdcCreate = 2002, kIdcConnect = 2003, kIdcAddress = 2004 };
+enum : int {
+  kIdcProviders = 2000,
+  kIdcSessions = 2001,
+  kIdcCreate = 2002,
+  kIdcConnect = 2003,
+  kIdcAddress = 2004
+};
 
 // The ten commands the whole menu greys and enables.
-inline constexpr win32::UINT kMainMenuCommands[10] = {kCmdStartNetworkGame, kCmdExit,         kCmdOptimalSize,
-                                                      kCmdFullScreen,       kCmdScreen2X,     kCmdKeyboardSetup,
-                                                      kCmdJoystickSetup,    kCmdSfxOn,        kCmdCdMusicOn,
-                                                      kCmdAbout};
+inline constexpr win32::UINT kMainMenuCommands[10] = {
+    kCmdStartNetworkGame, kCmdExit,          kCmdOptimalSize, kCmdFullScreen, kCmdScreen2X,
+    kCmdKeyboardSetup,    kCmdJoystickSetup, kCmdSfxOn,       kCmdCdMusicOn,  kCmdAbout};
 
 extern u32 MainMenuDisabled;
 // The joystick the joystick dialog shows (0 or 1).
@@ -70,7 +81,8 @@ extern u32 PadConnectedId;
 void RegisterResources();
 
 // The event procedure the window framework passes what it does not handle itself.
-win32::LRESULT WndProc(win32::HWND hwnd, win32::UINT msg, win32::WPARAM wParam, win32::LPARAM lParam);
+win32::LRESULT WndProc(win32::HWND hwnd, win32::UINT msg, win32::WPARAM wParam,
+                       win32::LPARAM lParam);
 void Vzquen_OnCommand(win32::HWND hwnd, int id, win32::HWND control, win32::UINT notification);
 // The user confirmed quitting: the quit message, unless the game is paused or quitting is off.
 void OnClose();
@@ -86,10 +98,14 @@ void UpdateMusicCheck();
 // The modal video-options dialog of start-up.
 void RunVideoOptionsDialog();
 
-win32::INT_PTR DlgProcVIDEOOPTIONS(win32::HWND dlg, win32::UINT msg, win32::WPARAM wParam, win32::LPARAM lParam);
-win32::INT_PTR DlgProcKEYBOARD_MAP(win32::HWND dlg, win32::UINT msg, win32::WPARAM wParam, win32::LPARAM lParam);
-win32::INT_PTR DlgProcJOYSTICKCONFIG(win32::HWND dlg, win32::UINT msg, win32::WPARAM wParam, win32::LPARAM lParam);
-win32::INT_PTR DlgProcHELPABOUT(win32::HWND dlg, win32::UINT msg, win32::WPARAM wParam, win32::LPARAM lParam);
+win32::INT_PTR DlgProcVIDEOOPTIONS(win32::HWND dlg, win32::UINT msg, win32::WPARAM wParam,
+                                   win32::LPARAM lParam);
+win32::INT_PTR DlgProcKEYBOARD_MAP(win32::HWND dlg, win32::UINT msg, win32::WPARAM wParam,
+                                   win32::LPARAM lParam);
+win32::INT_PTR DlgProcJOYSTICKCONFIG(win32::HWND dlg, win32::UINT msg, win32::WPARAM wParam,
+                                     win32::LPARAM lParam);
+win32::INT_PTR DlgProcHELPABOUT(win32::HWND dlg, win32::UINT msg, win32::WPARAM wParam,
+                                win32::LPARAM lParam);
 
 // The build stamp the About box shows: "<time>,<date> (Final)".
 const char* BuildStamp();

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/win32/resources.h"
 #include "host/menus/menus.h"
+#include "platform/win32/resources.h"
 
 namespace vz::menus {
 namespace {
@@ -19,12 +19,13 @@ using win32::MenuTemplate;
 
 constexpr DWORD kGroup = win32::WS_GROUP;
 
-DialogControlTemplate control(const char* cls, std::string text, int id, DWORD style, int l, int t, int r, int b) {
+DialogControlTemplate control(const char* cls, std::string text, int id, DWORD style, int l, int t,
+                              int r, int b) {
   return DialogControlTemplate{cls, std::move(text), id, style, win32::RECT{l, t, r, b}};
 }
 DialogControlTemplate button(std::string text, int id, int l, int t, int r, bool def = false) {
-  return control("BUTTON", std::move(text), id, def ? win32::BS_DEFPUSHBUTTON : win32::BS_PUSHBUTTON, l, t, r,
-                 t + 19);
+  return control("BUTTON", std::move(text), id,
+                 def ? win32::BS_DEFPUSHBUTTON : win32::BS_PUSHBUTTON, l, t, r, t + 19);
 }
 DialogControlTemplate label(std::string text, int id, int l, int t, int r, int b, DWORD style = 0) {
   return control("STATIC", std::move(text), id, style, l, t, r, b);
@@ -41,8 +42,8 @@ DialogTemplate video_options() {
   DialogTemplate d = dialog("Windows Video Options", 230, 170);
   const char* names[5] = {"Use FsDirect", "Use DirectDraw", "Use VBE", "Use Linear", "Use VBEAF"};
   for (int i = 0; i < 5; ++i)
-    d.controls.push_back(control("BUTTON", names[i], kIdcUseFsDirect + i, win32::BS_AUTOCHECKBOX, 12, 8 + 20 * i, 212,
-                                 27 + 20 * i));
+    d.controls.push_back(control("BUTTON", names[i], kIdcUseFsDirect + i, win32::BS_AUTOCHECKBOX,
+                                 12, 8 + 20 * i, 212, 27 + 20 * i));
   d.controls.push_back(button("OK", win32::IDOK, 24, 116, 104, true));
   d.controls.push_back(button("Cancel", win32::IDCANCEL, 120, 116, 200));
   return d;
@@ -51,16 +52,19 @@ DialogTemplate video_options() {
 DialogTemplate keyboard_map() {
   // As wide as the window: each list shows the longest key name ("Right Arrow") whole.
   DialogTemplate d = dialog("Keyboard Mapping", 320, 246);
-  d.controls.push_back(control("BUTTON", "Player 1", kIdcPlayer1, win32::BS_AUTORADIOBUTTON | kGroup, 4, 4, 94, 23));
-  d.controls.push_back(control("BUTTON", "Player 2", kIdcPlayer2, win32::BS_AUTORADIOBUTTON, 98, 4, 188, 23));
+  d.controls.push_back(
+      control("BUTTON", "Player 1", kIdcPlayer1, win32::BS_AUTORADIOBUTTON | kGroup, 4, 4, 94, 23));
+  d.controls.push_back(
+      control("BUTTON", "Player 2", kIdcPlayer2, win32::BS_AUTORADIOBUTTON, 98, 4, 188, 23));
   const char* slots[12] = {"High Punch", "Low Punch", "High Kick", "Low Kick", "Block", "Run",
                            "Select",     "Start",     "Left",      "Right",    "Jump",  "Duck"};
   for (int s = 0; s < 12; ++s) {
     const bool right = s >= 6;
     const int y = 30 + 24 * (s % 6);
-    d.controls.push_back(label(slots[s], 0, right ? 174 : 2, y + 3, right ? 216 : 72, y + 19, kGroup));
-    d.controls.push_back(control("COMBOBOX", "", kIdcKeyList + s, win32::CBS_DROPDOWNLIST | kGroup, right ? 217 : 74,
-                                 y, right ? 314 : 171, y + 19));
+    d.controls.push_back(
+        label(slots[s], 0, right ? 174 : 2, y + 3, right ? 216 : 72, y + 19, kGroup));
+    d.controls.push_back(control("COMBOBOX", "", kIdcKeyList + s, win32::CBS_DROPDOWNLIST | kGroup,
+                                 right ? 217 : 74, y, right ? 314 : 171, y + 19));
   }
   d.controls.push_back(button("Default", kIdcKeyDefault, 8, 190, 98));
   d.controls.push_back(button("Save", kIdcKeySave, 112, 190, 202));
@@ -70,9 +74,10 @@ DialogTemplate keyboard_map() {
 
 DialogTemplate joystick_config() {
   DialogTemplate d = dialog("JoyStick Kontrol", 316, 254);
+  d.controls.push_back(control("BUTTON", "JoyStick 1", kIdcJoystick1,
+                               win32::BS_AUTORADIOBUTTON | kGroup, 4, 2, 98, 21));
   d.controls.push_back(
-      control("BUTTON", "JoyStick 1", kIdcJoystick1, win32::BS_AUTORADIOBUTTON | kGroup, 4, 2, 98, 21));
-  d.controls.push_back(control("BUTTON", "JoyStick 2", kIdcJoystick2, win32::BS_AUTORADIOBUTTON, 102, 2, 196, 21));
+      control("BUTTON", "JoyStick 2", kIdcJoystick2, win32::BS_AUTORADIOBUTTON, 102, 2, 196, 21));
   // Room for a name of 20 letters ("Virtual Controller"); a longer one is cut at the buttons.
   d.controls.push_back(label("", kIdcJoyName, 4, 26, 146, 42, kGroup));
   d.controls.push_back(button("Default", kIdcJoyDefault, 150, 23, 208));
@@ -80,7 +85,8 @@ DialogTemplate joystick_config() {
   d.controls.push_back(button("Close", kIdcJoyClose, 260, 23, 306, true));
   // The indicator boxes head the button columns.
   for (int c = 0; c < 10; ++c)
-    d.controls.push_back(label(std::to_string(c + 1), kIdcJoyIndicator + c, 80 + 22 * c, 46, 98 + 22 * c, 62));
+    d.controls.push_back(
+        label(std::to_string(c + 1), kIdcJoyIndicator + c, 80 + 22 * c, 46, 98 + 22 * c, 62));
   const char* rows[10] = {"High Punch", "Low Punch", "High Kick", "Low Kick", "Block 1",
                           "Block 2",    "Run 1",     "Run 2",     "Select",   "Start"};
   for (int r = 0; r < 10; ++r) {
@@ -88,8 +94,8 @@ DialogTemplate joystick_config() {
     d.controls.push_back(label(rows[r], 0, 4, y + 1, 78, y + 15, kGroup));
     for (int c = 0; c < 10; ++c)
       d.controls.push_back(control("BUTTON", "", kIdcJoyGrid + 10 * r + c,
-                                   win32::BS_AUTORADIOBUTTON | (c == 0 ? kGroup : 0), 80 + 22 * c, y, 98 + 22 * c,
-                                   y + 15));
+                                   win32::BS_AUTORADIOBUTTON | (c == 0 ? kGroup : 0), 80 + 22 * c,
+                                   y, 98 + 22 * c, y + 15));
   }
   return d;
 }
@@ -114,7 +120,8 @@ DialogTemplate list_dialog(const char* title, int list) {
 DialogTemplate create_or_connect() {
   DialogTemplate d = dialog("Create Game or Connect to Game?", 280, 100);
   d.controls.push_back(label("Host address:", 0, 10, 13, 114, 29));
-  d.controls.push_back(control("EDIT", "", kIdcAddress, win32::WS_BORDER | kGroup, 116, 10, 266, 29));
+  d.controls.push_back(
+      control("EDIT", "", kIdcAddress, win32::WS_BORDER | kGroup, 116, 10, 266, 29));
   d.controls.push_back(button("Create", kIdcCreate, 30, 42, 130, true));
   d.controls.push_back(button("Connect", kIdcConnect, 144, 42, 244));
   return d;
@@ -144,7 +151,8 @@ win32::IconTemplate emblem() {
   };
   const Rgb colours[4] = {{0, 0, 0}, {245, 176, 32}, {16, 32, 80}, {224, 48, 64}};
   static const char* const kLetters[7] = {
-      "X...X.XXXXX", "X...X.....X", "X...X....X.", "X...X...X..", ".X.X...X...", ".X.X..X....", "..X...XXXXX",
+      "X...X.XXXXX", "X...X.....X", "X...X....X.", "X...X...X..",
+      ".X.X...X...", ".X.X..X....", "..X...XXXXX",
   };
   win32::IconTemplate icon{kSize, kSize, std::vector<std::uint32_t>(kSize * kSize)};
   for (int y = 0; y < kSize; ++y)
@@ -160,8 +168,8 @@ win32::IconTemplate emblem() {
       std::uint32_t pixel = 0;
       if (covered) {
         auto channel = [&](double v) { return static_cast<std::uint32_t>(v / covered + 0.5); };
-        pixel = static_cast<std::uint32_t>(covered * 255 / 16) << 24 | channel(sum.r) << 16 | channel(sum.g) << 8 |
-                channel(sum.b);
+        pixel = static_cast<std::uint32_t>(covered * 255 / 16) << 24 | channel(sum.r) << 16 |
+                channel(sum.g) << 8 | channel(sum.b);
       }
       const int lx = x - 10, ly = y - 13;
       if (lx >= 0 && lx < 11 && ly >= 0 && ly < 7 && kLetters[ly][lx] == 'X') pixel = 0xFFFFFFFF;
@@ -174,7 +182,9 @@ MenuTemplate main_menu() {
   return MenuTemplate{
       {"&File", {{"&Start Network Game ", kCmdStartNetworkGame}, {"E&xit", kCmdExit}}},
       {"&Screen",
-       {{"&Optimal Size", kCmdOptimalSize}, {"&Full Screen  Alt-Enter", kCmdFullScreen}, {"&Screen 2X", kCmdScreen2X}}},
+       {{"&Optimal Size", kCmdOptimalSize},
+        {"&Full Screen  Alt-Enter", kCmdFullScreen},
+        {"&Screen 2X", kCmdScreen2X}}},
       {"&Options",
        {{"&Keyboard Setup", kCmdKeyboardSetup},
         {"&Joystick Setup", kCmdJoystickSetup},
@@ -193,7 +203,8 @@ void RegisterResources() {
   win32::RegisterDialogResource(kDlgKeyboard, keyboard_map());
   win32::RegisterDialogResource(kDlgJoystick, joystick_config());
   win32::RegisterDialogResource(kDlgAbout, about());
-  win32::RegisterDialogResource(kDlgConnection, list_dialog("Choose Connection Mechanism", kIdcProviders));
+  win32::RegisterDialogResource(kDlgConnection,
+                                list_dialog("Choose Connection Mechanism", kIdcProviders));
   win32::RegisterDialogResource(kDlgSelectSession, list_dialog("Select Session", kIdcSessions));
   win32::RegisterDialogResource(kDlgCreateOrConnect, create_or_connect());
   win32::RegisterDialogResource(kDlgWaiting, waiting());

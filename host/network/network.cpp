@@ -8,12 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/backend/backend.h"
-#include "platform/backend/clock.h"
-#include "platform/win32/extras.h"
-#include "platform/win32/kernel.h"
-#include "platform/win32/user.h"
-#include "platform/winmm/mmsystem.h"
 #include "host/input/input.h"
 #include "host/input/network_pads.h"
 #include "host/machine/hash.h"
@@ -22,6 +16,12 @@
 #include "host/menus/menus.h"
 #include "host/startup/app_name.h"
 #include "host/startup/pacing.h"
+#include "platform/backend/backend.h"
+#include "platform/backend/clock.h"
+#include "platform/win32/extras.h"
+#include "platform/win32/kernel.h"
+#include "platform/win32/user.h"
+#include "platform/winmm/mmsystem.h"
 
 namespace vz::network {
 
@@ -34,8 +34,8 @@ using input::UpdateMsgBuff;
 
 extern const u64 kSourceDigest;  // written by build_identity.cmake
 
-const GUID kApplicationId = {{0x3B, 0x9F, 0x51, 0x0D, 0x7A, 0x2C, 0x4E, 0x61, 0xB4, 0x05, 0x9D, 0xE2, 0x6A, 0x11,
-                              0xC8, 0x47}};
+const GUID kApplicationId = {{0x3B, 0x9F, 0x51, 0x0D, 0x7A, 0x2C, 0x4E, 0x61, 0xB4, 0x05, 0x9D,
+                              0xE2, 0x6A, 0x11, 0xC8, 0x47}};
 
 IDirectPlay* lpIDC;
 DPID dcoID;
@@ -58,9 +58,9 @@ struct Held {
 // What a session in progress keeps besides the named state.
 struct Progress {
   Held held[kHeldFrames] = {};
-  bool started = false;      // set-up is over: frames are exchanged
+  bool started = false;       // set-up is over: frames are exchanged
   bool heard_remote = false;  // the joiner has had a message from the host
-  u32 last_progress = 0;     // clock of the last frame taken or request sent
+  u32 last_progress = 0;      // clock of the last frame taken or request sent
   u32 answered_frame = 0;
   u32 answered_at = 0;
   bool answered_any = false;
@@ -72,7 +72,7 @@ struct Progress {
   // one re-sent while its user has a dialog open) and the last pass of a dialog open here.
   u32 heard_at = 0;
   u32 served_at = 0;
-  u32 resent_at = 0;  // the frame word was last re-sent while a dialog was open
+  u32 resent_at = 0;     // the frame word was last re-sent while a dialog was open
   bool holding = false;  // a dialog is open: frames are kept, none is taken
   // The waiting host's joiners that have not sent their start message, and since when.
   DPID joined[kMaxPlayers] = {};
@@ -93,7 +93,7 @@ std::vector<GUID> ProviderIds;
 std::string HostAddress = kDefaultHostAddress;
 int dphEvent;  // given to player creation; nothing waits on it here
 Progress progress;
-u32 timeout_override;  // set_timeout_ms; 0: the environment's or the default
+u32 timeout_override;   // set_timeout_ms; 0: the environment's or the default
 u64 identity_override;  // set_build_identity
 u64 (*state_hash)() = game_memory_hash;
 u32 parted_at;
@@ -161,9 +161,7 @@ void clear_session() {
   MsgSender = 0;
 }
 
-void debug_out(const std::string& text) {
-  std::fputs(text.c_str(), stderr);
-}
+void debug_out(const std::string& text) { std::fputs(text.c_str(), stderr); }
 
 // --- the dialogs ---
 
@@ -194,7 +192,8 @@ WORD list_command(WPARAM w, int list) {
 
 bool add_provider(const GUID& id, const char* description, void* context) {
   if (has_hidden_word(description)) return true;
-  add_item(static_cast<HWND>(context), menus::kIdcProviders, description, static_cast<LPARAM>(ProviderIds.size()));
+  add_item(static_cast<HWND>(context), menus::kIdcProviders, description,
+           static_cast<LPARAM>(ProviderIds.size()));
   ProviderIds.push_back(id);
   return true;
 }
@@ -246,7 +245,8 @@ INT_PTR DlgProcCreateOrConnect(HWND dlg, UINT msg, WPARAM w, LPARAM) {
 }
 
 bool add_session(const DPSESSIONDESC& s, void* context) {
-  add_item(static_cast<HWND>(context), menus::kIdcSessions, s.sessionName.c_str(), static_cast<LPARAM>(s.dwSession));
+  add_item(static_cast<HWND>(context), menus::kIdcSessions, s.sessionName.c_str(),
+           static_cast<LPARAM>(s.dwSession));
   ++NumSessionsFound;
   return true;
 }
@@ -316,9 +316,12 @@ HWND owner() { return vz::platform::win32::MainWindow(); }
 
 int RemoteCreate() {
   if (!lpIDC) {
-    if (DialogBox(GetModuleHandle(nullptr), menus::kDlgConnection, owner(), DlgProcProvider) != 1 || !lpIDC) return 0;
+    if (DialogBox(GetModuleHandle(nullptr), menus::kDlgConnection, owner(), DlgProcProvider) != 1 ||
+        !lpIDC)
+      return 0;
   }
-  INT_PTR choice = DialogBox(GetModuleHandle(nullptr), menus::kDlgCreateOrConnect, owner(), DlgProcCreateOrConnect);
+  INT_PTR choice = DialogBox(GetModuleHandle(nullptr), menus::kDlgCreateOrConnect, owner(),
+                             DlgProcCreateOrConnect);
   if (choice == 1) {
     IsHost = 1;
     DPSESSIONDESC desc;
@@ -333,7 +336,10 @@ int RemoteCreate() {
     }
   } else if (choice == 2) {
     IsHost = 0;
-    if (DialogBox(GetModuleHandle(nullptr), menus::kDlgSelectSession, owner(), DlgProcSession) != 1 || !lpIDC) return 0;
+    if (DialogBox(GetModuleHandle(nullptr), menus::kDlgSelectSession, owner(), DlgProcSession) !=
+            1 ||
+        !lpIDC)
+      return 0;
   } else {
     return 0;
   }
@@ -355,7 +361,8 @@ int RemoteCreate() {
 
 void repeat_request() {
   if (!progress.started || !RemotePlayer) return;
-  if (platform::clock::diff(now(), progress.last_progress) < static_cast<i32>(kRepeatRequestMs)) return;
+  if (platform::clock::diff(now(), progress.last_progress) < static_cast<i32>(kRepeatRequestMs))
+    return;
   progress.last_progress = now();
   // A joiner that has not heard from the host yet may have lost its start message.
   if (!IsHost && !progress.heard_remote) SendGameMessage(kStartSeed, 0);
@@ -398,10 +405,13 @@ void put_out_silent_joiners() {
   // Strangers that fill every place would keep the real joiner out until the time-out: one place
   // is kept free, the longest silent joiner making room.
   if (n + 1 >= kMaxPlayers) {
-    const u32 oldest = static_cast<u32>(std::min_element(since, since + n, [](u32 a, u32 b) {
-                                          return platform::clock::diff(a, b) < 0;
-                                        }) - since);
-    debug_out("The session is full of joiners that sent no start message: the longest silent one is put out\n");
+    const u32 oldest = static_cast<u32>(
+        std::min_element(since, since + n,
+                         [](u32 a, u32 b) { return platform::clock::diff(a, b) < 0; }) -
+        since);
+    debug_out(
+        "The session is full of joiners that sent no start message: the longest silent one is put "
+        "out\n");
     lpIDC->DestroyPlayer(kept[oldest]);
     std::copy(kept + oldest + 1, kept + n, kept + oldest);
     std::copy(since + oldest + 1, since + n, since + oldest);
@@ -513,8 +523,8 @@ void SendGameMessage(u8 type, u32 arg) {
 int EvaluateMessage(u32 size) {
   GameMessage m;
   if (!parse_game_message(CommBuff, size, &m)) {
-    if (size > 0 && CommBuff[0] != kPadFrame && CommBuff[0] != kStartSeed && CommBuff[0] != kResendRequest &&
-        CommBuff[0] != kStateCheck && CommBuff[0] != kParted)
+    if (size > 0 && CommBuff[0] != kPadFrame && CommBuff[0] != kStartSeed &&
+        CommBuff[0] != kResendRequest && CommBuff[0] != kStateCheck && CommBuff[0] != kParted)
       debug_out("Unknown message: " + std::to_string(CommBuff[0]) + "\n");
     return 0;
   }
@@ -546,7 +556,8 @@ int EvaluateMessage(u32 size) {
       if (!IsHost) {
         // The host's answer to ours.
         if (!same_build) {
-          end_network_game("The host runs a different build of VZ Quenary: the network game cannot start.");
+          end_network_game(
+              "The host runs a different build of VZ Quenary: the network game cannot start.");
           return 0;
         }
         progress.heard_remote = true;
@@ -562,8 +573,8 @@ int EvaluateMessage(u32 size) {
       if (!same_build) {
         // The host keeps waiting for a joiner of its own build.
         if (progress.refused != MsgSender)
-          MessageBox(nullptr, "A remote player with a different build of VZ Quenary was refused.", shell::kAppName,
-                     MB_ICONEXCLAMATION);
+          MessageBox(nullptr, "A remote player with a different build of VZ Quenary was refused.",
+                     shell::kAppName, MB_ICONEXCLAMATION);
         progress.refused = MsgSender;
         return 0;
       }
@@ -582,7 +593,9 @@ int EvaluateMessage(u32 size) {
       if (!progress.started) return 0;
       progress.heard_remote = true;
       bool again = progress.answered_any && progress.answered_frame == m.a;
-      if (again && platform::clock::diff(now(), progress.answered_at) < static_cast<i32>(kAnswerGapMs)) return 0;
+      if (again &&
+          platform::clock::diff(now(), progress.answered_at) < static_cast<i32>(kAnswerGapMs))
+        return 0;
       for (u32 slot = 0; slot < input::kResendSlots; ++slot) {
         if (UpdateMsgBuff[slot].frame != m.a || m.a == 0) continue;
         SendGameMessage(kPadFrame, slot);
@@ -670,7 +683,8 @@ u32 timeout_ms() {
   if (const char* text = std::getenv("VZ_NET_TIMEOUT_MS"); text && *text) {
     char* end = nullptr;
     const long v = std::strtol(text, &end, 10);
-    if (*end == '\0' && v > 0 && v <= static_cast<long>(shell::kNetworkTimeoutMs)) return static_cast<u32>(v);
+    if (*end == '\0' && v > 0 && v <= static_cast<long>(shell::kNetworkTimeoutMs))
+      return static_cast<u32>(v);
   }
   return shell::kNetworkTimeoutMs;
 }
@@ -697,7 +711,8 @@ void DestroyGame() {
 }
 
 int WaitConnect() {
-  hWndWaitDialog = CreateDialog(GetModuleHandle(nullptr), menus::kDlgWaiting, owner(), DlgProcWaiting);
+  hWndWaitDialog =
+      CreateDialog(GetModuleHandle(nullptr), menus::kDlgWaiting, owner(), DlgProcWaiting);
   shell::state().IgnoreTimeout = 1;
   shell::event_wait(1);
   int result = 1;
@@ -716,7 +731,8 @@ int startup_direct_play() {
   input::set_network_transport(&sender);
   // Nothing of an earlier session may pass for a frame of this one.
   clear_session();
-  if (!GetComputerName(CompName, sizeof CompName)) std::snprintf(CompName, sizeof CompName, "%s", "Computer");
+  if (!GetComputerName(CompName, sizeof CompName))
+    std::snprintf(CompName, sizeof CompName, "%s", "Computer");
   if (!RemoteCreate()) {
     DestroyGame();  // nothing of the failed attempt stays open
     MessageBox(nullptr, "Remote Create Failed!", shell::kAppName, MB_ICONEXCLAMATION);

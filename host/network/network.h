@@ -21,9 +21,9 @@
 // awaited the request for it is repeated, and answers to requests are rate-limited.
 #pragma once
 
+#include "host/machine/types.h"
 #include "platform/dplay/dplay.h"
 #include "platform/win32/types.h"
-#include "host/machine/types.h"
 
 namespace vz::network {
 

@@ -4,10 +4,10 @@
 #include <array>
 #include <cstring>
 
-#include "host/render/display_object.h"
 #include "host/data/codec.h"
 #include "host/machine/host.h"
 #include "host/render/cells.h"
+#include "host/render/display_object.h"
 #include "host/render/driver.h"
 #include "host/render/vram.h"
 
@@ -44,7 +44,8 @@ void link_lists() {
   Lists& l = lists();
   for (int p = 0; p < 2; ++p) {
     for (int b = 0; b < kBanks; ++b) apCharTPageInfo[p][b] = nullptr;
-    for (int b = kFirstFighterBank; b <= kLastFighterBank; ++b) apCharTPageInfo[p][b] = &l.fighter[p][b];
+    for (int b = kFirstFighterBank; b <= kLastFighterBank; ++b)
+      apCharTPageInfo[p][b] = &l.fighter[p][b];
     apCharTPageInfo[p][kSelectBank] = &l.select[p];
     apCharTPageInfo[p][kVersusBank] = &l.versus[p];
     apCharTPageInfo[p][kOptionsBank] = &l.options;
@@ -76,7 +77,8 @@ bool decode(const DispObj& src, int bank, int page, const TPageInfo& region, int
   u32 dims = data::pack_dims(rw, u32(h));
   // Four 4-bit texels to a 16-bit unit, two 8-bit ones.
   const bool four = bank == kTextBank;
-  int px = (page & 15) * 64 + region.sTPageU / (four ? 4 : 2), py = (page & 16) * 16 + region.sTPageV;
+  int px = (page & 15) * 64 + region.sTPageU / (four ? 4 : 2),
+      py = (page & 16) * 16 + region.sTPageV;
   CONRECT rect{i16(px), i16(py), i16(rw / 2), i16(h)};
   u8* stage = g_staging + 4 * lNextDecompIndex;
   data::Pixels staging(stage, kStagingBytes - 4 * lNextDecompIndex);
@@ -142,7 +144,8 @@ void set_region_list(int player, int bank, RegionList list) {
     case kOptionsBank: l.options = std::move(list); break;
     case kTextBank: l.text = std::move(list); break;
     default:
-      if (bank >= kFirstFighterBank && bank <= kLastFighterBank) l.fighter[player][bank] = std::move(list);
+      if (bank >= kFirstFighterBank && bank <= kLastFighterBank)
+        l.fighter[player][bank] = std::move(list);
   }
   apPlayerTPageInfo[0] = apPlayerTPageInfo[1] = nullptr;
 }
@@ -187,13 +190,17 @@ void InitPlayerVRAM() {
   Lists& l = lists();
   for (auto& side : l.fighter)
     for (auto& list : side) forget(&list);
-  for (RegionList* list : {&l.select[0], &l.select[1], &l.versus[0], &l.versus[1], &l.options, &l.text}) forget(list);
+  for (RegionList* list :
+       {&l.select[0], &l.select[1], &l.versus[0], &l.versus[1], &l.options, &l.text})
+    forget(list);
 }
 
 // The lists in use this frame: both players' and the text's (whose letters claim regions like
 // any other object's, so that every glyph on the screen has one).
 namespace {
-std::array<RegionList*, 3> lists_in_use() { return {apPlayerTPageInfo[0], apPlayerTPageInfo[1], &lists().text}; }
+std::array<RegionList*, 3> lists_in_use() {
+  return {apPlayerTPageInfo[0], apPlayerTPageInfo[1], &lists().text};
+}
 }  // namespace
 
 void InitUsedPlayerTPages() {
@@ -271,10 +278,14 @@ i32 process(const DispObj& me, u32 o, int scrollX, int scrollY, GsSPRITE& s, GsB
 
   auto place = [&](int sw) {
     if (!fixed) x = mul_frac(x, 0xCCCC), y = mul_frac(y, 0xD999);
-    if (src.oflags & kFlipX) attr |= kAttrFlipX, x = x - scrollX - (sw - src.oanioffx), result = kFlipped;
-    else x = x - scrollX - src.oanioffx;
-    if (src.oflags & kFlipY) attr |= kAttrFlipY, y = y - scrollY - (h - src.oanioffy), result = kFlipped;
-    else y = y - scrollY - src.oanioffy;
+    if (src.oflags & kFlipX)
+      attr |= kAttrFlipX, x = x - scrollX - (sw - src.oanioffx), result = kFlipped;
+    else
+      x = x - scrollX - src.oanioffx;
+    if (src.oflags & kFlipY)
+      attr |= kAttrFlipY, y = y - scrollY - (h - src.oanioffy), result = kFlipped;
+    else
+      y = y - scrollY - src.oanioffy;
     if (src.oscale == kUnscaled) {
       attr |= kAttrUnscaled;
     } else {
@@ -323,7 +334,8 @@ i32 process(const DispObj& me, u32 o, int scrollX, int scrollY, GsSPRITE& s, GsB
   } else {
     u32 idx = src.osag >> 16 & 0xFF;
     if (idx >= kResidentPages) return kNotDrawn;
-    int page = src.osag & 0x40000000 ? as4TPageXref[bank][idx] : (attr |= kAttr8Bit, as8TPageXref[bank][idx]);
+    int page = src.osag & 0x40000000 ? as4TPageXref[bank][idx]
+                                     : (attr |= kAttr8Bit, as8TPageXref[bank][idx]);
     if (page <= 0 || page > 31) return kNotDrawn;
     s.tpage = u16(page);
     if (bank == kBackgroundBank && src.oid != 0x5A5) {
@@ -331,8 +343,11 @@ i32 process(const DispObj& me, u32 o, int scrollX, int scrollY, GsSPRITE& s, GsB
       if (src.oflags & kFlipX) attr |= kAttrFlipX;
       if (src.oflags & kFlipY) attr |= kAttrFlipY;
       s.w = u16(w), s.h = u16(h);
-      if (src.oscale == kUnscaled) attr |= kAttrUnscaled;
-      else result = kScaled, s.scalex = u16((src.oscale & 0xFFFF) * 16), s.scaley = u16((src.oscale >> 16) * 16);
+      if (src.oscale == kUnscaled)
+        attr |= kAttrUnscaled;
+      else
+        result = kScaled, s.scalex = u16((src.oscale & 0xFFFF) * 16),
+        s.scaley = u16((src.oscale >> 16) * 16);
     } else {
       s.w = u16(w - src.ofset), s.h = u16(h);
       place(w - src.ofset);
@@ -354,12 +369,12 @@ i32 ProcessShadow(int player, int scrollX, int scrollY, GsSPRITE& s, GsBOXF& box
 }
 
 ResidentResult DownloadVRAMResident(u32 data, u32 size, int bank, u32* page_data) {
-  if (bank < 0 || bank >= kBanks || size < 12 || !mem.valid(data, size)) return ResidentResult::truncated;
+  if (bank < 0 || bank >= kBanks || size < 12 || !mem.valid(data, size))
+    return ResidentResult::truncated;
   u32 n8 = rd32(data), n4 = rd32(data + 4), off = rd32(data + 8) & ~3u;
   if (n8 > kResidentPages || n4 > kResidentPages) return ResidentResult::too_many_pages;
   u64 bytes = u64(n8) * 65536 + u64(n4) * 32768;
-  if (u64(off) + bytes > size)
-    return ResidentResult::truncated;
+  if (u64(off) + bytes > size) return ResidentResult::truncated;
   // Where the pages would go, checked before anything is written.
   int next = nextTPage;
   bool use15 = bUsePage15;
@@ -369,8 +384,10 @@ ResidentResult DownloadVRAMResident(u32 data, u32 size, int bank, u32* page_data
     next += 2;
   }
   for (u32 i = 0; i < n4; ++i) {
-    if (use15) use15 = false;
-    else if (next++ >= asPlayerFirstTPage[0]) return ResidentResult::past_player_pages;
+    if (use15)
+      use15 = false;
+    else if (next++ >= asPlayerFirstTPage[0])
+      return ResidentResult::past_player_pages;
   }
   for (int i = 0; i < kResidentPages; ++i) as8TPageXref[bank][i] = as4TPageXref[bank][i] = 0;
   apVRAMIDBase.set(u32(bank), data);
@@ -388,8 +405,10 @@ ResidentResult DownloadVRAMResident(u32 data, u32 size, int bank, u32* page_data
     std::vector<u8> page(mem.at(at, 32768), mem.at(at, 32768) + 32768);
     FixTPageData(page.data(), 32768);
     int p = bUsePage15 ? 15 : nextTPage;
-    if (bUsePage15) bUsePage15 = false;
-    else ++nextTPage;
+    if (bUsePage15)
+      bUsePage15 = false;
+    else
+      ++nextTPage;
     CONRECT r{i16((p & 15) * 64), i16((p / 16) * 256), 64, 256};
     ConLoadImage(r, reinterpret_cast<const u16*>(page.data()));
     as4TPageXref[bank][i] = i16(p);
@@ -428,7 +447,8 @@ std::vector<RegionList*> all_lists() {
   std::vector<RegionList*> out;
   for (auto& side : l.fighter)
     for (auto& list : side) out.push_back(&list);
-  for (RegionList* list : {&l.select[0], &l.select[1], &l.versus[0], &l.versus[1], &l.options, &l.text})
+  for (RegionList* list :
+       {&l.select[0], &l.select[1], &l.versus[0], &l.versus[1], &l.options, &l.text})
     out.push_back(list);
   return out;
 }
@@ -456,7 +476,8 @@ void LoadCache(const CacheState& s) {
   if (s.lists.size() != all.size()) return;
   for (size_t i = 0; i < all.size(); ++i) *all[i] = s.lists[i];
   link_lists();
-  for (int p = 0; p < 2; ++p) apPlayerTPageInfo[p] = s.player_list[p] < 0 ? nullptr : all[size_t(s.player_list[p])];
+  for (int p = 0; p < 2; ++p)
+    apPlayerTPageInfo[p] = s.player_list[p] < 0 ? nullptr : all[size_t(s.player_list[p])];
   std::memcpy(as8TPageXref, s.xref8, sizeof as8TPageXref);
   std::memcpy(as4TPageXref, s.xref4, sizeof as4TPageXref);
   nextTPage = s.next_page;

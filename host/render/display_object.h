@@ -12,31 +12,31 @@ namespace vz {
 #pragma pack(push, 1)
 // The display object as the game and the renderer see it.
 struct DispObj {
-  u32 olink;        // 0: next object in the list (in a free record: the next free record)
-  i32 ograv;        // 4: gravity (fighters); the owning process for slave and multipart objects
-  i32 oxvel;        // 8: 16.16 per frame
-  i32 oyvel;        // 12
-  i32 oxval;        // 16: 16.16 world x; the high half is the whole-pixel x
-  i32 oyval;        // 20: 16.16 world y (down is positive); second sort key
-  i32 ozval;        // 24: depth; first sort key (smaller is drawn first)
-  i16 ofset;        // 28: left crop, for the renderer
-  i16 oflags;       // 30: image flags (draw mode, mirrors, screen-relative)
-  u32 osag;         // 32: image reference of the current frame
-  i16 osizex;       // 36
-  i16 osizey;       // 38
-  i16 opal;         // 40
-  i16 oconst;       // 42: colour of filled boxes
-  u32 oflags2;      // 44
-  u32 oscale;       // 48: two 8.8 factors, x low, y high
-  u32 oimg;         // 52
-  u32 oshape;       // 56: frame reference of the current frame
-  i16 oid;          // 60
-  i16 ochar;        // 62: character id
-  i16 oanioffx;     // 64: anchor of the frame
-  i16 oanioffy;     // 66
-  u32 olastshape;   // 68: the renderer's cache
-  i16 obright;      // 72: brightness offset (renderer uses obright + 0x80)
-  i16 ofiller;      // 74
+  u32 olink;       // 0: next object in the list (in a free record: the next free record)
+  i32 ograv;       // 4: gravity (fighters); the owning process for slave and multipart objects
+  i32 oxvel;       // 8: 16.16 per frame
+  i32 oyvel;       // 12
+  i32 oxval;       // 16: 16.16 world x; the high half is the whole-pixel x
+  i32 oyval;       // 20: 16.16 world y (down is positive); second sort key
+  i32 ozval;       // 24: depth; first sort key (smaller is drawn first)
+  i16 ofset;       // 28: left crop, for the renderer
+  i16 oflags;      // 30: image flags (draw mode, mirrors, screen-relative)
+  u32 osag;        // 32: image reference of the current frame
+  i16 osizex;      // 36
+  i16 osizey;      // 38
+  i16 opal;        // 40
+  i16 oconst;      // 42: colour of filled boxes
+  u32 oflags2;     // 44
+  u32 oscale;      // 48: two 8.8 factors, x low, y high
+  u32 oimg;        // 52
+  u32 oshape;      // 56: frame reference of the current frame
+  i16 oid;         // 60
+  i16 ochar;       // 62: character id
+  i16 oanioffx;    // 64: anchor of the frame
+  i16 oanioffy;    // 66
+  u32 olastshape;  // 68: the renderer's cache
+  i16 obright;     // 72: brightness offset (renderer uses obright + 0x80)
+  i16 ofiller;     // 74
 };
 #pragma pack(pop)
 

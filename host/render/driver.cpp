@@ -4,12 +4,12 @@
 #include <cstdio>
 
 #include "dov/dov.h"
-#include "host/render/display_object.h"
 #include "host/input/input.h"
 #include "host/machine/code.h"
 #include "host/machine/fatal.h"
 #include "host/machine/host.h"
 #include "host/render/cells.h"
+#include "host/render/display_object.h"
 #include "host/render/vram.h"
 #include "host/sound/sound.h"
 #include "host/startup/pacing.h"
@@ -75,13 +75,16 @@ void walk_set(u32 set, i32& vs, bool draw) {
     for (u32 o = rd32(first); o; o = obj(o).olink) {
       if (++walked > kObjCount) {
         char cause[96];
-        std::snprintf(cause, sizeof cause, "display list: the object chain at %08X is longer than the pool of %u objects (a loop)",
-                      first, kObjCount);
+        std::snprintf(
+            cause, sizeof cause,
+            "display list: the object chain at %08X is longer than the pool of %u objects (a loop)",
+            first, kObjCount);
         code_fault(kLockBadAddress, cause);
       }
       ViewDispObj = o;
       i32 r = ProcessSprite(o, hs, vs, MY_D_CACHE_ADDR, MY_D_CACHE_BOX);
-      if (r <= kScaled) StoreSprite(MY_D_CACHE_ADDR);
+      if (r <= kScaled)
+        StoreSprite(MY_D_CACHE_ADDR);
       else if (r == kBox) {
         int slot = take_slot();
         if (slot >= 0) MyGsSortBoxFill(MY_D_CACHE_BOX, slot);
@@ -213,8 +216,8 @@ void find_hidden() {
     Rect r;
     if (s.kind == Slot::kBox) {
       // The fill covers both end coordinates.
-      r = {std::max<int>(s.box.x, 0), std::max<int>(s.box.y, 0), std::min(s.box.x + s.box.w + 1, kScreenW),
-           std::min(s.box.y + s.box.h + 1, kScreenH)};
+      r = {std::max<int>(s.box.x, 0), std::max<int>(s.box.y, 0),
+           std::min(s.box.x + s.box.w + 1, kScreenW), std::min(s.box.y + s.box.h + 1, kScreenH)};
       if (r.empty()) continue;
     } else {
       r = SpriteBounds(s.sprite);
@@ -225,7 +228,8 @@ void find_hidden() {
       ++g_hidden_count;
       continue;
     }
-    if (s.kind == Slot::kSprite && (r.x1 - r.x0) * (r.y1 - r.y0) >= kOccluderPixels && SpriteHidesBelow(s.sprite))
+    if (s.kind == Slot::kSprite && (r.x1 - r.x0) * (r.y1 - r.y0) >= kOccluderPixels &&
+        SpriteHidesBelow(s.sprite))
       g_cover.add(r);
   }
 }
@@ -238,8 +242,10 @@ void draw_picture(DOVDC* dc) {
   for (int i = kDisplaySlots - 1; i >= g_lowest_slot; --i) {
     const Slot& s = PCDisplayList[i];
     if (g_hidden[i]) continue;
-    if (s.kind == Slot::kBox) DrawMyBoxFill(dc, s.box);
-    else if (s.kind == Slot::kSprite) DrawMySprite(px, s.sprite);
+    if (s.kind == Slot::kBox)
+      DrawMyBoxFill(dc, s.box);
+    else if (s.kind == Slot::kSprite)
+      DrawMySprite(px, s.sprite);
   }
   if (input::ShowFPS) {
     DOV_setColor(DOV_packColor(&__DOV_dc.pf, 176, 176, 176));

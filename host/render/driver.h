@@ -4,8 +4,8 @@
 // lists sorted) into the 320x240 memory context, presents it and waits for the next tick.
 #pragma once
 
-#include "host/render/display_object.h"
 #include "host/render/cache.h"
+#include "host/render/display_object.h"
 
 struct DOVDC;
 

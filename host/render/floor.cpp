@@ -2,9 +2,9 @@
 // shadows.
 #include <algorithm>
 
-#include "host/render/display_object.h"
 #include "host/machine/host.h"
 #include "host/render/cells.h"
+#include "host/render/display_object.h"
 #include "host/render/driver.h"
 #include "host/render/vram.h"
 

@@ -54,8 +54,10 @@ enum class Mode { opaque, blend };
 
 template <Mode M>
 inline void put(u16* d, u16 c, u16 mask) {
-  if constexpr (M == Mode::opaque) *d = c;
-  else *d = u16(((c & mask) >> 1) + ((*d & mask) >> 1));
+  if constexpr (M == Mode::opaque)
+    *d = c;
+  else
+    *d = u16(((c & mask) >> 1) + ((*d & mask) >> 1));
 }
 
 // Colours of two texels at once, indexed by the two bytes as they lie in memory: a few tables,
@@ -143,7 +145,8 @@ typedef u8 Texels8 __attribute__((vector_size(8)));
 inline Pixels8 colours8(u64 q, const u16* tab, const u32* pairs) {
   Pixels8 v;
   if (pairs) {
-    const u32 two[4] = {pairs[q & 0xFFFF], pairs[(q >> 16) & 0xFFFF], pairs[(q >> 32) & 0xFFFF], pairs[q >> 48]};
+    const u32 two[4] = {pairs[q & 0xFFFF], pairs[(q >> 16) & 0xFFFF], pairs[(q >> 32) & 0xFFFF],
+                        pairs[q >> 48]};
     std::memcpy(&v, two, sizeof v);
   } else {
     u16 one[8];
@@ -217,8 +220,10 @@ void blit8(u16* dst, const GsSPRITE& s) {
       for (int b = 0; b < c.w + 63; b += 64) __builtin_prefetch(ahead + std::min(b, c.w - 1));
     }
     u16* d = dst + (c.y + row) * kScreenW + c.x;
-    if (!fx) row8<M, false>(d, sp + c.skipx, c.w, tab, pairs, mask);
-    else row8<M, true>(d, sp + W - 1 - c.skipx, c.w, tab, pairs, mask);
+    if (!fx)
+      row8<M, false>(d, sp + c.skipx, c.w, tab, pairs, mask);
+    else
+      row8<M, true>(d, sp + W - 1 - c.skipx, c.w, tab, pairs, mask);
   }
 }
 
@@ -282,8 +287,10 @@ void stretch(u16* dst, const GsSPRITE& s, bool blend) {
       const int t = cols[k];
       u8 v = Four ? nibble(sp, t) : sp[t];
       if (!v) continue;
-      if (blend) put<Mode::blend>(d + at[k], tab[v], mask);
-      else put<Mode::opaque>(d + at[k], tab[v], mask);
+      if (blend)
+        put<Mode::blend>(d + at[k], tab[v], mask);
+      else
+        put<Mode::opaque>(d + at[k], tab[v], mask);
     }
   }
 }
@@ -296,8 +303,10 @@ void MAT_StretchBlt8to16(u16* dst, const GsSPRITE& s) {
   stretch<false>(dst, s, s.attribute & kAttrSemi);
 }
 void MAT_bitBlt4to16(u16* dst, const GsSPRITE& s) {
-  if (s.attribute & kAttrSemi) blit4<Mode::blend>(dst, s);
-  else blit4<Mode::opaque>(dst, s);
+  if (s.attribute & kAttrSemi)
+    blit4<Mode::blend>(dst, s);
+  else
+    blit4<Mode::opaque>(dst, s);
 }
 void MAT_StretchBlt4to16(u16* dst, const GsSPRITE& s) { stretch<true>(dst, s, false); }
 
@@ -313,7 +322,8 @@ enum class Blitter { none, plain4, stretch4, stretch8, blend8, plain8 };
 Blitter blitter_of(const GsSPRITE& s) {
   if (s.cx == -1 || s.cy == -1) return Blitter::none;
   u32 a = s.attribute;
-  if (!(a & kAttr8Bit)) return s.scalex == 0x1000 && s.scaley == 0x1000 ? Blitter::plain4 : Blitter::stretch4;
+  if (!(a & kAttr8Bit))
+    return s.scalex == 0x1000 && s.scaley == 0x1000 ? Blitter::plain4 : Blitter::stretch4;
   // At scale 1.0 (the floor's strips) the plain blitter draws the same pixels, faster; a flip in
   // Y keeps the scaled one, which counts its rows from the sprite's own height.
   if (!(a & kAttrUnscaled) && !(s.scalex == 0x1000 && s.scaley == 0x1000 && !(a & kAttrFlipY)))

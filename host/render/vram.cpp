@@ -68,8 +68,10 @@ u16 screen_colour(u16 c) {
 
 u16 game_colour(u16 c) {
   u16 r, g, b = c & 31;
-  if (ActualBPP == 16) r = (c >> 11) & 31, g = (c >> 6) & 31;
-  else r = (c >> 10) & 31, g = (c >> 5) & 31;
+  if (ActualBPP == 16)
+    r = (c >> 11) & 31, g = (c >> 6) & 31;
+  else
+    r = (c >> 10) & 31, g = (c >> 5) & 31;
   return u16(b << 10 | g << 5 | r);
 }
 
@@ -112,7 +114,8 @@ bool place_palette(Scratch& s, int bank, int index, std::span<const u16> colours
   asPaletteX[bank][index] = i16(col);
   asPaletteY[bank][index] = i16(kClutRow0 + row);
   asPaletteN[bank][index] = i16(colours.size());
-  for (size_t i = 0; i < colours.size(); ++i) s[row * kClutCols + col + i] = screen_colour(colours[i]);
+  for (size_t i = 0; i < colours.size(); ++i)
+    s[row * kClutCols + col + i] = screen_colour(colours[i]);
   return true;
 }
 

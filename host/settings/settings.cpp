@@ -21,34 +21,42 @@ const u32 kDefaultKeys[kPlayers][kKeySlots] = {
     {0x64, 0x61, 0x66, 0x63, 0x65, 0x62, 0x67, 0x0D, 0x25, 0x27, 0x26, 0x28},
     {'T', 'G', 'U', 'J', 'Y', 'H', 'X', 'Z', 'A', 'D', 'W', 'S'},
 };
-const u32 kJoystickButtons[kButtonSlots] = {0x1, 0x2, 0x4, 0x8, 0x10, 0x20, 0x40, 0x80, 0x100, 0x200};
-const u32 kGamePadButtons[kButtonSlots] = {0x8, 0x1, 0x10, 0x2, 0x40, 0x40, 0x80, 0x80, 0x200, 0x100};
+const u32 kJoystickButtons[kButtonSlots] = {0x1,  0x2,  0x4,  0x8,   0x10,
+                                            0x20, 0x40, 0x80, 0x100, 0x200};
+const u32 kGamePadButtons[kButtonSlots] = {0x8,  0x1,  0x10, 0x2,   0x40,
+                                           0x40, 0x80, 0x80, 0x200, 0x100};
 const u32 kDialogJoystickButtons[kButtonSlots] = {1, 2, 4, 3, 5, 6, 7, 8, 9, 10};
 const u32 kDialogGamePadButtons[kButtonSlots] = {4, 1, 6, 3, 5, 8, 2, 7, 10, 9};
 
+// clang-format off
 const std::array<PadDef, 10> PadDefs = {{{0, 0x1}, {1, 0x2}, {2, 0x4}, {3, 0x8}, {4, 0x10},
                                          {5, 0x20}, {6, 0x40}, {7, 0x80}, {8, 0x100}, {9, 0x200}}};
+// clang-format on
 
 const std::array<KeyDef, 89> KeyDefs = {{
-    {"A", 0x41}, {"B", 0x42}, {"C", 0x43}, {"D", 0x44}, {"E", 0x45}, {"F", 0x46}, {"G", 0x47},
-    {"H", 0x48}, {"I", 0x49}, {"J", 0x4A}, {"K", 0x4B}, {"L", 0x4C}, {"M", 0x4D}, {"N", 0x4E},
-    {"O", 0x4F}, {"P", 0x50}, {"Q", 0x51}, {"R", 0x52}, {"S", 0x53}, {"T", 0x54}, {"U", 0x55},
-    {"V", 0x56}, {"W", 0x57}, {"X", 0x58}, {"Y", 0x59}, {"Z", 0x5A},
-    {"0", 0x30}, {"1", 0x31}, {"2", 0x32}, {"3", 0x33}, {"4", 0x34}, {"5", 0x35}, {"6", 0x36},
-    {"7", 0x37}, {"8", 0x38}, {"9", 0x39},
-    {"-", 0xBD}, {"+", 0xBB}, {"[", 0xDB}, {"]", 0xDD}, {"\\", 0xDC}, {";", 0xBA}, {"'", 0xDE},
-    {"<", 0xBC}, {">", 0xBE}, {"?", 0xBF},
-    {"F4", 0x73}, {"F5", 0x74}, {"F6", 0x75}, {"F7", 0x76}, {"F8", 0x77}, {"F9", 0x78},
-    {"F10", 0x79}, {"F11", 0x7A}, {"F12", 0x7B},
-    {"NumPad 0", 0x60}, {"NumPad 1", 0x61}, {"NumPad 2", 0x62}, {"NumPad 3", 0x63}, {"NumPad 4", 0x64},
-    {"NumPad 5", 0x65}, {"NumPad 6", 0x66}, {"NumPad 7", 0x67}, {"NumPad 8", 0x68}, {"NumPad 9", 0x69},
-    {"NumPad /", 0x6F}, {"NumPad *", 0x6A}, {"NumPad -", 0x6D}, {"NumPad +", 0x6B}, {"NumPad .", 0x6E},
-    {"Spacebar", 0x20}, {"Enter", 0x0D}, {"BackSpace", 0x08}, {"Tab", 0x09}, {"Caps Lock", 0x14},
-    {"Shift", 0x10},
-    {"Left Arrow", 0x25}, {"Right Arrow", 0x27}, {"Up Arrow", 0x26}, {"Down Arrow", 0x28},
-    {"Insert", 0x2D}, {"Delete", 0x2E}, {"Home", 0x24}, {"End", 0x23}, {"Page Up", 0x21},
-    {"Page Down", 0x22},
-    {"Num Lock", 0x90}, {"Scroll Lock", 0x91}, {"Pause", 0x13},
+    {"A", 0x41},          {"B", 0x42},           {"C", 0x43},         {"D", 0x44},
+    {"E", 0x45},          {"F", 0x46},           {"G", 0x47},         {"H", 0x48},
+    {"I", 0x49},          {"J", 0x4A},           {"K", 0x4B},         {"L", 0x4C},
+    {"M", 0x4D},          {"N", 0x4E},           {"O", 0x4F},         {"P", 0x50},
+    {"Q", 0x51},          {"R", 0x52},           {"S", 0x53},         {"T", 0x54},
+    {"U", 0x55},          {"V", 0x56},           {"W", 0x57},         {"X", 0x58},
+    {"Y", 0x59},          {"Z", 0x5A},           {"0", 0x30},         {"1", 0x31},
+    {"2", 0x32},          {"3", 0x33},           {"4", 0x34},         {"5", 0x35},
+    {"6", 0x36},          {"7", 0x37},           {"8", 0x38},         {"9", 0x39},
+    {"-", 0xBD},          {"+", 0xBB},           {"[", 0xDB},         {"]", 0xDD},
+    {"\\", 0xDC},         {";", 0xBA},           {"'", 0xDE},         {"<", 0xBC},
+    {">", 0xBE},          {"?", 0xBF},           {"F4", 0x73},        {"F5", 0x74},
+    {"F6", 0x75},         {"F7", 0x76},          {"F8", 0x77},        {"F9", 0x78},
+    {"F10", 0x79},        {"F11", 0x7A},         {"F12", 0x7B},       {"NumPad 0", 0x60},
+    {"NumPad 1", 0x61},   {"NumPad 2", 0x62},    {"NumPad 3", 0x63},  {"NumPad 4", 0x64},
+    {"NumPad 5", 0x65},   {"NumPad 6", 0x66},    {"NumPad 7", 0x67},  {"NumPad 8", 0x68},
+    {"NumPad 9", 0x69},   {"NumPad /", 0x6F},    {"NumPad *", 0x6A},  {"NumPad -", 0x6D},
+    {"NumPad +", 0x6B},   {"NumPad .", 0x6E},    {"Spacebar", 0x20},  {"Enter", 0x0D},
+    {"BackSpace", 0x08},  {"Tab", 0x09},         {"Caps Lock", 0x14}, {"Shift", 0x10},
+    {"Left Arrow", 0x25}, {"Right Arrow", 0x27}, {"Up Arrow", 0x26},  {"Down Arrow", 0x28},
+    {"Insert", 0x2D},     {"Delete", 0x2E},      {"Home", 0x24},      {"End", 0x23},
+    {"Page Up", 0x21},    {"Page Down", 0x22},   {"Num Lock", 0x90},  {"Scroll Lock", 0x91},
+    {"Pause", 0x13},
 }};
 
 namespace detail {
@@ -113,13 +121,17 @@ bool plausible() {
 // A map that leaves an action without a key or button (an all-zero file, or one saved where no
 // joystick was plugged in) would leave a player unable to act: each such map keeps the values
 // it had, the defaults, where those had one.
-void refuse_unmapped(const u16 (&keys)[kPlayers][kKeySlots], const u16 (&pads)[kPlayers][kButtonSlots]) {
+void refuse_unmapped(const u16 (&keys)[kPlayers][kKeySlots],
+                     const u16 (&pads)[kPlayers][kButtonSlots]) {
   auto refuse = [](auto& map, const auto& before, const char* what, int n) {
     bool missing = false;
-    for (std::size_t s = 0; s < std::size(map); ++s) missing = missing || (map[s] == 0 && before[s] != 0);
+    for (std::size_t s = 0; s < std::size(map); ++s)
+      missing = missing || (map[s] == 0 && before[s] != 0);
     if (!missing) return;
-    std::fprintf(stderr, "settings: %s leaves %s %d without one for every action; the defaults are used for it\n",
-                 kSettingsFile, what, n + 1);
+    std::fprintf(
+        stderr,
+        "settings: %s leaves %s %d without one for every action; the defaults are used for it\n",
+        kSettingsFile, what, n + 1);
     std::copy(std::begin(before), std::end(before), std::begin(map));
   };
   for (int p = 0; p < kPlayers; ++p) {
@@ -167,7 +179,9 @@ void ReadConfigFile() {
 
 void WriteConfigFile() {
   if (g_file_left) {
-    std::fprintf(stderr, "settings: %s could not be read at the start; it is left as it is, unsaved\n", kSettingsFile);
+    std::fprintf(stderr,
+                 "settings: %s could not be read at the start; it is left as it is, unsaved\n",
+                 kSettingsFile);
     return;
   }
   auto bytes = encode_settings();

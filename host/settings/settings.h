@@ -18,15 +18,19 @@ inline constexpr int kKeySlots = 12;     // High Punch .. Duck
 inline constexpr int kButtonSlots = 10;  // High Punch .. Start
 
 // Key-map slots, in file order.
+// clang-format off
 enum KeySlot : int {
   kKeyHighPunch, kKeyLowPunch, kKeyHighKick, kKeyLowKick, kKeyBlock, kKeyRun,
   kKeySelect, kKeyStart, kKeyLeft, kKeyRight, kKeyJump, kKeyDuck,
 };
+// clang-format on
 // Joystick-map slots, in file order.
+// clang-format off
 enum ButtonSlot : int {
   kPadHighPunch, kPadLowPunch, kPadHighKick, kPadLowKick, kPadBlock1, kPadBlock2,
   kPadRun1, kPadRun2, kPadSelect, kPadStart,
 };
+// clang-format on
 
 // Virtual-key codes per player and slot; a code of 256 or more names no key.
 extern u16 PlayerKBConfig[kPlayers][kKeySlots];

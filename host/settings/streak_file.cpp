@@ -29,8 +29,10 @@ StreakRead ReadStreakFile(sc::Table& table) {
     table = sc::factory_table();
     if (missing) return StreakRead::kMissing;
     if (!fs::may_replace_unread(kStreakFile, kMaxStreakFileBytes)) {
-      std::fprintf(stderr, "streaks: %s; the default streaks are used and the file is left as it is, unsaved\n",
-                   error.c_str());
+      std::fprintf(
+          stderr,
+          "streaks: %s; the default streaks are used and the file is left as it is, unsaved\n",
+          error.c_str());
       return StreakRead::kUnreadable;
     }
     damage = error;
@@ -49,7 +51,9 @@ StreakRead ReadStreakFile(sc::Table& table) {
 
 bool WriteStreakFile(const sc::Table& table) {
   std::string error;
-  if (fs::replace_file(kStreakFile, table.data(), table.size(), error, detail::before_streak_replace)) return true;
+  if (fs::replace_file(kStreakFile, table.data(), table.size(), error,
+                       detail::before_streak_replace))
+    return true;
   std::fprintf(stderr, "streaks: %s; the streaks are kept until the next change\n", error.c_str());
   return false;
 }

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <string>
 
-#include "host/settings/streak_check.h"
 #include "content/streak_content.h"
+#include "host/settings/streak_check.h"
 
 namespace vz::settings {
 

@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/fs/path.h"
-#include "platform/mss/mss.h"
-#include "platform/mss/wav.h"
 #include "host/data/heap.h"
 #include "host/data/loader.h"
 #include "host/machine/host.h"
 #include "host/machine/memory.h"
 #include "host/sound/sound.h"
 #include "host/sound/sound_files.h"
+#include "platform/fs/path.h"
+#include "platform/mss/mss.h"
+#include "platform/mss/wav.h"
 
 namespace vz::sound {
 
@@ -72,7 +72,8 @@ u32 frames_of_file(std::string_view name) {
   platform::mss::Wav w;
   const std::string error = read_sound_data_file(name, bytes, w);
   if (!error.empty()) {
-    if (g_refusals_told.insert(error).second) std::fprintf(stderr, "sound file refused: %s\n", error.c_str());
+    if (g_refusals_told.insert(error).second)
+      std::fprintf(stderr, "sound file refused: %s\n", error.c_str());
   }
   return bytes.empty() ? 0 : FramesOf(w);
 }
@@ -135,7 +136,8 @@ i32 StartXAStream(u32 n) {
   const auto path = fs::resolve(data::data_directory(), stream_path(int(entry)));
   if (!path) return -1;
   // Heard only with effects on; the game's view runs either way.
-  if (PlaySFX && SFXAvailable) CDStream = win32::AIL_open_stream(gDIG, path->c_str(), kStreamBufferSize);
+  if (PlaySFX && SFXAvailable)
+    CDStream = win32::AIL_open_stream(gDIG, path->c_str(), kStreamBufferSize);
   if (CDStream) {
     bStreamPlaying = 1;
     bPleaseCloseStream = 0;
@@ -160,7 +162,8 @@ void CDStream_stream_callback(win32::HSTREAM) { bPleaseCloseStream = 1; }
 i32 PlayTrack(u32 n) {
   g_track_frames = 0;
   if (n < u32(kCdEntries)) {
-    const std::string file = std::string(kCdDirectory) + "/" + platform::mss::track_file_name(int(n) + 2);
+    const std::string file =
+        std::string(kCdDirectory) + "/" + platform::mss::track_file_name(int(n) + 2);
     g_track_frames = frames_of_file(file);
   }
   publish();

@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/win32/user.h"
+#include "content/file_table.h"
 #include "host/data/heap.h"
 #include "host/data/loader.h"
 #include "host/machine/host.h"
 #include "host/machine/image.h"
 #include "host/machine/memory.h"
 #include "host/machine/regs.h"
-#include "content/file_table.h"
 #include "host/sound/bank.h"
+#include "platform/win32/user.h"
 
 namespace vz::sound {
 
@@ -66,7 +66,8 @@ void update_heap_floor() {
   u32 floor = 0;
   for (int s = 0; s < kBankSlots; ++s) {
     const u32 a = alSoundSlotAddr[s];
-    if (a == kEmptySlot || a < data::pRealSoundHeapBase || a >= data::pRealSoundHeapBase + data::kSoundHeapSize)
+    if (a == kEmptySlot || a < data::pRealSoundHeapBase ||
+        a >= data::pRealSoundHeapBase + data::kSoundHeapSize)
       continue;
     floor = std::max(floor, a + ((alSoundSlotLength[s] + 3) & ~3u));
   }
@@ -78,7 +79,8 @@ void unmap_overlapping(u32 start, u32 length) {
   for (int s = 0; s < kBankSlots; ++s) {
     const u32 a = alSoundSlotAddr[s];
     if (a == kEmptySlot) continue;
-    if (u64(a) < u64(start) + length && u64(start) < u64(a) + alSoundSlotLength[s]) FreeSoundSlot(s);
+    if (u64(a) < u64(start) + length && u64(start) < u64(a) + alSoundSlotLength[s])
+      FreeSoundSlot(s);
   }
 }
 
@@ -153,7 +155,8 @@ int startup_mss() {
   char desc[128] = {};
   win32::AIL_digital_configuration(gDIG, &rate, &format, desc);
   char text[256];
-  std::snprintf(text, sizeof text, "Digital Configuration:\n\nRate = %d\nFormat = %d\nDesc = %s\n", rate, format, desc);
+  std::snprintf(text, sizeof text, "Digital Configuration:\n\nRate = %d\nFormat = %d\nDesc = %s\n",
+                rate, format, desc);
   if (bShowSound) win32::MessageBox(nullptr, text, kTitle, win32::MB_ICONEXCLAMATION);
   return 1;
 }
@@ -294,7 +297,7 @@ int GetSPUChannel(int bank, int sample, int priority) {
     if (!SampleHandles[v]) continue;  // a voice without a handle never plays
     // The voice's state by game frames, not the mixer's.
     const ChannelCtrl& c = Channels[v];
-    const u32 status = c.priority < 0 ? win32::SMP_FREE
+    const u32 status = c.priority < 0  ? win32::SMP_FREE
                        : c.frames == 0 ? win32::SMP_DONE
                        : c.stopped     ? win32::SMP_STOPPED
                                        : win32::SMP_PLAYING;
@@ -350,7 +353,8 @@ i32 play_effect(u32 word) {
   win32::AIL_set_sample_loop_count(h, bLoopSound.get() ? 0 : 1);
   win32::AIL_start_sample(h);
   platform::mss::Wav wav;
-  const bool known = platform::mss::parse_wav(mem.at(image, bank_end - image), bank_end - image, &wav);
+  const bool known =
+      platform::mss::parse_wav(mem.at(image, bank_end - image), bank_end - image, &wav);
   Channels[voice].frames = bLoopSound.get() ? kLooped : known ? std::max<u32>(FramesOf(wav), 1) : 1;
   return voice;
 }
@@ -360,9 +364,7 @@ i32 play_effect(u32 word) {
 i32 PlayRequest(u32 word) {
   switch (word >> 30) {
     case 1: return play_effect(word);
-    case 2:
-      EndTrack();
-      return PlayTrack(word & 0xFFF);
+    case 2: EndTrack(); return PlayTrack(word & 0xFFF);
     case 3:
       // Refused while the game's view says a stream plays; effects off only make it unheard.
       if (StreamInView()) return -1;

@@ -17,10 +17,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/mss/mss.h"
-#include "platform/mss/wav.h"
 #include "host/machine/types.h"
 #include "host/settings/settings.h"
+#include "platform/mss/mss.h"
+#include "platform/mss/wav.h"
 
 namespace vz::sound {
 
@@ -56,10 +56,10 @@ extern u32 pTopOfCommon;
 
 // Voices.
 struct ChannelCtrl {
-  u32 start;  // the game's tick when the voice was taken
+  u32 start;                   // the game's tick when the voice was taken
   i16 priority, bank, sample;  // -1 = free
-  u32 frames = 0;        // game frames the sample still plays; kLooped for ever, 0 done
-  bool stopped = false;  // stopped by the game's pause
+  u32 frames = 0;              // game frames the sample still plays; kLooped for ever, 0 done
+  bool stopped = false;        // stopped by the game's pause
 };
 inline constexpr u32 kLooped = 0xFFFFFFFF;
 extern ChannelCtrl Channels[kVoices];

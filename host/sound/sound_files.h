@@ -18,8 +18,8 @@ inline constexpr std::string_view kCdDirectory = "cdaudio";
 // words, groups 1 and 2 the fighters' winning lines (by art slot), group 3 mercy lines.
 inline constexpr int kStreamCount = 64;
 inline constexpr std::array<std::string_view, 16> kAnnouncerWords = {
-    "round1", "round2", "round3", "fight",  "wins",   "finish", "spotless", "victory",
-    "choose", "versus", "again",  "mercy",  "perfect", "gameover", "welcome", "begin"};
+    "round1", "round2", "round3", "fight", "wins",    "finish",   "spotless", "victory",
+    "choose", "versus", "again",  "mercy", "perfect", "gameover", "welcome",  "begin"};
 
 namespace stream_detail {
 
@@ -27,14 +27,17 @@ using data::file_table_detail::Path;
 
 constexpr std::array<Path, kStreamCount> build() {
   std::array<Path, kStreamCount> t{};
-  for (std::size_t i = 0; i < kAnnouncerWords.size(); ++i) t[i] = data::file_table_detail::path({"sound\\", kAnnouncerWords[i], ".wav"});
+  for (std::size_t i = 0; i < kAnnouncerWords.size(); ++i)
+    t[i] = data::file_table_detail::path({"sound\\", kAnnouncerWords[i], ".wav"});
   for (int i = 16; i < 48; ++i) {
     const int slot = (i - 16) % data::kArtSlotCount + 1;
-    t[size_t(i)] = data::file_table_detail::path(
-        {"sound\\", data::kArtSlots[slot].short_name, i - 16 < data::kArtSlotCount ? "win" : "win2", ".wav"});
+    t[size_t(i)] =
+        data::file_table_detail::path({"sound\\", data::kArtSlots[slot].short_name,
+                                       i - 16 < data::kArtSlotCount ? "win" : "win2", ".wav"});
   }
   for (int i = 48; i < 64; ++i)
-    t[size_t(i)] = data::file_table_detail::path({"sound\\", data::kArtSlots[i - 47].short_name, "mercy.wav"});
+    t[size_t(i)] =
+        data::file_table_detail::path({"sound\\", data::kArtSlots[i - 47].short_name, "mercy.wav"});
   return t;
 }
 
@@ -44,7 +47,8 @@ inline constexpr std::array<Path, kStreamCount> kPaths = build();
 
 // The path of stream `n` (0-63), empty for any other number.
 constexpr std::string_view stream_path(int n) {
-  return n >= 0 && n < kStreamCount ? stream_detail::kPaths[std::size_t(n)].view() : std::string_view{};
+  return n >= 0 && n < kStreamCount ? stream_detail::kPaths[std::size_t(n)].view()
+                                    : std::string_view{};
 }
 
 static_assert(stream_path(0) == "sound\\round1.wav");

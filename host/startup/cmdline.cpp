@@ -5,13 +5,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/win32/user.h"
 #include "host/machine/host.h"
+#include "platform/win32/user.h"
 
 namespace vz::shell {
 
-u32 bVerbose, VerboseLevel, bUserVideo, UserVMode, bShowModes, bNoSFX, bNoCDDA, bDebug, bNoConLib, btreasure,
-    bInstyKill, bQDVHelp, bShowSound, bVideoOptions, bHelpAsked;
+u32 bVerbose, VerboseLevel, bUserVideo, UserVMode, bShowModes, bNoSFX, bNoCDDA, bDebug, bNoConLib,
+    btreasure, bInstyKill, bQDVHelp, bShowSound, bVideoOptions, bHelpAsked;
 int error_index;
 std::vector<int> fname;
 std::vector<char*> wargv;
@@ -56,11 +56,11 @@ struct Option {
 };
 
 const Option cmnd_opt[kOptionRows] = {
-    {"verbose", 1, cmo_verbose},     {"video", 1, cmo_video},         {"showmodes", 1, cmo_showmodes},
-    {"nosfx", 1, cmo_nosfx},         {"nocdda", 1, cmo_nocdda},       {"debug", 1, cmo_debug},
-    {"network", 1, cmo_network},     {"noCONLIB", 1, cmo_noconlib},   {"f_1butt", 1, cmo_1butt},
-    {"treasure", 1, cmo_treasure},   {"instykill", 1, cmo_insty},     {"qdvhelp", 1, cmo_qdvhelp},
-    {"showsound", 1, cmo_showsound}, {"voptions", 1, cmo_voptions},   {"?", 1, cmo_help},
+    {"verbose", 1, cmo_verbose},     {"video", 1, cmo_video},       {"showmodes", 1, cmo_showmodes},
+    {"nosfx", 1, cmo_nosfx},         {"nocdda", 1, cmo_nocdda},     {"debug", 1, cmo_debug},
+    {"network", 1, cmo_network},     {"noCONLIB", 1, cmo_noconlib}, {"f_1butt", 1, cmo_1butt},
+    {"treasure", 1, cmo_treasure},   {"instykill", 1, cmo_insty},   {"qdvhelp", 1, cmo_qdvhelp},
+    {"showsound", 1, cmo_showsound}, {"voptions", 1, cmo_voptions}, {"?", 1, cmo_help},
 };
 
 const char kUsage[] =
@@ -86,8 +86,8 @@ int validate_num_string(const char* text, bool allow_point, int base) {
       point = true;
       continue;
     }
-    bool ok = base == 16 || (base == 2 && (c == '0' || c == '1')) || (base == 8 && c >= '0' && c <= '7') ||
-              (base == 10 && c >= '0' && c <= '9');
+    bool ok = base == 16 || (base == 2 && (c == '0' || c == '1')) ||
+              (base == 8 && c >= '0' && c <= '7') || (base == 10 && c >= '0' && c <= '9');
     if (!ok) return 2;
     ++digits;
   }
@@ -162,11 +162,13 @@ void print_win_help() {
   std::string text = usage_text();
   std::fputs(text.c_str(), stdout);
   std::fflush(stdout);
-  win32::MessageBox(nullptr, text.c_str(), "VZ Quenary", win32::MB_ICONEXCLAMATION | win32::MB_SETFOREGROUND);
+  win32::MessageBox(nullptr, text.c_str(), "VZ Quenary",
+                    win32::MB_ICONEXCLAMATION | win32::MB_SETFOREGROUND);
 }
 
 void reset_command_line_flags() {
-  bVerbose = VerboseLevel = bUserVideo = UserVMode = bShowModes = bNoSFX = bNoCDDA = bDebug = bNoConLib = 0;
+  bVerbose = VerboseLevel = bUserVideo = UserVMode = bShowModes = bNoSFX = bNoCDDA = bDebug =
+      bNoConLib = 0;
   btreasure = bInstyKill = bQDVHelp = bShowSound = bVideoOptions = bHelpAsked = 0;
   error_index = 0;
   fname.clear();

@@ -12,8 +12,8 @@ namespace vz::shell {
 
 // Flags the options record (0 at start). bStartNetGame and b1Butt are game cells
 // (host/machine/host.h), since the game reads them.
-extern u32 bVerbose, VerboseLevel, bUserVideo, UserVMode, bShowModes, bNoSFX, bNoCDDA, bDebug, bNoConLib,
-    btreasure, bInstyKill, bQDVHelp, bShowSound, bVideoOptions;
+extern u32 bVerbose, VerboseLevel, bUserVideo, UserVMode, bShowModes, bNoSFX, bNoCDDA, bDebug,
+    bNoConLib, btreasure, bInstyKill, bQDVHelp, bShowSound, bVideoOptions;
 // The parse stopped at "/?": the usage was asked for, which is not an error.
 extern u32 bHelpAsked;
 // The program's exit code after a command line it could not read.

@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/win32/user.h"
 #include "host/startup/winmain.h"
+#include "platform/win32/user.h"
 
 namespace vz::shell {
 namespace {
@@ -68,12 +68,14 @@ bool claim_single_instance() {
     }
     // The file may have been removed by its last holder between open and lock: only the file
     // that is still at the path counts.
-    struct stat held {}, at_path {};
-    if (::fstat(fd, &held) == 0 && ::stat(kLockFile, &at_path) == 0 && held.st_ino == at_path.st_ino &&
-        held.st_dev == at_path.st_dev) {
+    struct stat held {
+    }, at_path{};
+    if (::fstat(fd, &held) == 0 && ::stat(kLockFile, &at_path) == 0 &&
+        held.st_ino == at_path.st_ino && held.st_dev == at_path.st_dev) {
       // The pid only serves to bring this copy forward; the lock holds without it.
       std::string pid = std::to_string(::getpid()) + "\n";
-      bool written = ::ftruncate(fd, 0) == 0 && ::write(fd, pid.data(), pid.size()) == static_cast<ssize_t>(pid.size());
+      bool written = ::ftruncate(fd, 0) == 0 &&
+                     ::write(fd, pid.data(), pid.size()) == static_cast<ssize_t>(pid.size());
       (void)written;
       g_lock_fd = fd;
       return true;

@@ -1,15 +1,15 @@
 #include "host/startup/pacing.h"
 
-#include "platform/backend/clock.h"
-#include "platform/win32/kernel.h"
-#include "platform/win32/user.h"
-#include "platform/winmm/mmsystem.h"
 #include "host/machine/host.h"
 #include "host/menus/menus.h"
 #include "host/network/network.h"
 #include "host/startup/instance.h"
 #include "host/startup/subsystems.h"
 #include "host/startup/winmain.h"
+#include "platform/backend/clock.h"
+#include "platform/win32/kernel.h"
+#include "platform/win32/user.h"
+#include "platform/winmm/mmsystem.h"
 
 namespace vz::shell {
 
@@ -34,7 +34,9 @@ void count_frames() {
 // so a waiting frame costs no CPU and input is served as soon as it arrives.
 void wait_until(u32 due) {
   const i32 left = diff(due, win32::timeGetTime());
-  if (left > 0) win32::MsgWaitForMultipleObjects(0, nullptr, win32::FALSE, static_cast<u32>(left), win32::QS_ALLINPUT);
+  if (left > 0)
+    win32::MsgWaitForMultipleObjects(0, nullptr, win32::FALSE, static_cast<u32>(left),
+                                     win32::QS_ALLINPUT);
 }
 
 }  // namespace
@@ -70,7 +72,8 @@ u32 ServiceNetwork() {
 void event_wait(u32 ticks) {
   ShellState& shell = state();
   shell.TargetTime += kTickMs * ticks;
-  if (shell.frame_limit && shell.ticks_run < shell.frame_limit && (shell.ticks_run += ticks) >= shell.frame_limit)
+  if (shell.frame_limit && shell.ticks_run < shell.frame_limit &&
+      (shell.ticks_run += ticks) >= shell.frame_limit)
     win32::PostQuitMessage(0);
   bool waited = false;
   shell.NewFPS = 0;
@@ -110,7 +113,8 @@ void event_wait(u32 ticks) {
       bool arrived = ServiceNetwork() != 0;
       // Silence counts from the wait's start or the peer's last sign, whichever is later.
       if (!arrived && !shell.IgnoreTimeout && network::RemoteSilent(shell.EndTime)) {
-        win32::MessageBox(nullptr, "Remote Connection Timed Out!", kAppName, win32::MB_ICONEXCLAMATION);
+        win32::MessageBox(nullptr, "Remote Connection Timed Out!", kAppName,
+                          win32::MB_ICONEXCLAMATION);
         network::DestroyGame();
         shell.bNetWorkGame = 0;
       }

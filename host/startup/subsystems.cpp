@@ -8,7 +8,9 @@ Subsystems g_defaults;
 Subsystems* g_current = &g_defaults;
 }  // namespace
 
-int Subsystems::XV_install(const char* dir, int ignoreVBE, int flags) { return shell::XV_install(dir, ignoreVBE, flags); }
+int Subsystems::XV_install(const char* dir, int ignoreVBE, int flags) {
+  return shell::XV_install(dir, ignoreVBE, flags);
+}
 void Subsystems::XV_exit() { shell::XV_exit(); }
 
 Subsystems& subsystems() { return *g_current; }

@@ -19,18 +19,25 @@ class Subsystems {
   virtual DC gDC() { return nullptr; }
   virtual DC SysMemDC() { return nullptr; }
   virtual void DOV_makeCurrentDC(DC) {}
-  virtual void DOV_clearDevice() {}          // clears the current context
-  virtual void DOV_useDefaultPalette() {}    // current context: the library's default palette, all 256 realised
-  virtual void DOV_useDefaultFont() {}       // current context: the 8x8 font
-  virtual bool DOV_getBitmapSize(const std::string& /*name*/, int* /*w*/, int* /*h*/, int* /*depth*/) { return false; }
+  virtual void DOV_clearDevice() {}  // clears the current context
+  virtual void DOV_useDefaultPalette() {
+  }  // current context: the library's default palette, all 256 realised
+  virtual void DOV_useDefaultFont() {}  // current context: the 8x8 font
+  virtual bool DOV_getBitmapSize(const std::string& /*name*/, int* /*w*/, int* /*h*/,
+                                 int* /*depth*/) {
+    return false;
+  }
   virtual DC DOV_createMemoryDCLike(DC /*like*/, int /*w*/, int /*h*/) { return nullptr; }
-  virtual bool DOV_loadBitmapIntoDC(DC /*dc*/, const std::string& /*name*/, int /*x*/, int /*y*/) { return false; }
+  virtual bool DOV_loadBitmapIntoDC(DC /*dc*/, const std::string& /*name*/, int /*x*/, int /*y*/) {
+    return false;
+  }
   virtual int DOV_bitsPerPixel(DC) { return 16; }
   virtual void DOV_copyPalette(DC /*from*/, DC /*to*/) {}
-  virtual void DOV_bitBltCoord(DC /*dst*/, DC /*src*/, int /*left*/, int /*top*/, int /*right*/, int /*bottom*/,
-                               int /*dstLeft*/, int /*dstTop*/) {}
-  virtual void DOV_stretchBltCoord(DC /*dst*/, DC /*src*/, int /*left*/, int /*top*/, int /*right*/, int /*bottom*/,
-                                   int /*dstLeft*/, int /*dstTop*/, int /*dstRight*/, int /*dstBottom*/) {}
+  virtual void DOV_bitBltCoord(DC /*dst*/, DC /*src*/, int /*left*/, int /*top*/, int /*right*/,
+                               int /*bottom*/, int /*dstLeft*/, int /*dstTop*/) {}
+  virtual void DOV_stretchBltCoord(DC /*dst*/, DC /*src*/, int /*left*/, int /*top*/, int /*right*/,
+                                   int /*bottom*/, int /*dstLeft*/, int /*dstTop*/,
+                                   int /*dstRight*/, int /*dstBottom*/) {}
   virtual void DOV_destroyDC(DC) {}
   virtual void DOV_exit() {}
   virtual std::string DOV_errorMsg() { return ""; }

@@ -2,25 +2,25 @@
 
 #include <cstdio>
 
-#include "platform/win32/gdi.h"
-#include "platform/win32/kernel.h"
-#include "platform/win32/user.h"
-#include "platform/winmm/mmsystem.h"
+#include "host/data/heap.h"
 #include "host/input/input.h"
 #include "host/machine/fatal.h"
 #include "host/machine/host.h"
 #include "host/machine/image.h"
-#include "host/machine/regs.h"
 #include "host/machine/machine.h"
+#include "host/machine/regs.h"
 #include "host/menus/menus.h"
-#include "host/data/heap.h"
 #include "host/network/network.h"
-#include "host/sound/sound.h"
 #include "host/settings/settings.h"
+#include "host/sound/sound.h"
 #include "host/startup/cmdline.h"
 #include "host/startup/exit.h"
 #include "host/startup/instance.h"
 #include "host/startup/pacing.h"
+#include "platform/win32/gdi.h"
+#include "platform/win32/kernel.h"
+#include "platform/win32/user.h"
+#include "platform/winmm/mmsystem.h"
 
 namespace vz::shell {
 
@@ -237,7 +237,8 @@ int WinMain(win32::HINSTANCE, win32::HINSTANCE, char* command_line, int) {
   if (!reset_tools()) return 0;
 
   data::InitMemMgr();
-  sound::startup_sound({.show_settings = bShowSound != 0, .no_effects = bNoSFX != 0, .no_cd = bNoCDDA != 0});
+  sound::startup_sound(
+      {.show_settings = bShowSound != 0, .no_effects = bNoSFX != 0, .no_cd = bNoCDDA != 0});
   sound::StartDATrack(2);
   sound::LoadCommonSounds();
   reset_start_time();

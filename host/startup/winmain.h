@@ -7,11 +7,11 @@
 
 #include <string>
 
-#include "platform/win32/types.h"
 #include "host/machine/types.h"
 #include "host/startup/app_name.h"
 #include "host/startup/shell_state.h"
 #include "host/startup/subsystems.h"
+#include "platform/win32/types.h"
 
 namespace vz::shell {
 
@@ -47,14 +47,19 @@ struct IntroPicture {
   const char* file;
   int sound;
 };
-inline constexpr IntroPicture kIntroPictures[5] = {
-    {"intro\\qelt32", 124}, {"intro\\qzlogo", 116}, {"intro\\p", 117}, {"intro\\leg", 11}, {"intro\\ttl", 123}};
+inline constexpr IntroPicture kIntroPictures[5] = {{"intro\\qelt32", 124},
+                                                   {"intro\\qzlogo", 116},
+                                                   {"intro\\p", 117},
+                                                   {"intro\\leg", 11},
+                                                   {"intro\\ttl", 123}};
 inline constexpr u32 kIntroTicks = 300;
 
 inline constexpr const char* kDepthRefusal =
-    "VZ Quenary requires at least 32K colors\nIt will not run correctly with the current display settings.\n";
+    "VZ Quenary requires at least 32K colors\nIt will not run correctly with the current display "
+    "settings.\n";
 inline constexpr const char* kDepthAdvice =
-    "VZ Quenary works best in a 15 or 16 bit pixel depth.\nIf you continue, performance will not be optimal.\n";
+    "VZ Quenary works best in a 15 or 16 bit pixel depth.\nIf you continue, performance will not "
+    "be optimal.\n";
 
 // Every host flag of start-up, pacing and the command line back to its start value (tests).
 void reset_host_state();

@@ -3,12 +3,12 @@
 
 #include "dov/dovwin/fullscreen.h"
 #include "dov/dovwin/startup.h"
-#include "platform/fs/path.h"
-#include "platform/fsdir/fsdir.h"
 #include "host/data/loader.h"
 #include "host/startup/exit.h"
 #include "host/startup/shell_state.h"
 #include "host/window/gm.h"
+#include "platform/fs/path.h"
+#include "platform/fsdir/fsdir.h"
 
 namespace vz::window {
 
@@ -56,7 +56,8 @@ void InitDOVW(win32::WNDPROC eventProc) {
 
   auto font = fs::resolve(data::data_directory(), "pc8x8.fnt");
   gm.defFontW = font ? DOV_loadFont(font->c_str()) : nullptr;
-  if (!gm.defFontW) DOV_fatalError(("Unable to load the font pc8x8.fnt!\n" + data::data_directory_hint()).c_str());
+  if (!gm.defFontW)
+    DOV_fatalError(("Unable to load the font pc8x8.fnt!\n" + data::data_directory_hint()).c_str());
   DOV_useFont(gm.defFontW);
   DOV_checkIdentityPalette(false);
   DOV_availableModes();

@@ -8,13 +8,13 @@
 #include "dov/dovwin/opengl.h"
 #include "dov/dovwin/startup.h"
 #include "dov/dovwin/windowed.h"
-#include "platform/win32/extras.h"
 #include "host/input/input.h"
 #include "host/menus/menus.h"
 #include "host/startup/app_name.h"
 #include "host/startup/cmdline.h"
 #include "host/startup/shell_state.h"
 #include "host/startup/subsystems.h"
+#include "platform/win32/extras.h"
 
 namespace vz::window {
 
@@ -22,8 +22,9 @@ WindowState& state() { return shell::state().window; }
 
 namespace {
 
-constexpr win32::DWORD kWindowStyle = win32::WS_CAPTION | win32::WS_SYSMENU | win32::WS_MINIMIZEBOX |
-                                      win32::WS_MAXIMIZEBOX | win32::WS_CLIPCHILDREN | win32::WS_CLIPSIBLINGS;
+constexpr win32::DWORD kWindowStyle = win32::WS_CAPTION | win32::WS_SYSMENU |
+                                      win32::WS_MINIMIZEBOX | win32::WS_MAXIMIZEBOX |
+                                      win32::WS_CLIPCHILDREN | win32::WS_CLIPSIBLINGS;
 
 // The frame's own format where the display has none of 15 or 16 bits: red 5 bits at bit 11,
 // green 6 at bit 5, blue 5 at bit 0, no reserved bits.
@@ -128,8 +129,9 @@ int createMainWindow() {
     }
     int driver = -1, mode = gm.gModeNum;
     if (!DOV_init(&driver, &mode, gm.GM_path)) return 0;
-    gm.GM_dc.mainWindow = win32::CreateWindowEx(0, shell::kAppName, shell::kAppName, kWindowStyle, 700, 0, 320, 240,
-                                             nullptr, nullptr, gm.GM_hInstApp, nullptr);
+    gm.GM_dc.mainWindow =
+        win32::CreateWindowEx(0, shell::kAppName, shell::kAppName, kWindowStyle, 700, 0, 320, 240,
+                              nullptr, nullptr, gm.GM_hInstApp, nullptr);
     if (!gm.GM_dc.mainWindow) return 0;
   }
   // After DOV_init: its clean start destroys a full-screen window registered before.
@@ -142,7 +144,8 @@ int createRenderDC(DOVDC* display, bool forceSysMem, bool force8) {
   gm.GM_dc.dispdc = gm.gDC = display;
   const bool direct = DOV_surfaceAccessType(display) != 0;
   if (forceSysMem || DOV_maxPage(display) == 0 || !direct) {
-    int depth = (force8 || (!gm.GM_fullScreen && gm.GM_haveWin31)) ? 8 : DOV_getBitsPerPixel(display);
+    int depth =
+        (force8 || (!gm.GM_fullScreen && gm.GM_haveWin31)) ? 8 : DOV_getBitsPerPixel(display);
     gm.ActualBPP = static_cast<std::int16_t>(depth);
     DOV_getPixelFormat(display, &gm.gpf);
     DOVDC* mem;
@@ -265,16 +268,19 @@ void GM_centerWindow(win32::HWND hwnd, win32::HWND parent, bool repaint) {
     x = (win32::GetSystemMetrics(win32::SM_CXSCREEN) - w) / 2;
     y = (win32::GetSystemMetrics(win32::SM_CYSCREEN) - h) / 2;
   }
-  win32::MoveWindow(hwnd, std::max(x, 0), std::max(y, 0), w, h, repaint ? win32::TRUE : win32::FALSE);
+  win32::MoveWindow(hwnd, std::max(x, 0), std::max(y, 0), w, h,
+                    repaint ? win32::TRUE : win32::FALSE);
 }
 
-win32::LRESULT GM_windowProc(win32::HWND hwnd, win32::UINT msg, win32::WPARAM wParam, win32::LPARAM lParam) {
+win32::LRESULT GM_windowProc(win32::HWND hwnd, win32::UINT msg, win32::WPARAM wParam,
+                             win32::LPARAM lParam) {
   WindowState& gm = state();
   switch (msg) {
     case win32::WM_CLOSE:
       if (!gm.GM_fullScreen && shell::state().OKtoExit &&
           win32::MessageBox(hwnd, "Are you sure you want to quit?", "Confirm Exit",
-                            win32::MB_YESNO | win32::MB_ICONQUESTION | win32::MB_SETFOREGROUND) == win32::IDYES)
+                            win32::MB_YESNO | win32::MB_ICONQUESTION | win32::MB_SETFOREGROUND) ==
+              win32::IDYES)
         menus::OnClose();
       return 1;  // the window itself is never destroyed here
     case win32::WM_DESTROY:
@@ -285,18 +291,17 @@ win32::LRESULT GM_windowProc(win32::HWND hwnd, win32::UINT msg, win32::WPARAM wP
       gm.GM_minimized = win32::HIWORD(static_cast<win32::DWORD_PTR>(wParam));
       if (gm.GM_dc.dispdc) {
         win32::HDC screen = win32::GetDC(nullptr);
-        const bool noStatic = gm.GM_active && win32::GetSystemPaletteUse(screen) == win32::SYSPAL_STATIC &&
-                              DOV_getBitsPerPixel(gm.GM_dc.dispdc) == 8 && gm.GM_sysPalNoStatic &&
-                              !gm.GM_minimized;
-        win32::SetSystemPaletteUse(screen, noStatic ? win32::SYSPAL_NOSTATIC : win32::SYSPAL_STATIC);
+        const bool noStatic =
+            gm.GM_active && win32::GetSystemPaletteUse(screen) == win32::SYSPAL_STATIC &&
+            DOV_getBitsPerPixel(gm.GM_dc.dispdc) == 8 && gm.GM_sysPalNoStatic && !gm.GM_minimized;
+        win32::SetSystemPaletteUse(screen,
+                                   noStatic ? win32::SYSPAL_NOSTATIC : win32::SYSPAL_STATIC);
         win32::ReleaseDC(nullptr, screen);
         DOV_appActivate(gm.GM_dc.dispdc, gm.GM_active != 0);
       }
       if (gm.GM_activate) gm.GM_activate(gm.GM_active != 0);
       return win32::DefWindowProc(hwnd, msg, wParam, lParam);
-    case win32::WM_PAINT:
-      win32::ValidateRect(hwnd, nullptr);
-      return 0;
+    case win32::WM_PAINT: win32::ValidateRect(hwnd, nullptr); return 0;
     case win32::WM_DISPLAYCHANGE:
       if (!gm.GM_inModeSet && !gm.GM_fullScreen && gm.GM_dc.dispdc && gm.GM_switchWindowed)
         gm.GM_switchWindowed();

@@ -7,8 +7,8 @@
 #include <cstdint>
 
 #include "dov/dov.h"
-#include "platform/win32/win32.h"
 #include "host/window/window_state.h"
+#include "platform/win32/win32.h"
 
 namespace vz::window {
 
@@ -26,7 +26,8 @@ int GM_setFullScreenMode(int mode, int pages, int stretch);
 void GM_centerWindow(win32::HWND hwnd, win32::HWND parent, bool repaint);
 void GM_exit();
 
-win32::LRESULT GM_windowProc(win32::HWND hwnd, win32::UINT msg, win32::WPARAM wParam, win32::LPARAM lParam);
+win32::LRESULT GM_windowProc(win32::HWND hwnd, win32::UINT msg, win32::WPARAM wParam,
+                             win32::LPARAM lParam);
 int GM_suspendAppProc(DOVDC* dc, int flags);
 
 // Whether `mode` is in the library's list of available modes.

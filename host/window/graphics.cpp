@@ -1,8 +1,8 @@
 #include "host/window/graphics.h"
 
-#include "platform/fs/path.h"
 #include "host/data/loader.h"
 #include "host/window/gm.h"
+#include "platform/fs/path.h"
 
 namespace vz::window {
 namespace {
@@ -64,7 +64,9 @@ bool WindowSubsystems::DOV_loadBitmapIntoDC(shell::DC dc, const std::string& nam
   return dc && ::DOV_loadBitmapIntoDC(ctx(dc), data_file(name).c_str(), x, y, 1) != 0;
 }
 
-int WindowSubsystems::DOV_bitsPerPixel(shell::DC dc) { return dc ? DOV_getBitsPerPixel(ctx(dc)) : 0; }
+int WindowSubsystems::DOV_bitsPerPixel(shell::DC dc) {
+  return dc ? DOV_getBitsPerPixel(ctx(dc)) : 0;
+}
 
 void WindowSubsystems::DOV_copyPalette(shell::DC from, shell::DC to) {
   if (!from || !to) return;
@@ -74,15 +76,19 @@ void WindowSubsystems::DOV_copyPalette(shell::DC from, shell::DC to) {
   DOV_realizePalette(ctx(to), 256, 0, 0);
 }
 
-void WindowSubsystems::DOV_bitBltCoord(shell::DC dst, shell::DC src, int left, int top, int right, int bottom,
-                                       int dstLeft, int dstTop) {
-  if (dst && src) ::DOV_bitBltCoord(ctx(dst), ctx(src), left, top, right, bottom, dstLeft, dstTop, DOV_REPLACE_MODE);
+void WindowSubsystems::DOV_bitBltCoord(shell::DC dst, shell::DC src, int left, int top, int right,
+                                       int bottom, int dstLeft, int dstTop) {
+  if (dst && src)
+    ::DOV_bitBltCoord(ctx(dst), ctx(src), left, top, right, bottom, dstLeft, dstTop,
+                      DOV_REPLACE_MODE);
 }
 
-void WindowSubsystems::DOV_stretchBltCoord(shell::DC dst, shell::DC src, int left, int top, int right, int bottom,
-                                           int dstLeft, int dstTop, int dstRight, int dstBottom) {
+void WindowSubsystems::DOV_stretchBltCoord(shell::DC dst, shell::DC src, int left, int top,
+                                           int right, int bottom, int dstLeft, int dstTop,
+                                           int dstRight, int dstBottom) {
   if (dst && src)
-    ::DOV_stretchBltCoord(ctx(dst), ctx(src), left, top, right, bottom, dstLeft, dstTop, dstRight, dstBottom);
+    ::DOV_stretchBltCoord(ctx(dst), ctx(src), left, top, right, bottom, dstLeft, dstTop, dstRight,
+                          dstBottom);
 }
 
 void WindowSubsystems::DOV_destroyDC(shell::DC dc) {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "dov/dov.h"
-#include "platform/win32/types.h"
 #include "host/startup/subsystems.h"
+#include "platform/win32/types.h"
 
 namespace vz::window {
 
@@ -29,10 +29,10 @@ class WindowSubsystems : public shell::Subsystems {
   bool DOV_loadBitmapIntoDC(shell::DC dc, const std::string& name, int x, int y) override;
   int DOV_bitsPerPixel(shell::DC dc) override;
   void DOV_copyPalette(shell::DC from, shell::DC to) override;
-  void DOV_bitBltCoord(shell::DC dst, shell::DC src, int left, int top, int right, int bottom, int dstLeft,
-                       int dstTop) override;
-  void DOV_stretchBltCoord(shell::DC dst, shell::DC src, int left, int top, int right, int bottom, int dstLeft,
-                           int dstTop, int dstRight, int dstBottom) override;
+  void DOV_bitBltCoord(shell::DC dst, shell::DC src, int left, int top, int right, int bottom,
+                       int dstLeft, int dstTop) override;
+  void DOV_stretchBltCoord(shell::DC dst, shell::DC src, int left, int top, int right, int bottom,
+                           int dstLeft, int dstTop, int dstRight, int dstBottom) override;
   void DOV_destroyDC(shell::DC dc) override;
   void DOV_exit() override;
   std::string DOV_errorMsg() override;

@@ -11,10 +11,10 @@
 namespace vz::window {
 
 struct GMDC {
-  DOVDC* dc;             // the context the game draws into
-  DOVDC* dispdc;         // the windowed or full-screen display context
-  DOVDC* memdc;          // the 320x240 memory context, or null
-  int forceSysMem;       // always draw into a memory context
+  DOVDC* dc;        // the context the game draws into
+  DOVDC* dispdc;    // the windowed or full-screen display context
+  DOVDC* memdc;     // the 320x240 memory context, or null
+  int forceSysMem;  // always draw into a memory context
   win32::HWND mainWindow;
 };
 
@@ -33,8 +33,8 @@ inline constexpr int kNumDesiredModes = 6;
 struct WindowState {
   GMDC GM_dc{};
   char GM_winTitle[81] = {};
-  int GM_fullScreen = 0, GM_inModeSet = 0, GM_active = 0, GM_minimized = 0, GM_doDraw = 1, GM_detected = 0,
-      GM_classRegistered = 0;
+  int GM_fullScreen = 0, GM_inModeSet = 0, GM_active = 0, GM_minimized = 0, GM_doDraw = 1,
+      GM_detected = 0, GM_classRegistered = 0;
   int GM_sysPalNoStatic = 0, GM_exitMainLoop = 0;
   int GM_sizeX = 0, GM_sizeY = 0, GM_winSizeX = 0, GM_winSizeY = 0, GM_winStretch = 0;
   int GM_haveWin31 = 0, GM_haveWin95 = 0, GM_haveWinNT = 0;

@@ -23,8 +23,7 @@ std::uint32_t real_now() {
 
 void real_sleep_us(long us) {
   timespec ts{us / 1000000, (us % 1000000) * 1000};
-  while (::nanosleep(&ts, &ts) != 0) {
-  }
+  while (::nanosleep(&ts, &ts) != 0) {}
 }
 
 }  // namespace

@@ -38,7 +38,8 @@ void watch_x_connection() {
   if (!xlib) return;
   using Handler = int (*)(void*);
   using SetHandler = Handler (*)(Handler);
-  if (auto set = reinterpret_cast<SetHandler>(::dlsym(xlib, "XSetIOErrorHandler"))) set(display_lost);
+  if (auto set = reinterpret_cast<SetHandler>(::dlsym(xlib, "XSetIOErrorHandler")))
+    set(display_lost);
   ::dlclose(xlib);
 }
 
@@ -100,7 +101,9 @@ void window_opened(SDL_Window* window) {
   if (!started || display_link.display || !window) return;
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11 || !info.info.x11.display) return;
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11 ||
+      !info.info.x11.display)
+    return;
   void* xlib = ::dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
   if (!xlib) return;
   using Queued = int (*)(void*, int);
@@ -148,7 +151,8 @@ constexpr std::uint64_t kDeviceGapUs = 50000;
 std::uint64_t now_us() {
   timespec ts;
   ::clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<std::uint64_t>(ts.tv_sec) * 1000000u + static_cast<std::uint64_t>(ts.tv_nsec) / 1000u;
+  return static_cast<std::uint64_t>(ts.tv_sec) * 1000000u +
+         static_cast<std::uint64_t>(ts.tv_nsec) / 1000u;
 }
 
 // Hands every event SDL holds to the listeners; the number handed.
@@ -181,7 +185,8 @@ int take() {
   const std::uint64_t now = now_us();
   const bool devices_due = now - last_pump >= kDeviceGapUs;
   bool ask = now - last_pump >= kPumpGapUs;
-  if (ask && !devices_due && display_link.display) ask = now - last_quiet >= kPumpGapUs && !display_quiet();
+  if (ask && !devices_due && display_link.display)
+    ask = now - last_quiet >= kPumpGapUs && !display_quiet();
   if (ask) {
     pump();
   } else if (SDL_WasInit(SDL_INIT_JOYSTICK) && SDL_NumJoysticks() > 0) {

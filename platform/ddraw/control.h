@@ -11,19 +11,19 @@ namespace vz::platform::ddraw {
 struct DisplayMode {
   int width;
   int height;
-  int bits;  // 8, 15 (5:5:5), 16 (5:6:5), 24 or 32
+  int bits;            // 8, 15 (5:5:5), 16 (5:6:5), 24 or 32
   bool modex = false;  // a planar mode, listed as such
 };
 
 struct Config {
-  std::vector<DisplayMode> modes;  // in the order they are enumerated
+  std::vector<DisplayMode> modes;          // in the order they are enumerated
   std::uint32_t video_memory = 64u << 20;  // bytes of display memory
-  bool available = true;                  // DirectDrawCreate succeeds
-  bool hardware = true;                   // false: reported as emulation only
-  bool blt = true;                        // hardware blits
-  bool color_fill = true;                 // hardware colour fills
-  bool three_d = false;                   // 3-D hardware
-  bool bank_switched = false;             // display memory only through a bank window
+  bool available = true;                   // DirectDrawCreate succeeds
+  bool hardware = true;                    // false: reported as emulation only
+  bool blt = true;                         // hardware blits
+  bool color_fill = true;                  // hardware colour fills
+  bool three_d = false;                    // 3-D hardware
+  bool bank_switched = false;              // display memory only through a bank window
 };
 
 // The default: 320x200, 320x240 and 640x480 at 8, 15, 16 and 32 bits, then the desktop's own

@@ -26,9 +26,7 @@ struct Format {
   DWORD r = 0, g = 0, b = 0;
   bool indexed() const { return bits == 8; }
   DWORD count() const { return bits == 15 ? 16u : static_cast<DWORD>(bits); }
-  std::uint32_t mask() const {
-    return bytes >= 4 ? 0xFFFFFFFFu : (1u << (8 * bytes)) - 1;
-  }
+  std::uint32_t mask() const { return bytes >= 4 ? 0xFFFFFFFFu : (1u << (8 * bytes)) - 1; }
 };
 
 Format format_of(int bits) {
@@ -63,8 +61,8 @@ class Display;
 struct Device {
   Config config = default_config();
   bool config_set = false;
-  Display* owner = nullptr;  // display object holding the exclusive level
-  HWND window = nullptr;     // its window
+  Display* owner = nullptr;   // display object holding the exclusive level
+  HWND window = nullptr;      // its window
   DisplayMode mode{0, 0, 0};  // 0 x 0: the desktop's own mode
   Surface* primary = nullptr;
   std::vector<Surface*> surfaces;
@@ -120,7 +118,11 @@ class Palette final : public IDirectDrawPalette {
 class Surface final : public IDirectDrawSurface {
  public:
   Surface(int width, int height, const Format& f, DWORD caps, std::unique_ptr<Memory> mem)
-      : width_(width), height_(height), pitch_(pitch_of(width, f)), format_(f), caps_(caps),
+      : width_(width),
+        height_(height),
+        pitch_(pitch_of(width, f)),
+        format_(f),
+        caps_(caps),
         mem_(std::move(mem)) {
     ++device().objects;
     device().surfaces.push_back(this);
@@ -206,8 +208,8 @@ class Surface final : public IDirectDrawSurface {
 
  private:
   bool valid_rect(const RECT& r) const {
-    return r.left >= 0 && r.top >= 0 && r.left < r.right && r.top < r.bottom &&
-           r.right <= width_ && r.bottom <= height_;
+    return r.left >= 0 && r.top >= 0 && r.left < r.right && r.top < r.bottom && r.right <= width_ &&
+           r.bottom <= height_;
   }
   std::uint32_t read(const std::uint8_t* p) const {
     std::uint32_t v = 0;
@@ -296,7 +298,8 @@ void present() {
   Open open(s->memory());
   const Format& f = s->format();
   if (f.indexed()) {
-    d.scratch.assign(static_cast<std::size_t>(s->width()) * static_cast<std::size_t>(s->height()), 0);
+    d.scratch.assign(static_cast<std::size_t>(s->width()) * static_cast<std::size_t>(s->height()),
+                     0);
     const PALETTEENTRY* pal = s->palette() ? s->palette()->entries() : nullptr;
     for (int y = 0; y < s->height(); ++y) {
       const std::uint8_t* row = s->memory().data() + static_cast<std::ptrdiff_t>(y) * s->pitch();
@@ -311,10 +314,10 @@ void present() {
       }
     }
     vz::platform::win32::PresentClient(d.window, d.scratch.data(), s->width(), s->height(),
-                             s->width() * 4, vz::platform::win32::kFormatXRGB);
+                                       s->width() * 4, vz::platform::win32::kFormatXRGB);
   } else {
-    vz::platform::win32::PresentClient(d.window, s->memory().data(), s->width(), s->height(), s->pitch(),
-                             present_format(f));
+    vz::platform::win32::PresentClient(d.window, s->memory().data(), s->width(), s->height(),
+                                       s->pitch(), present_format(f));
   }
   ++d.presents;
 }
@@ -323,9 +326,10 @@ void present() {
 void present_black() {
   Device& d = device();
   if (!d.window || d.mode.width <= 0) return;
-  d.scratch.assign(static_cast<std::size_t>(d.mode.width) * static_cast<std::size_t>(d.mode.height), 0);
+  d.scratch.assign(static_cast<std::size_t>(d.mode.width) * static_cast<std::size_t>(d.mode.height),
+                   0);
   vz::platform::win32::PresentClient(d.window, d.scratch.data(), d.mode.width, d.mode.height,
-                           d.mode.width * 4, vz::platform::win32::kFormatXRGB);
+                                     d.mode.width * 4, vz::platform::win32::kFormatXRGB);
   ++d.presents;
 }
 
@@ -377,7 +381,8 @@ HRESULT Surface::Lock(RECT* rect, DDSURFACEDESC* desc, DWORD flags, HANDLE) {
   mem_->open();
   locked_ = true;
   lock_writes_ = !(flags & DDLOCK_READONLY);
-  describe(desc, mem_->data() + static_cast<std::ptrdiff_t>(r.top) * pitch_ + r.left * format_.bytes);
+  describe(desc,
+           mem_->data() + static_cast<std::ptrdiff_t>(r.top) * pitch_ + r.left * format_.bytes);
   return DD_OK;
 }
 
@@ -476,7 +481,8 @@ HRESULT Surface::fill(const RECT& r, std::uint32_t color, bool rop, DWORD code) 
   };
   Open open(*mem_);
   for (int y = r.top; y < r.bottom; ++y) {
-    std::uint8_t* p = mem_->data() + static_cast<std::ptrdiff_t>(y) * pitch_ + r.left * format_.bytes;
+    std::uint8_t* p =
+        mem_->data() + static_cast<std::ptrdiff_t>(y) * pitch_ + r.left * format_.bytes;
     for (int x = r.left; x < r.right; ++x, p += format_.bytes) {
       std::uint32_t v = color;
       if (rop) {
@@ -501,10 +507,11 @@ HRESULT Surface::copy(const RECT& r, Surface& src, const RECT& sr) {
     bool up = &src == this && r.top > sr.top;
     for (int i = 0; i < h; ++i) {
       int row = up ? h - 1 - i : i;
-      std::memmove(mem_->data() + static_cast<std::ptrdiff_t>(r.top + row) * pitch_ + r.left * bytes,
-                   src.mem_->data() + static_cast<std::ptrdiff_t>(sr.top + row) * src.pitch_ +
-                       sr.left * bytes,
-                   static_cast<std::size_t>(w * bytes));
+      std::memmove(
+          mem_->data() + static_cast<std::ptrdiff_t>(r.top + row) * pitch_ + r.left * bytes,
+          src.mem_->data() + static_cast<std::ptrdiff_t>(sr.top + row) * src.pitch_ +
+              sr.left * bytes,
+          static_cast<std::size_t>(w * bytes));
     }
     return DD_OK;
   }
@@ -513,9 +520,10 @@ HRESULT Surface::copy(const RECT& r, Surface& src, const RECT& sr) {
     int sy = sr.top + y * sh / h;
     for (int x = 0; x < w; ++x) {
       int sx = sr.left + x * sw / w;
-      std::memcpy(mem_->data() + static_cast<std::ptrdiff_t>(r.top + y) * pitch_ + (r.left + x) * bytes,
-                  src.mem_->data() + static_cast<std::ptrdiff_t>(sy) * src.pitch_ + sx * bytes,
-                  static_cast<std::size_t>(bytes));
+      std::memcpy(
+          mem_->data() + static_cast<std::ptrdiff_t>(r.top + y) * pitch_ + (r.left + x) * bytes,
+          src.mem_->data() + static_cast<std::ptrdiff_t>(sy) * src.pitch_ + sx * bytes,
+          static_cast<std::size_t>(bytes));
     }
   }
   return DD_OK;
@@ -642,8 +650,10 @@ HRESULT Display::EnumDisplayModes(DWORD, DDSURFACEDESC* filter, void* context,
     Format f = format_of(m.bits);
     if (!f.bits) continue;
     if (filter) {
-      if ((filter->dwFlags & DDSD_WIDTH) && filter->dwWidth != static_cast<DWORD>(m.width)) continue;
-      if ((filter->dwFlags & DDSD_HEIGHT) && filter->dwHeight != static_cast<DWORD>(m.height)) continue;
+      if ((filter->dwFlags & DDSD_WIDTH) && filter->dwWidth != static_cast<DWORD>(m.width))
+        continue;
+      if ((filter->dwFlags & DDSD_HEIGHT) && filter->dwHeight != static_cast<DWORD>(m.height))
+        continue;
     }
     DDSURFACEDESC desc{};
     desc.dwSize = sizeof desc;
@@ -706,7 +716,8 @@ HRESULT Display::CreateSurface(DDSURFACEDESC* desc, IDirectDrawSurface** out, vo
     f = format_of(m.bits);
     if (!f.bits) f = format_of(32);
     if (caps & DDSCAPS_FLIP) {
-      if (!(caps & DDSCAPS_COMPLEX) || !(desc->dwFlags & DDSD_BACKBUFFERCOUNT)) return DDERR_INVALIDCAPS;
+      if (!(caps & DDSCAPS_COMPLEX) || !(desc->dwFlags & DDSD_BACKBUFFERCOUNT))
+        return DDERR_INVALIDCAPS;
       if (d.owner != this) return DDERR_NOEXCLUSIVEMODE;
       if (desc->dwBackBufferCount < 1 || desc->dwBackBufferCount > 7) return DDERR_INVALIDPARAMS;
       buffers = 1 + static_cast<int>(desc->dwBackBufferCount);
@@ -722,8 +733,8 @@ HRESULT Display::CreateSurface(DDSURFACEDESC* desc, IDirectDrawSurface** out, vo
     if (desc->dwFlags & DDSD_PIXELFORMAT) {
       const DDPIXELFORMAT& p = desc->ddpfPixelFormat;
       int bits = (p.dwFlags & DDPF_PALETTEINDEXED8) ? 8
-                 : p.dwRGBBitCount == 16 ? (p.dwRBitMask == 0xF800 ? 16 : 15)
-                                         : static_cast<int>(p.dwRGBBitCount);
+                 : p.dwRGBBitCount == 16            ? (p.dwRBitMask == 0xF800 ? 16 : 15)
+                                                    : static_cast<int>(p.dwRGBBitCount);
       f = format_of(bits);
     }
     if (!f.bits) return DDERR_INVALIDPIXELFORMAT;
@@ -733,12 +744,14 @@ HRESULT Display::CreateSurface(DDSURFACEDESC* desc, IDirectDrawSurface** out, vo
   if (width <= 0 || height <= 0) return DDERR_INVALIDPARAMS;
   // Display memory holds the surfaces that fit; the rest lie in system memory unless display
   // memory was demanded.
-  const std::uint64_t bytes = static_cast<std::uint64_t>(pitch_of(width, f)) * static_cast<std::uint64_t>(height);
+  const std::uint64_t bytes =
+      static_cast<std::uint64_t>(pitch_of(width, f)) * static_cast<std::uint64_t>(height);
   DDCAPS hw;
   GetCaps(&hw, nullptr);
   const bool fits = bytes * static_cast<std::uint64_t>(buffers) <= hw.dwVidMemFree;
   if ((caps & DDSCAPS_VIDEOMEMORY) && !fits) return DDERR_OUTOFVIDEOMEMORY;
-  const DWORD where = fits && !(caps & DDSCAPS_SYSTEMMEMORY) ? DDSCAPS_VIDEOMEMORY : DDSCAPS_SYSTEMMEMORY;
+  const DWORD where =
+      fits && !(caps & DDSCAPS_SYSTEMMEMORY) ? DDSCAPS_VIDEOMEMORY : DDSCAPS_SYSTEMMEMORY;
 
   std::vector<Surface*> made;
   for (int i = 0; i < buffers; ++i) {
@@ -799,9 +812,10 @@ void lose_surfaces() { lose_all(); }
 
 void install_module() {
   vz::platform::win32::register_module(
-      "ddraw.dll", {vz::platform::win32::module_export("DirectDrawCreate", &::ddraw::DirectDrawCreate),
-                    vz::platform::win32::module_export("DirectDrawCreateClipper",
-                                                       &::ddraw::DirectDrawCreateClipper)});
+      "ddraw.dll",
+      {vz::platform::win32::module_export("DirectDrawCreate", &::ddraw::DirectDrawCreate),
+       vz::platform::win32::module_export("DirectDrawCreateClipper",
+                                          &::ddraw::DirectDrawCreateClipper)});
 }
 
 void set_lock_checking(bool on) { guard::set_checking(on); }

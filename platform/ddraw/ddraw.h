@@ -36,6 +36,7 @@ struct GUID {
 inline constexpr HRESULT DD_OK = 0;
 
 // Every error name in the order the interface documents them.
+// clang-format off
 #define DDRAW_ERROR_NAMES(X)                                                                       \
   X(ALREADYINITIALIZED) X(CANNOTATTACHSURFACE) X(CANNOTDETACHSURFACE) X(CURRENTLYNOTAVAIL)         \
   X(EXCEPTION) X(GENERIC) X(HEIGHTALIGN) X(INCOMPATIBLEPRIMARY) X(INVALIDCAPS)                     \
@@ -58,13 +59,14 @@ inline constexpr HRESULT DD_OK = 0;
   X(NOTFLIPPABLE) X(CANTDUPLICATE) X(NOTLOCKED) X(CANTCREATEDC) X(NODC) X(WRONGMODE)               \
   X(IMPLICITLYCREATED) X(NOTPALETTIZED) X(UNSUPPORTEDMODE) X(NOMIPMAPHW) X(INVALIDSURFACETYPE)     \
   X(DCALREADYCREATED) X(CANTPAGELOCK) X(CANTPAGEUNLOCK) X(NOTPAGELOCKED) X(NOTINITIALIZED)
+// clang-format on
 
 namespace detail {
 enum ErrorIndex : int {
 #define DDRAW_ERROR_INDEX_(n) n,
   DDRAW_ERROR_NAMES(DDRAW_ERROR_INDEX_)
 #undef DDRAW_ERROR_INDEX_
-  kErrorCount
+      kErrorCount
 };
 constexpr HRESULT error_code(int index) {
   return static_cast<HRESULT>(0x88760000u | static_cast<std::uint32_t>(0x100 + index));
@@ -235,8 +237,8 @@ class IDirectDraw {
  public:
   virtual ULONG AddRef() = 0;
   virtual ULONG Release() = 0;
-  virtual HRESULT CreatePalette(DWORD flags, const PALETTEENTRY* entries,
-                                IDirectDrawPalette** out, void* outer) = 0;
+  virtual HRESULT CreatePalette(DWORD flags, const PALETTEENTRY* entries, IDirectDrawPalette** out,
+                                void* outer) = 0;
   virtual HRESULT CreateSurface(DDSURFACEDESC* desc, IDirectDrawSurface** out, void* outer) = 0;
   virtual HRESULT EnumDisplayModes(DWORD flags, DDSURFACEDESC* filter, void* context,
                                    LPDDENUMMODESCALLBACK callback) = 0;

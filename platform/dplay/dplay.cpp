@@ -27,8 +27,8 @@
 
 namespace vz::platform::dplay {
 
-const ::win32::GUID kUdpProvider = {{0x56, 0x5A, 0x51, 0x55, 0x44, 0x50, 0x00, 0x01, 0x8E, 0x21, 0x4C, 0x7B, 0x90,
-                                     0x3D, 0xA6, 0x12}};
+const ::win32::GUID kUdpProvider = {{0x56, 0x5A, 0x51, 0x55, 0x44, 0x50, 0x00, 0x01, 0x8E, 0x21,
+                                     0x4C, 0x7B, 0x90, 0x3D, 0xA6, 0x12}};
 
 namespace {
 
@@ -43,12 +43,15 @@ struct Provider {
 
 std::vector<Provider>& providers() {
   static std::vector<Provider> list;
-  if (list.empty()) list.push_back({kUdpProvider, "UDP/IP Network Connection", make_udp_transport, 0});
+  if (list.empty())
+    list.push_back({kUdpProvider, "UDP/IP Network Connection", make_udp_transport, 0});
   return list;
 }
 
 constexpr std::uint32_t kMagic = 0x50445A56;  // "VZDP"
+// clang-format off
 enum Kind : std::uint8_t { kEnquiry = 1, kSession = 2, kJoin = 3, kWelcome = 4, kRefused = 5, kData = 6, kLeave = 7 };
+// clang-format on
 constexpr std::uint32_t kRepeatMs = 100;
 constexpr std::uint32_t kJoinTimeoutMs = 2000;
 constexpr std::size_t kMaxNameLength = 255;
@@ -118,7 +121,8 @@ std::uint64_t random_key() {
 
 class Session : public IDirectPlay {
  public:
-  explicit Session(const Provider& p) : make_(p.make), host_port_(p.host_port ? p.host_port : default_port()) {
+  explicit Session(const Provider& p)
+      : make_(p.make), host_port_(p.host_port ? p.host_port : default_port()) {
     parse_address("127.0.0.1", host_port_, &host_address_);
   }
   ~Session() override { Close(); }
@@ -130,8 +134,8 @@ class Session : public IDirectPlay {
     return DP_OK;
   }
 
-  HRESULT EnumSessions(const DPSESSIONDESC& desc, std::uint32_t timeout_ms, EnumSessionsCallback cb, void* context,
-                       std::uint32_t flags) override {
+  HRESULT EnumSessions(const DPSESSIONDESC& desc, std::uint32_t timeout_ms, EnumSessionsCallback cb,
+                       void* context, std::uint32_t flags) override {
     if (role_ != Role::none) return DPERR_ALREADYINITIALIZED;
     // A fresh socket on any port: what an earlier look left behind is not read as an answer.
     if (!open_transport(0)) return DPERR_UNAVAILABLE;
@@ -140,8 +144,9 @@ class Session : public IDirectPlay {
     collecting_ = true;
     Writer w(kEnquiry);
     w.bytes(desc.guidApplication.bytes, 16);
-    wait_for(timeout_ms, [&] { transport_->send(host_address_, w.b.data(), w.b.size()); }, [] { return false; },
-             Address{});
+    wait_for(
+        timeout_ms, [&] { transport_->send(host_address_, w.b.data(), w.b.size()); },
+        [] { return false; }, Address{});
     collecting_ = false;
     for (const Found& f : found_) {
       bool open = f.desc.dwCurrentPlayers < f.desc.dwMaxPlayers && f.open;
@@ -178,8 +183,9 @@ class Session : public IDirectPlay {
     w.bytes(wanted.guidApplication.bytes, 16);
     w.u32(wanted.dwSession);
     w.u32(join_nonce_);
-    wait_for(kJoinTimeoutMs, [&] { transport_->send(host, w.b.data(), w.b.size()); },
-             [&] { return join_answer_ != 0; }, host);
+    wait_for(
+        kJoinTimeoutMs, [&] { transport_->send(host, w.b.data(), w.b.size()); },
+        [&] { return join_answer_ != 0; }, host);
     joining_ = false;
     if (join_answer_ != kWelcome) {
       transport_.reset();  // a failed join leaves no socket behind
@@ -383,10 +389,12 @@ class Session : public IDirectPlay {
   // The remote player `id` when `from` and `key` are its own.
   const Peer* peer(DPID id, const Address& from, std::uint64_t key) const {
     auto it = remote_.find(id);
-    return it != remote_.end() && it->second.address == from && it->second.key == key ? &it->second : nullptr;
+    return it != remote_.end() && it->second.address == from && it->second.key == key ? &it->second
+                                                                                      : nullptr;
   }
 
-  void handle(const Address& from, const std::vector<std::uint8_t>& bytes, const Address& expected) {
+  void handle(const Address& from, const std::vector<std::uint8_t>& bytes,
+              const Address& expected) {
     if (!transport_) return;
     Reader r{bytes};
     if (r.u32() != kMagic) return;
@@ -431,8 +439,8 @@ class Session : public IDirectPlay {
       case kJoin: {
         GUID app = r.guid();
         std::uint32_t number = r.u32(), nonce = r.u32();
-        if (!r.ok || r.at != bytes.size() || role_ != Role::host || !(app == session_.guidApplication) ||
-            number != session_.dwSession)
+        if (!r.ok || r.at != bytes.size() || role_ != Role::host ||
+            !(app == session_.guidApplication) || number != session_.dwSession)
           return;
         for (const Joined& j : joined_)
           if (j.address == from && j.nonce == nonce && remote_.count(j.id))
@@ -456,7 +464,9 @@ class Session : public IDirectPlay {
         std::uint32_t nonce = r.u32();
         DPID mine = kind == kWelcome ? r.u32() : 0, host = kind == kWelcome ? r.u32() : 0;
         std::uint64_t key = kind == kWelcome ? r.u64() : 0;
-        if (!r.ok || r.at != bytes.size() || !joining_ || !(from == expected) || nonce != join_nonce_) return;
+        if (!r.ok || r.at != bytes.size() || !joining_ || !(from == expected) ||
+            nonce != join_nonce_)
+          return;
         if (kind == kWelcome && key == 0) return;
         join_answer_ = kind;
         welcome_id_ = mine;
@@ -468,7 +478,9 @@ class Session : public IDirectPlay {
         std::uint32_t number = r.u32();
         std::uint64_t key = r.u64();
         DPID sender = r.u32(), to = r.u32();
-        if (!r.ok || role_ == Role::none || number != session_.dwSession || !peer(sender, from, key)) return;
+        if (!r.ok || role_ == Role::none || number != session_.dwSession ||
+            !peer(sender, from, key))
+          return;
         const std::uint8_t* payload = bytes.data() + r.at;
         const std::size_t size = bytes.size() - r.at;
         if (size > kMaxMessageSize) return;
@@ -477,7 +489,8 @@ class Session : public IDirectPlay {
             if (id != sender) send_data(p, sender, to, payload, size);
         if (to == DPID_ALLPLAYERS || is_local(to)) {
           if (incoming_.size() >= kMaxQueued) incoming_.pop_front();
-          incoming_.push_back(Message{sender, to, std::vector<std::uint8_t>(payload, payload + size)});
+          incoming_.push_back(
+              Message{sender, to, std::vector<std::uint8_t>(payload, payload + size)});
         }
         return;
       }
@@ -485,7 +498,8 @@ class Session : public IDirectPlay {
         std::uint32_t number = r.u32();
         std::uint64_t key = r.u64();
         DPID who = r.u32();
-        if (!r.ok || r.at != bytes.size() || role_ == Role::none || number != session_.dwSession) return;
+        if (!r.ok || r.at != bytes.size() || role_ == Role::none || number != session_.dwSession)
+          return;
         if (role_ == Role::joiner) {
           // The host's leaving (player 0) or its player's ends the session for us.
           if (!peer(welcome_host_id_, from, key) || (who != 0 && who != welcome_host_id_)) return;

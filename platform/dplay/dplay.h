@@ -57,7 +57,8 @@ struct DPSESSIONDESC {
 };
 
 // Answers whether to go on.
-using EnumProvidersCallback = bool (*)(const GUID& provider, const char* description, void* context);
+using EnumProvidersCallback = bool (*)(const GUID& provider, const char* description,
+                                       void* context);
 using EnumSessionsCallback = bool (*)(const DPSESSIONDESC& session, void* context);
 using EnumPlayersCallback = bool (*)(DPID player, const char* friendly_name, void* context);
 
@@ -73,24 +74,27 @@ class IDirectPlay {
   virtual HRESULT SetHostAddress(const char* address) = 0;
   // Asks the address for the sessions of desc.guidApplication and collects answers for
   // timeout_ms on the clock, however much else arrives meanwhile.
-  virtual HRESULT EnumSessions(const DPSESSIONDESC& desc, std::uint32_t timeout_ms, EnumSessionsCallback cb,
-                               void* context, std::uint32_t flags) = 0;
+  virtual HRESULT EnumSessions(const DPSESSIONDESC& desc, std::uint32_t timeout_ms,
+                               EnumSessionsCallback cb, void* context, std::uint32_t flags) = 0;
   // DPOPEN_CREATESESSION: host a session described by `desc`; DPOPEN_OPENSESSION: join the
   // session numbered desc.dwSession found by the last enumeration.
   virtual HRESULT Open(const DPSESSIONDESC& desc, std::uint32_t flags) = 0;
   // Leaves or ends the session; the socket goes too, whether or not a session was open.
   virtual HRESULT Close() = 0;
-  virtual HRESULT CreatePlayer(DPID* id, const char* friendly_name, const char* formal_name, void* event) = 0;
+  virtual HRESULT CreatePlayer(DPID* id, const char* friendly_name, const char* formal_name,
+                               void* event) = 0;
   // A local player leaves; the host may also put a joiner's player out of the session.
   virtual HRESULT DestroyPlayer(DPID id) = 0;
   virtual HRESULT EnumPlayers(EnumPlayersCallback cb, void* context) = 0;
   // The host admits new players (the default) or refuses them and stops being listed as open.
   virtual HRESULT EnableNewPlayers(bool enable) = 0;
-  virtual HRESULT Send(DPID from, DPID to, std::uint32_t flags, const void* data, std::uint32_t size) = 0;
+  virtual HRESULT Send(DPID from, DPID to, std::uint32_t flags, const void* data,
+                       std::uint32_t size) = 0;
   // One message for a local player: DPERR_NOMESSAGES when none is waiting; DPERR_NOCONNECTION
   // once the other end has left; DPERR_BUFFERTOOSMALL (with the size in *size) drops a message
   // larger than the buffer.
-  virtual HRESULT Receive(DPID* from, DPID* to, std::uint32_t flags, void* data, std::uint32_t* size) = 0;
+  virtual HRESULT Receive(DPID* from, DPID* to, std::uint32_t flags, void* data,
+                          std::uint32_t* size) = 0;
   // Closes the session if open (and any socket an enumeration opened) and frees the object.
   virtual HRESULT Release() = 0;
 };

@@ -104,7 +104,8 @@ class UdpTransport : public Transport {
   void pause() override { wait(1); }
   std::uint32_t now_ms() override {
     using namespace std::chrono;
-    return static_cast<std::uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+    return static_cast<std::uint32_t>(
+        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
   }
 
  private:
@@ -122,7 +123,8 @@ class LinkEndpoint : public Transport {
   LinkEndpoint(Link* link, std::uint32_t ip) : link_(link), ip_(ip) {}
   ~LinkEndpoint() override {
     auto& qs = link_->queues_;
-    qs.erase(std::remove_if(qs.begin(), qs.end(), [&](const auto& q) { return q->owner == this; }), qs.end());
+    qs.erase(std::remove_if(qs.begin(), qs.end(), [&](const auto& q) { return q->owner == this; }),
+             qs.end());
   }
   bool bind(std::uint16_t port) override {
     if (port == 0) port = link_->next_port_++;
@@ -168,7 +170,9 @@ class LinkEndpoint : public Transport {
   Link::Queue* queue_ = nullptr;
 };
 
-std::unique_ptr<Transport> Link::make_endpoint(std::uint32_t ip) { return std::make_unique<LinkEndpoint>(this, ip); }
+std::unique_ptr<Transport> Link::make_endpoint(std::uint32_t ip) {
+  return std::make_unique<LinkEndpoint>(this, ip);
+}
 
 Link::Queue* Link::find(const Address& a) {
   for (auto& q : queues_)
@@ -196,9 +200,10 @@ void Link::deliver(const Address& from, const Address& to, const void* data, std
   if (!q) return;  // nobody listens there
   const auto* p = static_cast<const std::uint8_t*>(data);
   for (int c = 0; c < copies; ++c) {
-    std::uint64_t extra = faults_.jitter ? std::uniform_int_distribution<std::uint32_t>(0, faults_.jitter)(rng_) : 0;
-    q->waiting.push_back(Datagram{from, std::vector<std::uint8_t>(p, p + size), q->polls + 1 + faults_.delay + extra,
-                                  order_++});
+    std::uint64_t extra =
+        faults_.jitter ? std::uniform_int_distribution<std::uint32_t>(0, faults_.jitter)(rng_) : 0;
+    q->waiting.push_back(Datagram{from, std::vector<std::uint8_t>(p, p + size),
+                                  q->polls + 1 + faults_.delay + extra, order_++});
   }
 }
 

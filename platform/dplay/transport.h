@@ -52,9 +52,9 @@ std::unique_ptr<Transport> make_udp_transport();
 class Link {
  public:
   struct Faults {
-    double loss = 0;         // chance that a datagram is dropped
-    double duplicate = 0;    // chance that it is delivered twice
-    std::uint32_t delay = 0;  // fixed delay in receive polls
+    double loss = 0;           // chance that a datagram is dropped
+    double duplicate = 0;      // chance that it is delivered twice
+    std::uint32_t delay = 0;   // fixed delay in receive polls
     std::uint32_t jitter = 0;  // up to this many more polls, drawn per datagram (reorders)
   };
   explicit Link(std::uint32_t seed = 1) : rng_(seed) {}
@@ -68,7 +68,8 @@ class Link {
   // Delivers `bytes` to `to` as if `from` had sent them: a forged source address.
   void forge(const Address& from, const Address& to, const std::vector<std::uint8_t>& bytes);
   // Sees every datagram sent over the link, before faults apply.
-  using Tap = std::function<void(const Address& from, const Address& to, const std::vector<std::uint8_t>& bytes)>;
+  using Tap = std::function<void(const Address& from, const Address& to,
+                                 const std::vector<std::uint8_t>& bytes)>;
   void set_tap(Tap tap) { tap_ = std::move(tap); }
   // The link's clock: the milliseconds its endpoints have waited.
   std::uint32_t now_ms() const { return clock_ms_; }
@@ -110,8 +111,8 @@ void set_link_service(Transport* endpoint, std::function<void()> service);
 // Service providers: an identifier, the description players see and how a session object gets
 // its transport. The UDP provider is registered from the start.
 using TransportFactory = std::function<std::unique_ptr<Transport>()>;
-void register_provider(const ::win32::GUID& id, const std::string& description, TransportFactory make,
-                       std::uint16_t host_port);
+void register_provider(const ::win32::GUID& id, const std::string& description,
+                       TransportFactory make, std::uint16_t host_port);
 // Only the UDP provider again.
 void reset_providers();
 

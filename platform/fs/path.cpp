@@ -49,7 +49,8 @@ std::optional<std::string> match(const std::string& dir, const std::string& name
   if (!d) return std::nullopt;
   std::optional<std::string> best;
   while (dirent* e = ::readdir(d)) {
-    if (::strcasecmp(e->d_name, name.c_str()) == 0 && (!best || *best > e->d_name)) best = e->d_name;
+    if (::strcasecmp(e->d_name, name.c_str()) == 0 && (!best || *best > e->d_name))
+      best = e->d_name;
   }
   ::closedir(d);
   if (!best) return std::nullopt;
@@ -115,7 +116,8 @@ const std::string& drive_root() { return drive_root_dir(); }
 
 std::optional<std::string> resolve_drive_path(std::string_view path, bool writing) {
   const std::string& root = drive_root_dir();
-  if (root.empty() || path.size() < 2 || path[1] != ':' || (path[0] != 'c' && path[0] != 'C')) return std::nullopt;
+  if (root.empty() || path.size() < 2 || path[1] != ':' || (path[0] != 'c' && path[0] != 'C'))
+    return std::nullopt;
   // "c:x" (relative to the drive's current folder) is the root's "x": the drive has no other.
   path.remove_prefix(2);
   while (!path.empty() && (path[0] == '\\' || path[0] == '/')) path.remove_prefix(1);
@@ -125,7 +127,8 @@ std::optional<std::string> resolve_drive_path(std::string_view path, bool writin
   const auto top = real(root);
   const std::string folder = found->substr(0, found->find_last_of('/'));
   const auto at = real(writing ? folder : *found);
-  if (!top || !at || (*at != *top && at->compare(0, top->size() + 1, *top + "/") != 0)) return std::nullopt;
+  if (!top || !at || (*at != *top && at->compare(0, top->size() + 1, *top + "/") != 0))
+    return std::nullopt;
   return found;
 }
 

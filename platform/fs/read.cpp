@@ -77,9 +77,12 @@ std::FILE* open_regular(const std::string& path) {
   if (fd < 0) return nullptr;
   struct stat st {};
   int refused = 0;
-  if (::fstat(fd, &st) != 0) refused = errno;
-  else if (!S_ISREG(st.st_mode)) refused = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-  else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) refused = errno;
+  if (::fstat(fd, &st) != 0)
+    refused = errno;
+  else if (!S_ISREG(st.st_mode))
+    refused = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+  else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+    refused = errno;
   std::FILE* f = refused ? nullptr : ::fdopen(fd, "rb");
   if (!f) {
     if (!refused) refused = errno;

@@ -26,8 +26,8 @@ bool write_all(int fd, const std::uint8_t* p, std::size_t n) {
 
 }  // namespace
 
-bool replace_file(const std::string& path, const std::uint8_t* bytes, std::size_t size, std::string& error,
-                  void (*before_replace)()) {
+bool replace_file(const std::string& path, const std::uint8_t* bytes, std::size_t size,
+                  std::string& error, void (*before_replace)()) {
   // A link is followed: the file it names is replaced beside itself and the link stays a link.
   // A dangling link has nothing to follow and is replaced by the file.
   std::string target = path;
@@ -53,12 +53,14 @@ bool replace_file(const std::string& path, const std::uint8_t* bytes, std::size_
   const std::string temp = target + ".new";
   constexpr int kCreate = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
   int fd = ::open(temp.c_str(), kCreate, 0644);
-  if (fd < 0 && errno == EEXIST && ::unlink(temp.c_str()) == 0) fd = ::open(temp.c_str(), kCreate, 0644);
+  if (fd < 0 && errno == EEXIST && ::unlink(temp.c_str()) == 0)
+    fd = ::open(temp.c_str(), kCreate, 0644);
   if (fd < 0) {
     error = "cannot write " + temp + ": " + std::strerror(errno);
     return false;
   }
-  bool ok = write_all(fd, bytes, size) && (!keep_mode || ::fchmod(fd, mode) == 0) && ::fsync(fd) == 0;
+  bool ok =
+      write_all(fd, bytes, size) && (!keep_mode || ::fchmod(fd, mode) == 0) && ::fsync(fd) == 0;
   ok = ::close(fd) == 0 && ok;
   if (ok && before_replace) before_replace();
   if (!ok || std::rename(temp.c_str(), target.c_str()) != 0) {
@@ -69,7 +71,9 @@ bool replace_file(const std::string& path, const std::uint8_t* bytes, std::size_
   // The rename itself reaches the disk with the folder's entry. It is done either way: a folder
   // that cannot be synced (some file systems refuse) leaves the new file in place.
   const std::string::size_type slash = target.find_last_of('/');
-  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
+  const std::string folder = slash == std::string::npos ? "."
+                             : slash == 0               ? "/"
+                                                        : target.substr(0, slash);
   const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     ::fsync(dir);

@@ -14,7 +14,7 @@ namespace vz::fs {
 // False with `error` saying what failed ("cannot write <path>.new: ..." or "cannot save
 // <path>: ..."); the old file is then as it was. `before_replace`, when set, runs after the new
 // bytes are on disk and before the rename (tests simulate a crash there).
-bool replace_file(const std::string& path, const std::uint8_t* bytes, std::size_t size, std::string& error,
-                  void (*before_replace)() = nullptr);
+bool replace_file(const std::string& path, const std::uint8_t* bytes, std::size_t size,
+                  std::string& error, void (*before_replace)() = nullptr);
 
 }  // namespace vz::fs

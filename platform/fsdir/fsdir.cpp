@@ -66,7 +66,8 @@ std::uint8_t* physical(std::uint32_t base, std::uint32_t count) {
     return pc::video_window() + (base - pc::kVideoWindow);
   if (base >= 0xB8000 && end <= 0xC0000) return pc::video_window() + (base - 0xB8000);
   if (base >= 0xC0000 && end <= pc::kRealMemory) return pc::real_memory() + base;
-  if (pc::have_card() && base >= pc::kLinearBase && end <= std::uint64_t{pc::kLinearBase} + pc::linear_size())
+  if (pc::have_card() && base >= pc::kLinearBase &&
+      end <= std::uint64_t{pc::kLinearBase} + pc::linear_size())
     return pc::linear_memory() + (base - pc::kLinearBase);
   return nullptr;
 }
@@ -117,12 +118,15 @@ void moveMouse(int x, int y, bool placed) {
   const ::win32::WNDPROC next = l.previous;
   if (h == l.window && m == ::win32::WM_ACTIVATE) {
     const bool gone = ::win32::LOWORD(w) == ::win32::WA_INACTIVE || ::win32::HIWORD(w) != 0;
-    if (gone && !l.away) switch_away();
-    else if (!gone && l.away) switch_back();
+    if (gone && !l.away)
+      switch_away();
+    else if (!gone && l.away)
+      switch_back();
   }
   if (h == l.window && m == ::win32::WM_MOUSEMOVE) {
     const auto at = static_cast<::win32::DWORD_PTR>(p);
-    moveMouse(static_cast<short>(::win32::LOWORD(at)), static_cast<short>(::win32::HIWORD(at)), false);
+    moveMouse(static_cast<short>(::win32::LOWORD(at)), static_cast<short>(::win32::HIWORD(at)),
+              false);
   }
   return next ? ::win32::CallWindowProc(next, h, m, w, p) : ::win32::DefWindowProc(h, m, w, p);
 }
@@ -164,9 +168,12 @@ void install_module() {
        module_export("_FD_changeResolution", &::fsdir::FD_changeResolution),
        module_export("_FD_restoreGDI", &::fsdir::FD_restoreGDI),
        module_export("_FD_setSuspendAppCallback", &::fsdir::FD_setSuspendAppCallback),
-       module_export("_FD_getEvent", nothing), module_export("_FD_peekEvent", nothing),
-       module_export("_FD_postEvent", nothing), module_export("_FD_flushEvent", nothing),
-       module_export("_FD_haltEvent", nothing), module_export("_FD_setTimerTick", nothing),
+       module_export("_FD_getEvent", nothing),
+       module_export("_FD_peekEvent", nothing),
+       module_export("_FD_postEvent", nothing),
+       module_export("_FD_flushEvent", nothing),
+       module_export("_FD_haltEvent", nothing),
+       module_export("_FD_setTimerTick", nothing),
        module_export("_FD_isSafeMode", &::fsdir::FD_isSafeMode),
        module_export("__FD_doSuspendApp", nothing),
        module_export("_FD_registerEventProc", &::fsdir::FD_registerEventProc),
@@ -195,7 +202,8 @@ void install_module() {
        module_export("_PM_int86x", &::fsdir::PM_int86x),
        module_export("_PM_availableMemory", &::fsdir::PM_availableMemory),
        module_export("_VF_available", &::fsdir::VF_available),
-       module_export("_VF_init", &::fsdir::VF_init), module_export("_VF_exit", &::fsdir::VF_exit),
+       module_export("_VF_init", &::fsdir::VF_init),
+       module_export("_VF_exit", &::fsdir::VF_exit),
        module_export("_PM_saveDS", &::fsdir::PM_saveDS),
        module_export("_PM_setBankA", &::fsdir::PM_setBankA),
        module_export("_PM_setBankAB", &::fsdir::PM_setBankAB),
@@ -299,7 +307,8 @@ HWND FD_startFullScreen(HWND hwndMain, int xRes, int yRes) {
   l.window = w;
   l.away = false;
   l.previous = reinterpret_cast<::win32::WNDPROC>(::win32::SetWindowLongPtr(
-      w, ::win32::GWLP_WNDPROC, reinterpret_cast<::win32::LONG_PTR>(&vz::platform::fsdir::watchProc)));
+      w, ::win32::GWLP_WNDPROC,
+      reinterpret_cast<::win32::LONG_PTR>(&vz::platform::fsdir::watchProc)));
   vz::platform::win32::SetFullScreenClient(w, true);
   ::win32::ShowWindow(w, ::win32::SW_SHOW);
   vz::platform::pc::set_screen_window(w);
@@ -314,7 +323,8 @@ void FD_restoreGDI() {
   vz::platform::pc::set_screen_window(nullptr);
   if (::win32::IsWindow(l.window)) {
     if (l.previous)
-      ::win32::SetWindowLongPtr(l.window, ::win32::GWLP_WNDPROC, reinterpret_cast<::win32::LONG_PTR>(l.previous));
+      ::win32::SetWindowLongPtr(l.window, ::win32::GWLP_WNDPROC,
+                                reinterpret_cast<::win32::LONG_PTR>(l.previous));
     vz::platform::win32::SetFullScreenClient(l.window, false);
     if (l.own) ::win32::DestroyWindow(l.window);
   }
@@ -364,7 +374,8 @@ void PM_setByte(unsigned sel, unsigned off, std::uint8_t value) {
   if (std::uint8_t* p = reach("PM_setByte", sel, off, 1)) p[0] = value;
 }
 void PM_setWord(unsigned sel, unsigned off, std::uint16_t value) {
-  if (std::uint8_t* p = reach("PM_setWord", sel, off, 2)) p[0] = static_cast<std::uint8_t>(value), p[1] = static_cast<std::uint8_t>(value >> 8);
+  if (std::uint8_t* p = reach("PM_setWord", sel, off, 2))
+    p[0] = static_cast<std::uint8_t>(value), p[1] = static_cast<std::uint8_t>(value >> 8);
 }
 void PM_setLong(unsigned sel, unsigned off, std::uint32_t value) {
   if (std::uint8_t* p = reach("PM_setLong", sel, off, 4))
@@ -450,7 +461,8 @@ void PM_availableMemory(std::uint32_t* physical, std::uint32_t* total) {
 
 void PM_getRMvect(int intno, std::uint32_t* realisr) {
   const std::uint8_t* v = pc::real_memory() + (intno & 0xFF) * 4;
-  *realisr = static_cast<std::uint32_t>(v[2] | v[3] << 8) << 16 | static_cast<std::uint32_t>(v[0] | v[1] << 8);
+  *realisr = static_cast<std::uint32_t>(v[2] | v[3] << 8) << 16 |
+             static_cast<std::uint32_t>(v[0] | v[1] << 8);
 }
 
 void PM_setRMvect(int intno, std::uint32_t realisr) {
@@ -469,8 +481,8 @@ void* VF_init(std::uint32_t base, int bankSize, int codeLen, void* bankFunc) {
   static constexpr std::uint8_t kHead[] = {0x53, 0x51, 0x89, 0xC2, 0x31, 0xDB, 0xB1};
   static constexpr std::uint8_t kTail[] = {0x59, 0x5B};
   const bool good = code && codeLen == static_cast<int>(body.size()) + 12 &&
-                    std::memcmp(code, kHead, sizeof kHead) == 0 && code[8] == 0xD2 && code[9] == 0xE2 &&
-                    std::memcmp(code + 10, body.data(), body.size()) == 0 &&
+                    std::memcmp(code, kHead, sizeof kHead) == 0 && code[8] == 0xD2 &&
+                    code[9] == 0xE2 && std::memcmp(code + 10, body.data(), body.size()) == 0 &&
                     std::memcmp(code + 10 + body.size(), kTail, sizeof kTail) == 0;
   if (!pc::have_card() || base != pc::kVideoWindow || bankSize != 64 || !good) {
     vz::platform::fsdir::refuse("VF_init", 0, base);

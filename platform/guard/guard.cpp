@@ -22,9 +22,9 @@ struct Region {
   std::atomic<int> closed{0};
   std::atomic<int> opens{0};
   std::atomic<const char*> fence_of{nullptr};  // a fence: the name of the block it guards
-  std::atomic<std::size_t> fence_at{0};         // offset of the fence from the block's start
-  std::atomic<const char*> name{nullptr};       // a fenced block shut as a whole: its name
-  std::atomic<const char*> why{nullptr};        // and what a touch of it means
+  std::atomic<std::size_t> fence_at{0};        // offset of the fence from the block's start
+  std::atomic<const char*> name{nullptr};      // a fenced block shut as a whole: its name
+  std::atomic<const char*> why{nullptr};       // and what a touch of it means
 };
 Region regions[kSlots];
 
@@ -104,7 +104,8 @@ void on_fault(int sig, siginfo_t* info, void* context) {
   }
   // Not ours: hand the fault to whoever had it before.
   sigaction(SIGSEGV, &previous_action, nullptr);
-  if (!(previous_action.sa_flags & SA_SIGINFO) && previous_action.sa_handler == SIG_IGN) std::abort();
+  if (!(previous_action.sa_flags & SA_SIGINFO) && previous_action.sa_handler == SIG_IGN)
+    std::abort();
   (void)sig;
   (void)context;
 }

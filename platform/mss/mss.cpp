@@ -113,9 +113,12 @@ void note(const char* name, A... args) {
   if (g_call_hook) g_call_hook(g_calls.back());
 }
 
-bool live(HSAMPLE s) { return s && s->live && s->driver && g_driver && s->driver == g_driver.get(); }
+bool live(HSAMPLE s) {
+  return s && s->live && s->driver && g_driver && s->driver == g_driver.get();
+}
 bool live(HSTREAM s) {
-  return s && std::any_of(g_streams.begin(), g_streams.end(), [&](auto& p) { return p.get() == s; });
+  return s &&
+         std::any_of(g_streams.begin(), g_streams.end(), [&](auto& p) { return p.get() == s; });
 }
 bool live(HREDBOOK h) { return h && g_redbook && h == g_redbook.get(); }
 
@@ -176,7 +179,9 @@ void start_player(Player& p) {
   p.status = p.src.data ? SMP_PLAYING : SMP_DONE;
 }
 
-DWORD ms_to_frames(DWORD ms, int rate) { return DWORD(std::uint64_t(ms) * std::uint64_t(rate) / 1000); }
+DWORD ms_to_frames(DWORD ms, int rate) {
+  return DWORD(std::uint64_t(ms) * std::uint64_t(rate) / 1000);
+}
 
 void close_driver() {
   if (!g_driver) return;
@@ -213,7 +218,8 @@ void mix(std::int16_t* out, std::uint32_t frames) {
     if (mix_player(s->p, acc.data(), frames, d->rate, d->channels) && s->callback)
       ended.emplace_back(s->callback, s.get());
   if (g_redbook) mix_player(g_redbook->p, acc.data(), frames, d->rate, d->channels);
-  for (std::size_t i = 0; i < acc.size(); ++i) out[i] = std::int16_t(std::clamp(acc[i], -32768, 32767));
+  for (std::size_t i = 0; i < acc.size(); ++i)
+    out[i] = std::int16_t(std::clamp(acc[i], -32768, 32767));
   for (auto& [cb, s] : ended) cb(s);
 }
 
@@ -357,8 +363,9 @@ LONG AIL_waveOutOpen(HDIGDRIVER* driver, void*, INT dev, const PCMWAVEFORMAT* f)
   note("AIL_waveOutOpen", dev, int(f->nSamplesPerSec), int(f->wBitsPerSample), int(f->nChannels));
   if (!g_started || g_driver) return 1;
   const int rate = int(f->nSamplesPerSec), bits = f->wBitsPerSample, ch = f->nChannels;
-  if (f->wFormatTag != WAVE_FORMAT_PCM || (bits != 8 && bits != 16) || ch < 1 || ch > 2 || rate < 4000 ||
-      rate > 192000 || f->nBlockAlign != bits / 8 * ch || f->nAvgBytesPerSec != DWORD(rate) * f->nBlockAlign)
+  if (f->wFormatTag != WAVE_FORMAT_PCM || (bits != 8 && bits != 16) || ch < 1 || ch > 2 ||
+      rate < 4000 || rate > 192000 || f->nBlockAlign != bits / 8 * ch ||
+      f->nAvgBytesPerSec != DWORD(rate) * f->nBlockAlign)
     return 2;
   if (device() == Device::headless && g_filter && !g_filter(rate, bits, ch)) return 3;
   auto d = std::make_unique<DigDriver>();
@@ -517,7 +524,8 @@ HSTREAM AIL_open_stream(HDIGDRIVER driver, const char* filename, INT buffer_size
   if (!driver || driver != g_driver.get() || !filename) return nullptr;
   auto s = std::make_unique<Stream>();
   Wav w;
-  if (!read_file(filename, &s->file) || !parse_wav(s->file.data(), s->file.size(), &w)) return nullptr;
+  if (!read_file(filename, &s->file) || !parse_wav(s->file.data(), s->file.size(), &w))
+    return nullptr;
   s->p.src = w;
   s->p.end = w.frames;
   s->p.status = SMP_STOPPED;  // open, not started
@@ -575,7 +583,8 @@ HREDBOOK AIL_redbook_open(UINT drive) {
   auto h = std::make_unique<Redbook>();
   int last = 0;
   for (int t = 2; t <= kMaxTracks; ++t)
-    if (std::filesystem::is_regular_file(std::filesystem::path(g_disc) / track_file_name(t))) last = t;
+    if (std::filesystem::is_regular_file(std::filesystem::path(g_disc) / track_file_name(t)))
+      last = t;
   if (last == 0) return nullptr;
   h->tracks.push_back({0, kDataTrackMs, {}});
   for (int t = 2; t <= last; ++t) {

@@ -54,10 +54,10 @@ constexpr INT DIG_F_STEREO_8 = 2;
 constexpr INT DIG_F_STEREO_16 = 3;
 
 // Sample and stream status.
-constexpr DWORD SMP_FREE = 1;      // no file given (or the handle was released)
-constexpr DWORD SMP_DONE = 2;      // played to its end
+constexpr DWORD SMP_FREE = 1;  // no file given (or the handle was released)
+constexpr DWORD SMP_DONE = 2;  // played to its end
 constexpr DWORD SMP_PLAYING = 4;
-constexpr DWORD SMP_STOPPED = 8;   // stopped and resumable
+constexpr DWORD SMP_STOPPED = 8;  // stopped and resumable
 
 // Red-book status.
 constexpr DWORD REDBOOK_ERROR = 0;

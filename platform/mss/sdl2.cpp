@@ -41,7 +41,8 @@ class SdlOutput : public detail::Output {
     channels_ = channels;
     out_rate_ = have.freq;
     out_channels_ = have.channels;
-    convert_ = SDL_NewAudioStream(AUDIO_S16SYS, Uint8(channels), rate, have.format, have.channels, have.freq);
+    convert_ = SDL_NewAudioStream(AUDIO_S16SYS, Uint8(channels), rate, have.format, have.channels,
+                                  have.freq);
     if (!convert_) {
       close();
       return false;
@@ -67,7 +68,9 @@ class SdlOutput : public detail::Output {
   }
 
  private:
-  static void callback(void* self, Uint8* stream, int len) { static_cast<SdlOutput*>(self)->fill(stream, len); }
+  static void callback(void* self, Uint8* stream, int len) {
+    static_cast<SdlOutput*>(self)->fill(stream, len);
+  }
 
   // Runs on SDL's audio thread with the device locked.
   void fill(Uint8* stream, int len) {
@@ -78,7 +81,8 @@ class SdlOutput : public detail::Output {
       if (SDL_AudioStreamPut(convert_, block_.data(), int(block_.size() * 2)) != 0) break;
     }
     const int got = SDL_AudioStreamGet(convert_, stream, len);
-    if (got < len) SDL_memset(stream + (got > 0 ? got : 0), 0, std::size_t(len - (got > 0 ? got : 0)));
+    if (got < len)
+      SDL_memset(stream + (got > 0 ? got : 0), 0, std::size_t(len - (got > 0 ? got : 0)));
     std::lock_guard<std::mutex> hold(g_capture_mutex);
     if (g_capture) {
       const auto* s = reinterpret_cast<const std::int16_t*>(stream);

@@ -5,7 +5,9 @@
 namespace vz::platform::mss {
 namespace {
 
-std::uint32_t le32(const std::uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t(p[3]) << 24; }
+std::uint32_t le32(const std::uint8_t* p) {
+  return p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t(p[3]) << 24;
+}
 std::uint32_t le16(const std::uint8_t* p) { return p[0] | p[1] << 8; }
 
 bool fail(std::string* why, const char* text) {

@@ -4,6 +4,7 @@
 
 namespace vz::platform::opengl {
 
+// clang-format off
 const char* const kEntryNames[kNumEntries] = {
     // OpenGL 1.1, then the first of OpenGL 1.2.
     "glAccum", "glAlphaFunc", "glAreTexturesResident", "glArrayElement", "glBegin", "glBindTexture",
@@ -97,5 +98,6 @@ const char* const kEntryNames[kNumEntries] = {
     // Window position.
     "glWindowPos4fMESA",
 };
+// clang-format on
 
 }  // namespace vz::platform::opengl

@@ -79,7 +79,8 @@ int DescribePixelFormat(HDC, int index, UINT size, PIXELFORMATDESCRIPTOR* pfd) {
 
 int ChoosePixelFormat(HDC, const PIXELFORMATDESCRIPTOR* want) {
   if (!want) return 0;
-  recordf("ChoosePixelFormat(0x%x,%d,%d)", static_cast<unsigned>(want->dwFlags), want->iPixelType, want->cColorBits);
+  recordf("ChoosePixelFormat(0x%x,%d,%d)", static_cast<unsigned>(want->dwFlags), want->iPixelType,
+          want->cColorBits);
   const DWORD needed = want->dwFlags & (PFD_DOUBLEBUFFER | PFD_DRAW_TO_WINDOW | PFD_DRAW_TO_BITMAP |
                                         PFD_SUPPORT_OPENGL | PFD_GENERIC_FORMAT);
   const auto& f = st().config.formats;
@@ -152,10 +153,12 @@ void glPushMatrix() { record("glPushMatrix"); }
 void glPopMatrix() { record("glPopMatrix"); }
 void glLoadIdentity() { record("glLoadIdentity"); }
 void glDepthRange(GLdouble n, GLdouble f) { recordf("glDepthRange(%g,%g)", n, f); }
-void glViewport(GLint x, GLint y, GLsizei w, GLsizei h) { recordf("glViewport(%d,%d,%d,%d)", x, y, w, h); }
+void glViewport(GLint x, GLint y, GLsizei w, GLsizei h) {
+  recordf("glViewport(%d,%d,%d,%d)", x, y, w, h);
+}
 void glRasterPos4f(GLfloat x, GLfloat y, GLfloat z, GLfloat w) {
-  recordf("glRasterPos4f(%g,%g,%g,%g)", static_cast<double>(x), static_cast<double>(y), static_cast<double>(z),
-          static_cast<double>(w));
+  recordf("glRasterPos4f(%g,%g,%g,%g)", static_cast<double>(x), static_cast<double>(y),
+          static_cast<double>(z), static_cast<double>(w));
 }
 
 void glClearColor(GLfloat r, GLfloat g, GLfloat b, GLfloat a) {
@@ -169,8 +172,11 @@ void glClear(GLbitfield mask) {
   recordf("glClear(0x%x)", mask);
   Context* c = st().current;
   if (!c || !(mask & GL_COLOR_BUFFER_BIT)) return;
-  auto level = [](GLfloat v) { return static_cast<std::uint32_t>(v <= 0 ? 0 : v >= 1 ? 255 : v * 255 + 0.5f); };
-  const std::uint32_t xrgb = level(st().clear[0]) << 16 | level(st().clear[1]) << 8 | level(st().clear[2]);
+  auto level = [](GLfloat v) {
+    return static_cast<std::uint32_t>(v <= 0 ? 0 : v >= 1 ? 255 : v * 255 + 0.5f);
+  };
+  const std::uint32_t xrgb =
+      level(st().clear[0]) << 16 | level(st().clear[1]) << 8 | level(st().clear[2]);
   BITMAPINFO bi{};
   bi.bmiHeader = {sizeof(BITMAPINFOHEADER), 1, -1, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
   void* bits = nullptr;
@@ -220,21 +226,30 @@ void DOVMesaMakeCurrent(void* dc) {
 void DOVMesaSwapBuffers(void* dc) {
   record("DOVMesaSwapBuffers");
   if (st().callbacks.size() == 14 && dc)
-    reinterpret_cast<void (*)(::DOVDC*, int, int)>(st().callbacks[2])(static_cast<::DOVDC*>(dc), 0, 0);
+    reinterpret_cast<void (*)(::DOVDC*, int, int)>(st().callbacks[2])(static_cast<::DOVDC*>(dc), 0,
+                                                                      0);
 }
 
 std::vector<ModuleExport> typedEntries() {
   return {
-      module_export("glPushAttrib", &glPushAttrib),       module_export("glPopAttrib", &glPopAttrib),
-      module_export("glMatrixMode", &glMatrixMode),       module_export("glPushMatrix", &glPushMatrix),
-      module_export("glPopMatrix", &glPopMatrix),         module_export("glLoadIdentity", &glLoadIdentity),
-      module_export("glDepthRange", &glDepthRange),       module_export("glViewport", &glViewport),
-      module_export("glRasterPos4f", &glRasterPos4f),     module_export("glClearColor", &glClearColor),
-      module_export("glClear", &glClear),                 module_export("wglCreateContext", &wglCreateContext),
-      module_export("wglDeleteContext", &wglDeleteContext), module_export("wglMakeCurrent", &wglMakeCurrent),
+      module_export("glPushAttrib", &glPushAttrib),
+      module_export("glPopAttrib", &glPopAttrib),
+      module_export("glMatrixMode", &glMatrixMode),
+      module_export("glPushMatrix", &glPushMatrix),
+      module_export("glPopMatrix", &glPopMatrix),
+      module_export("glLoadIdentity", &glLoadIdentity),
+      module_export("glDepthRange", &glDepthRange),
+      module_export("glViewport", &glViewport),
+      module_export("glRasterPos4f", &glRasterPos4f),
+      module_export("glClearColor", &glClearColor),
+      module_export("glClear", &glClear),
+      module_export("wglCreateContext", &wglCreateContext),
+      module_export("wglDeleteContext", &wglDeleteContext),
+      module_export("wglMakeCurrent", &wglMakeCurrent),
       module_export("wglDescribePixelFormat", &DescribePixelFormat),
       module_export("wglChoosePixelFormat", &ChoosePixelFormat),
-      module_export("wglGetPixelFormat", &GetPixelFormat), module_export("wglSetPixelFormat", &SetPixelFormat),
+      module_export("wglGetPixelFormat", &GetPixelFormat),
+      module_export("wglSetPixelFormat", &SetPixelFormat),
       module_export("wglSwapBuffers", &SwapBuffers),
       module_export("DescribePixelFormat", &DescribePixelFormat),
       module_export("ChoosePixelFormat", &ChoosePixelFormat),
@@ -252,8 +267,10 @@ bool missing(const std::string& name) {
 
 // The exports of one library: the entries of [first, last) of the table, typed where a body
 // exists, less the names configured missing.
-std::vector<ModuleExport> library(int first, int last, const std::vector<ModuleExport>& extra = {}) {
-  static const std::vector<FARPROC> recorders = untypedEntries(std::make_index_sequence<kNumEntries>());
+std::vector<ModuleExport> library(int first, int last,
+                                  const std::vector<ModuleExport>& extra = {}) {
+  static const std::vector<FARPROC> recorders =
+      untypedEntries(std::make_index_sequence<kNumEntries>());
   std::vector<ModuleExport> out;
   const std::vector<ModuleExport> typed = typedEntries();
   for (int i = first; i < last; ++i) {
@@ -267,12 +284,14 @@ std::vector<ModuleExport> library(int first, int last, const std::vector<ModuleE
   return out;
 }
 
-std::vector<ModuleExport> operator+(std::vector<ModuleExport> a, const std::vector<ModuleExport>& b) {
+std::vector<ModuleExport> operator+(std::vector<ModuleExport> a,
+                                    const std::vector<ModuleExport>& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
 }
 
-constexpr const char* kLibraries[] = {"opengl32.dll", "glu32.dll", "cosmogl.dll", "cosmoglu.dll", "mesagl.dll", "mesaglu.dll"};
+constexpr const char* kLibraries[] = {"opengl32.dll", "glu32.dll",  "cosmogl.dll",
+                                      "cosmoglu.dll", "mesagl.dll", "mesaglu.dll"};
 
 }  // namespace
 
@@ -284,11 +303,13 @@ std::vector<PIXELFORMATDESCRIPTOR> generic_formats() {
       p.nSize = sizeof p;
       p.nVersion = 1;
       p.dwFlags = PFD_SUPPORT_OPENGL | PFD_GENERIC_FORMAT | target |
-                  (target == PFD_DRAW_TO_WINDOW ? PFD_DOUBLEBUFFER : 0) | (bits == 8 ? PFD_NEED_PALETTE : 0);
+                  (target == PFD_DRAW_TO_WINDOW ? PFD_DOUBLEBUFFER : 0) |
+                  (bits == 8 ? PFD_NEED_PALETTE : 0);
       p.iPixelType = PFD_TYPE_RGBA;
       p.cColorBits = bits;
       if (bits == 8) {
-        p.cRedBits = 3, p.cRedShift = 0, p.cGreenBits = 3, p.cGreenShift = 3, p.cBlueBits = 2, p.cBlueShift = 6;
+        p.cRedBits = 3, p.cRedShift = 0, p.cGreenBits = 3, p.cGreenShift = 3, p.cBlueBits = 2,
+        p.cBlueShift = 6;
       } else {
         const BYTE c = bits == 16 ? 5 : 8;
         p.cRedBits = c, p.cGreenBits = c, p.cBlueBits = c;
@@ -313,15 +334,17 @@ void install(const Config& config) {
   uninstall();
   st().config = config;
   namespace w = vz::platform::win32;
-  const std::vector<ModuleExport> mesaExtra = {module_export("DOVMesaInitDLL", &DOVMesaInitDLL),
-                                               module_export("DOVMesaSetVisual", &DOVMesaSetVisual),
-                                               module_export("DOVMesaCreateContext", &DOVMesaCreateContext),
-                                               module_export("DOVMesaDestroyContext", &DOVMesaDestroyContext),
-                                               module_export("DOVMesaMakeCurrent", &DOVMesaMakeCurrent),
-                                               module_export("DOVMesaSwapBuffers", &DOVMesaSwapBuffers),
-                                               module_export("DOVMesaResizeBuffers", &DOVMesaResizeBuffers)};
+  const std::vector<ModuleExport> mesaExtra = {
+      module_export("DOVMesaInitDLL", &DOVMesaInitDLL),
+      module_export("DOVMesaSetVisual", &DOVMesaSetVisual),
+      module_export("DOVMesaCreateContext", &DOVMesaCreateContext),
+      module_export("DOVMesaDestroyContext", &DOVMesaDestroyContext),
+      module_export("DOVMesaMakeCurrent", &DOVMesaMakeCurrent),
+      module_export("DOVMesaSwapBuffers", &DOVMesaSwapBuffers),
+      module_export("DOVMesaResizeBuffers", &DOVMesaResizeBuffers)};
   if (config.system) {
-    w::register_module("opengl32.dll", library(kFirstGL, kFirstGLU) + library(kFirstWgl, kFirstGdi));
+    w::register_module("opengl32.dll",
+                       library(kFirstGL, kFirstGLU) + library(kFirstWgl, kFirstGdi));
     w::register_module("glu32.dll", library(kFirstGLU, kFirstWgl));
   }
   if (config.vendor) {

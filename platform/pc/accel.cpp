@@ -44,7 +44,8 @@ std::vector<AfEntry>& callbacks() {
 }
 
 void identity_gamma() {
-  for (int i = 0; i < 256; ++i) ac().gamma[static_cast<std::size_t>(i)].fill(static_cast<std::uint8_t>(i));
+  for (int i = 0; i < 256; ++i)
+    ac().gamma[static_cast<std::size_t>(i)].fill(static_cast<std::uint8_t>(i));
   ac().gamma_set = false;
 }
 
@@ -97,8 +98,11 @@ void show_start() {
 
 void InitDriver(AfRegs& r) {
   const std::uint8_t* img = image(r);
-  const std::uint32_t linear = af::get32(img, af::kLinearBasePtr), banked = af::get32(img, af::kBankedBasePtr);
-  const bool ours = ac().present && (linear == 0 || (linear == kLinearBase && af::get32(img, af::kLinearSize) * 1024ull <= linear_size())) &&
+  const std::uint32_t linear = af::get32(img, af::kLinearBasePtr),
+                      banked = af::get32(img, af::kBankedBasePtr);
+  const bool ours = ac().present &&
+                    (linear == 0 || (linear == kLinearBase &&
+                                     af::get32(img, af::kLinearSize) * 1024ull <= linear_size())) &&
                     (banked == 0 || banked == kVideoWindow);
   r.eax = ours ? 0 : 1;
 }
@@ -137,7 +141,8 @@ void SetVideoMode(AfRegs& r) {
   const std::uint64_t need = static_cast<std::uint64_t>(pitch) * height * buffers;
   if (!card_mode || pitch > 0x7FFF || need > linear_size()) return;
   idle();
-  if (!bios(0x4F02, static_cast<unsigned>(card_mode) | (linear ? 0x4000u : 0u) | (mode & 0x8000u))) return;
+  if (!bios(0x4F02, static_cast<unsigned>(card_mode) | (linear ? 0x4000u : 0u) | (mode & 0x8000u)))
+    return;
   if (pitch != m.XResolution * bytes && !bios(0x4F06, 2, pitch)) return;
   bios(0x4F08, m.BitsPerPixel == 8 ? 0x0800u : 0x0600u);
   a.bits = m.BitsPerPixel;
@@ -210,7 +215,8 @@ void SetPaletteData(AfRegs& r) {
   if (!r.esi) return;
   const unsigned count = u32(r.eax), first = u32(r.ecx);
   if (first >= 256) return;
-  card_palette(reinterpret_cast<const std::uint8_t*>(r.esi), first, std::min(count, 256 - first), u32(r.edx) != 0);
+  card_palette(reinterpret_cast<const std::uint8_t*>(r.esi), first, std::min(count, 256 - first),
+               u32(r.edx) != 0);
 }
 
 void SetGammaCorrectData(AfRegs& r) {
@@ -231,7 +237,8 @@ void EnableDirectAccess(AfRegs&) { idle(); }
 void DisableDirectAccess(AfRegs&) {}
 
 void SetCursor(AfRegs& r) {
-  if (r.esi) std::memcpy(&ac().cursor.shape, reinterpret_cast<const void*>(r.esi), sizeof(AfCursorShape));
+  if (r.esi)
+    std::memcpy(&ac().cursor.shape, reinterpret_cast<const void*>(r.esi), sizeof(AfCursorShape));
   machine().dirty = true;
 }
 void SetCursorPos(AfRegs& r) {
@@ -290,14 +297,15 @@ void SupplementalExt(AfRegs& r) {
 // Fixed EDID of the emulated monitor: header, maker "VZQ", 640x480 to 1600x1200 timings.
 std::array<std::uint8_t, 128> make_edid() {
   std::array<std::uint8_t, 128> e{};
-  const std::uint8_t head[] = {0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00,
-                               0x5A, 0x31,  // "VZQ" in 5-bit letters
-                               0x01, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x24, 0x01, 0x03};
+  const std::uint8_t head[] = {
+      0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x5A, 0x31,  // "VZQ" in 5-bit letters
+      0x01, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x24, 0x01, 0x03};
   std::memcpy(e.data(), head, sizeof head);
   e[20] = 0x68, e[21] = 0x28, e[22] = 0x1E, e[23] = 0x78, e[24] = 0xEA;
   e[35] = 0x21, e[36] = 0x08, e[37] = 0x00;  // established timings: 640x480, 800x600, 1024x768
   for (int i = 38; i < 54; ++i) e[static_cast<std::size_t>(i)] = 0x01;
-  const std::uint8_t name[] = {0, 0, 0, 0xFC, 0, 'V', 'Z', ' ', 'M', 'o', 'n', 'i', 't', 'o', 'r', 0x0A, ' ', ' '};
+  const std::uint8_t name[] = {0,   0,   0,   0xFC, 0,   'V', 'Z',  ' ', 'M',
+                               'o', 'n', 'i', 't',  'o', 'r', 0x0A, ' ', ' '};
   std::memcpy(e.data() + 54, name, sizeof name);
   unsigned sum = 0;
   for (int i = 0; i < 127; ++i) sum += e[static_cast<std::size_t>(i)];
@@ -327,7 +335,8 @@ void HardwareState(AfRegs& r) {
     case 2: r.eax = sizeof(Snapshot); return;
     case 0: {
       if (!r.esi) break;
-      const Snapshot s{a.cursor, a.gamma, a.gamma_set, a.power, a.start_x, a.start_y, a.visible, machine().vga.dac};
+      const Snapshot s{a.cursor,  a.gamma,   a.gamma_set, a.power,
+                       a.start_x, a.start_y, a.visible,   machine().vga.dac};
       std::memcpy(reinterpret_cast<void*>(r.esi), &s, sizeof s);
       r.eax = 0;
       return;
@@ -352,6 +361,7 @@ struct Builtin {
   std::string_view name;
   AfEntry entry;
 };
+// clang-format off
 const Builtin kBuiltins[] = {
     {"InitDriver", InitDriver}, {"PlugAndPlayInit", PlugAndPlayInit}, {"GetVideoModeInfo", GetVideoModeInfo},
     {"SetVideoMode", SetVideoMode}, {"RestoreTextMode", RestoreTextMode}, {"SetBank", SetBank},
@@ -362,6 +372,7 @@ const Builtin kBuiltins[] = {
     {"SetCursor", SetCursor}, {"SetCursorPos", SetCursorPos}, {"SetCursorColor", SetCursorColor},
     {"ShowCursor", ShowCursor}, {"OemExt", OemExt}, {"SupplementalExt", SupplementalExt},
     {"HardwareState", HardwareState}};
+// clang-format on
 
 }  // namespace
 
@@ -381,7 +392,8 @@ std::uint32_t af_callback_handle(AfEntry callback) {
 
 AfEntry af_callback(std::uint32_t handle) {
   const std::uint32_t index = handle & 0xFFFFFF;
-  if ((handle & 0xFF000000u) != 0xCB000000u || index == 0 || index > callbacks().size()) return nullptr;
+  if ((handle & 0xFF000000u) != 0xCB000000u || index == 0 || index > callbacks().size())
+    return nullptr;
   return callbacks()[index - 1];
 }
 
@@ -407,7 +419,8 @@ const AfCursorState& accelerator_cursor() { return ac().cursor; }
 int accelerator_power_state() { return ac().power; }
 int accelerator_visible_buffer() { return ac().visible; }
 std::uint8_t accelerator_gamma(int index, int component) {
-  return ac().gamma[static_cast<std::size_t>(index & 0xFF)][static_cast<std::size_t>(component % 3)];
+  return ac()
+      .gamma[static_cast<std::size_t>(index & 0xFF)][static_cast<std::size_t>(component % 3)];
 }
 const std::uint8_t* accelerator_edid() { return edid().data(); }
 
@@ -439,13 +452,16 @@ void accel_overlay(std::vector<std::uint32_t>& picture, int width, int height, i
   if (!accel_overlay_active()) return;
   if (a.gamma_set && bits > 8)
     for (std::uint32_t& p : picture)
-      p = static_cast<std::uint32_t>(a.gamma[(p >> 16) & 0xFF][0]) << 16 | a.gamma[(p >> 8) & 0xFF][1] << 8 |
-          a.gamma[p & 0xFF][2];
+      p = static_cast<std::uint32_t>(a.gamma[(p >> 16) & 0xFF][0]) << 16 |
+          a.gamma[(p >> 8) & 0xFF][1] << 8 | a.gamma[p & 0xFF][2];
   if (!a.cursor.visible) return;
-  std::uint32_t colour = static_cast<std::uint32_t>(a.cursor.red) << 16 | a.cursor.green << 8 | a.cursor.blue;
+  std::uint32_t colour =
+      static_cast<std::uint32_t>(a.cursor.red) << 16 | a.cursor.green << 8 | a.cursor.blue;
   if (bits == 8) {
     const std::uint8_t* d = &machine().vga.dac[a.cursor.red * 3u];
-    auto wide = [](std::uint8_t v) { return dac_mask() == 0xFF ? v : static_cast<std::uint32_t>(v << 2 | v >> 4); };
+    auto wide = [](std::uint8_t v) {
+      return dac_mask() == 0xFF ? v : static_cast<std::uint32_t>(v << 2 | v >> 4);
+    };
     colour = wide(d[0]) << 16 | wide(d[1]) << 8 | wide(d[2]);
   }
   const AfCursorShape& s = a.cursor.shape;
@@ -457,9 +473,12 @@ void accel_overlay(std::vector<std::uint32_t>& picture, int width, int height, i
       if (x < 0 || x >= width) continue;
       const std::uint32_t bit = 0x80000000u >> col;
       const bool andBit = s.andMask[row] & bit, xorBit = s.xorMask[row] & bit;
-      std::uint32_t& p = picture[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
-      if (andBit && xorBit) p ^= 0xFFFFFF;
-      else if (!andBit) p = xorBit ? colour : 0;
+      std::uint32_t& p = picture[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                                 static_cast<std::size_t>(x)];
+      if (andBit && xorBit)
+        p ^= 0xFFFFFF;
+      else if (!andBit)
+        p = xorBit ? colour : 0;
     }
   }
 }

@@ -69,9 +69,13 @@ DrawState& ds() {
   return s;
 }
 
-std::int32_t i32(std::uintptr_t v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(v)); }
+std::int32_t i32(std::uintptr_t v) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
+}
 const std::int32_t* block(AfRegs& r) { return reinterpret_cast<const std::int32_t*>(r.esi); }
-int roundFix(std::int32_t v) { return static_cast<int>((static_cast<std::int64_t>(v) + 0x8000) >> 16); }
+int roundFix(std::int32_t v) {
+  return static_cast<int>((static_cast<std::int64_t>(v) + 0x8000) >> 16);
+}
 
 // Video memory as the active buffer sees it.
 struct Target {
@@ -80,7 +84,9 @@ struct Target {
   int bpp = 0;
   std::uint32_t mask = 0;
 
-  std::int64_t offset(int x, int y) const { return origin + y * pitch + static_cast<std::int64_t>(x) * bpp; }
+  std::int64_t offset(int x, int y) const {
+    return origin + y * pitch + static_cast<std::int64_t>(x) * bpp;
+  }
   // The rectangle lies wholly inside video memory.
   bool holds(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h) const {
     if (w < 0 || h < 0 || x < 0 || (x + w) * bpp > pitch) return false;
@@ -142,16 +148,19 @@ std::map<std::string, std::uint64_t>& drawn() {
 }
 
 bool refuse(const char* entry, std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h) {
-  std::fprintf(stderr, "accelerator: %s at (%lld, %lld), %lld x %lld, reaches outside video memory: refused\n", entry,
-               static_cast<long long>(x), static_cast<long long>(y), static_cast<long long>(w),
-               static_cast<long long>(h));
+  std::fprintf(
+      stderr,
+      "accelerator: %s at (%lld, %lld), %lld x %lld, reaches outside video memory: refused\n",
+      entry, static_cast<long long>(x), static_cast<long long>(y), static_cast<long long>(w),
+      static_cast<long long>(h));
   ++refusals();
   return false;
 }
 
 // Checks, opens video memory to the emulator and afterwards leaves the accelerator busy.
 template <class F>
-void draw(AfRegs& r, const char* entry, std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h, F&& body) {
+void draw(AfRegs& r, const char* entry, std::int64_t x, std::int64_t y, std::int64_t w,
+          std::int64_t h, F&& body) {
   Target t;
   if (!target(r, &t, entry)) return;
   if (!t.holds(x, y, w, h)) {
@@ -181,7 +190,8 @@ void Set8x8MonoPattern(AfRegs& r) {
   if (r.esi) std::memcpy(ds().mono.data(), reinterpret_cast<const void*>(r.esi), 8);
 }
 void storeColourPattern(AfRegs& r) {
-  if (r.esi) std::memcpy(ds().colour[u32(r.eax) & 7].data(), reinterpret_cast<const void*>(r.esi), 64 * 4);
+  if (r.esi)
+    std::memcpy(ds().colour[u32(r.eax) & 7].data(), reinterpret_cast<const void*>(r.esi), 64 * 4);
 }
 void Set8x8ColorPattern(AfRegs& r) {
   storeColourPattern(r);
@@ -239,18 +249,23 @@ void span(const Target& t, int y, int x1, int x2, Fill f, std::uint32_t fore, st
     switch (f) {
       case Fill::solid: t.mix(x, y, fore, s.foreMix); break;
       case Fill::mono:
-        if (s.mono[static_cast<std::size_t>(y & 7)] & (0x80 >> (x & 7))) t.mix(x, y, fore, s.foreMix);
-        else t.mix(x, y, back, s.backMix);
+        if (s.mono[static_cast<std::size_t>(y & 7)] & (0x80 >> (x & 7)))
+          t.mix(x, y, fore, s.foreMix);
+        else
+          t.mix(x, y, back, s.backMix);
         break;
       case Fill::colour:
-        t.mix(x, y, s.colour[static_cast<std::size_t>(s.colourIndex)][static_cast<std::size_t>((y & 7) * 8 + (x & 7))],
+        t.mix(x, y,
+              s.colour[static_cast<std::size_t>(s.colourIndex)]
+                      [static_cast<std::size_t>((y & 7) * 8 + (x & 7))],
               s.foreMix);
         break;
     }
   }
 }
 
-void scan(AfRegs& r, const char* entry, int y, int x1, int x2, Fill f, std::uint32_t fore, std::uint32_t back) {
+void scan(AfRegs& r, const char* entry, int y, int x1, int x2, Fill f, std::uint32_t fore,
+          std::uint32_t back) {
   if (x2 < x1) std::swap(x1, x2);
   draw(r, entry, x1, y, x2 - x1, 1, [&](const Target& t) { span(t, y, x1, x2, f, fore, back); });
 }
@@ -263,7 +278,9 @@ void DrawPattScan(AfRegs& r) {
   const std::int32_t* a = block(r);
   scan(r, "DrawPattScan", a[2], a[3], a[4], Fill::mono, u32(a[0]), u32(a[1]));
 }
-void DrawColorPattScan(AfRegs& r) { scan(r, "DrawColorPattScan", i32(r.eax), i32(r.ecx), i32(r.edx), Fill::colour, 0, 0); }
+void DrawColorPattScan(AfRegs& r) {
+  scan(r, "DrawColorPattScan", i32(r.eax), i32(r.ecx), i32(r.edx), Fill::colour, 0, 0);
+}
 
 void scanList(AfRegs& r, const char* entry, Fill f, std::uint32_t fore, std::uint32_t back) {
   const int y = i32(r.eax), length = i32(r.ecx);
@@ -288,10 +305,13 @@ void scanList(AfRegs& r, const char* entry, Fill f, std::uint32_t fore, std::uin
   });
 }
 void DrawScanList(AfRegs& r) { scanList(r, "DrawScanList", Fill::solid, u32(r.edx), 0); }
-void DrawPattScanList(AfRegs& r) { scanList(r, "DrawPattScanList", Fill::mono, u32(r.edx), u32(r.edi)); }
+void DrawPattScanList(AfRegs& r) {
+  scanList(r, "DrawPattScanList", Fill::mono, u32(r.edx), u32(r.edi));
+}
 void DrawColorPattScanList(AfRegs& r) { scanList(r, "DrawColorPattScanList", Fill::colour, 0, 0); }
 
-void rect(AfRegs& r, const char* entry, int left, int top, int w, int h, Fill f, std::uint32_t fore, std::uint32_t back) {
+void rect(AfRegs& r, const char* entry, int left, int top, int w, int h, Fill f, std::uint32_t fore,
+          std::uint32_t back) {
   draw(r, entry, left, top, w, h, [&](const Target& t) {
     for (int y = top; y < top + h; ++y) span(t, y, left, left + w, f, fore, back);
   });
@@ -418,9 +438,10 @@ void mono(AfRegs& r, const char* entry, const std::int32_t* a, int srcX, int src
       for (int i = 0; i < w; ++i) {
         if (!inClip(x + i, y + j)) continue;
         const int bx = srcX + i;
-        const bool on = bits[static_cast<std::size_t>(srcY + j) * static_cast<std::size_t>(byteWidth) +
-                             static_cast<std::size_t>(bx / 8)] &
-                        (0x80 >> (bx & 7));
+        const bool on =
+            bits[static_cast<std::size_t>(srcY + j) * static_cast<std::size_t>(byteWidth) +
+                 static_cast<std::size_t>(bx / 8)] &
+            (0x80 >> (bx & 7));
         t.mix(x + i, y + j, on ? fore : back, on ? s.foreMix : s.backMix);
       }
   });
@@ -431,17 +452,20 @@ void PutMonoImage(AfRegs& r) {
 }
 void PutMonoImageExt(AfRegs& r) {
   const std::int32_t* a = block(r);
-  mono(r, "PutMonoImageExt", a, a[5], a[6], a[7], a[8], reinterpret_cast<const std::uint8_t*>(r.edi));
+  mono(r, "PutMonoImageExt", a, a[5], a[6], a[7], a[8],
+       reinterpret_cast<const std::uint8_t*>(r.edi));
 }
 void PutMonoImageBM(AfRegs& r) {
   const std::int32_t* a = block(r);
-  mono(r, "PutMonoImageBM", a, a[5], a[6], a[7], a[8], reinterpret_cast<const std::uint8_t*>(r.edi));
+  mono(r, "PutMonoImageBM", a, a[5], a[6], a[7], a[8],
+       reinterpret_cast<const std::uint8_t*>(r.edi));
 }
 void PutMonoImageLin(AfRegs& r) {
   const std::int32_t* a = block(r);
   Target t;
   if (!target(r, &t, "PutMonoImageLin")) return;
-  const std::int64_t ofs = a[9], bytes = static_cast<std::int64_t>(a[4]) * (static_cast<std::int64_t>(a[6]) + a[8]);
+  const std::int64_t ofs = a[9], bytes = static_cast<std::int64_t>(a[4]) *
+                                         (static_cast<std::int64_t>(a[6]) + a[8]);
   if (ofs < 0 || bytes < 0 || ofs + bytes > t.size) {
     refuse("PutMonoImageLin", a[2], a[3], a[7], a[8]);
     return;
@@ -466,12 +490,17 @@ struct Copy {
 template <class Row>
 void copy(AfRegs& r, const char* entry, const Copy& c, Row&& row) {
   draw(r, entry, c.dstLeft, c.dstTop, c.w, c.h, [&](const Target& t) {
-    std::vector<std::uint8_t> all(static_cast<std::size_t>(c.w) * static_cast<std::size_t>(c.h) * static_cast<std::size_t>(t.bpp));
-    for (int j = 0; j < c.h; ++j) row(t, j, all.data() + static_cast<std::size_t>(j) * static_cast<std::size_t>(c.w * t.bpp));
+    std::vector<std::uint8_t> all(static_cast<std::size_t>(c.w) * static_cast<std::size_t>(c.h) *
+                                  static_cast<std::size_t>(t.bpp));
+    for (int j = 0; j < c.h; ++j)
+      row(t, j, all.data() + static_cast<std::size_t>(j) * static_cast<std::size_t>(c.w * t.bpp));
     const int op = c.op & 7;
     for (int j = 0; j < c.h; ++j)
       for (int i = 0; i < c.w; ++i) {
-        const std::uint8_t* p = all.data() + (static_cast<std::size_t>(j) * static_cast<std::size_t>(c.w) + static_cast<std::size_t>(i)) * static_cast<std::size_t>(t.bpp);
+        const std::uint8_t* p =
+            all.data() + (static_cast<std::size_t>(j) * static_cast<std::size_t>(c.w) +
+                          static_cast<std::size_t>(i)) *
+                             static_cast<std::size_t>(t.bpp);
         std::uint32_t s = 0;
         for (int k = 0; k < t.bpp; ++k) s |= static_cast<std::uint32_t>(p[k]) << (8 * k);
         const int x = c.dstLeft + i, y = c.dstTop + j;
@@ -496,11 +525,13 @@ void screenCopy(AfRegs& r, const char* entry, int left, int top, const Copy& c) 
 }
 
 // A source in video memory from byte `ofs`, rows `pitch` bytes apart, the rectangle from srcX, srcY.
-void linearCopy(AfRegs& r, const char* entry, std::int64_t ofs, std::int64_t pitch, int srcX, int srcY, const Copy& c) {
+void linearCopy(AfRegs& r, const char* entry, std::int64_t ofs, std::int64_t pitch, int srcX,
+                int srcY, const Copy& c) {
   Target t;
   if (!target(r, &t, entry)) return;
   const std::int64_t first = ofs + srcY * pitch + static_cast<std::int64_t>(srcX) * t.bpp;
-  const std::int64_t last = first + (c.h > 0 ? (c.h - 1) * pitch : 0) + static_cast<std::int64_t>(c.w) * t.bpp;
+  const std::int64_t last =
+      first + (c.h > 0 ? (c.h - 1) * pitch : 0) + static_cast<std::int64_t>(c.w) * t.bpp;
   if (c.w < 0 || c.h < 0 || srcX < 0 || srcY < 0 || first < 0 || last > t.size) {
     refuse(entry, srcX, srcY, c.w, c.h);
     return;
@@ -511,16 +542,18 @@ void linearCopy(AfRegs& r, const char* entry, std::int64_t ofs, std::int64_t pit
 }
 
 // A source in system memory at `src`, rows `pitch` bytes apart.
-void memoryCopy(AfRegs& r, const char* entry, const std::uint8_t* src, std::int64_t pitch, int srcX, int srcY,
-                const Copy& c) {
+void memoryCopy(AfRegs& r, const char* entry, const std::uint8_t* src, std::int64_t pitch, int srcX,
+                int srcY, const Copy& c) {
   Target t;
   if (!target(r, &t, entry)) return;
-  if (!src || pitch < 0 || srcX < 0 || srcY < 0 || static_cast<std::int64_t>(srcX + c.w) * t.bpp > pitch) {
+  if (!src || pitch < 0 || srcX < 0 || srcY < 0 ||
+      static_cast<std::int64_t>(srcX + c.w) * t.bpp > pitch) {
     refuse(entry, srcX, srcY, c.w, c.h);
     return;
   }
   copy(r, entry, c, [&](const Target& tt, int j, std::uint8_t* out) {
-    std::memcpy(out, src + (srcY + j) * pitch + srcX * tt.bpp, static_cast<std::size_t>(c.w * tt.bpp));
+    std::memcpy(out, src + (srcY + j) * pitch + srcX * tt.bpp,
+                static_cast<std::size_t>(c.w * tt.bpp));
   });
 }
 
@@ -534,7 +567,8 @@ int bytesPerPixel() {
 // {left, top, w, h, dstLeft, dstTop, op[, key]}
 void blt(AfRegs& r, const char* entry, Key key) {
   const std::int32_t* a = block(r);
-  screenCopy(r, entry, a[0], a[1], {a[4], a[5], a[2], a[3], a[6], key, key == Key::none ? 0 : u32(a[7])});
+  screenCopy(r, entry, a[0], a[1],
+             {a[4], a[5], a[2], a[3], a[6], key, key == Key::none ? 0 : u32(a[7])});
 }
 // {srcOfs, dstLeft, dstTop, w, h, op[, key]}
 void bltLin(AfRegs& r, const char* entry, Key key) {
@@ -548,7 +582,8 @@ void bltLinExt(AfRegs& r, const char* entry, Key key) {
   int bits = 0;
   std::uint32_t pitch = 0;
   accel_geometry(&bits, &pitch);
-  linearCopy(r, entry, a[0], pitch, a[1], a[2], {a[5], a[6], a[3], a[4], a[7], key, key == Key::none ? 0 : u32(a[8])});
+  linearCopy(r, entry, a[0], pitch, a[1], a[2],
+             {a[5], a[6], a[3], a[4], a[7], key, key == Key::none ? 0 : u32(a[8])});
 }
 // {srcPitch, srcLeft, srcTop, w, h, dstLeft, dstTop, op[, key]}, EDI the source.
 void bltBM(AfRegs& r, const char* entry, Key key) {
@@ -574,6 +609,7 @@ struct Entry {
   std::string_view name;
   AfEntry entry;
 };
+// clang-format off
 const Entry kDrawEntries[] = {
     {"SetMix", SetMix}, {"Set8x8MonoPattern", Set8x8MonoPattern}, {"Set8x8ColorPattern", Set8x8ColorPattern},
     {"SetLineStipple", SetLineStipple}, {"SetClipRect", SetClipRect}, {"DrawScan", DrawScan},
@@ -588,6 +624,7 @@ const Entry kDrawEntries[] = {
     {"PutMonoImageExt", PutMonoImageExt}, {"PutMonoImageLin", PutMonoImageLin}, {"PutMonoImageBM", PutMonoImageBM},
     {"BitBltLinExt", BitBltLinExt}, {"BitBltBM", BitBltBM}, {"SrcTransBltLinExt", SrcTransBltLinExt},
     {"SrcTransBltBM", SrcTransBltBM}, {"DstTransBltLinExt", DstTransBltLinExt}, {"DstTransBltBM", DstTransBltBM}};
+// clang-format on
 
 }  // namespace
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/pc/pc.h"
 #include "platform/pc/card_data.h"
+#include "platform/pc/pc.h"
 
 namespace vz::platform::pc::af {
 
@@ -32,13 +32,14 @@ const std::vector<std::string_view> kBuiltinEntries = {
     "SetGammaCorrectData", "WaitTillIdle", "EnableDirectAccess", "DisableDirectAccess", "SetCursor",
     "SetCursorPos", "SetCursorColor", "ShowCursor", "OemExt", "SupplementalExt", "HardwareState",
     // Drawing.
-    "SetMix", "Set8x8MonoPattern", "Set8x8ColorPattern", "SetLineStipple", "SetClipRect", "DrawScan",
-    "DrawPattScan", "DrawColorPattScan", "DrawScanList", "DrawRect", "DrawPattRect", "DrawColorPattRect",
-    "DrawLine", "DrawStippleLine", "DrawTrap", "DrawTri", "DrawQuad", "PutMonoImage", "BitBlt", "BitBltLin",
-    "SrcTransBlt", "SrcTransBltLin", "DstTransBlt", "DstTransBltLin", "Set8x8ColorPatternExt",
-    "Use8x8ColorPatternExt", "SetLineStippleCount", "DrawPattScanList", "DrawColorPattScanList",
-    "PutMonoImageExt", "PutMonoImageLin", "PutMonoImageBM", "BitBltLinExt", "BitBltBM", "SrcTransBltLinExt",
-    "SrcTransBltBM", "DstTransBltLinExt", "DstTransBltBM"};
+    "SetMix", "Set8x8MonoPattern", "Set8x8ColorPattern", "SetLineStipple", "SetClipRect",
+    "DrawScan", "DrawPattScan", "DrawColorPattScan", "DrawScanList", "DrawRect", "DrawPattRect",
+    "DrawColorPattRect", "DrawLine", "DrawStippleLine", "DrawTrap", "DrawTri", "DrawQuad",
+    "PutMonoImage", "BitBlt", "BitBltLin", "SrcTransBlt", "SrcTransBltLin", "DstTransBlt",
+    "DstTransBltLin", "Set8x8ColorPatternExt", "Use8x8ColorPatternExt", "SetLineStippleCount",
+    "DrawPattScanList", "DrawColorPattScanList", "PutMonoImageExt", "PutMonoImageLin",
+    "PutMonoImageBM", "BitBltLinExt", "BitBltBM", "SrcTransBltLinExt", "SrcTransBltBM",
+    "DstTransBltLinExt", "DstTransBltBM"};
 
 std::size_t slot_of(std::string_view name) {
   if (name.empty()) return kSlotCount;
@@ -60,9 +61,11 @@ AfModeInfo mode_info(int w, int h, int bits, std::uint32_t memory) {
   AfModeInfo m{};
   const int bytes = (bits + 7) / 8;
   const std::uint32_t pitch = static_cast<std::uint32_t>(w * bytes);
-  const std::uint32_t buffers = std::min<std::uint32_t>(memory / (pitch * static_cast<std::uint32_t>(h)), 255);
-  m.Attributes = static_cast<std::uint16_t>((buffers > 1 ? kModeMultiBuffer : 0) | kModeLinear | kModeAccel2D | kModeHWCursor |
-                                            (bits == 8 ? kMode8BitDAC : 0));
+  const std::uint32_t buffers =
+      std::min<std::uint32_t>(memory / (pitch * static_cast<std::uint32_t>(h)), 255);
+  m.Attributes =
+      static_cast<std::uint16_t>((buffers > 1 ? kModeMultiBuffer : 0) | kModeLinear | kModeAccel2D |
+                                 kModeHWCursor | (bits == 8 ? kMode8BitDAC : 0));
   m.XResolution = static_cast<std::uint16_t>(w);
   m.YResolution = static_cast<std::uint16_t>(h);
   m.BytesPerScanLine = static_cast<std::uint16_t>(pitch);
@@ -70,15 +73,32 @@ AfModeInfo mode_info(int w, int h, int bits, std::uint32_t memory) {
   m.MaxBuffers = static_cast<std::uint16_t>(buffers);
   std::uint8_t f[8] = {};
   switch (bits) {
-    case 15: { const std::uint8_t v[8] = {5, 10, 5, 5, 5, 0, 1, 15}; std::memcpy(f, v, 8); break; }
-    case 16: { const std::uint8_t v[8] = {5, 11, 6, 5, 5, 0, 0, 0}; std::memcpy(f, v, 8); break; }
-    case 24: { const std::uint8_t v[8] = {8, 16, 8, 8, 8, 0, 0, 0}; std::memcpy(f, v, 8); break; }
-    case 32: { const std::uint8_t v[8] = {8, 16, 8, 8, 8, 0, 8, 24}; std::memcpy(f, v, 8); break; }
+    case 15: {
+      const std::uint8_t v[8] = {5, 10, 5, 5, 5, 0, 1, 15};
+      std::memcpy(f, v, 8);
+      break;
+    }
+    case 16: {
+      const std::uint8_t v[8] = {5, 11, 6, 5, 5, 0, 0, 0};
+      std::memcpy(f, v, 8);
+      break;
+    }
+    case 24: {
+      const std::uint8_t v[8] = {8, 16, 8, 8, 8, 0, 0, 0};
+      std::memcpy(f, v, 8);
+      break;
+    }
+    case 32: {
+      const std::uint8_t v[8] = {8, 16, 8, 8, 8, 0, 8, 24};
+      std::memcpy(f, v, 8);
+      break;
+    }
     default: break;
   }
   std::memcpy(&m.RedMaskSize, f, 8);
   std::memcpy(&m.LinRedMaskSize, f, 8);
-  const std::uint32_t most = std::min<std::uint32_t>(0x7FFC, memory / static_cast<std::uint32_t>(h)) & ~3u;
+  const std::uint32_t most =
+      std::min<std::uint32_t>(0x7FFC, memory / static_cast<std::uint32_t>(h)) & ~3u;
   m.MaxBytesPerScanLine = static_cast<std::uint16_t>(most);
   m.MaxScanLineWidth = static_cast<std::uint16_t>(most / static_cast<std::uint32_t>(bytes));
   m.LinBytesPerScanLine = static_cast<std::uint16_t>(pitch);
@@ -92,8 +112,8 @@ AfModeInfo mode_info(int w, int h, int bits, std::uint32_t memory) {
 Description accelerator() {
   Description d;
   d.version = kVersion20;
-  d.attributes = kHaveMultiBuffer | kHaveVirtualScroll | kHaveBankedBuffer | kHaveLinearBuffer | kHaveHWCursor |
-                 kHave8BitDAC | kHaveAccel2D;
+  d.attributes = kHaveMultiBuffer | kHaveVirtualScroll | kHaveBankedBuffer | kHaveLinearBuffer |
+                 kHaveHWCursor | kHave8BitDAC | kHaveAccel2D;
   d.bank_size_kb = 64;
   d.banked_base = kVideoWindow;
   d.linear_size_kb = kMemoryKb;
@@ -105,10 +125,12 @@ Description accelerator() {
     for (int ri = 0; ri < 15; ++ri) {
       const CardResolution& r = kCardResolutions[ri];
       const int bits = kCardDepths[di];
-      if (static_cast<std::uint64_t>(r.w) * static_cast<std::uint64_t>((bits + 7) / 8) * static_cast<std::uint64_t>(r.h) >
+      if (static_cast<std::uint64_t>(r.w) * static_cast<std::uint64_t>((bits + 7) / 8) *
+              static_cast<std::uint64_t>(r.h) >
           memory)
         continue;
-      d.modes.push_back({static_cast<std::uint16_t>(0x100 + di * 0x10 + ri), mode_info(r.w, r.h, bits, memory)});
+      d.modes.push_back(
+          {static_cast<std::uint16_t>(0x100 + di * 0x10 + ri), mode_info(r.w, r.h, bits, memory)});
     }
   for (std::string_view name : kBuiltinEntries)
     if (slot_of(name) < kSlotCount) d.entries.emplace_back(name);
@@ -135,7 +157,9 @@ std::vector<std::uint8_t> write_file(const Description& d) {
   }
   auto here = [&] { return static_cast<std::uint32_t>(f.size()); };
   put32(f.data(), kAvailableModes, here());
-  for (const AfMode& m : d.modes) f.push_back(static_cast<std::uint8_t>(m.number)), f.push_back(static_cast<std::uint8_t>(m.number >> 8));
+  for (const AfMode& m : d.modes)
+    f.push_back(static_cast<std::uint8_t>(m.number)),
+        f.push_back(static_cast<std::uint8_t>(m.number >> 8));
   f.push_back(0xFF), f.push_back(0xFF);
   while (f.size() % 4) f.push_back(0);
   put32(f.data(), kModeInfo, here());
@@ -171,7 +195,8 @@ bool inside(std::uint64_t offset, std::uint64_t count, std::size_t size) {
 }
 
 // An entry record at `offset` naming `name`, which is built in.
-bool good_record(const std::uint8_t* image, std::size_t size, std::uint32_t offset, std::string_view name) {
+bool good_record(const std::uint8_t* image, std::size_t size, std::uint32_t offset,
+                 std::string_view name) {
   if (!inside(offset, kEntryRecordSize, size)) return false;
   const std::uint8_t* r = image + offset;
   if (std::memcmp(r, "AFEN", 4) != 0) return false;
@@ -195,7 +220,8 @@ std::string check_modes(const std::uint8_t* image, std::size_t size) {
     std::memcpy(&m, image + blocks + i * kModeInfoSize, sizeof m);
     const int bits = m.BitsPerPixel;
     const bool depth = bits == 8 || bits == 15 || bits == 16 || bits == 24 || bits == 32;
-    const std::uint32_t row = static_cast<std::uint32_t>(m.XResolution) * static_cast<std::uint32_t>((bits + 7) / 8);
+    const std::uint32_t row =
+        static_cast<std::uint32_t>(m.XResolution) * static_cast<std::uint32_t>((bits + 7) / 8);
     if (!depth || m.XResolution == 0 || m.YResolution == 0 || m.BytesPerScanLine < row ||
         (m.LinBytesPerScanLine != 0 && m.LinBytesPerScanLine < row))
       return "ModeInfo[" + std::to_string(i) + "]";
@@ -205,7 +231,8 @@ std::string check_modes(const std::uint8_t* image, std::size_t size) {
 
 }  // namespace
 
-std::string check_image(const std::uint8_t* image, std::size_t size, std::array<bool, kSlotCount>* slots) {
+std::string check_image(const std::uint8_t* image, std::size_t size,
+                        std::array<bool, kSlotCount>* slots) {
   if (!image || size < kHeaderSize) return "file size";
   if (std::memcmp(image + kSignature, "VBEAF.DRV\0\0\0", 12) != 0) return "Signature";
   const std::uint32_t version = get32(image, kVersion);
@@ -237,7 +264,8 @@ std::string check_image(const std::uint8_t* image, std::size_t size, std::array<
     if (!good_record(image, size, at, kSlotNames[slot])) return std::string(kSlotNames[slot]);
   }
   // The plug-and-play start is called unconditionally from 2.0 on.
-  if (version >= kVersion20 && get32(image, slot_offset(kFirst20Slot)) == 0) return "PlugAndPlayInit";
+  if (version >= kVersion20 && get32(image, slot_offset(kFirst20Slot)) == 0)
+    return "PlugAndPlayInit";
   return "";
 }
 

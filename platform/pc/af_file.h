@@ -48,9 +48,9 @@ constexpr std::size_t kMaxFileSize = 1u << 20;
 constexpr std::uint32_t kVersion10 = 0x100, kVersion20 = 0x200;
 
 // Header Attributes bits.
-constexpr std::uint32_t kHaveMultiBuffer = 0x01, kHaveVirtualScroll = 0x02, kHaveBankedBuffer = 0x04,
-                        kHaveLinearBuffer = 0x08, kHaveAccel2D = 0x10, kHaveHWCursor = 0x40,
-                        kHave8BitDAC = 0x80;
+constexpr std::uint32_t kHaveMultiBuffer = 0x01, kHaveVirtualScroll = 0x02,
+                        kHaveBankedBuffer = 0x04, kHaveLinearBuffer = 0x08, kHaveAccel2D = 0x10,
+                        kHaveHWCursor = 0x40, kHave8BitDAC = 0x80;
 
 // The entry slots from offset 416 on, in order; "" marks the two 2.0 slots nobody uses.
 constexpr std::size_t kSlotCount = 67;
@@ -97,7 +97,7 @@ struct Description {
   std::array<std::uint32_t, 4> io_base{}, io_len{};
   std::vector<AfMode> modes;
   std::string init_driver = "InitDriver";
-  std::vector<std::string> entries;  // names of the slots that are present
+  std::vector<std::string> entries;      // names of the slots that are present
   std::vector<std::uint8_t> set_bank32;  // empty: none
 };
 
@@ -118,7 +118,8 @@ inline std::uint32_t get32(const std::uint8_t* p, std::size_t at) {
          static_cast<std::uint32_t>(p[at + 2]) << 16 | static_cast<std::uint32_t>(p[at + 3]) << 24;
 }
 inline void put32(std::uint8_t* p, std::size_t at, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
+  for (int i = 0; i < 4; ++i)
+    p[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 inline std::uint16_t get16(const std::uint8_t* p, std::size_t at) {
   return static_cast<std::uint16_t>(p[at] | p[at + 1] << 8);

@@ -5,6 +5,7 @@ namespace vz::platform::pc {
 
 namespace {
 
+// clang-format off
 constexpr Glyph8x8 kGlyphs[] = {
     // Character 0 stands in for every missing character.
     {0, {"........", ".######.", ".#....#.", ".#....#.", ".#....#.", ".#....#.", ".######.", "........"}},
@@ -104,6 +105,7 @@ constexpr Glyph8x8 kGlyphs[] = {
     {'}', {".###....", "...##...", "...##...", "....###.", "...##...", "...##...", ".###....", "........"}},
     {'~', {"........", "........", "..##..#.", ".#..##..", "........", "........", "........", "........"}},
 };
+// clang-format on
 
 }  // namespace
 
@@ -116,7 +118,8 @@ std::array<std::uint8_t, 8> glyph_bits_8x8(unsigned char code) {
   std::array<std::uint8_t, 8> bits{};
   for (int r = 0; r < 8; ++r)
     for (int c = 0; c < 8 && found->rows[r][c]; ++c)
-      if (found->rows[r][c] == '#') bits[static_cast<std::size_t>(r)] |= static_cast<std::uint8_t>(0x80 >> c);
+      if (found->rows[r][c] == '#')
+        bits[static_cast<std::size_t>(r)] |= static_cast<std::uint8_t>(0x80 >> c);
   return bits;
 }
 

@@ -41,7 +41,8 @@ constexpr std::uint32_t kRefreshMs = 14;  // about 70 pictures a second
 void pump_pass() {
   Machine& m = machine();
   if (!m.screen) return;
-  if (m.dirty || clock::diff(clock::now_ms(), m.last_present) >= static_cast<std::int32_t>(kRefreshMs))
+  if (m.dirty ||
+      clock::diff(clock::now_ms(), m.last_present) >= static_cast<std::int32_t>(kRefreshMs))
     refresh();
 }
 

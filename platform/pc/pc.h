@@ -31,9 +31,9 @@ inline void set_hi8(std::uint32_t& r, unsigned v) { r = (r & 0xFFFF00FFu) | (v &
 
 // The machine as it is switched on.
 struct Config {
-  int text_mode = 3;   // 3 (colour) or 7 (monochrome) text at start
-  int text_rows = 25;  // 25, 43 or 50 lines
-  bool dcc = true;     // int 10h 1A00h is answered (a VGA BIOS)
+  int text_mode = 3;                // 3 (colour) or 7 (monochrome) text at start
+  int text_rows = 25;               // 25, 43 or 50 lines
+  bool dcc = true;                  // int 10h 1A00h is answered (a VGA BIOS)
   std::uint8_t active_display = 8;  // display combination codes: 8 VGA colour, 7 VGA mono
   std::uint8_t alternate_display = 0;
   std::uint32_t physical_memory = 16u << 20;  // what the memory query answers
@@ -82,7 +82,8 @@ struct Runs {
 void vram_fill(const Runs& runs, std::uint8_t value);
 // Byte k of run r is source[r * source_pitch + k * stride]: stride 4 takes one plane's pixels
 // from a row of linear 8-bit pixels.
-void vram_copy(const Runs& runs, const std::uint8_t* source, std::ptrdiff_t stride, std::ptrdiff_t source_pitch);
+void vram_copy(const Runs& runs, const std::uint8_t* source, std::ptrdiff_t stride,
+               std::ptrdiff_t source_pitch);
 // Linear 8-bit pixels into the unchained layout in one pass: each plane p of the map mask gets
 // what vram_copy with stride 4 from source + p gives with the map mask on plane p alone (the
 // 4-pixel groups of a row, run r from source + r * source_pitch).
@@ -133,24 +134,24 @@ void report_unsupported(const std::string& what);
 // A0000h window moved over it in banks. Installed on top of the VGA; configure() removes it.
 // The quirk switches make the BIOS answer as some faulty BIOSes do (tests only).
 struct Card {
-  int version = 0x200;          // BCD: 0x200 VBE 2.0, 0x102 VBE 1.2
-  bool linear = true;           // a hardware linear frame buffer (mode attribute bit 7)
+  int version = 0x200;  // BCD: 0x200 VBE 2.0, 0x102 VBE 1.2
+  bool linear = true;   // a hardware linear frame buffer (mode attribute bit 7)
   std::uint32_t memory_kb = 4096;
   std::string oem = "VZ SuperVGA";
-  bool vendor = true;           // the 2.0 vendor, product and revision strings (else null)
-  bool pm_table = true;         // function 4F0Ah answers (2.0 only)
-  unsigned granularity_kb = 64;  // window granularity
-  bool dual_windows = false;    // window A read-only, B write-only (both at A0000h)
-  bool packed16 = false;        // 15/16-bit modes reported as packed pixel without masks
-  bool rsvd1_16 = false;        // 16-bit modes report a reserved mask size of 1
-  bool zero_pages = false;      // NumberOfImagePages 0 in every mode
+  bool vendor = true;                // the 2.0 vendor, product and revision strings (else null)
+  bool pm_table = true;              // function 4F0Ah answers (2.0 only)
+  unsigned granularity_kb = 64;      // window granularity
+  bool dual_windows = false;         // window A read-only, B write-only (both at A0000h)
+  bool packed16 = false;             // 15/16-bit modes reported as packed pixel without masks
+  bool rsvd1_16 = false;             // 16-bit modes report a reserved mask size of 1
+  bool zero_pages = false;           // NumberOfImagePages 0 in every mode
   bool duplicate_640x480x8 = false;  // that mode listed twice (second number 0x1FF)
-  bool unterminated = false;    // the OEM string and the mode list never end
-  bool pages_past_memory = false;  // every mode claims more image pages than video memory holds
-  bool short_lines = false;     // bytes per line below the bytes of a row's pixels
-  int pm_form = 0;              // table: 0 bodies ending in C3h; 1 FBADFBADh marker + length;
-                                // 2 window body without any C3h before the table's end
-  bool pm_ports = false;        // the table lists ports (and, with pm_memory, a memory area)
+  bool unterminated = false;         // the OEM string and the mode list never end
+  bool pages_past_memory = false;    // every mode claims more image pages than video memory holds
+  bool short_lines = false;          // bytes per line below the bytes of a row's pixels
+  int pm_form = 0;                   // table: 0 bodies ending in C3h; 1 FBADFBADh marker + length;
+                                     // 2 window body without any C3h before the table's end
+  bool pm_ports = false;             // the table lists ports (and, with pm_memory, a memory area)
   bool pm_memory = false;
 };
 void install_card(const Card& card);
@@ -163,8 +164,8 @@ std::uint8_t* linear_memory();
 std::uint32_t linear_size();
 // The current VESA mode (0: none) and whether it was set for linear access.
 int vesa_mode();
-int dac_width();                  // 6 or 8
-std::uint32_t display_start();    // byte offset of the picture's first pixel
+int dac_width();                // 6 or 8
+std::uint32_t display_start();  // byte offset of the picture's first pixel
 std::uint32_t bytes_per_line();
 int window_position(int window);  // in granularity units
 // The bytes of the protected-mode table's window-control routine up to its return (what a

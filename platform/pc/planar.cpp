@@ -28,11 +28,13 @@ std::uint8_t& plane(Adapter& a, int p, std::uint32_t offset) {
 
 bool refused(std::uint32_t offset, unsigned size, const char* what) {
   if (!planar()) {
-    report_unsupported(std::string("pc: planar ") + what + " at " + hex(offset, 5) + "h while chained");
+    report_unsupported(std::string("pc: planar ") + what + " at " + hex(offset, 5) +
+                       "h while chained");
     return true;
   }
   if (offset >= kWindowSize || kWindowSize - offset < size) {
-    report_unsupported(std::string("pc: planar ") + what + " at " + hex(offset, 5) + "h outside the window");
+    report_unsupported(std::string("pc: planar ") + what + " at " + hex(offset, 5) +
+                       "h outside the window");
     return true;
   }
   return false;
@@ -144,7 +146,8 @@ std::uint32_t vram_read32(std::uint32_t offset) {
   Adapter& a = adapter();
   if (refused(offset, 4, "read")) return 0;
   std::uint32_t v = 0;
-  for (unsigned i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(read_byte(a, offset + i)) << (8 * i);
+  for (unsigned i = 0; i < 4; ++i)
+    v |= static_cast<std::uint32_t>(read_byte(a, offset + i)) << (8 * i);
   return v;
 }
 
@@ -152,13 +155,15 @@ void vram_write32(std::uint32_t offset, std::uint32_t value) {
   Adapter& a = adapter();
   if (refused(offset, 4, "write")) return;
   if (plain_store(a)) {
-    const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
-                                   static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)};
+    const std::uint8_t bytes[4] = {
+        static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
+        static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)};
     for (int p = 0; p < 4; ++p)
       if (a.seq[2] >> p & 1) std::copy(bytes, bytes + 4, &plane(a, p, offset));
     return;
   }
-  for (unsigned i = 0; i < 4; ++i) write_byte(a, offset + i, static_cast<std::uint8_t>(value >> (8 * i)));
+  for (unsigned i = 0; i < 4; ++i)
+    write_byte(a, offset + i, static_cast<std::uint8_t>(value >> (8 * i)));
 }
 
 namespace {
@@ -168,7 +173,8 @@ namespace {
 // that wraps is left to the byte path.
 bool direct(const Adapter& a, const Runs& runs) {
   if (!unchained(a) || a.planes.empty() || !plain_store(a)) return false;
-  const std::uint64_t last = std::uint64_t{runs.offset} + std::uint64_t{runs.rows - 1} * runs.pitch + runs.count;
+  const std::uint64_t last =
+      std::uint64_t{runs.offset} + std::uint64_t{runs.rows - 1} * runs.pitch + runs.count;
   return last <= kWindowSize;
 }
 
@@ -178,7 +184,8 @@ void bulk(const Runs& runs, Byte byte, auto store) {
   Adapter& a = adapter();
   if (!direct(a, runs)) {
     for (std::uint32_t r = 0; r < runs.rows; ++r)
-      for (std::uint32_t k = 0; k < runs.count; ++k) vram_write(runs.offset + r * runs.pitch + k, byte(r, k));
+      for (std::uint32_t k = 0; k < runs.count; ++k)
+        vram_write(runs.offset + r * runs.pitch + k, byte(r, k));
     return;
   }
   for (int p = 0; p < 4; ++p) {
@@ -193,7 +200,8 @@ void fill_run(std::uint8_t* d, std::uint32_t n, std::uint8_t value) {
   // Runs of 16 bytes and more in 16-byte stores, the last one ending on the run's last byte.
   if (n >= 16) {
     const __m128i v = _mm_set1_epi8(static_cast<char>(value));
-    for (std::uint32_t k = 0; k + 16 <= n; k += 16) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + k), v);
+    for (std::uint32_t k = 0; k + 16 <= n; k += 16)
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + k), v);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(d + n - 16), v);
     return;
   }
@@ -212,11 +220,13 @@ void gather_plane(std::uint8_t* d, const std::uint8_t* s, std::uint32_t n) {
     const auto* v = reinterpret_cast<const __m128i*>(from);
     const __m128i low = _mm_set1_epi32(0xFF);
     __m128i q[4];
-    for (int i = 0; i < 4; ++i) q[i] = _mm_and_si128(_mm_srli_epi32(_mm_loadu_si128(v + i), shift), low);
+    for (int i = 0; i < 4; ++i)
+      q[i] = _mm_and_si128(_mm_srli_epi32(_mm_loadu_si128(v + i), shift), low);
     return _mm_packus_epi16(_mm_packs_epi32(q[0], q[1]), _mm_packs_epi32(q[2], q[3]));
   };
   if (n >= 17) {
-    for (; k + 17 <= n; k += 16) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + k), sixteen(s + 4 * k, 0));
+    for (; k + 17 <= n; k += 16)
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + k), sixteen(s + 4 * k, 0));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(d + n - 16), sixteen(s + 4 * (n - 16) - 3, 24));
     return;
   }
@@ -231,8 +241,12 @@ void split_groups(std::uint8_t* const d[4], const std::uint8_t* s, std::uint32_t
   // Sixteen groups a step: the even and odd bytes of 64 source bytes, then the even and odd
   // bytes of each of those.
   const __m128i low = _mm_set1_epi16(0xFF);
-  auto even = [&](__m128i a, __m128i b) { return _mm_packus_epi16(_mm_and_si128(a, low), _mm_and_si128(b, low)); };
-  auto odd = [](__m128i a, __m128i b) { return _mm_packus_epi16(_mm_srli_epi16(a, 8), _mm_srli_epi16(b, 8)); };
+  auto even = [&](__m128i a, __m128i b) {
+    return _mm_packus_epi16(_mm_and_si128(a, low), _mm_and_si128(b, low));
+  };
+  auto odd = [](__m128i a, __m128i b) {
+    return _mm_packus_epi16(_mm_srli_epi16(a, 8), _mm_srli_epi16(b, 8));
+  };
   for (; k + 16 <= n; k += 16) {
     const auto* v = reinterpret_cast<const __m128i*>(s + 4 * k);
     const __m128i a = _mm_loadu_si128(v), b = _mm_loadu_si128(v + 1);
@@ -256,26 +270,30 @@ void vram_fill(const Runs& runs, std::uint8_t value) {
   const Runs r = runs.pitch == runs.count && all <= kWindowSize
                      ? Runs{runs.offset, static_cast<std::uint32_t>(all), 1, 0}
                      : runs;
-  bulk(r, [&](std::uint32_t, std::uint32_t) { return value; },
-       [&](std::uint8_t* d, std::uint32_t) { fill_run(d, r.count, value); });
+  bulk(
+      r, [&](std::uint32_t, std::uint32_t) { return value; },
+      [&](std::uint8_t* d, std::uint32_t) { fill_run(d, r.count, value); });
 }
 
-void vram_copy(const Runs& runs, const std::uint8_t* source, std::ptrdiff_t stride, std::ptrdiff_t source_pitch) {
+void vram_copy(const Runs& runs, const std::uint8_t* source, std::ptrdiff_t stride,
+               std::ptrdiff_t source_pitch) {
   auto at = [&](std::uint32_t r, std::uint32_t k) {
-    return source + static_cast<std::ptrdiff_t>(r) * source_pitch + static_cast<std::ptrdiff_t>(k) * stride;
+    return source + static_cast<std::ptrdiff_t>(r) * source_pitch +
+           static_cast<std::ptrdiff_t>(k) * stride;
   };
-  bulk(runs, [&](std::uint32_t r, std::uint32_t k) { return *at(r, k); },
-       [&](std::uint8_t* d, std::uint32_t r) {
-         const std::uint8_t* s = at(r, 0);
-         const std::uint32_t n = runs.count;
-         if (stride == 1) {
-           std::copy_n(s, n, d);
-         } else if (stride == 4) {
-           gather_plane(d, s, n);
-         } else {
-           for (std::uint32_t k = 0; k < n; ++k) d[k] = s[static_cast<std::ptrdiff_t>(k) * stride];
-         }
-       });
+  bulk(
+      runs, [&](std::uint32_t r, std::uint32_t k) { return *at(r, k); },
+      [&](std::uint8_t* d, std::uint32_t r) {
+        const std::uint8_t* s = at(r, 0);
+        const std::uint32_t n = runs.count;
+        if (stride == 1) {
+          std::copy_n(s, n, d);
+        } else if (stride == 4) {
+          gather_plane(d, s, n);
+        } else {
+          for (std::uint32_t k = 0; k < n; ++k) d[k] = s[static_cast<std::ptrdiff_t>(k) * stride];
+        }
+      });
 }
 
 void vram_copy_pixels(const Runs& runs, const std::uint8_t* source, std::ptrdiff_t source_pitch) {

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/pc/internal.h"
 #include "platform/pc/card_data.h"
+#include "platform/pc/internal.h"
 #include "platform/win32/extras.h"
 
 namespace vz::platform::pc {
@@ -17,11 +17,11 @@ namespace {
 
 // Where the BIOS keeps its data in its ROM segment.
 constexpr std::uint16_t kRomSeg = 0xC000;
-constexpr std::uint16_t kOemOff = 0x0100, kVendorOff = 0x0180, kProductOff = 0x01A0, kRevOff = 0x01C0;
+constexpr std::uint16_t kOemOff = 0x0100, kVendorOff = 0x0180, kProductOff = 0x01A0,
+                        kRevOff = 0x01C0;
 constexpr std::uint16_t kModesOff = 0x0200;
 constexpr std::uint16_t kTableOff = 0x0800;
 constexpr std::uint16_t kLayerOem = 0x0010, kLayerModes = 0x0040, kLayerTable = 0x0400;
-
 
 struct Mode {
   int number;
@@ -31,10 +31,13 @@ struct Mode {
 // The protected-mode routines: window control, display start and palette. Their bytes stand for
 // the code; the emulated processor knows each by them.
 const std::vector<std::uint8_t> kTableWindowBody(kWindowBody.begin(), kWindowBody.end());
-const std::vector<std::uint8_t> kStartBody = {0x50, 0x51, 0x52, 0x66, 0xB8, 0x07, 0x4F, 0x5A, 0x59, 0x58, 0xC3};
-const std::vector<std::uint8_t> kPaletteBody = {0x56, 0x57, 0x66, 0xB8, 0x09, 0x4F, 0x5F, 0x5E, 0xC3};
+const std::vector<std::uint8_t> kStartBody = {0x50, 0x51, 0x52, 0x66, 0xB8, 0x07,
+                                              0x4F, 0x5A, 0x59, 0x58, 0xC3};
+const std::vector<std::uint8_t> kPaletteBody = {0x56, 0x57, 0x66, 0xB8, 0x09,
+                                                0x4F, 0x5F, 0x5E, 0xC3};
 // The FBADFBADh form's body: a C3h inside an operand, so only the length tells where it ends.
-const std::vector<std::uint8_t> kWindowBodyFbad = {0x50, 0x52, 0xB0, 0xC3, 0x66, 0xB8, 0x05, 0x4F, 0x5A, 0x58};
+const std::vector<std::uint8_t> kWindowBodyFbad = {0x50, 0x52, 0xB0, 0xC3, 0x66,
+                                                   0xB8, 0x05, 0x4F, 0x5A, 0x58};
 
 struct CardState {
   bool present = false;
@@ -70,7 +73,9 @@ void put16(std::uint8_t* p, unsigned v) {
 void put32(std::uint8_t* p, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
-std::uint32_t far(std::uint16_t seg, std::uint16_t off) { return static_cast<std::uint32_t>(seg) << 16 | off; }
+std::uint32_t far(std::uint16_t seg, std::uint16_t off) {
+  return static_cast<std::uint32_t>(seg) << 16 | off;
+}
 
 int bytes_of(int bits) { return (bits + 7) / 8; }
 
@@ -103,7 +108,8 @@ void write_rom() {
   };
   if (k.unterminated) {
     std::memset(mem(kRomSeg, kOemOff), 'X', 0x100);
-    for (int i = 0; i < 0x300; ++i) put16(mem(kRomSeg, static_cast<std::uint16_t>(kModesOff + 2 * i)), 0x101);
+    for (int i = 0; i < 0x300; ++i)
+      put16(mem(kRomSeg, static_cast<std::uint16_t>(kModesOff + 2 * i)), 0x101);
   } else {
     str(kOemOff, k.oem);
     std::uint16_t at = kModesOff;
@@ -300,7 +306,8 @@ void palette(Regs& r, std::uint8_t* data) {
     const std::uint8_t* e = data + 4 * i;
     if (lo8(r.ebx) == 1) {
       std::uint8_t* o = data + 4 * i;
-      o[2] = a.dac[(first + i) * 3], o[1] = a.dac[(first + i) * 3 + 1], o[0] = a.dac[(first + i) * 3 + 2];
+      o[2] = a.dac[(first + i) * 3], o[1] = a.dac[(first + i) * 3 + 1],
+      o[0] = a.dac[(first + i) * 3 + 2];
       continue;
     }
     const auto mask = static_cast<std::uint8_t>(dac_mask());
@@ -335,7 +342,8 @@ bool scanline_call(Regs& r) {
   const Mode* m = find(c.mode);
   if (!m) return failed(r);
   const std::uint32_t bpp = static_cast<std::uint32_t>(bytes_of(m->bits));
-  const std::uint32_t most = std::min<std::uint32_t>(0x7FFF, memory_bytes() / static_cast<std::uint32_t>(m->h));
+  const std::uint32_t most =
+      std::min<std::uint32_t>(0x7FFF, memory_bytes() / static_cast<std::uint32_t>(m->h));
   std::uint32_t pitch = c.pitch;
   switch (lo8(r.ebx)) {
     case 0: pitch = lo16(r.ecx) * bpp; break;
@@ -411,8 +419,7 @@ bool card_bios(Regs& r, SRegs& s, bool layer) {
       set16(r.edi, layer ? kLayerTable : kTableOff);
       set16(r.ecx, c.table_len);
       return ok(r);
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -424,7 +431,8 @@ void layer_int10(Regs& r, SRegs& s) {
     card_bios(r, s, true);
     return;
   }
-  far_call(static_cast<std::uint16_t>(c.layer_old10 >> 16), static_cast<std::uint16_t>(c.layer_old10), r, s);
+  far_call(static_cast<std::uint16_t>(c.layer_old10 >> 16),
+           static_cast<std::uint16_t>(c.layer_old10), r, s);
 }
 
 std::uint32_t widen6(std::uint8_t v) { return static_cast<std::uint32_t>((v << 2) | (v >> 4)); }
@@ -486,8 +494,9 @@ bool vesa_scan_out(std::vector<std::uint32_t>& out, int* width, int* height) {
   const bool wide = c.dac_bits == 8;
   std::uint32_t* o = out.data();
   for (int y = 0; y < m->h; ++y) {
-    const std::uint64_t row = static_cast<std::uint64_t>(c.start_y + static_cast<std::uint32_t>(y)) * c.pitch +
-                              static_cast<std::uint64_t>(c.start_x) * bpp;
+    const std::uint64_t row =
+        static_cast<std::uint64_t>(c.start_y + static_cast<std::uint32_t>(y)) * c.pitch +
+        static_cast<std::uint64_t>(c.start_x) * bpp;
     if (row + static_cast<std::uint64_t>(m->w) * bpp > size) {
       o += m->w;
       continue;  // past video memory: black
@@ -528,10 +537,13 @@ bool vesa_scan_out(std::vector<std::uint32_t>& out, int* width, int* height) {
 bool detail::vesa_present(::win32::HWND screen) {
   CardState& c = cs();
   const Mode* m = c.present ? find(c.mode) : nullptr;
-  if (!m || (m->bits != 15 && m->bits != 16 && m->bits != 32) || accel_overlay_active()) return false;
+  if (!m || (m->bits != 15 && m->bits != 16 && m->bits != 32) || accel_overlay_active())
+    return false;
   const std::uint32_t bpp = static_cast<std::uint32_t>(bytes_of(m->bits));
   const std::uint64_t start = static_cast<std::uint64_t>(c.start_y) * c.pitch + c.start_x * bpp;
-  if (start + static_cast<std::uint64_t>(m->h - 1) * c.pitch + static_cast<std::uint64_t>(m->w) * bpp > memory_bytes())
+  if (start + static_cast<std::uint64_t>(m->h - 1) * c.pitch +
+          static_cast<std::uint64_t>(m->w) * bpp >
+      memory_bytes())
     return false;
   const EmulatorTouch touch;
   flush_window();
@@ -539,8 +551,11 @@ bool detail::vesa_present(::win32::HWND screen) {
   using vz::platform::win32::kFormat555;
   using vz::platform::win32::kFormat565;
   using vz::platform::win32::kFormatXRGB;
-  vz::platform::win32::PresentClient(screen, c.memory->data() + start, m->w, m->h, static_cast<int>(c.pitch),
-                                     m->bits == 15 ? kFormat555 : m->bits == 16 ? kFormat565 : kFormatXRGB);
+  vz::platform::win32::PresentClient(screen, c.memory->data() + start, m->w, m->h,
+                                     static_cast<int>(c.pitch),
+                                     m->bits == 15   ? kFormat555
+                                     : m->bits == 16 ? kFormat565
+                                                     : kFormatXRGB);
   return true;
 }
 
@@ -589,7 +604,8 @@ bool call_protected(const void* code, Regs& regs, const void* data) {
   if (is(kStartBody)) {
     // CX:DX is the start in double words (low word in CX).
     CardState& c = cs();
-    const std::uint32_t start = (static_cast<std::uint32_t>(lo16(regs.edx)) << 16 | lo16(regs.ecx)) * 4;
+    const std::uint32_t start =
+        (static_cast<std::uint32_t>(lo16(regs.edx)) << 16 | lo16(regs.ecx)) * 4;
     record("pm setDisplayStart " + hex(start, 8));
     if (!c.pitch || start >= memory_bytes()) return false;
     const Mode* m = find(c.mode);

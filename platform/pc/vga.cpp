@@ -31,7 +31,8 @@ int rows() { return vga().lines / vga().char_height; }
 Rgb6 text_colour(int i) {
   const std::uint8_t lo = (i & 8) ? 0x15 : 0;
   const std::uint8_t hi = static_cast<std::uint8_t>(lo + 0x2A);
-  return {(i & 4) ? hi : lo, (i == 6) ? std::uint8_t{0x15} : ((i & 2) ? hi : lo), (i & 1) ? hi : lo};
+  return {(i & 4) ? hi : lo, (i == 6) ? std::uint8_t{0x15} : ((i & 2) ? hi : lo),
+          (i & 1) ? hi : lo};
 }
 
 // The BIOS's first 32 colours of mode 13h: the 16 text colours, then a grey ramp.
@@ -44,7 +45,8 @@ void load_default_dac() {
     a.dac[i * 3 + 1] = c.g;
     a.dac[i * 3 + 2] = c.b;
   }
-  static constexpr std::uint8_t kGrey[16] = {0, 5, 8, 11, 14, 17, 20, 24, 28, 32, 36, 40, 45, 50, 56, 63};
+  static constexpr std::uint8_t kGrey[16] = {0,  5,  8,  11, 14, 17, 20, 24,
+                                             28, 32, 36, 40, 45, 50, 56, 63};
   for (int i = 0; i < 16; ++i)
     for (int c = 0; c < 3; ++c) a.dac[(16 + i) * 3 + c] = kGrey[i];
 }
@@ -83,8 +85,8 @@ void set_mode(std::uint8_t al) {
     a.misc = 0x63;
     a.seq = {0x03, 0x01, 0x0F, 0x00, 0x0E, 0, 0, 0};
     // 400 lines, each row scanned twice; the vertical display end's bit 8 is in the overflow.
-    a.crtc = {0x5F, 0x4F, 0x50, 0x82, 0x54, 0x80, 0xBF, 0x1F, 0x00, 0x41, 0, 0, 0, 0, 0, 0,
-              0x9C, 0x8E, 0x8F, 0x28, 0x40, 0x96, 0xB9, 0xA3, 0xFF};
+    a.crtc = {0x5F, 0x4F, 0x50, 0x82, 0x54, 0x80, 0xBF, 0x1F, 0x00, 0x41, 0,    0,   0,
+              0,    0,    0,    0x9C, 0x8E, 0x8F, 0x28, 0x40, 0x96, 0xB9, 0xA3, 0xFF};
     a.gc = {0, 0, 0, 0, 0, 0x40, 0x05, 0x0F, 0xFF};
     a.attr[0x10] = 0x41;
     load_default_dac();
@@ -115,16 +117,13 @@ void int10(Regs& r, SRegs& sr) {
       leave_vesa();
       set_mode(lo8(r.eax));
       return;
-    case 0x01:
-      put_word(0x60, lo16(r.ecx));
-      return;
+    case 0x01: put_word(0x60, lo16(r.ecx)); return;
     case 0x0F:
       set_lo8(r.eax, bda(0x49) | (bda(0x87) & 0x80));
       set_hi8(r.eax, bda(0x4A));
       set_hi8(r.ebx, bda(0x62));
       return;
-    default:
-      break;
+    default: break;
   }
   if (ax == 0x1A00 && machine().config.dcc) {
     set_lo8(r.eax, 0x1A);
@@ -207,7 +206,10 @@ void write_port(std::uint16_t port, std::uint8_t v) {
       a.seq[a.seq_index & 7] = v;
       if ((a.seq_index & 7) == 4) follow_memory_mode();
       return;
-    case 0x3C6: a.pel_mask = v; m.dirty = true; return;
+    case 0x3C6:
+      a.pel_mask = v;
+      m.dirty = true;
+      return;
     case 0x3C7: a.dac_read = v * 3; return;
     case 0x3C8: a.dac_write = v * 3; return;
     case 0x3C9:
@@ -224,7 +226,8 @@ void write_port(std::uint16_t port, std::uint8_t v) {
       if (a.crtc_index >= a.crtc.size()) return;
       if (protected_crtc(a.crtc_index)) {
         // Only the line-compare bit of the overflow register stays writable.
-        if (a.crtc_index == 7) a.crtc[7] = static_cast<std::uint8_t>((a.crtc[7] & ~0x10) | (v & 0x10));
+        if (a.crtc_index == 7)
+          a.crtc[7] = static_cast<std::uint8_t>((a.crtc[7] & ~0x10) | (v & 0x10));
         return;
       }
       a.crtc[a.crtc_index] = v;
@@ -258,7 +261,8 @@ void power_on_adapter() {
     std::uint8_t* v = &m.memory[static_cast<std::size_t>(i) * 4];
     const std::uint16_t off = i == 0x10 ? kInt10 : kNoCode;
     v[0] = static_cast<std::uint8_t>(off), v[1] = static_cast<std::uint8_t>(off >> 8);
-    v[2] = static_cast<std::uint8_t>(kBiosSegment), v[3] = static_cast<std::uint8_t>(kBiosSegment >> 8);
+    v[2] = static_cast<std::uint8_t>(kBiosSegment),
+    v[3] = static_cast<std::uint8_t>(kBiosSegment >> 8);
   }
   set_handler(kBiosSegment, kInt10, int10);
   // Equipment: 80-column colour (or monochrome) text; the BIOS keeps its CRTC at 3D4h.
@@ -286,7 +290,8 @@ std::uint8_t inb(std::uint16_t port) {
 }
 
 std::uint16_t inw(std::uint16_t port) {
-  const auto v = static_cast<std::uint16_t>(read_port(port) | read_port(static_cast<std::uint16_t>(port + 1)) << 8);
+  const auto v = static_cast<std::uint16_t>(read_port(port) |
+                                            read_port(static_cast<std::uint16_t>(port + 1)) << 8);
   trace_port("inw", port, v, 4);
   return v;
 }
@@ -320,11 +325,17 @@ Rgb6 dac(int index) {
   const auto i = static_cast<std::size_t>(index & 0xFF) * 3;
   return {d[i], d[i + 1], d[i + 2]};
 }
-std::uint8_t crtc(int index) { return vga().crtc[static_cast<std::size_t>(index) % vga().crtc.size()]; }
+std::uint8_t crtc(int index) {
+  return vga().crtc[static_cast<std::size_t>(index) % vga().crtc.size()];
+}
 std::uint8_t sequencer(int index) { return vga().seq[static_cast<std::size_t>(index) & 7]; }
-std::uint8_t attribute(int index) { return vga().attr[static_cast<std::size_t>(index) % vga().attr.size()]; }
+std::uint8_t attribute(int index) {
+  return vga().attr[static_cast<std::size_t>(index) % vga().attr.size()];
+}
 std::uint8_t misc_output() { return vga().misc; }
-std::uint16_t crt_start() { return static_cast<std::uint16_t>(vga().crtc[0x0C] << 8 | vga().crtc[0x0D]); }
+std::uint16_t crt_start() {
+  return static_cast<std::uint16_t>(vga().crtc[0x0C] << 8 | vga().crtc[0x0D]);
+}
 int video_mode() { return real_memory()[kBiosData + 0x49]; }
 int text_rows() { return rows(); }
 std::uint16_t cursor_shape() {
@@ -332,7 +343,9 @@ std::uint16_t cursor_shape() {
   return static_cast<std::uint16_t>(b[0x60] | b[0x61] << 8);
 }
 std::uint64_t frames() { return machine().beam / kBeamFrame; }
-void set_cmos(int index, std::uint8_t value) { vga().cmos[static_cast<std::size_t>(index) & 0x7F] = value; }
+void set_cmos(int index, std::uint8_t value) {
+  vga().cmos[static_cast<std::size_t>(index) & 0x7F] = value;
+}
 
 namespace {
 
@@ -362,7 +375,8 @@ void text_scan_out(const std::uint8_t* store, std::vector<std::uint32_t>& out) {
       }
       const std::uint32_t ink = rgb_of(text_colour(fg)), paper = rgb_of(text_colour(bg));
       // Character 0 is blank on the screen, not the missing-character box.
-      const std::array<std::uint8_t, 8> glyph = store[at] ? glyph_bits_8x8(store[at]) : std::array<std::uint8_t, 8>{};
+      const std::array<std::uint8_t, 8> glyph =
+          store[at] ? glyph_bits_8x8(store[at]) : std::array<std::uint8_t, 8>{};
       for (int y = 0; y < height; ++y) {
         const std::uint8_t bits = glyph[static_cast<std::size_t>(y * 8 / height)];
         std::uint32_t* px = &out[static_cast<std::size_t>((row * height + y) * 640 + col * 8)];

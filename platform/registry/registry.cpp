@@ -23,7 +23,7 @@ struct Value {
 
 struct Node {
   std::map<std::string, std::unique_ptr<Node>> children;  // by lower-case name
-  std::map<std::string, Value> values;                     // by lower-case name
+  std::map<std::string, Value> values;                    // by lower-case name
 };
 
 namespace {
@@ -129,11 +129,12 @@ LONG RegOpenKeyEx(HKEY key, LPCSTR subKey, DWORD, REGSAM access, HKEY* result) {
   return open_key(key, subKey, access, false, result, &created);
 }
 
-LONG RegCreateKeyEx(HKEY key, LPCSTR subKey, DWORD, LPSTR, DWORD, REGSAM access, void*, HKEY* result,
-                    DWORD* disposition) {
+LONG RegCreateKeyEx(HKEY key, LPCSTR subKey, DWORD, LPSTR, DWORD, REGSAM access, void*,
+                    HKEY* result, DWORD* disposition) {
   bool created = false;
   LONG r = open_key(key, subKey, access, true, result, &created);
-  if (r == ERROR_SUCCESS && disposition) *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
+  if (r == ERROR_SUCCESS && disposition)
+    *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
   return r;
 }
 

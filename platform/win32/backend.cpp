@@ -25,9 +25,11 @@ class HeadlessBackend final : public Backend {
  public:
   void pump() override {}
 
-  int message_box(HWND owner, const std::string& text, const std::string& caption, UINT type) override {
+  int message_box(HWND owner, const std::string& text, const std::string& caption,
+                  UINT type) override {
     int answer = take_scripted_answer();
-    if (!offers(type, answer)) answer = MessageBoxKeyAnswer(type, VK_RETURN, -1);  // the default button
+    if (!offers(type, answer))
+      answer = MessageBoxKeyAnswer(type, VK_RETURN, -1);  // the default button
     boxes.push_back({owner, text, caption, type, answer, platform::clock::now_ms()});
     if (echo) std::fprintf(stderr, "[message box] %s: %s\n", caption.c_str(), text.c_str());
     return answer;
@@ -48,7 +50,8 @@ class HeadlessBackend final : public Backend {
     c.frame.fullscreen = w.fullscreen;
     c.format = format;
     c.converted = false;
-    const std::size_t row_bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(format.bits / 8);
+    const std::size_t row_bytes =
+        static_cast<std::size_t>(width) * static_cast<std::size_t>(format.bits / 8);
     c.raw.resize(row_bytes * static_cast<std::size_t>(height));
     const auto* base = static_cast<const std::uint8_t*>(pixels);
     for (int y = 0; y < height; ++y)
@@ -62,7 +65,8 @@ class HeadlessBackend final : public Backend {
       const char* env = std::getenv("VZ_PRESENT_MS");
       present_ms = env ? std::max(0, std::min(std::atoi(env), 10000)) : 0;
     }
-    if (present_ms > 0 && platform::clock::faked()) platform::clock::fake::advance(std::uint32_t(present_ms));
+    if (present_ms > 0 && platform::clock::faked())
+      platform::clock::fake::advance(std::uint32_t(present_ms));
   }
 
   void display_changed(int bits, int width, int height) override {
@@ -181,14 +185,17 @@ XrgbConverter::XrgbConverter(const PixelFormat& f) {
     const int bits = std::popcount(c.mask);
     c.drop = bits > 8 ? bits - 8 : 0;
     const int kept = bits - c.drop;
-    for (std::uint32_t v = 0; v < (1u << kept); ++v) c.widen[v] = static_cast<std::uint8_t>(widen(v, kept));
+    for (std::uint32_t v = 0; v < (1u << kept); ++v)
+      c.widen[v] = static_cast<std::uint8_t>(widen(v, kept));
   }
   if (f.bits == 16) {
     std::vector<std::uint32_t> table(0x10000);
     for (std::uint32_t p = 0; p < 0x10000; ++p) table[p] = (*this)(p);
     table16_ = std::move(table);
-    if (f.rmask == kFormat565.rmask && f.gmask == kFormat565.gmask && f.bmask == kFormat565.bmask) green_bits_ = 6;
-    if (f.rmask == kFormat555.rmask && f.gmask == kFormat555.gmask && f.bmask == kFormat555.bmask) green_bits_ = 5;
+    if (f.rmask == kFormat565.rmask && f.gmask == kFormat565.gmask && f.bmask == kFormat565.bmask)
+      green_bits_ = 6;
+    if (f.rmask == kFormat555.rmask && f.gmask == kFormat555.gmask && f.bmask == kFormat555.bmask)
+      green_bits_ = 5;
   }
 }
 
@@ -205,7 +212,8 @@ void XrgbConverter::row16(const void* src, std::uint32_t* out, int count) const 
       std::memcpy(&in, p + 2 * i, sizeof in);
       const Pixels32 v = __builtin_convertvector(in, Pixels32);
       const Pixels32 r = (v >> (5 + g)) & 31, gr = (v >> 5) & ((1u << g) - 1), b = v & 31;
-      const Pixels32 x = ((r << 3 | r >> 2) << 16) | ((gr << (8 - g) | gr >> (2 * g - 8)) << 8) | (b << 3 | b >> 2);
+      const Pixels32 x = ((r << 3 | r >> 2) << 16) | ((gr << (8 - g) | gr >> (2 * g - 8)) << 8) |
+                         (b << 3 | b >> 2);
       std::memcpy(out + i, &x, sizeof x);
     }
   }
@@ -223,10 +231,13 @@ const XrgbConverter& converter_for(const PixelFormat& f) {
   return *c;
 }
 
-bool PresentClient(HWND hwnd, const void* pixels, int width, int height, int pitch, const PixelFormat& format) {
+bool PresentClient(HWND hwnd, const void* pixels, int width, int height, int pitch,
+                   const PixelFormat& format) {
   detail::Window* w = detail::live(hwnd);
-  if (!w || w->is_child() || !pixels || width <= 0 || height <= 0 || width > 8192 || height > 8192) return false;
-  if ((format.bits != 16 && format.bits != 24 && format.bits != 32) || !format.rmask || !format.gmask || !format.bmask)
+  if (!w || w->is_child() || !pixels || width <= 0 || height <= 0 || width > 8192 || height > 8192)
+    return false;
+  if ((format.bits != 16 && format.bits != 24 && format.bits != 32) || !format.rmask ||
+      !format.gmask || !format.bmask)
     return false;
   if (pitch < width * (format.bits / 8)) return false;
   detail::backend().present(*w, pixels, width, height, pitch, format);

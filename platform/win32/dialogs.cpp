@@ -13,7 +13,8 @@ namespace {
 LRESULT dialog_class_proc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefDlgProc(h, m, w, l); }
 
 void notify(Window* ctl, WORD code) {
-  SendMessage(ctl->parent, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(ctl->id), code), reinterpret_cast<LPARAM>(ctl));
+  SendMessage(ctl->parent, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(ctl->id), code),
+              reinterpret_cast<LPARAM>(ctl));
 }
 
 // The radio buttons of `ctl`'s group: from the nearest control at or before it that starts a
@@ -29,7 +30,8 @@ void uncheck_group(Window* ctl) {
   for (auto it = first; it != kids.end(); ++it) {
     Window* k = live(*it);
     if (it != first && (k->style & WS_GROUP)) break;
-    if (k != ctl && k->control == ControlKind::button && (k->style & BS_TYPEMASK) == BS_AUTORADIOBUTTON)
+    if (k != ctl && k->control == ControlKind::button &&
+        (k->style & BS_TYPEMASK) == BS_AUTORADIOBUTTON)
       k->checked = false;
   }
 }
@@ -80,7 +82,9 @@ LRESULT combo_proc(HWND h, UINT m, WPARAM w, LPARAM l) {
   Window* c = live(h);
   if (!c) return 0;
   auto count = static_cast<LRESULT>(c->items.size());
-  auto valid = [&](WPARAM i) { return static_cast<LRESULT>(i) >= 0 && static_cast<LRESULT>(i) < count; };
+  auto valid = [&](WPARAM i) {
+    return static_cast<LRESULT>(i) >= 0 && static_cast<LRESULT>(i) < count;
+  };
   switch (m) {
     case WM_CREATE: c->control = ControlKind::combo; return 0;
     case CB_ADDSTRING:
@@ -140,7 +144,8 @@ LRESULT listbox_proc(HWND h, UINT m, WPARAM w, LPARAM l) {
     case LB_SETITEMDATA: return combo_proc(h, CB_SETITEMDATA, w, l);
     case kPickMessage: {
       Window* p = live(c->parent);
-      if (!c->enabled || static_cast<std::size_t>(w) >= c->items.size() || (p && !p->enabled)) return 0;
+      if (!c->enabled || static_cast<std::size_t>(w) >= c->items.size() || (p && !p->enabled))
+        return 0;
       c->cursel = static_cast<int>(w);
       if (c->style & LBS_NOTIFY) notify(c, l ? LBN_DBLCLK : LBN_SELCHANGE);
       return 1;
@@ -157,23 +162,27 @@ HWND create_dialog(HINSTANCE inst, const ResourceId& name, HWND parent, DLGPROC 
   const DialogTemplate tmpl = it->second;  // the procedure may register templates
   HWND owner = top_level(parent);
   RECT area;
-  if (Window* o = live(owner)) area = client_rect_in_screen(*o);
-  else GetWindowRect(GetDesktopWindow(), &area);
+  if (Window* o = live(owner))
+    area = client_rect_in_screen(*o);
+  else
+    GetWindowRect(GetDesktopWindow(), &area);
   int w = tmpl.rect.right - tmpl.rect.left;
   int h = tmpl.rect.bottom - tmpl.rect.top;
   int x = std::max<int>(0, area.left + (area.right - area.left - w) / 2);
   int y = std::max<int>(0, area.top + (area.bottom - area.top - h) / 2);
   DWORD style = tmpl.style & ~(WS_VISIBLE | WS_CHILD);
-  HWND d = CreateWindowEx(0, "#32770", tmpl.title.c_str(), style, x, y, w, h, owner, nullptr, inst, nullptr);
+  HWND d = CreateWindowEx(0, "#32770", tmpl.title.c_str(), style, x, y, w, h, owner, nullptr, inst,
+                          nullptr);
   Window* dw = live(d);
   if (!dw) return nullptr;
   dw->is_dialog = true;
   dw->dlg_modal = modal;
   HWND first = nullptr;
   for (const DialogControlTemplate& c : tmpl.controls) {
-    HWND ctl = CreateWindowEx(0, c.cls.c_str(), c.text.c_str(), WS_CHILD | WS_VISIBLE | c.style, c.rect.left,
-                              c.rect.top, c.rect.right - c.rect.left, c.rect.bottom - c.rect.top, d,
-                              reinterpret_cast<HMENU>(static_cast<std::intptr_t>(c.id)), inst, nullptr);
+    HWND ctl = CreateWindowEx(
+        0, c.cls.c_str(), c.text.c_str(), WS_CHILD | WS_VISIBLE | c.style, c.rect.left, c.rect.top,
+        c.rect.right - c.rect.left, c.rect.bottom - c.rect.top, d,
+        reinterpret_cast<HMENU>(static_cast<std::intptr_t>(c.id)), inst, nullptr);
     if (!first) first = ctl;
   }
   dw->dlg_proc = proc;
@@ -190,12 +199,9 @@ void register_builtin_classes() {
     const char* name;
     WNDPROC proc;
   };
-  const Builtin classes[] = {{"#32770", dialog_class_proc},
-                             {"BUTTON", button_proc},
-                             {"STATIC", label_proc},
-                             {"EDIT", edit_proc},
-                             {"COMBOBOX", combo_proc},
-                             {"LISTBOX", listbox_proc}};
+  const Builtin classes[] = {{"#32770", dialog_class_proc}, {"BUTTON", button_proc},
+                             {"STATIC", label_proc},        {"EDIT", edit_proc},
+                             {"COMBOBOX", combo_proc},      {"LISTBOX", listbox_proc}};
   for (const Builtin& b : classes) {
     WNDCLASSA wc{};
     wc.lpfnWndProc = b.proc;
@@ -224,10 +230,8 @@ LRESULT DefDlgProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
       PostMessage(dlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
       return 0;
     case WM_INITDIALOG:
-    case WM_COMMAND:
-      return 0;
-    default:
-      return DefWindowProc(dlg, msg, wParam, lParam);
+    case WM_COMMAND: return 0;
+    default: return DefWindowProc(dlg, msg, wParam, lParam);
   }
 }
 
@@ -302,17 +306,15 @@ BOOL IsDialogMessage(HWND dlg, MSG* msg) {
       } else if (msg->wParam == VK_RETURN) {
         int id = IDOK;
         for (HWND c : d->children)
-          if (live(c)->control == ControlKind::button && (live(c)->style & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
+          if (live(c)->control == ControlKind::button &&
+              (live(c)->style & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
             id = live(c)->id;
         SendMessage(dlg, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), BN_CLICKED), 0);
       }
       return TRUE;
     case WM_KEYUP:
-    case WM_CHAR:
-      return TRUE;
-    default:
-      DispatchMessage(msg);
-      return TRUE;
+    case WM_CHAR: return TRUE;
+    default: DispatchMessage(msg); return TRUE;
   }
 }
 
@@ -329,7 +331,9 @@ int GetDlgCtrlID(HWND hwnd) {
   return (w && w->is_child()) ? w->id : 0;
 }
 
-BOOL SetDlgItemText(HWND dlg, int id, LPCSTR text) { return SetWindowText(GetDlgItem(dlg, id), text); }
+BOOL SetDlgItemText(HWND dlg, int id, LPCSTR text) {
+  return SetWindowText(GetDlgItem(dlg, id), text);
+}
 
 UINT GetDlgItemText(HWND dlg, int id, LPSTR buf, int size) {
   return static_cast<UINT>(GetWindowText(GetDlgItem(dlg, id), buf, size));
@@ -354,7 +358,8 @@ UINT IsDlgButtonChecked(HWND dlg, int id) {
 BOOL CheckRadioButton(HWND dlg, int first, int last, int check) {
   if (!live(dlg)) return FALSE;
   for (int id = first; id <= last; ++id)
-    if (HWND c = GetDlgItem(dlg, id)) SendMessage(c, BM_SETCHECK, id == check ? BST_CHECKED : BST_UNCHECKED, 0);
+    if (HWND c = GetDlgItem(dlg, id))
+      SendMessage(c, BM_SETCHECK, id == check ? BST_CHECKED : BST_UNCHECKED, 0);
   return TRUE;
 }
 
@@ -365,7 +370,8 @@ LRESULT SendDlgItemMessage(HWND dlg, int id, UINT msg, WPARAM wParam, LPARAM lPa
 bool RegisterDialogResource(ResourceId name, DialogTemplate dialog) {
   // Two templates under one name would leave it to the order of start-up which one is shown.
   if (!state().dialog_resources.emplace(lower(name.key()), std::move(dialog)).second) {
-    std::fprintf(stderr, "platform: the dialog resource %s is registered twice\n", name.key().c_str());
+    std::fprintf(stderr, "platform: the dialog resource %s is registered twice\n",
+                 name.key().c_str());
     return false;
   }
   return true;
@@ -378,8 +384,8 @@ namespace vz::platform::win32 {
 bool ClickDlgItem(HWND dlg, int id) {
   HWND c = ::win32::GetDlgItem(dlg, id);
   detail::Window* w = detail::live(c);
-  if (!w || w->control != ::win32::ControlKind::button || !w->enabled || !::win32::IsWindowVisible(c) ||
-      !::win32::IsWindowEnabled(dlg))
+  if (!w || w->control != ::win32::ControlKind::button || !w->enabled ||
+      !::win32::IsWindowVisible(c) || !::win32::IsWindowEnabled(dlg))
     return false;
   ::win32::SendMessage(c, ::win32::BM_CLICK, 0, 0);
   return true;
@@ -388,7 +394,8 @@ bool ClickDlgItem(HWND dlg, int id) {
 bool PickComboItem(HWND dlg, int id, int index) {
   HWND c = ::win32::GetDlgItem(dlg, id);
   detail::Window* w = detail::live(c);
-  if (!w || (w->control != ::win32::ControlKind::combo && w->control != ::win32::ControlKind::list) ||
+  if (!w ||
+      (w->control != ::win32::ControlKind::combo && w->control != ::win32::ControlKind::list) ||
       !::win32::IsWindowVisible(c))
     return false;
   return ::win32::SendMessage(c, detail::kPickMessage, static_cast<::win32::WPARAM>(index), 0) != 0;
@@ -397,8 +404,8 @@ bool PickComboItem(HWND dlg, int id, int index) {
 bool TypeDlgItemText(HWND dlg, int id, const char* text) {
   HWND c = ::win32::GetDlgItem(dlg, id);
   detail::Window* w = detail::live(c);
-  if (!w || w->control != ::win32::ControlKind::edit || !w->enabled || !::win32::IsWindowVisible(c) ||
-      !::win32::IsWindowEnabled(dlg))
+  if (!w || w->control != ::win32::ControlKind::edit || !w->enabled ||
+      !::win32::IsWindowVisible(c) || !::win32::IsWindowEnabled(dlg))
     return false;
   ::win32::SetWindowText(c, text);
   ::win32::SendMessage(c, detail::kEditedMessage, 0, 0);

@@ -42,7 +42,8 @@ class XrgbConverter {
   std::uint32_t operator()(std::uint32_t pixel) const {
     if (!table16_.empty()) return table16_[pixel & 0xFFFF];
     std::uint32_t out = 0;
-    for (const Channel& c : channels_) out = out << 8 | c.widen[((pixel & c.mask) >> c.shift) >> c.drop];
+    for (const Channel& c : channels_)
+      out = out << 8 | c.widen[((pixel & c.mask) >> c.shift) >> c.drop];
     return out;
   }
   // Every pixel of a 16-bit format in one table, or null for other formats.
@@ -59,7 +60,7 @@ class XrgbConverter {
     int shift = 0, drop = 0;  // the field's low bit, and the bits below its top eight
     std::uint8_t widen[256] = {};
   };
-  Channel channels_[3];  // red, green, blue
+  Channel channels_[3];                 // red, green, blue
   std::vector<std::uint32_t> table16_;  // every pixel of a 16-bit format, made once
   int green_bits_ = 0;                  // 6 for 5:6:5, 5 for 5:5:5, 0 for any other format
 };

@@ -201,7 +201,8 @@ HGDIOBJ GetStockObject(int index) {
   if (index == DEFAULT_PALETTE) {
     auto p = std::make_unique<Palette>();
     p->entries.resize(20);
-    for (int i = 0; i < 20; ++i) p->entries[static_cast<std::size_t>(i)] = static_color(i < 10 ? i : 236 + i);
+    for (int i = 0; i < 20; ++i)
+      p->entries[static_cast<std::size_t>(i)] = static_color(i < 10 ? i : 236 + i);
     made = std::move(p);
   } else {
     made = std::make_unique<GdiObject>();

@@ -68,8 +68,10 @@ Surface* surface_of(HWND hwnd, bool create) {
     std::vector<std::uint32_t> px(static_cast<std::size_t>(cw) * static_cast<std::size_t>(ch));
     for (int y = 0; y < std::min(ch, s.height); ++y)
       for (int x = 0; x < std::min(cw, s.width); ++x)
-        px[static_cast<std::size_t>(y) * static_cast<std::size_t>(cw) + static_cast<std::size_t>(x)] =
-            s.px[static_cast<std::size_t>(y) * static_cast<std::size_t>(s.width) + static_cast<std::size_t>(x)];
+        px[static_cast<std::size_t>(y) * static_cast<std::size_t>(cw) +
+           static_cast<std::size_t>(x)] =
+            s.px[static_cast<std::size_t>(y) * static_cast<std::size_t>(s.width) +
+                 static_cast<std::size_t>(x)];
     s.px = std::move(px);
     s.width = cw;
     s.height = ch;
@@ -125,7 +127,8 @@ bool side_of(HDC hdc, Side& s, bool source) {
 PixelFormat format_of(const Bitmap& b) { return PixelFormat{b.bits, b.rmask, b.gmask, b.bmask}; }
 
 std::uint32_t quad_xrgb(const RGBQUAD& q) {
-  return static_cast<std::uint32_t>(q.rgbRed) << 16 | static_cast<std::uint32_t>(q.rgbGreen) << 8 | q.rgbBlue;
+  return static_cast<std::uint32_t>(q.rgbRed) << 16 | static_cast<std::uint32_t>(q.rgbGreen) << 8 |
+         q.rgbBlue;
 }
 
 // Packs a colour into a pixel of the given masks.
@@ -137,15 +140,18 @@ std::uint32_t pack(std::uint32_t xrgb, const PixelFormat& f) {
     std::uint32_t v = bits <= 8 ? c8 >> (8 - bits) : c8 << (bits - 8);
     return (v << shift) & mask;
   };
-  return field(xrgb >> 16 & 0xFF, f.rmask) | field(xrgb >> 8 & 0xFF, f.gmask) | field(xrgb & 0xFF, f.bmask);
+  return field(xrgb >> 16 & 0xFF, f.rmask) | field(xrgb >> 8 & 0xFF, f.gmask) |
+         field(xrgb & 0xFF, f.bmask);
 }
 
 // Reads `count` pixels of row y from column x0 on as colours; `index`, unless null, receives
 // the palette index of palette pixels and -1 otherwise. Columns outside the side are left alone.
-void read_row(const Side& s, const XrgbConverter& xrgb, int y, int x0, int count, std::uint32_t* out, int* index) {
+void read_row(const Side& s, const XrgbConverter& xrgb, int y, int x0, int count,
+              std::uint32_t* out, int* index) {
   int from = std::max(0, -x0), to = std::min(count, s.width - x0);
   if (s.surf) {
-    const std::uint32_t* row = s.surf->px.data() + static_cast<std::ptrdiff_t>(y) * s.surf->width + x0;
+    const std::uint32_t* row =
+        s.surf->px.data() + static_cast<std::ptrdiff_t>(y) * s.surf->width + x0;
     bool indexed = palette_screen();
     for (int i = from; i < to; ++i) {
       if (index) index[i] = indexed ? static_cast<int>(row[i]) : -1;
@@ -177,7 +183,8 @@ void read_row(const Side& s, const XrgbConverter& xrgb, int y, int x0, int count
       }
       case 24: {
         const std::uint8_t* p = row + 3 * x;
-        out[i] = xrgb(static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[1]) << 8 | p[0]);
+        out[i] = xrgb(static_cast<std::uint32_t>(p[2]) << 16 |
+                      static_cast<std::uint32_t>(p[1]) << 8 | p[0]);
         break;
       }
       default: {
@@ -192,9 +199,11 @@ void read_row(const Side& s, const XrgbConverter& xrgb, int y, int x0, int count
 
 // Whether row `row` of a 16-bit picture, from column sx on, was copied to row ty of the window
 // from column x on before and has not changed since; remembers it otherwise.
-bool copied_before(Surface& d, const Side& s, const XrgbConverter& xrgb, int row, int sx, int ty, int x, int count) {
+bool copied_before(Surface& d, const Side& s, const XrgbConverter& xrgb, int row, int sx, int ty,
+                   int x, int count) {
   if (!s.bm || s.bm->bits != 16) {
-    if (static_cast<std::size_t>(ty) < d.sources.size()) d.sources[static_cast<std::size_t>(ty)].by = nullptr;
+    if (static_cast<std::size_t>(ty) < d.sources.size())
+      d.sources[static_cast<std::size_t>(ty)].by = nullptr;
     return false;
   }
   const std::size_t size = static_cast<std::size_t>(d.width) * static_cast<std::size_t>(d.height);
@@ -206,7 +215,8 @@ bool copied_before(Surface& d, const Side& s, const XrgbConverter& xrgb, int row
   const std::uint8_t* from = s.bm->row(row) + 2 * sx;
   const std::size_t bytes = 2 * static_cast<std::size_t>(count);
   RowSource& was = d.sources[static_cast<std::size_t>(ty)];
-  if (was.by == &xrgb && was.x == x && was.count == count && std::memcmp(kept, from, bytes) == 0) return true;
+  if (was.by == &xrgb && was.x == x && was.count == count && std::memcmp(kept, from, bytes) == 0)
+    return true;
   std::memcpy(kept, from, bytes);
   was = RowSource{&xrgb, x, count};
   return false;
@@ -221,9 +231,11 @@ class Writer {
 
   void put(int x, int y, std::uint32_t xrgb, int hint) {
     if (d_.surf) {
-      if (static_cast<std::size_t>(y) < d_.surf->sources.size()) d_.surf->sources[static_cast<std::size_t>(y)].by = nullptr;
-      std::uint32_t& px = d_.surf->px[static_cast<std::size_t>(y) * static_cast<std::size_t>(d_.surf->width) +
-                                      static_cast<std::size_t>(x)];
+      if (static_cast<std::size_t>(y) < d_.surf->sources.size())
+        d_.surf->sources[static_cast<std::size_t>(y)].by = nullptr;
+      std::uint32_t& px =
+          d_.surf->px[static_cast<std::size_t>(y) * static_cast<std::size_t>(d_.surf->width) +
+                      static_cast<std::size_t>(x)];
       px = indexed_ ? static_cast<std::uint32_t>(nearest(xrgb, hint)) : xrgb;
       return;
     }
@@ -286,7 +298,8 @@ class Writer {
   std::unordered_map<std::uint64_t, int> cache_;
 };
 
-BOOL copy(HDC dst, int x, int y, int width, int height, HDC src, int sx, int sy, int sw, int sh, DWORD rop) {
+BOOL copy(HDC dst, int x, int y, int width, int height, HDC src, int sx, int sy, int sw, int sh,
+          DWORD rop) {
   if (rop != SRCCOPY || width <= 0 || height <= 0 || sw <= 0 || sh <= 0) return FALSE;
   if (width > kMaxSide || height > kMaxSide || sw > kMaxSide || sh > kMaxSide) return FALSE;
   Side d, s;
@@ -307,7 +320,8 @@ BOOL copy(HDC dst, int x, int y, int width, int height, HDC src, int sx, int sy,
   std::vector<int> indexes(static_cast<std::size_t>(sw));
   std::vector<int> column(static_cast<std::size_t>(width));
   for (int i = 0; i < width; ++i)
-    column[static_cast<std::size_t>(i)] = static_cast<int>(static_cast<std::int64_t>(i) * sw / width);
+    column[static_cast<std::size_t>(i)] =
+        static_cast<int>(static_cast<std::int64_t>(i) * sw / width);
   Writer out(d);
   const bool straight = d.surf && !palette_screen() && sw == width;
   int loaded = INT_MIN;
@@ -352,7 +366,8 @@ void standard_masks(int bits, std::uint32_t* r, std::uint32_t* g, std::uint32_t*
 // Everything else (pixels, direction) is the caller's.
 bool describe(const BITMAPINFO& info, Bitmap& b) {
   const BITMAPINFOHEADER& h = info.bmiHeader;
-  if (h.biSize < sizeof(BITMAPINFOHEADER) || h.biPlanes != 1 || h.biWidth <= 0 || h.biHeight == 0) return false;
+  if (h.biSize < sizeof(BITMAPINFOHEADER) || h.biPlanes != 1 || h.biWidth <= 0 || h.biHeight == 0)
+    return false;
   if (h.biWidth > kMaxSide || h.biHeight > kMaxSide || h.biHeight < -kMaxSide) return false;
   b.width = h.biWidth;
   b.height = h.biHeight < 0 ? -h.biHeight : h.biHeight;
@@ -371,7 +386,8 @@ bool describe(const BITMAPINFO& info, Bitmap& b) {
       if (h.biCompression == BI_BITFIELDS) {
         std::uint32_t m[3];
         std::memcpy(m, info.bmiColors, sizeof m);
-        if (!m[0] || !m[1] || !m[2] || (m[0] & m[1]) || (m[0] & m[2]) || (m[1] & m[2])) return false;
+        if (!m[0] || !m[1] || !m[2] || (m[0] & m[1]) || (m[0] & m[2]) || (m[1] & m[2]))
+          return false;
         if (h.biBitCount < 32 && ((m[0] | m[1] | m[2]) >> h.biBitCount)) return false;
         b.rmask = m[0], b.gmask = m[1], b.bmask = m[2];
         return true;
@@ -424,7 +440,8 @@ void present_window(HWND hwnd) {
   if (!s || s->width <= 0 || s->height <= 0) return;
   if (palette_screen()) {
     std::vector<std::uint32_t> shown(s->px.size());
-    for (std::size_t i = 0; i < shown.size(); ++i) shown[i] = system_xrgb(static_cast<int>(s->px[i]));
+    for (std::size_t i = 0; i < shown.size(); ++i)
+      shown[i] = system_xrgb(static_cast<int>(s->px[i]));
     PresentClient(hwnd, shown.data(), s->width, s->height, s->width * 4, kFormatXRGB);
   } else {
     PresentClient(hwnd, s->px.data(), s->width, s->height, s->width * 4, kFormatXRGB);
@@ -446,7 +463,8 @@ namespace win32 {
 using namespace vz::platform::win32::detail;
 
 HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height) {
-  if (!live_dc(hdc) || width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return nullptr;
+  if (!live_dc(hdc) || width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide)
+    return nullptr;
   vz::platform::win32::headless::Screen sc = screen_info();
   auto b = std::make_unique<Bitmap>();
   b->width = width;
@@ -466,9 +484,11 @@ HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height) {
   return adopt(std::move(b));
 }
 
-HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* info, UINT usage, void** bits, void* section, DWORD offset) {
+HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* info, UINT usage, void** bits, void* section,
+                         DWORD offset) {
   if (bits) *bits = nullptr;
-  if ((hdc && !live_dc(hdc)) || !info || !bits || usage != DIB_RGB_COLORS || section || offset) return nullptr;
+  if ((hdc && !live_dc(hdc)) || !info || !bits || usage != DIB_RGB_COLORS || section || offset)
+    return nullptr;
   const BITMAPINFOHEADER& h = info->bmiHeader;
   auto b = std::make_unique<Bitmap>();
   if (!describe(*info, *b) || (h.biBitCount == 24 && h.biCompression != BI_RGB)) return nullptr;
@@ -551,7 +571,8 @@ int GetDIBits(HDC hdc, HBITMAP bitmap, UINT, UINT, void* bits, BITMAPINFO* info,
     std::memcpy(info->bmiColors, m, sizeof m);
     return 1;
   }
-  if (h.biBitCount == 8 && b->bits == 8) std::copy(b->colors.begin(), b->colors.end(), info->bmiColors);
+  if (h.biBitCount == 8 && b->bits == 8)
+    std::copy(b->colors.begin(), b->colors.end(), info->bmiColors);
   return 1;
 }
 
@@ -572,8 +593,8 @@ BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int
   return copy(dst, x, y, width, height, src, srcX, srcY, width, height, rop);
 }
 
-BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int srcY, int srcWidth,
-                int srcHeight, DWORD rop) {
+BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int srcY,
+                int srcWidth, int srcHeight, DWORD rop) {
   return copy(dst, x, y, width, height, src, srcX, srcY, srcWidth, srcHeight, rop);
 }
 

@@ -29,7 +29,8 @@ struct Bitmap : GdiObject {
   std::uint8_t* external = nullptr;  // pixels the caller owns ("DOVDIB" contexts)
 
   std::uint8_t* row(int y) {
-    return (external ? external : storage.data()) + static_cast<std::ptrdiff_t>(top_down ? y : height - 1 - y) * pitch;
+    return (external ? external : storage.data()) +
+           static_cast<std::ptrdiff_t>(top_down ? y : height - 1 - y) * pitch;
   }
   const std::uint8_t* row(int y) const { return const_cast<Bitmap*>(this)->row(y); }
 };

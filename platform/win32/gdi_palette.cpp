@@ -20,7 +20,8 @@ constexpr PALETTEENTRY kStatic[20] = {
 bool fixed_by_static_use(int index) { return index < 10 || index > 245; }
 
 std::uint32_t xrgb_of(const PALETTEENTRY& e) {
-  return static_cast<std::uint32_t>(e.peRed) << 16 | static_cast<std::uint32_t>(e.peGreen) << 8 | e.peBlue;
+  return static_cast<std::uint32_t>(e.peRed) << 16 | static_cast<std::uint32_t>(e.peGreen) << 8 |
+         e.peBlue;
 }
 
 bool same_colour(const PALETTEENTRY& a, const PALETTEENTRY& b) {
@@ -47,7 +48,9 @@ bool set_system(int index, const PALETTEENTRY& e) {
 
 int free_entry(int wanted) {
   SystemPalette& sp = system_palette();
-  auto usable = [&](int i) { return !is_static_entry(i) && !sp.taken[static_cast<std::size_t>(i)]; };
+  auto usable = [&](int i) {
+    return !is_static_entry(i) && !sp.taken[static_cast<std::size_t>(i)];
+  };
   if (wanted >= 0 && wanted < 256 && usable(wanted)) return wanted;
   for (int i = 0; i < 256; ++i)
     if (usable(i)) return i;
@@ -77,7 +80,9 @@ UINT realize_foreground(Palette& p) {
       int match = -1;
       for (int s = 0; s < 256 && match != i; ++s) {
         bool shown = is_static_entry(s) || sp.taken[static_cast<std::size_t>(s)];
-        if (shown && same_colour(sp.entries[static_cast<std::size_t>(s)], e) && (match < 0 || s == i)) match = s;
+        if (shown && same_colour(sp.entries[static_cast<std::size_t>(s)], e) &&
+            (match < 0 || s == i))
+          match = s;
       }
       if (match >= 0) {
         to = match;
@@ -102,7 +107,8 @@ void realize_background(Palette& p) {
   const int n = static_cast<int>(p.entries.size());
   p.map.assign(static_cast<std::size_t>(n), -1);
   for (int i = 0; i < n; ++i)
-    p.map[static_cast<std::size_t>(i)] = nearest_system_entry(xrgb_of(p.entries[static_cast<std::size_t>(i)]), i);
+    p.map[static_cast<std::size_t>(i)] =
+        nearest_system_entry(xrgb_of(p.entries[static_cast<std::size_t>(i)]), i);
 }
 
 Palette* selected_palette(const DeviceContext& dc) {
@@ -117,7 +123,8 @@ SystemPalette& system_palette() {
   if (!h.ready) {
     h.ready = true;
     h.palette = SystemPalette{};
-    for (int i = 0; i < 20; ++i) h.palette.entries[static_cast<std::size_t>(i < 10 ? i : 236 + i)] = kStatic[i];
+    for (int i = 0; i < 20; ++i)
+      h.palette.entries[static_cast<std::size_t>(i < 10 ? i : 236 + i)] = kStatic[i];
   }
   return h.palette;
 }
@@ -173,7 +180,8 @@ namespace win32 {
 using namespace vz::platform::win32::detail;
 
 HPALETTE CreatePalette(const LOGPALETTE* log) {
-  if (!log || log->palVersion != 0x300 || log->palNumEntries == 0 || log->palNumEntries > 256) return nullptr;
+  if (!log || log->palVersion != 0x300 || log->palNumEntries == 0 || log->palNumEntries > 256)
+    return nullptr;
   auto p = std::make_unique<Palette>();
   p->entries.assign(log->palPalEntry, log->palPalEntry + log->palNumEntries);
   return adopt(std::move(p));
@@ -183,7 +191,8 @@ HPALETTE SelectPalette(HDC hdc, HPALETTE palette, BOOL forceBackground) {
   DeviceContext* dc = live_dc(hdc);
   Palette* p = live_palette(palette);
   if (!dc || !p) return nullptr;
-  HPALETTE old = dc->palette && live_palette(dc->palette) ? dc->palette : GetStockObject(DEFAULT_PALETTE);
+  HPALETTE old =
+      dc->palette && live_palette(dc->palette) ? dc->palette : GetStockObject(DEFAULT_PALETTE);
   dc->palette = p->stock == DEFAULT_PALETTE ? nullptr : palette;
   dc->palette_background = forceBackground != FALSE;
   return old;

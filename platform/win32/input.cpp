@@ -1,13 +1,13 @@
 // Input as the system would turn it into messages: keys, the close box, activation, desktop
 // changes, the mouse, menu and dialog choices; scheduled input and its text form; termination
 // signals.
+#include <unistd.h>
 #include <algorithm>
 #include <cctype>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -69,19 +69,27 @@ int scan_code(BYTE vk) {
   static const char* const row_z = "ZXCVBNM";
   if (vk >= '1' && vk <= '9') return 0x02 + (vk - '1');
   if (vk == '0') return 0x0B;
-  for (int i = 0; row_q[i]; ++i) if (vk == row_q[i]) return 0x10 + i;
-  for (int i = 0; row_a[i]; ++i) if (vk == row_a[i]) return 0x1E + i;
-  for (int i = 0; row_z[i]; ++i) if (vk == row_z[i]) return 0x2C + i;
+  for (int i = 0; row_q[i]; ++i)
+    if (vk == row_q[i]) return 0x10 + i;
+  for (int i = 0; row_a[i]; ++i)
+    if (vk == row_a[i]) return 0x1E + i;
+  for (int i = 0; row_z[i]; ++i)
+    if (vk == row_z[i]) return 0x2C + i;
   if (vk >= VK_F1 && vk < VK_F1 + 10) return 0x3B + (vk - VK_F1);
   switch (vk) {
     case VK_ESCAPE: return 0x01;
     case VK_BACK: return 0x0E;
     case VK_TAB: return 0x0F;
     case VK_RETURN: return 0x1C;
-    case VK_CONTROL: case VK_LCONTROL: case VK_RCONTROL: return 0x1D;
-    case VK_SHIFT: case VK_LSHIFT: return 0x2A;
+    case VK_CONTROL:
+    case VK_LCONTROL:
+    case VK_RCONTROL: return 0x1D;
+    case VK_SHIFT:
+    case VK_LSHIFT: return 0x2A;
     case VK_RSHIFT: return 0x36;
-    case VK_MENU: case VK_LMENU: case VK_RMENU: return 0x38;
+    case VK_MENU:
+    case VK_LMENU:
+    case VK_RMENU: return 0x38;
     case VK_SPACE: return 0x39;
     case VK_CAPITAL: return 0x3A;
     case 0x7A: return 0x57;  // F11
@@ -102,9 +110,12 @@ int scan_code(BYTE vk) {
 
 BYTE generic_of(BYTE vk) {
   switch (vk) {
-    case VK_LSHIFT: case VK_RSHIFT: return VK_SHIFT;
-    case VK_LCONTROL: case VK_RCONTROL: return VK_CONTROL;
-    case VK_LMENU: case VK_RMENU: return VK_MENU;
+    case VK_LSHIFT:
+    case VK_RSHIFT: return VK_SHIFT;
+    case VK_LCONTROL:
+    case VK_RCONTROL: return VK_CONTROL;
+    case VK_LMENU:
+    case VK_RMENU: return VK_MENU;
     default: return vk;
   }
 }
@@ -123,7 +134,8 @@ void post_mouse(UINT msg, int x, int y) {
   POINT p{x, y};
   ClientToScreen(main, &p);
   s.cursor = p;
-  WPARAM buttons = ((s.async_keys[0x01] & 0x80) ? 0x1 : 0) | ((s.async_keys[0x02] & 0x80) ? 0x2 : 0);
+  WPARAM buttons =
+      ((s.async_keys[0x01] & 0x80) ? 0x1 : 0) | ((s.async_keys[0x02] & 0x80) ? 0x2 : 0);
   PostMessage(main, msg, buttons, MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)));
 }
 
@@ -139,7 +151,8 @@ void post_key(BYTE vk, bool down, bool extended, bool fresh) {
     // The generic key is down while either side is.
     bool other = false;
     if (g == VK_SHIFT) other = (s.async_keys[vk == VK_LSHIFT ? VK_RSHIFT : VK_LSHIFT] & 0x80) != 0;
-    if (g == VK_CONTROL) other = (s.async_keys[vk == VK_LCONTROL ? VK_RCONTROL : VK_LCONTROL] & 0x80) != 0;
+    if (g == VK_CONTROL)
+      other = (s.async_keys[vk == VK_LCONTROL ? VK_RCONTROL : VK_LCONTROL] & 0x80) != 0;
     if (g == VK_MENU) other = (s.async_keys[vk == VK_LMENU ? VK_RMENU : VK_LMENU] & 0x80) != 0;
     set(g, down || other);
   }
@@ -151,8 +164,10 @@ void post_key(BYTE vk, bool down, bool extended, bool fresh) {
     return;
   }
   bool menu_key = false;
-  if (down) alt_alone = fresh && (g == VK_MENU || g == VK_F10);
-  else if (g == VK_MENU || g == VK_F10) menu_key = std::exchange(alt_alone, false);
+  if (down)
+    alt_alone = fresh && (g == VK_MENU || g == VK_F10);
+  else if (g == VK_MENU || g == VK_F10)
+    menu_key = std::exchange(alt_alone, false);
   if (vk == VK_RCONTROL || vk == VK_RMENU) extended = true;
   bool alt = (s.async_keys[VK_MENU] & 0x80) != 0 || (g == VK_MENU && !down);
   bool ctrl = (s.async_keys[VK_CONTROL] & 0x80) != 0;
@@ -172,9 +187,7 @@ void deliver(const InputEvent& e) {
   HWND main = MainWindow();
   switch (e.kind) {
     case K::key_down:
-    case K::key_up:
-      post_key(static_cast<BYTE>(e.a), e.kind == K::key_down, e.b != 0, true);
-      break;
+    case K::key_up: post_key(static_cast<BYTE>(e.a), e.kind == K::key_down, e.b != 0, true); break;
     case K::close:
       if (main) PostMessage(main, WM_SYSCOMMAND, SC_CLOSE, 0);
       break;
@@ -184,9 +197,7 @@ void deliver(const InputEvent& e) {
     case K::activate:
       if (main) SetActiveWindow(GetLastActivePopup(main));
       break;
-    case K::deactivate:
-      SetActiveWindow(nullptr);
-      break;
+    case K::deactivate: SetActiveWindow(nullptr); break;
     case K::display: {
       backend().display_changed(e.a, e.b, e.c);
       vz::platform::win32::headless::Screen sc = backend().screen();
@@ -196,16 +207,15 @@ void deliver(const InputEvent& e) {
                       MAKELPARAM(static_cast<WORD>(sc.width), static_cast<WORD>(sc.height)));
       break;
     }
-    case K::mouse_move:
-      post_mouse(WM_MOUSEMOVE, e.a, e.b);
-      break;
+    case K::mouse_move: post_mouse(WM_MOUSEMOVE, e.a, e.b); break;
     case K::mouse_down:
     case K::mouse_up: {
       bool down = e.kind == K::mouse_down;
       state().async_keys[e.a ? 0x02 : 0x01] = down ? 0x80 : 0;
       POINT p = state().cursor;
       if (main) ScreenToClient(main, &p);
-      UINT msg = e.a ? (down ? WM_RBUTTONDOWN : WM_RBUTTONUP) : (down ? WM_LBUTTONDOWN : WM_LBUTTONUP);
+      UINT msg =
+          e.a ? (down ? WM_RBUTTONDOWN : WM_RBUTTONUP) : (down ? WM_LBUTTONDOWN : WM_LBUTTONUP);
       post_mouse(msg, p.x, p.y);
       break;
     }
@@ -222,17 +232,14 @@ void deliver(const InputEvent& e) {
       break;
     case K::type:
       // The text changes at once, as under the user's fingers; the notification is queued.
-      if (Window* c = live(GetDlgItem(current_dialog(), e.a)); c && c->control == ControlKind::edit && c->enabled) {
+      if (Window* c = live(GetDlgItem(current_dialog(), e.a));
+          c && c->control == ControlKind::edit && c->enabled) {
         c->text = e.text;
         PostMessage(c, kEditedMessage, 0, 0);
       }
       break;
-    case K::answer:
-      queue_answer(e.a);
-      break;
-    case K::terminate:
-      std::raise(SIGTERM);
-      break;
+    case K::answer: queue_answer(e.a); break;
+    case K::terminate: std::raise(SIGTERM); break;
   }
 }
 
@@ -303,8 +310,9 @@ void play_due_input() {
       ++it;
     }
   }
-  std::stable_sort(due.begin(), due.end(),
-                   [&](const Scheduled& a, const Scheduled& b) { return clk::diff(a.at, b.at) < 0; });
+  std::stable_sort(due.begin(), due.end(), [&](const Scheduled& a, const Scheduled& b) {
+    return clk::diff(a.at, b.at) < 0;
+  });
   for (const Scheduled& d : due) deliver(d.event);
 }
 
@@ -339,7 +347,8 @@ int parse_virtual_key(std::string_view name) {
     long v = std::strtol(n.c_str(), &end, 0);
     return (end && *end == 0 && v >= 1 && v <= 254) ? static_cast<int>(v) : -1;
   }
-  if (n.size() == 1 && (std::isupper(static_cast<unsigned char>(n[0])) || std::isdigit(static_cast<unsigned char>(n[0]))))
+  if (n.size() == 1 && (std::isupper(static_cast<unsigned char>(n[0])) ||
+                        std::isdigit(static_cast<unsigned char>(n[0]))))
     return n[0];
   if (n.size() >= 2 && n[0] == 'F' && std::isdigit(static_cast<unsigned char>(n[1]))) {
     int f = std::atoi(n.c_str() + 1);
@@ -347,16 +356,19 @@ int parse_virtual_key(std::string_view name) {
   }
   if (n.rfind("NUMPAD", 0) == 0 && n.size() == 7 && std::isdigit(static_cast<unsigned char>(n[6])))
     return ::win32::VK_NUMPAD0 + (n[6] - '0');
-  static const struct { const char* name; int vk; } names[] = {
-      {"BACK", 0x08}, {"BACKSPACE", 0x08}, {"TAB", 0x09}, {"RETURN", 0x0D}, {"ENTER", 0x0D},
-      {"SHIFT", 0x10}, {"CONTROL", 0x11}, {"CTRL", 0x11}, {"MENU", 0x12}, {"ALT", 0x12},
-      {"PAUSE", 0x13}, {"CAPITAL", 0x14}, {"ESCAPE", 0x1B}, {"ESC", 0x1B}, {"SPACE", 0x20},
-      {"PRIOR", 0x21}, {"NEXT", 0x22}, {"END", 0x23}, {"HOME", 0x24}, {"LEFT", 0x25},
-      {"UP", 0x26}, {"RIGHT", 0x27}, {"DOWN", 0x28}, {"INSERT", 0x2D}, {"DELETE", 0x2E},
-      {"MULTIPLY", 0x6A}, {"ADD", 0x6B}, {"SUBTRACT", 0x6D}, {"DECIMAL", 0x6E},
-      {"DIVIDE", 0x6F}, {"NUMLOCK", 0x90}, {"SCROLL", 0x91}, {"LSHIFT", 0xA0},
-      {"RSHIFT", 0xA1}, {"LCONTROL", 0xA2}, {"RCONTROL", 0xA3}, {"LMENU", 0xA4},
-      {"RMENU", 0xA5}};
+  static const struct {
+    const char* name;
+    int vk;
+  } names[] = {{"BACK", 0x08},    {"BACKSPACE", 0x08}, {"TAB", 0x09},      {"RETURN", 0x0D},
+               {"ENTER", 0x0D},   {"SHIFT", 0x10},     {"CONTROL", 0x11},  {"CTRL", 0x11},
+               {"MENU", 0x12},    {"ALT", 0x12},       {"PAUSE", 0x13},    {"CAPITAL", 0x14},
+               {"ESCAPE", 0x1B},  {"ESC", 0x1B},       {"SPACE", 0x20},    {"PRIOR", 0x21},
+               {"NEXT", 0x22},    {"END", 0x23},       {"HOME", 0x24},     {"LEFT", 0x25},
+               {"UP", 0x26},      {"RIGHT", 0x27},     {"DOWN", 0x28},     {"INSERT", 0x2D},
+               {"DELETE", 0x2E},  {"MULTIPLY", 0x6A},  {"ADD", 0x6B},      {"SUBTRACT", 0x6D},
+               {"DECIMAL", 0x6E}, {"DIVIDE", 0x6F},    {"NUMLOCK", 0x90},  {"SCROLL", 0x91},
+               {"LSHIFT", 0xA0},  {"RSHIFT", 0xA1},    {"LCONTROL", 0xA2}, {"RCONTROL", 0xA3},
+               {"LMENU", 0xA4},   {"RMENU", 0xA5}};
   for (const auto& e : names)
     if (n == e.name) return e.vk;
   return -1;
@@ -388,10 +400,13 @@ bool number(const std::string& s, long lo, long hi, int* out) {
 }
 
 int answer_id(const std::string& s) {
-  static const struct { const char* n; int id; } ids[] = {
-      {"ok", ::win32::IDOK}, {"cancel", ::win32::IDCANCEL}, {"abort", ::win32::IDABORT},
-      {"retry", ::win32::IDRETRY}, {"ignore", ::win32::IDIGNORE}, {"yes", ::win32::IDYES},
-      {"no", ::win32::IDNO}};
+  static const struct {
+    const char* n;
+    int id;
+  } ids[] = {{"ok", ::win32::IDOK},         {"cancel", ::win32::IDCANCEL},
+             {"abort", ::win32::IDABORT},   {"retry", ::win32::IDRETRY},
+             {"ignore", ::win32::IDIGNORE}, {"yes", ::win32::IDYES},
+             {"no", ::win32::IDNO}};
   for (const auto& e : ids)
     if (s == e.n) return e.id;
   return -1;
@@ -417,15 +432,20 @@ bool parse_item(const std::vector<std::string>& w, std::vector<Parsed>* out, std
     if (edge == "down" || edge == "press") out->push_back({t, InputEvent{K::key_down, vk}});
     if (edge == "up") out->push_back({t, InputEvent{K::key_up, vk}});
     if (edge == "press") out->push_back({t + 100, InputEvent{K::key_up, vk}});
-    if (edge != "down" && edge != "up" && edge != "press") return *why = "bad key edge " + edge, false;
+    if (edge != "down" && edge != "up" && edge != "press")
+      return *why = "bad key edge " + edge, false;
     return true;
   }
   if ((c == "close" || c == "terminate") && n == 0) {
     e = {c == "close" ? K::close : K::terminate};
   } else if (c == "syscommand" && n == 1) {
-    static const struct { const char* n; int sc; } scs[] = {
-        {"minimize", static_cast<int>(::win32::SC_MINIMIZE)}, {"maximize", static_cast<int>(::win32::SC_MAXIMIZE)},
-        {"restore", static_cast<int>(::win32::SC_RESTORE)}, {"close", static_cast<int>(::win32::SC_CLOSE)}};
+    static const struct {
+      const char* n;
+      int sc;
+    } scs[] = {{"minimize", static_cast<int>(::win32::SC_MINIMIZE)},
+               {"maximize", static_cast<int>(::win32::SC_MAXIMIZE)},
+               {"restore", static_cast<int>(::win32::SC_RESTORE)},
+               {"close", static_cast<int>(::win32::SC_CLOSE)}};
     int sc = -1;
     for (const auto& s : scs)
       if (arg(0) == s.n) sc = s.sc;
@@ -451,7 +471,8 @@ bool parse_item(const std::vector<std::string>& w, std::vector<Parsed>* out, std
     if (!number(arg(0), 0, 65535, &e.a)) return *why = "bad id", false;
   } else if ((c == "pick" || c == "dblclick") && n == 2) {
     e = {c == "pick" ? K::pick : K::double_pick};
-    if (!number(arg(0), 0, 65535, &e.a) || !number(arg(1), 0, 65535, &e.b)) return *why = "bad " + c, false;
+    if (!number(arg(0), 0, 65535, &e.a) || !number(arg(1), 0, 65535, &e.b))
+      return *why = "bad " + c, false;
   } else if (c == "type" && n >= 1) {
     e = {K::type};
     if (!number(arg(0), 0, 65535, &e.a)) return *why = "bad id", false;

@@ -87,7 +87,7 @@ struct Window {
   COLORREF fill_color = 0;
 
   bool fullscreen = false;  // shown over the whole desktop (SetFullScreenClient)
-  void* native = nullptr;  // the backend's window
+  void* native = nullptr;   // the backend's window
   bool is_child() const { return (style & WS_CHILD) != 0; }
 };
 

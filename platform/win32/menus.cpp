@@ -34,7 +34,8 @@ HMENU build(const MenuTemplate& items, bool popup) {
   for (const MenuTemplateItem& t : items) {
     if (!t.items.empty()) {
       HMENU sub = build(t.items, true);
-      AppendMenu(m, MF_POPUP | (t.flags & (MF_GRAYED | MF_DISABLED)), reinterpret_cast<UINT_PTR>(sub), t.text.c_str());
+      AppendMenu(m, MF_POPUP | (t.flags & (MF_GRAYED | MF_DISABLED)),
+                 reinterpret_cast<UINT_PTR>(sub), t.text.c_str());
     } else {
       AppendMenu(m, t.flags, t.id, t.text.c_str());
     }
@@ -101,7 +102,9 @@ HMENU GetMenu(HWND hwnd) {
 HMENU GetSubMenu(HMENU menu, int pos) {
   Menu* m = live(menu);
   if (!m || pos < 0 || static_cast<std::size_t>(pos) >= m->items.size()) return nullptr;
-  return live(m->items[static_cast<std::size_t>(pos)].popup) ? m->items[static_cast<std::size_t>(pos)].popup : nullptr;
+  return live(m->items[static_cast<std::size_t>(pos)].popup)
+             ? m->items[static_cast<std::size_t>(pos)].popup
+             : nullptr;
 }
 
 int GetMenuItemCount(HMENU menu) {
@@ -111,7 +114,8 @@ int GetMenuItemCount(HMENU menu) {
 
 UINT GetMenuItemID(HMENU menu, int pos) {
   Menu* m = live(menu);
-  if (!m || pos < 0 || static_cast<std::size_t>(pos) >= m->items.size()) return static_cast<UINT>(-1);
+  if (!m || pos < 0 || static_cast<std::size_t>(pos) >= m->items.size())
+    return static_cast<UINT>(-1);
   const Menu::Item& it = m->items[static_cast<std::size_t>(pos)];
   return it.popup ? static_cast<UINT>(-1) : it.id;
 }
@@ -175,7 +179,8 @@ bool ChooseMenuCommand(HWND hwnd, UINT id) {
   SendMessage(w, ::win32::WM_INITMENU, reinterpret_cast<::win32::WPARAM>(w->menu), 0);
   Menu::Item* it = find_item(live(w->menu), id, ::win32::MF_BYCOMMAND);
   if (!it || (it->flags & (::win32::MF_GRAYED | ::win32::MF_DISABLED))) return false;
-  return ::win32::PostMessage(w, ::win32::WM_COMMAND, ::win32::MAKEWPARAM(static_cast<::win32::WORD>(id), 0), 0) != 0;
+  return ::win32::PostMessage(w, ::win32::WM_COMMAND,
+                              ::win32::MAKEWPARAM(static_cast<::win32::WORD>(id), 0), 0) != 0;
 }
 
 namespace {
@@ -188,7 +193,9 @@ Menu* tracked_popup() {
   using namespace detail;
   Window* w = live(g_tracking.window);
   Menu* bar = w ? live(w->menu) : nullptr;
-  if (!bar || g_tracking.popup < 0 || static_cast<std::size_t>(g_tracking.popup) >= bar->items.size()) return nullptr;
+  if (!bar || g_tracking.popup < 0 ||
+      static_cast<std::size_t>(g_tracking.popup) >= bar->items.size())
+    return nullptr;
   return live(bar->items[static_cast<std::size_t>(g_tracking.popup)].popup);
 }
 
@@ -220,9 +227,11 @@ bool OpenMenuPopup(HWND hwnd, int popup) {
   using namespace detail;
   Window* w = live(hwnd);
   Menu* bar = w ? live(w->menu) : nullptr;
-  if (!bar || !w->enabled || w->fullscreen || popup < 0 || static_cast<std::size_t>(popup) >= bar->items.size())
+  if (!bar || !w->enabled || w->fullscreen || popup < 0 ||
+      static_cast<std::size_t>(popup) >= bar->items.size())
     return false;
-  if (g_tracking.window != hwnd) SendMessage(w, ::win32::WM_INITMENU, reinterpret_cast<::win32::WPARAM>(w->menu), 0);
+  if (g_tracking.window != hwnd)
+    SendMessage(w, ::win32::WM_INITMENU, reinterpret_cast<::win32::WPARAM>(w->menu), 0);
   g_tracking = MenuTracking{hwnd, popup, -1};
   if (Menu* m = tracked_popup()) g_tracking.item = next_item(m, -1, 1);
   return true;
@@ -244,7 +253,8 @@ bool ChooseTrackedItem() {
   CloseMenu();
   if (!m || item < 0 || static_cast<std::size_t>(item) >= m->items.size()) return false;
   const Menu::Item& it = m->items[static_cast<std::size_t>(item)];
-  if (it.popup || (it.flags & (::win32::MF_SEPARATOR | ::win32::MF_GRAYED | ::win32::MF_DISABLED))) return false;
+  if (it.popup || (it.flags & (::win32::MF_SEPARATOR | ::win32::MF_GRAYED | ::win32::MF_DISABLED)))
+    return false;
   return ChooseMenuCommand(hwnd, it.id);
 }
 
@@ -255,7 +265,9 @@ bool MenuKey(::win32::BYTE vk) {
     case ::win32::VK_LEFT:
     case ::win32::VK_RIGHT: {
       int n = bar_size();
-      if (n > 0) OpenMenuPopup(g_tracking.window, ((g_tracking.popup + (vk == ::win32::VK_LEFT ? -1 : 1)) % n + n) % n);
+      if (n > 0)
+        OpenMenuPopup(g_tracking.window,
+                      ((g_tracking.popup + (vk == ::win32::VK_LEFT ? -1 : 1)) % n + n) % n);
       break;
     }
     case ::win32::VK_UP:

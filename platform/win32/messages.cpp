@@ -15,7 +15,9 @@ std::deque<int>& answers() {
   return a;
 }
 
-bool in_range(UINT msg, UINT lo, UINT hi) { return (lo == 0 && hi == 0) || (msg >= lo && msg <= hi); }
+bool in_range(UINT msg, UINT lo, UINT hi) {
+  return (lo == 0 && hi == 0) || (msg >= lo && msg <= hi);
+}
 
 bool for_window(HWND msg_hwnd, HWND filter) {
   return !filter || msg_hwnd == filter || is_descendant(msg_hwnd, filter);
@@ -140,7 +142,8 @@ int MessageBoxKeyAnswer(UINT type, ::win32::BYTE vk, int focused) {
   using namespace ::win32;
   const std::vector<MessageBoxButton> buttons = MessageBoxButtons(type);
   if (vk == VK_RETURN || vk == VK_SPACE) {
-    if (focused < 0 || focused >= static_cast<int>(buttons.size())) focused = MessageBoxDefault(type);
+    if (focused < 0 || focused >= static_cast<int>(buttons.size()))
+      focused = MessageBoxDefault(type);
     return buttons[static_cast<std::size_t>(focused)].id;
   }
   if (vk == VK_ESCAPE) {
@@ -213,7 +216,8 @@ DWORD MsgWaitForMultipleObjects(DWORD count, const void* const*, BOOL, DWORD ms,
     // now was taken above, so every step lets at least 1 ms pass.
     const std::uint32_t now = clk::now_ms();
     auto until = [&](std::uint32_t at, DWORD step) {
-      return static_cast<DWORD>(std::clamp<std::int32_t>(clk::diff(at, now), 1, static_cast<std::int32_t>(step)));
+      return static_cast<DWORD>(
+          std::clamp<std::int32_t>(clk::diff(at, now), 1, static_cast<std::int32_t>(step)));
     };
     DWORD step = std::min(ms, kLongestWait);
     std::uint32_t at = 0;
@@ -232,20 +236,29 @@ BOOL TranslateMessage(const MSG* msg) {
   bool shift = (s.keys[VK_SHIFT] & 0x80) != 0;
   bool caps = (s.keys[VK_CAPITAL] & 0x01) != 0;
   int ch = -1;
-  if (vk >= 'A' && vk <= 'Z') ch = (shift != caps) ? vk : std::tolower(vk);
-  else if (vk >= '0' && vk <= '9' && !shift) ch = vk;
-  else if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD0 + 9) ch = '0' + (vk - VK_NUMPAD0);
-  else if (vk == VK_SPACE) ch = ' ';
-  else if (vk == VK_RETURN) ch = '\r';
-  else if (vk == VK_ESCAPE) ch = 0x1B;
-  else if (vk == VK_BACK) ch = 0x08;
-  else if (vk == VK_TAB) ch = 0x09;
+  if (vk >= 'A' && vk <= 'Z')
+    ch = (shift != caps) ? vk : std::tolower(vk);
+  else if (vk >= '0' && vk <= '9' && !shift)
+    ch = vk;
+  else if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD0 + 9)
+    ch = '0' + (vk - VK_NUMPAD0);
+  else if (vk == VK_SPACE)
+    ch = ' ';
+  else if (vk == VK_RETURN)
+    ch = '\r';
+  else if (vk == VK_ESCAPE)
+    ch = 0x1B;
+  else if (vk == VK_BACK)
+    ch = 0x08;
+  else if (vk == VK_TAB)
+    ch = 0x09;
   if (ch < 0) return FALSE;
   if ((s.keys[VK_CONTROL] & 0x80) && ch >= 'a' && ch <= 'z') ch = ch - 'a' + 1;
   UINT out = msg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
   if (msg->hwnd && !live(msg->hwnd)) return FALSE;
   // The character comes next, ahead of input that arrived after its key.
-  state().queue.push_front(MSG{msg->hwnd, out, static_cast<WPARAM>(ch), msg->lParam, msg->time, msg->pt});
+  state().queue.push_front(
+      MSG{msg->hwnd, out, static_cast<WPARAM>(ch), msg->lParam, msg->time, msg->pt});
   return TRUE;
 }
 
@@ -351,7 +364,8 @@ HICON LoadIcon(HINSTANCE, ResourceId name) {
 bool RegisterIconResource(ResourceId name, IconTemplate icon) {
   const std::string key = lower(name.key());
   const char* wrong = nullptr;
-  const std::size_t pixels = static_cast<std::size_t>(icon.width) * static_cast<std::size_t>(icon.height);
+  const std::size_t pixels =
+      static_cast<std::size_t>(icon.width) * static_cast<std::size_t>(icon.height);
   if (icon.width <= 0 || icon.height <= 0 || icon.argb.size() != pixels)
     wrong = "has pixels that do not match its size";
   else if (state().icon_resources.count(key))

@@ -224,7 +224,8 @@ void add_module_exports(const std::string& file_name, std::vector<ModuleExport> 
   detail::Module* m = detail::by_name(file_name);
   if (!m) return;
   for (ModuleExport& e : exports) {
-    auto same = std::find_if(m->exports.begin(), m->exports.end(), [&](const ModuleExport& x) { return x.name == e.name; });
+    auto same = std::find_if(m->exports.begin(), m->exports.end(),
+                             [&](const ModuleExport& x) { return x.name == e.name; });
     if (same != m->exports.end())
       *same = std::move(e);
     else

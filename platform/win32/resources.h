@@ -17,8 +17,8 @@ struct MenuTemplateItem {
       : text(std::move(t)), flags(f), items(std::move(sub)) {}
   std::string text;
   UINT id = 0;
-  UINT flags = 0;                        // MF_GRAYED, MF_CHECKED, MF_SEPARATOR ...
-  std::vector<MenuTemplateItem> items;   // non-empty: a pop-up
+  UINT flags = 0;                       // MF_GRAYED, MF_CHECKED, MF_SEPARATOR ...
+  std::vector<MenuTemplateItem> items;  // non-empty: a pop-up
 };
 using MenuTemplate = std::vector<MenuTemplateItem>;
 

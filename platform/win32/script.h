@@ -28,11 +28,13 @@
 namespace vz::platform::win32 {
 
 struct InputEvent {
+  // clang-format off
   enum class Kind {
     key_down, key_up, close, syscommand, activate, deactivate, display, mouse_move,
     mouse_down, mouse_up, menu, click, pick, double_pick, type, answer,
     terminate  // a termination signal to the program itself, as `kill` sends it
   };
+  // clang-format on
   Kind kind;
   int a = 0, b = 0, c = 0;
   std::string text = {};  // what `type` types

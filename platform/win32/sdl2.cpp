@@ -11,8 +11,8 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "platform/backend/backend.h"
 #include "platform/backend/sdl_session.h"
@@ -66,11 +66,11 @@ class SdlBackend final : public Backend {
     for (auto& [id, n] : natives_) close(n);
   }
 
-
   // A box is drawn in the game window over its owner (or the main window), or in a small
   // window of its own when there is none, and runs its own message loop so that windows keep
   // being drawn and served. The quit message or a termination request ends it as Escape would.
-  int message_box(HWND owner, const std::string& text, const std::string& caption, UINT type) override {
+  int message_box(HWND owner, const std::string& text, const std::string& caption,
+                  UINT type) override {
     std::fprintf(stderr, "[message box] %s: %s\n", caption.c_str(), text.c_str());
     // A scripted answer stands for the user's click.
     if (int scripted = take_scripted_answer()) return scripted;
@@ -126,7 +126,8 @@ class SdlBackend final : public Backend {
       s.bits_per_pixel = bits <= 8 ? bits : SDL_BYTESPERPIXEL(mode.format) * 8;
       int bpp = 0;
       Uint32 a = 0;
-      if (bits > 8) SDL_PixelFormatEnumToMasks(mode.format, &bpp, &s.red_mask, &s.green_mask, &s.blue_mask, &a);
+      if (bits > 8)
+        SDL_PixelFormatEnumToMasks(mode.format, &bpp, &s.red_mask, &s.green_mask, &s.blue_mask, &a);
     }
     return s;
   }
@@ -149,7 +150,8 @@ class SdlBackend final : public Backend {
     n.renderer = make_renderer(n.window);
     if (n.renderer) {
       SDL_RendererInfo info;
-      n.keeps_pixels = SDL_GetRendererInfo(n.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+      n.keeps_pixels =
+          SDL_GetRendererInfo(n.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
       SDL_SetRenderDrawColor(n.renderer, 0, 0, 0, 255);
       SDL_RenderClear(n.renderer);
       SDL_RenderPresent(n.renderer);
@@ -202,7 +204,8 @@ class SdlBackend final : public Backend {
     Native* n = native(w);
     if (!n || w.minimized || w.maximized || w.fullscreen) return;
     RECT c = native_rect(w);
-    SDL_SetWindowSize(n->window, std::max<int>(1, c.right - c.left), std::max<int>(1, c.bottom - c.top));
+    SDL_SetWindowSize(n->window, std::max<int>(1, c.right - c.left),
+                      std::max<int>(1, c.bottom - c.top));
     SDL_SetWindowPosition(n->window, c.left, c.top);
   }
 
@@ -235,7 +238,8 @@ class SdlBackend final : public Backend {
     if (Native* n = native(w)) SDL_RaiseWindow(n->window);
   }
 
-  void present(Window& w, const void* pixels, int width, int height, int pitch, const PixelFormat& f) override {
+  void present(Window& w, const void* pixels, int width, int height, int pitch,
+               const PixelFormat& f) override {
     Native* n = native(w);
     if (!n || !n->renderer) return;
     const Uint32 fmt = SDL_MasksToPixelFormatEnum(f.bits, f.rmask, f.gmask, f.bmask, 0);
@@ -258,7 +262,8 @@ class SdlBackend final : public Backend {
     if (!changed_rows(*n, pixels, height, pitch, &top, &bottom)) return;
     // Only the rows that changed go to the texture: much of a fight's picture stays as it was.
     const SDL_Rect band{0, top, width, bottom - top};
-    const void* first = static_cast<const unsigned char*>(pixels) + static_cast<std::ptrdiff_t>(top) * pitch;
+    const void* first =
+        static_cast<const unsigned char*>(pixels) + static_cast<std::ptrdiff_t>(top) * pitch;
     if (fmt == tfmt) {
       SDL_UpdateTexture(n->texture, &band, first, pitch);
     } else {
@@ -285,7 +290,8 @@ class SdlBackend final : public Backend {
         continue;
       }
       if (!w->visible || w->minimized) continue;
-      if (menu_tracking().window == w || has_dialogs(*w) || w->is_dialog || box_in(id)) render(*w, n);
+      if (menu_tracking().window == w || has_dialogs(*w) || w->is_dialog || box_in(id))
+        render(*w, n);
     }
   }
 
@@ -302,7 +308,8 @@ class SdlBackend final : public Backend {
   // none is shown.
   Uint32 host_for(HWND owner) {
     for (Window* w = live(owner); w; w = live(w->owner))
-      if (Native* n = native(*w); n && n->renderer && w->visible && !w->minimized) return native_id(*w);
+      if (Native* n = native(*w); n && n->renderer && w->visible && !w->minimized)
+        return native_id(*w);
     Window* main = live(MainWindow());
     Native* n = main ? native(*main) : nullptr;
     return n && n->renderer && main->visible && !main->minimized ? native_id(*main) : 0;
@@ -310,8 +317,8 @@ class SdlBackend final : public Backend {
 
   bool open_own(Box& b) {
     Native n;
-    n.window = SDL_CreateWindow(b.caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 320, 120,
-                                SDL_WINDOW_HIDDEN);
+    n.window = SDL_CreateWindow(b.caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                320, 120, SDL_WINDOW_HIDDEN);
     if (!n.window) return false;
     n.renderer = make_renderer(n.window);
     if (!n.renderer) {
@@ -330,15 +337,18 @@ class SdlBackend final : public Backend {
   int system_box(HWND owner, const std::string& text, const std::string& caption, UINT type) {
     const std::vector<MessageBoxButton> labels = MessageBoxButtons(type);
     std::vector<SDL_MessageBoxButtonData> buttons;
-    for (const MessageBoxButton& l : labels) buttons.push_back(SDL_MessageBoxButtonData{0, l.id, l.label});
-    buttons[static_cast<std::size_t>(MessageBoxDefault(type))].flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+    for (const MessageBoxButton& l : labels)
+      buttons.push_back(SDL_MessageBoxButtonData{0, l.id, l.label});
+    buttons[static_cast<std::size_t>(MessageBoxDefault(type))].flags |=
+        SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
     buttons.back().flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
     Uint32 flags = SDL_MESSAGEBOX_INFORMATION;
     if ((type & MB_ICONMASK) == MB_ICONHAND) flags = SDL_MESSAGEBOX_ERROR;
     if ((type & MB_ICONMASK) == MB_ICONEXCLAMATION) flags = SDL_MESSAGEBOX_WARNING;
     Native* parent = owner ? native(*owner) : nullptr;
-    SDL_MessageBoxData data{flags, parent ? parent->window : nullptr, caption.c_str(), text.c_str(),
-                            static_cast<int>(buttons.size()), buttons.data(), nullptr};
+    SDL_MessageBoxData data{flags,        parent ? parent->window : nullptr, caption.c_str(),
+                            text.c_str(), static_cast<int>(buttons.size()),  buttons.data(),
+                            nullptr};
     int answer = 0;
     if (SDL_ShowMessageBox(&data, &answer) != 0 || answer <= 0)
       answer = MessageBoxKeyAnswer(type, VK_RETURN, -1);
@@ -362,10 +372,14 @@ class SdlBackend final : public Backend {
         bool ext = false;
         const int vk = virtual_key(e.key.keysym.scancode, &ext);
         const int count = static_cast<int>(b.buttons.size());
-        if (vk == VK_TAB) b.focus = (b.focus + ((e.key.keysym.mod & KMOD_SHIFT) ? count - 1 : 1)) % count;
-        else if (vk == VK_RIGHT) b.focus = std::min(b.focus + 1, count - 1);
-        else if (vk == VK_LEFT) b.focus = std::max(b.focus - 1, 0);
-        else if (int a = MessageBoxKeyAnswer(b.type, static_cast<BYTE>(vk), b.focus)) b.answer = a;
+        if (vk == VK_TAB)
+          b.focus = (b.focus + ((e.key.keysym.mod & KMOD_SHIFT) ? count - 1 : 1)) % count;
+        else if (vk == VK_RIGHT)
+          b.focus = std::min(b.focus + 1, count - 1);
+        else if (vk == VK_LEFT)
+          b.focus = std::max(b.focus - 1, 0);
+        else if (int a = MessageBoxKeyAnswer(b.type, static_cast<BYTE>(vk), b.focus))
+          b.answer = a;
         if (n) n->stale = true;
         return true;
       }
@@ -384,7 +398,8 @@ class SdlBackend final : public Backend {
         }
         io.MousePos = ImVec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
         if (e.button.button == SDL_BUTTON_LEFT) io.MouseDown[0] = e.type == SDL_MOUSEBUTTONDOWN;
-        if (e.type == SDL_MOUSEBUTTONDOWN) render_native(b.host);  // seen by the frame the button is down in
+        if (e.type == SDL_MOUSEBUTTONDOWN)
+          render_native(b.host);  // seen by the frame the button is down in
         return true;
       }
       case SDL_MOUSEWHEEL: return true;
@@ -417,8 +432,9 @@ class SdlBackend final : public Backend {
     ImGui::SetNextWindowPos(ImVec2(0, 0));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(12, 10));
     ImGui::SetNextWindowSize(io.DisplaySize);
-    ImGui::Begin("##ownbox", nullptr,
-                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings);
+    ImGui::Begin(
+        "##ownbox", nullptr,
+        ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings);
     // Measured here: ImGui's own fitting would keep to the window's present size.
     const ImVec2 contents = draw_box_contents(b, kLargestBoxText);
     const ImVec2 size(contents.x + 24, contents.y + 20);
@@ -467,8 +483,9 @@ class SdlBackend final : public Backend {
   // The window system shows the class's icon with the window (its title bar, task list).
   static void set_icon(SDL_Window* window, const IconTemplate& picture) {
     std::vector<Uint32> pixels(picture.argb.begin(), picture.argb.end());
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), picture.width, picture.height, 32,
-                                                        picture.width * 4, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), picture.width, picture.height, 32,
+                                           picture.width * 4, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return;
     SDL_SetWindowIcon(window, s);
     SDL_FreeSurface(s);
@@ -478,17 +495,20 @@ class SdlBackend final : public Backend {
   // would make SDL blend), else 32-bit XRGB.
   static Uint32 texture_format(SDL_Window* window) {
     const Uint32 f = SDL_GetWindowPixelFormat(window);
-    if (f != SDL_PIXELFORMAT_UNKNOWN && SDL_BYTESPERPIXEL(f) == 4 && !SDL_ISPIXELFORMAT_INDEXED(f) &&
-        !SDL_ISPIXELFORMAT_ALPHA(f) && !SDL_ISPIXELFORMAT_FOURCC(f))
+    if (f != SDL_PIXELFORMAT_UNKNOWN && SDL_BYTESPERPIXEL(f) == 4 &&
+        !SDL_ISPIXELFORMAT_INDEXED(f) && !SDL_ISPIXELFORMAT_ALPHA(f) &&
+        !SDL_ISPIXELFORMAT_FOURCC(f))
       return f;
     return SDL_PIXELFORMAT_RGB888;
   }
 
   // The rows [top, bottom) that take in every row differing from the picture last shown (all of
   // them when the texture is stale); false when none differs. Remembers the picture.
-  static bool changed_rows(Native& n, const void* pixels, int height, int pitch, int* top, int* bottom) {
+  static bool changed_rows(Native& n, const void* pixels, int height, int pitch, int* top,
+                           int* bottom) {
     const auto* p = static_cast<const unsigned char*>(pixels);
-    const std::size_t row = static_cast<std::size_t>(pitch), bytes = static_cast<std::size_t>(height) * row;
+    const std::size_t row = static_cast<std::size_t>(pitch),
+                      bytes = static_cast<std::size_t>(height) * row;
     if (n.stale || n.shown.size() != bytes) {
       n.shown.assign(p, p + bytes);
       n.stale = false;
@@ -505,7 +525,9 @@ class SdlBackend final : public Backend {
     return true;
   }
 
-  static bool shows_menu_bar(const Window& w) { return !w.is_dialog && !w.fullscreen && live(w.menu); }
+  static bool shows_menu_bar(const Window& w) {
+    return !w.is_dialog && !w.fullscreen && live(w.menu);
+  }
 
   // The native window: the client area and, above it, the menu bar.
   static RECT native_rect(const Window& w) {
@@ -549,8 +571,8 @@ class SdlBackend final : public Backend {
   // menu there would be drawn over): the band alone is drawn.
   bool draw_band(const Window& w, Native& n, const Native::Drawn& now) {
     const SDL_Rect& pic = now.pic;
-    if (!n.keeps_pixels || n.band.h <= 0 || !n.texture || !n.drawn.whole || pic.w != n.tw || pic.h != n.th ||
-        !only_menu_bar(w, n) || !same_frame(n.drawn, now))
+    if (!n.keeps_pixels || n.band.h <= 0 || !n.texture || !n.drawn.whole || pic.w != n.tw ||
+        pic.h != n.th || !only_menu_bar(w, n) || !same_frame(n.drawn, now))
       return false;
     const SDL_Rect to{pic.x, pic.y + n.band.y, n.band.w, n.band.h};
     SDL_RenderCopy(n.renderer, n.texture, &n.band, &to);
@@ -562,13 +584,15 @@ class SdlBackend final : public Backend {
   static std::uint64_t bar_digest(const Window& w) {
     std::uint64_t h = w.fullscreen ? 1 : 2;
     if (const Menu* bar = live(w.menu))
-      for (const Menu::Item& i : bar->items) h = (h * 31 + std::hash<std::string>{}(i.text)) * 31 + i.flags;
+      for (const Menu::Item& i : bar->items)
+        h = (h * 31 + std::hash<std::string>{}(i.text)) * 31 + i.flags;
     return h;
   }
 
   // Nothing of the interface over the window but its menu bar, closed.
   bool only_menu_bar(const Window& w, const Native& n) {
-    return !w.is_dialog && !has_dialogs(w) && !box_in(native_id(w)) && menu_tracking().window != &w && !n.popup_open;
+    return !w.is_dialog && !has_dialogs(w) && !box_in(native_id(w)) &&
+           menu_tracking().window != &w && !n.popup_open;
   }
 
   // Clears the parts of a `w` x `h` output outside `inner`.
@@ -612,7 +636,8 @@ class SdlBackend final : public Backend {
         if (d->alive && d->is_dialog && d->visible && owned_by(*d, w)) {
           ImVec2 at(static_cast<float>(d->rect.left - client.left + pic.x),
                     static_cast<float>(d->rect.top - client.top + pic.y));
-          float dw = static_cast<float>(d->rect.right - d->rect.left), dh = static_cast<float>(d->rect.bottom - d->rect.top);
+          float dw = static_cast<float>(d->rect.right - d->rect.left),
+                dh = static_cast<float>(d->rect.bottom - d->rect.top);
           // Always in view, whatever the window's size.
           at.x = std::clamp(at.x, 0.0f, std::max(0.0f, io.DisplaySize.x - dw));
           at.y = std::clamp(at.y, 0.0f, std::max(0.0f, io.DisplaySize.y - dh));
@@ -620,7 +645,8 @@ class SdlBackend final : public Backend {
           centres[d.get()] = ImVec2(at.x + dw / 2, at.y + dh / 2);
         }
     }
-    n.popup_open = ImGui::IsPopupOpen(nullptr, ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel);
+    n.popup_open =
+        ImGui::IsPopupOpen(nullptr, ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel);
     for (Box* b : boxes_) {
       if (b->host != id || b->own) continue;
       ImVec2 centre = centres[&w];
@@ -668,10 +694,13 @@ class SdlBackend final : public Backend {
         return dialogs || tracking || (shows_menu_bar(*w) && e.motion.y < kMenuBarHeight);
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
-        const int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : -1;
+        const int b = e.button.button == SDL_BUTTON_LEFT    ? 0
+                      : e.button.button == SDL_BUTTON_RIGHT ? 1
+                                                            : -1;
         io.MousePos = ImVec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
         if (b >= 0) io.MouseDown[b] = e.type == SDL_MOUSEBUTTONDOWN;
-        const bool taken = dialogs || tracking || (shows_menu_bar(*w) && e.button.y < kMenuBarHeight);
+        const bool taken =
+            dialogs || tracking || (shows_menu_bar(*w) && e.button.y < kMenuBarHeight);
         if (taken) render(*w, n);  // a click is seen by the frame in which the button is down
         return taken;
       }
@@ -683,7 +712,8 @@ class SdlBackend final : public Backend {
         io.KeyShift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
         io.KeyCtrl = (e.key.keysym.mod & KMOD_CTRL) != 0;
         io.KeyAlt = (e.key.keysym.mod & KMOD_ALT) != 0;
-        const bool enter_or_escape = sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER || sc == SDL_SCANCODE_ESCAPE;
+        const bool enter_or_escape =
+            sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER || sc == SDL_SCANCODE_ESCAPE;
         // Enter and Escape in an open list belong to the list, not to the dialog; in an edit box
         // they still work the dialog's buttons, and every other key is the box's.
         if (dialogs && io.WantTextInput) return !enter_or_escape;
@@ -728,7 +758,8 @@ class SdlBackend final : public Backend {
     // The keys SDL reports down right after a window gains the focus were held before it (as
     // Alt is through Alt+Enter's switch, the window losing and regaining the focus): held, not
     // pressed, so no Alt tap starts there.
-    const bool focus_gained = e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+    const bool focus_gained =
+        e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
     const bool held = e.type == SDL_KEYDOWN && keys_held_;
     keys_held_ = focus_gained || held;
     if (box_event(e)) return;
@@ -746,7 +777,8 @@ class SdlBackend final : public Backend {
         if (ui_event(e, e.motion.windowID)) break;
         if (Window* w = window_of(e.motion.windowID)) {
           POINT p = client_point(*w, natives_[e.motion.windowID], e.motion.x, e.motion.y);
-          deliver(InputEvent{InputEvent::Kind::mouse_move, static_cast<int>(p.x), static_cast<int>(p.y)});
+          deliver(InputEvent{InputEvent::Kind::mouse_move, static_cast<int>(p.x),
+                             static_cast<int>(p.y)});
         }
         break;
       case SDL_MOUSEWHEEL: ui_event(e, e.wheel.windowID); break;
@@ -754,8 +786,10 @@ class SdlBackend final : public Backend {
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
         if (ui_event(e, e.button.windowID)) break;
-        if (window_of(e.button.windowID) && (e.button.button == SDL_BUTTON_LEFT || e.button.button == SDL_BUTTON_RIGHT))
-          deliver(InputEvent{e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::mouse_down : InputEvent::Kind::mouse_up,
+        if (window_of(e.button.windowID) &&
+            (e.button.button == SDL_BUTTON_LEFT || e.button.button == SDL_BUTTON_RIGHT))
+          deliver(InputEvent{e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::mouse_down
+                                                           : InputEvent::Kind::mouse_up,
                              e.button.button == SDL_BUTTON_RIGHT ? 1 : 0});
         break;
       case SDL_DISPLAYEVENT:
@@ -765,7 +799,8 @@ class SdlBackend final : public Backend {
       case SDL_JOYDEVICEREMOVED:
         // Posted, so that the joystick layer (another listener) has taken the device on first.
         for (auto& w : state().windows)
-          if (w->alive && !w->is_child()) PostMessage(w.get(), WM_DEVICECHANGE, DBT_DEVNODES_CHANGED, 0);
+          if (w->alive && !w->is_child())
+            PostMessage(w.get(), WM_DEVICECHANGE, DBT_DEVNODES_CHANGED, 0);
         break;
       default: break;
     }
@@ -777,7 +812,8 @@ class SdlBackend final : public Backend {
     switch (we.event) {
       case SDL_WINDOWEVENT_CLOSE: PostMessage(w, WM_SYSCOMMAND, SC_CLOSE, 0); break;
       case SDL_WINDOWEVENT_FOCUS_GAINED:
-        if (top_level(state().active) != w && !(live(state().active) && live(state().active)->owner == w))
+        if (top_level(state().active) != w &&
+            !(live(state().active) && live(state().active)->owner == w))
           SetActiveWindow(GetLastActivePopup(w));
         break;
       case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -805,7 +841,8 @@ class SdlBackend final : public Backend {
         if (!dx && !dy) break;
         w->rect = {w->rect.left + dx, w->rect.top + dy, w->rect.right + dx, w->rect.bottom + dy};
         w->normal_rect = w->rect;
-        SendMessage(w, WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(we.data1), static_cast<WORD>(we.data2)));
+        SendMessage(w, WM_MOVE, 0,
+                    MAKELPARAM(static_cast<WORD>(we.data1), static_cast<WORD>(we.data2)));
         break;
       }
       default: break;
@@ -813,7 +850,7 @@ class SdlBackend final : public Backend {
   }
 
   int listener_ = 0;
-  bool keys_held_ = false;  // a window has just gained the focus: key-downs now were held before
+  bool keys_held_ = false;   // a window has just gained the focus: key-downs now were held before
   std::vector<Box*> boxes_;  // open message boxes, the newest last
   int box_serial_ = 0;
   bool software_ = false;  // OpenGL was found drawing on the CPU: the software renderer serves

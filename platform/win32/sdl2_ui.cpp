@@ -10,7 +10,6 @@
 namespace vz::platform::win32::detail::sdl2 {
 namespace {
 
-
 std::string without_mnemonics(const std::string& s) {
   std::string out;
   for (std::size_t i = 0; i < s.size(); ++i) {
@@ -27,7 +26,8 @@ void draw_box_icon(ImDrawList* dl, ImVec2 p, UINT icon) {
   auto centred = [&](const char* t, ImU32 col) {
     const float size = ImGui::GetFontSize() * 2;
     const ImVec2 ts = ImGui::GetFont()->CalcTextSizeA(size, 1000, 0, t);
-    dl->AddText(ImGui::GetFont(), size, ImVec2(std::floor(c.x - ts.x / 2), std::floor(c.y - ts.y / 2) + 1), col, t);
+    dl->AddText(ImGui::GetFont(), size,
+                ImVec2(std::floor(c.x - ts.x / 2), std::floor(c.y - ts.y / 2) + 1), col, t);
   };
   switch (icon) {
     case MB_ICONHAND:
@@ -40,10 +40,12 @@ void draw_box_icon(ImDrawList* dl, ImVec2 p, UINT icon) {
       centred("?", white);
       break;
     case MB_ICONEXCLAMATION:
-      dl->AddTriangleFilled(ImVec2(c.x, p.y + 1), ImVec2(p.x + 31, p.y + 30), ImVec2(p.x + 1, p.y + 30),
-                            IM_COL32(240, 200, 30, 255));
-      dl->AddRectFilled(ImVec2(c.x - 1.5f, p.y + 10), ImVec2(c.x + 1.5f, p.y + 21), IM_COL32(0, 0, 0, 255));
-      dl->AddRectFilled(ImVec2(c.x - 1.5f, p.y + 23), ImVec2(c.x + 1.5f, p.y + 26), IM_COL32(0, 0, 0, 255));
+      dl->AddTriangleFilled(ImVec2(c.x, p.y + 1), ImVec2(p.x + 31, p.y + 30),
+                            ImVec2(p.x + 1, p.y + 30), IM_COL32(240, 200, 30, 255));
+      dl->AddRectFilled(ImVec2(c.x - 1.5f, p.y + 10), ImVec2(c.x + 1.5f, p.y + 21),
+                        IM_COL32(0, 0, 0, 255));
+      dl->AddRectFilled(ImVec2(c.x - 1.5f, p.y + 23), ImVec2(c.x + 1.5f, p.y + 26),
+                        IM_COL32(0, 0, 0, 255));
       break;
     case MB_ICONASTERISK:
       dl->AddCircleFilled(c, 15, IM_COL32(40, 90, 200, 255));
@@ -59,7 +61,8 @@ void draw_control(Window& c, ImVec2 size) {
       const DWORD kind = c.style & BS_TYPEMASK;
       if (kind == BS_GROUPBOX) {
         ImVec2 p = ImGui::GetCursorScreenPos();
-        ImGui::GetWindowDrawList()->AddRect(ImVec2(p.x, p.y + 6), ImVec2(p.x + size.x, p.y + size.y),
+        ImGui::GetWindowDrawList()->AddRect(ImVec2(p.x, p.y + 6),
+                                            ImVec2(p.x + size.x, p.y + size.y),
                                             ImGui::GetColorU32(ImGuiCol_Border));
         ImGui::TextUnformatted(c.text.c_str());
       } else if (kind == BS_AUTOCHECKBOX || kind == BS_CHECKBOX) {
@@ -69,10 +72,12 @@ void draw_control(Window& c, ImVec2 size) {
         // Small rows: a smaller circle.
         const float pad = std::clamp((size.y - ImGui::GetFontSize()) / 2, 0.0f, 3.0f);
         ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(4, pad));
-        if (ImGui::RadioButton(c.text.empty() ? "##radio" : c.text.c_str(), c.checked)) PostMessage(&c, BM_CLICK, 0, 0);
+        if (ImGui::RadioButton(c.text.empty() ? "##radio" : c.text.c_str(), c.checked))
+          PostMessage(&c, BM_CLICK, 0, 0);
         ImGui::PopStyleVar();
       } else {
-        if (kind == BS_DEFPUSHBUTTON) ImGui::PushStyleColor(ImGuiCol_Border, ImGui::GetStyleColorVec4(ImGuiCol_Text));
+        if (kind == BS_DEFPUSHBUTTON)
+          ImGui::PushStyleColor(ImGuiCol_Border, ImGui::GetStyleColorVec4(ImGuiCol_Text));
         if (kind == BS_DEFPUSHBUTTON) ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1.0f);
         if (ImGui::Button(c.text.c_str(), size)) PostMessage(&c, BM_CLICK, 0, 0);
         if (kind == BS_DEFPUSHBUTTON) ImGui::PopStyleVar(), ImGui::PopStyleColor();
@@ -121,11 +126,14 @@ void draw_control(Window& c, ImVec2 size) {
       ImVec2 p = ImGui::GetCursorScreenPos();
       if (c.filled) {
         // What the dialog painted, with the text centred over it.
-        const ImU32 col = IM_COL32(c.fill_color & 0xFF, (c.fill_color >> 8) & 0xFF, (c.fill_color >> 16) & 0xFF, 255);
+        const ImU32 col = IM_COL32(c.fill_color & 0xFF, (c.fill_color >> 8) & 0xFF,
+                                   (c.fill_color >> 16) & 0xFF, 255);
         ImDrawList* dl = ImGui::GetWindowDrawList();
         dl->AddRect(p, ImVec2(p.x + size.x, p.y + size.y), ImGui::GetColorU32(ImGuiCol_Border));
-        dl->AddRectFilled(ImVec2(p.x + static_cast<float>(c.fill_rect.left), p.y + static_cast<float>(c.fill_rect.top)),
-                          ImVec2(p.x + static_cast<float>(c.fill_rect.right), p.y + static_cast<float>(c.fill_rect.bottom)),
+        dl->AddRectFilled(ImVec2(p.x + static_cast<float>(c.fill_rect.left),
+                                 p.y + static_cast<float>(c.fill_rect.top)),
+                          ImVec2(p.x + static_cast<float>(c.fill_rect.right),
+                                 p.y + static_cast<float>(c.fill_rect.bottom)),
                           col);
         ImVec2 ts = ImGui::CalcTextSize(c.text.c_str());
         const bool light = (c.fill_color & 0xFF) + ((c.fill_color >> 8) & 0xFF) > 300;
@@ -157,15 +165,19 @@ std::uint64_t draw_digest(const ImDrawData* dd) {
   mix(&dd->CmdListsCount, sizeof dd->CmdListsCount);
   for (int n = 0; n < dd->CmdListsCount; ++n) {
     const ImDrawList* list = dd->CmdLists[n];
-    const int vertices = list->VtxBuffer.Size, indexes = list->IdxBuffer.Size, commands = list->CmdBuffer.Size;
+    const int vertices = list->VtxBuffer.Size, indexes = list->IdxBuffer.Size,
+              commands = list->CmdBuffer.Size;
     mix(&vertices, sizeof vertices), mix(&indexes, sizeof indexes), mix(&commands, sizeof commands);
-    for (const ImDrawVert& v : list->VtxBuffer) mix(&v.pos, sizeof v.pos), mix(&v.uv, sizeof v.uv), mix(&v.col, sizeof v.col);
+    for (const ImDrawVert& v : list->VtxBuffer)
+      mix(&v.pos, sizeof v.pos), mix(&v.uv, sizeof v.uv), mix(&v.col, sizeof v.col);
     mix(list->IdxBuffer.Data, static_cast<std::size_t>(indexes) * sizeof(ImDrawIdx));
     for (const ImDrawCmd& c : list->CmdBuffer) {
       const void* texture = c.GetTexID();
       const bool callback = c.UserCallback != nullptr;
-      mix(&c.ClipRect, sizeof c.ClipRect), mix(&texture, sizeof texture), mix(&callback, sizeof callback);
-      mix(&c.VtxOffset, sizeof c.VtxOffset), mix(&c.IdxOffset, sizeof c.IdxOffset), mix(&c.ElemCount, sizeof c.ElemCount);
+      mix(&c.ClipRect, sizeof c.ClipRect), mix(&texture, sizeof texture),
+          mix(&callback, sizeof callback);
+      mix(&c.VtxOffset, sizeof c.VtxOffset), mix(&c.IdxOffset, sizeof c.IdxOffset),
+          mix(&c.ElemCount, sizeof c.ElemCount);
     }
   }
   return h;
@@ -181,14 +193,16 @@ void render_draw_data(SDL_Renderer* r, ImDrawData* dd) {
     for (const ImDrawCmd& cmd : list->CmdBuffer) {
       if (cmd.UserCallback) continue;
       SDL_Rect clip{static_cast<int>(cmd.ClipRect.x), static_cast<int>(cmd.ClipRect.y),
-                    static_cast<int>(cmd.ClipRect.z - cmd.ClipRect.x), static_cast<int>(cmd.ClipRect.w - cmd.ClipRect.y)};
+                    static_cast<int>(cmd.ClipRect.z - cmd.ClipRect.x),
+                    static_cast<int>(cmd.ClipRect.w - cmd.ClipRect.y)};
       if (clip.w <= 0 || clip.h <= 0) continue;
       SDL_RenderSetClipRect(r, &clip);
       const ImDrawVert* v = vtx + cmd.VtxOffset;
-      SDL_RenderGeometryRaw(r, static_cast<SDL_Texture*>(cmd.GetTexID()), &v->pos.x, sizeof(ImDrawVert),
-                            reinterpret_cast<const SDL_Color*>(&v->col), sizeof(ImDrawVert), &v->uv.x,
-                            sizeof(ImDrawVert), static_cast<int>(list->VtxBuffer.Size - cmd.VtxOffset),
-                            idx + cmd.IdxOffset, static_cast<int>(cmd.ElemCount), sizeof(ImDrawIdx));
+      SDL_RenderGeometryRaw(
+          r, static_cast<SDL_Texture*>(cmd.GetTexID()), &v->pos.x, sizeof(ImDrawVert),
+          reinterpret_cast<const SDL_Color*>(&v->col), sizeof(ImDrawVert), &v->uv.x,
+          sizeof(ImDrawVert), static_cast<int>(list->VtxBuffer.Size - cmd.VtxOffset),
+          idx + cmd.IdxOffset, static_cast<int>(cmd.ElemCount), sizeof(ImDrawIdx));
     }
   }
   SDL_RenderSetClipRect(r, old.w > 0 ? &old : nullptr);
@@ -200,6 +214,7 @@ void start_ui(Native& n) {
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;
   io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
+  // clang-format off
   const int keys[][2] = {{ImGuiKey_Tab, SDL_SCANCODE_TAB},        {ImGuiKey_LeftArrow, SDL_SCANCODE_LEFT},
                          {ImGuiKey_RightArrow, SDL_SCANCODE_RIGHT}, {ImGuiKey_UpArrow, SDL_SCANCODE_UP},
                          {ImGuiKey_DownArrow, SDL_SCANCODE_DOWN},   {ImGuiKey_PageUp, SDL_SCANCODE_PAGEUP},
@@ -211,6 +226,7 @@ void start_ui(Native& n) {
                          {ImGuiKey_C, SDL_SCANCODE_C},              {ImGuiKey_V, SDL_SCANCODE_V},
                          {ImGuiKey_X, SDL_SCANCODE_X},              {ImGuiKey_Y, SDL_SCANCODE_Y},
                          {ImGuiKey_Z, SDL_SCANCODE_Z}};
+  // clang-format on
   for (const auto& k : keys) io.KeyMap[k[0]] = k[1];
   // Edit boxes cut and paste through the desktop's clipboard.
   io.SetClipboardTextFn = [](void*, const char* text) { SDL_SetClipboardText(text); };
@@ -245,7 +261,8 @@ void start_ui(Native& n) {
   if (n.font) {
     SDL_UpdateTexture(n.font, nullptr, pixels, w * 4);
     SDL_SetTextureBlendMode(n.font, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(n.font, SDL_ScaleModeNearest);  // a bitmap font, drawn at whole multiples
+    SDL_SetTextureScaleMode(n.font,
+                            SDL_ScaleModeNearest);  // a bitmap font, drawn at whole multiples
   }
   io.Fonts->SetTexID(n.font);
 }
@@ -266,9 +283,10 @@ void draw_box(Box& b, ImVec2 centre, int& serial) {
   if (!ImGui::IsPopupOpen(b.id.c_str())) ImGui::OpenPopup(b.id.c_str());
   ImGui::SetNextWindowPos(centre, ImGuiCond_Always, ImVec2(0.5f, 0.5f));
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(12, 10));
-  const bool open = ImGui::BeginPopupModal(
-      b.id.c_str(), nullptr,
-      ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings);
+  const bool open =
+      ImGui::BeginPopupModal(b.id.c_str(), nullptr,
+                             ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoMove |
+                                 ImGuiWindowFlags_NoSavedSettings);
   ImGui::PopStyleVar();
   if (!open) return;
   draw_box_contents(b, std::min(kLargestBoxText, ImGui::GetIO().DisplaySize.x - 84));
@@ -277,8 +295,8 @@ void draw_box(Box& b, ImVec2 centre, int& serial) {
 
 ImVec2 draw_box_contents(Box& b, float wrap) {
   const UINT icon = b.type & MB_ICONMASK;
-  const bool has_icon = icon == MB_ICONHAND || icon == MB_ICONQUESTION || icon == MB_ICONEXCLAMATION ||
-                        icon == MB_ICONASTERISK;
+  const bool has_icon = icon == MB_ICONHAND || icon == MB_ICONQUESTION ||
+                        icon == MB_ICONEXCLAMATION || icon == MB_ICONASTERISK;
   const float icon_w = has_icon ? 44.0f : 0.0f;
   wrap = std::max(120.0f, wrap);
   const ImVec2 text = ImGui::CalcTextSize(b.text.c_str(), nullptr, false, wrap);
@@ -311,7 +329,8 @@ ImVec2 draw_box_contents(Box& b, float wrap) {
     const ImVec2 lo = ImGui::GetItemRectMin(), hi = ImGui::GetItemRectMax();
     const ImVec2 ts = ImGui::CalcTextSize(label);
     const float x = lo.x + (hi.x - lo.x - ts.x) / 2, y = lo.y + (hi.y - lo.y + ts.y) / 2;
-    ImGui::GetWindowDrawList()->AddLine(ImVec2(x, y), ImVec2(x + ImGui::CalcTextSize(label, label + 1).x, y),
+    ImGui::GetWindowDrawList()->AddLine(ImVec2(x, y),
+                                        ImVec2(x + ImGui::CalcTextSize(label, label + 1).x, y),
                                         ImGui::GetColorU32(ImGuiCol_Text));
   }
   return ImVec2(width, ImGui::GetItemRectMax().y - ImGui::GetWindowPos().y - start.y);
@@ -343,8 +362,10 @@ void draw_menu_bar(Window& w, Native& n, float width) {
     const bool open = mine && t.popup == static_cast<int>(i);
     ImGui::PushID(static_cast<int>(i));
     if (ImGui::Selectable(label.c_str(), open, 0, size)) {
-      if (open) CloseMenu();
-      else OpenMenuPopup(&w, static_cast<int>(i));
+      if (open)
+        CloseMenu();
+      else
+        OpenMenuPopup(&w, static_cast<int>(i));
     } else if (mine && !open && ImGui::IsItemHovered()) {
       OpenMenuPopup(&w, static_cast<int>(i));  // sliding along an open bar
     }
@@ -367,10 +388,12 @@ void draw_menu_bar(Window& w, Native& n, float width) {
       continue;
     }
     const bool grey = (it.flags & (MF_GRAYED | MF_DISABLED)) != 0;
-    std::string label = "    " + without_mnemonics(it.text) + "  ";  // room for the check mark, and after
+    std::string label =
+        "    " + without_mnemonics(it.text) + "  ";  // room for the check mark, and after
     ImGui::PushID(static_cast<int>(k));
     ImVec2 at = ImGui::GetCursorScreenPos();
-    if (ImGui::Selectable(label.c_str(), t.item == static_cast<int>(k), grey ? ImGuiSelectableFlags_Disabled : 0)) {
+    if (ImGui::Selectable(label.c_str(), t.item == static_cast<int>(k),
+                          grey ? ImGuiSelectableFlags_Disabled : 0)) {
       HighlightMenuItem(static_cast<int>(k));
       ChooseTrackedItem();
     } else if (ImGui::IsItemHovered()) {
@@ -389,14 +412,16 @@ void draw_menu_bar(Window& w, Native& n, float width) {
 // The active dialog takes the keyboard when it opens, and again when a click on nothing left
 // no window focused; never every frame, which would close a combo box's list as it opens.
 void draw_dialog(Window& d, Native& n, ImVec2 at, bool whole_window, bool may_focus) {
-  const float w = static_cast<float>(d.rect.right - d.rect.left), h = static_cast<float>(d.rect.bottom - d.rect.top);
+  const float w = static_cast<float>(d.rect.right - d.rect.left),
+              h = static_cast<float>(d.rect.bottom - d.rect.top);
   ImGui::SetNextWindowPos(at);
   // A dialog of its own fills its window: the client area, without the caption and frame.
   ImGui::SetNextWindowSize(whole_window ? ImGui::GetIO().DisplaySize : ImVec2(w, h));
   bool open = true;
   std::string title = d.text + "##" + std::to_string(d.serial);
-  ImGuiWindowFlags flags = ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoMove |
-                           ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoScrollbar;
+  ImGuiWindowFlags flags = ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse |
+                           ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
+                           ImGuiWindowFlags_NoScrollbar;
   if (whole_window) flags |= ImGuiWindowFlags_NoTitleBar;
   if (may_focus && state().active == &d && (n.focused_dialog != d.serial || !GImGui->NavWindow)) {
     ImGui::SetNextWindowFocus();
@@ -409,8 +434,10 @@ void draw_dialog(Window& d, Native& n, ImVec2 at, bool whole_window, bool may_fo
   for (HWND ch : d.children) {
     Window* c = live(ch);
     if (!c || !c->visible) continue;
-    ImVec2 pos(origin.x + static_cast<float>(c->rect.left), origin.y + static_cast<float>(c->rect.top));
-    ImVec2 size(static_cast<float>(c->rect.right - c->rect.left), static_cast<float>(c->rect.bottom - c->rect.top));
+    ImVec2 pos(origin.x + static_cast<float>(c->rect.left),
+               origin.y + static_cast<float>(c->rect.top));
+    ImVec2 size(static_cast<float>(c->rect.right - c->rect.left),
+                static_cast<float>(c->rect.bottom - c->rect.top));
     ImGui::SetCursorPos(pos);
     ImGui::PushID(c);
     ImGui::BeginDisabled(!c->enabled || !dialog_enabled);

@@ -35,7 +35,7 @@ struct Native {
   ImGuiContext* ui = nullptr;
   SDL_Texture* font = nullptr;
   Uint32 last_render = 0;
-  bool popup_open = false;  // an ImGui pop-up (a combo box's list) is open
+  bool popup_open = false;           // an ImGui pop-up (a combo box's list) is open
   std::uint64_t focused_dialog = 0;  // the serial of the dialog last given the keyboard focus
   std::map<int, float> popup_x;
   // The software renderer draws into the window's own pixels, which keep what was drawn from
@@ -62,12 +62,12 @@ struct Box {
   UINT type;
   HWND owner;
   std::vector<MessageBoxButton> buttons;
-  int focus;             // the button Enter answers
+  int focus;  // the button Enter answers
   int answer = 0;
-  Uint32 host = 0;       // the native window it is drawn in
-  bool own = false;      // that window is the box's own
-  bool shown = false;    // its own window has been sized and shown
-  std::string id = {};   // of its ImGui pop-up
+  Uint32 host = 0;      // the native window it is drawn in
+  bool own = false;     // that window is the box's own
+  bool shown = false;   // its own window has been sized and shown
+  std::string id = {};  // of its ImGui pop-up
 };
 
 // A digest of everything the interface draws: equal digests draw the same pixels.

@@ -94,7 +94,9 @@ LONG_PTR GetWindowLongPtr(HWND hwnd, int index);
 // The icon or cursor of a window's class (GCLP_HICON, GCLP_HCURSOR); 0 for other indexes.
 ULONG_PTR GetClassLongPtr(HWND hwnd, int index);
 LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value);
-inline LONG GetWindowLong(HWND hwnd, int index) { return static_cast<LONG>(GetWindowLongPtr(hwnd, index)); }
+inline LONG GetWindowLong(HWND hwnd, int index) {
+  return static_cast<LONG>(GetWindowLongPtr(hwnd, index));
+}
 inline LONG SetWindowLong(HWND hwnd, int index, LONG value) {
   return static_cast<LONG>(SetWindowLongPtr(hwnd, index, value));
 }
@@ -136,7 +138,8 @@ BOOL WaitMessage();
 // Waits until a message is there or `ms` milliseconds have passed, whichever comes first; window
 // system input that arrives meanwhile ends the wait at once. No handles here (`count` 0):
 // WAIT_OBJECT_0 + count when a message is there, else WAIT_TIMEOUT.
-DWORD MsgWaitForMultipleObjects(DWORD count, const void* const* handles, BOOL waitAll, DWORD ms, DWORD wakeMask);
+DWORD MsgWaitForMultipleObjects(DWORD count, const void* const* handles, BOOL waitAll, DWORD ms,
+                                DWORD wakeMask);
 constexpr DWORD WAIT_OBJECT_0 = 0;
 constexpr DWORD WAIT_TIMEOUT = 258;
 constexpr DWORD QS_ALLINPUT = 0x04FF;

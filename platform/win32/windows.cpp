@@ -129,7 +129,8 @@ LRESULT send_size(Window& w) {
   RECT c{};
   GetClientRect(&w, &c);
   WPARAM kind = w.minimized ? SIZE_MINIMIZED : w.maximized ? SIZE_MAXIMIZED : SIZE_RESTORED;
-  return SendMessage(&w, WM_SIZE, kind, MAKELPARAM(static_cast<WORD>(c.right), static_cast<WORD>(c.bottom)));
+  return SendMessage(&w, WM_SIZE, kind,
+                     MAKELPARAM(static_cast<WORD>(c.right), static_cast<WORD>(c.bottom)));
 }
 
 void set_rect(Window& w, const RECT& r, bool move_msg, bool size_msg) {
@@ -200,7 +201,8 @@ ATOM RegisterClass(const WNDCLASSA* wc) {
   s.class_names[key] = wc->lpszClassName;
   s.class_menu_names[key] = wc->lpszMenuName ? wc->lpszMenuName : "";
   s.classes[key].lpszClassName = s.class_names[key].c_str();
-  s.classes[key].lpszMenuName = s.class_menu_names[key].empty() ? nullptr : s.class_menu_names[key].c_str();
+  s.classes[key].lpszMenuName =
+      s.class_menu_names[key].empty() ? nullptr : s.class_menu_names[key].c_str();
   return static_cast<ATOM>(0xC000 + s.classes.size());
 }
 
@@ -263,7 +265,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style, 
   if (w.is_child()) live(parent)->children.push_back(&w);
 
   if (!w.is_child()) backend().created(w);
-  CREATESTRUCTA cs{param, inst, w.menu, parent, height, width, y, x, static_cast<LONG>(style),
+  CREATESTRUCTA cs{param, inst,      w.menu, parent, height, width, y, x, static_cast<LONG>(style),
                    title, className, exStyle};
   if (SendMessage(&w, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
     DestroyWindow(&w);
@@ -398,8 +400,7 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
       w->visible = true;
       activate = true;
       break;
-    default:
-      return was_visible;
+    default: return was_visible;
   }
   if (!w->is_child()) backend().state_changed(*w);
   if (size_changed) send_size(*w);
@@ -538,8 +539,10 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flag
     set_rect(*w, r, moved, sized || (flags & SWP_FRAMECHANGED));
   }
   if (flags & SWP_HIDEWINDOW) ShowWindow(w, SW_HIDE);
-  if (flags & SWP_SHOWWINDOW) ShowWindow(w, (flags & SWP_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);
-  else if (!(flags & SWP_NOACTIVATE) && !w->is_child() && w->visible) SetActiveWindow(w);
+  if (flags & SWP_SHOWWINDOW)
+    ShowWindow(w, (flags & SWP_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);
+  else if (!(flags & SWP_NOACTIVATE) && !w->is_child() && w->visible)
+    SetActiveWindow(w);
   return TRUE;
 }
 
@@ -548,8 +551,10 @@ BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* wp) {
   if (!w || !wp) return FALSE;
   wp->length = sizeof(WINDOWPLACEMENT);
   wp->flags = 0;
-  wp->showCmd = !w->visible ? SW_HIDE : w->minimized ? SW_SHOWMINIMIZED
-                : w->maximized ? SW_MAXIMIZE : SW_SHOWNORMAL;
+  wp->showCmd = !w->visible    ? SW_HIDE
+                : w->minimized ? SW_SHOWMINIMIZED
+                : w->maximized ? SW_MAXIMIZE
+                               : SW_SHOWNORMAL;
   wp->ptMinPosition = {-1, -1};
   wp->ptMaxPosition = {-1, -1};
   wp->rcNormalPosition = (w->minimized || w->maximized) ? w->normal_rect : w->rect;
@@ -584,13 +589,15 @@ BOOL ScreenToClient(HWND hwnd, POINT* p) {
 }
 
 BOOL SetWindowText(HWND hwnd, LPCSTR text) {
-  return live(hwnd) ? static_cast<BOOL>(SendMessage(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text ? text : "")))
+  return live(hwnd) ? static_cast<BOOL>(SendMessage(hwnd, WM_SETTEXT, 0,
+                                                    reinterpret_cast<LPARAM>(text ? text : "")))
                     : FALSE;
 }
 
 int GetWindowText(HWND hwnd, LPSTR buf, int size) {
   if (!live(hwnd) || !buf || size <= 0) return 0;
-  return static_cast<int>(SendMessage(hwnd, WM_GETTEXT, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(buf)));
+  return static_cast<int>(
+      SendMessage(hwnd, WM_GETTEXT, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(buf)));
 }
 
 ULONG_PTR GetClassLongPtr(HWND hwnd, int index) {
@@ -642,8 +649,10 @@ LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value) {
     case GWL_EXSTYLE: w->ex_style = static_cast<DWORD>(value); break;
     case GWLP_USERDATA: w->user_data = value; break;
     default:
-      if (w->is_dialog && index == DWLP_MSGRESULT) w->msg_result = value;
-      else w->extra[index] = value;
+      if (w->is_dialog && index == DWLP_MSGRESULT)
+        w->msg_result = value;
+      else
+        w->extra[index] = value;
   }
   return old;
 }
@@ -678,7 +687,8 @@ HWND SetActiveWindow(HWND hwnd) {
   s.active = top;
   if (old) {
     Window* o = live(old);
-    SendMessage(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, o->minimized ? 1 : 0), reinterpret_cast<LPARAM>(top));
+    SendMessage(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, o->minimized ? 1 : 0),
+                reinterpret_cast<LPARAM>(top));
     if (s.focus && is_descendant(s.focus, old)) {
       HWND f = s.focus;
       s.focus = nullptr;
@@ -687,7 +697,8 @@ HWND SetActiveWindow(HWND hwnd) {
   }
   if (Window* t = live(top)) {
     if (Window* own = live(t->owner)) own->last_active_popup = t;
-    SendMessage(t, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, t->minimized ? 1 : 0), reinterpret_cast<LPARAM>(old));
+    SendMessage(t, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, t->minimized ? 1 : 0),
+                reinterpret_cast<LPARAM>(old));
   }
   return old;
 }
@@ -763,9 +774,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   Window* w = live(hwnd);
   if (!w) return 0;
   switch (msg) {
-    case WM_CLOSE:
-      DestroyWindow(hwnd);
-      return 0;
+    case WM_CLOSE: DestroyWindow(hwnd); return 0;
     case WM_SYSCOMMAND:
       switch (wParam & 0xFFF0) {
         case SC_CLOSE: SendMessage(hwnd, WM_CLOSE, 0, 0); break;
@@ -776,13 +785,11 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     case WM_SYSKEYDOWN:
-      if (wParam == VK_F4 && (lParam & KF_ALTDOWN_BIT)) PostMessage(top_level(hwnd), WM_SYSCOMMAND, SC_CLOSE, 0);
+      if (wParam == VK_F4 && (lParam & KF_ALTDOWN_BIT))
+        PostMessage(top_level(hwnd), WM_SYSCOMMAND, SC_CLOSE, 0);
       return 0;
-    case WM_PAINT:
-      w->needs_paint = false;
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;
+    case WM_PAINT: w->needs_paint = false; return 0;
+    case WM_ERASEBKGND: return 1;
     case WM_ACTIVATE:
       if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam) &&
           !(state().focus && is_descendant(state().focus, hwnd)))
@@ -800,10 +807,8 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       buf[n] = 0;
       return static_cast<LRESULT>(n);
     }
-    case WM_GETTEXTLENGTH:
-      return static_cast<LRESULT>(w->text.size());
-    default:
-      return 0;
+    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(w->text.size());
+    default: return 0;
   }
 }
 

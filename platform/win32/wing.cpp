@@ -19,8 +19,8 @@ BOOL WinGBitBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX,
   return BitBlt(dst, x, y, width, height, src, srcX, srcY, SRCCOPY);
 }
 
-BOOL WinGStretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int srcY, int srcWidth,
-                    int srcHeight) {
+BOOL WinGStretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int srcY,
+                    int srcWidth, int srcHeight) {
   return StretchBlt(dst, x, y, width, height, src, srcX, srcY, srcWidth, srcHeight, SRCCOPY);
 }
 

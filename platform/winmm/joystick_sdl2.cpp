@@ -45,9 +45,11 @@ void open_device(int index) {
     Device& d = devices()[i];
     d = Device{};
     d.connected = true;
-    const char* name = s.controller ? SDL_GameControllerName(s.controller) : SDL_JoystickName(s.joystick);
+    const char* name =
+        s.controller ? SDL_GameControllerName(s.controller) : SDL_JoystickName(s.joystick);
     d.name = name ? name : "Joystick";
-    d.num_buttons = s.controller ? kControllerButtons : std::clamp(SDL_JoystickNumButtons(s.joystick), 0, 32);
+    d.num_buttons =
+        s.controller ? kControllerButtons : std::clamp(SDL_JoystickNumButtons(s.joystick), 0, 32);
     publish(i);
     return;
   }
@@ -83,20 +85,25 @@ void start() {
 // -32768 .. 32767 to 0 .. 65535.
 std::uint32_t position(Sint16 v) { return static_cast<std::uint32_t>(v + 32768); }
 
-std::uint32_t controller_axis(SDL_GameController* gc, SDL_GameControllerAxis a, SDL_GameControllerButton lo,
-                              SDL_GameControllerButton hi) {
+std::uint32_t controller_axis(SDL_GameController* gc, SDL_GameControllerAxis a,
+                              SDL_GameControllerButton lo, SDL_GameControllerButton hi) {
   if (SDL_GameControllerGetButton(gc, lo)) return 0;
   if (SDL_GameControllerGetButton(gc, hi)) return 65535;
   return position(SDL_GameControllerGetAxis(gc, a));
 }
 
 void read_controller(SDL_GameController* gc, Device& d) {
-  d.x = controller_axis(gc, SDL_CONTROLLER_AXIS_LEFTX, SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
-  d.y = controller_axis(gc, SDL_CONTROLLER_AXIS_LEFTY, SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+  d.x = controller_axis(gc, SDL_CONTROLLER_AXIS_LEFTX, SDL_CONTROLLER_BUTTON_DPAD_LEFT,
+                        SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+  d.y = controller_axis(gc, SDL_CONTROLLER_AXIS_LEFTY, SDL_CONTROLLER_BUTTON_DPAD_UP,
+                        SDL_CONTROLLER_BUTTON_DPAD_DOWN);
   // Buttons 1 to 12: A, B, X, Y, the shoulders, the triggers, Back, Start, the sticks.
-  static const SDL_GameControllerButton order[] = {
-      SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_B, SDL_CONTROLLER_BUTTON_X, SDL_CONTROLLER_BUTTON_Y,
-      SDL_CONTROLLER_BUTTON_LEFTSHOULDER, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER};
+  static const SDL_GameControllerButton order[] = {SDL_CONTROLLER_BUTTON_A,
+                                                   SDL_CONTROLLER_BUTTON_B,
+                                                   SDL_CONTROLLER_BUTTON_X,
+                                                   SDL_CONTROLLER_BUTTON_Y,
+                                                   SDL_CONTROLLER_BUTTON_LEFTSHOULDER,
+                                                   SDL_CONTROLLER_BUTTON_RIGHTSHOULDER};
   std::uint32_t b = 0;
   for (int k = 0; k < 6; ++k)
     if (SDL_GameControllerGetButton(gc, order[k])) b |= 1u << k;

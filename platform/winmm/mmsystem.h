@@ -74,7 +74,9 @@ UINT joyGetNumDevs();
 MMRESULT joyGetPos(UINT id, JOYINFO* info);
 MMRESULT joyGetPosEx(UINT id, JOYINFOEX* info);
 MMRESULT joyGetDevCaps(UINT_PTR id, JOYCAPSA* caps, UINT size);
-inline MMRESULT joyGetDevCapsA(UINT_PTR id, JOYCAPSA* caps, UINT size) { return joyGetDevCaps(id, caps, size); }
+inline MMRESULT joyGetDevCapsA(UINT_PTR id, JOYCAPSA* caps, UINT size) {
+  return joyGetDevCaps(id, caps, size);
+}
 
 }  // namespace win32
 

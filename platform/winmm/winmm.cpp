@@ -22,22 +22,27 @@ void publish(int id) {
   std::snprintf(oem_key, sizeof oem_key, "VZ_JOYSTICK_%d", id + 1);
   char value[32];
   std::snprintf(value, sizeof value, "Joystick%dOEMName", id + 1);
-  std::string settings = std::string("System\\CurrentControlSet\\Control\\MediaResources\\Joystick\\") + kRegKey +
-                         "\\CurrentJoystickSettings";
+  std::string settings =
+      std::string("System\\CurrentControlSet\\Control\\MediaResources\\Joystick\\") + kRegKey +
+      "\\CurrentJoystickSettings";
   HKEY k = nullptr;
-  if (RegCreateKeyEx(HKEY_LOCAL_MACHINE, settings.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr) !=
-      ERROR_SUCCESS)
+  if (RegCreateKeyEx(HKEY_LOCAL_MACHINE, settings.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                     &k, nullptr) != ERROR_SUCCESS)
     return;
   if (d.connected) {
-    RegSetValueEx(k, value, 0, REG_SZ, reinterpret_cast<const BYTE*>(oem_key), static_cast<DWORD>(std::strlen(oem_key) + 1));
+    RegSetValueEx(k, value, 0, REG_SZ, reinterpret_cast<const BYTE*>(oem_key),
+                  static_cast<DWORD>(std::strlen(oem_key) + 1));
   } else {
     RegDeleteValue(k, value);
   }
   RegCloseKey(k);
   if (!d.connected) return;
-  std::string oem = std::string("System\\CurrentControlSet\\Control\\MediaProperties\\PrivateProperties\\Joystick\\OEM\\") +
+  std::string oem = std::string(
+                        "System\\CurrentControlSet\\Control\\MediaProperties\\PrivateProperties\\Jo"
+                        "ystick\\OEM\\") +
                     oem_key;
-  if (RegCreateKeyEx(HKEY_LOCAL_MACHINE, oem.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr) != ERROR_SUCCESS)
+  if (RegCreateKeyEx(HKEY_LOCAL_MACHINE, oem.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k,
+                     nullptr) != ERROR_SUCCESS)
     return;
   RegSetValueEx(k, "OEMName", 0, REG_SZ, reinterpret_cast<const BYTE*>(d.name.c_str()),
                 static_cast<DWORD>(d.name.size() + 1));
@@ -76,7 +81,8 @@ MMRESULT joyGetPosEx(UINT id, JOYINFOEX* info) {
   info->dwYpos = (flags & JOY_RETURNY) ? d->y : 0;
   info->dwZpos = info->dwRpos = info->dwUpos = info->dwVpos = 0;
   info->dwButtons = (flags & JOY_RETURNBUTTONS) ? d->buttons : 0;
-  info->dwButtonNumber = (flags & JOY_RETURNBUTTONS) ? static_cast<DWORD>(std::popcount(d->buttons)) : 0;
+  info->dwButtonNumber =
+      (flags & JOY_RETURNBUTTONS) ? static_cast<DWORD>(std::popcount(d->buttons)) : 0;
   info->dwPOV = JOY_POVCENTERED;
   return JOYERR_NOERROR;
 }

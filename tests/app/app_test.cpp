@@ -12,17 +12,17 @@
 
 #include <gtest/gtest.h>
 
-#include "game/flow/game_flow.h"
-#include "game/kernel/game_state.h"
 #include "app/recording.h"
 #include "app/replay.h"
+#include "game/flow/game_flow.h"
+#include "game/kernel/game_state.h"
 #include "host/machine/image.h"
+#include "host/network/network.h"
 #include "platform/dplay/dplay.h"
 #include "platform/dplay/transport.h"
-#include "host/network/network.h"
-#include "tests/platform/dplay/free_port.h"
 #include "tests/app/program_run.h"
 #include "tests/app/scripted_pads.h"
+#include "tests/platform/dplay/free_port.h"
 
 #include <algorithm>
 #include <atomic>
@@ -31,11 +31,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <string>
 #include <fstream>
 #include <mutex>
 #include <random>
 #include <sstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -53,10 +53,12 @@ std::vector<vz::u64> replay_in(const std::filesystem::path& dir, const vz::app::
 
 // The intro pictures take 5 x 330 ticks (26.4 s); quitting is refused while they run, and then
 // asks for confirmation.
-constexpr const char* kQuitAfterIntro = "VZ_INPUT_SCRIPT=1000 close; 27000 key escape; 27000 answer yes";
+constexpr const char* kQuitAfterIntro =
+    "VZ_INPUT_SCRIPT=1000 close; 27000 key escape; 27000 answer yes";
 
 TEST_F(App, StartsHeadlessRunsTheGameLoopAndClosesCleanly) {
-  Outcome o = run({VZ_APP_PATH}, {"VZ_BACKEND=headless", "VZ_FRAMES=100000", kQuitAfterIntro}, dir, 60);
+  Outcome o =
+      run({VZ_APP_PATH}, {"VZ_BACKEND=headless", "VZ_FRAMES=100000", kQuitAfterIntro}, dir, 60);
   ASSERT_TRUE(o.started);
   EXPECT_FALSE(o.timed_out) << o.err;
   EXPECT_EQ(o.exit_code, 0) << o.err;
@@ -70,30 +72,33 @@ TEST_F(App, ASecondCopyStopsBeforeTouchingTheFilesOfTheFirst) {
   const int held = ::open((dir / "vzquenw.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   ASSERT_GE(held, 0);
   ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
-  for (const char* name : {"run.txt", "hashes.txt"}) std::ofstream(dir / name) << "the first copy's\n";
+  for (const char* name : {"run.txt", "hashes.txt"})
+    std::ofstream(dir / name) << "the first copy's\n";
   Outcome o = run({VZ_APP_PATH, "--record=run.txt", "--hashes=hashes.txt"},
                   {"VZ_BACKEND=headless", "VZ_FRAMES=100000", kQuitAfterIntro}, dir, 60);
   ::close(held);
   EXPECT_FALSE(o.timed_out) << o.err;
   EXPECT_EQ(o.exit_code, 1) << o.err;
   EXPECT_NE(o.err.find("another copy is running in this folder"), std::string::npos) << o.err;
-  for (const char* name : {"run.txt", "hashes.txt"}) EXPECT_EQ(lines_of(dir / name), std::vector<std::string>{"the first copy's"}) << name;
+  for (const char* name : {"run.txt", "hashes.txt"})
+    EXPECT_EQ(lines_of(dir / name), std::vector<std::string>{"the first copy's"}) << name;
 }
 
 // A hold that is no number of frames, or none the check can take, is refused before anything runs.
 TEST_F(App, CheckDataRefusesAHoldThatIsNoFrameCount) {
-  for (const char* option : {"--check-data=abc", "--check-data=-5", "--check-data=0", "--check-data=99999999999",
-                             "--check-data=12x"}) {
+  for (const char* option : {"--check-data=abc", "--check-data=-5", "--check-data=0",
+                             "--check-data=99999999999", "--check-data=12x"}) {
     Outcome o = run({VZ_APP_PATH, option}, {"VZ_BACKEND=headless", "VZ_FRAMES=100"}, dir, 30);
     EXPECT_FALSE(o.timed_out) << option;
     EXPECT_EQ(o.exit_code, 2) << option << o.err;
-    EXPECT_NE(o.err.find("--check-data takes a number of frames 1-3600"), std::string::npos) << option << o.err;
+    EXPECT_NE(o.err.find("--check-data takes a number of frames 1-3600"), std::string::npos)
+        << option << o.err;
   }
 }
 
 TEST_F(App, RecordsTheRunsPadsForAReplay) {
-  Outcome o = run({VZ_APP_PATH, "--record=run.txt"}, {"VZ_BACKEND=headless", "VZ_FRAMES=100000", kQuitAfterIntro}, dir,
-                  60);
+  Outcome o = run({VZ_APP_PATH, "--record=run.txt"},
+                  {"VZ_BACKEND=headless", "VZ_FRAMES=100000", kQuitAfterIntro}, dir, 60);
   ASSERT_TRUE(o.started);
   EXPECT_FALSE(o.timed_out) << o.err;
   EXPECT_EQ(o.exit_code, 0) << o.err;
@@ -117,8 +122,9 @@ TEST_F(App, PadsPlayFromTheSeedTheirFileNames) {
     SCOPED_TRACE(seeds[i]);
     std::ofstream(dir / "pads.txt") << vz::app::kRecordingHeader << "\nseed " << seeds[i]
                                     << "\nb1Butt 0\n00000000 x600\nend 600\n";
-    const Outcome o = run({VZ_APP_PATH, "--pads=pads.txt", "--hashes=hashes.txt", "--record=run.txt"},
-                          {"VZ_BACKEND=headless", "VZ_FRAMES=100000"}, dir, 120);
+    const Outcome o =
+        run({VZ_APP_PATH, "--pads=pads.txt", "--hashes=hashes.txt", "--record=run.txt"},
+            {"VZ_BACKEND=headless", "VZ_FRAMES=100000"}, dir, 120);
     ASSERT_EQ(o.exit_code, 0) << o.err;
     vz::app::Recording r;
     std::string error;
@@ -132,7 +138,6 @@ TEST_F(App, PadsPlayFromTheSeedTheirFileNames) {
   EXPECT_NE(hashes[0].front(), hashes[1].front());
   EXPECT_NE(hashes[0].back(), hashes[1].back());
 }
-
 
 // Replays `r` in `dir`: the program's start-up claims the directory it runs in, and the
 // test's own directory may hold another test's program.
@@ -183,8 +188,8 @@ TEST_F(App, AReplayOfTheProgramsRecordingGivesItsHashes) {
   EXPECT_EQ(state_after(dir, attract), vz::kStateAttract);
   // Fighting, or between two rounds of the fight (a round may already have been won).
   const vz::i16 last = state_after(dir, recorded);
-  EXPECT_TRUE(last == vz::kStateFighting || last == vz::kStateBonus || last == vz::kStateRoundSetup ||
-              last == vz::kStateRoundStart)
+  EXPECT_TRUE(last == vz::kStateFighting || last == vz::kStateBonus ||
+              last == vz::kStateRoundSetup || last == vz::kStateRoundStart)
       << last;
 }
 
@@ -244,12 +249,14 @@ TEST_F(App, FilesThatCannotBeWrittenOrReadStopTheRunWithAMessage) {
     const char* option;
     const char* says;
   };
-  const Case cases[] = {{"--record=/dev/full", "cannot write the recording /dev/full: No space left on device"},
-                        {"--hashes=/dev/full", "cannot write the hashes: No space left on device"},
-                        {"--pads=/", "cannot play pads: /: a directory, not a file"},
-                        {"--pads=/dev/zero", "cannot play pads: /dev/zero: not a regular file"}};
+  const Case cases[] = {
+      {"--record=/dev/full", "cannot write the recording /dev/full: No space left on device"},
+      {"--hashes=/dev/full", "cannot write the hashes: No space left on device"},
+      {"--pads=/", "cannot play pads: /: a directory, not a file"},
+      {"--pads=/dev/zero", "cannot play pads: /dev/zero: not a regular file"}};
   for (const Case& c : cases) {
-    Outcome o = run({VZ_APP_PATH, c.option}, {"VZ_BACKEND=headless", "VZ_FRAMES=100000", kQuitAfterIntro}, dir, 60);
+    Outcome o = run({VZ_APP_PATH, c.option},
+                    {"VZ_BACKEND=headless", "VZ_FRAMES=100000", kQuitAfterIntro}, dir, 60);
     EXPECT_FALSE(o.timed_out) << c.option << o.err;
     EXPECT_EQ(o.exit_code, 1) << c.option << o.err;
     EXPECT_NE(o.err.find(c.says), std::string::npos) << c.option << o.err;
@@ -270,12 +277,16 @@ TEST_F(App, AFifoInPlaceOfADataFileIsRefusedNotWaitedOn) {
     const std::filesystem::path piped = dir / ("data_" + std::to_string(&c - cases));
     for (const auto& e : std::filesystem::recursive_directory_iterator(data)) {
       const std::filesystem::path to = piped / std::filesystem::relative(e.path(), data);
-      if (e.is_directory()) std::filesystem::create_directories(to);
-      else std::filesystem::create_symlink(e.path(), to);
+      if (e.is_directory())
+        std::filesystem::create_directories(to);
+      else
+        std::filesystem::create_symlink(e.path(), to);
     }
     std::filesystem::remove(piped / c.file);
     ASSERT_EQ(::mkfifo((piped / c.file).c_str(), 0600), 0) << c.file;
-    Outcome o = run({VZ_APP_PATH}, {"VZ_BACKEND=headless", "VZ_FRAMES=3000", "VZ_DATA=" + piped.string()}, dir, 60);
+    Outcome o =
+        run({VZ_APP_PATH}, {"VZ_BACKEND=headless", "VZ_FRAMES=3000", "VZ_DATA=" + piped.string()},
+            dir, 60);
     EXPECT_FALSE(o.timed_out) << c.file << o.err;
     EXPECT_NE(o.err.find(c.says), std::string::npos) << c.file << o.err;
   }
@@ -290,8 +301,10 @@ TEST_F(App, TheDataCheckFailsWhenStoppedOrWhenASoundIsRefused) {
   // The data set's files linked into a copy of its folders.
   for (const auto& e : std::filesystem::recursive_directory_iterator(data)) {
     const std::filesystem::path to = damaged / std::filesystem::relative(e.path(), data);
-    if (e.is_directory()) std::filesystem::create_directories(to);
-    else std::filesystem::create_symlink(e.path(), to);
+    if (e.is_directory())
+      std::filesystem::create_directories(to);
+    else
+      std::filesystem::create_symlink(e.path(), to);
   }
   std::filesystem::remove(damaged / "sound" / "ashtel.snd");
   std::ofstream(damaged / "sound" / "ashtel.snd") << "not a sound bank";
@@ -302,8 +315,10 @@ TEST_F(App, TheDataCheckFailsWhenStoppedOrWhenASoundIsRefused) {
     std::string option, frames, data, says;
   };
   const Case cases[] = {
-      {"stopped", "--check-data=50", "VZ_FRAMES=3000", "VZ_DATA=" + data, "data check: stopped by a request to exit after"},
-      {"damaged", "--check-data", "VZ_FRAMES=1000000", "VZ_DATA=" + damaged.string(), "screens, 4 failures"},
+      {"stopped", "--check-data=50", "VZ_FRAMES=3000", "VZ_DATA=" + data,
+       "data check: stopped by a request to exit after"},
+      {"damaged", "--check-data", "VZ_FRAMES=1000000", "VZ_DATA=" + damaged.string(),
+       "screens, 4 failures"},
   };
   // The damaged check reads the whole data set: minutes under the sanitizers on a busy host.
   for (const Case& c : cases) {
@@ -315,10 +330,12 @@ TEST_F(App, TheDataCheckFailsWhenStoppedOrWhenASoundIsRefused) {
 }
 
 TEST_F(App, ATerminationSignalClosesItCleanly) {
-  Outcome o = run({VZ_APP_PATH}, {"VZ_BACKEND=headless", "VZ_FRAMES=1000000"}, dir, 60, "running headless", [](pid_t pid) {
-    std::this_thread::sleep_for(std::chrono::seconds(2));  // past the intro on the fake clock
-    ::kill(pid, SIGTERM);
-  });
+  Outcome o = run(
+      {VZ_APP_PATH}, {"VZ_BACKEND=headless", "VZ_FRAMES=1000000"}, dir, 60, "running headless",
+      [](pid_t pid) {
+        std::this_thread::sleep_for(std::chrono::seconds(2));  // past the intro on the fake clock
+        ::kill(pid, SIGTERM);
+      });
   EXPECT_FALSE(o.timed_out) << o.err;
   EXPECT_EQ(o.exit_code, 0) << o.err;
 }
@@ -341,9 +358,11 @@ TEST_F(App, ArenaHashesThatCannotBeWrittenFail) {
     std::vector<std::string> argv;
     const char* says;
   } const cases[] = {
-      {"pictures to a missing folder", {VZ_APP_PATH, "--arena-hashes=" + (dir / "absent").string()},
+      {"pictures to a missing folder",
+       {VZ_APP_PATH, "--arena-hashes=" + (dir / "absent").string()},
        "--arena-hashes cannot write "},
-      {"the table to a full device", {"/bin/sh", "-c", std::string("exec ") + VZ_APP_PATH + " --arena-hashes > /dev/full"},
+      {"the table to a full device",
+       {"/bin/sh", "-c", std::string("exec ") + VZ_APP_PATH + " --arena-hashes > /dev/full"},
        "--arena-hashes cannot write the table: No space left on device"},
   };
   for (const Case& c : cases) {
@@ -357,7 +376,8 @@ TEST_F(App, ArenaHashesThatCannotBeWrittenFail) {
 // A recording that cannot be written stops the run once, with one line, and the folder's lock
 // is given up.
 TEST_F(App, ARecordingThatCannotBeWrittenStopsWithOneLine) {
-  Outcome o = run({VZ_APP_PATH, "--record=/dev/full"}, {"VZ_BACKEND=headless", "VZ_FRAMES=100000", kQuitAfterIntro}, dir, 60);
+  Outcome o = run({VZ_APP_PATH, "--record=/dev/full"},
+                  {"VZ_BACKEND=headless", "VZ_FRAMES=100000", kQuitAfterIntro}, dir, 60);
   EXPECT_FALSE(o.timed_out) << o.err;
   EXPECT_EQ(o.exit_code, 1) << o.err;
   std::size_t said = 0;
@@ -383,13 +403,14 @@ TEST_F(App, AStartPressPlaysARoundToTimeUpAndTheNextRoundStarts) {
   std::ostringstream pads;
   pads << vz::app::kRecordingHeaderWithoutEnd << "\nseed 1A8C2D9D E5738126\nb1Butt 0\n";
   pads << "00000000 x300\n00000800 x10\n00000000 x60\n";  // Start
-  pads << "00000010 x10\n00000000 x170\n";  // a face button chooses the normal game
-  pads << "00004000 x40\n00000080 x4\n";    // fighter select: down to box 18 (fighter 3), a punch picks
+  pads << "00000010 x10\n00000000 x170\n";                // a face button chooses the normal game
+  pads
+      << "00004000 x40\n00000080 x4\n";  // fighter select: down to box 18 (fighter 3), a punch picks
   pads << vz::test::ladder_then_idle(330);  // the pick's flashes, the ladder; the fight begins
-  pads << "00002000 x50\n";                                 // right, up to the computer
+  pads << "00002000 x50\n";                 // right, up to the computer
   for (int i = 0; i < 12; ++i) pads << "00000080 x4\n00000000 x20\n";  // high punches
-  pads << "00008000 x120\n";                                // left, out of its reach
-  pads << "00000000 x3800\n";                               // to time up and into round 2
+  pads << "00008000 x120\n";                                           // left, out of its reach
+  pads << "00000000 x3800\n";  // to time up and into round 2
   const Outcome o = play_traced(dir, pads.str());
   const std::vector<FlowLine> flow = flow_of(o.err);
   ASSERT_FALSE(flow.empty()) << o.err;
@@ -428,7 +449,8 @@ void press(std::ostream& pads, unsigned bits, int held, int gap) {
 // effects volume turned down; back to mode select, the normal game, and a round that runs far
 // past where the clock would have run out, its clock standing at 99.
 TEST_F(App, TheTimerSwitchedOffOnTheOptionsPageKeepsTheRoundFromTimingOut) {
-  constexpr unsigned kRight = 0x2000, kLeft = 0x8000, kDown = 0x4000, kFace = 0x10, kReveal = 0x4005;
+  constexpr unsigned kRight = 0x2000, kLeft = 0x8000, kDown = 0x4000, kFace = 0x10,
+                     kReveal = 0x4005;
   std::ostringstream pads;
   pads << vz::app::kRecordingHeaderWithoutEnd << "\nseed 1A8C2D9D E5738126\nb1Butt 0\n";
   int frames = 0;
@@ -437,15 +459,15 @@ TEST_F(App, TheTimerSwitchedOffOnTheOptionsPageKeepsTheRoundFromTimingOut) {
     frames += held + gap;
   };
   p(0, 300, 0);
-  p(0x800, 10, 60);                            // Start: mode select
+  p(0x800, 10, 60);                              // Start: mode select
   for (int i = 0; i < 3; ++i) p(kRight, 1, 15);  // to OPTIONS
-  p(kFace, 1, 200);                            // chosen; the top screen
-  p(kReveal, 70, 20);                          // the hidden block revealed
-  p(kFace, 1, 150);                            // the game page
-  for (int i = 0; i < 2; ++i) p(kDown, 1, 15);  // TIMER
-  p(kFace, 1, 15);                             // edit mode
-  p(kRight, 1, 15);                            // disabled (the two values wrap)
-  for (int i = 0; i < 6; ++i) p(kDown, 1, 15);  // EXIT
+  p(kFace, 1, 200);                              // chosen; the top screen
+  p(kReveal, 70, 20);                            // the hidden block revealed
+  p(kFace, 1, 150);                              // the game page
+  for (int i = 0; i < 2; ++i) p(kDown, 1, 15);   // TIMER
+  p(kFace, 1, 15);                               // edit mode
+  p(kRight, 1, 15);                              // disabled (the two values wrap)
+  for (int i = 0; i < 6; ++i) p(kDown, 1, 15);   // EXIT
   p(kFace, 1, 80);
   for (int i = 0; i < 2; ++i) p(kRight, 1, 15);  // the hidden block
   p(kFace, 1, 150);
@@ -456,21 +478,23 @@ TEST_F(App, TheTimerSwitchedOffOnTheOptionsPageKeepsTheRoundFromTimingOut) {
   for (int i = 0; i < 3; ++i) p(kRight, 1, 15);  // the top screen starts on block 0: to sound
   p(kFace, 1, 150);
   p(kFace, 1, 15);
-  for (int i = 0; i < 3; ++i) p(kLeft, 1, 15);   // the effects a little quieter
-  for (int i = 0; i < 2; ++i) p(kDown, 1, 15);   // EXIT
+  for (int i = 0; i < 3; ++i) p(kLeft, 1, 15);  // the effects a little quieter
+  for (int i = 0; i < 2; ++i) p(kDown, 1, 15);  // EXIT
   p(kFace, 1, 150);
   for (int i = 0; i < 4; ++i) p(kRight, 1, 15);  // the exit block: back to mode select
   p(kFace, 1, 250);
-  p(kFace, 10, 170);                             // the normal game
-  p(kDown, 40, 0);                               // fighter select: down to box 18, a punch picks
+  p(kFace, 10, 170);  // the normal game
+  p(kDown, 40, 0);    // fighter select: down to box 18, a punch picks
   p(0x80, 4, 0);
-  for (const vz::test::PadStep& s : vz::test::kLadderSteps) p(s.bits, static_cast<int>(s.frames), 0);  // the ladder
+  for (const vz::test::PadStep& s : vz::test::kLadderSteps)
+    p(s.bits, static_cast<int>(s.frames), 0);  // the ladder
   p(0, 330 + vz::test::kLadderExtraFrames - vz::test::kLadderPadFrames, 0);
-  p(kLeft, 120, 0);                              // out of the computer's reach
-  p(0, 4200, 0);                                 // longer than a timed round
+  p(kLeft, 120, 0);  // out of the computer's reach
+  p(0, 4200, 0);     // longer than a timed round
   const Outcome o = play_traced(dir, pads.str());
   const std::vector<FlowLine> flow = flow_of(o.err);
-  auto fight1 = std::find_if(flow.begin(), flow.end(), [](const FlowLine& f) { return f.state == 2 && f.round == 1; });
+  auto fight1 = std::find_if(flow.begin(), flow.end(),
+                             [](const FlowLine& f) { return f.state == 2 && f.round == 1; });
   ASSERT_NE(fight1, flow.end()) << o.err;
   // A timed round runs out 100 clock digits of 33 ticks after it starts; this one is still on.
   EXPECT_GT(static_cast<int>(frames) - static_cast<int>(fight1->frame), 100 * 33 + 300) << o.err;
@@ -494,15 +518,16 @@ std::vector<std::string> lines_of(const std::filesystem::path& p) {
 // Whether a session of the game is open at 127.0.0.1:port.
 bool host_is_up(std::uint16_t port) {
   win32::IDirectPlay* dp = nullptr;
-  if (win32::DirectPlayCreate(vz::platform::dplay::kUdpProvider, &dp, nullptr) != win32::DP_OK) return false;
+  if (win32::DirectPlayCreate(vz::platform::dplay::kUdpProvider, &dp, nullptr) != win32::DP_OK)
+    return false;
   std::string at = "127.0.0.1:" + std::to_string(port);
   dp->SetHostAddress(at.c_str());
   win32::DPSESSIONDESC d;
   d.guidApplication = vz::network::kApplicationId;
   int found = 0;
   dp->EnumSessions(
-      d, 200, [](const win32::DPSESSIONDESC&, void* c) { return ++*static_cast<int*>(c), true; }, &found,
-      win32::DPENUMSESSIONS_AVAILABLE);
+      d, 200, [](const win32::DPSESSIONDESC&, void* c) { return ++*static_cast<int*>(c), true; },
+      &found, win32::DPENUMSESSIONS_AVAILABLE);
   dp->Release();
   return found > 0;
 }
@@ -534,7 +559,8 @@ TEST_F(App, TwoProgramsOnLoopbackPlayInLockStepWithIdenticalGameStates) {
   // open 7 s, more than twice the host's time-out.
   const std::string scripts[2] = {
       "VZ_INPUT_SCRIPT=26000 await 2000; 0 click 1; 0 await 2002; 50 click 2002",
-      "VZ_INPUT_SCRIPT=26000 await 2000; 0 click 1; 0 await 2003; 50 click 2003; 0 await 2001; 100 click 1; "
+      "VZ_INPUT_SCRIPT=26000 await 2000; 0 click 1; 0 await 2003; 50 click 2003; 0 await 2001; 100 "
+      "click 1; "
       "6000 menu 110; 0 await 3401; 7000 click 3401"};
   const std::string timeouts[2] = {"VZ_NET_TIMEOUT_MS=3000", "VZ_NET_TIMEOUT_MS=15000"};
   Outcome out[2];
@@ -546,9 +572,10 @@ TEST_F(App, TwoProgramsOnLoopbackPlayInLockStepWithIdenticalGameStates) {
     ASSERT_NE(port, 0);
     std::atomic<bool> host_ended{false};
     auto play = [&](int i) {
-      out[i] = run({VZ_APP_PATH, "-network", "--pads=pads.txt", "--hashes=hashes.txt", "--record=run.txt"},
-                   {"VZ_BACKEND=headless", "VZ_DPLAY_PORT=" + std::to_string(port), scripts[i], timeouts[i]},
-                   dirs[i], 240);
+      out[i] = run(
+          {VZ_APP_PATH, "-network", "--pads=pads.txt", "--hashes=hashes.txt", "--record=run.txt"},
+          {"VZ_BACKEND=headless", "VZ_DPLAY_PORT=" + std::to_string(port), scripts[i], timeouts[i]},
+          dirs[i], 240);
       if (i == 0) host_ended = true;
     };
     std::thread host(play, 0);
@@ -579,7 +606,8 @@ TEST_F(App, TwoProgramsOnLoopbackPlayInLockStepWithIdenticalGameStates) {
     seen[i].pads.resize(kFrames);
     EXPECT_EQ(seen[i].pads, merged) << names[i];
   }
-  for (int f = 0; f < kFrames; ++f) ASSERT_EQ(hashes[0][f], hashes[1][f]) << "the machines part at frame " << f;
+  for (int f = 0; f < kFrames; ++f)
+    ASSERT_EQ(hashes[0][f], hashes[1][f]) << "the machines part at frame " << f;
   EXPECT_NE(hashes[0].front().substr(7), hashes[0].back().substr(7)) << "the game did not run";
   EXPECT_EQ(seen[0].seed_a, seen[1].seed_a);
   EXPECT_EQ(seen[0].seed_b, seen[1].seed_b);
@@ -638,21 +666,26 @@ class Relay {
       if (::poll(p, 2, 10) <= 0) continue;
       if (p[0].revents & POLLIN) {
         socklen_t len = sizeof joiner_;
-        ssize_t n = ::recvfrom(front_, buf, sizeof buf, 0, reinterpret_cast<sockaddr*>(&joiner_), &len);
-        if (n > 0) ::sendto(back_, buf, static_cast<std::size_t>(n), 0, reinterpret_cast<sockaddr*>(&host_), sizeof host_);
+        ssize_t n =
+            ::recvfrom(front_, buf, sizeof buf, 0, reinterpret_cast<sockaddr*>(&joiner_), &len);
+        if (n > 0)
+          ::sendto(back_, buf, static_cast<std::size_t>(n), 0, reinterpret_cast<sockaddr*>(&host_),
+                   sizeof host_);
       }
       if (p[1].revents & POLLIN) {
         ssize_t n = ::recv(back_, buf, sizeof buf, 0);
         if (n <= 0) continue;
         // A data datagram: "VZDP", kind 6, session, key, from, to (25 bytes), then the message.
         if (flip_frame_ && n == 25 + 9 && buf[4] == 6 && buf[25] == 0x11) {
-          std::uint32_t frame = buf[26] | buf[27] << 8 | buf[28] << 16 | static_cast<std::uint32_t>(buf[29]) << 24;
+          std::uint32_t frame =
+              buf[26] | buf[27] << 8 | buf[28] << 16 | static_cast<std::uint32_t>(buf[29]) << 24;
           if (frame == flip_frame_) {
             buf[30] ^= 0x10;
             ++flipped_;
           }
         }
-        ::sendto(front_, buf, static_cast<std::size_t>(n), 0, reinterpret_cast<sockaddr*>(&joiner_), sizeof joiner_);
+        ::sendto(front_, buf, static_cast<std::size_t>(n), 0, reinterpret_cast<sockaddr*>(&joiner_),
+                 sizeof joiner_);
       }
     }
   }
@@ -705,7 +738,8 @@ TEST_F(App, ARelayThatChangesAPadBitStopsBothGamesAtTheFirstFrameThatDiffered) {
     std::atomic<bool> host_ended{false};
     auto play = [&](int i) {
       out[i] = run({VZ_APP_PATH, "-network", "--pads=pads.txt", "--hashes=hashes.txt"},
-                   {"VZ_BACKEND=headless", "VZ_FRAMES=100000", "VZ_DPLAY_PORT=" + std::to_string(port), scripts[i]},
+                   {"VZ_BACKEND=headless", "VZ_FRAMES=100000",
+                    "VZ_DPLAY_PORT=" + std::to_string(port), scripts[i]},
                    dirs[i], 60);
       if (i == 0) host_ended = true;
     };
@@ -729,7 +763,8 @@ TEST_F(App, ARelayThatChangesAPadBitStopsBothGamesAtTheFirstFrameThatDiffered) {
         EXPECT_EQ(out[i].err.find("parted"), std::string::npos) << names[i] << ": " << out[i].err;
       }
     }
-    const std::vector<std::string> hashes[2] = {lines_of(dirs[0] / "hashes.txt"), lines_of(dirs[1] / "hashes.txt")};
+    const std::vector<std::string> hashes[2] = {lines_of(dirs[0] / "hashes.txt"),
+                                                lines_of(dirs[1] / "hashes.txt")};
     if (c.message) {
       EXPECT_GT(relay.flipped(), 0);
       // Both stopped soon after the split, far before the end of their pads.

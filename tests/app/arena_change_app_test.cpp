@@ -13,8 +13,8 @@
 namespace {
 
 using vz::test::App;
-using vz::test::fighters_of;
 using vz::test::FighterLine;
+using vz::test::fighters_of;
 using vz::test::Outcome;
 using vz::test::play_traced;
 
@@ -22,8 +22,8 @@ using vz::test::play_traced;
 std::string uppercut_on_the_soul_arena() {
   std::ostringstream pads;
   pads << vz::test::two_player_round_pads(306);
-  pads << "00002000 x45\n";                                // close in
-  pads << "00004000 x10\n00004080 x3\n00004000 x2\n";     // duck, high punch: the uppercut
+  pads << "00002000 x45\n";                            // close in
+  pads << "00004000 x10\n00004080 x3\n00004000 x2\n";  // duck, high punch: the uppercut
   pads << "00000000 x160\n";
   return pads.str();
 }
@@ -66,7 +66,8 @@ std::string lava_stage_finish(unsigned attract) {
   pads << vz::test::two_player_round_pads(attract);
   for (int i = 0; i < 80; ++i) pads << "000020A0 x1\n00002000 x23\n";
   pads << "00000000 x20\n00002000 x20\n00000000 x10\n";
-  pads << "00001008 x2\n00000008 x3\n00002008 x2\n00000008 x3\n00001008 x2\n00000008 x3\n00000000 x3\n";
+  pads << "00001008 x2\n00000008 x3\n00002008 x2\n00000008 x3\n00001008 x2\n00000008 x3\n00000000 "
+          "x3\n";
   pads << "00000008 x3\n00000000 x700\n";
   return pads.str();
 }

@@ -14,8 +14,8 @@
 namespace {
 
 using vz::test::App;
-using vz::test::fighters_of;
 using vz::test::FighterLine;
+using vz::test::fighters_of;
 using vz::test::Outcome;
 using vz::test::play_traced;
 
@@ -24,13 +24,13 @@ using vz::test::play_traced;
 std::string exchange() {
   std::ostringstream pads;
   pads << vz::test::two_player_round_pads();
-  pads << "00002000 x20\n";                                // right, towards the computer
+  pads << "00002000 x20\n";                                          // right, towards the computer
   for (int i = 0; i < 3; ++i) pads << "00000080 x2\n00000000 x3\n";  // a chain of high punches
-  pads << "00000040 x2\n00000000 x40\n";                   // and a low one
-  pads << "00008020 x3\n00008000 x2\n00000000 x40\n";      // away + low kick: the sweep
+  pads << "00000040 x2\n00000000 x40\n";                             // and a low one
+  pads << "00008020 x3\n00008000 x2\n00000000 x40\n";                // away + low kick: the sweep
   pads << "00004000 x10\n00004080 x3\n00004000 x2\n00000000 x60\n";  // duck, high punch: uppercut
   pads << "00001000 x3\n00000000 x6\n00000010 x3\n00000000 x60\n";   // jump, high kick
-  pads << "00002000 x60\n00000040 x3\n00000000 x60\n";     // close in, low punch
+  pads << "00002000 x60\n00000040 x3\n00000000 x60\n";               // close in, low punch
   return pads.str();
 }
 

@@ -27,13 +27,13 @@ constexpr unsigned two(unsigned p1, unsigned p2) { return p1 | p2 << 16; }
 // of the start screens is made.
 void bb_start_fight(vz::test::PadScript& p) {
   p.hold(0, 400);
-  p.hold(0x0800, 4);          // player 1's Start
+  p.hold(0x0800, 4);  // player 1's Start
   p.hold(0, 10);
-  p.hold(0x0800u << 16, 4);   // player 2 joins
+  p.hold(0x0800u << 16, 4);  // player 2 joins
   p.hold(0, 50);
-  p.hold(0x0010, 4);          // mode select: the normal game
+  p.hold(0x0010, 4);  // mode select: the normal game
   p.hold(0, 200);
-  p.hold(two(0x80, 0x80), 4); // both pick their start boxes
+  p.hold(two(0x80, 0x80), 4);                     // both pick their start boxes
   p.hold(0, 322 + vz::test::kVersusExtraFrames);  // the versus screen; the round is live
 }
 
@@ -76,10 +76,12 @@ BbFight bb_fight() {
 }
 
 // The program with the fighter trace and every frame's game-state hash written to `hashes`.
-vz::test::Outcome bb_play(const std::filesystem::path& dir, const std::string& pads, const std::string& hashes) {
+vz::test::Outcome bb_play(const std::filesystem::path& dir, const std::string& pads,
+                          const std::string& hashes) {
   std::ofstream(dir / "pads.txt") << pads;
-  vz::test::Outcome o = vz::test::run({VZ_APP_PATH, "--pads=pads.txt", "--trace-fighters", "--hashes=" + hashes},
-                                      {"VZ_BACKEND=headless", "VZ_FRAMES=100000"}, dir, 300);
+  vz::test::Outcome o =
+      vz::test::run({VZ_APP_PATH, "--pads=pads.txt", "--trace-fighters", "--hashes=" + hashes},
+                    {"VZ_BACKEND=headless", "VZ_FRAMES=100000"}, dir, 300);
   EXPECT_TRUE(o.started);
   EXPECT_FALSE(o.timed_out) << o.err;
   EXPECT_EQ(o.exit_code, 0) << o.err;
@@ -110,7 +112,8 @@ TEST_F(App, TwoPlayersWalkStrikeBlockBleedAndLoseTheirBarsUntilTheRoundEnds) {
   EXPECT_LT(bar_after, bar_before);
   EXPECT_GE(bar_after, bar_before - 3 * 3);
   EXPECT_GT(p2(fight.blocks_to).x, p2(fight.blocks_from).x);
-  for (unsigned f = fight.blocks_from; f < fight.blocks_to; ++f) EXPECT_EQ(p2(f).y, p2(fight.blocks_from).y) << f;
+  for (unsigned f = fight.blocks_from; f < fight.blocks_to; ++f)
+    EXPECT_EQ(p2(f).y, p2(fight.blocks_from).y) << f;
   EXPECT_EQ(p1(fight.blocks_to).bar, p1(fight.blocks_from).bar);
 
   // The trade: both lose bar, and the round ends with a winner.

@@ -27,8 +27,8 @@ constexpr unsigned kDrelmoStartAt = 104, kDrelmoDemoFrames = 4600;
 
 TEST_F(App, TheDemonstrationDrelmoFightsWithHisOwnMovesAndTakesHits) {
   std::ostringstream pads;
-  pads << vz::app::kRecordingHeaderWithoutEnd << "\nseed 1A8C2D9D E5738126\nb1Butt 0\n00000000 x" << kDrelmoStartAt
-       << "\n00000800 x1\n00000000 x" << kDrelmoDemoFrames << "\n";
+  pads << vz::app::kRecordingHeaderWithoutEnd << "\nseed 1A8C2D9D E5738126\nb1Butt 0\n00000000 x"
+       << kDrelmoStartAt << "\n00000800 x1\n00000000 x" << kDrelmoDemoFrames << "\n";
   const vz::test::Outcome o = play_traced(dir, pads.str(), "--trace-fighters");
   std::set<unsigned> drelmo;
   int lowest = 1000, jump = 0, last_x = -1;
@@ -46,7 +46,8 @@ TEST_F(App, TheDemonstrationDrelmoFightsWithHisOwnMovesAndTakesHits) {
   }
   ASSERT_TRUE(pair) << "no demonstration of 5 against 24";
   // His own moves: the tail sweep, its recovery, a punch or kick, the teleport's jump.
-  const int own = int(drelmo.count(0x010D)) + int(drelmo.count(0x0600)) + int(drelmo.count(0x0122)) + int(jump > 100);
+  const int own = int(drelmo.count(0x010D)) + int(drelmo.count(0x0600)) +
+                  int(drelmo.count(0x0122)) + int(jump > 100);
   EXPECT_GE(own, 2) << "the sweep, its recovery, a punch or kick, the teleport: fewer than two";
   EXPECT_TRUE(drelmo.count(0x0503)) << "a replacement reaction";
   EXPECT_LT(lowest, 166);

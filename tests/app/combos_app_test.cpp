@@ -15,8 +15,8 @@
 namespace {
 
 using vz::test::App;
-using vz::test::fighters_of;
 using vz::test::FighterLine;
+using vz::test::fighters_of;
 using vz::test::Outcome;
 using vz::test::play_traced;
 
@@ -25,15 +25,16 @@ std::string combo_pads() {
   std::ostringstream pads;
   pads << vz::app::kRecordingHeaderWithoutEnd << "\nseed 1A8C2D9D E5738126\nb1Butt 0\n";
   pads << "00000000 x300\n00000800 x10\n00000000 x10\n";  // Start
-  pads << "08000000 x4\n00000000 x46\n";                   // player 2 joins
-  pads << "00000010 x10\n00000000 x170\n";                 // the normal game
-  pads << "00004000 x40\n00800080 x4\n";                   // fighter select: a punch picks, both
-  pads << "00000000 x" << 330 + vz::test::kVersusExtraFrames << "\n";  // the versus screen, to the fight
-  pads << "00002000 x70\n00000000 x2\n";                   // close in
-  pads << "00000080 x2\n00000000 x3\n";                    // the elbow
-  pads << "00000010 x2\n00000000 x7\n";                    // high kick: the knee link
-  pads << "00000080 x2\n00000000 x6\n";                    // high punch: the elbow link
-  pads << "00000040 x2\n00000000 x90\n";                   // low punch: the last link
+  pads << "08000000 x4\n00000000 x46\n";                  // player 2 joins
+  pads << "00000010 x10\n00000000 x170\n";                // the normal game
+  pads << "00004000 x40\n00800080 x4\n";                  // fighter select: a punch picks, both
+  pads << "00000000 x" << 330 + vz::test::kVersusExtraFrames
+       << "\n";                           // the versus screen, to the fight
+  pads << "00002000 x70\n00000000 x2\n";  // close in
+  pads << "00000080 x2\n00000000 x3\n";   // the elbow
+  pads << "00000010 x2\n00000000 x7\n";   // high kick: the knee link
+  pads << "00000080 x2\n00000000 x6\n";   // high punch: the elbow link
+  pads << "00000040 x2\n00000000 x90\n";  // low punch: the last link
   return pads.str();
 }
 
@@ -59,22 +60,26 @@ TEST_F(App, FighterThreeFollowsHisElbowTreeLinkByLink) {
 std::string ravagix_pads() {
   std::ostringstream pads;
   pads << vz::app::kRecordingHeaderWithoutEnd << "\nseed 1A8C2D9D E5738126\nb1Butt 0\n";
-  pads << "00000000 x300\n00000800 x10\n00000000 x10\n08000000 x4\n00000000 x46\n00000010 x10\n00000000 x170\n";
+  pads << "00000000 x300\n00000800 x10\n00000000 x10\n08000000 x4\n00000000 x46\n00000010 "
+          "x10\n00000000 x170\n";
   pads << "00004000 x40\n00800080 x4\n00000000 x" << 330 + vz::test::kVersusExtraFrames << "\n";
   for (int i = 0; i < 80; ++i) pads << "000020A0 x1\n00002000 x23\n";
   pads << "00000000 x20\n00002000 x10\n00000000 x4\n";
   // Fighter 3's chain: button and ticks a frame of each step.
   constexpr unsigned kHp = 0x80, kLp = 0x40, kHk = 0x10, kLk = 0x20;
-  constexpr std::pair<unsigned, unsigned> kChain[] = {{kHp, 1}, {kLp, 2}, {kHk, 3}, {kHp, 1}, {kHp, 2},
-                                                      {kLp, 3}, {kLk, 1}, {kHk, 2}, {kHk, 3}, {kHp, 1}};
+  constexpr std::pair<unsigned, unsigned> kChain[] = {{kHp, 1}, {kLp, 2}, {kHk, 3}, {kHp, 1},
+                                                      {kHp, 2}, {kLp, 3}, {kLk, 1}, {kHk, 2},
+                                                      {kHk, 3}, {kHp, 1}};
   std::vector<unsigned> word(400, 0);
-  word[0] = kHp;          // the elbow
-  unsigned check = 6;     // its strike check, ticks after the press
+  word[0] = kHp;       // the elbow
+  unsigned check = 6;  // its strike check, ticks after the press
   for (const auto& [button, rate] : kChain) {
     word[check + 1] |= button;
     check += 4 + 2 * rate;  // the window's first test, then the step's two frames
   }
-  for (unsigned w : word) pads << std::hex << std::uppercase << std::setw(8) << std::setfill('0') << w << std::dec << " x1\n";
+  for (unsigned w : word)
+    pads << std::hex << std::uppercase << std::setw(8) << std::setfill('0') << w << std::dec
+         << " x1\n";
   return pads.str();
 }
 
@@ -104,12 +109,16 @@ TEST_F(App, AnElbowOnTheDizzyLoserEntersFighterThreesRavagixAndBurstsHim) {
 TEST_F(App, FighterTwoGrabsAndPunchesWithBlockHeldThroughUpUp) {
   std::ostringstream pads;
   pads << vz::app::kRecordingHeaderWithoutEnd << "\nseed 1A8C2D9D E5738126\nb1Butt 0\n";
-  pads << "00000000 x400\n00000800 x4\n00000000 x10\n08000000 x4\n00000000 x46\n00000010 x4\n00000000 x300\n";
-  pads << "40004000 x3\n00000000 x20\n00004000 x3\n00000000 x20\n00004000 x3\n00000000 x20\n";  // 3 and 2
+  pads << "00000000 x400\n00000800 x4\n00000000 x10\n08000000 x4\n00000000 x46\n00000010 "
+          "x4\n00000000 x300\n";
+  pads
+      << "40004000 x3\n00000000 x20\n00004000 x3\n00000000 x20\n00004000 x3\n00000000 x20\n";  // 3 and 2
   pads << "00800080 x3\n00000000 x" << 700 + vz::test::kVersusExtraFrames << "\n";
-  const unsigned grab_at = 400 + 4 + 10 + 4 + 46 + 4 + 300 + 69 + 3 + 700 + vz::test::kVersusExtraFrames + 94;
-  pads << "80000000 x90\n00000000 x4\n";                                                // walk up
-  pads << "00080000 x4\n10080000 x2\n00080000 x2\n10080000 x2\n00080000 x2\n00400000 x2\n";  // the grab
+  const unsigned grab_at =
+      400 + 4 + 10 + 4 + 46 + 4 + 300 + 69 + 3 + 700 + vz::test::kVersusExtraFrames + 94;
+  pads << "80000000 x90\n00000000 x4\n";  // walk up
+  pads
+      << "00080000 x4\n10080000 x2\n00080000 x2\n10080000 x2\n00080000 x2\n00400000 x2\n";  // the grab
   pads << "00000000 x250\n";
   const Outcome o = play_traced(dir, pads.str(), "--trace-fighters");
   const std::vector<FighterLine> lines = fighters_of(o.err);

@@ -19,15 +19,15 @@ std::string computer_fight_start() {
   std::ostringstream pads;
   pads << vz::app::kRecordingHeaderWithoutEnd << "\nseed 1A8C2D9D E5738126\nb1Butt 0\n";
   pads << "00000000 x420\n00000800 x10\n00000000 x60\n";  // Start
-  pads << "00000010 x10\n00000000 x170\n";                 // the normal game
-  pads << "00004000 x40\n00000080 x4\n";                   // fighter select: a punch picks
-  pads << vz::test::ladder_then_idle(330);                 // the ladder, to the fight
+  pads << "00000010 x10\n00000000 x170\n";                // the normal game
+  pads << "00004000 x40\n00000080 x4\n";                  // fighter select: a punch picks
+  pads << vz::test::ladder_then_idle(330);                // the ladder, to the fight
   return pads.str();
 }
 
 using vz::test::App;
-using vz::test::fighters_of;
 using vz::test::FighterLine;
+using vz::test::fighters_of;
 using vz::test::flow_of;
 using vz::test::FlowLine;
 using vz::test::Outcome;
@@ -44,14 +44,15 @@ std::string computer_round() {
     // gives ground as he comes in.
     pads << "00002000 x85\n";
     for (int i = 0; i < 4; ++i) pads << "00000080 x3\n00000000 x12\n";  // high punches
-    pads << "00000010 x3\n00000000 x30\n";                             // a high kick
+    pads << "00000010 x3\n00000000 x30\n";                              // a high kick
     for (int i = 0; i < 3; ++i)                                         // duck + high punch
       pads << "00004000 x6\n00004080 x3\n00004000 x2\n00000000 x30\n";
     // Sweeps (a step in, away + low kick): the computer now ducks and blocks the uppercuts it
     // has seen, and a sweep takes its feet away.
-    for (int i = 0; i < 3; ++i) pads << "00002000 x10\n00008000 x4\n00008020 x3\n00008000 x2\n00000000 x30\n";
-    pads << "00000000 x30\n";                                           // stand and take it
-    pads << "00008000 x60\n00000000 x60\n";                            // off to the left
+    for (int i = 0; i < 3; ++i)
+      pads << "00002000 x10\n00008000 x4\n00008020 x3\n00008000 x2\n00000000 x30\n";
+    pads << "00000000 x30\n";                // stand and take it
+    pads << "00008000 x60\n00000000 x60\n";  // off to the left
   }
   pads << "00000000 x1500\n";
   return pads.str();
@@ -72,8 +73,9 @@ TEST_F(App, TheComputerWalksStrikesBlocksAndGetsUpInARound) {
   std::ostringstream all;
   for (unsigned a : seen) all << std::hex << a << " ";
   // It strikes (a ground strike or a travelling attack) and blocks.
-  EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [](unsigned a) { return (a >> 8) == 1 || (a >> 8) == 2; }))
-      << all.str();
+  EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [](unsigned a) {
+    return (a >> 8) == 1 || (a >> 8) == 2;
+  })) << all.str();
   EXPECT_TRUE(seen.count(0x700) || seen.count(0x701)) << all.str();
   // Knocked down, it gets up and fights on.
   EXPECT_TRUE(seen.count(0x309)) << all.str();
@@ -113,7 +115,8 @@ TEST_F(App, AStandingHumanLosesTheRoundToTheComputerAndRoundTwoStarts) {
 // Attract mode without a Start press: its demonstration round is two computers fighting.
 TEST_F(App, TheAttractDemonstrationIsTwoComputersFighting) {
   std::ostringstream pads;
-  pads << vz::app::kRecordingHeaderWithoutEnd << "\nseed 1A8C2D9D E5738126\nb1Butt 0\n00000000 x4000\n";
+  pads << vz::app::kRecordingHeaderWithoutEnd
+       << "\nseed 1A8C2D9D E5738126\nb1Butt 0\n00000000 x4000\n";
   const Outcome o = play_traced(dir, pads.str(), "--trace-fighters");
   const std::vector<FighterLine> lines = fighters_of(o.err);
   ASSERT_FALSE(lines.empty()) << o.err;
@@ -128,7 +131,8 @@ TEST_F(App, TheAttractDemonstrationIsTwoComputersFighting) {
   for (int s = 0; s < 2; ++s) {
     SCOPED_TRACE(s);
     EXPECT_GE(seen[s].size(), 3u);
-    EXPECT_TRUE(std::any_of(seen[s].begin(), seen[s].end(), [](unsigned a) { return (a >> 8) == 1 || (a >> 8) == 2; }));
+    EXPECT_TRUE(std::any_of(seen[s].begin(), seen[s].end(),
+                            [](unsigned a) { return (a >> 8) == 1 || (a >> 8) == 2; }));
   }
   EXPECT_LT(std::min(bars[0], bars[1]), 166);
 }

@@ -20,16 +20,16 @@
 #include <string>
 #include <vector>
 
-#include "game/kernel/game_state.h"
-#include "game/kernel/proc.h"
-#include "platform/win32/headless.h"
 #include "app/recording.h"
 #include "app/replay.h"
+#include "game/kernel/game_state.h"
+#include "game/kernel/proc.h"
 #include "host/machine/fatal.h"
 #include "host/machine/image.h"
 #include "host/machine/machine.h"
 #include "host/machine/memory.h"
 #include "host/machine/regs.h"
+#include "platform/win32/headless.h"
 #include "tests/app/scripted_pads.h"
 
 namespace vz {
@@ -79,7 +79,8 @@ void child_run() {
   try {
     app::Recording r;
     std::string error;
-    if (!app::load_recording(std::getenv("VZ_DETERMINISM_PADS"), r, error)) throw std::runtime_error(error);
+    if (!app::load_recording(std::getenv("VZ_DETERMINISM_PADS"), r, error))
+      throw std::runtime_error(error);
     set_fatal_hook(&throwing_fatal_hook);
     const Run run = static_cast<Run>(std::atoi(how));
     if (run == Run::Twice) app::replay(r);
@@ -97,13 +98,15 @@ void child_run() {
 
 // Runs `r` in a separate execution of this program (the test below, picked by the environment),
 // in a directory of its own: the program's start-up claims the directory it runs in.
-Outcome apart(const app::Recording& r, Run how = Run::Replay, const std::vector<std::string>& env = {}) {
+Outcome apart(const app::Recording& r, Run how = Run::Replay,
+              const std::vector<std::string>& env = {}) {
   static int runs = 0;
   const auto dir = std::filesystem::temp_directory_path() /
                    ("vz_determinism_" + std::to_string(::getpid()) + "_" + std::to_string(++runs));
   std::filesystem::create_directories(dir);
   std::ofstream(dir / "pads.txt") << app::format_recording(r);
-  std::string line = "cd '" + dir.string() + "' && " + kChildEnv + "=" + std::to_string(static_cast<int>(how)) +
+  std::string line = "cd '" + dir.string() + "' && " + kChildEnv + "=" +
+                     std::to_string(static_cast<int>(how)) +
                      " VZ_DETERMINISM_PADS=pads.txt VZ_DETERMINISM_ANSWER=answer.txt";
   for (const std::string& e : env) line += " " + e;
   line += " '" + std::filesystem::read_symlink("/proc/self/exe").string() +
@@ -116,7 +119,8 @@ Outcome apart(const app::Recording& r, Run how = Run::Replay, const std::vector<
     std::ifstream log(dir / "run.log");
     std::stringstream text;
     text << log.rdbuf();
-    o.error = "the run ended without a result (status " + std::to_string(status) + "): " + text.str();
+    o.error =
+        "the run ended without a result (status " + std::to_string(status) + "): " + text.str();
   } else if (word == "error") {
     std::getline(in, o.error);
   } else {
@@ -140,7 +144,8 @@ app::Recording busy_recording(std::size_t frames) {
   r.seed_a = 0x81261A8C;
   r.seed_b = 0x7ED9E573;
   for (std::size_t i = 0; i < frames; ++i) {
-    u32 p1 = ((i / 7) % 3 == 0 ? 0x0080u : 0) | ((i / 5) % 4 == 1 ? 0x0010u : 0) | (i % 90 < 4 ? 0x0800u : 0);
+    u32 p1 = ((i / 7) % 3 == 0 ? 0x0080u : 0) | ((i / 5) % 4 == 1 ? 0x0010u : 0) |
+             (i % 90 < 4 ? 0x0800u : 0);
     u32 p2 = ((i / 11) % 2 ? 0x8000u : 0x2000u) | ((i / 13) % 3 == 2 ? 0x0040u : 0);
     r.pads.push_back(p1 | p2 << 16);
   }
@@ -201,7 +206,8 @@ TEST(Replay, WritesEachHashLineAsItIsComputed) {
   for (u32 i = 0; i < 4; ++i) {
     ASSERT_NE(std::fgets(line, sizeof line, f), nullptr);
     char want[64];
-    std::snprintf(want, sizeof want, "%6u %016llX\n", i, static_cast<unsigned long long>(hashes[i]));
+    std::snprintf(want, sizeof want, "%6u %016llX\n", i,
+                  static_cast<unsigned long long>(hashes[i]));
     EXPECT_STREQ(line, want);
   }
   std::fclose(f);
@@ -285,7 +291,8 @@ TEST(Scenario, AttractIntoARoundEndsOnItsCheckedInHash) {
     for (const auto& [name, value] : expected) out << name << " " << value << "\n";
   }
   EXPECT_EQ(expected["attract_into_round"], got)
-      << "The scenario's final game-memory hash changed. If the game's behaviour changed on purpose, "
+      << "The scenario's final game-memory hash changed. If the game's behaviour changed on "
+         "purpose, "
          "rerun with VZ_UPDATE_SCENARIOS=1 (test_app_replay --gtest_filter=Scenario.*) to rewrite "
       << file << " and commit it with the change that explains it; otherwise find what changed.";
 }
@@ -299,7 +306,8 @@ TEST(Scenario, AttractIntoARoundEndsOnItsCheckedInHash) {
 TEST(LongSession, EveryWayOfReplayingItSeesTheSameFrames) {
   app::Recording session;
   std::string error;
-  ASSERT_TRUE(app::load_recording(std::string(VZ_REPLAY_DIR) + "/long_session.rec", session, error)) << error;
+  ASSERT_TRUE(app::load_recording(std::string(VZ_REPLAY_DIR) + "/long_session.rec", session, error))
+      << error;
   ASSERT_GE(session.pads.size(), 10000u);
   const Outcome plain = apart(session);
   ASSERT_EQ(plain.error, "");
@@ -311,7 +319,8 @@ TEST(LongSession, EveryWayOfReplayingItSeesTheSameFrames) {
   };
   const Case cases[] = {
       {"poisoned", Run::Poisoned, {}},
-      {"40 ms a frame and the sound played fifty times faster", Run::Replay,
+      {"40 ms a frame and the sound played fifty times faster",
+       Run::Replay,
        {"VZ_PRESENT_MS=40", "VZ_AUDIO_PACE=50"}},
   };
   for (const Case& c : cases) {

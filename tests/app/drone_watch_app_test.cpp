@@ -23,10 +23,10 @@ TEST_F(DroneFinishApp, TheComputerWalksUpToTheBeatenPlayerForItsFinish) {
   std::ostringstream pads;
   pads << vz::app::kRecordingHeaderWithoutEnd << "\nseed 1A8C2D9D E5738126\nb1Butt 0\n";
   pads << "00000000 x300\n00000800 x10\n00000000 x60\n";  // Start
-  pads << "00000010 x10\n00000000 x170\n";                 // the normal game
-  pads << "00004000 x40\n00000080 x4\n";                   // fighter select: a punch picks
-  pads << vz::test::ladder_then_idle(330);                 // the ladder; the fight begins
-  pads << "00000000 x2100\n";                              // he never moves
+  pads << "00000010 x10\n00000000 x170\n";                // the normal game
+  pads << "00004000 x40\n00000080 x4\n";                  // fighter select: a punch picks
+  pads << vz::test::ladder_then_idle(330);                // the ladder; the fight begins
+  pads << "00000000 x2100\n";                             // he never moves
   const vz::test::Outcome o = vz::test::play_traced(dir, pads.str(), "--trace-fighters");
   const std::vector<FlowLine> flow = vz::test::flow_of(o.err);
   const std::vector<FighterLine> lines = vz::test::fighters_of(o.err);

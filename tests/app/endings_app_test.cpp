@@ -32,8 +32,9 @@ TEST_F(EndingsApp, TheTreasureOptionsEndingLoadsItsScreenAndPlaysOn) {
   pads.hold(0x0010, 1);
   pads.hold(0, 600);
   std::ofstream(dir / "pads.txt") << pads.file();
-  const vz::test::Outcome o = vz::test::run({VZ_APP_PATH, "/treasure", "--pads=pads.txt", "--hashes=hashes.txt"},
-                                            {"VZ_BACKEND=headless", "VZ_FRAMES=1000000"}, dir, 120);
+  const vz::test::Outcome o =
+      vz::test::run({VZ_APP_PATH, "/treasure", "--pads=pads.txt", "--hashes=hashes.txt"},
+                    {"VZ_BACKEND=headless", "VZ_FRAMES=1000000"}, dir, 120);
   ASSERT_TRUE(o.started);
   ASSERT_FALSE(o.timed_out) << o.err;
   EXPECT_EQ(o.exit_code, 0) << o.err;
@@ -50,8 +51,8 @@ TEST_F(EndingsApp, TheTreasureOptionsFirstDemonstrationPlaysItsScenesToGameOverA
   pads.hold(0, 9200);
   std::ofstream(dir / "pads.txt") << pads.file();
   const vz::test::Outcome o =
-      vz::test::run({VZ_APP_PATH, "/treasure", "--pads=pads.txt", "--record=run.txt", "--hashes=hashes.txt",
-                     "--trace-flow"},
+      vz::test::run({VZ_APP_PATH, "/treasure", "--pads=pads.txt", "--record=run.txt",
+                     "--hashes=hashes.txt", "--trace-flow"},
                     {"VZ_BACKEND=headless", "VZ_FRAMES=1000000"}, dir, 300);
   ASSERT_TRUE(o.started);
   ASSERT_FALSE(o.timed_out) << o.err;
@@ -66,7 +67,8 @@ TEST_F(EndingsApp, TheTreasureOptionsFirstDemonstrationPlaysItsScenesToGameOverA
       EXPECT_GT(f.frame, chosen) << "a scene before the choice";
       scenes_from = f.frame;
     }
-    if (f.state == 5 && !cast_from && i + 1 < flow.size() && flow[i + 1].frame - f.frame >= 200) ++long_scenes;
+    if (f.state == 5 && !cast_from && i + 1 < flow.size() && flow[i + 1].frame - f.frame >= 200)
+      ++long_scenes;
     if (scenes_from && !cast_from && f.state == 1) cast_from = f.frame;
     if (cast_from && !game_over && f.state == 0xB) game_over = f.frame;
     if (game_over && !attract && f.state == 1) attract = f.frame;
@@ -81,7 +83,8 @@ TEST_F(EndingsApp, TheTreasureOptionsFirstDemonstrationPlaysItsScenesToGameOverA
   std::ifstream program_file(dir / "hashes.txt");
   const std::vector<std::string> program = hash_lines(program_file);
   ASSERT_EQ(program.size(), pads.at);
-  const vz::test::Outcome replayed = vz::test::run({VZ_REPLAY_PATH, "run.txt"}, {"VZ_BACKEND=headless"}, dir, 300);
+  const vz::test::Outcome replayed =
+      vz::test::run({VZ_REPLAY_PATH, "run.txt"}, {"VZ_BACKEND=headless"}, dir, 300);
   ASSERT_FALSE(replayed.timed_out) << replayed.err;
   ASSERT_EQ(replayed.exit_code, 0) << replayed.err;
   std::istringstream replay_out(replayed.out);

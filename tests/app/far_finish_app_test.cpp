@@ -16,11 +16,14 @@ namespace {
 
 // `back` ticks of walking away from the loser before the press.
 std::string far_finish_pads(unsigned back) {
-  std::string pads = std::string(vz::app::kRecordingHeaderWithoutEnd) + "\nseed 1A8C2D9D E5738126\nb1Butt 1\n";
+  std::string pads =
+      std::string(vz::app::kRecordingHeaderWithoutEnd) + "\nseed 1A8C2D9D E5738126\nb1Butt 1\n";
   pads += "00000000 x300\n00000800 x10\n00000000 x10\n08000000 x4\n00000000 x46\n00000010 x10\n";
-  pads += "00000000 x210\n00800080 x4\n00000000 x" + std::to_string(330 + vz::test::kVersusExtraFrames) + "\n";
+  pads += "00000000 x210\n00800080 x4\n00000000 x" +
+          std::to_string(330 + vz::test::kVersusExtraFrames) + "\n";
   for (int i = 0; i < 77; ++i) pads += "000020A0 x1\n00002000 x23\n";  // two rounds won
-  pads += "00000000 x20\n00008000 x" + std::to_string(back) + "\n00000000 x8\n00000020 x10\n00000000 x600\n";
+  pads += "00000000 x20\n00008000 x" + std::to_string(back) +
+          "\n00000000 x8\n00000020 x10\n00000000 x600\n";
   return pads;
 }
 
@@ -39,7 +42,8 @@ TEST_F(FarFinishApp, AOneButtonFinishFromFarFlipsInWalksToItsDistanceAndKills) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const vz::test::Outcome o = vz::test::play_traced(dir, far_finish_pads(c.back), "--trace-fighters");
+    const vz::test::Outcome o =
+        vz::test::play_traced(dir, far_finish_pads(c.back), "--trace-fighters");
     if (::testing::Test::HasFailure()) return;
     const vz::test::FinishFrames t = vz::test::finish_frames_of(vz::test::flow_of(o.err));
     const std::vector<vz::test::FighterLine> lines = vz::test::fighters_of(o.err);
@@ -65,7 +69,8 @@ TEST_F(FarFinishApp, AOneButtonFinishFromFarFlipsInWalksToItsDistanceAndKills) {
     }
     EXPECT_EQ(pressed_from >= kFlipFar, c.flips) << "pressed " << pressed_from << " px away";
     EXPECT_EQ(flipped, c.flips);
-    EXPECT_LT(started_at, kGriskSecondDistance) << "the move started before he reached his distance";
+    EXPECT_LT(started_at, kGriskSecondDistance)
+        << "the move started before he reached his distance";
     EXPECT_GT(started_at, kGriskSecondDistance - 16) << "walked on past his distance";
     // His finish takes the victim off the top of the screen with him.
     EXPECT_LT(victim_top, -40) << "the victim never left the ground with him";

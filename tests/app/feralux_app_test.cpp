@@ -22,17 +22,19 @@ using vz::test::FlowLine;
 std::string feralux_pads() {
   std::ostringstream pads;
   pads << vz::app::kRecordingHeaderWithoutEnd << "\nseed 1A8C2D9D E5738126\nb1Butt 0\n";
-  pads << "00000000 x400\n00000800 x4\n00000000 x10\n";  // Start
-  pads << "08000000 x4\n00000000 x46\n";                 // player 2 joins
-  pads << "00000010 x4\n00000000 x300\n";                // the normal game
+  pads << "00000000 x400\n00000800 x4\n00000000 x10\n";               // Start
+  pads << "08000000 x4\n00000000 x46\n";                              // player 2 joins
+  pads << "00000010 x4\n00000000 x300\n";                             // the normal game
   for (int i = 0; i < 3; ++i) pads << "00004000 x3\n00000000 x20\n";  // to Skarn's box
   for (int i = 0; i < 5; ++i) pads << "00002000 x3\n00000000 x20\n";
-  pads << "00800080 x3\n00000000 x" << 700 + vz::test::kVersusExtraFrames << "\n";  // the picks, to the fight
+  pads << "00800080 x3\n00000000 x" << 700 + vz::test::kVersusExtraFrames
+       << "\n";                                                        // the picks, to the fight
   for (int i = 0; i < 80; ++i) pads << "000020A0 x1\n00002000 x23\n";  // two rounds won
-  pads << "00000000 x20\n00008000 x16\n00000000 x8\n";                   // a step back
+  pads << "00000000 x20\n00008000 x16\n00000000 x8\n";                 // a step back
   // High Punch held for 70 ticks, the sequence with it held, then let go.
   pads << "00000080 x70\n";
-  for (const char* w : {"00002080", "00002080", "00004080", "00002080"}) pads << w << " x3\n00000080 x2\n";
+  for (const char* w : {"00002080", "00002080", "00004080", "00002080"})
+    pads << w << " x3\n00000080 x2\n";
   pads << "00000000 x200\n";
   return pads.str();
 }

@@ -19,7 +19,8 @@ namespace {
 using vz::test::App;
 using vz::test::FighterLine;
 
-constexpr unsigned kRight = 0x2000, kLeft = 0x8000, kUp = 0x1000, kDown = 0x4000, kBlock = 0x0008, kRun = 0x0002;
+constexpr unsigned kRight = 0x2000, kLeft = 0x8000, kUp = 0x1000, kDown = 0x4000, kBlock = 0x0008,
+                   kRun = 0x0002;
 constexpr unsigned kStance = 0x303;
 constexpr int kGround = 116;
 
@@ -29,13 +30,13 @@ constexpr auto at = &vz::test::side_at;
 TEST_F(App, PlayerOnesFighterWalksRunsJumpsFlipsDucksBlocksAndPushesFrameByFrame) {
   Pads p;
   p.hold(0, 400);
-  p.hold(0x0800, 4);        // player 1's Start
+  p.hold(0x0800, 4);  // player 1's Start
   p.hold(0, 10);
   p.hold(0x0800u << 16, 4);  // player 2 joins
   p.hold(0, 50);
-  p.hold(0x0010, 4);        // mode select: the normal game
+  p.hold(0x0010, 4);  // mode select: the normal game
   p.hold(0, 200);
-  p.hold(0x00800080, 4);    // both pick their start boxes at once (fighters 23 and 26)
+  p.hold(0x00800080, 4);  // both pick their start boxes at once (fighters 23 and 26)
   p.hold(0, 322 + vz::test::kVersusExtraFrames);  // the versus screen; the round is live
   const unsigned walk = p.hold(kRight, 20);
   p.hold(0, 20);
@@ -78,7 +79,8 @@ TEST_F(App, PlayerOnesFighterWalksRunsJumpsFlipsDucksBlocksAndPushesFrameByFrame
     }
     EXPECT_EQ(p1(back - 1).action, kStance);
     const int x1 = p1(back).x;
-    for (unsigned f = back + 1; f < back + 20; ++f) EXPECT_EQ(p1(f).x, x1 - 3 * static_cast<int>(f - back - 1)) << f;
+    for (unsigned f = back + 1; f < back + 20; ++f)
+      EXPECT_EQ(p1(f).x, x1 - 3 * static_cast<int>(f - back - 1)) << f;
     EXPECT_EQ(p1(back + 20).flip, 0);  // walking back keeps him facing the opponent
   }
   // Running: 8 pixels a tick, the meter one lower each tick; stopped by the release; the meter
@@ -139,7 +141,8 @@ TEST_F(App, PlayerOnesFighterWalksRunsJumpsFlipsDucksBlocksAndPushesFrameByFrame
     for (unsigned f = over; f < flip_back && !turned; ++f)
       if (p2(f).flip == 0) turned = f;
     ASSERT_NE(turned, 0u) << "he never turned round";
-    EXPECT_GE(turned, over + 2);  // the turn-around's first frame plays before he faces the other way
+    EXPECT_GE(turned,
+              over + 2);  // the turn-around's first frame plays before he faces the other way
     unsigned back_over = 0;
     for (unsigned f = flip_back + 1; f < duck && !back_over; ++f)
       if (p1(f).x < p2(f).x) back_over = f;
@@ -169,7 +172,8 @@ TEST_F(App, PlayerOnesFighterWalksRunsJumpsFlipsDucksBlocksAndPushesFrameByFrame
     }
     EXPECT_GT(crouched, 10u);
     EXPECT_EQ(p1(crouch_block + 30).action, static_cast<unsigned>(vz::kActionDuckBlock));
-    for (unsigned f = block + 1; f <= block + 30; ++f) EXPECT_EQ(p1(f).action, static_cast<unsigned>(vz::kActionBlock)) << f;
+    for (unsigned f = block + 1; f <= block + 30; ++f)
+      EXPECT_EQ(p1(f).action, static_cast<unsigned>(vz::kActionBlock)) << f;
     EXPECT_NE(p1(unblocked + 7).action, kStance);
     EXPECT_EQ(p1(unblocked + 9).action, kStance);
   }

@@ -21,15 +21,17 @@ std::string finishing_pads() {
   std::ostringstream pads;
   pads << vz::app::kRecordingHeaderWithoutEnd << "\nseed 1A8C2D9D E5738126\nb1Butt 0\n";
   pads << "00000000 x300\n00000800 x10\n00000000 x10\n";  // Start
-  pads << "08000000 x4\n00000000 x46\n";                   // player 2 joins
-  pads << "00000010 x10\n00000000 x170\n";                 // the normal game
-  pads << "00004000 x40\n00800080 x4\n";                   // fighter select: both pick
-  pads << "00000000 x" << 330 + vz::test::kVersusExtraFrames << "\n";  // the versus screen, to the fight
+  pads << "08000000 x4\n00000000 x46\n";                  // player 2 joins
+  pads << "00000010 x10\n00000000 x170\n";                // the normal game
+  pads << "00004000 x40\n00800080 x4\n";                  // fighter select: both pick
+  pads << "00000000 x" << 330 + vz::test::kVersusExtraFrames
+       << "\n";  // the versus screen, to the fight
   // Two rounds won, the first round's bonus count between them.
   for (int i = 0; i < 80; ++i) pads << "000020A0 x1\n00002000 x23\n";
-  pads << "00000000 x20\n00008000 x16\n00000000 x8\n";      // back to his distance
+  pads << "00000000 x20\n00008000 x16\n00000000 x8\n";  // back to his distance
   // Block held: up, up, up, then down.
-  pads << "00000008 x4\n00001008 x2\n00000008 x3\n00001008 x2\n00000008 x3\n00001008 x2\n00000008 x3\n";
+  pads << "00000008 x4\n00001008 x2\n00000008 x3\n00001008 x2\n00000008 x3\n00001008 x2\n00000008 "
+          "x3\n";
   pads << "00004008 x3\n00000008 x10\n00000000 x200\n";
   return pads.str();
 }

@@ -15,10 +15,12 @@
 namespace {
 
 std::string grisk_second_pads() {
-  std::string pads = std::string(vz::app::kRecordingHeaderWithoutEnd) + "\nseed 1A8C2D9D E5738126\nb1Butt 1\n";
+  std::string pads =
+      std::string(vz::app::kRecordingHeaderWithoutEnd) + "\nseed 1A8C2D9D E5738126\nb1Butt 1\n";
   // Both players in, the normal game, player 1 picks the box his cursor starts on.
   pads += "00000000 x300\n00000800 x10\n00000000 x10\n08000000 x4\n00000000 x46\n00000010 x10\n";
-  pads += "00000000 x210\n00800080 x4\n00000000 x" + std::to_string(330 + vz::test::kVersusExtraFrames) + "\n";
+  pads += "00000000 x210\n00800080 x4\n00000000 x" +
+          std::to_string(330 + vz::test::kVersusExtraFrames) + "\n";
   for (int i = 0; i < 77; ++i) pads += "000020A0 x1\n00002000 x23\n";  // two rounds won
   pads += "00000000 x20\n00008000 x16\n00000000 x8\n00000020 x10\n00000000 x300\n";
   return pads;
@@ -42,7 +44,8 @@ TEST_F(Grimtides1736App, OneButtonGriskDropsHisVictimFromAboveAndBouncesHigherEa
 
   std::vector<int> ys;
   for (const vz::test::FighterLine& l : vz::test::fighters_of(o.err))
-    if (l.frame > t.tone && l.frame < t.messages && l.p[0].present && l.p[0].ochar == 23) ys.push_back(l.p[0].y);
+    if (l.frame > t.tone && l.frame < t.messages && l.p[0].present && l.p[0].ochar == 23)
+      ys.push_back(l.p[0].y);
   ASSERT_FALSE(ys.empty());
   // Off the top of the screen with his victim first.
   size_t up = 0;
@@ -66,8 +69,11 @@ TEST_F(Grimtides1736App, OneButtonGriskDropsHisVictimFromAboveAndBouncesHigherEa
 // window (past its first 120 ticks, where the one-button finish is polled once) and works the
 // stick `stick` for `ticks` ticks from `from` ticks after the kick's release plus 50.
 std::string dorin_old_pads(unsigned stick, unsigned from, unsigned ticks) {
-  std::string pads = std::string(vz::app::kRecordingHeaderWithoutEnd) + "\nseed 1A8C2D9D E5738126\nb1Butt 1\n";
-  pads += "00000000 x300\n00000800 x10\n00000000 x10\n08000000 x4\n00000000 x46\n00000010 x10\n00000000 x200\n";
+  std::string pads =
+      std::string(vz::app::kRecordingHeaderWithoutEnd) + "\nseed 1A8C2D9D E5738126\nb1Butt 1\n";
+  pads +=
+      "00000000 x300\n00000800 x10\n00000000 x10\n08000000 x4\n00000000 x46\n00000010 "
+      "x10\n00000000 x200\n";
   for (const char* move : {"00004000", "00004000", "00002000", "00002000", "00002000", "00002000"})
     pads += std::string(move) + " x3\n00000000 x10\n";
   pads += "00000100 x3\n00000000 x60\n";
@@ -101,7 +107,8 @@ TEST_F(Grimtides1736App, OldDorinVeysShotSteeredToTheThroatKillsAndElseIsRefused
   std::vector<unsigned> ends;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const vz::test::Outcome o = vz::test::play_traced(dir, dorin_old_pads(c.stick, c.from, c.ticks), "--trace-fighters");
+    const vz::test::Outcome o =
+        vz::test::play_traced(dir, dorin_old_pads(c.stick, c.from, c.ticks), "--trace-fighters");
     if (::testing::Test::HasFailure()) return;
     const vz::test::FinishFrames t = vz::test::finish_frames_of(vz::test::flow_of(o.err));
     const std::vector<vz::test::FighterLine> lines = vz::test::fighters_of(o.err);
@@ -119,9 +126,11 @@ TEST_F(Grimtides1736App, OldDorinVeysShotSteeredToTheThroatKillsAndElseIsRefused
     for (const vz::test::FighterLine& l : lines) {
       if (l.frame <= t.after_tone || l.frame >= t.messages) continue;
       if (!stumble && l.p[1].action == kStumble) stumble = l.frame;
-      if (l.frame > t.after_tone + 8 && victim_shape && l.p[1].shape != victim_shape) ++victim_changes;
+      if (l.frame > t.after_tone + 8 && victim_shape && l.p[1].shape != victim_shape)
+        ++victim_changes;
       victim_shape = l.p[1].shape;
-      if (stumble && stumble < l.frame && !his_next_pose && l.p[0].shape != his_shape) his_next_pose = l.frame;
+      if (stumble && stumble < l.frame && !his_next_pose && l.p[0].shape != his_shape)
+        his_next_pose = l.frame;
       his_shape = l.p[0].shape;
     }
     if (c.killed) {

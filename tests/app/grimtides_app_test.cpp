@@ -20,7 +20,8 @@ std::string ashtel_first_pads() {
   for (int i = 0; i < 80; ++i) pads << "000020A0 x1\n00002000 x23\n";  // two rounds won
   pads << "00000000 x20\n00008000 x16\n00000000 x8\n";                 // back to his distance
   // Block held: back, up, forward, back; then block pressed again.
-  for (const char* dir : {"00008008", "00001008", "00002008", "00008008"}) pads << dir << " x2\n00000008 x3\n";
+  for (const char* dir : {"00008008", "00001008", "00002008", "00008008"})
+    pads << dir << " x2\n00000008 x3\n";
   pads << "00000000 x3\n00000008 x3\n00000000 x260\n";
   return pads.str();
 }
@@ -52,7 +53,8 @@ TEST_F(GrimtidesApp, AshtelsFirstGrimtidePlaysItsWholeCourse) {
     loser_actions.insert(l.p[1].action);
   }
   EXPECT_GE(winner_frames.size(), 5u) << "the winner plays his finishing frames";
-  EXPECT_EQ(loser_actions.size(), 1u) << "the loser is never taken over: he stays in his dizzy loop";
+  EXPECT_EQ(loser_actions.size(), 1u)
+      << "the loser is never taken over: he stays in his dizzy loop";
 }
 
 }  // namespace

@@ -29,10 +29,11 @@ std::ostringstream hit_reactions_start() {
   std::ostringstream pads;
   pads << vz::app::kRecordingHeaderWithoutEnd << "\nseed 1A8C2D9D E5738126\nb1Butt 0\n";
   pads << "00000000 x400\n00000800 x4\n00000000 x10\n";  // player 1's Start
-  pads << "08000000 x4\n00000000 x50\n";                  // player 2 joins
-  pads << "00000010 x4\n00000000 x200\n";                 // the normal game
-  pads << "00800080 x4\n";                                 // both pick their start boxes
-  pads << "00000000 x" << 322 + vz::test::kVersusExtraFrames << "\n";  // the versus screen, to the fight
+  pads << "08000000 x4\n00000000 x50\n";                 // player 2 joins
+  pads << "00000010 x4\n00000000 x200\n";                // the normal game
+  pads << "00800080 x4\n";                               // both pick their start boxes
+  pads << "00000000 x" << 322 + vz::test::kVersusExtraFrames
+       << "\n";  // the versus screen, to the fight
   return pads;
 }
 
@@ -43,7 +44,7 @@ std::string exchanges() {
   // Short of the close strikes' reach: a close high kick is a knee, which opens a combo tree.
   pads << "00002000 x25\n";
   for (int i = 0; i < 3; ++i) pads << "00002010 x1\n00002000 x30\n";  // right + high kick
-  for (int i = 0; i < 2; ++i)  // duck + high punch
+  for (int i = 0; i < 2; ++i)                                         // duck + high punch
     pads << "00002000 x20\n00000000 x10\n00004000 x6\n00004080 x3\n00004000 x2\n00000000 x120\n";
   for (int i = 0; i < 3; ++i)  // away + low kick
     pads << "00002000 x20\n00000000 x10\n00008000 x4\n00008020 x3\n00008000 x2\n00000000 x60\n";
@@ -65,7 +66,8 @@ Seen seen_in(const std::vector<FighterLine>& lines) {
   Seen s;
   int ground = 0;
   for (const FighterLine& l : lines)
-    if (l.p[1].present && l.p[1].action == kStance && l.p[1].bar > 0) ground = std::max(ground, l.p[1].y);
+    if (l.p[1].present && l.p[1].action == kStance && l.p[1].bar > 0)
+      ground = std::max(ground, l.p[1].y);
   int slide_from = -1;
   unsigned floor_from = 0;
   bool by_sweep = false, down = false;

@@ -18,8 +18,8 @@ namespace {
 namespace move_lists_app {
 
 using vz::test::App;
-using vz::test::fighters_of;
 using vz::test::FighterLine;
+using vz::test::fighters_of;
 using vz::test::Outcome;
 using vz::test::play_traced;
 
@@ -37,7 +37,8 @@ std::string two_player_start(unsigned downs, unsigned rights, unsigned& frames) 
   frames = 768;
   for (unsigned i = 0; i < downs; ++i, frames += 23) pads << "00004000 x3\n00000000 x20\n";
   for (unsigned i = 0; i < rights; ++i, frames += 23) pads << "00002000 x3\n00000000 x20\n";
-  pads << "00800080 x3\n00000000 x" << 700 + vz::test::kVersusExtraFrames << "\n";  // the picks, to the fight
+  pads << "00800080 x3\n00000000 x" << 700 + vz::test::kVersusExtraFrames
+       << "\n";  // the picks, to the fight
   frames += 703 + vz::test::kVersusExtraFrames;
   return pads.str();
 }
@@ -50,7 +51,8 @@ constexpr unsigned kReleased = 0x604;  // the thrower once his projectile is awa
 std::vector<unsigned> actions_from(const std::string& err, unsigned from) {
   std::vector<unsigned> seen;
   for (const FighterLine& f : fighters_of(err))
-    if (f.frame >= from && f.p[0].present && (seen.empty() || seen.back() != f.p[0].action)) seen.push_back(f.p[0].action);
+    if (f.frame >= from && f.p[0].present && (seen.empty() || seen.back() != f.p[0].action))
+      seen.push_back(f.p[0].action);
   return seen;
 }
 
@@ -61,11 +63,31 @@ TEST_F(App, OneSpecialMoveOfEachOfSeveralFightersStartsFromItsSequence) {
     std::vector<unsigned> presses;  // oldest first, each 3 frames with 2 between
     std::vector<unsigned> actions;  // one after the other
   } const cases[] = {
-      {"3: back, back, low punch: projectile 4", 3, 0, {kLeft, kLeft, kLowPunch}, {0x05, kReleased}},
-      {"5: down, down, high punch: projectile 62", 3, 4, {kDown, kDown, kHighPunch}, {0x18, kReleased}},
-      {"13: forward, forward, down, high punch: projectile 22", 2, 1, {kRight, kRight, kDown, kHighPunch}, {0x13, kReleased}},
-      {"19: down, forward, high kick: stationary 27", 1, 4, {kDown, kRight, kHighKick}, {0x30C}},  // he vanishes
-      {"16: back, down, low kick: projectile 38", 2, 2, {kLeft, kDown, kLowKick}, {0x20, kReleased}},
+      {"3: back, back, low punch: projectile 4",
+       3,
+       0,
+       {kLeft, kLeft, kLowPunch},
+       {0x05, kReleased}},
+      {"5: down, down, high punch: projectile 62",
+       3,
+       4,
+       {kDown, kDown, kHighPunch},
+       {0x18, kReleased}},
+      {"13: forward, forward, down, high punch: projectile 22",
+       2,
+       1,
+       {kRight, kRight, kDown, kHighPunch},
+       {0x13, kReleased}},
+      {"19: down, forward, high kick: stationary 27",
+       1,
+       4,
+       {kDown, kRight, kHighKick},
+       {0x30C}},  // he vanishes
+      {"16: back, down, low kick: projectile 38",
+       2,
+       2,
+       {kLeft, kDown, kLowKick},
+       {0x20, kReleased}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fighter);
@@ -73,12 +95,15 @@ TEST_F(App, OneSpecialMoveOfEachOfSeveralFightersStartsFromItsSequence) {
     std::string pads = two_player_start(c.downs, c.rights, frames);
     const unsigned move_at = frames;
     std::ostringstream move;
-    for (unsigned p : c.presses) move << std::hex << std::uppercase << std::setw(8) << std::setfill('0') << p << " x3\n00000000 x2\n";
+    for (unsigned p : c.presses)
+      move << std::hex << std::uppercase << std::setw(8) << std::setfill('0') << p
+           << " x3\n00000000 x2\n";
     pads += move.str() + "00000000 x80\n";
     const Outcome o = play_traced(dir, pads, "--trace-fighters");
     const std::vector<unsigned> seen = actions_from(o.err, move_at);
     ASSERT_FALSE(seen.empty()) << o.err.substr(0, 2000);
-    const bool started = std::search(seen.begin(), seen.end(), c.actions.begin(), c.actions.end()) != seen.end();
+    const bool started =
+        std::search(seen.begin(), seen.end(), c.actions.begin(), c.actions.end()) != seen.end();
     EXPECT_TRUE(started) << ::testing::PrintToString(seen);
   }
 }

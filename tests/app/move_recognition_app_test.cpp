@@ -13,7 +13,8 @@ namespace vz::test {
 namespace {
 namespace move_recognition {
 
-constexpr unsigned kDown = 0x4000, kRight = 0x2000, kHighPunch = 0x0080, kStart = 0x0800, kConfirm = 0x0010;
+constexpr unsigned kDown = 0x4000, kRight = 0x2000, kHighPunch = 0x0080, kStart = 0x0800,
+                   kConfirm = 0x0010;
 
 using Pads = PadScript;
 
@@ -33,7 +34,7 @@ Pads round_with_character_3() {
     p.hold(0, 20);
   }
   p.hold(kHighPunch | kHighPunch << 16, 3);  // both pick; player 2 his start box
-  p.hold(0, 700 + kVersusExtraFrames);        // the versus screen, to the fight
+  p.hold(0, 700 + kVersusExtraFrames);       // the versus screen, to the fight
   return p;
 }
 
@@ -71,7 +72,8 @@ TEST_F(App, DownRightHighPunchStartsTheRisingAxeAndHighPunchAloneStaysAPunch) {
   // The move started, and ended back in the stance before the punch.
   std::vector<unsigned> before_punch;
   for (const FighterLine& f : fighters_of(o.err))
-    if (f.frame >= move_at && f.frame < punch_at && f.p[0].present) before_punch.push_back(f.p[0].action);
+    if (f.frame >= move_at && f.frame < punch_at && f.p[0].present)
+      before_punch.push_back(f.p[0].action);
   EXPECT_TRUE(has_special(before_punch));
   EXPECT_FALSE(has_special(actions_from(o.err, punch_at)));
   EXPECT_NE(actions_from(o.err, punch_at).size(), 1u) << "the punch changed nothing";

@@ -2,7 +2,6 @@
 // and a button counts as newly pressed only in the frame it went down.
 #include <gtest/gtest.h>
 
-#include "platform/win32/headless.h"
 #include "app/game_host.h"
 #include "host/input/input.h"
 #include "host/input/network_pads.h"
@@ -11,6 +10,7 @@
 #include "host/network/network.h"
 #include "host/startup/pacing.h"
 #include "host/startup/winmain.h"
+#include "platform/win32/headless.h"
 #include "tests/support/fake_session.h"
 
 namespace {
@@ -57,25 +57,27 @@ void play(const std::vector<Frame>& frames, u32 is_host) {
 }
 
 TEST(NetworkFrame, TheGameSeesTheMergedWordAndEachPressOnce) {
-  play({
-           {0x0800, 0x0080, 0x00800800, 0x00800800},  // both press
-           {0x0800, 0x0080, 0x00800800, 0},           // both hold: Start does not toggle pause again
-           {0x0800, 0x0000, 0x00000800, 0},
-           {0x0000, 0x0080, 0x00800000, 0x00800000},
-           {0x0800, 0x0080, 0x00800800, 0x00000800},
-       },
-       1);
+  play(
+      {
+          {0x0800, 0x0080, 0x00800800, 0x00800800},  // both press
+          {0x0800, 0x0080, 0x00800800, 0},           // both hold: Start does not toggle pause again
+          {0x0800, 0x0000, 0x00000800, 0},
+          {0x0000, 0x0080, 0x00800000, 0x00800000},
+          {0x0800, 0x0080, 0x00800800, 0x00000800},
+      },
+      1);
 }
 
 // Both machines see the same word: the host's controls are player 1 on the joiner too, and only
 // the merged word reaches the game (the local half alone is never stored).
 TEST(NetworkFrame, TheJoinerSeesTheHostAsPlayerOne) {
-  play({
-           {0x0010, 0x0020, 0x00100020, 0x00100020},
-           {0x0010, 0x0000, 0x00100000, 0},
-           {0x0000, 0x0020, 0x00000020, 0x00000020},
-       },
-       0);
+  play(
+      {
+          {0x0010, 0x0020, 0x00100020, 0x00100020},
+          {0x0010, 0x0000, 0x00100000, 0},
+          {0x0000, 0x0020, 0x00000020, 0x00000020},
+      },
+      0);
 }
 
 }  // namespace

@@ -29,8 +29,9 @@ namespace vz::test {
 
 // Runs `argv` with `env` added to the environment, in `dir`, for at most `timeout_s` seconds;
 // `poke` (if given) is called with the pid once `ready` appears on standard error.
-inline Outcome run(std::vector<std::string> argv, const std::vector<std::string>& env, const std::filesystem::path& dir,
-            int timeout_s, const std::string& ready = "", void (*poke)(pid_t) = nullptr) {
+inline Outcome run(std::vector<std::string> argv, const std::vector<std::string>& env,
+                   const std::filesystem::path& dir, int timeout_s, const std::string& ready = "",
+                   void (*poke)(pid_t) = nullptr) {
   Outcome o;
   int out[2], err[2];
   if (::pipe(out) || ::pipe(err)) return o;
@@ -39,7 +40,8 @@ inline Outcome run(std::vector<std::string> argv, const std::vector<std::string>
   for (char** e = environ; *e; ++e) {
     std::string kv = *e;
     bool replaced = false;
-    for (const auto& mine : env) replaced = replaced || kv.substr(0, kv.find('=') + 1) == mine.substr(0, mine.find('=') + 1);
+    for (const auto& mine : env)
+      replaced = replaced || kv.substr(0, kv.find('=') + 1) == mine.substr(0, mine.find('=') + 1);
     if (!replaced) envs.push_back(kv);
   }
   std::vector<char*> cargv, cenv;
@@ -101,11 +103,12 @@ inline Outcome run(std::vector<std::string> argv, const std::vector<std::string>
     if (f.fd >= 0) ::close(f.fd);
   int status = 0;
   ::waitpid(pid, &status, 0);
-  if (WIFEXITED(status)) o.exit_code = WEXITSTATUS(status);
-  else if (WIFSIGNALED(status)) o.exit_code = 128 + WTERMSIG(status);
+  if (WIFEXITED(status))
+    o.exit_code = WEXITSTATUS(status);
+  else if (WIFSIGNALED(status))
+    o.exit_code = 128 + WTERMSIG(status);
   return o;
 }
-
 
 // The --trace-flow lines: "flow <frame> state 0x<gstate> round <n> clock <tens><ones> bars <p1> <p2> wins <p1> <p2>".
 struct FlowLine {
@@ -117,8 +120,9 @@ inline std::vector<FlowLine> flow_of(const std::string& err) {
   std::istringstream in(err);
   for (std::string l; std::getline(in, l);) {
     FlowLine f{};
-    if (std::sscanf(l.c_str(), "flow %u state 0x%x round %d clock %d bars %d %d wins %d %d", &f.frame, &f.state,
-                    &f.round, &f.clock, &f.bar1, &f.bar2, &f.wins1, &f.wins2) == 8)
+    if (std::sscanf(l.c_str(), "flow %u state 0x%x round %d clock %d bars %d %d wins %d %d",
+                    &f.frame, &f.state, &f.round, &f.clock, &f.bar1, &f.bar2, &f.wins1,
+                    &f.wins2) == 8)
       flow.push_back(f);
   }
   return flow;
@@ -140,14 +144,13 @@ inline FinishFrames finish_frames_of(const std::vector<FlowLine>& flow) {
   return t;
 }
 
-
 // Plays the pad script `pads` in the program, headless, in `dir`, with --trace-flow.
 inline Outcome play_traced(const std::filesystem::path& dir, const std::string& pads,
                            const char* trace = "--trace-flow") {
   std::ofstream(dir / "pads.txt") << pads;
   // A few thousand frames: minutes under the sanitizers on a busy two-core machine.
-  Outcome o = run({VZ_APP_PATH, "--pads=pads.txt", trace}, {"VZ_BACKEND=headless", "VZ_FRAMES=100000"}, dir,
-                  300);
+  Outcome o = run({VZ_APP_PATH, "--pads=pads.txt", trace},
+                  {"VZ_BACKEND=headless", "VZ_FRAMES=100000"}, dir, 300);
   EXPECT_TRUE(o.started);
   EXPECT_FALSE(o.timed_out) << o.err;
   EXPECT_EQ(o.exit_code, 0) << o.err;
@@ -162,12 +165,14 @@ struct PadStep {
   unsigned bits, frames;
 };
 inline constexpr PadStep kLadderSteps[] = {{0, 130}, {0x80, 2}, {0, 250}, {0x80, 20}};
-inline constexpr unsigned kLadderPadFrames = 402, kLadderExtraFrames = 318, kVersusExtraFrames = 328;
+inline constexpr unsigned kLadderPadFrames = 402, kLadderExtraFrames = 318,
+                          kVersusExtraFrames = 328;
 // Pads from power-on into the first round of a two-player game in which player 2 only joins:
 // Start after `attract` frames of attract mode (its timing draws the arena), player 2's Start,
 // the normal game, fighter 3 against the first pick, the versus screen.
 inline std::string two_player_round_pads(unsigned attract = 300) {
-  std::string out = std::string(app::kRecordingHeaderWithoutEnd) + "\nseed 1A8C2D9D E5738126\nb1Butt 0\n";
+  std::string out =
+      std::string(app::kRecordingHeaderWithoutEnd) + "\nseed 1A8C2D9D E5738126\nb1Butt 0\n";
   out += "00000000 x" + std::to_string(attract) + "\n00000800 x10\n00000000 x10\n";
   out += "08000000 x4\n00000000 x46\n00000010 x10\n00000000 x170\n00004000 x40\n00800080 x4\n";
   out += "00000000 x" + std::to_string(330 + kVersusExtraFrames) + "\n";
@@ -184,14 +189,16 @@ inline std::string ladder_pads() {
 }
 // The pads after a one-player pick that reach the round where `idle` frames of nothing did before.
 inline std::string ladder_then_idle(unsigned idle) {
-  return ladder_pads() + "00000000 x" + std::to_string(idle + kLadderExtraFrames - kLadderPadFrames) + "\n";
+  return ladder_pads() + "00000000 x" +
+         std::to_string(idle + kLadderExtraFrames - kLadderPadFrames) + "\n";
 }
 
 class App : public ::testing::Test {
  protected:
   void SetUp() override {
     dir = std::filesystem::temp_directory_path() /
-          ("vz_app_" + std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+          ("vz_app_" + std::to_string(::getpid()) + "_" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(dir);
   }
   void TearDown() override { std::filesystem::remove_all(dir); }
@@ -206,8 +213,8 @@ struct FighterLine {
     bool present = false;
     int x = 0, y = 0, flip = 0, bar = 0, turbo = 0;
     unsigned action = 0;
-    int ochar = -1;       // from the line's "looks" part: the fighter shown
-    unsigned shape = 0;   // and his frame
+    int ochar = -1;      // from the line's "looks" part: the fighter shown
+    unsigned shape = 0;  // and his frame
   } p[2];
 };
 inline std::vector<FighterLine> fighters_of(const std::string& err) {
@@ -224,7 +231,8 @@ inline std::vector<FighterLine> fighters_of(const std::string& err) {
       words >> player >> w;
       if (w != "none") {
         s.present = true;
-        words >> s.x >> w >> s.y >> w >> s.flip >> w >> std::hex >> s.action >> std::dec >> w >> s.bar >> w >> s.turbo;
+        words >> s.x >> w >> s.y >> w >> s.flip >> w >> std::hex >> s.action >> std::dec >> w >>
+            s.bar >> w >> s.turbo;
       }
       ok = ok && bool(words);
     }
@@ -244,7 +252,8 @@ inline std::vector<FighterLine> fighters_of(const std::string& err) {
 }
 
 // The fighters as they stand on frame `f`: the last traced change at or before it.
-inline const FighterLine::Side& side_at(const std::vector<FighterLine>& lines, unsigned f, int side) {
+inline const FighterLine::Side& side_at(const std::vector<FighterLine>& lines, unsigned f,
+                                        int side) {
   static const FighterLine::Side none{};
   const FighterLine* last = nullptr;
   for (const FighterLine& l : lines) {
@@ -268,7 +277,8 @@ struct PadScript {
     return start;
   }
   std::string file() const {
-    return "VZ Quenary pads 2\nseed 1A8C2D9D E5738126\nb1Butt 0\n" + text.str() + "end " + std::to_string(at) + "\n";
+    return "VZ Quenary pads 2\nseed 1A8C2D9D E5738126\nb1Butt 0\n" + text.str() + "end " +
+           std::to_string(at) + "\n";
   }
 };
 

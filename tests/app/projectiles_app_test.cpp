@@ -15,7 +15,8 @@ namespace vz::test {
 namespace {
 namespace projectiles_app {
 
-constexpr unsigned kDown = 0x4000, kLeft = 0x8000, kHighPunch = 0x0080, kStart = 0x0800, kConfirm = 0x0010;
+constexpr unsigned kDown = 0x4000, kLeft = 0x8000, kHighPunch = 0x0080, kStart = 0x0800,
+                   kConfirm = 0x0010;
 
 using ZapPads = PadScript;
 
@@ -81,7 +82,8 @@ TEST_F(App, TavroThrowsHisFireballAcrossTheArenaAndItStrikesTheComputer) {
   // He reacts to the strike: his action word leaves the stance.
   bool reacted = false;
   for (const FighterLine& f : lines)
-    if (f.frame >= struck && f.frame < struck + 30 && f.p[1].present && (f.p[1].action >> 8) == 5) reacted = true;
+    if (f.frame >= struck && f.frame < struck + 30 && f.p[1].present && (f.p[1].action >> 8) == 5)
+      reacted = true;
   EXPECT_TRUE(reacted);
 }
 

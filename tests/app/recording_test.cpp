@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "app/recording.h"
 #include "content/streak_content.h"
@@ -16,7 +16,8 @@ TEST(Recording, FormatsRunsOnOneLineAndReadsItBack) {
   Recording r{0x81261A8C, 0x7ED9E573, 1, {0, 0, 0, 0x800, 0x00100010, 0x00100010, 0}};
   std::string text = format_recording(r);
   EXPECT_EQ(text,
-            "VZ Quenary pads 2\nseed 81261A8C 7ED9E573\nb1Butt 1\n00000000 x3\n00000800\n00100010 x2\n00000000\n"
+            "VZ Quenary pads 2\nseed 81261A8C 7ED9E573\nb1Butt 1\n00000000 x3\n00000800\n00100010 "
+            "x2\n00000000\n"
             "end 7\n");
   Recording back;
   std::string error;
@@ -29,11 +30,13 @@ TEST(Recording, NotesANetworkGameAndTheTreasureOptionOnlyWhenSet) {
     u32 network, treasure;
     const char* lines;
   };
-  const Case cases[] = {{0, 0, ""}, {1, 0, "network 1\n"}, {0, 1, "treasure 1\n"}, {1, 1, "network 1\ntreasure 1\n"}};
+  const Case cases[] = {
+      {0, 0, ""}, {1, 0, "network 1\n"}, {0, 1, "treasure 1\n"}, {1, 1, "network 1\ntreasure 1\n"}};
   for (const Case& c : cases) {
     Recording r{1, 2, 0, {0x800}, c.network, c.treasure};
     const std::string text = format_recording(r);
-    EXPECT_EQ(text, std::string("VZ Quenary pads 2\nseed 00000001 00000002\nb1Butt 0\n") + c.lines + "00000800\nend 1\n");
+    EXPECT_EQ(text, std::string("VZ Quenary pads 2\nseed 00000001 00000002\nb1Butt 0\n") + c.lines +
+                        "00000800\nend 1\n");
     Recording back;
     std::string error;
     ASSERT_TRUE(parse_recording(text, back, error)) << error;
@@ -65,9 +68,10 @@ TEST(Recording, NotesAWinningStreakTableOtherThanTheFactoryOne) {
   damaged[8] = '7';  // the first initial out of A-Z
   std::string bad_sum = line;
   bad_sum[8 + 2 * st::kTableBytes] = bad_sum[8 + 2 * st::kTableBytes] == '0' ? '1' : '0';
-  const std::string cases[] = {head + "streaks 00\n0\nend 1\n", head + line + line + "0\nend 1\n",
-                               head + damaged + "0\nend 1\n", head + bad_sum + "0\nend 1\n",
-                               head + "streaks " + std::string(2 * st::kStoredBytes, 'G') + "\n0\nend 1\n"};
+  const std::string cases[] = {
+      head + "streaks 00\n0\nend 1\n", head + line + line + "0\nend 1\n",
+      head + damaged + "0\nend 1\n", head + bad_sum + "0\nend 1\n",
+      head + "streaks " + std::string(2 * st::kStoredBytes, 'G') + "\n0\nend 1\n"};
   for (const std::string& c : cases) {
     Recording out;
     EXPECT_FALSE(parse_recording(c, out, error)) << c;
@@ -78,7 +82,9 @@ TEST(Recording, NotesAWinningStreakTableOtherThanTheFactoryOne) {
 TEST(Recording, ReadsHandWrittenFiles) {
   Recording r;
   std::string error;
-  ASSERT_TRUE(parse_recording("# a comment\r\nVZ Quenary pads 1\r\n\nseed 1 ffffffff\n  800  x2\n0\n", r, error)) << error;
+  ASSERT_TRUE(parse_recording(
+      "# a comment\r\nVZ Quenary pads 1\r\n\nseed 1 ffffffff\n  800  x2\n0\n", r, error))
+      << error;
   EXPECT_EQ(r.seed_a, 1u);
   EXPECT_EQ(r.seed_b, 0xFFFFFFFFu);
   EXPECT_EQ(r.b1Butt, 0u);
@@ -107,12 +113,14 @@ TEST(Recording, RefusesWhatIsNotARecording) {
       {head + "0 3\n", "line 3: expected a pad word in hex, optionally followed by x<frames>"},
       {head + "0 x2 x2\n", "line 3: expected a pad word in hex, optionally followed by x<frames>"},
       {head + "0 x-1\n", "line 3: expected a pad word in hex, optionally followed by x<frames>"},
-      {head + "0 x99999999\n", "line 3: expected a pad word in hex, optionally followed by x<frames>"},
+      {head + "0 x99999999\n",
+       "line 3: expected a pad word in hex, optionally followed by x<frames>"},
       {head + "0 x9000000\n0 x2000000\n", "line 4: more than 10000000 frames"},
       // Since the second version a recording ends with its frame count: a cut file is refused.
       {head + "end 0\n", "line 3: expected a pad word in hex, optionally followed by x<frames>"},
       {"VZ Quenary pads 2\nseed 0 0\n0 x2\n", "no end line: the file was cut short"},
-      {"VZ Quenary pads 2\nseed 0 0\n0 x2\nend 3\n", "line 4: the end line says 3 frames, the file holds 2"},
+      {"VZ Quenary pads 2\nseed 0 0\n0 x2\nend 3\n",
+       "line 4: the end line says 3 frames, the file holds 2"},
       {"VZ Quenary pads 2\nseed 0 0\n0 x2\nend\n", "line 4: expected \"end <frames>\""},
       {"VZ Quenary pads 2\nseed 0 0\n0 x2\nend 2\n0\n", "line 5: a line after the end line"},
   };
@@ -121,12 +129,14 @@ TEST(Recording, RefusesWhatIsNotARecording) {
     std::string error;
     EXPECT_FALSE(parse_recording(c.text, r, error)) << c.text;
     EXPECT_EQ(error, c.error) << c.text;
-    EXPECT_EQ(r, (Recording{7, 7, 0, {1}})) << "a refused file leaves the recording alone: " << c.text;
+    EXPECT_EQ(r, (Recording{7, 7, 0, {1}}))
+        << "a refused file leaves the recording alone: " << c.text;
   }
 }
 
 TEST(Recording, TheWriterLeavesAFileTheReaderTakes) {
-  auto path = std::filesystem::temp_directory_path() / ("vz_rec_" + std::to_string(::getpid()) + ".txt");
+  auto path =
+      std::filesystem::temp_directory_path() / ("vz_rec_" + std::to_string(::getpid()) + ".txt");
   {
     RecordingWriter w;
     std::string error;

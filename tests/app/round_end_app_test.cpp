@@ -21,9 +21,9 @@ using vz::test::FlowLine;
 void round_end_one_player_start(std::ostringstream& pads) {
   pads << vz::app::kRecordingHeaderWithoutEnd << "\nseed 1A8C2D9D E5738126\nb1Butt 0\n";
   pads << "00000000 x300\n00000800 x10\n00000000 x60\n";  // Start
-  pads << "00000010 x10\n00000000 x170\n";                 // the normal game
-  pads << "00004000 x40\n00000080 x4\n";                   // fighter select: a punch picks
-  pads << vz::test::ladder_then_idle(330);                 // the ladder; the fight begins
+  pads << "00000010 x10\n00000000 x170\n";                // the normal game
+  pads << "00004000 x40\n00000080 x4\n";                  // fighter select: a punch picks
+  pads << vz::test::ladder_then_idle(330);                // the ladder; the fight begins
 }
 
 class RoundEndApp : public vz::test::App {};

@@ -14,8 +14,8 @@ namespace vz::test {
 namespace {
 namespace special_reactions_app {
 
-constexpr unsigned kReelRight = 0x2000, kReelBack = 0x8000, kReelLowKick = 0x0020, kReelStart = 0x0800,
-                   kReelConfirm = 0x0010, kReelPick = 0x0080;
+constexpr unsigned kReelRight = 0x2000, kReelBack = 0x8000, kReelLowKick = 0x0020,
+                   kReelStart = 0x0800, kReelConfirm = 0x0010, kReelPick = 0x0080;
 constexpr unsigned kReeledIn = 0x607;  // the netted victim's action word
 
 TEST_F(App, TheNetReelsItsVictimAwayThenTowardsTheThrowerAndLetsHimGoNearHim) {
@@ -48,8 +48,10 @@ TEST_F(App, TheNetReelsItsVictimAwayThenTowardsTheThrowerAndLetsHimGoNearHim) {
   for (const FighterLine& f : fighters_of(o.err)) {
     if (f.frame < move_at || !f.p[0].present || !f.p[1].present) continue;
     EXPECT_EQ(f.p[0].ochar, 8);
-    if (f.p[1].action == kReeledIn) reeled.push_back(f);
-    else if (!reeled.empty() && !let_go) let_go = f.frame;
+    if (f.p[1].action == kReeledIn)
+      reeled.push_back(f);
+    else if (!reeled.empty() && !let_go)
+      let_go = f.frame;
   }
   ASSERT_GE(reeled.size(), 20u) << o.err.substr(o.err.size() > 4000 ? o.err.size() - 4000 : 0);
   const auto gap = [](const FighterLine& f) { return std::abs(f.p[1].x - f.p[0].x); };

@@ -13,8 +13,8 @@ namespace vz::test {
 namespace {
 namespace special_stationary {
 
-constexpr unsigned kDown = 0x4000, kRight = 0x2000, kLeft = 0x8000, kUp = 0x1000, kHighPunch = 0x0080,
-                   kHighKick = 0x0010, kStart = 0x0800, kConfirm = 0x0010;
+constexpr unsigned kDown = 0x4000, kRight = 0x2000, kLeft = 0x8000, kUp = 0x1000,
+                   kHighPunch = 0x0080, kHighKick = 0x0010, kStart = 0x0800, kConfirm = 0x0010;
 
 // Player 1 picks character 3; player 2 takes the box he starts on, or with `p2_five` walks to
 // character 5's (three down, one left).

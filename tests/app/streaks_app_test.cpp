@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "app/recording.h"
-#include "tests/app/program_run.h"
 #include "content/streak_content.h"
+#include "tests/app/program_run.h"
 
 namespace {
 
@@ -70,7 +70,8 @@ std::string stk_pads() {
 
 std::vector<std::uint8_t> stk_read(const std::filesystem::path& f) {
   std::ifstream in(f, std::ios::binary);
-  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in),
+                                   std::istreambuf_iterator<char>());
 }
 
 TEST_F(App, AStreakEnteredInOneRunIsReadBackByTheNext) {
@@ -78,19 +79,21 @@ TEST_F(App, AStreakEnteredInOneRunIsReadBackByTheNext) {
   stk::Table weak{};
   for (unsigned r = 0; r < stk::kRows; ++r) weak[r * stk::kRowBytes] = 1;
   stk::write_checksum(weak.data());
-  std::ofstream(dir / "vzquenw.hst", std::ios::binary).write(reinterpret_cast<const char*>(weak.data()), stk::kStoredBytes);
+  std::ofstream(dir / "vzquenw.hst", std::ios::binary)
+      .write(reinterpret_cast<const char*>(weak.data()), stk::kStoredBytes);
   std::ofstream(dir / "pads.txt") << stk_pads();
 
   for (unsigned run = 1; run <= 2; ++run) {
     SCOPED_TRACE(run);
-    const vz::test::Outcome o =
-        vz::test::run({VZ_APP_PATH, "--pads=pads.txt", "--trace-flow", "--record=run.txt", "--hashes=hashes.txt"},
-                      {"VZ_BACKEND=headless", "VZ_FRAMES=100000"}, dir, 300);
+    const vz::test::Outcome o = vz::test::run(
+        {VZ_APP_PATH, "--pads=pads.txt", "--trace-flow", "--record=run.txt", "--hashes=hashes.txt"},
+        {"VZ_BACKEND=headless", "VZ_FRAMES=100000"}, dir, 300);
     ASSERT_FALSE(o.timed_out);
     ASSERT_EQ(o.exit_code, 0) << o.err.substr(0, 2000);
     // The recording names the table the run started from: its replay, which never reads the
     // file, starts from the same game memory.
-    const vz::test::Outcome replayed = vz::test::run({VZ_REPLAY_PATH, "run.txt"}, {"VZ_BACKEND=headless"}, dir, 300);
+    const vz::test::Outcome replayed =
+        vz::test::run({VZ_REPLAY_PATH, "run.txt"}, {"VZ_BACKEND=headless"}, dir, 300);
     ASSERT_EQ(replayed.exit_code, 0) << replayed.err.substr(0, 2000);
     std::ifstream program_hashes(dir / "hashes.txt");
     std::istringstream replay_hashes(replayed.out);

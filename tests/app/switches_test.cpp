@@ -48,6 +48,7 @@ struct Case {
 };
 
 TEST(ProgramSwitches, EachCommandLineGivesItsOptions) {
+  // clang-format off
   const Case cases[] = {
       {{}, "game"},
       {{"--test-card"}, "test_card"},
@@ -85,6 +86,7 @@ TEST(ProgramSwitches, EachCommandLineGivesItsOptions) {
       {{"--arena=two"}, "game error=vzquenary: --arena takes an arena number 0-43"},
       {{"-verbose", "--arena=99", "--test-card"}, "game line=[-verbose] error=vzquenary: --arena takes an arena number 0-43"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     std::string line;
     for (const std::string& a : c.args) line += " " + a;

@@ -33,8 +33,9 @@ TEST_F(App, BackDownHighKickRushesTheTrailChargerAtTheOtherFighterAndHeStandsAga
   const Outcome o = play_traced(dir, charge_pads(), "--trace-fighters");
   const std::vector<FighterLine> lines = fighters_of(o.err);
   ASSERT_FALSE(lines.empty()) << o.err.substr(0, 2000);
-  const auto first = std::find_if(lines.begin(), lines.end(),
-                                  [](const FighterLine& l) { return l.p[0].present && l.p[0].action == kCharge; });
+  const auto first = std::find_if(lines.begin(), lines.end(), [](const FighterLine& l) {
+    return l.p[0].present && l.p[0].action == kCharge;
+  });
   ASSERT_NE(first, lines.end()) << "no trail charge";
   const int from = first->p[0].x, his = first->p[1].x;
   int furthest = from;

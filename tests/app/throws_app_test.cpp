@@ -14,8 +14,8 @@
 namespace {
 
 using vz::test::App;
-using vz::test::fighters_of;
 using vz::test::FighterLine;
+using vz::test::fighters_of;
 using vz::test::Outcome;
 using vz::test::play_traced;
 

@@ -7,17 +7,17 @@
 #include <map>
 #include <vector>
 
+#include "app/replay.h"
+#include "dov/dovwin/pmode.h"
 #include "dov/driver.h"
-#include "platform/fsdir/fsdir.h"
 #include "dov/state.h"
+#include "host/startup/xvbe.h"
+#include "host/window/gm.h"
+#include "platform/fsdir/fsdir.h"
 #include "platform/pc/accel.h"
 #include "platform/pc/pc.h"
 #include "platform/win32/headless.h"
 #include "platform/win32/kernel.h"
-#include "dov/dovwin/pmode.h"
-#include "app/replay.h"
-#include "host/startup/xvbe.h"
-#include "host/window/gm.h"
 
 namespace {
 
@@ -25,8 +25,10 @@ namespace pc = vz::platform::pc;
 namespace hl = vz::platform::win32::headless;
 
 // Intro pictures end at 26.4 s; the options dialog comes first.
-constexpr const char* kTickLinear = "200 click 3323; 300 click 1; 28000 key MENU down; 28050 key RETURN; 28200 key MENU up";
-constexpr const char* kJustOK = "300 click 1; 28000 key MENU down; 28050 key RETURN; 28200 key MENU up";
+constexpr const char* kTickLinear =
+    "200 click 3323; 300 click 1; 28000 key MENU down; 28050 key RETURN; 28200 key MENU up";
+constexpr const char* kJustOK =
+    "300 click 1; 28000 key MENU down; 28050 key RETURN; 28200 key MENU up";
 constexpr unsigned kFrames = 1900;
 const unsigned kLooks[] = {1800, 1850, 1899};
 
@@ -61,8 +63,10 @@ vz::app::Recording idle() {
 }
 
 std::vector<vz::u64> play(const char* profile, const char* script, Seen& seen) {
-  if (profile) ::setenv("VZ_PC_DISPLAY", profile, 1);
-  else ::unsetenv("VZ_PC_DISPLAY");
+  if (profile)
+    ::setenv("VZ_PC_DISPLAY", profile, 1);
+  else
+    ::unsetenv("VZ_PC_DISPLAY");
   seen.card = profile != nullptr;
   vz::app::ReplayOptions o;
   o.command_line = "/voptions";
@@ -102,7 +106,8 @@ TEST(VesaLinearApp, TheCardShowsWhatDirectDrawShowsAtTheSameFrames) {
     ASSERT_EQ(card.pictures[f].size(), 320u * 240u) << f;
     ASSERT_EQ(direct.pictures[f].size(), 320u * 240u) << f;
     int differ = 0;
-    for (size_t i = 0; i < card.pictures[f].size(); ++i) differ += card.pictures[f][i] != direct.pictures[f][i];
+    for (size_t i = 0; i < card.pictures[f].size(); ++i)
+      differ += card.pictures[f][i] != direct.pictures[f][i];
     EXPECT_EQ(differ, 0) << f;
   }
 }

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "content/combo_content.h"
+#include "content/move_content.h"
 #include "game/data/vars.h"
 #include "game/fighters/strike_check.h"
 #include "game/kernel/game_state.h"
@@ -20,8 +22,6 @@
 #include "tests/census/census.h"
 #include "tests/census/moves.h"
 #include "tests/support/table_rows.h"
-#include "content/combo_content.h"
-#include "content/move_content.h"
 
 namespace vz::census {
 namespace {
@@ -47,6 +47,7 @@ struct Loop {
 
 // The loops' moves (a pick is named by the move it starts, entered after it).
 const std::vector<Loop>& loops() {
+  // clang-format off
   static const std::vector<Loop> k = {
       {24,
        {{"drelmo_sweep", kStrike}, {"drelmo_leap", kNone}, {"drelmo_hop_back", kNone}, {"drelmo_long_leap", kNone}, {"drelmo_zap", kThrown},
@@ -68,6 +69,7 @@ const std::vector<Loop>& loops() {
         {"boss_strike_b", kStrike}, {"boss_big_strike", kStrike}, {"do_zv_grab", kStrike}, {"vorth_slam", kStrike}},
        {0x00100010u, 0x9E3779B9u, 0x000B000Bu}},
   };
+  // clang-format on
   return k;
 }
 
@@ -75,9 +77,14 @@ const std::vector<Loop>& loops() {
 Table::Line blood_line(const std::string& at, const BloodWatch& b, u32 frames) {
   std::string kinds;
   for (int k : b.kinds) kinds += " " + std::to_string(k);
-  Table::Line l{at + "blood: " + std::to_string(b.drops) + " drops, longest " + std::to_string(b.longest) +
-                    " frames, kinds" + kinds,
-                b.drops ? "" : "none seen", "-", "-", "", frames, ""};
+  Table::Line l{at + "blood: " + std::to_string(b.drops) + " drops, longest " +
+                    std::to_string(b.longest) + " frames, kinds" + kinds,
+                b.drops ? "" : "none seen",
+                "-",
+                "-",
+                "",
+                frames,
+                ""};
   if (b.outside) l.view = std::to_string(b.outside) + " first shown outside the view";
   if (b.longest > 240) l.ground = "one stayed " + std::to_string(b.longest) + " frames";
   return l;
@@ -107,7 +114,8 @@ TEST(CensusBosses, TheComputersLoopMovesStartAndHit) {
     std::vector<u32> seeds = loop.seeds;
     // VZ_CENSUS_SEEDS=n plays n more rounds (to find seeds that show every move).
     if (const char* n = std::getenv("VZ_CENSUS_SEEDS"))
-      for (u32 i = 0, more = static_cast<u32>(std::atoi(n)); i < more; ++i) seeds.push_back(0x10001u * (i + 1));
+      for (u32 i = 0, more = static_cast<u32>(std::atoi(n)); i < more; ++i)
+        seeds.push_back(0x10001u * (i + 1));
     std::map<std::string, MoveSeen> seen;
     std::string frames_bad, stop;
     u32 frames = 0;
@@ -134,7 +142,8 @@ TEST(CensusBosses, TheComputersLoopMovesStartAndHit) {
               if (m.reach && std::abs(f.side[1].x - f.side[0].x) > m.reach) ++seen[name].beyond;
               if (m.kind == kThrown) thrown[name] = i;
               if (std::getenv("VZ_CENSUS_DEBUG"))
-                std::printf("  [%u] %s at %d px\n", i, name.c_str(), std::abs(f.side[1].x - f.side[0].x));
+                std::printf("  [%u] %s at %d px\n", i, name.c_str(),
+                            std::abs(f.side[1].x - f.side[0].x));
             }
         }
         if (f.side[0].bar >= bar) continue;
@@ -151,16 +160,25 @@ TEST(CensusBosses, TheComputersLoopMovesStartAndHit) {
       }
       frames += w.count();
       if (frames_bad.empty()) frames_bad = frames_of_his_bank(w.frames(), 1);
-      if (frames_bad.empty()) frames_bad = frames_of_his_bank(w.frames(), 0, figure_bank(loop.boss));
+      if (frames_bad.empty())
+        frames_bad = frames_of_his_bank(w.frames(), 0, figure_bank(loop.boss));
       if (stop.empty()) stop = w.no_lockup();
     }
     const std::string at = std::to_string(loop.boss) + " ";
     for (const LoopMove& m : loop.moves) {
       const MoveSeen& s = seen[m.routine];
-      Table::Line l{at + m.routine + ": seen " + std::to_string(s.seen) + ", " + std::to_string(s.hits) + " hits",
-                    s.seen ? "" : "never started", "-", "-", "-", frames, ""};
+      Table::Line l{at + m.routine + ": seen " + std::to_string(s.seen) + ", " +
+                        std::to_string(s.hits) + " hits",
+                    s.seen ? "" : "never started",
+                    "-",
+                    "-",
+                    "-",
+                    frames,
+                    ""};
       if (m.kind != kNone && s.seen) l.hit = s.hits ? "" : "never reached him";
-      if (s.beyond) l.name += ", " + std::to_string(s.beyond) + " started beyond " + std::to_string(m.reach) + " px";
+      if (s.beyond)
+        l.name +=
+            ", " + std::to_string(s.beyond) + " started beyond " + std::to_string(m.reach) + " px";
       if (!s.hits && s.beyond == s.seen && s.seen) l.hit = "-";
       table.add(l);
     }
@@ -168,7 +186,8 @@ TEST(CensusBosses, TheComputersLoopMovesStartAndHit) {
     table.add(blood_line(at, blood, frames));
   }
   std::printf("%s", table.text("the computer's bosses").c_str());
-  for (const Table::Line* l : table.failed()) ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground;
+  for (const Table::Line* l : table.failed())
+    ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground;
 }
 
 // Where a case starts: the round's first places (30 frames in), in contact (player 1 walked in),
@@ -224,10 +243,11 @@ struct Strike {
   bool contact;
 };
 const Strike kStrikes[] = {
-    {"high punch", 0, kHighPunch, false}, {"low punch", 0, kLowPunch, false},  {"high kick", 0, kHighKick, false},
-    {"low kick", 0, kLowKick, false},     {"knee", 0, kHighKick, true},        {"sweep", kLeft, kLowKick, false},
-    {"duck punch", kDown, kLowPunch, true}, {"duck kick", kDown, kLowKick, true}, {"uppercut", kDown, kHighPunch, true},
-    {"roundhouse", kLeft, kHighKick, false},
+    {"high punch", 0, kHighPunch, false},   {"low punch", 0, kLowPunch, false},
+    {"high kick", 0, kHighKick, false},     {"low kick", 0, kLowKick, false},
+    {"knee", 0, kHighKick, true},           {"sweep", kLeft, kLowKick, false},
+    {"duck punch", kDown, kLowPunch, true}, {"duck kick", kDown, kLowKick, true},
+    {"uppercut", kDown, kHighPunch, true},  {"roundhouse", kLeft, kHighKick, false},
 };
 
 // The replacement reactions these strikes run, by boss: the basic strikes' reactions pass slot
@@ -275,19 +295,24 @@ TEST(CensusBosses, HumanBossesPressesAndTheirReplacementReactions) {
         input.seq = mc::kBareSequences[static_cast<std::size_t>(at)].seq;
         input.window = mc::kBareSequences[static_cast<std::size_t>(at)].window;
       }
-      if (input.seq.find('U') != std::string::npos) enter_from_block(w, 0, input, std::string(p.sw) == "U");
-      else enter_row(w, 0, input);
+      if (input.seq.find('U') != std::string::npos)
+        enter_from_block(w, 0, input, std::string(p.sw) == "U");
+      else
+        enter_row(w, 0, input);
       w.run_until_settled(400, 30);
       if (std::getenv("VZ_CENSUS_DEBUG"))
         for (const FrameSeen& f : w.frames())
-          for (u32 a : f.entered[0]) std::printf("  %s [%u] %s\n", p.routine, f.tick, routine_name(a).c_str());
+          for (u32 a : f.entered[0])
+            std::printf("  %s [%u] %s\n", p.routine, f.tick, routine_name(a).c_str());
       Table::Line l;
-      l.name = std::to_string(boss) + " " + p.sw + " " + (*p.seq ? p.seq : "plain") + " -> " + p.routine;
+      l.name =
+          std::to_string(boss) + " " + p.sw + " " + (*p.seq ? p.seq : "plain") + " -> " + p.routine;
       l.started = w.entered(0, p.routine);
       l.hit = p.strikes ? w.bar_fell(1, -1) : "-";
       l.ground = w.grounded();
       if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;
-      l.view = frames_of_his_bank(w.frames(), 0) + frames_of_his_bank(w.frames(), 1, figure_bank(boss));
+      l.view =
+          frames_of_his_bank(w.frames(), 0) + frames_of_his_bank(w.frames(), 1, figure_bank(boss));
       l.frames = w.count();
       table.add(l);
     }
@@ -304,7 +329,13 @@ TEST(CensusBosses, HumanBossesPressesAndTheirReplacementReactions) {
       w.run_until_settled(400, 30);
       for (const FrameSeen& f : w.frames())
         for (u32 a : f.entered[0]) ran.emplace(routine_name(a), s.name);
-      Table::Line l{std::to_string(boss) + " struck by " + s.name, "", w.bar_fell(0, -1), w.grounded(), "", w.count(), ""};
+      Table::Line l{std::to_string(boss) + " struck by " + s.name,
+                    "",
+                    w.bar_fell(0, -1),
+                    w.grounded(),
+                    "",
+                    w.count(),
+                    ""};
       if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;
       l.view = frames_of_his_bank(w.frames(), 0) + frames_of_his_bank(w.frames(), 1);
       table.add(l);
@@ -313,8 +344,8 @@ TEST(CensusBosses, HumanBossesPressesAndTheirReplacementReactions) {
     // charge), entered from where the round put them.
     for (const mc::Row& r : mc::kRows) {
       const std::string action = r.action, seq = r.seq;
-      if (r.fighter != kHuman || r.type != 0 || *r.cond || seq.empty() || seq.find('U') != std::string::npos ||
-          action.rfind("do_", 0) != 0)
+      if (r.fighter != kHuman || r.type != 0 || *r.cond || seq.empty() ||
+          seq.find('U') != std::string::npos || action.rfind("do_", 0) != 0)
         continue;
       game.restore(action.rfind("do_stationary", 0) == 0 ? back : apart);
       Watch w(game);
@@ -322,8 +353,13 @@ TEST(CensusBosses, HumanBossesPressesAndTheirReplacementReactions) {
       w.run_until_settled(400, 30);
       for (const FrameSeen& f : w.frames())
         for (u32 a : f.entered[0]) ran.emplace(routine_name(a), action);
-      Table::Line l{std::to_string(boss) + " struck by 3's " + action, w.entered(1, "do_" + action.substr(3, action.find(' ') - 3)),
-                    w.bar_fell(0, -1), w.grounded(), "", w.count(), ""};
+      Table::Line l{std::to_string(boss) + " struck by 3's " + action,
+                    w.entered(1, "do_" + action.substr(3, action.find(' ') - 3)),
+                    w.bar_fell(0, -1),
+                    w.grounded(),
+                    "",
+                    w.count(),
+                    ""};
       if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;
       l.view = frames_of_his_bank(w.frames(), 0) + frames_of_his_bank(w.frames(), 1);
       // Drelmo turns every projectile back as it would meet him: his bar stays whole.
@@ -335,35 +371,39 @@ TEST(CensusBosses, HumanBossesPressesAndTheirReplacementReactions) {
     }
     for (const std::string& r : reactions_wanted().at(boss)) {
       const auto at = ran.find(r);
-      table.add({std::to_string(boss) + " reaction " + r + (at != ran.end() ? " by " + at->second : ""),
-                 at != ran.end() ? "" : "never ran", "-", "-", "-", 0, ""});
+      table.add(
+          {std::to_string(boss) + " reaction " + r + (at != ran.end() ? " by " + at->second : ""),
+           at != ran.end() ? "" : "never ran", "-", "-", "-", 0, ""});
     }
   }
   std::printf("%s", table.text("human bosses").c_str());
   for (const Table::Line* l : table.failed())
-    ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground << " | " << l->view;
+    ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground << " | "
+                  << l->view;
 }
-
 
 // Blood kinds started in a two-player fight of `fighter` against the idle fighter 3, from a step
 // back (or in contact), and what starts each: a plain strike's reaction (pads) or a special row.
 struct BloodCase {
   int kind;
   int fighter;
-  const char* what;    // the move, as the table names it
-  const char* action;  // the routine a special row starts ("do_stationary_11"), or "" for the pads below
-  RowInput row;        // the special row's input
-  u32 stick;           // kLeft for "away from him"
+  const char* what;  // the move, as the table names it
+  const char*
+      action;    // the routine a special row starts ("do_stationary_11"), or "" for the pads below
+  RowInput row;  // the special row's input
+  u32 stick;     // kLeft for "away from him"
   u32 button;
-  int presses;         // pressed this many times, 12 frames apart
+  int presses;  // pressed this many times, 12 frames apart
   bool contact;
 };
+// clang-format off
 const BloodCase kBloodCases[] = {
     {0, 3, "roundhouse (the bloody roundhouse reaction)", "", {}, kLeft, kHighKick, 1, false},
     {5, 5, "gun (the bleeding hat reaction)", "do_stationary_11", {"HP", "L,R", 24, "", false, 0, 0}, 0, 0, 0, false},
     {13, 29, "drill", "do_stationary_30", {"LP", "L,L,L", 34, "", false, 0, 0}, 0, 0, 0, true},
     {3, 33, "shot at the throat (its bite test missed)", "do_zap_53", {"LP", "U,L", 16, "", false, 0, 0}, 0, 0, 0, false},
 };
+// clang-format on
 
 // Each blood kind above seen in the real game: started by its move, each drop first shown inside
 // the view and every drop gone within 4 s (none left 400 frames on).
@@ -386,8 +426,10 @@ TEST(CensusBosses, EachBloodKindIsSeenInViewAndRemoved) {
     Watch w(game);
     BloodWatch blood;
     if (*c.action) {
-      if (c.row.seq.find('U') != std::string::npos) enter_from_block(w, 0, c.row);
-      else enter_row(w, 0, c.row);
+      if (c.row.seq.find('U') != std::string::npos)
+        enter_from_block(w, 0, c.row);
+      else
+        enter_row(w, 0, c.row);
     } else {
       const bool right = w.last().side[1].x > w.last().side[0].x;
       const u32 stick = c.stick == kLeft ? (right ? kLeft : kRight) : c.stick;
@@ -402,10 +444,14 @@ TEST(CensusBosses, EachBloodKindIsSeenInViewAndRemoved) {
     for (const ObjectSeen& o : w.last().objects) left += o.ozval == 0x51 || o.ozval == 0x4E;
     std::string kinds;
     for (int k : blood.kinds) kinds += " " + std::to_string(k);
-    Table::Line l{"kind " + std::to_string(c.kind) + ": fighter " + std::to_string(c.fighter) + "'s " + c.what + ", " +
-                      std::to_string(blood.drops) + " drops, kinds" + kinds,
-                  blood.kinds.count(c.kind) ? "" : "never started", blood.drops ? "" : "no drop shown",
-                  left ? std::to_string(left) + " drops left" : "", "", w.count(), ""};
+    Table::Line l{"kind " + std::to_string(c.kind) + ": fighter " + std::to_string(c.fighter) +
+                      "'s " + c.what + ", " + std::to_string(blood.drops) + " drops, kinds" + kinds,
+                  blood.kinds.count(c.kind) ? "" : "never started",
+                  blood.drops ? "" : "no drop shown",
+                  left ? std::to_string(left) + " drops left" : "",
+                  "",
+                  w.count(),
+                  ""};
     if (blood.outside) l.view = std::to_string(blood.outside) + " first shown outside the view";
     if (blood.longest > 240) l.ground = "one stayed " + std::to_string(blood.longest) + " frames";
     if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;
@@ -414,7 +460,8 @@ TEST(CensusBosses, EachBloodKindIsSeenInViewAndRemoved) {
   }
   std::printf("%s", table.text("blood kinds").c_str());
   for (const Table::Line* l : table.failed())
-    ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground << " | " << l->view;
+    ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground << " | "
+                  << l->view;
 }
 
 // Blood kinds 9 and 11 start only in the reactions of slots 77 (the gut hit) and 104 (the
@@ -426,7 +473,8 @@ TEST(CensusBosses, BloodKinds9And11HaveNoStrikeThatStartsThem) {
   ASSERT_TRUE(enter_fight(game, {kHuman, -1}, &why)) << why;
   std::vector<u32> rows;
   for (u32 ch = 0; ch < kCharacters; ++ch)
-    for (i16 i = 0; i < char_strike_counts.get(ch); ++i) rows.push_back(rd32(char_strike_table.get(ch) + 4 * static_cast<u32>(i)));
+    for (i16 i = 0; i < char_strike_counts.get(ch); ++i)
+      rows.push_back(rd32(char_strike_table.get(ch) + 4 * static_cast<u32>(i)));
   for (u32 i = 0; i < kComboRows; ++i) rows.push_back(combo_strike_table.get(i));
   ASSERT_GT(rows.size(), 500u);
   for (const u32 row : rows) {
@@ -438,7 +486,6 @@ TEST(CensusBosses, BloodKinds9And11HaveNoStrikeThatStartsThem) {
   EXPECT_EQ(routine_name(reaction_slot(77)), "r_gut_hit");
   EXPECT_EQ(routine_name(reaction_slot(104)), "r_stumble_bleeding");
 }
-
 
 // Replacement reactions of the boss tables' slots past 1 and 4 (a combo link's or a special
 // reaction's), by boss, slot and routine, as fighter 3's combos and special rows run them on a
@@ -477,7 +524,8 @@ TEST(CensusBosses, ComputerBossesTakeTheirReplacementReactionsFromCombosAndSpeci
     for (u32 i = 0; i < 600 && !close && game.running(); ++i) {
       const FrameSeen& f = game.seen();
       const bool right = f.side[1].x > f.side[0].x;
-      if (std::abs(f.side[1].x - f.side[0].x) <= 60 && f.side[1].y == f.ground_y - f.side[1].ground_offset &&
+      if (std::abs(f.side[1].x - f.side[0].x) <= 60 &&
+          f.side[1].y == f.ground_y - f.side[1].ground_offset &&
           f.side[0].y == f.ground_y - f.side[0].ground_offset)
         close = game.save();
       else
@@ -507,8 +555,8 @@ TEST(CensusBosses, ComputerBossesTakeTheirReplacementReactionsFromCombosAndSpeci
     }
     for (const mc::Row& r : mc::kRows) {
       const std::string action = r.action, seq = r.seq;
-      if (r.fighter != kHuman || r.type != 0 || *r.cond || seq.empty() || seq.find('U') != std::string::npos ||
-          action.rfind("do_", 0) != 0)
+      if (r.fighter != kHuman || r.type != 0 || *r.cond || seq.empty() ||
+          seq.find('U') != std::string::npos || action.rfind("do_", 0) != 0)
         continue;
       game.restore(close);
       Watch w(game);

@@ -12,23 +12,26 @@
 
 #include <unistd.h>
 
+#include "app/game_host.h"
+#include "app/recording.h"
+#include "app/replay.h"
+#include "content/combo_content.h"
+#include "content/manifest.h"
+#include "content/move_content.h"
 #include "game/data/vars.h"
+#include "game/flow/game_flow.h"
+#include "game/flow/round.h"
 #include "game/frontend/fighter_select.h"
 #include "game/frontend/mode_select.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/frontend_services.h"
-#include "game/flow/game_flow.h"
 #include "game/kernel/game_state.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/options.h"
 #include "game/kernel/players.h"
 #include "game/kernel/proc.h"
 #include "game/kernel/proc_data.h"
-#include "game/flow/round.h"
-#include "app/game_host.h"
-#include "app/recording.h"
-#include "app/replay.h"
 #include "host/data/codec_format.h"
 #include "host/data/heap.h"
 #include "host/input/input.h"
@@ -38,9 +41,6 @@
 #include "host/machine/regs.h"
 #include "host/render/cache.h"
 #include "tests/support/grid_path.h"
-#include "content/combo_content.h"
-#include "content/manifest.h"
-#include "content/move_content.h"
 
 namespace vz::census {
 
@@ -48,19 +48,23 @@ i32 ObjectSeen::left() const { return (oflags & kFlipX) ? x - (w - anix) : x - a
 i32 ObjectSeen::top() const { return (oflags & kFlipY) ? y - (h - aniy) : y - aniy; }
 
 ObjectSeen::Box ObjectSeen::on_screen(i32 view_x, i32 view_y) const {
-  auto scaled = [](i32 v, i64 factor) { return static_cast<i32>((static_cast<i64>(v) * factor) >> 16); };
+  auto scaled = [](i32 v, i64 factor) {
+    return static_cast<i32>((static_cast<i64>(v) * factor) >> 16);
+  };
   const bool fixed = (oflags2 & kNoScroll) || (oflags & kScreenRel);
   const i32 px = fixed ? x : scaled(x, 0xCCCC) - scaled(view_x, 0xCCCC);
   const i32 py = fixed ? y : scaled(y, 0xD999) - scaled(view_y, 0xD999);
   // Art decoded on demand loses its crop scaled; resident art loses the crop as it stands.
-  const i32 cut = (osag & data::kImageResidentBit) ? ofset : std::min<i32>(scaled(ofset, 0xCCCC), w);
+  const i32 cut =
+      (osag & data::kImageResidentBit) ? ofset : std::min<i32>(scaled(ofset, 0xCCCC), w);
   const i32 shown = w - cut;
   Box b;
   b.left = (oflags & kFlipX) ? px - (shown - anix) : px - anix;
   b.top = (oflags & kFlipY) ? py - (h - aniy) : py - aniy;
   i32 dw = shown, dh = h;
   if (oscale != kUnscaled) {
-    dw = static_cast<i32>((static_cast<u32>(shown) * static_cast<u16>((oscale & 0xFFFF) * 16)) >> 12);
+    dw = static_cast<i32>((static_cast<u32>(shown) * static_cast<u16>((oscale & 0xFFFF) * 16)) >>
+                          12);
     dh = static_cast<i32>((static_cast<u32>(h) * static_cast<u16>((oscale >> 16) * 16)) >> 12);
   }
   b.right = b.left + dw;
@@ -98,8 +102,9 @@ void work_in_own_directory() {
   std::filesystem::current_path(dir);
   std::atexit([] {
     std::error_code ignored;
-    std::filesystem::remove_all(std::filesystem::temp_directory_path() / ("vz_census_" + std::to_string(::getpid())),
-                                ignored);
+    std::filesystem::remove_all(
+        std::filesystem::temp_directory_path() / ("vz_census_" + std::to_string(::getpid())),
+        ignored);
   });
 }
 
@@ -107,7 +112,6 @@ void work_in_own_directory() {
 constexpr u32 kMostFrames = 1u << 22;
 
 }  // namespace
-
 
 struct Program::Runner {
   std::thread thread;
@@ -220,15 +224,16 @@ const FrameSeen& Program::step(u32 pads) {
   if (r.ended) return seen_;
   seen_ = read_frame(r.frame);
   for (const Entry& e : r.entries) {
-    if (std::find(seen_.entered_any.begin(), seen_.entered_any.end(), e.addr) == seen_.entered_any.end())
+    if (std::find(seen_.entered_any.begin(), seen_.entered_any.end(), e.addr) ==
+        seen_.entered_any.end())
       seen_.entered_any.push_back(e.addr);
     for (u32 side = 0; side < 2; ++side) {
       const u32 control = seen_.side[side].proc;
       if (!control) continue;
       // The fighter's control process, or a process serving it (a switch process keeps its
       // control process at 82).
-      const bool his = e.process == control ||
-                       (is_process(e.process) && rd32(e.process + 82) == control);
+      const bool his =
+          e.process == control || (is_process(e.process) && rd32(e.process + 82) == control);
       if (his) seen_.entered[side].push_back(e.addr);
     }
   }
@@ -243,7 +248,8 @@ SnapshotPtr Program::save() {
   s->memory.assign(m, m + (s->mark - kMemBase));
   s->regs = regs_save();
   s->old_pad = input::OldPad;
-  for (u32 i = 0; i <= kProcCount; ++i) s->floors.push_back(static_cast<u16>(stack_floor(prcstr.addr() + i * kProcSize)));
+  for (u32 i = 0; i <= kProcCount; ++i)
+    s->floors.push_back(static_cast<u16>(stack_floor(prcstr.addr() + i * kProcSize)));
   s->heap_tops = {data::pHeapBase, data::pTopOfHeap, data::pSoundHeapBase, data::pTopOfSoundHeap};
   s->renderer = render::SaveRenderer();
   s->seen = seen_;
@@ -253,10 +259,12 @@ SnapshotPtr Program::save() {
 void Program::restore(const SnapshotPtr& s) {
   if (!running()) power_on();
   if (mem.mark() > s->mark) mem.release(s->mark);
-  std::memcpy(mem.at(kMemBase, mem.size()), s->memory.data(), std::min<std::size_t>(mem.size(), s->memory.size()));
+  std::memcpy(mem.at(kMemBase, mem.size()), s->memory.data(),
+              std::min<std::size_t>(mem.size(), s->memory.size()));
   regs_load(s->regs);
   input::OldPad = s->old_pad;
-  for (u32 i = 0; i <= kProcCount; ++i) set_record_floor(prcstr.addr() + i * kProcSize, s->floors[i]);
+  for (u32 i = 0; i <= kProcCount; ++i)
+    set_record_floor(prcstr.addr() + i * kProcSize, s->floors[i]);
   data::pHeapBase = s->heap_tops[0];
   data::pTopOfHeap = s->heap_tops[1];
   data::pSoundHeapBase = s->heap_tops[2];
@@ -341,7 +349,8 @@ FrameSeen read_frame(u32 frame) {
     s.oflags2 = o.oflags2;
     s.opal = o.opal;
     s.ozval = o.ozval;
-    if (s.ochar >= 0 && s.ochar < static_cast<i16>(kCharacters)) s.ground_offset = ochar_ground_offsets.get(static_cast<u32>(s.ochar));
+    if (s.ochar >= 0 && s.ochar < static_cast<i16>(kCharacters))
+      s.ground_offset = ochar_ground_offsets.get(static_cast<u32>(s.ochar));
     if (s.proc && is_process(s.proc)) {
       const FighterData& d = fighter(s.proc);
       s.action = static_cast<u16>(d.paction);
@@ -384,13 +393,14 @@ std::vector<std::pair<i16, u32>> select_fighters_shown() {
   return out;
 }
 
-bool enter_fight(Program& game, Pick pick, std::string* why, const std::function<void(const FrameSeen&)>& each) {
+bool enter_fight(Program& game, Pick pick, std::string* why,
+                 const std::function<void(const FrameSeen&)>& each) {
   const bool computer = pick.p2 < 0;
   const bool teams = !computer && pick.p3 >= 0 && pick.p4 >= 0;
   // By cursor slot: player 1, player 2, player 1's partner, player 2's partner.
   const i16 wanted_in[4] = {pick.p1, pick.p2, pick.p3, pick.p4};
-  const int boxes[4] = {box_of(pick.p1), computer ? 0 : box_of(pick.p2), teams ? box_of(pick.p3) : 0,
-                        teams ? box_of(pick.p4) : 0};
+  const int boxes[4] = {box_of(pick.p1), computer ? 0 : box_of(pick.p2),
+                        teams ? box_of(pick.p3) : 0, teams ? box_of(pick.p4) : 0};
   for (int slot = 0; slot < 4; ++slot)
     if (boxes[slot] < 0) {
       if (why) *why = "no box shows fighter " + std::to_string(wanted_in[slot]);
@@ -406,7 +416,8 @@ bool enter_fight(Program& game, Pick pick, std::string* why, const std::function
     const i16 state = gstate.get();
     if (press && p1_state.get() == 0) pads |= kStart;
     if (press && !computer && p1_state.get() != 0 && p2_state.get() == 0) pads |= kStart << 16;
-    if (press && state == kStateModeSelect && !f_selected.get() && (computer || p2_state.get() != 0)) {
+    if (press && state == kStateModeSelect && !f_selected.get() &&
+        (computer || p2_state.get() != 0)) {
       const i16 at = f_qenmode.get();
       const u32 bit = at < mode ? kRight : at > mode ? kLeft : kHighKick;
       pads |= p1_state.get() == 1 ? bit : bit << 16;
@@ -431,12 +442,14 @@ bool enter_fight(Program& game, Pick pick, std::string* why, const std::function
       }
     }
     // A one-player game's ladder: the first tower, picked by the punch.
-    if (press && computer && state != kStateModeSelect && state != kStateFighterSelect && p1_state.get() != 0)
+    if (press && computer && state != kStateModeSelect && state != kStateFighterSelect &&
+        p1_state.get() != 0)
       pads |= kHighPunch;
     const FrameSeen& seen = game.step(pads);
     if (each) each(seen);
   }
-  if (why) *why = game.running() ? "no fight within " + std::to_string(kBudget) + " frames" : game.stop();
+  if (why)
+    *why = game.running() ? "no fight within " + std::to_string(kBudget) + " frames" : game.stop();
   return false;
 }
 
@@ -482,7 +495,9 @@ SnapshotPtr walk_in(Program& game) {
     gap = std::min(gap, now);
   }
   for (u32 f = 0; f < 12; ++f) game.step(0);
-  if (std::getenv("VZ_CENSUS_DEBUG")) std::printf("contact gap %d, least while walking %d\n", std::abs(game.seen().side[1].x - game.seen().side[0].x), gap);
+  if (std::getenv("VZ_CENSUS_DEBUG"))
+    std::printf("contact gap %d, least while walking %d\n",
+                std::abs(game.seen().side[1].x - game.seen().side[0].x), gap);
   return game.save();
 }
 
@@ -504,7 +519,8 @@ bool resting(const FrameSeen& f, u32 side) {
   const SideSeen& s = f.side[side];
   if (!s.present) return false;
   const std::string wake = code_name(s.wake);
-  return s.y == s.pground && (wake.find("joy_entry") != std::string::npos || wake.find("joy_block") != std::string::npos);
+  return s.y == s.pground && (wake.find("joy_entry") != std::string::npos ||
+                              wake.find("joy_block") != std::string::npos);
 }
 
 std::set<u32> addresses(const FrameSeen& f) {
@@ -520,7 +536,8 @@ namespace {
 // An object of fighter `side`: his own, one his process owns, or one of his side's pictures
 // (ids 0x7xx for player 1, 0x8xx for player 2).
 bool belongs(const ObjectSeen& o, const SideSeen& s, u32 side) {
-  return o.addr == s.obj || (s.proc && o.owner == s.proc) || (static_cast<u16>(o.oid) & 0xFF00) == (side ? 0x800 : 0x700);
+  return o.addr == s.obj || (s.proc && o.owner == s.proc) ||
+         (static_cast<u16>(o.oid) & 0xFF00) == (side ? 0x800 : 0x700);
 }
 
 }  // namespace
@@ -534,7 +551,8 @@ bool Watch::run_until_settled(u32 budget, u32 min_frames) {
     if (!resting(f, 0) || !resting(f, 1)) continue;
     bool extra = false;
     for (const ObjectSeen& o : f.objects)
-      extra = extra || (!before.count(o.addr) && (belongs(o, f.side[0], 0) || belongs(o, f.side[1], 1)));
+      extra = extra ||
+              (!before.count(o.addr) && (belongs(o, f.side[0], 0) || belongs(o, f.side[1], 1)));
     if (!extra) return true;
   }
   return false;
@@ -544,7 +562,8 @@ std::string Watch::entered(u32 side, const std::string& name) const {
   const u32 addr = routine(name);
   if (!addr) return "no routine " + name;
   for (const FrameSeen& f : frames_)
-    if (std::find(f.entered[side].begin(), f.entered[side].end(), addr) != f.entered[side].end()) return "";
+    if (std::find(f.entered[side].begin(), f.entered[side].end(), addr) != f.entered[side].end())
+      return "";
   return name + " never entered";
 }
 
@@ -557,7 +576,8 @@ std::string Watch::reacted(u32 victim) const {
 
 std::string Watch::bar_fell(u32 victim, int damage) const {
   const int fell = first_.side[victim].bar - last().side[victim].bar;
-  if (damage < 0) return fell > 0 ? "" : "bar unchanged at " + std::to_string(first_.side[victim].bar);
+  if (damage < 0)
+    return fell > 0 ? "" : "bar unchanged at " + std::to_string(first_.side[victim].bar);
   if (fell == damage) return "";
   return "bar fell " + std::to_string(fell) + ", not " + std::to_string(damage);
 }
@@ -573,11 +593,11 @@ std::string Watch::grounded() const {
     }
     const int ground = f.ground_y - s.ground_offset;
     if (s.y != ground || s.pground != ground)
-      out += "p" + std::to_string(side + 1) + " y " + std::to_string(s.y) + " stance " + std::to_string(s.pground) +
-             " ground " + std::to_string(ground) + "; ";
+      out += "p" + std::to_string(side + 1) + " y " + std::to_string(s.y) + " stance " +
+             std::to_string(s.pground) + " ground " + std::to_string(ground) + "; ";
     if (s.x < f.left_edge || s.x > f.right_edge + 399)
-      out += "p" + std::to_string(side + 1) + " x " + std::to_string(s.x) + " outside " + std::to_string(f.left_edge) +
-             ".." + std::to_string(f.right_edge + 399) + "; ";
+      out += "p" + std::to_string(side + 1) + " x " + std::to_string(s.x) + " outside " +
+             std::to_string(f.left_edge) + ".." + std::to_string(f.right_edge + 399) + "; ";
   }
   return out;
 }
@@ -591,7 +611,8 @@ std::string Watch::in_view(u32 side, bool over_the_top) const {
     if (!s.present) continue;
     for (const ObjectSeen& o : f.objects) {
       const bool his = belongs(o, s, side);
-      if (!his || (o.oflags2 & kInviso) || (o.oflags & kScreenRel) || o.w <= 0 || o.h <= 0) continue;
+      if (!his || (o.oflags2 & kInviso) || (o.oflags & kScreenRel) || o.w <= 0 || o.h <= 0)
+        continue;
       const ObjectSeen::Box b = o.on_screen(f.view_x, f.view_y);
       const bool across = b.right > 0 && b.left < kPictureW;
       const bool upright = b.bottom > 0 && b.top < kPictureH;
@@ -604,8 +625,10 @@ std::string Watch::in_view(u32 side, bool over_the_top) const {
       if (over_the_top && b.bottom <= 0) continue;
       char text[192];
       std::snprintf(text, sizeof text,
-                    "frame %u: object %04X at %d,%d drawn at %d..%d x %d..%d, outside the picture (view %d,%d)", f.frame,
-                    static_cast<u16>(o.oid), o.x, o.y, b.left, b.right, b.top, b.bottom, f.view_x, f.view_y);
+                    "frame %u: object %04X at %d,%d drawn at %d..%d x %d..%d, outside the picture "
+                    "(view %d,%d)",
+                    f.frame, static_cast<u16>(o.oid), o.x, o.y, b.left, b.right, b.top, b.bottom,
+                    f.view_x, f.view_y);
       return text;
     }
   }
@@ -618,7 +641,8 @@ std::string Watch::nothing_left() const {
   const std::set<u32> before = addresses(first_);
   std::string out;
   for (const ObjectSeen& o : last().objects) {
-    if (before.count(o.addr) || !(belongs(o, last().side[0], 0) || belongs(o, last().side[1], 1))) continue;
+    if (before.count(o.addr) || !(belongs(o, last().side[0], 0) || belongs(o, last().side[1], 1)))
+      continue;
     char text[48];
     std::snprintf(text, sizeof text, "object %04X left; ", static_cast<u16>(o.oid));
     out += text;
@@ -629,10 +653,9 @@ std::string Watch::nothing_left() const {
 // --- Move rows ----------------------------------------------------------------------------
 
 u32 switch_bits(const std::string& name) {
-  static const std::pair<const char*, u32> kNames[] = {{"HP", kHighPunch}, {"LP", kLowPunch}, {"BL", kBlock},
-                                                       {"HK", kHighKick},  {"LK", kLowKick},  {"RN", kRun},
-                                                       {"U", kUp},         {"D", kDown},      {"L", kLeft},
-                                                       {"R", kRight}};
+  static const std::pair<const char*, u32> kNames[] = {
+      {"HP", kHighPunch}, {"LP", kLowPunch}, {"BL", kBlock}, {"HK", kHighKick}, {"LK", kLowKick},
+      {"RN", kRun},       {"U", kUp},        {"D", kDown},   {"L", kLeft},      {"R", kRight}};
   for (const auto& [n, bits] : kNames)
     if (name == n) return bits;
   return 0;
@@ -707,8 +730,10 @@ bool figure_frame(u32 ref, int a, int b) {
   const u32 at = ref & 0xFFFF;
   if ((bank != a && bank != b) || group >= mf::kFighterArt.group_count) return false;
   for (int k = 0; k < mf::kFighterArt.forms.count; ++k)
-    if (group == mf::kFighterArt.forms.group && at == mf::form_header_at(mf::kFighterArt, k)) return true;
-  const int first = mf::first_frame(mf::kFighterArt, group), frames = mf::kFighterArt.groups[static_cast<size_t>(group)].frames;
+    if (group == mf::kFighterArt.forms.group && at == mf::form_header_at(mf::kFighterArt, k))
+      return true;
+  const int first = mf::first_frame(mf::kFighterArt, group),
+            frames = mf::kFighterArt.groups[static_cast<size_t>(group)].frames;
   return at >= mf::kDecodedHeadersAt && (at - mf::kDecodedHeadersAt) % mf::kFrameHeaderSize == 0 &&
          static_cast<int>((at - mf::kDecodedHeadersAt) / mf::kFrameHeaderSize) >= first &&
          static_cast<int>((at - mf::kDecodedHeadersAt) / mf::kFrameHeaderSize) < first + frames;
@@ -721,11 +746,13 @@ std::string frame_of_his_bank(const FrameSeen& f, u32 side, int or_bank) {
   if (!s.present || s.ochar < 0) return "";
   const int own = figure_bank(s.ochar);
   for (const ObjectSeen& o : f.objects) {
-    if (o.addr != s.obj || (o.oflags2 & kInviso) || figure_frame(o.oshape, own, or_bank < 0 ? own : or_bank)) continue;
+    if (o.addr != s.obj || (o.oflags2 & kInviso) ||
+        figure_frame(o.oshape, own, or_bank < 0 ? own : or_bank))
+      continue;
     char ref[16];
     std::snprintf(ref, sizeof ref, "%08X", o.oshape);
-    return "frame " + std::string(ref) + " at tick " + std::to_string(f.tick) + " (his bank " + std::to_string(own) +
-           ", " + routine_name(s.wake) + ")";
+    return "frame " + std::string(ref) + " at tick " + std::to_string(f.tick) + " (his bank " +
+           std::to_string(own) + ", " + routine_name(s.wake) + ")";
   }
   return "";
 }
@@ -743,7 +770,8 @@ void BloodWatch::see(const FrameSeen& f, u32 frame) {
     const auto at = since_.find(o.addr);
     if (at == since_.end()) {
       ++drops;
-      outside += o.right() < f.view_x || o.left() >= f.view_x + kViewW || o.bottom() < f.view_y || o.top() >= f.view_y + kViewH;
+      outside += o.right() < f.view_x || o.left() >= f.view_x + kViewW || o.bottom() < f.view_y ||
+                 o.top() >= f.view_y + kViewH;
       still[o.addr] = frame;
     } else {
       still[o.addr] = at->second;
@@ -763,7 +791,8 @@ std::vector<const Table::Line*> Table::failed() const {
   std::vector<const Line*> out;
   for (const Line& l : lines_) {
     bool bad = false;
-    for (const std::string* c : {&l.started, &l.hit, &l.ground, &l.view}) bad = bad || (!c->empty() && *c != "-");
+    for (const std::string* c : {&l.started, &l.hit, &l.ground, &l.view})
+      bad = bad || (!c->empty() && *c != "-");
     if (bad) out.push_back(&l);
   }
   return out;
@@ -771,11 +800,12 @@ std::vector<const Table::Line*> Table::failed() const {
 
 std::string Table::text(const std::string& title) const {
   std::ostringstream out;
-  out << "census " << title << "\n| case | started | hit | ground | view | frames |\n|---|---|---|---|---|---|\n";
+  out << "census " << title
+      << "\n| case | started | hit | ground | view | frames |\n|---|---|---|---|---|---|\n";
   auto cell = [](const std::string& c) { return c.empty() ? std::string("ok") : c; };
   for (const Line& l : lines_) {
-    out << "| " << l.name << " | " << cell(l.started) << " | " << cell(l.hit) << " | " << cell(l.ground) << " | "
-        << cell(l.view) << " | " << l.frames << " |";
+    out << "| " << l.name << " | " << cell(l.started) << " | " << cell(l.hit) << " | "
+        << cell(l.ground) << " | " << cell(l.view) << " | " << l.frames << " |";
     if (!l.expected_fault.empty()) out << " expected: " << l.expected_fault;
     out << "\n";
   }
@@ -793,8 +823,10 @@ void paths_from(int group, std::vector<int>& path, std::vector<std::vector<int>>
   for (int at = cc::kGroupStart[static_cast<std::size_t>(group)];; ++at) {
     const cc::Link& link = cc::kLinks[at];
     path.push_back(at);
-    if (link.next.kind == 0) paths_from(link.next.value, path, out, depth + 1);
-    else out.push_back(path);
+    if (link.next.kind == 0)
+      paths_from(link.next.value, path, out, depth + 1);
+    else
+      out.push_back(path);
     path.pop_back();
     if (link.last) break;
   }
@@ -818,8 +850,8 @@ constexpr u32 kComboDelay = 1;
 
 }  // namespace
 
-Table::Line play_combo(Program& game, const SnapshotPtr& close, int ch, bool knee, const std::vector<int>& path,
-                       std::set<std::string>* his_routines) {
+Table::Line play_combo(Program& game, const SnapshotPtr& close, int ch, bool knee,
+                       const std::vector<int>& path, std::set<std::string>* his_routines) {
   game.restore(close);
   Watch w(game);
   const bool right = w.last().side[1].x > w.last().side[0].x;
@@ -836,11 +868,14 @@ Table::Line play_combo(Program& game, const SnapshotPtr& close, int ch, bool kne
       case 3: bits |= toward, stick = "F+"; break;
       case 4: bits |= kDown, stick = "D+"; break;
       case 6: bits |= kUp, stick = "U+"; break;
-      case 2: impossible = "stick test 2 (the rising axe's own sequence) is not pressed here"; break;
+      case 2:
+        impossible = "stick test 2 (the rising axe's own sequence) is not pressed here";
+        break;
       case 7: impossible = "stick test 7 never passes"; break;
       default: break;
     }
-    name += std::string(",") + stick + std::string(mc::kSwitchNames[static_cast<std::size_t>(link.button)]);
+    name += std::string(",") + stick +
+            std::string(mc::kSwitchNames[static_cast<std::size_t>(link.button)]);
     presses.push_back(bits);
   }
   Table::Line l;
@@ -861,7 +896,10 @@ Table::Line play_combo(Program& game, const SnapshotPtr& close, int ch, bool kne
     if (now < bar) ++landed;
     bar = now;
     if (std::getenv("VZ_CENSUS_DEBUG") && w.last().side[0].proc)
-      std::printf("  t%u d%d him %s %s count %d bar %d landed %u next %u\n", w.last().tick, std::abs(w.last().side[1].x - w.last().side[0].x), routine_name(w.last().side[1].wake).c_str(), routine_name(w.last().side[0].wake).c_str(),
+      std::printf("  t%u d%d him %s %s count %d bar %d landed %u next %u\n", w.last().tick,
+                  std::abs(w.last().side[1].x - w.last().side[0].x),
+                  routine_name(w.last().side[1].wake).c_str(),
+                  routine_name(w.last().side[0].wake).c_str(),
                   static_cast<i16>(fighter(w.last().side[0].proc).pcount_word), now, landed, next);
     if (next < presses.size() && landed == next + 1) {
       pressed_at.push_back(w.count());
@@ -876,7 +914,9 @@ Table::Line play_combo(Program& game, const SnapshotPtr& close, int ch, bool kne
     for (const FrameSeen& f : w.frames())
       for (u32 a : f.entered[1]) his_routines->insert(routine_name(a));
   l.started = landed >= 1 ? "" : (knee ? "the knee never landed" : "the elbow never landed");
-  l.hit = landed == path.size() + 1 ? "" : std::to_string(landed) + " of " + std::to_string(path.size() + 1) + " strikes landed";
+  l.hit = landed == path.size() + 1 ? ""
+                                    : std::to_string(landed) + " of " +
+                                          std::to_string(path.size() + 1) + " strikes landed";
   // A taken link stops the victim only when he is on his ground: one the previous link knocked
   // into the air flies on, out of the next link's reach (he is off his ground within the 8
   // frames after the press).
@@ -886,7 +926,9 @@ Table::Line play_combo(Program& game, const SnapshotPtr& close, int ch, bool kne
       const FrameSeen& f = w.frames()[i];
       airborne = airborne || f.side[1].y < f.ground_y - f.side[1].ground_offset;
     }
-    if (airborne) l.expected_fault = "the link before knocked him into the air, and a link stops only a grounded victim";
+    if (airborne)
+      l.expected_fault =
+          "the link before knocked him into the air, and a link stops only a grounded victim";
   }
   l.ground = w.grounded();
   if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;

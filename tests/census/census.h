@@ -41,18 +41,18 @@ constexpr u32 for_side(u32 side, u32 bits) { return side ? bits << 16 : bits; }
 struct ObjectSeen {
   u32 addr = 0;
   i16 oid = 0, ochar = 0;
-  i32 x = 0, y = 0;       // whole pixels, world
+  i32 x = 0, y = 0;  // whole pixels, world
   i16 oflags = 0;
   u32 oflags2 = 0;
   i16 opal = 0;
-  i16 w = 0, h = 0;       // frame size
-  i16 anix = 0, aniy = 0; // the frame's anchor
-  u32 owner = 0;          // the process a slave or multipart object belongs to (ograv), if any
-  i32 ozval = 0;          // its depth
-  u32 oshape = 0;         // the frame reference it shows
-  u32 osag = 0;           // its image reference (resident art or decoded on demand)
-  u32 oscale = 0;         // x scale low, y scale high, 8.8
-  i16 ofset = 0;          // texels cropped off its left
+  i16 w = 0, h = 0;        // frame size
+  i16 anix = 0, aniy = 0;  // the frame's anchor
+  u32 owner = 0;           // the process a slave or multipart object belongs to (ograv), if any
+  i32 ozval = 0;           // its depth
+  u32 oshape = 0;          // the frame reference it shows
+  u32 osag = 0;            // its image reference (resident art or decoded on demand)
+  u32 oscale = 0;          // x scale low, y scale high, 8.8
+  i16 ofset = 0;           // texels cropped off its left
   // Left, top, right, bottom of the frame in the world, from its anchor and flips (the anchor
   // counted as world pixels: a rough box; on_screen() is the drawn one).
   i32 left() const;
@@ -87,11 +87,11 @@ struct SideSeen {
   bool faces_left = false;
   u16 action = 0;
   i16 strike = 0;
-  i16 pground = 0;       // his own standing level
-  i16 ground_offset = 0; // his character's offset of the stance above the arena's ground
+  i16 pground = 0;        // his own standing level
+  i16 ground_offset = 0;  // his character's offset of the stance above the arena's ground
   i16 bar = 0, turbo = 0, aggressor = 0;
-  u16 hits = 0;          // phitcnt: hits of the current combo on him
-  u32 wake = 0;          // the code address his control process sleeps at
+  u16 hits = 0;  // phitcnt: hits of the current combo on him
+  u32 wake = 0;  // the code address his control process sleeps at
   i16 oflags = 0;
   u32 oflags2 = 0;
   i16 opal = 0;
@@ -106,8 +106,8 @@ struct ProcessSeen {
 
 // Everything the census reads after one frame pass.
 struct FrameSeen {
-  u32 frame = 0;   // the program's frame pass
-  u16 tick = 0;    // the game's tick
+  u32 frame = 0;  // the program's frame pass
+  u16 tick = 0;   // the game's tick
   i16 gstate = 0;
   i16 winner_status = 0, f_death = 0;
   i16 final_act = 0;       // f_final_act
@@ -120,11 +120,11 @@ struct FrameSeen {
   std::array<std::array<i16, 4>, 2> attack_box{};
   i16 ground_y = 0, left_edge = 0, right_edge = 0;
   i32 view_x = 0, view_y = 0;  // the camera's world position (worldtlx, worldtly), whole pixels
-  std::vector<ObjectSeen> objects;      // objlst in drawing order
-  std::vector<ObjectSeen> objects2;     // objlst2 (drawn over the first), in drawing order
-  std::vector<ProcessSeen> processes;   // the active list
-  std::vector<u32> entered[2];          // routines entered this frame by each fighter's processes
-  std::vector<u32> entered_any;         // routines entered this frame by any process, each once
+  std::vector<ObjectSeen> objects;     // objlst in drawing order
+  std::vector<ObjectSeen> objects2;    // objlst2 (drawn over the first), in drawing order
+  std::vector<ProcessSeen> processes;  // the active list
+  std::vector<u32> entered[2];         // routines entered this frame by each fighter's processes
+  std::vector<u32> entered_any;        // routines entered this frame by any process, each once
 };
 FrameSeen read_frame(u32 frame);
 // The objects of the list whose first object is `head`, in drawing order.
@@ -144,7 +144,8 @@ struct Snapshot {
   // The heaps' bases and tops live outside game memory: a load after the save (the finishing art
   // of a two-on-two match) moves them.
   std::array<u32, 4> heap_tops{};
-  render::RendererState renderer;  // the pictures the game loaded, and what the renderer holds of them
+  render::RendererState
+      renderer;  // the pictures the game loaded, and what the renderer holds of them
   FrameSeen seen;
 };
 using SnapshotPtr = std::shared_ptr<Snapshot>;
@@ -355,14 +356,15 @@ class Table {
 
 // Every way through a combo tree: from group `group`, each link of it, then on through its next
 // group (link indices into the combo content's links).
-void paths_from(int group, std::vector<int>& path, std::vector<std::vector<int>>& out, int depth = 0);
+void paths_from(int group, std::vector<int>& path, std::vector<std::vector<int>>& out,
+                int depth = 0);
 // A combo of fighter `ch` from contact (`close`, player 1 striking player 2): the elbow (high
 // punch) or knee (high kick) that opens the tree, then each link's button of `path`, with its stick
 // where the link tests one, a frame after the strike before it landed. Every link must land: his
 // bar falls once more for each, but where the link before knocked him into the air (a taken link
 // stops only a grounded victim), which is listed. The routines player 2's processes entered go
 // into `his_routines` when given.
-Table::Line play_combo(Program& game, const SnapshotPtr& close, int ch, bool knee, const std::vector<int>& path,
-                       std::set<std::string>* his_routines = nullptr);
+Table::Line play_combo(Program& game, const SnapshotPtr& close, int ch, bool knee,
+                       const std::vector<int>& path, std::set<std::string>* his_routines = nullptr);
 
 }  // namespace vz::census

@@ -62,7 +62,8 @@ SnapshotPtr decided(Program& game, const SnapshotPtr& start, std::string& why) {
 }
 
 // The four plain finishes the computer picks from once the loser stands dizzy.
-constexpr const char* kPlainFinishes[] = {"d_finish_uppercut", "drone_feralux", "drone_tottlex", "d_close_strike"};
+constexpr const char* kPlainFinishes[] = {"d_finish_uppercut", "drone_feralux", "drone_tottlex",
+                                          "d_close_strike"};
 
 // From the decided frame, with the computer's finish going the case's way (`want`: the stage
 // finisher's routine, or one of the plain finishes): the frames from there to a few after the
@@ -130,16 +131,21 @@ Table::Line gave_up(const std::string& name, const Played& p) {
   for (u32 i = p.choice; i < end; ++i) {
     const FrameSeen& f = p.frames[i];
     for (const char* r : {"d_finish_approach", "do_pit_grimtide", "drone_flip"})
-      if (entered(f, 1, r)) l.hit += std::string(r) + " entered " + std::to_string(i - p.choice) + " frames on; ";
+      if (entered(f, 1, r))
+        l.hit += std::string(r) + " entered " + std::to_string(i - p.choice) + " frames on; ";
     if (f.f_death != 0 && l.hit.empty()) l.hit = "f_death " + std::to_string(f.f_death) + "; ";
     if (f.side[1].x != chose.side[1].x && l.hit.empty())
-      l.hit = "he moved from x " + std::to_string(chose.side[1].x) + " to " + std::to_string(f.side[1].x) + "; ";
+      l.hit = "he moved from x " + std::to_string(chose.side[1].x) + " to " +
+              std::to_string(f.side[1].x) + "; ";
     const bool now = routine_name(f.side[0].wake) == "finish_phase.dizzy_wake";
-    if (dizzy && !now && l.hit.empty()) l.hit = "the loser left his dizzy wait for " + routine_name(f.side[0].wake);
+    if (dizzy && !now && l.hit.empty())
+      l.hit = "the loser left his dizzy wait for " + routine_name(f.side[0].wake);
     dizzy = dizzy || now;
   }
   if (!dizzy) l.hit += "the loser never stood dizzy; ";
-  if (end + 1 != 248) l.ground = "the round left the finish state " + std::to_string(end + 1) + " frames after the decision, not 248";
+  if (end + 1 != 248)
+    l.ground = "the round left the finish state " + std::to_string(end + 1) +
+               " frames after the decision, not 248";
   if (!p.why.empty()) l.ground = p.why;
   return l;
 }
@@ -159,29 +165,36 @@ Table::Line finished(const std::string& name, const Played& p, const std::string
     if (!entered(chose, 1, r)) l.started += std::string(r) + " not entered with the choice; ";
   const u32 at = first_entry(p, 1, pick, p.choice);
   const u32 wait = first_entry(p, 1, "d_wait_dizzy", p.choice);
-  if (never(p, wait)) l.started += "he never waited for the loser dizzy; ";
-  else if (gap(p.frames[wait]) >= 64) l.started += "the wait began " + std::to_string(gap(p.frames[wait])) + " px from him; ";
-  if (never(p, at) || !entered(p.frames[at], 1, "q_is_he_dizzy")) l.started += pick + " not started as the wait ended; ";
+  if (never(p, wait))
+    l.started += "he never waited for the loser dizzy; ";
+  else if (gap(p.frames[wait]) >= 64)
+    l.started += "the wait began " + std::to_string(gap(p.frames[wait])) + " px from him; ";
+  if (never(p, at) || !entered(p.frames[at], 1, "q_is_he_dizzy"))
+    l.started += pick + " not started as the wait ended; ";
   if (!l.started.empty()) return l;
   const u32 end = round_end(p);
   auto after = [&](const std::string& r, u32 ticks) {
     const u32 i = first_entry(p, 1, r, at);
-    if (never(p, i)) l.hit += r + " never entered; ";
-    else if (ticks && i - at != ticks) l.hit += r + " " + std::to_string(i - at) + " frames on, not " + std::to_string(ticks) + "; ";
+    if (never(p, i))
+      l.hit += r + " never entered; ";
+    else if (ticks && i - at != ticks)
+      l.hit += r + " " + std::to_string(i - at) + " frames on, not " + std::to_string(ticks) + "; ";
     return i;
   };
   auto kind_ran = [&](i16 kind) {
     bool seen = false;
     for (const FrameSeen& f : p.frames) seen = seen || f.f_death == kind;
     if (!seen) l.hit += "f_death never " + std::to_string(kind) + "; ";
-    if (p.frames[end - 1].f_death != -1) l.hit += "f_death " + std::to_string(p.frames[end - 1].f_death) + " at the round's end; ";
+    if (p.frames[end - 1].f_death != -1)
+      l.hit += "f_death " + std::to_string(p.frames[end - 1].f_death) + " at the round's end; ";
   };
   if (pick == "d_finish_uppercut") {
     after("do_duck", 16);
     after("do_uppercut", 30);  // the duck's frames (14 ticks for both) and 8 ticks after the pause
   } else if (pick == "drone_feralux") {
     const u32 i = after("do_feralux", 0);
-    if (!never(p, i) && gap(p.frames[i]) <= 80) l.hit += "the Feralux began " + std::to_string(gap(p.frames[i])) + " px from him; ";
+    if (!never(p, i) && gap(p.frames[i]) <= 80)
+      l.hit += "the Feralux began " + std::to_string(gap(p.frames[i])) + " px from him; ";
     kind_ran(3);
   } else if (pick == "drone_tottlex") {
     after("do_tottlex", 64);
@@ -190,7 +203,8 @@ Table::Line finished(const std::string& name, const Played& p, const std::string
     after("do_elbow", 0);
   }
   bool struck = false;
-  for (u32 i = at; i < end; ++i) struck = struck || p.frames[i].side[0].wake != p.frames[at].side[0].wake;
+  for (u32 i = at; i < end; ++i)
+    struck = struck || p.frames[i].side[0].wake != p.frames[at].side[0].wake;
   if (!struck) l.hit += "the loser was never struck or taken; ";
   if (!never(p, first_entry(p, 1, "d_give_up", p.choice))) l.hit += "he gave up; ";
   if (never(p, end)) l.ground = "the round never ended";
@@ -216,17 +230,21 @@ TEST(CensusDroneFinish, Fighters3And8GiveUpOnTheStageFinishArenas) {
     std::vector<bool> runs;
     for (std::size_t i = 0; i < ways.size(); ++i) runs.push_back(test::table_row_runs(index++));
     if (std::find(runs.begin(), runs.end(), true) == runs.end()) continue;
-    const std::string name = "fighter " + std::to_string(c.fighter) + " wins on arena " + std::to_string(c.arena);
+    const std::string name =
+        "fighter " + std::to_string(c.fighter) + " wins on arena " + std::to_string(c.arena);
     Program game;
     for (u32 i = 0; i < c.idle; ++i) game.step(0);
     std::string why;
     const SnapshotPtr start = versus_computer(game, kHuman, c.fighter, why);
-    if (start && game.seen().curback != c.arena) why = "the fight is on arena " + std::to_string(game.seen().curback);
-    const SnapshotPtr at = start && game.seen().curback == c.arena ? decided(game, start, why) : nullptr;
+    if (start && game.seen().curback != c.arena)
+      why = "the fight is on arena " + std::to_string(game.seen().curback);
+    const SnapshotPtr at =
+        start && game.seen().curback == c.arena ? decided(game, start, why) : nullptr;
     for (std::size_t i = 0; i < ways.size(); ++i) {
       if (!runs[i]) continue;
       const bool stage = i == 0;
-      const std::string case_name = name + (stage ? ", the stage roll taken" : ", the stage roll not taken: " + ways[i]);
+      const std::string case_name =
+          name + (stage ? ", the stage roll taken" : ", the stage roll not taken: " + ways[i]);
       if (!at) {
         table.add({case_name, why, "-", "-", "-", 0, ""});
         continue;
@@ -241,7 +259,8 @@ TEST(CensusDroneFinish, Fighters3And8GiveUpOnTheStageFinishArenas) {
   }
   std::printf("%s", table.text("the computer's finish as fighters 3 and 8").c_str());
   for (const Table::Line* l : table.failed())
-    ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground << " | " << l->view;
+    ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground << " | "
+                  << l->view;
   EXPECT_FALSE(table.lines().empty());
 }
 

@@ -5,21 +5,21 @@
 // left, and the program never stops. The rows come from the table the game lays out.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "content/combo_content.h"
+#include "content/move_content.h"
+#include "content/strike_content.h"
 #include "game/kernel/proc_data.h"
 #include "tests/census/census.h"
 #include "tests/census/moves.h"
 #include "tests/support/table_rows.h"
-#include "content/combo_content.h"
-#include "content/move_content.h"
-#include "content/strike_content.h"
 
 namespace vz::census {
 namespace {
@@ -39,7 +39,8 @@ const std::map<std::pair<int, std::string>, std::string>& known_faults() {
       // Not a fault: the old Morv's air shot flies level from his chest, so fired high in his jump
       // it passes over a standing opponent's head (the specials census asserts it from the jump's
       // top, and strikes him with it fired on the way down).
-      {{34, "do_zap 59"}, "fired high in the jump the air shot flies level over a standing opponent's head"},
+      {{34, "do_zap 59"},
+       "fired high in the jump the air shot flies level over a standing opponent's head"},
   };
   return k;
 }
@@ -91,8 +92,8 @@ struct RowCase {
 
 // Finishing moves are the finishing census's.
 bool finishing(const std::string& action) {
-  for (const char* f : {"do_grimtide_1", "do_grimtide_2", "do_pit_grimtide", "do_feralux", "do_amicade", "do_tottlex",
-                        "do_mercy"})
+  for (const char* f : {"do_grimtide_1", "do_grimtide_2", "do_pit_grimtide", "do_feralux",
+                        "do_amicade", "do_tottlex", "do_mercy"})
     if (action == f) return true;
   return false;
 }
@@ -101,7 +102,8 @@ bool finishing(const std::string& action) {
 // and lists he shares with another fighter.
 // Moves as a player makes them from the fighters' handler table, as rows: fighter 29's high
 // punch with the stick held away, nothing pressed before it.
-constexpr mc::Row kHandlerMoves[] = {{29, "HP", "HP", 0, 0, "", "q_stick_away", "do_stationary 13"}};
+constexpr mc::Row kHandlerMoves[] = {
+    {29, "HP", "HP", 0, 0, "", "q_stick_away", "do_stationary 13"}};
 
 std::vector<const mc::Row*> rows_of(int ch) {
   std::vector<const mc::Row*> out;
@@ -109,8 +111,9 @@ std::vector<const mc::Row*> rows_of(int ch) {
     // Once a row of his list is the move itself, that row is its case.
     bool listed = false;
     for (const mc::Row& r : mc::kRows)
-      listed = listed || (r.fighter == h.fighter && std::string(r.sw) == h.sw && std::string(r.seq) == h.seq &&
-                          std::string(r.action) == h.action && std::string(r.mask) != "end");
+      listed = listed || (r.fighter == h.fighter && std::string(r.sw) == h.sw &&
+                          std::string(r.seq) == h.seq && std::string(r.action) == h.action &&
+                          std::string(r.mask) != "end");
     if (h.fighter == ch && !listed) out.push_back(&h);
   }
   for (const mc::Row& r : mc::kRows) {
@@ -124,7 +127,6 @@ std::vector<const mc::Row*> rows_of(int ch) {
   return out;
 }
 
-
 // Fighter `side` at the round's first frame: his start place (96 px in from his side of the
 // view, 144 for fighter 24), his depth (player 1 in front at 80 but fighter 30, player 2 at 79), on his ground,
 // and in a palette of his own when both picked the same fighter.
@@ -136,17 +138,21 @@ Table::Line start_line(const FrameSeen& f, u32 side, int ch) {
   const int want = ch == 24 ? 144 : 96;
   // Player 1's fighter 30 stands behind as player 2 does, at 79.
   const int want_depth = side == 0 && ch != 30 ? 80 : 79;
-  if (s.ochar != ch) l.started = "fighter " + std::to_string(s.ochar) + " shown";
+  if (s.ochar != ch)
+    l.started = "fighter " + std::to_string(s.ochar) + " shown";
   else if (in != want || s.ozval != want_depth)
-    l.started = "in " + std::to_string(in) + " (want " + std::to_string(want) + "), depth " + std::to_string(s.ozval);
+    l.started = "in " + std::to_string(in) + " (want " + std::to_string(want) + "), depth " +
+                std::to_string(s.ozval);
   l.hit = "-";
   const int ground = f.ground_y - s.ground_offset;
   if (s.y != ground || s.pground != ground)
-    l.ground = "y " + std::to_string(s.y) + " stance " + std::to_string(s.pground) + " ground " + std::to_string(ground);
-  l.view = f.side[0].ochar == f.side[1].ochar && f.side[0].opal == f.side[1].opal ? "both in palette " + std::to_string(s.opal) : "";
+    l.ground = "y " + std::to_string(s.y) + " stance " + std::to_string(s.pground) + " ground " +
+               std::to_string(ground);
+  l.view = f.side[0].ochar == f.side[1].ochar && f.side[0].opal == f.side[1].opal
+               ? "both in palette " + std::to_string(s.opal)
+               : "";
   return l;
 }
-
 
 // A case: from the saved frame, the row's pads, then until both settle.
 // What each side's aggressor meter gained over a case.
@@ -175,8 +181,8 @@ int reaction_damages(const std::string& action) { return action == "do_zap 48" ?
 // "" when the attacker's meter gained `points` and the other's nothing.
 std::string credited(const Gain& g, u32 attacker, int points) {
   if (g.meter[attacker] == points && g.meter[1 - attacker] == 0) return "";
-  return "attacker's meter +" + std::to_string(g.meter[attacker]) + ", other's +" + std::to_string(g.meter[1 - attacker]) +
-         " (want +" + std::to_string(points) + ", +0)";
+  return "attacker's meter +" + std::to_string(g.meter[attacker]) + ", other's +" +
+         std::to_string(g.meter[1 - attacker]) + " (want +" + std::to_string(points) + ", +0)";
 }
 
 // A row whose sequence is of buttons ending in its own trigger's button: the sequence's newest
@@ -217,14 +223,16 @@ bool up_in_sequence(const mc::Row& r) {
   if (held_block_trigger(r) && !seq.empty()) seq.erase(seq.begin());
   for (const std::string& code : seq)
     if (code == "U")
-      return r.type == 0 && (std::string(r.sw) != "U" || held_block_trigger(r)) && std::string(r.sw)[0] != '^';
+      return r.type == 0 && (std::string(r.sw) != "U" || held_block_trigger(r)) &&
+             std::string(r.sw)[0] != '^';
   return false;
 }
 
 // `end` (if given) gets the frames the mover stays in the flurry's body after its first strike
 // check that found him (-1 when none did).
-Table::Line play_row(Program& game, const SnapshotPtr& start, int ch, const mc::Row& r, Gain* gain = nullptr,
-                     bool blocked = false, bool from_block = false, int* end = nullptr) {
+Table::Line play_row(Program& game, const SnapshotPtr& start, int ch, const mc::Row& r,
+                     Gain* gain = nullptr, bool blocked = false, bool from_block = false,
+                     int* end = nullptr) {
   game.restore(start);
   Watch w(game);
   if (blocked) w.keep(for_side(1, kBlock));
@@ -236,18 +244,24 @@ Table::Line play_row(Program& game, const SnapshotPtr& start, int ch, const mc::
   if (std::string(r.cond).find("airborne") != std::string::npos) input.jump = 8;
   // Conditions that ask for an exact set of buttons held have it pressed with the trigger.
   const std::string cond = r.cond;
-  for (const char* exact : {"q_throw_fan_160", "q_orb_slow_96", "q_hp_lp_exactly", "q_away_block_lp_lk",
-                            "q_block_run_grimtide", "q_block_run_finish", "q_amicade_run"})
+  for (const char* exact :
+       {"q_throw_fan_160", "q_orb_slow_96", "q_hp_lp_exactly", "q_away_block_lp_lk",
+        "q_block_run_grimtide", "q_block_run_finish", "q_amicade_run"})
     if (cond == exact) input.with = r.mask;
   input.away = cond == "q_away_block_lp_lk" || cond == "q_stick_away";
   MoveInput typed;
   typed.input = input;
   typed.type = r.type;
-  if (from_block) enter_from_block(w, 0, input, held_block_trigger(r));
-  else if (air_throw(r)) enter_air_throw(w, 0);
-  else if (button_chain(r)) enter_button_chain(w, r);
-  else if (frames_after_up(typed) >= 0) enter_move(w, 0, typed);  // typed within Up's wait
-  else enter_row(w, 0, input);
+  if (from_block)
+    enter_from_block(w, 0, input, held_block_trigger(r));
+  else if (air_throw(r))
+    enter_air_throw(w, 0);
+  else if (button_chain(r))
+    enter_button_chain(w, r);
+  else if (frames_after_up(typed) >= 0)
+    enter_move(w, 0, typed);  // typed within Up's wait
+  else
+    enter_row(w, 0, input);
   // A flurry's button tapped on as it runs.
   if (const u32 tap = flurry_taps(r.action))
     for (int i = 0; i < 16; ++i) w.hold(tap, 2), w.hold(0, 3);
@@ -278,11 +292,15 @@ Table::Line play_row(Program& game, const SnapshotPtr& start, int ch, const mc::
   if (std::getenv("VZ_CENSUS_DEBUG2"))
     for (const FrameSeen& f : w.frames())
       if (f.frame % 10 == 0 || &f == &w.frames().back())
-        std::printf("  %u tick %u: p1 %d,%d g%d a%04X %s bar %d | p2 %d,%d g%d a%04X %s bar %d | objs %zu\n", f.frame, f.tick,
-                    f.side[0].x, f.side[0].y, f.side[0].pground, f.side[0].action, routine_name(f.side[0].wake).c_str(),
-                    f.side[0].bar, f.side[1].x, f.side[1].y, f.side[1].pground, f.side[1].action,
-                    routine_name(f.side[1].wake).c_str(), f.side[1].bar, f.objects.size());
-  if (auto k = known_faults().find({ch, r.action}); k != known_faults().end()) l.expected_fault = k->second;
+        std::printf(
+            "  %u tick %u: p1 %d,%d g%d a%04X %s bar %d | p2 %d,%d g%d a%04X %s bar %d | objs "
+            "%zu\n",
+            f.frame, f.tick, f.side[0].x, f.side[0].y, f.side[0].pground, f.side[0].action,
+            routine_name(f.side[0].wake).c_str(), f.side[0].bar, f.side[1].x, f.side[1].y,
+            f.side[1].pground, f.side[1].action, routine_name(f.side[1].wake).c_str(),
+            f.side[1].bar, f.objects.size());
+  if (auto k = known_faults().find({ch, r.action}); k != known_faults().end())
+    l.expected_fault = k->second;
   if (gain) *gain = gain_of(w);
   if (end) {
     // The check that found him takes its damage (a block's share when blocked) in that frame.
@@ -291,7 +309,8 @@ Table::Line play_row(Program& game, const SnapshotPtr& start, int ch, const mc::
     for (u32 i = 1; i < w.count() && *end < 0; ++i) {
       const FrameSeen& f = w.frames()[i];
       if (found < 0 && f.side[1].bar < w.frames()[i - 1].side[1].bar) found = static_cast<int>(i);
-      if (found >= 0 && routine_name(f.side[0].wake).rfind("flurry_fx_body", 0) != 0) *end = static_cast<int>(i) - found;
+      if (found >= 0 && routine_name(f.side[0].wake).rfind("flurry_fx_body", 0) != 0)
+        *end = static_cast<int>(i) - found;
     }
   }
   // A morph changes him, it strikes nothing.
@@ -299,7 +318,8 @@ Table::Line play_row(Program& game, const SnapshotPtr& start, int ch, const mc::
   if (auto k = rows_not_started().find(std::to_string(ch) + " " + r.sw + " " + r.action);
       k != rows_not_started().end() && l.expected_fault.empty())
     l.expected_fault = k->second;
-  if (auto k = rows_without_strike().find({ch, r.action}); k != rows_without_strike().end() && l.expected_fault.empty())
+  if (auto k = rows_without_strike().find({ch, r.action});
+      k != rows_without_strike().end() && l.expected_fault.empty())
     l.expected_fault = k->second;
   return l;
 }
@@ -316,7 +336,8 @@ Table::Line play_same_tick(Program& game, const SnapshotPtr& start, int ch, cons
   for (u32 p : pads) w.hold(p, 1);
   w.run_until_settled(300, 20);
   Table::Line l;
-  l.name = std::to_string(ch) + " " + r.sw + " " + r.seq + " -> " + r.action + " (HP and LP in one tick)";
+  l.name = std::to_string(ch) + " " + r.sw + " " + r.seq + " -> " + r.action +
+           " (HP and LP in one tick)";
   l.started = w.entered(0, "joy_hi_punch");
   std::string problem;
   if (w.entered(0, mc::action_routine(r.action, problem)).empty())
@@ -332,20 +353,23 @@ Table::Line play_same_tick(Program& game, const SnapshotPtr& start, int ch, cons
 struct Basic {
   const char* name;
   u32 stick, button;
-  u32 back = 0;  // frames he steps back first (a low punch in contact is a throw)
+  u32 back = 0;       // frames he steps back first (a low punch in contact is a throw)
   bool grab = false;  // a throw: its damage is the thrower's own
 };
+// clang-format off
 constexpr Basic kBasics[] = {
     {"high punch", 0, kHighPunch},      {"low punch", 0, kLowPunch, 8},      {"high kick", 0, kHighKick},
     {"low kick", 0, kLowKick},          {"uppercut", kDown, kHighPunch},  {"duck punch", kDown, kLowPunch},
     {"duck high kick", kDown, kHighKick}, {"duck low kick", kDown, kLowKick}, {"sweep", kLeft, kLowKick},
     {"roundhouse", kLeft, kHighKick}, {"throw (low punch in contact)", 0, kLowPunch, 0, true},
 };
+// clang-format on
 
 // "" when the first fall of the victim's bar is the attacker's strike's damage as the loaded
 // strike list gives it (its block damage when blocked), of which a boss victim takes half plus a
 // quarter. Bosses' lists are their own: not asked.
-std::string damage_check(const Watch& w, u32 attacker, int ch, bool blocked, bool boss_victim = false) {
+std::string damage_check(const Watch& w, u32 attacker, int ch, bool blocked,
+                         bool boss_victim = false) {
   if (content::strikes::boss(ch)) return "";
   const u32 victim = 1 - attacker;
   const FrameSeen* before = &w.first();
@@ -360,7 +384,8 @@ std::string damage_check(const Watch& w, u32 attacker, int ch, bool blocked, boo
       if (boss_victim) want = want / 2 + want / 4;
       const int fell = before->side[victim].bar - f.side[victim].bar;
       if (fell == want) return "";
-      return "strike " + std::to_string(strike) + " took " + std::to_string(fell) + ", not " + std::to_string(want);
+      return "strike " + std::to_string(strike) + " took " + std::to_string(fell) + ", not " +
+             std::to_string(want);
     }
     before = &f;
   }
@@ -387,7 +412,11 @@ Table::Line play_basic(Program& game, const SnapshotPtr& close, int ch, const Ba
   w.run_until_settled(400, 20);
   Table::Line l;
   l.name = std::to_string(ch) + " " + b.name;
-  if (b.back) l.name += " at " + std::to_string(std::abs(w.frames()[b.back + 7].side[1].x - w.frames()[b.back + 7].side[0].x)) + " px";
+  if (b.back)
+    l.name += " at " +
+              std::to_string(
+                  std::abs(w.frames()[b.back + 7].side[1].x - w.frames()[b.back + 7].side[0].x)) +
+              " px";
   if (b.grab) l.name += " at " + std::to_string(press_gap) + " px";
   l.started = w.reacted(0).empty() ? "" : "he never left his stance";
   l.hit = b.grab ? w.bar_fell(1, -1) : damage_check(w, 0, ch, false);
@@ -395,7 +424,8 @@ Table::Line play_basic(Program& game, const SnapshotPtr& close, int ch, const Ba
   // gives out of reach.
   if (b.grab && l.started.empty()) {
     if (!content::strikes::boss(ch)) l.started = w.entered(0, "do_body_slam");
-    if (w.entered(0, "punch_step").empty()) l.started += (l.started.empty() ? "" : "; ") + std::string("punched him");
+    if (w.entered(0, "punch_step").empty())
+      l.started += (l.started.empty() ? "" : "; ") + std::string("punched him");
   }
   l.ground = w.grounded() + w.nothing_left();
   if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;
@@ -403,7 +433,8 @@ Table::Line play_basic(Program& game, const SnapshotPtr& close, int ch, const Ba
   l.frames = w.count();
   // The two ancient fighters have no duck punch: low punch while ducking does nothing.
   if ((ch == 35 || ch == 36) && std::string(b.name) == "duck punch")
-    l.hit = w.bar_fell(1, -1).empty() || w.reacted(1).empty() ? "struck him: he has no duck punch" : "";
+    l.hit =
+        w.bar_fell(1, -1).empty() || w.reacted(1).empty() ? "struck him: he has no duck punch" : "";
   return l;
 }
 
@@ -414,8 +445,10 @@ struct MeterCase {
   bool blocked;
 };
 constexpr MeterCase kMeterCases[] = {
-    {"player 1 punches", 0, false}, {"player 1 punches, blocked", 0, true},
-    {"player 2 punches", 1, false}, {"player 2 punches, blocked", 1, true},
+    {"player 1 punches", 0, false},
+    {"player 1 punches, blocked", 0, true},
+    {"player 2 punches", 1, false},
+    {"player 2 punches, blocked", 1, true},
 };
 
 Table::Line play_meter(Program& game, const SnapshotPtr& close, int ch, const MeterCase& m) {
@@ -456,7 +489,8 @@ int moved(const Watch& w, u32 from, u32 to, bool right) {
 // Walking forward and back facing him (each fighter at his own pace), running faster than he
 // walks (a boss does not run), the straight jump (back where he rose, more than 80 px up, on his ground), ducking (on
 // the spot), and the flip over him from contact (down on his far side, turned round to face him).
-std::vector<Table::Line> play_moving(Program& game, const SnapshotPtr& start, const SnapshotPtr& close, int ch) {
+std::vector<Table::Line> play_moving(Program& game, const SnapshotPtr& start,
+                                     const SnapshotPtr& close, int ch) {
   std::vector<Table::Line> out;
   auto line = [&](const std::string& what, const std::string& fault, Watch& w) {
     Table::Line l;
@@ -484,10 +518,12 @@ std::vector<Table::Line> play_moving(Program& game, const SnapshotPtr& start, co
     w.run_until_settled(200, 5);
     const int went = moved(w, 2, 22, right);
     std::string fault;
-    if ((went > 0) != k.toward) fault = "went " + std::to_string(went) + " the wrong way";
+    if ((went > 0) != k.toward)
+      fault = "went " + std::to_string(went) + " the wrong way";
     else if (k.extra && went <= walked && !content::strikes::boss(ch))
       fault = "ran " + std::to_string(went) + ", walked " + std::to_string(walked);
-    else if (w.frames()[22].side[0].faces_left == right) fault = "turned his back on him";
+    else if (w.frames()[22].side[0].faces_left == right)
+      fault = "turned his back on him";
     if (!k.extra && k.toward) walked = went;
     line(std::string(k.name) + " (" + std::to_string(went) + " px in 20 ticks)", fault, w);
   }
@@ -500,7 +536,8 @@ std::vector<Table::Line> play_moving(Program& game, const SnapshotPtr& start, co
     int top = ground;
     for (const FrameSeen& f : w.frames()) top = std::min(top, f.side[0].y);
     std::string fault;
-    if (w.last().side[0].x != x0) fault = "landed at " + std::to_string(w.last().side[0].x) + ", rose at " + std::to_string(x0);
+    if (w.last().side[0].x != x0)
+      fault = "landed at " + std::to_string(w.last().side[0].x) + ", rose at " + std::to_string(x0);
     if (ground - top <= 80) fault += " rose only " + std::to_string(ground - top);
     line("jumps straight up", fault, w);
   }
@@ -523,8 +560,10 @@ std::vector<Table::Line> play_moving(Program& game, const SnapshotPtr& start, co
     const SideSeen& me = w.last().side[0];
     const SideSeen& him = w.last().side[1];
     std::string fault;
-    if ((him.x > me.x) == right) fault = "still on his near side";
-    else if (me.faces_left != right) fault = "not turned to face him";
+    if ((him.x > me.x) == right)
+      fault = "still on his near side";
+    else if (me.faces_left != right)
+      fault = "not turned to face him";
     line("flips over him", fault, w);
   }
   return out;
@@ -537,7 +576,8 @@ namespace cc = content::combos;
 // Every path of fighter `ch`'s elbow and knee trees.
 void play_combos(Program& game, const SnapshotPtr& close, int ch, Table& table) {
   for (bool knee : {false, true}) {
-    const int root = knee ? cc::kKneeTree[static_cast<std::size_t>(ch)] : cc::kElbowTree[static_cast<std::size_t>(ch)];
+    const int root = knee ? cc::kKneeTree[static_cast<std::size_t>(ch)]
+                          : cc::kElbowTree[static_cast<std::size_t>(ch)];
     if (root < 0) continue;
     std::vector<std::vector<int>> paths;
     std::vector<int> path;
@@ -555,8 +595,9 @@ void census_of(int first, int last, const std::string& title) {
     Program game;
     std::string why;
     if (!enter_fight(game, {static_cast<i16>(ch), kOpponent}, &why)) {
-      table.add({std::to_string(ch) + " into the fight", why, "-", "-", "-", 0,
-                 why.rfind("no box", 0) == 0 ? "no grid box shows him: a human cannot pick him" : ""});
+      table.add(
+          {std::to_string(ch) + " into the fight", why, "-", "-", "-", 0,
+           why.rfind("no box", 0) == 0 ? "no grid box shows him: a human cannot pick him" : ""});
       // Only the hidden fighters have no box on the grid.
       if (why.rfind("no box", 0) != 0) ADD_FAILURE() << "fighter " << ch << ": " << why;
       continue;
@@ -582,7 +623,8 @@ void census_of(int first, int last, const std::string& title) {
         if (near.started.empty()) l = near;
       }
       table.add(l);
-      if (ch == 15 && std::string(r->sw) == "LP" && std::string(r->action) == "do_zap 32" && l.started.empty())
+      if (ch == 15 && std::string(r->sw) == "LP" && std::string(r->action) == "do_zap 32" &&
+          l.started.empty())
         table.add(play_same_tick(game, start, ch, *r));
       // The flurries that have a blocked rule of their own, against him blocking.
       for (const char* flurry : {"do_stationary 30", "do_stationary 37", "do_stationary 40"})
@@ -593,16 +635,18 @@ void census_of(int first, int last, const std::string& title) {
           b.hit = "-";
           // Blocked, the twirl (row 40) ends in 48 frames; the low kick's flurry (row 37) as a hit
           // does, in 32.
-          const std::map<std::string, int> ends = {{"do_stationary 37", 32}, {"do_stationary 40", 48}};
+          const std::map<std::string, int> ends = {{"do_stationary 37", 32},
+                                                   {"do_stationary 40", 48}};
           if (auto e = ends.find(r->action); e != ends.end() && end != e->second)
-            b.hit = "ended " + std::to_string(end) + " frames after the blocked strike, not " + std::to_string(e->second);
+            b.hit = "ended " + std::to_string(end) + " frames after the blocked strike, not " +
+                    std::to_string(e->second);
           table.add(b);
         }
       // A projectile that struck him once credits its thrower's meter with a hit, and once more
       // for each credited damage its reaction takes in the same frame.
       if (std::string(r->action).rfind("do_zap", 0) == 0 && l.started.empty() && g.drops[1] > 0)
-        meters.add({l.name, "", credited(g, 0, 10 * (g.drops[1] + reaction_damages(r->action))), "-", "-", l.frames,
-                    ""});
+        meters.add({l.name, "", credited(g, 0, 10 * (g.drops[1] + reaction_damages(r->action))),
+                    "-", "-", l.frames, ""});
     }
     for (const MeterCase& m : kMeterCases) meters.add(play_meter(game, close, ch, m));
     play_combos(game, close, ch, combos);
@@ -610,33 +654,45 @@ void census_of(int first, int last, const std::string& title) {
     for (const Basic& b : kBasics) basics.add(play_basic(game, close, ch, b));
   }
   std::printf("%s", table.text(title).c_str());
-  std::printf("%s", basics.text("basic strikes in contact, " + title.substr(title.find("fighters"))).c_str());
+  std::printf(
+      "%s",
+      basics.text("basic strikes in contact, " + title.substr(title.find("fighters"))).c_str());
   std::printf("%s", combos.text("combo trees, " + title.substr(title.find("fighters"))).c_str());
   std::printf("%s", moving.text("moving, " + title.substr(title.find("fighters"))).c_str());
   for (const Table::Line* l : moving.failed())
-    if (l->expected_fault.empty()) ADD_FAILURE() << l->name << ": " << l->hit << " | " << l->ground << " | " << l->view;
+    if (l->expected_fault.empty())
+      ADD_FAILURE() << l->name << ": " << l->hit << " | " << l->ground << " | " << l->view;
   // No case of any table stops the program.
   for (const Table* t : {&table, &basics, &meters, &places, &combos, &moving})
     for (const Table::Line& l : t->lines())
       if (l.ground.rfind("lock-up", 0) == 0) ADD_FAILURE() << l.name << ": " << l.ground;
   // A combo's opening strike lands, and every link after it, but where the victim flew.
   for (const Table::Line* l : combos.failed())
-    if (l->expected_fault.empty()) ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground;
-  std::printf("%s", places.text("fighters picked by player 1, " + title.substr(title.find("fighters"))).c_str());
+    if (l->expected_fault.empty())
+      ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground;
+  std::printf(
+      "%s",
+      places.text("fighters picked by player 1, " + title.substr(title.find("fighters"))).c_str());
   for (const Table::Line* l : places.failed())
-    if (l->expected_fault.empty()) ADD_FAILURE() << l->name << ": " << l->started << " | " << l->ground << " | " << l->view;
-  std::printf("%s", meters.text("aggressor meters, " + title.substr(title.find("fighters"))).c_str());
+    if (l->expected_fault.empty())
+      ADD_FAILURE() << l->name << ": " << l->started << " | " << l->ground << " | " << l->view;
+  std::printf("%s",
+              meters.text("aggressor meters, " + title.substr(title.find("fighters"))).c_str());
   // Each strike credits its attacker's meter with +10 a hit, +28 blocked, the other's nothing.
   for (const Table::Line* l : meters.failed())
-    if (l->expected_fault.empty()) ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground;
+    if (l->expected_fault.empty())
+      ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground;
   // Every basic strike starts, reaches him in contact and ends on the ground.
   for (const Table::Line* l : basics.failed())
-    if (l->expected_fault.empty()) ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground << " | " << l->view;
+    if (l->expected_fault.empty())
+      ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground
+                    << " | " << l->view;
   // Every row starts from its pads, reaches him, ends with both on their ground and its
   // objects in view, but for the rows listed with what was seen.
   for (const Table::Line* l : table.failed())
     if (l->expected_fault.empty())
-      ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground << " | " << l->view;
+      ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground
+                    << " | " << l->view;
 }
 
 // Every fighter with a grid box picked by player 2 against fighter 3 (player 1's picks are the
@@ -670,12 +726,19 @@ TEST(CensusFighters, EveryPickableFighterStartsTheRoundInHisPlaceAsPlayer2) {
   }
   std::printf("%s", table.text("fighters picked by player 2").c_str());
   for (const Table::Line* l : table.failed())
-    if (l->expected_fault.empty()) ADD_FAILURE() << l->name << ": " << l->started << " | " << l->ground << " | " << l->view;
+    if (l->expected_fault.empty())
+      ADD_FAILURE() << l->name << ": " << l->started << " | " << l->ground << " | " << l->view;
 }
 
-TEST(CensusFighters, SpecialRowsOfFighters0To12) { census_of(0, 12, "special rows, fighters 0-12"); }
-TEST(CensusFighters, SpecialRowsOfFighters13To24) { census_of(13, 24, "special rows, fighters 13-24"); }
-TEST(CensusFighters, SpecialRowsOfFighters25To36) { census_of(25, 36, "special rows, fighters 25-36"); }
+TEST(CensusFighters, SpecialRowsOfFighters0To12) {
+  census_of(0, 12, "special rows, fighters 0-12");
+}
+TEST(CensusFighters, SpecialRowsOfFighters13To24) {
+  census_of(13, 24, "special rows, fighters 13-24");
+}
+TEST(CensusFighters, SpecialRowsOfFighters25To36) {
+  census_of(25, 36, "special rows, fighters 25-36");
+}
 
 }  // namespace
 }  // namespace vz::census

@@ -15,23 +15,23 @@
 #include <string>
 #include <vector>
 
-#include "game/data/vars.h"
-#include "game/fighters/drone.h"
-#include "game/kernel/fighter_state.h"
-#include "game/flow/game_flow.h"
-#include "game/kernel/objects.h"
-#include "game/kernel/proc_data.h"
-#include "game/kernel/options.h"
 #include "app/recording.h"
 #include "app/replay.h"
-#include "host/render/vram.h"
-#include "tests/census/census.h"
-#include "tests/census/moves.h"
-#include "tests/support/table_rows.h"
 #include "content/combo_content.h"
 #include "content/fx_content.h"
 #include "content/move_content.h"
 #include "content/strike_content.h"
+#include "game/data/vars.h"
+#include "game/fighters/drone.h"
+#include "game/flow/game_flow.h"
+#include "game/kernel/fighter_state.h"
+#include "game/kernel/objects.h"
+#include "game/kernel/options.h"
+#include "game/kernel/proc_data.h"
+#include "host/render/vram.h"
+#include "tests/census/census.h"
+#include "tests/census/moves.h"
+#include "tests/support/table_rows.h"
 
 namespace vz::census {
 namespace {
@@ -42,17 +42,20 @@ constexpr i16 kHuman = 3;
 
 // The computer's decisions and the attacks they start.
 const std::vector<std::string>& choices() {
+  // clang-format off
   static const std::vector<std::string> k = {
       "d_zap",          "d_flip_in",   "d_approach",       "d_walk_in",   "d_jump_in",      "d_propell",
       "d_jump_kick_up", "d_flip_kick_in", "d_close_in",    "d_walk_flip_over", "d_strike_flurry",
       "d_step_strike",  "d_close_strike", "d_knee",        "d_throw_try", "d_after_sweep",  "d_escape_side",
       "d_flip_out",     "d_short_range",  "d_keep_away",   "d_let_him_recover", "drone_cornered_choice"};
+  // clang-format on
   return k;
 }
 const std::vector<std::string>& attacks() {
-  static const std::vector<std::string> k = {
-      "do_elbow",   "do_knee",      "do_body_slam",  "do_sweep_kick", "do_lo_kick", "do_flip_kick",
-      "do_flip_punch", "do_jumpup_kick", "do_zap",  "do_body_propell", "d_strike_flurry"};
+  static const std::vector<std::string> k = {"do_elbow",        "do_knee",        "do_body_slam",
+                                             "do_sweep_kick",   "do_lo_kick",     "do_flip_kick",
+                                             "do_flip_punch",   "do_jumpup_kick", "do_zap",
+                                             "do_body_propell", "d_strike_flurry"};
   return k;
 }
 
@@ -79,9 +82,11 @@ std::string out_of_reach(const std::string& attack, const FrameSeen& f) {
     const i16 row = drone_propell_rows.get(static_cast<u32>(me.ochar));
     const bool away_right = me.x > him.x;
     const int behind = away_right ? f.view_x + kViewW - 1 - me.x : me.x - f.view_x;
-    if ((row == 22 || row == 27) && behind > 192) return "the edge teleport " + std::to_string(behind) + " px from the edge";
+    if ((row == 22 || row == 27) && behind > 192)
+      return "the edge teleport " + std::to_string(behind) + " px from the edge";
   }
-  if (attack == "do_flip_punch" && him.action == 0x507) return "the flip punch at a man reeling from the flip kick";
+  if (attack == "do_flip_punch" && him.action == 0x507)
+    return "the flip punch at a man reeling from the flip kick";
   return "";
 }
 
@@ -89,10 +94,11 @@ std::string out_of_reach(const std::string& attack, const FrameSeen& f) {
 // did with it.
 const std::vector<std::string>& finish_routines() {
   static const std::vector<std::string> k = {
-      "drone_finish_choice", "non_violent_finish", "d_background_finish", "d_finish_approach", "d_wait_dizzy",
-      "d_give_up",           "d_finish_uppercut",  "drone_feralux",       "drone_tottlex",     "drone_amicade",
-      "drone_ravagix",       "drone_grimtide1",    "drone_grimtide2",     "do_pit_grimtide",   "do_uppercut",
-      "d_close_strike",      "victory_animation"};
+      "drone_finish_choice", "non_violent_finish", "d_background_finish", "d_finish_approach",
+      "d_wait_dizzy",        "d_give_up",          "d_finish_uppercut",   "drone_feralux",
+      "drone_tottlex",       "drone_amicade",      "drone_ravagix",       "drone_grimtide1",
+      "drone_grimtide2",     "do_pit_grimtide",    "do_uppercut",         "d_close_strike",
+      "victory_animation"};
   return k;
 }
 bool listed(const std::vector<std::string>& list, const std::string& name) {
@@ -153,8 +159,10 @@ Match play(Program& game, const SnapshotPtr& start, i16 difficulty, u32 budget) 
         return 0u;
       }();
       // The whirling body's last frame stays on a man taken out of the spin by a throw.
-      if (spinner_frame(shape)) ++m.spinner_frames;
-      else if (m.foreign_frame.empty()) m.foreign_frame = "p" + std::to_string(side + 1) + " " + bad;
+      if (spinner_frame(shape))
+        ++m.spinner_frames;
+      else if (m.foreign_frame.empty())
+        m.foreign_frame = "p" + std::to_string(side + 1) + " " + bad;
     }
     for (u32 a : f.entered[1]) {
       const std::string name = routine_name(a);
@@ -162,15 +170,18 @@ Match play(Program& game, const SnapshotPtr& start, i16 difficulty, u32 budget) 
       if (listed(attacks(), name)) {
         ++m.rows[name].seen, last_attack = name;
         const std::string out = out_of_reach(name, f);
-        if (out.empty()) ++m.rows[name].live;
-        else m.rows[name].out.insert(out);
+        if (out.empty())
+          ++m.rows[name].live;
+        else
+          m.rows[name].out.insert(out);
         if (std::getenv("VZ_CENSUS_DEBUG"))
-          std::printf("  [%u] %s at %d px (at %d in view, he at %d), his action %04X, wake %s\n", m.frames, name.c_str(),
-                      std::abs(f.side[1].x - f.side[0].x), f.side[1].x - f.view_x, f.side[0].x - f.view_x, f.side[0].action,
+          std::printf("  [%u] %s at %d px (at %d in view, he at %d), his action %04X, wake %s\n",
+                      m.frames, name.c_str(), std::abs(f.side[1].x - f.side[0].x),
+                      f.side[1].x - f.view_x, f.side[0].x - f.view_x, f.side[0].action,
                       routine_name(f.side[0].wake).c_str());
       }
-      if (f.winner_status && m.rounds_lost + (in_round ? 1 : 0) >= 2 && listed(finish_routines(), name) &&
-          (m.finish.empty() || m.finish.back() != name)) {
+      if (f.winner_status && m.rounds_lost + (in_round ? 1 : 0) >= 2 &&
+          listed(finish_routines(), name) && (m.finish.empty() || m.finish.back() != name)) {
         m.finish.push_back(name);
         if (name == "d_give_up") m.gave_up_on_action = f.side[0].action;
       }
@@ -180,12 +191,14 @@ Match play(Program& game, const SnapshotPtr& start, i16 difficulty, u32 budget) 
       Count& c = m.rows[last_attack];
       c.damage += bar - h.bar;
       ++c.hits;
-      if (std::getenv("VZ_CENSUS_DEBUG")) std::printf("  [%u] hit by %s, his action %04X\n", m.frames, last_attack.c_str(), h.action);
+      if (std::getenv("VZ_CENSUS_DEBUG"))
+        std::printf("  [%u] hit by %s, his action %04X\n", m.frames, last_attack.c_str(), h.action);
     }
     if (h.present && m.half_bar_frame < 0 && m.rounds_lost == 0 && h.bar * 2 <= full)
       m.half_bar_frame = static_cast<int>(m.frames);
     if (in_round && f.winner_status) in_round = false, ++m.rounds_lost;
-    if (!in_round && !f.winner_status && h.present && h.bar == full) in_round = true, last_attack.clear();
+    if (!in_round && !f.winner_status && h.present && h.bar == full)
+      in_round = true, last_attack.clear();
     if (f.gstate != 2 && m.rounds_lost >= 2) {
       m.over = true;
       m.last_attack = last_attack;
@@ -228,8 +241,9 @@ TEST(CensusDrone, MovesAtDifficulties0_4_9AgainstAnIdleFighter) {
     SCOPED_TRACE("diff " + std::to_string(l.diff));
     const Match m = play(game, start, l.diff, 6000);
     const std::string at = "diff " + std::to_string(l.diff) + " ";
-    std::printf("%scomputer %d: the idle fighter's bar halved after %d frames; %u frames, rounds %d\n", at.c_str(),
-                computer, m.half_bar_frame, m.frames, m.rounds_lost);
+    std::printf(
+        "%scomputer %d: the idle fighter's bar halved after %d frames; %u frames, rounds %d\n",
+        at.c_str(), computer, m.half_bar_frame, m.frames, m.rounds_lost);
     for (const auto& [name, c] : m.rows) {
       Table::Line line{at + name, "", "-", "-", "-", static_cast<u32>(c.seen), ""};
       if (listed(attacks(), name)) {
@@ -240,23 +254,37 @@ TEST(CensusDrone, MovesAtDifficulties0_4_9AgainstAnIdleFighter) {
           for (const std::string& o : c.out) line.name += ", only " + o;
         }
         if (listed(l.never, name)) line.started = "started, which this difficulty rules out";
-        std::printf("  %-18s seen %2d, %2d hits, %3d damage\n", name.c_str(), c.seen, c.hits, c.damage);
+        std::printf("  %-18s seen %2d, %2d hits, %3d damage\n", name.c_str(), c.seen, c.hits,
+                    c.damage);
       }
       table.add(line);
     }
     // Blood from the hits: shown inside the view, each drop gone within 4 s.
     std::string kinds;
     for (int k : m.blood.kinds) kinds += " " + std::to_string(k);
-    Table::Line blood{at + "blood: " + std::to_string(m.blood.drops) + " drops, longest " + std::to_string(m.blood.longest) +
-                          " frames, kinds" + kinds,
-                      m.blood.drops ? "" : "none seen", "-", "-", "", m.frames, ""};
-    if (m.blood.outside) blood.view = std::to_string(m.blood.outside) + " first shown outside the view";
-    if (m.blood.longest > 240) blood.ground = "one stayed " + std::to_string(m.blood.longest) + " frames";
+    Table::Line blood{at + "blood: " + std::to_string(m.blood.drops) + " drops, longest " +
+                          std::to_string(m.blood.longest) + " frames, kinds" + kinds,
+                      m.blood.drops ? "" : "none seen",
+                      "-",
+                      "-",
+                      "",
+                      m.frames,
+                      ""};
+    if (m.blood.outside)
+      blood.view = std::to_string(m.blood.outside) + " first shown outside the view";
+    if (m.blood.longest > 240)
+      blood.ground = "one stayed " + std::to_string(m.blood.longest) + " frames";
     table.add(blood);
     // Every frame each fighter showed is his own art's, but for the spinning victim's whirling
     // body.
-    Table::Line frames{at + "frames shown, " + std::to_string(m.spinner_frames) + " of the whirling body", m.foreign_frame,
-                       "-", "-", "-", m.frames, ""};
+    Table::Line frames{
+        at + "frames shown, " + std::to_string(m.spinner_frames) + " of the whirling body",
+        m.foreign_frame,
+        "-",
+        "-",
+        "-",
+        m.frames,
+        ""};
     table.add(frames);
     Table::Line fin{at + "deciding round: " + joined(m.finish), "", "-", "-", "-", m.frames, ""};
     const bool chose = listed(m.finish, "drone_finish_choice");
@@ -271,12 +299,14 @@ TEST(CensusDrone, MovesAtDifficulties0_4_9AgainstAnIdleFighter) {
     // spins him (action 0x617): he stands dizzy only after it.
     if (m.gave_up_on_action == 0x617) fin.ground = "gave up while the loser still spun";
     if (struck_on) fin.name += "struck again by " + m.last_attack + " while dizzy";
-    if (!m.over) fin.hit = m.stop.empty() ? "the match did not end in 6000 frames" : "stopped: " + m.stop;
+    if (!m.over)
+      fin.hit = m.stop.empty() ? "the match did not end in 6000 frames" : "stopped: " + m.stop;
     table.add(fin);
   }
   std::printf("%s", table.text("computer's moves").c_str());
   for (const Table::Line* l : table.failed())
-    if (l->expected_fault.empty()) ADD_FAILURE() << l->name << ": " << l->started << " " << l->hit << " " << l->ground;
+    if (l->expected_fault.empty())
+      ADD_FAILURE() << l->name << ": " << l->started << " " << l->hit << " " << l->ground;
 }
 
 // One staged scene of attract mode as seen: its fighters, their places at its first frame (from
@@ -294,9 +324,11 @@ struct SceneSeen {
 std::vector<u16> palette_colours(u32 o, i16 pal) {
   const int bank = static_cast<int>(obj(o).osag >> 24 & 31);
   if (pal < 0 || pal >= render::kPalettesPerBank) return {};
-  const int x = render::asPaletteX[bank][pal], y = render::asPaletteY[bank][pal], n = render::asPaletteN[bank][pal];
+  const int x = render::asPaletteX[bank][pal], y = render::asPaletteY[bank][pal],
+            n = render::asPaletteN[bank][pal];
   std::vector<u16> out;
-  for (int i = 0; i < n; ++i) out.push_back(render::game_colour(render::fakeVRAM()[y * render::kVramW + x + i]));
+  for (int i = 0; i < n; ++i)
+    out.push_back(render::game_colour(render::fakeVRAM()[y * render::kVramW + x + i]));
   return out;
 }
 
@@ -313,6 +345,7 @@ TEST(CensusDemo, AttractScenesInOrderWithTheirPairsAndLengths) {
     const char* start2;
     u32 frames;
   };
+  // clang-format off
   const Want want[] = {
       {0, 1, 96, 176, "scene_stationary_10", "", 61},    {18, 16, 128, 288, "do_grimtide_2", "amode_dizzy", 64},
       {11, 5, 160, 304, "", "scene_stationary_11", 64},  {15, 2, 176, 256, "do_grimtide_2", "amode_dizzy", 64},
@@ -323,6 +356,7 @@ TEST(CensusDemo, AttractScenesInOrderWithTheirPairsAndLengths) {
       {23, 14, 48, 304, "amode_dizzy", "do_grimtide_1", 64}, {12, 21, 48, 320, "scene_zap_18", "", 64},
       {12, 1, 144, 240, "", "scene_stationary_9", 64},
   };
+  // clang-format on
   // Scene 6's throw takes its victim before his own process first runs: he is seen thrown.
   Program game;
   std::vector<SceneSeen> scenes;
@@ -336,7 +370,8 @@ TEST(CensusDemo, AttractScenesInOrderWithTheirPairsAndLengths) {
       if (scenes.size() == 16) break;
       continue;
     }
-    if (scenes.empty() || a.obj != scenes.back().obj1 || a.ochar != scenes.back().p1 || b.ochar != scenes.back().p2)
+    if (scenes.empty() || a.obj != scenes.back().obj1 || a.ochar != scenes.back().p1 ||
+        b.ochar != scenes.back().p2)
       scenes.push_back({a.ochar, b.ochar, a.x - f.view_x, b.x - f.view_x, 0, a.obj, {}, {}});
     SceneSeen& sc = scenes.back();
     ++sc.frames;
@@ -355,7 +390,8 @@ TEST(CensusDemo, AttractScenesInOrderWithTheirPairsAndLengths) {
     const Want& w = want[i];
     const SceneSeen& sc = scenes[i + 1];
     SCOPED_TRACE("scene " + std::to_string(i));
-    std::printf("scene %2zu: %d v %d at %d, %d: %u frames\n", i, sc.p1, sc.p2, sc.x1, sc.x2, sc.frames);
+    std::printf("scene %2zu: %d v %d at %d, %d: %u frames\n", i, sc.p1, sc.p2, sc.x1, sc.x2,
+                sc.frames);
     EXPECT_EQ(sc.p1, w.p1);
     EXPECT_EQ(sc.p2, w.p2);
     EXPECT_EQ(sc.x1, w.x1);
@@ -367,16 +403,19 @@ TEST(CensusDemo, AttractScenesInOrderWithTheirPairsAndLengths) {
       const std::string start = *starts[side] ? starts[side] : "drone_begin";
       std::string seen;
       for (const std::string& r : sc.entered[side]) seen += " " + r;
-      EXPECT_TRUE(sc.entered[side].count(start)) << "p" << side + 1 << " never entered " << start << "; entered" << seen;
+      EXPECT_TRUE(sc.entered[side].count(start))
+          << "p" << side + 1 << " never entered " << start << "; entered" << seen;
     }
   }
   // Scene 7: fighter 19 in the disguise palette (30) from his first frame, whose skin shades
   // are the cold ramp; his own palette unchanged on the screen.
   EXPECT_EQ(scenes[8].p1_palettes, std::set<i16>{30});
   ASSERT_GE(disguise.size(), 5u);
-  EXPECT_EQ(std::vector<u16>(disguise.begin() + 1, disguise.begin() + 5), (std::vector<u16>{0x1081, 0x3504, 0x59A7, 0x7E2A}));
+  EXPECT_EQ(std::vector<u16>(disguise.begin() + 1, disguise.begin() + 5),
+            (std::vector<u16>{0x1081, 0x3504, 0x59A7, 0x7E2A}));
   ASSERT_GE(own.size(), 5u);
-  EXPECT_NE(std::vector<u16>(own.begin() + 1, own.begin() + 5), std::vector<u16>(disguise.begin() + 1, disguise.begin() + 5));
+  EXPECT_NE(std::vector<u16>(own.begin() + 1, own.begin() + 5),
+            std::vector<u16>(disguise.begin() + 1, disguise.begin() + 5));
 }
 
 // The frame at which fighter `victim`'s bar first fell, null if it never did.
@@ -388,7 +427,9 @@ const FrameSeen* first_drop(const Watch& w, u32 victim) {
   }
   return nullptr;
 }
-bool in_air(const FrameSeen& f, u32 side) { return f.side[side].y < f.ground_y - f.side[side].ground_offset; }
+bool in_air(const FrameSeen& f, u32 side) {
+  return f.side[side].y < f.ground_y - f.side[side].ground_offset;
+}
 
 // Jump-up and flip punches and kicks of player 1, pressed during the jump, against player 2
 // standing and jumping up with him: the attack starts, reaches him (in the air when he jumped),
@@ -433,7 +474,9 @@ TEST(CensusAir, JumpAndFlipAttacksHitAndBothLand) {
         l.name = std::to_string(ch) + " " + a.name + (jumping ? " v jumping" : " v standing");
         l.started = w.entered(0, a.routine);
         const FrameSeen* hit = first_drop(w, 1);
-        l.hit = !hit ? "never reached him" : jumping && !in_air(*hit, 1) ? "reached him on the ground" : "";
+        l.hit = !hit                          ? "never reached him"
+                : jumping && !in_air(*hit, 1) ? "reached him on the ground"
+                                              : "";
         l.ground = w.grounded();
         l.view = w.in_view(0);
         if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;
@@ -443,7 +486,8 @@ TEST(CensusAir, JumpAndFlipAttacksHitAndBothLand) {
   }
   std::printf("%s", table.text("jump and flip attacks").c_str());
   for (const Table::Line* l : table.failed())
-    ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground << " | " << l->view;
+    ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground << " | "
+                  << l->view;
 }
 
 // Walking into him, pushing him into his corner and both walking apart: every frame both stand
@@ -474,8 +518,12 @@ TEST(CensusPush, WalkIntoCornerAndApart) {
       Watch w(game);
       const bool right = w.last().side[1].x > w.last().side[0].x;
       const u32 toward1 = right ? kRight : kLeft, away1 = right ? kLeft : kRight;
-      const u32 pads = (c.p1 == 1 ? toward1 : c.p1 == 2 ? away1 : 0) |
-                       for_side(1, c.p2 == 1 ? away1 : c.p2 == 2 ? toward1 : 0);
+      const u32 pads = (c.p1 == 1   ? toward1
+                        : c.p1 == 2 ? away1
+                                    : 0) |
+                       for_side(1, c.p2 == 1   ? away1
+                                   : c.p2 == 2 ? toward1
+                                               : 0);
       w.hold(pads, c.frames);
       Table::Line l;
       l.name = std::to_string(ch) + " " + c.name;
@@ -490,10 +538,12 @@ TEST(CensusPush, WalkIntoCornerAndApart) {
         under = d < 61 ? d : -1;
         for (u32 side = 0; side < 2 && l.ground.empty(); ++side)
           if (f.side[side].x < f.left_edge || f.side[side].x > f.right_edge + kViewW - 1)
-            l.ground = "p" + std::to_string(side + 1) + " at " + std::to_string(f.side[side].x) + " outside " +
-                       std::to_string(f.left_edge) + ".." + std::to_string(f.right_edge + kViewW - 1);
+            l.ground = "p" + std::to_string(side + 1) + " at " + std::to_string(f.side[side].x) +
+                       " outside " + std::to_string(f.left_edge) + ".." +
+                       std::to_string(f.right_edge + kViewW - 1);
       }
-      if (most > 307) l.started = "apart up to " + std::to_string(most) + " (limit 304, 3 more let pass)";
+      if (most > 307)
+        l.started = "apart up to " + std::to_string(most) + " (limit 304, 3 more let pass)";
       const FrameSeen& last = w.last();
       const int d = std::abs(last.side[1].x - last.side[0].x);
       if (c.p1 == 1 && c.p2 == 0) {
@@ -502,8 +552,8 @@ TEST(CensusPush, WalkIntoCornerAndApart) {
         const FrameSeen& before = w.frames()[w.count() - 30];
         const int corner = right ? last.right_edge + kViewW - 1 - 48 : last.left_edge + 48;
         if (before.side[1].x != last.side[1].x || last.side[1].x != corner || d < 58 || d > 64)
-          l.hit = "pushed on to " + std::to_string(last.side[1].x) + " from " + std::to_string(before.side[1].x) +
-                  ", apart " + std::to_string(d);
+          l.hit = "pushed on to " + std::to_string(last.side[1].x) + " from " +
+                  std::to_string(before.side[1].x) + ", apart " + std::to_string(d);
       }
       if (c.p1 == 2 && d < 300) l.hit = "walked apart only to " + std::to_string(d);
       l.view = w.in_view(0) + w.in_view(1);
@@ -515,7 +565,8 @@ TEST(CensusPush, WalkIntoCornerAndApart) {
   }
   std::printf("%s", table.text("push-apart and edges").c_str());
   for (const Table::Line* l : table.failed())
-    ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground << " | " << l->view;
+    ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground << " | "
+                  << l->view;
 }
 
 // The grab-and-punch rows entered by their pads in contact, the low punch tapped on: against an
@@ -527,7 +578,8 @@ TEST(CensusGrab, GrabAndPunchRowsByTheirPads) {
     const char* action;
     const char* routine;
   };
-  const Case cases[] = {{2, "do_stationary 6", "do_grab_n_punch"}, {34, "do_stationary 36", "do_grab_n_punch_2"}};
+  const Case cases[] = {{2, "do_stationary 6", "do_grab_n_punch"},
+                        {34, "do_stationary 36", "do_grab_n_punch_2"}};
   const std::map<std::string, std::string> known = {};
   Table table;
   for (const Case& c : cases) {
@@ -548,7 +600,8 @@ TEST(CensusGrab, GrabAndPunchRowsByTheirPads) {
       // open samples, which outlast the jump's three-tick wait. A player taps the Ups while he
       // blocks (a block of 48 ticks or more, as the row asks), lets go and punches.
       if (std::string(row->seq) == "U,U") {
-        w.hold(kBlock, 50), w.hold(kBlock | kUp, 1), w.hold(kBlock, 2), w.hold(kBlock | kUp, 1), w.hold(kBlock, 1);
+        w.hold(kBlock, 50), w.hold(kBlock | kUp, 1), w.hold(kBlock, 2), w.hold(kBlock | kUp, 1),
+            w.hold(kBlock, 1);
         w.hold(0, 6), w.hold(kLowPunch, 2), w.hold(0, 1);
       } else {
         enter_row(w, 0, RowInput{row->sw, row->seq, row->window, "", false, 0, 0});
@@ -575,8 +628,10 @@ TEST(CensusGrab, GrabAndPunchRowsByTheirPads) {
           for (const FrameSeen& f : w.frames()) n += f.side[1].bar < bar, bar = f.side[1].bar;
           return n;
         }();
-        if (!released.empty()) l.hit = released;
-        else if (drops < 2 || drops > 5) l.hit = std::to_string(drops) + " punches, " + std::to_string(fell) + " damage";
+        if (!released.empty())
+          l.hit = released;
+        else if (drops < 2 || drops > 5)
+          l.hit = std::to_string(drops) + " punches, " + std::to_string(fell) + " damage";
         std::printf("%s: %d punches, %d damage\n", l.name.c_str(), drops, fell);
       }
       l.ground = w.grounded();
@@ -590,7 +645,8 @@ TEST(CensusGrab, GrabAndPunchRowsByTheirPads) {
   std::printf("%s", table.text("grab and punch").c_str());
   for (const Table::Line* l : table.failed())
     if (l->expected_fault.empty())
-      ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground << " | " << l->view;
+      ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground
+                    << " | " << l->view;
 }
 
 // A ninja whose player holds high and low punch from before his fighter appears until past 32
@@ -622,8 +678,7 @@ TEST(CensusStartHooks, RarazeradByHoldingBothPunches) {
     ASSERT_TRUE(versus) << "no versus screen";
     game.restore(versus);
     u32 lead = 0;
-    for (; lead < 2000 && !game.step(0).side[0].present; ++lead) {
-    }
+    for (; lead < 2000 && !game.step(0).side[0].present; ++lead) {}
     ASSERT_FALSE(f_start.get()) << "the round started as he appeared";
     for (const Case& c : cases) {
       game.restore(versus);
@@ -635,7 +690,8 @@ TEST(CensusStartHooks, RarazeradByHoldingBothPunches) {
       std::set<i16> looks;
       bool marked = false;
       for (const FrameSeen& f : w.frames())
-        if (f.side[0].present) looks.insert(f.side[0].ochar), marked |= (f.side[0].oflags & 0x80) != 0;
+        if (f.side[0].present)
+          looks.insert(f.side[0].ochar), marked |= (f.side[0].oflags & 0x80) != 0;
       Table::Line l;
       l.name = std::to_string(ch) + " " + c.name;
       std::string seen;
@@ -659,7 +715,8 @@ TEST(CensusStartHooks, RarazeradByHoldingBothPunches) {
     }
   }
   std::printf("%s", table.text("Rarazerad").c_str());
-  for (const Table::Line* l : table.failed()) ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground;
+  for (const Table::Line* l : table.failed())
+    ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground;
 }
 
 // The block reactions a strike selects, each of the twenty routines by name: a row some strike
@@ -672,6 +729,7 @@ TEST(CensusBlocks, EveryBlockRowByTheStrikeThatSelectsIt) {
     const char* routine;
     std::vector<int> slots;
   };
+  // clang-format off
   const Row rows[] = {
       {"b_tap_corner", {0}},   {"b_big_shake", {1, 8}},    {"b_heavy_corner", {2}},      {"b_edge_push", {3}},
       {"b_shake", {4}},        {"b_corner", {5}},          {"b_big_shake_corner", {6}},  {"b_double_shake", {7}},
@@ -679,6 +737,7 @@ TEST(CensusBlocks, EveryBlockRowByTheStrikeThatSelectsIt) {
       {"b_punch", {17}},       {"b_double_shake_long", {18}}, {"b_break", {21}},         {"b_lo_punch", {23}},
       {"b_big_corner", {24}},  {"b_shred", {25}},          {"b_break_corner", {26}},     {"b_break_quiet", {27}},
   };
+  // clang-format on
   // The strikes player 1 (fighter 0) presses in contact, with the routine each selects and its
   // block damage.
   struct Press {
@@ -706,7 +765,8 @@ TEST(CensusBlocks, EveryBlockRowByTheStrikeThatSelectsIt) {
   // Every block slot some strike of some list names.
   std::set<int> named;
   for (int ch = 0; ch < content::strikes::kCharacters; ++ch)
-    for (int s = 0; s < content::strikes::list_length(ch); ++s) named.insert(content::strikes::words_of(ch, s).block);
+    for (int s = 0; s < content::strikes::list_length(ch); ++s)
+      named.insert(content::strikes::words_of(ch, s).block);
   for (const content::strikes::OwnRow& r : content::strikes::kShotRows) named.insert(r.w.block);
 
   // The projectiles that select the rows no basic strike does, thrown from the round's start.
@@ -725,8 +785,8 @@ TEST(CensusBlocks, EveryBlockRowByTheStrikeThatSelectsIt) {
   Table table;
   std::set<std::string> pressed;
   // The blocker's reaction, its damage, push and ending, and both fighters after it.
-  auto judge = [&](Watch& w, const std::string& what, const char* routine, int damage, int x0, bool right, bool duck,
-                   bool pushes) {
+  auto judge = [&](Watch& w, const std::string& what, const char* routine, int damage, int x0,
+                   bool right, bool duck, bool pushes) {
     Table::Line l;
     l.name = std::string(routine) + " by " + what;
     l.started = w.entered(1, routine);
@@ -734,7 +794,8 @@ TEST(CensusBlocks, EveryBlockRowByTheStrikeThatSelectsIt) {
     const int pushed = right ? w.last().side[1].x - x0 : x0 - w.last().side[1].x;
     if (fell != damage) l.hit = "took " + std::to_string(fell) + ", not " + std::to_string(damage);
     if (pushes ? pushed < 4 : pushed != 0)
-      l.hit += (l.hit.empty() ? "" : "; ") + std::string("pushed ") + std::to_string(pushed) + " px";
+      l.hit +=
+          (l.hit.empty() ? "" : "; ") + std::string("pushed ") + std::to_string(pushed) + " px";
     const std::string loop = w.entered(1, duck ? "joy_duck_block_loop" : "joy_block_loop");
     if (!loop.empty()) l.hit += (l.hit.empty() ? "" : "; ") + loop;
     l.ground = w.grounded();
@@ -749,8 +810,9 @@ TEST(CensusBlocks, EveryBlockRowByTheStrikeThatSelectsIt) {
     Program game;
     std::string why;
     ASSERT_TRUE(enter_fight(game, {t.fighter, 3}, &why)) << why;
-    const auto m = std::find_if(zaps.begin(), zaps.end(),
-                                [&](const MoveInput& z) { return z.fighter == t.fighter && z.action == t.action; });
+    const auto m = std::find_if(zaps.begin(), zaps.end(), [&](const MoveInput& z) {
+      return z.fighter == t.fighter && z.action == t.action;
+    });
     ASSERT_NE(m, zaps.end()) << t.fighter << " " << t.action;
     Watch w(game);
     const bool right = w.last().side[1].x > w.last().side[0].x;
@@ -760,7 +822,8 @@ TEST(CensusBlocks, EveryBlockRowByTheStrikeThatSelectsIt) {
     enter_move(w, 0, *m);
     w.hold(0, 100);
     w.run_until_settled(400, 0);
-    judge(w, std::to_string(t.fighter) + "'s " + t.action, t.routine, t.damage, x0, right, false, t.pushes);
+    judge(w, std::to_string(t.fighter) + "'s " + t.action, t.routine, t.damage, x0, right, false,
+          t.pushes);
   }
   Program game;
   std::string why;
@@ -792,7 +855,8 @@ TEST(CensusBlocks, EveryBlockRowByTheStrikeThatSelectsIt) {
   }
   std::printf("%s", table.text("block reactions").c_str());
   for (const Table::Line* l : table.failed())
-    ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground << " | " << l->view;
+    ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground << " | "
+                  << l->view;
 }
 
 // Player 2 knocked down by a sweep or an uppercut gets up: untouched, through the whole get-up;
@@ -806,8 +870,8 @@ TEST(CensusFalls, GetUpsCutByDownOrUp) {
   const Knock knocks[] = {{"sweep", 1, kLowKick}, {"uppercut", 0, kHighPunch}};
   struct Cut {
     const char* name;
-    u32 stick;   // player 2's stick
-    u32 when;    // 0: held from the knock on; n: pressed n frames into the get-up
+    u32 stick;  // player 2's stick
+    u32 when;   // 0: held from the knock on; n: pressed n frames into the get-up
     const char* goes;
   };
   const Cut cuts[] = {
@@ -837,9 +901,12 @@ TEST(CensusFalls, GetUpsCutByDownOrUp) {
       u32 since = 0;
       for (u32 i = 0; i < 300 && game.running(); ++i) {
         const FrameSeen& f = w.last();
-        bool up_now = std::find(f.entered[1].begin(), f.entered[1].end(), getup) != f.entered[1].end();
+        bool up_now =
+            std::find(f.entered[1].begin(), f.entered[1].end(), getup) != f.entered[1].end();
         since = since ? since + 1 : up_now ? 1 : 0;
-        const u32 stick = c.when == 0 ? c.stick : since > c.when && since <= c.when + 6 ? c.stick : 0;
+        const u32 stick = c.when == 0                             ? c.stick
+                          : since > c.when && since <= c.when + 6 ? c.stick
+                                                                  : 0;
         w.hold(for_side(1, stick), 1);
       }
       w.run_until_settled(300, 0);
@@ -868,7 +935,8 @@ TEST(CensusFalls, GetUpsCutByDownOrUp) {
     }
   std::printf("%s", table.text("falls and get-ups").c_str());
   for (const Table::Line* l : table.failed())
-    ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground << " | " << l->view;
+    ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground << " | "
+                  << l->view;
 }
 
 // Hit reactions of an idle man as player 1's strikes select them: a punch knocks him back on the
@@ -917,7 +985,8 @@ TEST(CensusReactions, KnockBackFlightLandingAndCornerTrap) {
     l.name = c.name;
     l.started = w.bar_fell(1, -1);
     l.hit = c.flies && air < 10 ? "in the air only " + std::to_string(air) + " frames"
-            : !c.flies && air ? "flew " + std::to_string(air) + " frames" : "";
+            : !c.flies && air   ? "flew " + std::to_string(air) + " frames"
+                                : "";
     if (gap < c.gap_at_least) l.hit += " ended " + std::to_string(gap) + " apart";
     if (c.cornered && moved < 8) l.hit += " the striker moved only " + std::to_string(moved);
     l.ground = w.grounded();
@@ -929,7 +998,8 @@ TEST(CensusReactions, KnockBackFlightLandingAndCornerTrap) {
   }
   std::printf("%s", table.text("hit reactions").c_str());
   for (const Table::Line* l : table.failed())
-    ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground << " | " << l->view;
+    ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground << " | "
+                  << l->view;
 }
 
 // Fighter `side` punches the other, walking in when apart, until the round is decided (or the
@@ -947,7 +1017,9 @@ u32 beat(Program& game, u32 side, u32 budget) {
 }
 // Waits with the pads free until the next round lets the fighters act.
 void next_round(Program& game) {
-  for (u32 i = 0; i < 3000 && game.running() && (game.seen().winner_status || !f_start.get() || game.seen().gstate != 2); ++i)
+  for (u32 i = 0; i < 3000 && game.running() &&
+                  (game.seen().winner_status || !f_start.get() || game.seen().gstate != 2);
+       ++i)
     game.step(0);
 }
 
@@ -961,7 +1033,8 @@ SnapshotPtr dizzy_loser(Program& game, std::string& why) {
   if (game.seen().winner_status != 2) return why = "player 2 did not win round 2", nullptr;
   next_round(game);
   beat(game, 0, 4000);
-  if (game.seen().winner_status != 3) return why = "no finishing phase after the deciding round", nullptr;
+  if (game.seen().winner_status != 3)
+    return why = "no finishing phase after the deciding round", nullptr;
   const u32 dizzy = routine("finish_phase.dizzy_wake");
   for (u32 i = 0; i < 400 && game.running() && game.seen().side[1].wake != dizzy; ++i) game.step(0);
   if (game.seen().side[1].wake != dizzy) return why = "the loser never stood dizzy", nullptr;
@@ -993,23 +1066,28 @@ void ravagix_census(int first, int last) {
     }
     Watch w(game);
     const bool right = w.last().side[1].x > w.last().side[0].x;
-    for (u32 i = 0; i < 200 && std::abs(w.last().side[1].x - w.last().side[0].x) > 62; ++i) w.hold(right ? kRight : kLeft, 1);
+    for (u32 i = 0; i < 200 && std::abs(w.last().side[1].x - w.last().side[0].x) > 62; ++i)
+      w.hold(right ? kRight : kLeft, 1);
     w.hold(0, 2);
     w.hold(kHighPunch, 2);
     // Each step's button as its window opens (the window counts 16 ticks, the first 3 quiet).
     u32 step = 0, entry_start = 0, entry_end = 0;
     u16 before = 0;
-    const u32 table_routine = routine("process_ravagix_table"), pause = routine("ravagix_start_pause");
+    const u32 table_routine = routine("process_ravagix_table"),
+              pause = routine("ravagix_start_pause");
     const u32 burst_routine = routine("ravagix_burst");
     for (u32 i = 0, after = 0; i < 1200 && game.running() && after < 200; ++i) {
       const FrameSeen& f = w.last();
       after += after || std::count(f.entered[1].begin(), f.entered[1].end(), burst_routine);
-      if (!entry_start && std::count(f.entered[0].begin(), f.entered[0].end(), table_routine)) entry_start = w.count();
-      if (!entry_end && std::count(f.entered[0].begin(), f.entered[0].end(), pause)) entry_end = w.count();
+      if (!entry_start && std::count(f.entered[0].begin(), f.entered[0].end(), table_routine))
+        entry_start = w.count();
+      if (!entry_end && std::count(f.entered[0].begin(), f.entered[0].end(), pause))
+        entry_end = w.count();
       const u16 window = f.side[0].proc ? fighter(f.side[0].proc).pcount_word : 0;
       if (std::getenv("VZ_CENSUS_DEBUG"))
-        std::printf("  [%u] window %d step %u %s | %s f_death %d\n", f.tick, static_cast<i16>(window), step,
-                    routine_name(f.side[0].wake).c_str(), routine_name(f.side[1].wake).c_str(), f.f_death);
+        std::printf("  [%u] window %d step %u %s | %s f_death %d\n", f.tick,
+                    static_cast<i16>(window), step, routine_name(f.side[0].wake).c_str(),
+                    routine_name(f.side[1].wake).c_str(), f.f_death);
       if (entry_start && !entry_end && step < cc::kChainSteps && window == 13 && before != 13) {
         const int button = cc::kChains[static_cast<std::size_t>(chain)].steps[step++].button;
         before = window;
@@ -1026,7 +1104,9 @@ void ravagix_census(int first, int last) {
     // The replay: from its pause to the burst, quicker than the chain as entered.
     u32 burst = 0;
     for (u32 i = 0; i < w.count() && !burst; ++i)
-      if (std::count(w.frames()[i].entered[1].begin(), w.frames()[i].entered[1].end(), burst_routine)) burst = i;
+      if (std::count(w.frames()[i].entered[1].begin(), w.frames()[i].entered[1].end(),
+                     burst_routine))
+        burst = i;
     if (l.hit.empty() && (!entry_end || burst - entry_end >= entry_end - entry_start))
       l.hit = "replayed in " + std::to_string(burst - entry_end) + " frames, entered in " +
               std::to_string(entry_end - entry_start);
@@ -1040,7 +1120,8 @@ void ravagix_census(int first, int last) {
   }
   std::printf("%s", table.text("Ravagix chains").c_str());
   for (const Table::Line* l : table.failed())
-    ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground << " | " << l->view;
+    ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground << " | "
+                  << l->view;
 }
 
 TEST(CensusRavagix, ChainsOfFighters0To17) { ravagix_census(0, 17); }
@@ -1063,13 +1144,20 @@ TEST(CensusFinish, MercyAndUppercutOnTheDizzyLoserOfTheDecidingRound) {
     Watch w(game);
     const bool right = w.last().side[1].x > w.last().side[0].x;
     const u32 away = right ? kLeft : kRight;
-    for (u32 i = 0; i < 200 && std::abs(w.last().side[1].x - w.last().side[0].x) < 170; ++i) w.hold(away, 1);
+    for (u32 i = 0; i < 200 && std::abs(w.last().side[1].x - w.last().side[0].x) < 170; ++i)
+      w.hold(away, 1);
     w.hold(0, 4);
     w.hold(kRun, 52);
     // Let go once he has risen from the second down's crouch: the gate refuses a man still rising.
     w.hold(kRun | kDown, 3), w.hold(kRun, 3), w.hold(kRun | kDown, 3), w.hold(kRun, 10);
     w.hold(0, 400);
-    Table::Line l{"mercy", w.entered(0, "do_mercy"), f_mercy.get() == 1 ? "" : "f_mercy not set", "-", "-", w.count(), ""};
+    Table::Line l{"mercy",
+                  w.entered(0, "do_mercy"),
+                  f_mercy.get() == 1 ? "" : "f_mercy not set",
+                  "-",
+                  "-",
+                  w.count(),
+                  ""};
     if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;
     table.add(l);
   }
@@ -1077,21 +1165,27 @@ TEST(CensusFinish, MercyAndUppercutOnTheDizzyLoserOfTheDecidingRound) {
     game.restore(finish);
     Watch w(game);
     const bool right = w.last().side[1].x > w.last().side[0].x;
-    for (u32 i = 0; i < 200 && std::abs(w.last().side[1].x - w.last().side[0].x) > 62; ++i) w.hold(right ? kRight : kLeft, 1);
+    for (u32 i = 0; i < 200 && std::abs(w.last().side[1].x - w.last().side[0].x) > 62; ++i)
+      w.hold(right ? kRight : kLeft, 1);
     w.hold(kDown, 10);
     w.hold(kDown | kHighPunch, 3);
     u32 more = 0;
     for (; more < 3000 && game.running() && w.last().gstate == 2; ++more) w.hold(0, 1);
-    Table::Line l{"uppercut on arena " + std::to_string(curback.get()), w.entered(0, "do_uppercut"),
-                  w.last().gstate == 2 ? "the round never ended" : "", "-", "-", w.count(), ""};
+    Table::Line l{"uppercut on arena " + std::to_string(curback.get()),
+                  w.entered(0, "do_uppercut"),
+                  w.last().gstate == 2 ? "the round never ended" : "",
+                  "-",
+                  "-",
+                  w.count(),
+                  ""};
     if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;
     table.add(l);
   }
   std::printf("%s", table.text("the deciding round's end").c_str());
   for (const Table::Line* l : table.failed())
-    if (l->expected_fault.empty()) ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground;
+    if (l->expected_fault.empty())
+      ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground;
 }
-
 
 // The computer's Ravagix on a human who lost the deciding round, as one_player.rec plays it (the
 // program's own start-up and pads, in this process): the loser stands dizzy, not drifting, until
@@ -1115,14 +1209,15 @@ void watch_ravagix(u32 frame, void* context) {
   // From the frame the computer (player 2) wins the match with the human's bar empty.
   if (!w.decided) w.decided = f.winner_status == 3 && f.side[0].present && f.side[0].bar == 0;
   if (!w.decided || w.frames.size() >= 500) return;
-  w.frames.push_back({frame, f.gstate, f.winner_status, f.f_death, f.side[0].x, f.side[1].x, f.side[0].action,
-                      f.side[1].action, f.side[0].wake});
+  w.frames.push_back({frame, f.gstate, f.winner_status, f.f_death, f.side[0].x, f.side[1].x,
+                      f.side[0].action, f.side[1].action, f.side[0].wake});
 }
 
 TEST(CensusFinish, TheComputersRavagixOnTheDizzyLoserOfARecordedGame) {
   app::Recording rec;
   std::string error;
-  ASSERT_TRUE(app::load_recording(std::string(VZ_RECORDINGS_DIR) + "/one_player.rec", rec, error)) << error;
+  ASSERT_TRUE(app::load_recording(std::string(VZ_RECORDINGS_DIR) + "/one_player.rec", rec, error))
+      << error;
   RavagixWatch w;
   app::ReplayOptions options;
   options.after_frame = watch_ravagix;
@@ -1130,7 +1225,8 @@ TEST(CensusFinish, TheComputersRavagixOnTheDizzyLoserOfARecordedGame) {
   app::replay(rec, options);
   ASSERT_FALSE(w.frames.empty()) << "the computer never won the match";
   const u32 dizzy = routine("finish_phase.dizzy_wake"), burst = routine("ravagix_burst");
-  std::size_t first_dizzy = w.frames.size(), chain = w.frames.size(), burst_at = w.frames.size(), over = w.frames.size();
+  std::size_t first_dizzy = w.frames.size(), chain = w.frames.size(), burst_at = w.frames.size(),
+              over = w.frames.size();
   for (std::size_t i = 0; i < w.frames.size(); ++i) {
     const RavagixSeen& s = w.frames[i];
     if (first_dizzy == w.frames.size() && s.loser_wake == dizzy) first_dizzy = i;
@@ -1146,7 +1242,8 @@ TEST(CensusFinish, TheComputersRavagixOnTheDizzyLoserOfARecordedGame) {
   // Dizzy: action 0x400, standing where the deciding blow left him.
   for (std::size_t i = first_dizzy; i < w.frames.size() && w.frames[i].loser_wake == dizzy; ++i) {
     EXPECT_EQ(w.frames[i].loser_action, 0x400) << "frame " << w.frames[i].frame;
-    EXPECT_EQ(w.frames[i].loser_x, w.frames[first_dizzy].loser_x) << "the dizzy loser moved, frame " << w.frames[i].frame;
+    EXPECT_EQ(w.frames[i].loser_x, w.frames[first_dizzy].loser_x)
+        << "the dizzy loser moved, frame " << w.frames[i].frame;
   }
   // The chain: kind 6 throughout (a missed strike would pass through -1), the computer in its
   // chain's action, twenty steps of 4 px forward, the loser pushed back as far.
@@ -1159,7 +1256,8 @@ TEST(CensusFinish, TheComputersRavagixOnTheDizzyLoserOfARecordedGame) {
   }
   EXPECT_EQ(steps, 20u);
   EXPECT_GE(w.frames[burst_at].loser_x - w.frames[chain].loser_x, 60);
-  EXPECT_LE(w.frames[burst_at].winner_x - w.frames[burst_at].loser_x, 0) << "the computer passed him";
+  EXPECT_LE(w.frames[burst_at].winner_x - w.frames[burst_at].loser_x, 0)
+      << "the computer passed him";
   EXPECT_LE(burst_at - chain, 160u) << "the chain and its replay took too long";
   // After the burst: 82 ticks, the closing pose, 8 ticks, then the finish ends and with it the round.
   EXPECT_GE(over - burst_at, 90u);
@@ -1201,12 +1299,19 @@ TEST(CensusOrb, BothPunchesInOneFrameThrowTheSlowOrb) {
     if (c.early) w.hold(c.early, 1);
     w.hold(c.trigger, 3);
     w.run_until_settled(300, 30);
-    Table::Line l{std::string("19 ") + c.name, w.entered(0, "do_zap_34"), "-", w.grounded(), "-", w.count(), ""};
+    Table::Line l{std::string("19 ") + c.name,
+                  w.entered(0, "do_zap_34"),
+                  "-",
+                  w.grounded(),
+                  "-",
+                  w.count(),
+                  ""};
     if (!c.throws) l.started = l.started.empty() ? "the orb was thrown" : "";
     table.add(l);
   }
   std::printf("%s", table.text("slow orb").c_str());
-  for (const Table::Line* l : table.failed()) ADD_FAILURE() << l->name << ": " << l->started << " | " << l->ground;
+  for (const Table::Line* l : table.failed())
+    ADD_FAILURE() << l->name << ": " << l->started << " | " << l->ground;
 }
 
 }  // namespace

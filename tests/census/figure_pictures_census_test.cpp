@@ -15,8 +15,8 @@ namespace vz::census {
 namespace {
 
 std::string text(const WorldBox& b) {
-  return std::to_string(b.left) + ".." + std::to_string(b.right) + " x " + std::to_string(b.top) + ".." +
-         std::to_string(b.bottom);
+  return std::to_string(b.left) + ".." + std::to_string(b.right) + " x " + std::to_string(b.top) +
+         ".." + std::to_string(b.bottom);
 }
 
 // Player 1's pictures besides his own figure shown in `f` (not hidden, with a frame), in either
@@ -108,7 +108,8 @@ TEST(CensusFigurePictures, TheGhostsFigureHoldsItsVictimWhereItsBoxesStrike) {
         const WorldBox frame = world_frame(o);
         const i32 from_him = (frame.left + frame.right) / 2 - f.side[1].x;
         ++held;
-        if (std::abs(from_him) > 2 && off.empty()) off = "frame " + std::to_string(f.frame) + ": " + std::to_string(from_him) + " px";
+        if (std::abs(from_him) > 2 && off.empty())
+          off = "frame " + std::to_string(f.frame) + ": " + std::to_string(from_him) + " px";
       }
     }
     EXPECT_GE(held, 150) << c.where << ": frames the ghost showed on him";

@@ -19,29 +19,29 @@
 #include <string>
 #include <vector>
 
+#include "app/recording.h"
+#include "content/anim_content.h"
+#include "content/manifest.h"
+#include "content/mode_content.h"
+#include "content/move_content.h"
 #include "game/data/vars.h"
 #include "game/finishing/feralux.h"
+#include "game/flow/game_flow.h"
+#include "game/flow/round.h"
 #include "game/frontend/option_pages.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/fx_table.h"
-#include "game/flow/game_flow.h"
 #include "game/kernel/objutil.h"
 #include "game/kernel/options.h"
 #include "game/kernel/players.h"
 #include "game/kernel/proc.h"
 #include "game/kernel/proc_data.h"
-#include "game/flow/round.h"
-#include "app/recording.h"
 #include "host/machine/host.h"
+#include "platform/win32/headless.h"
 #include "tests/census/census.h"
 #include "tests/census/moves.h"
-#include "platform/win32/headless.h"
 #include "tests/support/screen_frames.h"
 #include "tests/support/table_rows.h"
-#include "content/anim_content.h"
-#include "content/manifest.h"
-#include "content/mode_content.h"
-#include "content/move_content.h"
 
 namespace vz::census {
 namespace {
@@ -87,7 +87,8 @@ FinishSeen read_finish() {
     s.wake[side] = proc(p).pwake;
     s.slave[side] = fighter(p).pslave;
     if (side == 1)
-      for (u32 o = finish_cells(p).ppieces; o && s.pieces.size() < 8; o = static_cast<u32>(obj(o).ograv))
+      for (u32 o = finish_cells(p).ppieces; o && s.pieces.size() < 8;
+           o = static_cast<u32>(obj(o).ograv))
         s.pieces.push_back(piece_seen(o));
   }
   return s;
@@ -97,16 +98,19 @@ FinishSeen read_finish() {
 // their name; the plain finishing conditions ask 32-80 px.
 std::pair<int, int> window_of(const std::string& cond) {
   const std::string prefix = "q_finish_";
-  if (cond.rfind(prefix, 0) == 0 && cond.size() > prefix.size() && std::isdigit(static_cast<unsigned char>(cond[prefix.size()]))) {
+  if (cond.rfind(prefix, 0) == 0 && cond.size() > prefix.size() &&
+      std::isdigit(static_cast<unsigned char>(cond[prefix.size()]))) {
     const std::size_t a = prefix.size(), b = cond.find('_', a);
     const std::size_t c = cond.find('_', b + 1);
-    return {std::stoi(cond.substr(a, b - a)), std::stoi(cond.substr(b + 1, c == std::string::npos ? c : c - b - 1))};
+    return {std::stoi(cond.substr(a, b - a)),
+            std::stoi(cond.substr(b + 1, c == std::string::npos ? c : c - b - 1))};
   }
   for (int from : {160, 192, 208})
     if (cond == "q_amicade_" + std::to_string(from)) return {from, 400};
   if (cond == "q_amicade_close") return {32, 112};
   // The Feralux windows: "..feralux_88_120"; Skarn's row has only the gate's 80 px; Vaelis's none.
-  if (const std::size_t f = cond.find("feralux_"); f != std::string::npos && std::isdigit(static_cast<unsigned char>(cond[f + 8]))) {
+  if (const std::size_t f = cond.find("feralux_");
+      f != std::string::npos && std::isdigit(static_cast<unsigned char>(cond[f + 8]))) {
     const std::size_t a = f + 8, b = cond.find('_', a);
     return {std::stoi(cond.substr(a, b - a)), std::stoi(cond.substr(b + 1))};
   }
@@ -119,7 +123,7 @@ struct FinishRow {
   int fighter = 0;
   std::string action, cond;
   RowInput input;
-  u32 held = 0;  // frames a release row's button or the row's asked button is held first
+  u32 held = 0;       // frames a release row's button or the row's asked button is held first
   bool down = false;  // the stick held down with the trigger
   bool camera_follows_victim = false;  // the stage death takes the camera down after the victim
 };
@@ -129,7 +133,9 @@ std::vector<FinishRow> rows_of(const std::string& dispatcher) {
   std::vector<FinishRow> out;
   for (const mc::Row& r : mc::kRows) {
     const std::string action = r.action;
-    if (std::string(r.mask) == "end" || (action != dispatcher && action.rfind(dispatcher + " ", 0) != 0)) continue;
+    if (std::string(r.mask) == "end" ||
+        (action != dispatcher && action.rfind(dispatcher + " ", 0) != 0))
+      continue;
     FinishRow f;
     f.fighter = r.fighter;
     f.action = r.action;
@@ -141,7 +147,10 @@ std::vector<FinishRow> rows_of(const std::string& dispatcher) {
     if (f.cond.find("_run") != std::string::npos && f.input.with.empty()) f.input.with = "RN";
     if (f.cond.find("stick_down") != std::string::npos) f.down = true;
     // A release row's button held long enough for the hold its condition asks.
-    if (r.sw[0] == '^') f.held = f.cond.find("_128") != std::string::npos ? 135 : f.cond.find("_64") != std::string::npos ? 70 : 0;
+    if (r.sw[0] == '^')
+      f.held = f.cond.find("_128") != std::string::npos  ? 135
+               : f.cond.find("_64") != std::string::npos ? 70
+                                                         : 0;
     out.push_back(f);
   }
   return out;
@@ -163,8 +172,7 @@ i16 arena_after_idle(Program& game, u32 idle) {
     enter_fight(game, {0, kOpponent}, nullptr, [](const FrameSeen&) {
       if (p2_state.get() != 0) throw Joined{};
     });
-  } catch (const Joined&) {
-  }
+  } catch (const Joined&) {}
   return curback.get();
 }
 
@@ -198,7 +206,8 @@ int idle_for_arena(Program& game, i16 arena, std::initializer_list<u32> tried) {
 // round, the deciding one, is fought by both teams' second fighters: his partner's).
 SnapshotPtr decided_round(Program& game, int ch, std::string& why, u32 idle = 0, i16 partner = -1) {
   for (u32 i = 0; i < idle; ++i) game.step(0);
-  const Pick pick = partner < 0 ? Pick{static_cast<i16>(ch), kOpponent} : Pick{static_cast<i16>(ch), kOpponent, partner, 5};
+  const Pick pick = partner < 0 ? Pick{static_cast<i16>(ch), kOpponent}
+                                : Pick{static_cast<i16>(ch), kOpponent, partner, 5};
   if (!enter_fight(game, pick, &why)) return nullptr;
   for (u32 f = 0; f < 6000; ++f) {
     const FrameSeen& s = game.seen();
@@ -214,10 +223,14 @@ SnapshotPtr decided_round(Program& game, int ch, std::string& why, u32 idle = 0,
     }
     const u32 toward = s.side[1].x >= s.side[0].x ? kRight : kLeft;
     if (std::getenv("VZ_CENSUS_DEBUG") && (f % 100 == 0 || (f > 2850 && f < 3450 && f % 10 == 0)))
-      std::printf("  [%u] gs %d fd %d ws %d bars %d %d x %d %d wake %s %s\n", f, s.gstate, s.f_death, s.winner_status, s.side[0].bar, s.side[1].bar, s.side[0].x,
-                  s.side[1].x, routine_name(s.side[0].wake).c_str(), routine_name(s.side[1].wake).c_str());
+      std::printf("  [%u] gs %d fd %d ws %d bars %d %d x %d %d wake %s %s\n", f, s.gstate,
+                  s.f_death, s.winner_status, s.side[0].bar, s.side[1].bar, s.side[0].x,
+                  s.side[1].x, routine_name(s.side[0].wake).c_str(),
+                  routine_name(s.side[1].wake).c_str());
     // Walking in without a stop while apart; near, a punch every 24 frames.
-    game.step(distance(s) > 70 ? toward : f % 24 == 0 ? (toward | kHighPunch) : (f % 24 < 12 ? toward : 0));
+    game.step(distance(s) > 70 ? toward
+              : f % 24 == 0    ? (toward | kHighPunch)
+                               : (f % 24 < 12 ? toward : 0));
   }
   why = "the round was not decided in 6000 frames";
   return nullptr;
@@ -227,7 +240,6 @@ struct Case {
   Table::Line line;
   std::vector<FinishSeen> extra;
 };
-
 
 // Walks player 1 until the fighters stand `lo`..`hi` px apart; false when he could not.
 bool walk_into(Watch& w, int lo, int hi) {
@@ -256,7 +268,8 @@ void enter_finish_row(Watch& w, const RowInput& given, bool spread = false, bool
   // A press is the newest entry of its own queue: a row whose sequence starts with its trigger
   // (a stick trigger, or a button trigger on a sequence of buttons) has that code pressed once.
   RowInput row = given;
-  if (const std::size_t comma = row.seq.find(','); row.sw.front() != '^' && row.seq.substr(0, comma) == row.sw) {
+  if (const std::size_t comma = row.seq.find(',');
+      row.sw.front() != '^' && row.seq.substr(0, comma) == row.sw) {
     row.seq = comma == std::string::npos ? "" : row.seq.substr(comma + 1);
     if (row.seq.empty()) row.window = 0;
   }
@@ -289,7 +302,8 @@ void enter_finish_row(Watch& w, const RowInput& given, bool spread = false, bool
   const bool stick_trigger = (switch_bits(row.sw) & stick) != 0;
   // Rows whose sequence is of buttons are pressed bare; rows that ask the stick down or run held
   // hold it under the trigger (run from the first press).
-  const bool buttons = (switch_bits(row.seq.substr(0, row.seq.find(','))) & stick) == 0 && !row.seq.empty();
+  const bool buttons =
+      (switch_bits(row.seq.substr(0, row.seq.find(','))) & stick) == 0 && !row.seq.empty();
   u32 under = kBlock;
   if (!row.with.empty()) {
     under = 0;
@@ -305,8 +319,10 @@ void enter_finish_row(Watch& w, const RowInput& given, bool spread = false, bool
   // that no up jumps, and let go before the trigger.
   const u32 before = !row.with.empty() && !buttons ? under | kBlock : under;
   for (std::size_t i = 0; i < pads.size() - 1; ++i)
-    if (i < t) pads[i] |= before;
-    else if (stick_trigger) pads[i] |= under;
+    if (i < t)
+      pads[i] |= before;
+    else if (stick_trigger)
+      pads[i] |= under;
   // A row that asks a set held exactly (the trigger's own button not among them): the set held
   // throughout, the trigger tapped for one frame, so that the press is read once it is let go.
   if (!row.with.empty()) {
@@ -321,13 +337,13 @@ void enter_finish_row(Watch& w, const RowInput& given, bool spread = false, bool
 // Known faults of finishing rows, by fighter and action: the case runs and is printed, and its
 // failure does not fail the census.
 const std::map<std::pair<int, std::string>, std::string>& known_faults() {
-  static const std::map<std::pair<int, std::string>, std::string> k = {
-  };
+  static const std::map<std::pair<int, std::string>, std::string> k = {};
   return k;
 }
 
 // The victim routine each fighter's Feralux hands the loser ("" none, or no Feralux).
 std::string feralux_victim(int ch) {
+  // clang-format off
   static const std::map<int, std::string> k = {
       {0, "r_shaken"},          {2, "r_mauled"},          {3, "r_mauled"},         {4, "r_mauled"},
       {5, "bit_in_half"},       {6, "r_writhe"},          {7, "r_bat_bite"},       {8, "r_burst_stabs"},
@@ -336,6 +352,7 @@ std::string feralux_victim(int ch) {
       {17, "r_scared_of_skunk"}, {18, "r_explode_flash"}, {19, "r_scared_of_monkey"}, {20, "r_burst_stabs"},
       {22, "r_scared_explode"}, {23, "r_anteater_suck"},  {26, "r_scream_ripped"}, {28, "r_eel_shock"},
       {29, "r_carried_off"},    {31, "r_knocked_flying"}};
+  // clang-format on
   const auto v = k.find(ch);
   return v == k.end() ? "" : v->second;
 }
@@ -345,30 +362,29 @@ const std::string kOneButtonCond = "one button";
 
 // Known faults of one-button finishes, by fighter and the finish asked for.
 const std::map<std::pair<int, std::string>, std::string>& one_button_faults() {
-  static const std::map<std::pair<int, std::string>, std::string> k = {
-  };
+  static const std::map<std::pair<int, std::string>, std::string> k = {};
   return k;
 }
 
 // Scripts whose course differs from the common one: the loser not taken over, the move refused
 // at its end, nothing started, a winner sent out of the view.
 struct Course {
-  bool taken = true;        // the loser's process is taken over
-  i16 end = -1;             // f_death at the end: -1 complete, 0 refused (the loser lives)
-  bool started = true;      // the kind is recorded (false: the row runs non_violent_finish, the
-                            // computer's own finish: an uppercut, strike, Feralux or Tottlex)
+  bool taken = true;    // the loser's process is taken over
+  i16 end = -1;         // f_death at the end: -1 complete, 0 refused (the loser lives)
+  bool started = true;  // the kind is recorded (false: the row runs non_violent_finish, the
+                        // computer's own finish: an uppercut, strike, Feralux or Tottlex)
   bool winner_in_view = true;
-  bool feed = false;        // the holder keeps tapping low kick and block
-  bool stacked = false;     // the loser's pieces come down stacked upside down
+  bool feed = false;     // the holder keeps tapping low kick and block
+  bool stacked = false;  // the loser's pieces come down stacked upside down
   bool loser_in_view = true;
-  bool loser_off = false;   // the loser is sent past the arena's edge
-  bool lit_again = false;   // the script lays a scene of its own over the darkened arena
-  bool gets_up = false;     // the loser's routine ends in a fall he gets up from (land_on_my_back)
-  bool on_loser = false;    // what the winner makes for the move stands on the loser
-  bool grounded = false;    // the winner, parked, stands on the ground line in the view
+  bool loser_off = false;  // the loser is sent past the arena's edge
+  bool lit_again = false;  // the script lays a scene of its own over the darkened arena
+  bool gets_up = false;    // the loser's routine ends in a fall he gets up from (land_on_my_back)
+  bool on_loser = false;   // what the winner makes for the move stands on the loser
+  bool grounded = false;   // the winner, parked, stands on the ground line in the view
   bool loser_lands_in_view = false;  // the loser, shown at the end, is in the camera's view
   bool loser_grounded = false;       // the loser's picture ends on the ground line
-  bool held_on_top = false;          // lifted highest, the loser's lowest row rests on the winner's highest
+  bool held_on_top = false;  // lifted highest, the loser's lowest row rests on the winner's highest
   // The victim routine that shows the takeover where its flag lasts no whole frame (the routine
   // clears it at once).
   const char* victim = nullptr;
@@ -385,8 +401,10 @@ const std::map<std::pair<int, std::string>, Course>& courses() {
       // Zove's second (and 21's, the same drop) throws the loser off the top of the view and drops
       // him back into it; Grisk's second carries him above it and brings him down.
       // Both drop him onto the spike his picture stands on, down to the ground.
-      {{16, "do_grimtide_2"}, {.loser_in_view = false, .loser_lands_in_view = true, .loser_grounded = true}},
-      {{21, "do_grimtide_2"}, {.loser_in_view = false, .loser_lands_in_view = true, .loser_grounded = true}},
+      {{16, "do_grimtide_2"},
+       {.loser_in_view = false, .loser_lands_in_view = true, .loser_grounded = true}},
+      {{21, "do_grimtide_2"},
+       {.loser_in_view = false, .loser_lands_in_view = true, .loser_grounded = true}},
       // Tyvask's second lifts him on his blades: the spike's foot on their tips.
       {{29, "do_grimtide_2"}, {.held_on_top = true}},
       {{23, "do_grimtide_2"}, {.loser_in_view = false, .loser_lands_in_view = true}},
@@ -417,14 +435,17 @@ const std::map<std::pair<int, std::string>, Course>& courses() {
 bool no_grimtide(int ch, bool second) {
   return ch == 24 || ch == 25 || ch == 27 || ch == 30 || ch == 32 || (second && ch >= 33);
 }
-bool no_feralux(int ch) { return ch == 21 || ch == 24 || ch == 25 || ch == 27 || ch == 30 || ch >= 32; }
+bool no_feralux(int ch) {
+  return ch == 21 || ch == 24 || ch == 25 || ch == 27 || ch == 30 || ch >= 32;
+}
 
 Course course_of(const FinishRow& r) {
   const auto c = courses().find({r.fighter, r.action});
   if (c != courses().end()) return c->second;
   // The stage death sends the loser out of the view (the lava's knock-out up through its top, 256
   // px above his floor, the pits down them); a small picture of him falls into the far lava.
-  if (r.action == "do_pit_grimtide") return {.winner_in_view = !r.camera_follows_victim, .loser_in_view = false};
+  if (r.action == "do_pit_grimtide")
+    return {.winner_in_view = !r.camera_follows_victim, .loser_in_view = false};
   // No script: the Grimtide runs non_violent_finish; the Feralux waits 64 ticks and completes.
   if (r.action.rfind("do_grimtide", 0) == 0 && no_grimtide(r.fighter, r.action == "do_grimtide_2"))
     return {.taken = false, .end = 0, .started = false};
@@ -438,9 +459,11 @@ Course course_of(const FinishRow& r) {
       // Skarn's launches the loser far above the view; he lands and gets up.
       case 10: return {.loser_in_view = false, .gets_up = true};
       // Derod (robot)'s and Bram Zavo's knock him flying past the edge; he lands and gets up.
-      case 14: case 31: return {.loser_off = true, .gets_up = true};
+      case 14:
+      case 31: return {.loser_off = true, .gets_up = true};
       // Nessara's and Zavivar's send him running off past the edge.
-      case 15: case 19: return {.loser_off = true};
+      case 15:
+      case 19: return {.loser_off = true};
       // Tyvask's animal carries him off the top.
       case 29: return {.winner_in_view = false, .loser_in_view = false};
       default: return {};
@@ -459,7 +482,8 @@ Course course_of(const FinishRow& r) {
 struct Look {
   int bank;
   content::poses::Pose pose;
-  int pic = -1;  // else a move picture (content::move_art::Pic) of the winner's bank, in his colours
+  int pic =
+      -1;  // else a move picture (content::move_art::Pic) of the winner's bank, in his colours
 };
 const std::map<std::pair<int, std::string>, std::vector<Look>>& looks() {
   using P = content::poses::Pose;
@@ -477,16 +501,21 @@ const std::map<std::pair<int, std::string>, std::vector<Look>>& looks() {
       // Dizoroda's second: his breath of fire flares, then leaves the loser burning down to his
       // bones.
       {{18, "do_grimtide_2"},
-       {{18, P::stance, int(content::move_art::Pic::flame_b)}, {18, P::stance, int(content::move_art::Pic::flame_a)},
-        {18, P::stance, int(content::move_art::Pic::flame_b)}, {3, P::burning}, {3, P::skeleton}}},
+       {{18, P::stance, int(content::move_art::Pic::flame_b)},
+        {18, P::stance, int(content::move_art::Pic::flame_a)},
+        {18, P::stance, int(content::move_art::Pic::flame_b)},
+        {3, P::burning},
+        {3, P::skeleton}}},
       // Zavivar's: his tongue half out, then all out; in his first, its tip curls open and closes
       // on the loser's pieces.
       {{19, "do_grimtide_1"},
-       {{19, P::stance, int(content::move_art::Pic::tongue_a)}, {19, P::stance, int(content::move_art::Pic::tongue_b)},
+       {{19, P::stance, int(content::move_art::Pic::tongue_a)},
+        {19, P::stance, int(content::move_art::Pic::tongue_b)},
         {19, P::stance, int(content::move_art::Pic::tongue_tip_a)},
         {19, P::stance, int(content::move_art::Pic::tongue_tip_b)}}},
       {{19, "do_grimtide_2"},
-       {{19, P::stance, int(content::move_art::Pic::tongue_a)}, {19, P::stance, int(content::move_art::Pic::tongue_b)}}},
+       {{19, P::stance, int(content::move_art::Pic::tongue_a)},
+        {19, P::stance, int(content::move_art::Pic::tongue_b)}}},
       // Quilla's kiss and Ferrox's second leave his remains, melting into a flattened heap.
       {{1, "do_grimtide_1"}, {{3, P::melting}, {3, P::crushed}}},
       {{7, "do_grimtide_2"}, {{3, P::melting}, {3, P::crushed}}},
@@ -519,8 +548,9 @@ std::string looks_shown(const Watch& w, const FinishRow& r) {
     for (const ObjectSeen& o : f.objects) {
       if (next == k->second.size() || (o.oflags2 & kInviso)) continue;
       const Look& look = k->second[next];
-      const u32 ref = look.pic >= 0 ? content::anims::pic_frame(look.bank, content::move_art::Pic(look.pic))
-                                    : content::anims::pose_frame(look.bank, look.pose);
+      const u32 ref = look.pic >= 0
+                          ? content::anims::pic_frame(look.bank, content::move_art::Pic(look.pic))
+                          : content::anims::pose_frame(look.bank, look.pose);
       if (o.oshape != ref) continue;
       const i32 mx = (o.left() + o.right()) / 2, my = (o.top() + o.bottom()) / 2;
       // Whose colours and pictures: the loser's for his figure, the winner's for his pictures.
@@ -530,49 +560,57 @@ std::string looks_shown(const Watch& w, const FinishRow& r) {
         if (side < 2 && h.addr == f.side[side].obj) owner_oid = h.oid;
       if (side < 2 && (o.opal != f.side[side].opal || o.oid != owner_oid)) {
         if (outside.empty())
-          outside = ", shown in palette " + std::to_string(o.opal) + " with object id " + std::to_string(o.oid) +
-                    ", his are " + std::to_string(f.side[side].opal) + " and " + std::to_string(owner_oid);
-      } else if (mx >= f.view_x && mx < f.view_x + kViewW && my >= f.view_y && my < f.view_y + kViewH) {
+          outside = ", shown in palette " + std::to_string(o.opal) + " with object id " +
+                    std::to_string(o.oid) + ", his are " + std::to_string(f.side[side].opal) +
+                    " and " + std::to_string(owner_oid);
+      } else if (mx >= f.view_x && mx < f.view_x + kViewW && my >= f.view_y &&
+                 my < f.view_y + kViewH) {
         ++next;
         outside.clear();
       } else if (outside.empty()) {
-        outside = ", shown at " + std::to_string(mx) + "," + std::to_string(my) + " with the view at " +
-                  std::to_string(f.view_x) + "," + std::to_string(f.view_y);
+        outside = ", shown at " + std::to_string(mx) + "," + std::to_string(my) +
+                  " with the view at " + std::to_string(f.view_x) + "," + std::to_string(f.view_y);
       }
     }
   // And every picture of the winner's small group these moves show is in his colours (as he
   // wears them then, or his own as he came in: some flash him in another).
   namespace mf = data::manifest;
-  const u32 small = static_cast<u32>(mf::kIdTable[static_cast<size_t>(r.fighter)]) << 24 | static_cast<u32>(mf::kSmallGroup) << 16;
+  const u32 small = static_cast<u32>(mf::kIdTable[static_cast<size_t>(r.fighter)]) << 24 |
+                    static_cast<u32>(mf::kSmallGroup) << 16;
   const i16 own = w.frames().front().side[0].opal;
   for (const FrameSeen& f : w.frames())
     for (const ObjectSeen& o : f.objects)
-      if (!(o.oflags2 & kInviso) && (o.oshape & 0xFFFF0000u) == small && o.opal != f.side[0].opal && o.opal != own)
-        return "his picture " + std::to_string(o.oshape & 0xFFFF) + " shown in palette " + std::to_string(o.opal) +
-               ", his is " + std::to_string(f.side[0].opal);
+      if (!(o.oflags2 & kInviso) && (o.oshape & 0xFFFF0000u) == small && o.opal != f.side[0].opal &&
+          o.opal != own)
+        return "his picture " + std::to_string(o.oshape & 0xFFFF) + " shown in palette " +
+               std::to_string(o.opal) + ", his is " + std::to_string(f.side[0].opal);
   if (next == k->second.size()) return "";
   const Look& missed = k->second[next];
   return "never showed " + std::string(missed.pic >= 0 ? "picture " : "pose ") +
-         std::to_string(missed.pic >= 0 ? missed.pic : static_cast<int>(missed.pose)) + " of bank " +
-         std::to_string(missed.bank) + " in view (look " + std::to_string(next + 1) + " of " +
-         std::to_string(k->second.size()) + outside + ")";
+         std::to_string(missed.pic >= 0 ? missed.pic : static_cast<int>(missed.pose)) +
+         " of bank " + std::to_string(missed.bank) + " in view (look " + std::to_string(next + 1) +
+         " of " + std::to_string(k->second.size()) + outside + ")";
 }
 
 // Every frame the move shows on the loser's own object once it holds him (until the object leaves
 // the list, its record free for another): a frame of his figure's art or the winner's (whose
 // pictures some moves lay on him). "" when each is.
-std::string loser_frames_drawn(const Watch& w, u32 input_end, const std::vector<FinishSeen>& extra, int winner) {
+std::string loser_frames_drawn(const Watch& w, u32 input_end, const std::vector<FinishSeen>& extra,
+                               int winner) {
   namespace mf = data::manifest;
   const int his = mf::kIdTable[kOpponent], mine = mf::kIdTable[static_cast<size_t>(winner)];
   for (std::size_t i = 0; i < extra.size() && input_end + i < w.count(); ++i) {
     if (!(extra[i].flags[1] & kFlagTakenOver)) continue;
     const FrameSeen& f = w.frames()[input_end + i];
-    if (std::none_of(f.objects.begin(), f.objects.end(), [&f](const ObjectSeen& o) { return o.addr == f.side[1].obj; }))
+    if (std::none_of(f.objects.begin(), f.objects.end(),
+                     [&f](const ObjectSeen& o) { return o.addr == f.side[1].obj; }))
       break;
     for (const ObjectSeen& o : f.objects)
       if (o.addr == f.side[1].obj && !(o.oflags2 & kInviso) && !figure_frame(o.oshape, his, mine)) {
         char text[120];
-        std::snprintf(text, sizeof text, "the loser shows frame %08x at frame %u, no frame of either figure", o.oshape, f.frame);
+        std::snprintf(text, sizeof text,
+                      "the loser shows frame %08x at frame %u, no frame of either figure", o.oshape,
+                      f.frame);
         return text;
       }
   }
@@ -593,8 +631,10 @@ std::string art_in_fighter_palettes(const Watch& w, u32 from, int winner) {
       if ((o.oflags2 & kInviso) || (o.oflags & 0x08) || (b != mine && b != his)) continue;
       if (o.opal < 0 || o.opal >= 31) {
         char text[160];
-        std::snprintf(text, sizeof text, "frame %u: picture %08x of bank %d in palette %d, the fighters' are %d and %d",
-                      f.frame, o.oshape, b, o.opal, f.side[0].opal, f.side[1].opal);
+        std::snprintf(
+            text, sizeof text,
+            "frame %u: picture %08x of bank %d in palette %d, the fighters' are %d and %d", f.frame,
+            o.oshape, b, o.opal, f.side[0].opal, f.side[1].opal);
         return text;
       }
     }
@@ -616,7 +656,9 @@ std::string stacked_pieces(const Watch& w, const std::vector<FinishSeen>& extra)
   if (cut == extra.size()) return "no piece was cut";
   const std::vector<PieceSeen>& first = extra[cut].pieces;
   const std::vector<PieceSeen>& end = extra.back().pieces;
-  if (end.size() != first.size()) return std::to_string(end.size()) + " pieces at the end, " + std::to_string(first.size()) + " cut";
+  if (end.size() != first.size())
+    return std::to_string(end.size()) + " pieces at the end, " + std::to_string(first.size()) +
+           " cut";
   const FrameSeen& f = w.last();
   i32 level = f.ground_y + 8;
   std::string out;
@@ -627,7 +669,8 @@ std::string stacked_pieces(const Watch& w, const std::vector<FinishSeen>& extra)
     const bool inside = p.top >= f.view_y && p.top < f.view_y + kViewH;
     if (!p.upside_down || std::abs(p.bottom - level) > 3 || !inside) {
       std::snprintf(text, sizeof text, "piece %zu %s, rows %d..%d, its level %d, view %d..%d; ", k,
-                    p.upside_down ? "upside down" : "upright", p.top, p.bottom, level, f.view_y, f.view_y + kViewH);
+                    p.upside_down ? "upside down" : "upright", p.top, p.bottom, level, f.view_y,
+                    f.view_y + kViewH);
       out += text;
     }
     // The frame of the cut shows the pieces where they were cut: their flight moves them from
@@ -650,12 +693,12 @@ std::string made_on_loser(const Watch& w, const std::vector<FinishSeen>& extra, 
     for (const ObjectSeen& o : f.objects)
       if (o.addr == f.side[0].obj) oid = o.oid;
     for (const ObjectSeen& o : f.objects) {
-      if (before.count(o.addr) || o.addr == f.side[0].obj || o.addr == extra[i].slave[0] || o.oid != oid ||
-          (o.oflags2 & kInviso))
+      if (before.count(o.addr) || o.addr == f.side[0].obj || o.addr == extra[i].slave[0] ||
+          o.oid != oid || (o.oflags2 & kInviso))
         continue;
       if (std::abs(o.x - f.side[1].x) > 48)
-        return "frame " + std::to_string(f.frame) + ": an object of his at x " + std::to_string(o.x) + ", the loser at " +
-               std::to_string(f.side[1].x);
+        return "frame " + std::to_string(f.frame) + ": an object of his at x " +
+               std::to_string(o.x) + ", the loser at " + std::to_string(f.side[1].x);
     }
   }
   return "";
@@ -674,8 +717,8 @@ std::string picture_grounded(const FrameSeen& f, u32 side) {
   const i32 ground = rows(f.ground_y), view_bottom = rows(f.view_y + kViewH);
   // On an arena whose ground line lies below the view's bottom, the ground line is the bound.
   if (std::abs(bottom - ground) <= 3 && bottom <= std::max(view_bottom, ground) + 3) return "";
-  return "his picture's bottom row at " + std::to_string(bottom) + ", the ground line at " + std::to_string(ground) +
-         ", the view's bottom at " + std::to_string(view_bottom);
+  return "his picture's bottom row at " + std::to_string(bottom) + ", the ground line at " +
+         std::to_string(ground) + ", the view's bottom at " + std::to_string(view_bottom);
 }
 
 // The frame from `from` on where the loser's picture is lifted highest: there its lowest row lies
@@ -683,7 +726,9 @@ std::string picture_grounded(const FrameSeen& f, u32 side) {
 // when it does.
 std::string held_on_top(const Watch& w, u32 from) {
   // Picture rows: the object's y shown at 0.85, less the frame's anchor (unscaled pictures).
-  auto top = [](const ObjectSeen& o) { return static_cast<i32>((static_cast<i64>(o.y) * 0xD999) >> 16) - o.aniy; };
+  auto top = [](const ObjectSeen& o) {
+    return static_cast<i32>((static_cast<i64>(o.y) * 0xD999) >> 16) - o.aniy;
+  };
   const ObjectSeen *winner = nullptr, *loser = nullptr;
   for (u32 i = from; i < w.count(); ++i) {
     const FrameSeen& f = w.frames()[i];
@@ -697,8 +742,9 @@ std::string held_on_top(const Watch& w, u32 from) {
   if (!loser) return "the two were never shown together";
   const i32 foot = top(*loser) + loser->h, tips = top(*winner);
   if (std::abs(foot - tips) <= 4 && std::abs(loser->x - winner->x) <= 24) return "";
-  return "lifted highest, his lowest row at " + std::to_string(foot) + " and x " + std::to_string(loser->x) +
-         ", the winner's highest row at " + std::to_string(tips) + " and x " + std::to_string(winner->x);
+  return "lifted highest, his lowest row at " + std::to_string(foot) + " and x " +
+         std::to_string(loser->x) + ", the winner's highest row at " + std::to_string(tips) +
+         " and x " + std::to_string(winner->x);
 }
 
 // Fighter `side`'s own picture in `f`: hidden, or inside the camera's view. "" when it is.
@@ -708,8 +754,9 @@ std::string shown_in_view(const FrameSeen& f, u32 side) {
     const bool across = o.right() > f.view_x && o.left() < f.view_x + kViewW;
     const bool upright = o.bottom() > f.view_y && o.top() < f.view_y + kViewH;
     if (!across || !upright)
-      return "his picture at " + std::to_string(o.x) + "," + std::to_string(o.y) + " (" + std::to_string(o.left()) + ".." +
-             std::to_string(o.right()) + " x " + std::to_string(o.top()) + ".." + std::to_string(o.bottom()) +
+      return "his picture at " + std::to_string(o.x) + "," + std::to_string(o.y) + " (" +
+             std::to_string(o.left()) + ".." + std::to_string(o.right()) + " x " +
+             std::to_string(o.top()) + ".." + std::to_string(o.bottom()) +
              ") outside the view at " + std::to_string(f.view_x) + "," + std::to_string(f.view_y);
   }
   return "";
@@ -725,12 +772,14 @@ std::string frame_of_kind(const Watch& w, u32 from, i16 kind, bool lit_again = f
   // The Ravagix chain records its kind as it starts; its frame begins once its buttons are
   // complete (f_final_act 6 from then).
   while (kind == 6 && from < fs.size() && fs[from].final_act != 6 && fs[from].f_death > 0) ++from;
-  if (from >= fs.size() || fs[from].f_death <= 0) return kind == 6 ? "f_final_act never 6" : "no frame shows the kind";
+  if (from >= fs.size() || fs[from].f_death <= 0)
+    return kind == 6 ? "f_final_act never 6" : "no frame shows the kind";
   std::string out;
   const i16 act = kind == 2 ? 0 : kind;
   for (u32 i = from; i < fs.size() && fs[i].f_death > 0; ++i)
     if (fs[i].final_act != act) {
-      out += "f_final_act " + std::to_string(fs[i].final_act) + ", not " + std::to_string(act) + "; ";
+      out +=
+          "f_final_act " + std::to_string(fs[i].final_act) + ", not " + std::to_string(act) + "; ";
       break;
     }
   // The tone: the first run of state 0 within 8 frames of the kind.
@@ -745,10 +794,13 @@ std::string frame_of_kind(const Watch& w, u32 from, i16 kind, bool lit_again = f
   const bool early = done && run < 45;
   // The stage death takes the state (0x11) for its own.
   const bool stage = t + run < fs.size() && fs[t + run].gstate == 0x11 && kind == 2;
-  if (tone && run != 45 && !early && !stage) out += "the tone held state 0 for " + std::to_string(run) + " frames, not 45; ";
+  if (tone && run != 45 && !early && !stage)
+    out += "the tone held state 0 for " + std::to_string(run) + " frames, not 45; ";
   const i16 before = t ? fs[t - 1].gstate : w.first().gstate;
-  if (tone && !done && t + run < fs.size() && fs[t + run].gstate != before && fs[t + run].gstate != 0x11)
-    out += "state " + std::to_string(fs[t + run].gstate) + " after the tone, not " + std::to_string(before) + "; ";
+  if (tone && !done && t + run < fs.size() && fs[t + run].gstate != before &&
+      fs[t + run].gstate != 0x11)
+    out += "state " + std::to_string(fs[t + run].gstate) + " after the tone, not " +
+           std::to_string(before) + "; ";
   if (!tone && run) out += "state 0 for " + std::to_string(run) + " frames, no tone asked; ";
   // The fade: -8, -16 .. -64 on consecutive frames, then -64 while the move lasts.
   const bool fade = kind != 2 && kind != 5;
@@ -758,7 +810,8 @@ std::string frame_of_kind(const Watch& w, u32 from, i16 kind, bool lit_again = f
     if (fs[end].brightness != (ramp.empty() ? 0 : ramp.back())) ramp.push_back(fs[end].brightness);
   const std::vector<i16> expected = {-8, -16, -24, -32, -40, -48, -56, -64};
   // A scene of the script's own may light the arena again once it is dark.
-  if (lit_again && ramp.size() > expected.size() && ramp[expected.size()] == 0) ramp.resize(expected.size());
+  if (lit_again && ramp.size() > expected.size() && ramp[expected.size()] == 0)
+    ramp.resize(expected.size());
   if (fade && ramp != expected) {
     out += "brightness went";
     for (i16 b : ramp) out += " " + std::to_string(b);
@@ -769,7 +822,8 @@ std::string frame_of_kind(const Watch& w, u32 from, i16 kind, bool lit_again = f
   // kinds 1, 3 and 4 load both fighters again with their finishing art; otherwise nothing loads.
   bool reloaded = false;
   for (u32 i = from; i < fs.size(); ++i) reloaded = reloaded || fs[i].recycle_reload != 0;
-  const bool reloads = (fighter_ids.get(2) != -1 || fighter_ids.get(3) != -1) && (kind == 1 || kind == 3 || kind == 4);
+  const bool reloads = (fighter_ids.get(2) != -1 || fighter_ids.get(3) != -1) &&
+                       (kind == 1 || kind == 3 || kind == 4);
   if (reloaded && !reloads) out += "the fighters were loaded again; ";
   if (!reloaded && reloads) out += "the fighters were not loaded again; ";
   return out;
@@ -780,7 +834,9 @@ bool wore(const Watch& w, u32 side, const std::string& name) {
   if (w.entered(side, name).empty()) return true;
   for (const FrameSeen& f : w.frames()) {
     const std::string n = routine_name(f.side[side].wake);
-    if (n.rfind(name, 0) == 0 && (n.size() == name.size() || n[name.size()] == '+' || n[name.size()] == '.')) return true;
+    if (n.rfind(name, 0) == 0 &&
+        (n.size() == name.size() || n[name.size()] == '+' || n[name.size()] == '.'))
+      return true;
   }
   return false;
 }
@@ -811,14 +867,17 @@ std::string inside_edges(const Watch& w, bool winner, bool loser) {
   for (u32 side = 0; side < 2; ++side) {
     if ((side == 0 && !winner) || (side == 1 && !loser) || !f.side[side].present) continue;
     for (const ObjectSeen& o : f.objects)
-      if (o.addr == f.side[side].obj && !(o.oflags2 & kInviso) && (o.x < f.left_edge || o.x > f.right_edge + kViewW - 1))
-        out += std::string(side ? "the loser" : "the winner") + " at x " + std::to_string(o.x) + " outside " +
-               std::to_string(f.left_edge) + ".." + std::to_string(f.right_edge + kViewW - 1) + "; ";
+      if (o.addr == f.side[side].obj && !(o.oflags2 & kInviso) &&
+          (o.x < f.left_edge || o.x > f.right_edge + kViewW - 1))
+        out += std::string(side ? "the loser" : "the winner") + " at x " + std::to_string(o.x) +
+               " outside " + std::to_string(f.left_edge) + ".." +
+               std::to_string(f.right_edge + kViewW - 1) + "; ";
   }
   return out;
 }
 
-Table::Line judge_finish(Watch& w, Table::Line l, const FinishRow& r, i16 kind, u32 input_end, bool caption = false);
+Table::Line judge_finish(Watch& w, Table::Line l, const FinishRow& r, i16 kind, u32 input_end,
+                         bool caption = false);
 
 // The blood kinds the finishing cases of one test started (read from the blood_type_N routines
 // entered), each with the first case that started it, the drops of the cases that started it
@@ -838,16 +897,18 @@ std::map<int, BloodKindSeen>& blood_kinds() {
 // (no pads) while its drops are drawn, for at most 400 frames.
 void note_blood(Watch& w, const std::string& name) {
   std::set<int> kinds;
-  std::map<u32, u32> drops;  // object -> the art bank its drop showed, 0x100 up for a drop of before
+  std::map<u32, u32>
+      drops;  // object -> the art bank its drop showed, 0x100 up for a drop of before
   int count = 0, outside = 0;
   auto drop = [&](const ObjectSeen& o, bool any) {
     const auto at = drops.find(o.addr);
-    return (o.ozval == 0x51 || o.ozval == 0x4E) && at != drops.end() && (at->second & 0xFF) == o.oshape >> 24 &&
-           (any || at->second < 0x100);
+    return (o.ozval == 0x51 || o.ozval == 0x4E) && at != drops.end() &&
+           (at->second & 0xFF) == o.oshape >> 24 && (any || at->second < 0x100);
   };
   auto see = [&](const FrameSeen& f) {
     for (u32 a : f.entered_any)
-      if (const std::string n = routine_name(a); n.rfind("blood_type_", 0) == 0) kinds.insert(std::atoi(n.c_str() + 11));
+      if (const std::string n = routine_name(a); n.rfind("blood_type_", 0) == 0)
+        kinds.insert(std::atoi(n.c_str() + 11));
     for (const ObjectSeen& o : f.objects) {
       if (drop(o, true)) continue;
       drops.erase(o.addr);
@@ -860,7 +921,8 @@ void note_blood(Watch& w, const std::string& name) {
       const bool out = b.right <= 0 || b.left >= kPictureW || b.bottom <= 0 || b.top >= kPictureH;
       outside += out;
       if (out && std::getenv("VZ_CENSUS_DEBUG"))
-        std::printf("  %s: drop first drawn at %d,%d-%d,%d of the picture\n", name.c_str(), b.left, b.top, b.right, b.bottom);
+        std::printf("  %s: drop first drawn at %d,%d-%d,%d of the picture\n", name.c_str(), b.left,
+                    b.top, b.right, b.bottom);
     }
   };
   for (const FrameSeen& f : w.frames()) see(f);
@@ -886,9 +948,12 @@ void note_blood(Watch& w, const std::string& name) {
 // The table of blood kinds the test's cases started; fails for each kind of `wanted` that no case
 // started, that showed no drop, or whose drops were first drawn outside the picture or stayed,
 // but where `known` names the fault (printed as expected).
-void report_blood(const std::string& title, std::initializer_list<int> wanted, const std::map<int, std::string>& known = {}) {
-  std::printf("census blood kinds in finishing moves, %s\n| kind | first case | drops | in view | removed |\n|---|---|---|---|---|\n",
-              title.c_str());
+void report_blood(const std::string& title, std::initializer_list<int> wanted,
+                  const std::map<int, std::string>& known = {}) {
+  std::printf(
+      "census blood kinds in finishing moves, %s\n| kind | first case | drops | in view | removed "
+      "|\n|---|---|---|---|---|\n",
+      title.c_str());
   for (const auto& [k, b] : blood_kinds())
     std::printf("| %d | %s | %d | %s | %s |\n", k, b.first_case.c_str(), b.drops,
                 b.outside ? (std::to_string(b.outside) + " first drawn outside").c_str() : "yes",
@@ -903,9 +968,12 @@ void report_blood(const std::string& title, std::initializer_list<int> wanted, c
       fault = "no case started it";
     } else {
       const BloodKindSeen& b = at->second;
-      if (!b.drops) fault = "no drop drawn";
-      else if (b.outside) fault = std::to_string(b.outside) + " drops first drawn outside the picture";
-      else if (b.left) fault = std::to_string(b.left) + " drops still drawn 400 frames after their case";
+      if (!b.drops)
+        fault = "no drop drawn";
+      else if (b.outside)
+        fault = std::to_string(b.outside) + " drops first drawn outside the picture";
+      else if (b.left)
+        fault = std::to_string(b.left) + " drops still drawn 400 frames after their case";
       fault += fault.empty() ? "" : " (" + b.first_case + ")";
     }
     const auto named = known.find(k);
@@ -914,13 +982,14 @@ void report_blood(const std::string& title, std::initializer_list<int> wanted, c
     else if (!fault.empty())
       ADD_FAILURE() << "blood kind " << k << ": " << fault;
     else if (named != known.end() && every_case)
-      ADD_FAILURE() << "blood kind " << k << " holds: its expected fault \"" << named->second << "\" is mended";
+      ADD_FAILURE() << "blood kind " << k << " holds: its expected fault \"" << named->second
+                    << "\" is mended";
   }
   blood_kinds().clear();
 }
 
-Table::Line play_row(Program& game, const SnapshotPtr& from, const FinishRow& r, i16 kind, bool spread = false,
-                     bool caption = false) {
+Table::Line play_row(Program& game, const SnapshotPtr& from, const FinishRow& r, i16 kind,
+                     bool spread = false, bool caption = false) {
   if (from) game.restore(from);
   Watch w(game);
   Table::Line l;
@@ -932,11 +1001,13 @@ Table::Line play_row(Program& game, const SnapshotPtr& from, const FinishRow& r,
   for (const std::string& code : split_commas(r.input.seq))
     strikes = strikes || (switch_bits(code) & (kHighPunch | kLowPunch | kHighKick | kLowKick)) != 0;
   if (strikes) target_lo = hi - 12, target_hi = hi - 4;
-  l.name = r.action.substr(r.action.rfind(' ') + 1) + ": " + std::to_string(r.fighter) + " " + r.input.sw + " " +
-           (r.input.seq.empty() ? "-" : r.input.seq) + (spread ? " spread" : "") + " at " + std::to_string(target_lo) + "-" + std::to_string(target_hi);
+  l.name = r.action.substr(r.action.rfind(' ') + 1) + ": " + std::to_string(r.fighter) + " " +
+           r.input.sw + " " + (r.input.seq.empty() ? "-" : r.input.seq) +
+           (spread ? " spread" : "") + " at " + std::to_string(target_lo) + "-" +
+           std::to_string(target_hi);
   if (!walk_into(w, target_lo, target_hi)) {
-    l.started = "could not walk into " + std::to_string(lo) + "-" + std::to_string(hi) + " px (stood at " +
-                std::to_string(distance(w.last())) + ")";
+    l.started = "could not walk into " + std::to_string(lo) + "-" + std::to_string(hi) +
+                " px (stood at " + std::to_string(distance(w.last())) + ")";
     l.hit = l.ground = l.view = "-";
     l.frames = w.count();
     return l;
@@ -954,7 +1025,8 @@ constexpr i16 kCaptionOf[7] = {0, 22, 22, 28, 42, 43, 60};
 // entered, or 0.
 i16 caption_in(const FrameSeen& f) {
   for (i16 n : {22, 28, 42, 43, 60})
-    if (std::find(f.entered_any.begin(), f.entered_any.end(), fx_table.get(static_cast<u32>(n))) != f.entered_any.end())
+    if (std::find(f.entered_any.begin(), f.entered_any.end(), fx_table.get(static_cast<u32>(n))) !=
+        f.entered_any.end())
       return n;
   return 0;
 }
@@ -969,7 +1041,8 @@ i16 caption_shown(const Watch& w) {
 
 // A finishing move entered (its input ended at frame `input_end` of the case), run to its end and
 // judged. With `caption`, the case runs on into the bonus count for its caption.
-Table::Line judge_finish(Watch& w, Table::Line l, const FinishRow& r, i16 kind, u32 input_end, bool caption) {
+Table::Line judge_finish(Watch& w, Table::Line l, const FinishRow& r, i16 kind, u32 input_end,
+                         bool caption) {
   Program& game = w.game();
   std::vector<FinishSeen> extra;
   u16 start_tick = 0;
@@ -982,7 +1055,10 @@ Table::Line judge_finish(Watch& w, Table::Line l, const FinishRow& r, i16 kind, 
     // Fed: low kick and block each tapped every 8 frames while the hold lasts (up to 200 frames
     // past the start, which a winner walking in first reaches late).
     const u32 fed_until = started ? start_frame + 200 : 200;
-    const u32 feed = course.feed && i < fed_until ? (i % 8 < 2 ? kLowKick : i % 8 >= 4 && i % 8 < 6 ? kBlock : 0) : 0;
+    const u32 feed = course.feed && i < fed_until ? (i % 8 < 2                 ? kLowKick
+                                                     : i % 8 >= 4 && i % 8 < 6 ? kBlock
+                                                                               : 0)
+                                                  : 0;
     w.hold(feed, 1);
     extra.push_back(read_finish());
     const FrameSeen& f = w.last();
@@ -1016,10 +1092,13 @@ Table::Line judge_finish(Watch& w, Table::Line l, const FinishRow& r, i16 kind, 
     // No script: non_violent_finish picks one of four at random: an uppercut (no kind), the
     // animal (3), the baby (5) or the close strike (6), which then runs to its end.
     l.started = w.entered(0, "non_violent_finish");
-    if (l.started.empty() && first_kind != 0 && first_kind != 3 && first_kind != 5 && first_kind != 6)
+    if (l.started.empty() && first_kind != 0 && first_kind != 3 && first_kind != 5 &&
+        first_kind != 6)
       l.started = "f_death " + std::to_string(first_kind) + ", not one of 0, 3, 5, 6";
     l.hit = l.view = "-";
-    l.ground = first_kind && !completed ? "f_death never -1 (ended at " + std::to_string(w.last().f_death) + ")" : "";
+    l.ground = first_kind && !completed
+                   ? "f_death never -1 (ended at " + std::to_string(w.last().f_death) + ")"
+                   : "";
     if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;
     l.name += first_kind ? " (kind " + std::to_string(first_kind) + ")" : " (no kind)";
     l.frames = w.count();
@@ -1031,7 +1110,8 @@ Table::Line judge_finish(Watch& w, Table::Line l, const FinishRow& r, i16 kind, 
   else if (first_kind != kind)
     l.started = "f_death " + std::to_string(first_kind) + ", not " + std::to_string(kind);
   else if (kind_frame > input_end + 64 && r.cond != kOneButtonCond)
-    l.started = "the kind came " + std::to_string(kind_frame - input_end) + " frames after the input";
+    l.started =
+        "the kind came " + std::to_string(kind_frame - input_end) + " frames after the input";
   else if (!tone && kind != 4 && kind != 5)
     l.started = "no tone (state 0 never seen)";
   else
@@ -1044,39 +1124,50 @@ Table::Line judge_finish(Watch& w, Table::Line l, const FinishRow& r, i16 kind, 
   bool dizzy_again = false;
   for (u32 i = kind_frame; i < w.count(); ++i)
     dizzy_again = dizzy_again || (first_kind && w.frames()[i].f_death == 0 &&
-                                  routine_name(w.frames()[i].side[1].wake).find("dizzy_wake") != std::string::npos);
+                                  routine_name(w.frames()[i].side[1].wake).find("dizzy_wake") !=
+                                      std::string::npos);
   if (course.end == 0 && course.started)
     l.hit = dizzy_again ? "" : "the loser never came back to his dizzy loop";
   else
-    l.hit = !first_kind ? "-" : taken == course.taken ? "" : taken ? "the loser was taken over" : "the loser was never taken over";
+    l.hit = !first_kind             ? "-"
+            : taken == course.taken ? ""
+            : taken                 ? "the loser was taken over"
+                                    : "the loser was never taken over";
   // Taken over, he is left parked in a victim routine, never back in his dizzy loop or stance.
   if (taken && course.taken) {
     const std::string victim = victim_routines(w, extra, input_end);
     const std::string last = victim.substr(victim.rfind('>') + 1);
     l.name += " [" + victim + "]";
-    if (l.hit.empty() && !course.gets_up && (last.find("dizzy") != std::string::npos || last.rfind("joy_", 0) == 0))
+    if (l.hit.empty() && !course.gets_up &&
+        (last.find("dizzy") != std::string::npos || last.rfind("joy_", 0) == 0))
       l.hit = "the loser went back to " + last;
   }
   // The victim routine the animal's script hands the loser.
   if (r.action == "do_feralux" && l.hit.empty() && first_kind == 3)
-    if (const std::string victim = feralux_victim(r.fighter); !victim.empty() && !wore(w, 1, victim))
+    if (const std::string victim = feralux_victim(r.fighter);
+        !victim.empty() && !wore(w, 1, victim))
       l.hit = "the loser never in " + victim;
   // E: complete within 512 ticks of the start (or, refused, the kind back to 0).
   if (course.end == 0) {
-    l.ground = w.last().f_death == 0 ? "" : "f_death ended at " + std::to_string(w.last().f_death) + ", not 0";
+    l.ground = w.last().f_death == 0
+                   ? ""
+                   : "f_death ended at " + std::to_string(w.last().f_death) + ", not 0";
   } else if (first_kind) {
     if (!completed)
       l.ground = "f_death never -1 (ended at " + std::to_string(w.last().f_death) + ")";
     else if (static_cast<u16>(w.frames()[complete_frame - 1].tick - start_tick) > 512)
-      l.ground = "completed " + std::to_string(static_cast<u16>(w.frames()[complete_frame - 1].tick - start_tick)) +
-                 " ticks after the start";
+      l.ground =
+          "completed " +
+          std::to_string(static_cast<u16>(w.frames()[complete_frame - 1].tick - start_tick)) +
+          " ticks after the start";
   } else {
     l.ground = "-";
   }
   if (caption && l.ground.empty() && first_kind > 0) {
     const i16 shown = caption_shown(w);
     if (shown != kCaptionOf[first_kind])
-      l.ground = "caption effect " + std::to_string(shown) + ", not " + std::to_string(kCaptionOf[first_kind]);
+      l.ground = "caption effect " + std::to_string(shown) + ", not " +
+                 std::to_string(kCaptionOf[first_kind]);
   }
   if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;
   // P: the winner's pictures in the camera's view.
@@ -1095,13 +1186,18 @@ Table::Line judge_finish(Watch& w, Table::Line l, const FinishRow& r, i16 kind, 
   if (l.view.empty()) l.view = art_in_fighter_palettes(w, input_end, r.fighter);
   if (l.view.empty()) l.view = looks_shown(w, r);
   l.frames = w.count();
-  if (std::getenv("VZ_CENSUS_DEBUG") && (std::getenv("VZ_CENSUS_DEBUG")[0] == 'a' || !l.started.empty() || !l.hit.empty() || !l.ground.empty() || !l.view.empty())) {
+  if (std::getenv("VZ_CENSUS_DEBUG") &&
+      (std::getenv("VZ_CENSUS_DEBUG")[0] == 'a' || !l.started.empty() || !l.hit.empty() ||
+       !l.ground.empty() || !l.view.empty())) {
     std::string out, last;
     for (u32 i = 0; i < w.count(); ++i) {
       const FrameSeen& f = w.frames()[i];
-      const std::string now = "gs " + std::to_string(f.gstate) + " fd " + std::to_string(f.f_death) + " ws " +
-                              std::to_string(f.winner_status) + " " + routine_name(f.side[0].wake) + " v " +
-                              routine_name(f.side[1].wake) + " d " + std::to_string(distance(f)) + " fl " + std::to_string(i >= input_end && i - input_end < extra.size() ? extra[i - input_end].flags[1] : -1);
+      const std::string now =
+          "gs " + std::to_string(f.gstate) + " fd " + std::to_string(f.f_death) + " ws " +
+          std::to_string(f.winner_status) + " " + routine_name(f.side[0].wake) + " v " +
+          routine_name(f.side[1].wake) + " d " + std::to_string(distance(f)) + " fl " +
+          std::to_string(
+              i >= input_end && i - input_end < extra.size() ? extra[i - input_end].flags[1] : -1);
       if (now != last) out += "\n   [" + std::to_string(i) + "] " + now;
       last = now;
     }
@@ -1114,13 +1210,15 @@ Table::Line judge_finish(Watch& w, Table::Line l, const FinishRow& r, i16 kind, 
 
 // The case's input started nothing of its kind (rather than starting it with a fault).
 bool never_started(const Table::Line& l) {
-  return l.started.rfind("f_death", 0) == 0 || l.started.rfind("the kind came", 0) == 0 || l.started.rfind("non_violent", 0) == 0;
+  return l.started.rfind("f_death", 0) == 0 || l.started.rfind("the kind came", 0) == 0 ||
+         l.started.rfind("non_violent", 0) == 0;
 }
 
 // The row's window is a distance the game tests (not only the finish state).
 bool distance_tested(const std::string& cond) {
   const std::string prefix = "q_finish_";
-  const bool numbered = cond.rfind(prefix, 0) == 0 && std::isdigit(static_cast<unsigned char>(cond[prefix.size()]));
+  const bool numbered =
+      cond.rfind(prefix, 0) == 0 && std::isdigit(static_cast<unsigned char>(cond[prefix.size()]));
   return numbered || (cond.size() >= 8 && cond.compare(cond.size() - 8, 8, "grimtide") == 0) ||
          (cond.find("feralux") != std::string::npos) || cond == "q_hp_64";
 }
@@ -1132,11 +1230,13 @@ Table::Line refused_past(Program& game, const SnapshotPtr& from, const FinishRow
   Watch w(game);
   Table::Line l;
   const int hi = window_of(r.cond).second;
-  l.name = r.action.substr(r.action.rfind(' ') + 1) + ": " + std::to_string(r.fighter) + " " + r.input.sw + " " +
-           r.input.seq + (spread ? " spread" : "") + " past " + std::to_string(hi) + " px";
+  l.name = r.action.substr(r.action.rfind(' ') + 1) + ": " + std::to_string(r.fighter) + " " +
+           r.input.sw + " " + r.input.seq + (spread ? " spread" : "") + " past " +
+           std::to_string(hi) + " px";
   l.hit = l.ground = l.view = "-";
   if (!walk_into(w, hi + 4, hi + 14)) {
-    l.started = "could not walk to " + std::to_string(hi + 4) + "-" + std::to_string(hi + 14) + " px";
+    l.started =
+        "could not walk to " + std::to_string(hi + 4) + "-" + std::to_string(hi + 14) + " px";
     return l;
   }
   l.name += " (" + std::to_string(distance(w.last())) + " px)";
@@ -1145,7 +1245,8 @@ Table::Line refused_past(Program& game, const SnapshotPtr& from, const FinishRow
   w.hold(0, 90);
   for (const FrameSeen& f : w.frames())
     if (f.f_death != 0) {
-      l.started = "started (f_death " + std::to_string(f.f_death) + ") at " + std::to_string(distance(f)) + " px";
+      l.started = "started (f_death " + std::to_string(f.f_death) + ") at " +
+                  std::to_string(distance(f)) + " px";
       break;
     }
   l.frames = w.count();
@@ -1155,11 +1256,13 @@ Table::Line refused_past(Program& game, const SnapshotPtr& from, const FinishRow
 // The row entered with the winner placed exactly `d` px from the loser (his object moved there on
 // the saved frame, the loser dizzy where he stands): at a bound of its window the kind starts, one
 // pixel past it nothing does. Only the start is read.
-Table::Line at_bound(Program& game, const SnapshotPtr& from, const FinishRow& r, i16 row_kind, bool spread, int d, bool starts) {
+Table::Line at_bound(Program& game, const SnapshotPtr& from, const FinishRow& r, i16 row_kind,
+                     bool spread, int d, bool starts) {
   game.restore(from);
   Table::Line l;
-  l.name = r.action.substr(r.action.rfind(' ') + 1) + ": " + std::to_string(r.fighter) + " " + r.input.sw + " " +
-           (r.input.seq.empty() ? "-" : r.input.seq) + (spread ? " spread" : "") + " at " + std::to_string(d) + " px exactly";
+  l.name = r.action.substr(r.action.rfind(' ') + 1) + ": " + std::to_string(r.fighter) + " " +
+           r.input.sw + " " + (r.input.seq.empty() ? "-" : r.input.seq) +
+           (spread ? " spread" : "") + " at " + std::to_string(d) + " px exactly";
   l.hit = l.ground = l.view = "-";
   const FrameSeen& s = game.seen();
   const i32 x = s.side[1].x + (s.side[0].x < s.side[1].x ? -d : d);
@@ -1192,9 +1295,11 @@ Table::Line at_bound(Program& game, const SnapshotPtr& from, const FinishRow& r,
     if (!starts && entered) l.started = "non_violent_finish entered";
   } else {
     if (starts && !kind) l.started = "nothing started";
-    if (!starts && kind) l.started = "started (f_death " + std::to_string(kind) + ") at " + std::to_string(at) + " px";
+    if (!starts && kind)
+      l.started = "started (f_death " + std::to_string(kind) + ") at " + std::to_string(at) + " px";
   }
-  if (auto k = known_faults().find({r.fighter, r.action}); k != known_faults().end()) l.expected_fault = k->second;
+  if (auto k = known_faults().find({r.fighter, r.action}); k != known_faults().end())
+    l.expected_fault = k->second;
   l.frames = w.count();
   return l;
 }
@@ -1203,7 +1308,8 @@ void report(const Table& table, const std::string& title) {
   std::printf("%s", table.text(title).c_str());
   for (const Table::Line* l : table.failed())
     if (l->expected_fault.empty())
-      ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground << " | " << l->view;
+      ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground
+                    << " | " << l->view;
 }
 
 // The finishing rows the game loads, with the kind each records.
@@ -1211,8 +1317,11 @@ struct Dispatcher {
   const char* action;
   i16 kind;
 };
-constexpr Dispatcher kDispatchers[] = {{"do_grimtide_1", 1}, {"do_grimtide_2", 1}, {"do_amicade", 4},
-                                       {"do_stationary 24", 5}, {"do_pit_grimtide", 2}};
+constexpr Dispatcher kDispatchers[] = {{"do_grimtide_1", 1},
+                                       {"do_grimtide_2", 1},
+                                       {"do_amicade", 4},
+                                       {"do_stationary 24", 5},
+                                       {"do_pit_grimtide", 2}};
 
 // The arena the rows are played on: the lava, one of those with a stage finish.
 constexpr i16 kRowsArena = 12;
@@ -1224,19 +1333,21 @@ void finishing_census(int first, int last, std::initializer_list<int> wanted_blo
   std::size_t index = 0;
   for (const Dispatcher& d : kDispatchers)
     for (const FinishRow& r : rows_of(d.action))
-      if (r.fighter >= first && r.fighter <= last && wanted(r.fighter) && test::table_row_runs(index++))
+      if (r.fighter >= first && r.fighter <= last && wanted(r.fighter) &&
+          test::table_row_runs(index++))
         by_fighter[r.fighter].push_back({r, d.kind});
   Table table;
   for (const auto& [ch, rows] : by_fighter) {
     Program game;
     std::string why;
     const int idle = idle_for_arena(game, kRowsArena, {64});
-    const SnapshotPtr decided = idle < 0 ? nullptr : decided_round(game, ch, why, static_cast<u32>(idle));
+    const SnapshotPtr decided =
+        idle < 0 ? nullptr : decided_round(game, ch, why, static_cast<u32>(idle));
     if (idle < 0) why = "no start's timing puts the fight on arena " + std::to_string(kRowsArena);
     if (!decided) {
       for (const auto& [r, kind] : rows)
-        table.add({r.action + ": " + std::to_string(ch) + " into the finish state", why, "-", "-", "-", 0,
-                   why.rfind("no box", 0) == 0 ? "a fighter without a grid box" : ""});
+        table.add({r.action + ": " + std::to_string(ch) + " into the finish state", why, "-", "-",
+                   "-", 0, why.rfind("no box", 0) == 0 ? "a fighter without a grid box" : ""});
       continue;
     }
     for (const auto& [r, kind] : rows) {
@@ -1261,20 +1372,23 @@ void finishing_census(int first, int last, std::initializer_list<int> wanted_blo
     }
   }
   report(table, "finishing rows, fighters " + std::to_string(first) + "-" + std::to_string(last));
-  report_blood("finishing rows, fighters " + std::to_string(first) + "-" + std::to_string(last), wanted_blood);
+  report_blood("finishing rows, fighters " + std::to_string(first) + "-" + std::to_string(last),
+               wanted_blood);
 }
 
 // Where a computer (or one-button) winner stands for each finish, by his id: Amicade, Feralux,
 // first and second Grimtide.
 constexpr int kFinishDistances[37][4] = {
-    {128, 80, 160, 72},   {128, 80, 128, 224},  {128, 80, 80, 208},   {128, 80, 80, 192},   {128, 80, 192, 74},
-    {128, 104, 248, 72},  {128, 80, 80, 112},   {192, 80, 144, 176},  {128, 80, 80, 128},   {128, 80, 256, 96},
-    {128, 80, 192, 80},   {128, 80, 80, 80},    {128, 96, 80, 112},   {128, 104, 128, 128}, {128, 208, 240, 128},
-    {128, 80, 64, 64},    {128, 96, 80, 64},    {128, 128, 256, 80},  {128, 160, 192, 192}, {128, 160, 224, 96},
-    {128, 80, 160, 72},   {128, 80, 72, 72},    {128, 160, 160, 160}, {192, 128, 128, 128}, {128, 128, 128, 128},
-    {128, 128, 128, 128}, {128, 128, 64, 192},  {128, 128, 128, 128}, {192, 160, 72, 72},   {128, 128, 96, 96},
-    {128, 128, 128, 128}, {128, 80, 72, 72},    {128, 128, 128, 128}, {128, 128, 128, 128}, {128, 128, 80, 128},
-    {128, 128, 160, 128}, {128, 128, 72, 128}};
+    {128, 80, 160, 72},   {128, 80, 128, 224},  {128, 80, 80, 208},   {128, 80, 80, 192},
+    {128, 80, 192, 74},   {128, 104, 248, 72},  {128, 80, 80, 112},   {192, 80, 144, 176},
+    {128, 80, 80, 128},   {128, 80, 256, 96},   {128, 80, 192, 80},   {128, 80, 80, 80},
+    {128, 96, 80, 112},   {128, 104, 128, 128}, {128, 208, 240, 128}, {128, 80, 64, 64},
+    {128, 96, 80, 64},    {128, 128, 256, 80},  {128, 160, 192, 192}, {128, 160, 224, 96},
+    {128, 80, 160, 72},   {128, 80, 72, 72},    {128, 160, 160, 160}, {192, 128, 128, 128},
+    {128, 128, 128, 128}, {128, 128, 128, 128}, {128, 128, 64, 192},  {128, 128, 128, 128},
+    {192, 160, 72, 72},   {128, 128, 96, 96},   {128, 128, 128, 128}, {128, 80, 72, 72},
+    {128, 128, 128, 128}, {128, 128, 128, 128}, {128, 128, 80, 128},  {128, 128, 160, 128},
+    {128, 128, 72, 128}};
 
 // The one-button finishes: the button held in the finish state, the finish it asks for, the
 // kind it records, the column of kFinishDistances it walks to (-1: none).
@@ -1284,9 +1398,12 @@ struct OneButton {
   i16 kind;
   int column;
 };
-constexpr OneButton kOneButtons[] = {{"do_grimtide_1", kHighKick, 1, 2},   {"do_grimtide_2", kLowKick, 1, 3},
-                                     {"do_feralux", kRun, 3, 1},          {"do_amicade", kBlock, 4, 0},
-                                     {"do_stationary 24", kLowPunch, 5, -1}, {"ravagix", kHighPunch, 6, -1}};
+constexpr OneButton kOneButtons[] = {{"do_grimtide_1", kHighKick, 1, 2},
+                                     {"do_grimtide_2", kLowKick, 1, 3},
+                                     {"do_feralux", kRun, 3, 1},
+                                     {"do_amicade", kBlock, 4, 0},
+                                     {"do_stationary 24", kLowPunch, 5, -1},
+                                     {"ravagix", kHighPunch, 6, -1}};
 
 // A boss's match has no finish state: the round flow opens the finishing window only for a match
 // without a boss in it. The boss wins the match by the census's play; while the round ends, each
@@ -1310,10 +1427,13 @@ Table::Line boss_match_without_finish(Program& game, int ch) {
     const FrameSeen& s = game.seen();
     seen_wrong(s);
     const u32 toward = s.side[1].x >= s.side[0].x ? kRight : kLeft;
-    game.step(distance(s) > 70 ? toward : f % 24 == 0 ? (toward | kHighPunch) : (f % 24 < 12 ? toward : 0));
+    game.step(distance(s) > 70 ? toward
+              : f % 24 == 0    ? (toward | kHighPunch)
+                               : (f % 24 < 12 ? toward : 0));
   }
   if (p1_matchw.get() < 2) {
-    l.started = game.running() ? "the boss did not win the match in 6000 frames" : "lock-up: " + game.stop();
+    l.started = game.running() ? "the boss did not win the match in 6000 frames"
+                               : "lock-up: " + game.stop();
     return l;
   }
   // The round's end: 120 + 128 ticks would be the window's wait.
@@ -1355,7 +1475,8 @@ void one_button_census(int first, int last) {
         game.restore(decided);
         Watch w(game);
         Table::Line l;
-        l.name = std::string(b.action) + ": " + std::to_string(ch) + " one button from " + std::to_string(from) + " px";
+        l.name = std::string(b.action) + ": " + std::to_string(ch) + " one button from " +
+                 std::to_string(from) + " px";
         if (!walk_into(w, from - 6, from + 6)) {
           l.started = "could not walk to " + std::to_string(from) + " px";
           l.hit = l.ground = l.view = "-";
@@ -1378,14 +1499,17 @@ void one_button_census(int first, int last) {
         const int want = b.column >= 0 ? kFinishDistances[ch][b.column] : 0;
         const bool placed = from == 60 ? std::abs(at - want) <= 10 : at < want + 4;
         if (b.column >= 0 && at >= 0 && j.started.empty() && !placed && course_of(r).started)
-          j.started = "began " + std::to_string(at) + " px apart, his distance " + std::to_string(want);
-        if (b.kind == 3 && no_feralux(ch) && j.started.empty()) j.started = w.entered(0, "no_feralux");
+          j.started =
+              "began " + std::to_string(at) + " px apart, his distance " + std::to_string(want);
+        if (b.kind == 3 && no_feralux(ch) && j.started.empty())
+          j.started = w.entered(0, "no_feralux");
         table.add(j);
       }
     }
     captions = false;
   }
-  report(table, "one-button finishes, fighters " + std::to_string(first) + "-" + std::to_string(last));
+  report(table,
+         "one-button finishes, fighters " + std::to_string(first) + "-" + std::to_string(last));
 }
 
 TEST(CensusFinishing, OneButtonOfFighters0To12) { one_button_census(0, 12); }
@@ -1394,8 +1518,8 @@ TEST(CensusFinishing, OneButtonOfFighters25To36) { one_button_census(25, 36); }
 
 // Plays for side `winner` against the idle other side (walking in beyond 70 px, a high punch
 // every 8 frames nearer) until `done` holds; false (with the reason) when it does not within 6000 frames.
-bool play_for(Program& game, u32 winner, const std::function<bool(const FrameSeen&)>& done, std::string& why,
-              bool slow = false) {
+bool play_for(Program& game, u32 winner, const std::function<bool(const FrameSeen&)>& done,
+              std::string& why, bool slow = false) {
   for (u32 f = 0; f < 6000; ++f) {
     const FrameSeen& s = game.seen();
     if (!game.running()) {
@@ -1407,8 +1531,11 @@ bool play_for(Program& game, u32 winner, const std::function<bool(const FrameSee
     // Slow: near, a high punch every 24 frames, the stick toward him (presses too far apart to
     // chain).
     if (slow)
-      game.step(for_side(winner, distance(s) > 70 ? toward : f % 24 == 0 ? (toward | kHighPunch) : (f % 24 < 12 ? toward : 0)));
-    else game.step(for_side(winner, distance(s) > 70 ? toward : f % 8 < 3 ? kHighPunch : 0));
+      game.step(for_side(winner, distance(s) > 70 ? toward
+                                 : f % 24 == 0    ? (toward | kHighPunch)
+                                                  : (f % 24 < 12 ? toward : 0)));
+    else
+      game.step(for_side(winner, distance(s) > 70 ? toward : f % 8 < 3 ? kHighPunch : 0));
   }
   why = "not done in 6000 frames of play";
   return false;
@@ -1422,7 +1549,9 @@ bool loser_dizzy(const FrameSeen& s) {
 // player 1; player 1 the second and the third) in its finish state: the frame saved, or nothing.
 SnapshotPtr deciding_round(Program& game, int ch, std::string& why) {
   if (!enter_fight(game, {static_cast<i16>(ch), kOpponent}, &why)) return nullptr;
-  if (!play_for(game, 1, [](const FrameSeen&) { return p2_matchw.get() == 1; }, why)) return nullptr;
+  if (!play_for(
+          game, 1, [](const FrameSeen&) { return p2_matchw.get() == 1; }, why))
+    return nullptr;
   if (!play_for(game, 0, loser_dizzy, why, true)) return nullptr;
   // Still a while, so that his last punches are too old to make a chain with what follows.
   for (u32 i = 0; i < 30; ++i) game.step(0);
@@ -1446,24 +1575,32 @@ SnapshotPtr after_mercy(Program& game, const SnapshotPtr& deciding, std::string&
     away = walk_into(w, 170, 200);
   }
   if (!away) {
-    why = "could not walk 170-200 px away for the mercy (stood " + std::to_string(distance(w.last())) + " px off, x " +
-          std::to_string(w.last().side[0].x) + " and " + std::to_string(w.last().side[1].x) + ")";
+    why = "could not walk 170-200 px away for the mercy (stood " +
+          std::to_string(distance(w.last())) + " px off, x " + std::to_string(w.last().side[0].x) +
+          " and " + std::to_string(w.last().side[1].x) + ")";
     return nullptr;
   }
   w.hold(0, 4);
   w.hold(kRun, 52);
   // Run let go once he has risen from the second down's crouch: the gate refuses a man rising.
   w.hold(kRun | kDown, 3), w.hold(kRun, 3), w.hold(kRun | kDown, 3), w.hold(kRun, 10), w.hold(0, 1);
-  if (std::getenv("VZ_CENSUS_DEBUG"))
-  {
+  if (std::getenv("VZ_CENSUS_DEBUG")) {
     std::string master;
-    for (const ProcessSeen& p : w.last().processes) if (p.id == 5) master = routine_name(p.wake);
-    std::printf("  mercy: d %d matchw %d %d mercy %d wake %s ws %d master %s frames %u\n", distance(w.last()), p1_matchw.get(), p2_matchw.get(), f_mercy.get(),
-                routine_name(w.last().side[0].wake).c_str(), w.last().winner_status, master.c_str(), w.count());
+    for (const ProcessSeen& p : w.last().processes)
+      if (p.id == 5) master = routine_name(p.wake);
+    std::printf("  mercy: d %d matchw %d %d mercy %d wake %s ws %d master %s frames %u\n",
+                distance(w.last()), p1_matchw.get(), p2_matchw.get(), f_mercy.get(),
+                routine_name(w.last().side[0].wake).c_str(), w.last().winner_status, master.c_str(),
+                w.count());
   }
   // The round fights on: wait for it, then win it again.
-  for (u32 i = 0; i < 600 && game.running() && (game.seen().winner_status != 0 || game.seen().gstate != 2); ++i) game.step(0);
-  if (!play_for(game, 0, [](const FrameSeen& s) { return f_mercy.get() != 0 && loser_dizzy(s); }, why, true)) {
+  for (u32 i = 0;
+       i < 600 && game.running() && (game.seen().winner_status != 0 || game.seen().gstate != 2);
+       ++i)
+    game.step(0);
+  if (!play_for(
+          game, 0, [](const FrameSeen& s) { return f_mercy.get() != 0 && loser_dizzy(s); }, why,
+          true)) {
     why = "after the mercy: " + why + (f_mercy.get() ? "" : " (no mercy given)");
     return nullptr;
   }
@@ -1472,12 +1609,14 @@ SnapshotPtr after_mercy(Program& game, const SnapshotPtr& deciding, std::string&
 }
 
 // A held button foreign to a row (one not its trigger).
-u32 foreign_button(const FinishRow& r) { return r.input.sw.find("LK") != std::string::npos ? kHighKick : kLowKick; }
+u32 foreign_button(const FinishRow& r) {
+  return r.input.sw.find("LK") != std::string::npos ? kHighKick : kLowKick;
+}
 
 // The row entered inside its window from the saved frame, `held` kept down throughout: refused,
 // f_death stays 0.
-Table::Line refused_in_window(Program& game, const SnapshotPtr& from, const FinishRow& r, bool spread, const std::string& what,
-                              u32 held) {
+Table::Line refused_in_window(Program& game, const SnapshotPtr& from, const FinishRow& r,
+                              bool spread, const std::string& what, u32 held) {
   game.restore(from);
   Watch w(game);
   Table::Line l;
@@ -1494,7 +1633,8 @@ Table::Line refused_in_window(Program& game, const SnapshotPtr& from, const Fini
     enter_finish_row(w, r.input, spread, r.down);
     w.hold(0, 60);
     for (const FrameSeen& x : w.frames())
-      if (x.f_death != 0 && l.started.empty()) l.started = "started (f_death " + std::to_string(x.f_death) + ")";
+      if (x.f_death != 0 && l.started.empty())
+        l.started = "started (f_death " + std::to_string(x.f_death) + ")";
   }
   l.frames = w.count();
   return l;
@@ -1507,7 +1647,8 @@ Table::Line refused_in_window(Program& game, const SnapshotPtr& from, const Fini
 void feralux_census(int first, int last, std::initializer_list<int> wanted_blood) {
   Table table;
   for (const FinishRow& r : rows_of("do_feralux")) {
-    if (r.fighter < first || r.fighter > last || !wanted(r.fighter) || !test::table_row_runs(static_cast<std::size_t>(r.fighter)))
+    if (r.fighter < first || r.fighter > last || !wanted(r.fighter) ||
+        !test::table_row_runs(static_cast<std::size_t>(r.fighter)))
       continue;
     Program game;
     std::string why;
@@ -1515,8 +1656,8 @@ void feralux_census(int first, int last, std::initializer_list<int> wanted_blood
     const bool skarn = r.cond == "q_hp_64";
     const SnapshotPtr mercy = deciding && !skarn ? after_mercy(game, deciding, why) : deciding;
     if (!mercy) {
-      table.add({"do_feralux: " + std::to_string(r.fighter) + " into the finish state", why, "-", "-", "-", 0,
-                 why.rfind("no box", 0) == 0 ? "a fighter without a grid box" : ""});
+      table.add({"do_feralux: " + std::to_string(r.fighter) + " into the finish state", why, "-",
+                 "-", "-", 0, why.rfind("no box", 0) == 0 ? "a fighter without a grid box" : ""});
       continue;
     }
     Table::Line l = play_row(game, mercy, r, 3);
@@ -1533,11 +1674,13 @@ void feralux_census(int first, int last, std::initializer_list<int> wanted_blood
       if (hi < 290) table.add(at_bound(game, mercy, r, 3, spread, hi + 1, false));
     }
     // A foreign button held throughout: refused. Before any mercy: refused (Skarn's row asks none).
-    table.add(refused_in_window(game, mercy, r, spread, "with a foreign button held", foreign_button(r)));
+    table.add(
+        refused_in_window(game, mercy, r, spread, "with a foreign button held", foreign_button(r)));
     if (!skarn) table.add(refused_in_window(game, deciding, r, spread, "without a mercy", 0));
   }
   report(table, "Feralux rows, fighters " + std::to_string(first) + "-" + std::to_string(last));
-  report_blood("Feralux rows, fighters " + std::to_string(first) + "-" + std::to_string(last), wanted_blood,
+  report_blood("Feralux rows, fighters " + std::to_string(first) + "-" + std::to_string(last),
+               wanted_blood,
                {{7, "the mauled loser of fighter 2's Feralux bleeds on, never parked"}});
 }
 
@@ -1552,10 +1695,11 @@ struct StageArena {
   int winner;
   const char* death;
 };
-constexpr StageArena kStageArenas[] = {{0, 71, 7, "train_stage_finisher"}, {7, 57, 3, "bell_stage_finisher"},
-                                       {10, 50, 4, "fall_down_saw_pit"},     {12, 64, 0, "lava_stage_finisher"},
-                                       {22, 61, 5, "ceiling_spike_fall"},    {24, 58, 6, "pit_splash_fall"},
-                                       {28, 54, 0, "fall_down_vz1pit"}};
+constexpr StageArena kStageArenas[] = {
+    {0, 71, 7, "train_stage_finisher"}, {7, 57, 3, "bell_stage_finisher"},
+    {10, 50, 4, "fall_down_saw_pit"},   {12, 64, 0, "lava_stage_finisher"},
+    {22, 61, 5, "ceiling_spike_fall"},  {24, 58, 6, "pit_splash_fall"},
+    {28, 54, 0, "fall_down_vz1pit"}};
 
 // Blood switched off as the game options page steps its BLOOD row (ON to OFF): answers the value
 // the row's word holds then.
@@ -1596,7 +1740,8 @@ TEST(CensusFinishing, StageFinishesOnEveryArena) {
     Program game;
     const int idle = idle_for_arena(game, a.arena, {a.idle});
     std::string why = idle < 0 ? "no start's timing reaches the arena" : "";
-    const SnapshotPtr decided = idle < 0 ? nullptr : decided_round(game, a.winner, why, static_cast<u32>(idle));
+    const SnapshotPtr decided =
+        idle < 0 ? nullptr : decided_round(game, a.winner, why, static_cast<u32>(idle));
     const FinishRow* row = row_of(pits, a.winner);
     const std::string at = " on arena " + std::to_string(a.arena);
     if (!decided || !row) {
@@ -1617,7 +1762,8 @@ TEST(CensusFinishing, StageFinishesOnEveryArena) {
       const auto [lo, hi] = window_of(row->cond);
       walk_into(w, lo + (hi - lo) / 4, hi - (hi - lo) / 4);
       enter_finish_row(w, row->input, false, row->down);
-      for (u32 i = 0; i < kCaseFrames && game.running() && w.last().f_death != -1; ++i) w.hold(0, 1);
+      for (u32 i = 0; i < kCaseFrames && game.running() && w.last().f_death != -1; ++i)
+        w.hold(0, 1);
       Table::Line d;
       d.name = "stage death" + at + ": " + a.death;
       d.started = w.entered(0, "do_duck");
@@ -1626,7 +1772,9 @@ TEST(CensusFinishing, StageFinishesOnEveryArena) {
       bool state = false;
       for (const FrameSeen& f : w.frames()) state = state || f.gstate == 0x11;
       if (d.hit.empty() && !state) d.hit = "the game state never 0x11";
-      d.ground = w.last().f_death == -1 ? "" : "f_death " + std::to_string(w.last().f_death) + " at the end";
+      d.ground = w.last().f_death == -1
+                     ? ""
+                     : "f_death " + std::to_string(w.last().f_death) + " at the end";
       if (std::string lock = w.no_lockup(); !lock.empty()) d.ground = "lock-up: " + lock;
       d.view = "-";
       d.frames = w.count();
@@ -1664,7 +1812,8 @@ TEST(CensusFinishing, StageFinishesOnEveryArena) {
     if (a.arena == 12) {
       // A second finishing sequence while the first finishing move runs: his second Grimtide's
       // row pressed during his first Grimtide.
-      const std::vector<FinishRow> firsts = rows_of("do_grimtide_1"), seconds = rows_of("do_grimtide_2");
+      const std::vector<FinishRow> firsts = rows_of("do_grimtide_1"),
+                                   seconds = rows_of("do_grimtide_2");
       const FinishRow* g1 = row_of(firsts, a.winner);
       const FinishRow* g2 = row_of(seconds, a.winner);
       game.restore(decided);
@@ -1678,11 +1827,13 @@ TEST(CensusFinishing, StageFinishesOnEveryArena) {
       for (u32 i = 0; i < 40 && w.last().f_death == 0; ++i) w.hold(0, 1);
       if (g2->held) w.hold(kBlock | switch_bits(g2->input.sw.substr(1)), g2->held);
       enter_finish_row(w, g2->input, false, g2->down);
-      for (u32 i = 0; i < kCaseFrames && game.running() && w.last().f_death != -1; ++i) w.hold(0, 1);
+      for (u32 i = 0; i < kCaseFrames && game.running() && w.last().f_death != -1; ++i)
+        w.hold(0, 1);
       t.started = w.entered(0, "grimtide_start");
       t.hit = w.entered(0, "do_grimtide_2").empty() ? "the second row started" : "";
       for (const FrameSeen& f : w.frames())
-        if (t.hit.empty() && f.f_death != 0 && f.f_death != 1 && f.f_death != -1) t.hit = "f_death " + std::to_string(f.f_death);
+        if (t.hit.empty() && f.f_death != 0 && f.f_death != 1 && f.f_death != -1)
+          t.hit = "f_death " + std::to_string(f.f_death);
       if (t.hit.empty() && w.last().f_death != -1) t.hit = "the first never completed";
       t.frames = w.count();
       table.add(t);
@@ -1693,7 +1844,8 @@ TEST(CensusFinishing, StageFinishesOnEveryArena) {
     Program game;
     std::string why;
     const int idle = idle_for_arena(game, 1, {56});
-    const SnapshotPtr decided = idle < 0 ? nullptr : decided_round(game, 0, why, static_cast<u32>(idle));
+    const SnapshotPtr decided =
+        idle < 0 ? nullptr : decided_round(game, 0, why, static_cast<u32>(idle));
     Table::Line l;
     l.name = "stage finish on arena 1 (none there)";
     l.hit = l.ground = l.view = "-";
@@ -1707,13 +1859,15 @@ TEST(CensusFinishing, StageFinishesOnEveryArena) {
       enter_finish_row(w, row->input, false, row->down);
       w.hold(0, 60);
       for (const FrameSeen& f : w.frames())
-        if (f.f_death != 0 && l.started.empty()) l.started = "started (f_death " + std::to_string(f.f_death) + ")";
+        if (f.f_death != 0 && l.started.empty())
+          l.started = "started (f_death " + std::to_string(f.f_death) + ")";
       l.frames = w.count();
     }
     table.add(l);
   }
   report(table, "stage finishes");
-  report_blood("stage finishes", {10}, {{10, "the bell tower's drops start below the picture (y 273 of 240)"}});
+  report_blood("stage finishes", {10},
+               {{10, "the bell tower's drops start below the picture (y 273 of 240)"}});
 }
 
 // With blood off, Skarn's Grimtide, stage-finish and Feralux rows are refused in his deciding
@@ -1736,8 +1890,9 @@ TEST(CensusFinishing, BloodOffRefusesTheRowsThatNeedBlood) {
     bool needs_blood;
   };
   Table table;
-  for (const Row& k : {Row{"do_grimtide_1", 1, true}, Row{"do_grimtide_2", 1, true}, Row{"do_pit_grimtide", 2, true},
-                       Row{"do_feralux", 3, true}, Row{"do_amicade", 4, false}, Row{"do_stationary 24", 5, false}}) {
+  for (const Row& k : {Row{"do_grimtide_1", 1, true}, Row{"do_grimtide_2", 1, true},
+                       Row{"do_pit_grimtide", 2, true}, Row{"do_feralux", 3, true},
+                       Row{"do_amicade", 4, false}, Row{"do_stationary 24", 5, false}}) {
     const std::vector<FinishRow> rows = rows_of(k.action);
     const FinishRow* r = row_of(rows, kSkarn);
     ASSERT_TRUE(r) << k.action;
@@ -1764,32 +1919,37 @@ TEST(CensusFinishing, StageFinishesOnTheTwoOnTwoArenas) {
     i16 drawn, arena;
     u32 idle;
     i16 first;  // team 1's first fighter, who wins the first round
-    int winner; // team 1's second, who wins the deciding round (the second: both teams' seconds lead)
+    int winner;  // team 1's second, who wins the deciding round (the second: both teams' seconds lead)
     const char* death;
   };
   const std::vector<FinishRow> pits = rows_of("do_pit_grimtide");
   Table table;
   std::size_t index = 0;
-  for (const TeamArena& a : {TeamArena{12, 35, 64, 1, 0, "lava_stage_finisher"}, TeamArena{0, 37, 71, 1, 7, "train_stage_finisher"}}) {
+  for (const TeamArena& a : {TeamArena{12, 35, 64, 1, 0, "lava_stage_finisher"},
+                             TeamArena{0, 37, 71, 1, 7, "train_stage_finisher"}}) {
     if (!test::table_row_runs(index++)) continue;
     Program game;
     const int idle = idle_for_arena(game, a.drawn, {a.idle});
     std::string why = idle < 0 ? "no start's timing draws arena " + std::to_string(a.drawn) : "";
-    const SnapshotPtr decided = idle < 0 ? nullptr : decided_round(game, a.first, why, static_cast<u32>(idle), a.winner);
+    const SnapshotPtr decided =
+        idle < 0 ? nullptr : decided_round(game, a.first, why, static_cast<u32>(idle), a.winner);
     const std::string at = " on arena " + std::to_string(a.arena);
     if (!decided) {
       table.add({"two-on-two stage finish" + at, why, "-", "-", "-", 0, ""});
       continue;
     }
     if (game.seen().curback != a.arena || game.seen().side[0].ochar != a.winner) {
-      table.add({"two-on-two stage finish" + at, "the deciding round on arena " + std::to_string(game.seen().curback) +
-                     " with fighter " + std::to_string(game.seen().side[0].ochar), "-", "-", "-", 0, ""});
+      table.add({"two-on-two stage finish" + at,
+                 "the deciding round on arena " + std::to_string(game.seen().curback) +
+                     " with fighter " + std::to_string(game.seen().side[0].ochar),
+                 "-", "-", "-", 0, ""});
       continue;
     }
     Table::Line l = play_row(game, decided, *row_of(pits, a.winner), 2, false, true);
     l.name = "two-on-two stage finish" + at + ": " + l.name;
     // The loser's routines from the takeover on are named in the case's name.
-    if (l.hit.empty() && l.name.find(a.death) == std::string::npos) l.hit = std::string("the loser never in ") + a.death;
+    if (l.hit.empty() && l.name.find(a.death) == std::string::npos)
+      l.hit = std::string("the loser never in ") + a.death;
     table.add(l);
   }
   report(table, "two-on-two stage finishes");
@@ -1828,7 +1988,8 @@ TEST(CensusFinishing, TwoOnTwoFinishesDrawFromTheReloadedArt) {
     Table::Line j = judge_finish(w, l, r, b.kind, w.count());
     u32 kind_frame = input;
     while (kind_frame < w.count() && w.frames()[kind_frame].f_death == 0) ++kind_frame;
-    if (j.started.empty() && kind_frame > 0 && kind_frame < w.count() && w.frames()[kind_frame - 1].recycle_reload != 0)
+    if (j.started.empty() && kind_frame > 0 && kind_frame < w.count() &&
+        w.frames()[kind_frame - 1].recycle_reload != 0)
       j.started = "the fighters were loaded before the move";
     const std::vector<FrameSeen> since(w.frames().begin() + kind_frame, w.frames().end());
     const std::string art = frames_of_his_bank(since, 0) + frames_of_his_bank(since, 1);
@@ -1848,8 +2009,7 @@ i16 one_player_arena_after_idle(Program& game, u32 idle) {
     enter_fight(game, {0, -1}, nullptr, [](const FrameSeen&) {
       if (p1_state.get() != 0) throw Started{};
     });
-  } catch (const Started&) {
-  }
+  } catch (const Started&) {}
   for (u32 i = 0; i < 8; ++i) game.step(0);
   return curback.get();
 }
@@ -1877,11 +2037,13 @@ TEST(CensusFinishing, TheComputersStageFinish) {
       if (one_player_arena_after_idle(game, idle) == t.arena) break;
     }
     game.restore(power_on);
-    const std::string at = " on arena " + std::to_string(t.arena) + " (start after " + std::to_string(idle) + " frames)";
+    const std::string at = " on arena " + std::to_string(t.arena) + " (start after " +
+                           std::to_string(idle) + " frames)";
     for (u32 i = 0; i < idle; ++i) game.step(0);
     std::string why;
     if (idle == 400 || !enter_fight(game, {0, -1}, &why)) {
-      table.add({"one-player game" + at, idle == 400 ? "no start reaches the arena" : why, "-", "-", "-", 0, ""});
+      table.add({"one-player game" + at, idle == 400 ? "no start reaches the arena" : why, "-", "-",
+                 "-", 0, ""});
       continue;
     }
     // The human stands idle until the computer's deciding round is decided and its finish done
@@ -1889,21 +2051,25 @@ TEST(CensusFinishing, TheComputersStageFinish) {
     Watch w(game);
     for (u32 f = 0; f < 9000 && game.running() && w.last().winner_status != 3; ++f) w.hold(0, 1);
     const bool decided = w.last().winner_status == 3;
-    for (u32 f = 0; f < 700 && game.running() && w.last().f_death != -1 && w.last().winner_status == 3; ++f) w.hold(0, 1);
+    for (u32 f = 0;
+         f < 700 && game.running() && w.last().f_death != -1 && w.last().winner_status == 3; ++f)
+      w.hold(0, 1);
     for (u32 i = 0; i < 60 && game.running(); ++i) w.hold(0, 1);
     const bool chose = w.entered(1, "d_background_finish").empty();
     Table::Line l;
-    l.name = "computer wins" + at +
-             (chose ? ": the stage finish" : ": another finish");
+    l.name = "computer wins" + at + (chose ? ": the stage finish" : ": another finish");
     l.frames = w.count();
     l.view = "-";
     i16 kind = 0;
     for (const FrameSeen& x : w.frames())
       if (!kind && x.f_death > 0) kind = x.f_death;
     if (chose) {
-      l.started = kind == 2 ? w.entered(1, "do_pit_grimtide") : "f_death " + std::to_string(kind) + ", not 2";
+      l.started = kind == 2 ? w.entered(1, "do_pit_grimtide")
+                            : "f_death " + std::to_string(kind) + ", not 2";
       l.hit = w.entered(0, "stage_finisher");
-      l.ground = w.last().f_death == -1 ? "" : "f_death " + std::to_string(w.last().f_death) + " at the end";
+      l.ground = w.last().f_death == -1
+                     ? ""
+                     : "f_death " + std::to_string(w.last().f_death) + " at the end";
     } else {
       l.started = decided ? "" : "the round was not decided";
       l.name += kind ? " (kind " + std::to_string(kind) + ")" : " (no kind)";
@@ -1934,7 +2100,9 @@ TEST(CensusFinishing, ZorrinsReleaseOfAHeldHighPunch) {
     if (s.winner_status == 3) decided_at = f;
     if (f % 50 == 0) kept.push_back({f, game.save()});
     const u32 toward = s.side[1].x >= s.side[0].x ? kRight : kLeft;
-    game.step(distance(s) > 70 ? toward : f % 24 == 0 ? (toward | kHighPunch) : (f % 24 < 12 ? toward : 0));
+    game.step(distance(s) > 70 ? toward
+              : f % 24 == 0    ? (toward | kHighPunch)
+                               : (f % 24 < 12 ? toward : 0));
   }
   ASSERT_NE(decided_at, 0u) << "the round was not decided";
   SnapshotPtr before;
@@ -1950,7 +2118,8 @@ TEST(CensusFinishing, ZorrinsReleaseOfAHeldHighPunch) {
     game.restore(before);
     Watch w(game);
     Table::Line l;
-    l.name = "do_grimtide_2: 28 high punch held " + std::to_string(h.ticks) + " ticks, let go in the finish state";
+    l.name = "do_grimtide_2: 28 high punch held " + std::to_string(h.ticks) +
+             " ticks, let go in the finish state";
     auto press = [&w] {
       w.hold(kHighPunch, 1);
       return w.last().tick;
@@ -1960,7 +2129,10 @@ TEST(CensusFinishing, ZorrinsReleaseOfAHeldHighPunch) {
     for (u32 f = 0; f < 3000 && game.running() && !loser_dizzy(w.last()); ++f) {
       const FrameSeen& s = w.last();
       const u32 toward = s.side[1].x >= s.side[0].x ? kRight : kLeft;
-      w.hold(holding | (distance(s) > 70 ? toward : f % 24 == 0 ? (toward | kLowKick) : (f % 24 < 12 ? toward : 0)), 1);
+      w.hold(holding | (distance(s) > 70 ? toward
+                        : f % 24 == 0    ? (toward | kLowKick)
+                                         : (f % 24 < 12 ? toward : 0)),
+             1);
     }
     const u16 dizzy = w.last().tick;
     if (!h.starts) pressed = press();
@@ -1968,9 +2140,11 @@ TEST(CensusFinishing, ZorrinsReleaseOfAHeldHighPunch) {
     w.keep(kHighPunch);
     walk_into(w, 60, 84);
     w.keep(0);
-    for (u32 f = 0; f < 400 && static_cast<u16>(w.last().tick - pressed) < h.ticks; ++f) w.hold(kHighPunch, 1);
+    for (u32 f = 0; f < 400 && static_cast<u16>(w.last().tick - pressed) < h.ticks; ++f)
+      w.hold(kHighPunch, 1);
     l.name += " (held " + std::to_string(static_cast<u16>(w.last().tick - pressed)) + ", " +
-              std::to_string(static_cast<u16>(w.last().tick - dizzy)) + " ticks into the finish state)";
+              std::to_string(static_cast<u16>(w.last().tick - dizzy)) +
+              " ticks into the finish state)";
     if (!loser_dizzy(w.last())) {
       l.started = "the loser no longer dizzy at the release";
       l.hit = l.ground = l.view = "-";
@@ -1988,7 +2162,8 @@ TEST(CensusFinishing, ZorrinsReleaseOfAHeldHighPunch) {
       w.hold(0, 60);
       l.hit = l.ground = l.view = "-";
       for (const FrameSeen& f : w.frames())
-        if (f.f_death != 0 && l.started.empty()) l.started = "started (f_death " + std::to_string(f.f_death) + ")";
+        if (f.f_death != 0 && l.started.empty())
+          l.started = "started (f_death " + std::to_string(f.f_death) + ")";
       l.frames = w.count();
       table.add(l);
     }
@@ -2004,10 +2179,19 @@ TEST(CensusFinishing, RowsOfFighters25To36) { finishing_census(25, 36, {12}); }
 std::vector<std::pair<int, std::string>> chosen_cases() {
   const char* named = std::getenv("VZ_CENSUS_PICTURES");
   if (!named)
-    return {{26, "do_grimtide_1"}, {28, "do_grimtide_1"}, {0, "do_stationary 24"}, {3, "do_stationary 24"},
+    return {{26, "do_grimtide_1"},
+            {28, "do_grimtide_1"},
+            {0, "do_stationary 24"},
+            {3, "do_stationary 24"},
             // The looks the moves leave their loser in.
-            {4, "do_grimtide_1"}, {4, "do_grimtide_2"}, {10, "do_grimtide_1"}, {16, "do_grimtide_2"},
-            {18, "do_grimtide_2"}, {29, "do_grimtide_2"}, {35, "do_grimtide_1"}, {16, "do_grimtide_1"}};
+            {4, "do_grimtide_1"},
+            {4, "do_grimtide_2"},
+            {10, "do_grimtide_1"},
+            {16, "do_grimtide_2"},
+            {18, "do_grimtide_2"},
+            {29, "do_grimtide_2"},
+            {35, "do_grimtide_1"},
+            {16, "do_grimtide_1"}};
   std::vector<std::pair<int, std::string>> out;
   for (const std::string& item : split_commas(named))
     if (const std::size_t space = item.find(' '); space != std::string::npos)
@@ -2025,23 +2209,31 @@ TEST(CensusFinishing, PicturesOfChosenCases) {
   for (const auto& [ch, action] : chosen_cases()) {
     const std::vector<FinishRow> rows = rows_of(action);
     const int fighter = ch;  // a lambda takes a copy, not the binding
-    const auto r = std::find_if(rows.begin(), rows.end(), [fighter](const FinishRow& f) { return f.fighter == fighter; });
+    const auto r = std::find_if(rows.begin(), rows.end(),
+                                [fighter](const FinishRow& f) { return f.fighter == fighter; });
     ASSERT_NE(r, rows.end()) << ch << " " << action;
     Program game;
     std::string why;
     ASSERT_TRUE(decided_round(game, ch, why)) << why;
     const u32 from = game.seen().frame;
-    const Table::Line l = play_row(game, nullptr, *r, action == "do_stationary 24" ? 5 : action == "do_amicade" ? 4 : 1);
+    const Table::Line l = play_row(game, nullptr, *r,
+                                   action == "do_stationary 24" ? 5
+                                   : action == "do_amicade"     ? 4
+                                                                : 1);
     std::printf("%s\n", l.name.c_str());
     app::Recording rec;
     rec.seed_a = 0x1A8C2D9D;
     rec.seed_b = 0xE5738126;
     rec.pads.push_back(0);
     rec.pads.insert(rec.pads.end(), game.pads_run().begin(), game.pads_run().end());
-    const std::string name = std::string(dir) + "/" + std::to_string(ch) + "_" + action.substr(3, action.find(' ') == std::string::npos ? std::string::npos : action.find(' ') - 3);
+    const std::string name =
+        std::string(dir) + "/" + std::to_string(ch) + "_" +
+        action.substr(
+            3, action.find(' ') == std::string::npos ? std::string::npos : action.find(' ') - 3);
     std::ofstream(name + ".rec") << app::format_recording(rec);
     std::ofstream frames(name + ".frames");
-    for (u32 f = from; f < game.seen().frame; f += 8) frames << f << (f + 8 < game.seen().frame ? "," : "\n");
+    for (u32 f = from; f < game.seen().frame; f += 8)
+      frames << f << (f + 8 < game.seen().frame ? "," : "\n");
   }
 }
 
@@ -2053,7 +2245,8 @@ namespace {
 
 // Writes the pads the program ran since power-on as a recording DIR/<name>.rec, and the frame
 // passes from `from` on, every 8th, to shoot in DIR/<name>.frames, for `vzreplay --shots`.
-void write_pictures(const Program& game, const std::string& dir, const std::string& name, u32 from) {
+void write_pictures(const Program& game, const std::string& dir, const std::string& name,
+                    u32 from) {
   app::Recording rec;
   rec.seed_a = 0x1A8C2D9D;
   rec.seed_b = 0xE5738126;
@@ -2061,7 +2254,8 @@ void write_pictures(const Program& game, const std::string& dir, const std::stri
   rec.pads.insert(rec.pads.end(), game.pads_run().begin(), game.pads_run().end());
   std::ofstream(dir + "/" + name + ".rec") << app::format_recording(rec);
   std::ofstream frames(dir + "/" + name + ".frames");
-  for (u32 f = from; f < game.seen().frame; f += 8) frames << f << (f + 8 < game.seen().frame ? "," : "\n");
+  for (u32 f = from; f < game.seen().frame; f += 8)
+    frames << f << (f + 8 < game.seen().frame ? "," : "\n");
 }
 
 // Pictures of the lava's knock-out (Tavro's stage finish on arena 12) and of Zophira's Feralux
@@ -2079,7 +2273,8 @@ TEST(CensusFinishing, PicturesOfTheLavaAndTheSkunk) {
     const u32 from = game.seen().frame;
     const std::vector<FinishRow> pits = rows_of("do_pit_grimtide");
     const Table::Line l = play_row(game, nullptr, *row_of(pits, 0), 2);
-    std::printf("%s | %s | %s | %s | %s\n", l.name.c_str(), l.started.c_str(), l.hit.c_str(), l.ground.c_str(), l.view.c_str());
+    std::printf("%s | %s | %s | %s | %s\n", l.name.c_str(), l.started.c_str(), l.hit.c_str(),
+                l.ground.c_str(), l.view.c_str());
     write_pictures(game, dir, "lava_knockout", from);
   }
   {
@@ -2090,7 +2285,8 @@ TEST(CensusFinishing, PicturesOfTheLavaAndTheSkunk) {
     const u32 from = game.seen().frame;
     const std::vector<FinishRow> rows = rows_of("do_feralux");
     const Table::Line l = play_row(game, nullptr, *row_of(rows, 17), 3);
-    std::printf("%s | %s | %s | %s | %s\n", l.name.c_str(), l.started.c_str(), l.hit.c_str(), l.ground.c_str(), l.view.c_str());
+    std::printf("%s | %s | %s | %s | %s\n", l.name.c_str(), l.started.c_str(), l.hit.c_str(),
+                l.ground.c_str(), l.view.c_str());
     write_pictures(game, dir, "skunk_feralux", from);
   }
 }
@@ -2117,6 +2313,7 @@ TEST(CensusSideHandler, Fighter36ProjectileStartsOnTheForwardPress) {
     std::vector<std::pair<u32, u32>> pads;  // (pads, frames)
     int starts_at;                          // the frame the projectile's row starts, -1 never
   };
+  // clang-format off
   const Case cases[] = {
       {"back, forward, block held", {{kBlock, 4}, {kBlock | kLeft, 2}, {kBlock, 4}, {kBlock | kRight, 2}, {kBlock, 40}}, 12},
       {"back, forward 30 frames apart, block held", {{kBlock, 4}, {kBlock | kLeft, 2}, {kBlock, 28}, {kBlock | kRight, 2}, {kBlock, 40}}, 36},
@@ -2126,6 +2323,7 @@ TEST(CensusSideHandler, Fighter36ProjectileStartsOnTheForwardPress) {
       {"forward alone, block held", {{kBlock, 4}, {kBlock | kRight, 2}, {kBlock, 40}}, -1},
       {"back, forward, no block", {{0, 4}, {kLeft, 2}, {0, 4}, {kRight, 2}, {0, 40}}, -1},
   };
+  // clang-format on
   for (const Case& c : cases) {
     game.restore(start);
     Watch w(game);

@@ -104,14 +104,16 @@ TEST(CensusHarness, ARestoredFramePresentsThePicturesOfTheUninterruptedRun) {
     SnapshotPtr from;
     const std::vector<test::Picture>* pictures;
   };
-  for (const Case& c : {Case{"select after the fight", select, &first}, Case{"fight after select", fight, &fight_first}}) {
+  for (const Case& c : {Case{"select after the fight", select, &first},
+                        Case{"fight after select", fight, &fight_first}}) {
     game.restore(c.from);
     for (u32 f = 0; f < 3; ++f) {
       game.step(0);
       const test::Picture now = test::presented_picture();
       const test::Box differ = test::changed_box((*c.pictures)[f], now, {});
-      EXPECT_TRUE(differ.empty()) << c.name << ", frame " << f + 1 << ": pictures differ in (" << differ.left << ","
-                                  << differ.top << ")-(" << differ.right << "," << differ.bottom << ")";
+      EXPECT_TRUE(differ.empty()) << c.name << ", frame " << f + 1 << ": pictures differ in ("
+                                  << differ.left << "," << differ.top << ")-(" << differ.right
+                                  << "," << differ.bottom << ")";
     }
   }
 }

@@ -24,8 +24,8 @@ Differ differ(const Picture& a, const Picture& b, test::Box box) {
   for (int y = box.top; y <= box.bottom; ++y)
     for (int x = box.left; x <= box.right; ++x)
       if (a.at(x, y) != b.at(x, y) && d.count++ == 0)
-        d.first = "first at (" + std::to_string(x) + ", " + std::to_string(y) + "): " + std::to_string(a.at(x, y)) +
-                  " against " + std::to_string(b.at(x, y));
+        d.first = "first at (" + std::to_string(x) + ", " + std::to_string(y) +
+                  "): " + std::to_string(a.at(x, y)) + " against " + std::to_string(b.at(x, y));
   return d;
 }
 

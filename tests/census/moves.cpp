@@ -65,7 +65,8 @@ constexpr HandlerRow kHandlerRows[] = {
 // Conditions that ask for an exact set of buttons held: the row's buttons are pressed with the
 // trigger, and those with "away" the stick away from him.
 bool exact_set(const std::string& cond) {
-  for (const char* c : {"q_throw_fan_160", "q_orb_slow_96", "q_hp_lp_exactly", "q_away_block_lp_lk"})
+  for (const char* c :
+       {"q_throw_fan_160", "q_orb_slow_96", "q_hp_lp_exactly", "q_away_block_lp_lk"})
     if (cond == c) return true;
   return false;
 }
@@ -84,7 +85,8 @@ std::vector<MoveInput> moves_of(const std::string& dispatcher) {
   auto add = [&](MoveInput m) {
     std::string problem;
     m.routine = mc::action_routine(m.action, problem);
-    const std::string key = std::to_string(m.fighter) + " " + m.action + " " + m.input.sw + " " + m.input.seq;
+    const std::string key =
+        std::to_string(m.fighter) + " " + m.action + " " + m.input.sw + " " + m.input.seq;
     if (seen.insert(key).second) out.push_back(std::move(m));
   };
   for (const mc::Row& r : mc::kRows) {
@@ -121,7 +123,9 @@ std::vector<MoveInput> moves_of(const std::string& dispatcher) {
     add(m);
   }
   std::stable_sort(out.begin(), out.end(), [](const MoveInput& a, const MoveInput& b) {
-    auto row = [](const std::string& action) { return std::stoi(action.substr(action.find(' ') + 1)); };
+    auto row = [](const std::string& action) {
+      return std::stoi(action.substr(action.find(' ') + 1));
+    };
     return row(a.action) < row(b.action);
   });
   return out;
@@ -143,7 +147,8 @@ bool into_fight(Program& game, int fighter) {
 
 std::vector<int> rows_started(const std::string& dispatcher) {
   std::set<int> rows;
-  for (const MoveInput& m : moves_of(dispatcher)) rows.insert(std::stoi(m.action.substr(m.action.find(' ') + 1)));
+  for (const MoveInput& m : moves_of(dispatcher))
+    rows.insert(std::stoi(m.action.substr(m.action.find(' ') + 1)));
   return {rows.begin(), rows.end()};
 }
 
@@ -158,7 +163,8 @@ std::vector<std::string> presses_of(const std::string& seq) {
 // A standing row whose input holds Up before its trigger: Up starts a jump, which leaves the floor
 // only after its three-tick wait, so a player types the rest within that wait, a press a frame
 // (a frame apart where one switch repeats). `presses` oldest first, the trigger last.
-std::vector<u32> typed_through_up(u32 side, const RowInput& row, std::vector<std::string> presses, bool opponent_left) {
+std::vector<u32> typed_through_up(u32 side, const RowInput& row, std::vector<std::string> presses,
+                                  bool opponent_left) {
   auto mirrored = [&](u32 bits) {
     if (!opponent_left) return bits;
     if (bits == kLeft) return kRight;
@@ -212,7 +218,8 @@ int frames_after_up(const MoveInput& move) {
 std::vector<u32> move_pads(u32 side, const MoveInput& move, bool opponent_left) {
   const RowInput& row = move.input;
   const bool stick = row.sw == "U" || row.sw == "D" || row.sw == "L" || row.sw == "R";
-  if (const std::vector<std::string> presses = presses_through_up(move); !presses.empty() && !move.held)
+  if (const std::vector<std::string> presses = presses_through_up(move);
+      !presses.empty() && !move.held)
     return typed_through_up(side, row, presses, opponent_left);
   if (!stick || row.seq.empty()) {
     std::vector<u32> pads = row_pads(side, row, opponent_left);
@@ -278,7 +285,8 @@ void enter_air_throw(Watch& w, u32 side) {
 }
 
 bool pictures_over_the_top(const std::string& action) {
-  for (const char* row : {"do_zap 5", "do_zap 6", "do_zap 7", "do_zap 14", "do_body_propell 15", "do_body_propell 31"})
+  for (const char* row : {"do_zap 5", "do_zap 6", "do_zap 7", "do_zap 14", "do_body_propell 15",
+                          "do_body_propell 31"})
     if (action == row) return true;
   return false;
 }
@@ -289,15 +297,17 @@ std::string decoy_left_behind(const Watch& w) {
   i32 from = 0, facing = 0, slid = 0;
   for (const FrameSeen& f : w.frames()) {
     if (f.side[1].x != w.first().side[1].x || f.side[1].y != w.first().side[1].y)
-      return "player 2 moved to " + std::to_string(f.side[1].x) + "," + std::to_string(f.side[1].y) + " at frame " +
-             std::to_string(f.frame);
+      return "player 2 moved to " + std::to_string(f.side[1].x) + "," +
+             std::to_string(f.side[1].y) + " at frame " + std::to_string(f.frame);
     for (const ObjectSeen& o : f.objects) {
-      if (o.ochar != 4 || o.addr == f.side[0].obj || o.addr == f.side[1].obj || (copy && o.addr != copy)) continue;
+      if (o.ochar != 4 || o.addr == f.side[0].obj || o.addr == f.side[1].obj ||
+          (copy && o.addr != copy))
+        continue;
       if (!copy) {
         const SideSeen& h = before->side[0];
         if (std::abs(o.x - h.x) > 8 || std::abs(o.y - h.y) > 8)
-          return "the copy shows at " + std::to_string(o.x) + "," + std::to_string(o.y) + ", Halvor stood at " +
-                 std::to_string(h.x) + "," + std::to_string(h.y);
+          return "the copy shows at " + std::to_string(o.x) + "," + std::to_string(o.y) +
+                 ", Halvor stood at " + std::to_string(h.x) + "," + std::to_string(h.y);
         copy = o.addr, from = h.x, facing = (o.oflags & kFlipX) ? -1 : 1;
       }
       slid = std::max(slid, (from - o.x) * facing);

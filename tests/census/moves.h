@@ -16,11 +16,11 @@ struct MoveInput {
   std::string action;   // "do_zap 17"
   std::string routine;  // its launch stub, "do_zap_17"
   RowInput input;
-  int type = 0;         // the row's gate: 0 standing, 1 any height
-  u32 held = 0;         // frames a release row's button is held first (charge moves)
-  bool air = false;     // entered high in a jump
+  int type = 0;             // the row's gate: 0 standing, 1 any height
+  u32 held = 0;             // frames a release row's button is held first (charge moves)
+  bool air = false;         // entered high in a jump
   bool versus_air = false;  // against an opponent in a jump
-  std::string ends;     // the button that ends the move, pressed once it has run a while
+  std::string ends;         // the button that ends the move, pressed once it has run a while
 };
 
 // The loaded row `action` ("do_zap 50") as the census enters it; an empty one (and a failure)

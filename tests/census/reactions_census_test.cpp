@@ -18,7 +18,9 @@
 namespace vz::census {
 namespace {
 
-bool in_air(const FrameSeen& f, u32 side) { return f.side[side].y < f.ground_y - f.side[side].ground_offset; }
+bool in_air(const FrameSeen& f, u32 side) {
+  return f.side[side].y < f.ground_y - f.side[side].ground_offset;
+}
 
 // The frame of the case at which the victim's bar first fell, -1 when it never did.
 int first_fall(const Watch& w, u32 victim) {
@@ -60,7 +62,8 @@ Table::Line finish(Watch& w, Table::Line l) {
 void report(const Table& table, const std::string& title) {
   std::printf("%s", table.text(title).c_str());
   for (const Table::Line* l : table.failed())
-    ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground << " | " << l->view;
+    ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground << " | "
+                  << l->view;
 }
 
 // Fighter 0 against an idle fighter 3, walked into contact: the frame saved (none when the fight
@@ -127,17 +130,20 @@ TEST(CensusReactions, EachBasicStrikeSelectsItsReactionOnAStandingMan) {
         moved = std::max(moved, std::abs(w.frames()[i].side[1].x - x0));
       }
     }
-    if (at < 0) l.hit = "his bar never fell";
-    else if (c.pushed && moved < c.pushed) l.hit = "knocked back only " + std::to_string(moved) + " px";
-    else if (!c.pushed && c.button != kLowKick && moved > 6) l.hit = "moved " + std::to_string(moved) + " px";
+    if (at < 0)
+      l.hit = "his bar never fell";
+    else if (c.pushed && moved < c.pushed)
+      l.hit = "knocked back only " + std::to_string(moved) + " px";
+    else if (!c.pushed && c.button != kLowKick && moved > 6)
+      l.hit = "moved " + std::to_string(moved) + " px";
     if (c.flies ? air < c.flies : air > 0)
-      l.hit += (l.hit.empty() ? "" : "; ") + std::string("in the air ") + std::to_string(air) + " frames";
+      l.hit += (l.hit.empty() ? "" : "; ") + std::string("in the air ") + std::to_string(air) +
+               " frames";
     std::printf("%s: moved %d px, %d frames in the air\n", l.name.c_str(), moved, air);
     table.add(finish(w, l));
   }
   report(table, "reactions of a standing man");
 }
-
 
 // A man jumping straight up, struck on the way: the high punch's airborne variant zeroes the
 // striker's turbo bar and flies him off; the high kick's (the medium fall) flies him off; each
@@ -170,18 +176,23 @@ TEST(CensusReactions, AJumpingManStruckFliesAndLands) {
     int air = 0;
     if (at >= 0)
       for (u32 i = static_cast<u32>(at); i < w.count(); ++i) air += in_air(w.frames()[i], 1);
-    if (at < 0) l.hit = "his bar never fell";
-    else if (!in_air(w.frames()[static_cast<u32>(at)], 1)) l.hit = "struck on the ground";
-    else if (air < 8) l.hit = "in the air only " + std::to_string(air) + " frames after the strike";
+    if (at < 0)
+      l.hit = "his bar never fell";
+    else if (!in_air(w.frames()[static_cast<u32>(at)], 1))
+      l.hit = "struck on the ground";
+    else if (air < 8)
+      l.hit = "in the air only " + std::to_string(air) + " frames after the strike";
     // The bar fills again as time runs: its least value after the strike.
     int turbo = w.first().side[0].turbo;
-    for (u32 i = static_cast<u32>(std::max(at, 0)); i < w.count(); ++i) turbo = std::min<int>(turbo, w.frames()[i].side[0].turbo);
+    for (u32 i = static_cast<u32>(std::max(at, 0)); i < w.count(); ++i)
+      turbo = std::min<int>(turbo, w.frames()[i].side[0].turbo);
     if (c.zeroes_turbo != (turbo == 0) || w.first().side[0].turbo == 0)
-      l.hit += (l.hit.empty() ? "" : "; ") + std::string("striker's turbo ") + std::to_string(w.first().side[0].turbo) +
-               " -> " + std::to_string(turbo);
+      l.hit += (l.hit.empty() ? "" : "; ") + std::string("striker's turbo ") +
+               std::to_string(w.first().side[0].turbo) + " -> " + std::to_string(turbo);
     if (std::string landed = w.entered(1, "land_on_my_back"); !landed.empty())
       l.hit += (l.hit.empty() ? "" : "; ") + landed;
-    std::printf("%s: %d frames in the air, turbo %d -> %d\n", l.name.c_str(), air, w.first().side[0].turbo, turbo);
+    std::printf("%s: %d frames in the air, turbo %d -> %d\n", l.name.c_str(), air,
+                w.first().side[0].turbo, turbo);
     table.add(finish(w, l));
   }
   report(table, "reactions of a jumping man");
@@ -195,8 +206,9 @@ TEST(CensusReactions, RepeatedPunchesLetHimEscapeAtTheThreshold) {
   struct Case {
     const char* name;
     bool cornered, holds_away;
-    int hits;             // falls of his bar up to the escape
-    const char* escape;   // the routine the victim's escape enters (side 1), or the striker's (side 0)
+    int hits;  // falls of his bar up to the escape
+    const char*
+        escape;  // the routine the victim's escape enters (side 1), or the striker's (side 0)
     u32 side;
   };
   const Case cases[] = {
@@ -237,7 +249,8 @@ TEST(CensusReactions, RepeatedPunchesLetHimEscapeAtTheThreshold) {
       hits += f.side[1].bar < bar, bar = f.side[1].bar;
     }
     if (escaped >= 0 && hits != c.hits) l.hit = "escaped after " + std::to_string(hits) + " hits";
-    if (c.cornered && escaped >= 0 && !w.entered(1, "joy_block_loop").empty() && !w.entered(1, "joy_duck_block_loop").empty())
+    if (c.cornered && escaped >= 0 && !w.entered(1, "joy_block_loop").empty() &&
+        !w.entered(1, "joy_duck_block_loop").empty())
       l.hit += (l.hit.empty() ? "" : "; ") + std::string("he never blocked");
     std::printf("%s: %d hits to the escape, %d in all\n", l.name.c_str(), hits, falls(w, 1));
     table.add(finish(w, l));
@@ -292,11 +305,21 @@ TEST(CensusGrab, TheFinalBossGrabsAndPunchesButNeverTestsTheBiggerBoss) {
     const bool held = w.entered(1, "noogy_suspended").empty();
     const int fell = w.first().side[1].bar - w.last().side[1].bar;
     bool tested = false;
-    for (const FrameSeen& f : w.frames()) tested = tested || f.attack_box[0] != w.first().attack_box[0];
-    if (c.victim == 24) l.hit = tested ? "tested him" : held ? "held him" : fell ? "took " + std::to_string(fell) : "";
-    else if (c.blocking) l.hit = held ? "held through his block" : "";
-    else l.hit = !held ? "never held" : falls(w, 1) != 1 ? std::to_string(falls(w, 1)) + " falls of his bar" : "";
-    std::printf("%s: tested %d, held %d, took %d in %d falls\n", l.name.c_str(), tested, held, fell, falls(w, 1));
+    for (const FrameSeen& f : w.frames())
+      tested = tested || f.attack_box[0] != w.first().attack_box[0];
+    if (c.victim == 24)
+      l.hit = tested ? "tested him"
+              : held ? "held him"
+              : fell ? "took " + std::to_string(fell)
+                     : "";
+    else if (c.blocking)
+      l.hit = held ? "held through his block" : "";
+    else
+      l.hit = !held              ? "never held"
+              : falls(w, 1) != 1 ? std::to_string(falls(w, 1)) + " falls of his bar"
+                                 : "";
+    std::printf("%s: tested %d, held %d, took %d in %d falls\n", l.name.c_str(), tested, held, fell,
+                falls(w, 1));
     table.add(finish(w, l));
   }
   report(table, "the final boss's grab");
@@ -341,7 +364,9 @@ TEST(CensusThrows, ALowPunchInReachThrowsButWhereTheRulesRefuse) {
       for (int i = 0; i < 12; ++i) game->step(0);
       my_corner = game->save();
     }
-    fight.game->restore(c.from == From::kOpen ? fight.close : c.from == From::kHisCorner ? his_corner : my_corner);
+    fight.game->restore(c.from == From::kOpen        ? fight.close
+                        : c.from == From::kHisCorner ? his_corner
+                                                     : my_corner);
     Watch w(*fight.game);
     const bool right = w.last().side[1].x > w.last().side[0].x;
     const u32 away = c.victim_pads == kLeft ? (right ? kRight : kLeft) : 0;
@@ -353,12 +378,17 @@ TEST(CensusThrows, ALowPunchInReachThrowsButWhereTheRulesRefuse) {
     w.keep(0);
     w.run_until_settled(400, 30);
     Table::Line l;
-    l.name = std::string("0 v ") + std::to_string(c.victim) + ", " + c.name + ", walked to " + std::to_string(gap) + " px";
-    if (gap > 64) l.started = "not within 64 px";
-    else if (c.jumps && !airborne) l.started = "he was not in the air at the press";
+    l.name = std::string("0 v ") + std::to_string(c.victim) + ", " + c.name + ", walked to " +
+             std::to_string(gap) + " px";
+    if (gap > 64)
+      l.started = "not within 64 px";
+    else if (c.jumps && !airborne)
+      l.started = "he was not in the air at the press";
     const bool threw = w.entered(0, "do_body_slam").empty();
-    if (threw != c.throws) l.hit = threw ? "threw him" : "no throw";
-    else if (!c.throws && !w.entered(0, "punch_step").empty()) l.hit = "no punch either";
+    if (threw != c.throws)
+      l.hit = threw ? "threw him" : "no throw";
+    else if (!c.throws && !w.entered(0, "punch_step").empty())
+      l.hit = "no punch either";
     table.add(finish(w, l));
   }
   report(table, "throws and their refusals");

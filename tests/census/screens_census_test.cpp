@@ -12,24 +12,24 @@
 #include <vector>
 
 #include "game/data/vars.h"
+#include "game/flow/game_flow.h"
+#include "game/flow/hidden_codes.h"
+#include "game/flow/round.h"
 #include "game/frontend/endings.h"
 #include "game/frontend/fighter_select.h"
-#include "game/frontend/mode_select.h"
 #include "game/frontend/high_scores.h"
 #include "game/frontend/minigame.h"
+#include "game/frontend/mode_select.h"
 #include "game/frontend/options_screen.h"
 #include "game/frontend/powerbars.h"
 #include "game/frontend/tour.h"
 #include "game/kernel/fighter_state.h"
-#include "game/flow/hidden_codes.h"
 #include "game/kernel/frontend_services.h"
-#include "game/flow/game_flow.h"
 #include "game/kernel/game_state.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/options.h"
 #include "game/kernel/players.h"
 #include "game/kernel/proc.h"
-#include "game/flow/round.h"
 #include "host/machine/code.h"
 #include "tests/census/census.h"
 #include "tests/support/grid_path.h"
@@ -44,14 +44,15 @@ using test::Picture;
 
 std::string box_text(const Box& b) {
   return b.empty() ? "nothing drawn"
-                   : "(" + std::to_string(b.left) + "," + std::to_string(b.top) + ")-(" + std::to_string(b.right) + "," +
-                         std::to_string(b.bottom) + ")";
+                   : "(" + std::to_string(b.left) + "," + std::to_string(b.top) + ")-(" +
+                         std::to_string(b.right) + "," + std::to_string(b.bottom) + ")";
 }
 
 // The pixels the objects `which` picks draw: the next frame's picture against the same frame
 // played from the same saved frame with them hidden, inside their frames' boxes on the screen.
 // The program goes on from the frame as played with them shown. `with_out` receives that picture.
-Box drawn_box(Program& game, const std::function<bool(const ObjectSeen&)>& which, Picture* with_out = nullptr) {
+Box drawn_box(Program& game, const std::function<bool(const ObjectSeen&)>& which,
+              Picture* with_out = nullptr) {
   const FrameSeen now = game.seen();
   Box area{1 << 20, 1 << 20, -1, -1};
   std::vector<u32> hidden;
@@ -66,8 +67,10 @@ Box drawn_box(Program& game, const std::function<bool(const ObjectSeen&)>& which
     if (!which(o)) continue;
     hidden.push_back(o.addr);
     if ((o.oflags & kScreenRel) || (o.oflags2 & kNoScroll)) {
-      area.left = std::min(area.left, o.left() - 4), area.right = std::max(area.right, o.right() + 4);
-      area.top = std::min(area.top, o.top() - 4), area.bottom = std::max(area.bottom, o.bottom() + 4);
+      area.left = std::min(area.left, o.left() - 4),
+      area.right = std::max(area.right, o.right() + 4);
+      area.top = std::min(area.top, o.top() - 4),
+      area.bottom = std::max(area.bottom, o.bottom() + 4);
       continue;
     }
     // The world's 400 x 254 view fills the 320 x 240 screen.
@@ -93,11 +96,13 @@ Box drawn_box(Program& game, const std::function<bool(const ObjectSeen&)>& which
 }
 
 void shoot(const std::string& name, const Picture& p) {
-  if (const char* dir = std::getenv("VZ_CENSUS_SHOTS")) test::write_ppm(std::string(dir) + "/" + name + ".ppm", p);
+  if (const char* dir = std::getenv("VZ_CENSUS_SHOTS"))
+    test::write_ppm(std::string(dir) + "/" + name + ".ppm", p);
 }
 
 // Presses that last one frame, every other frame, until `done`; false when the budget ran out.
-bool press_until(Program& game, u32 budget, const std::function<u32()>& pads, const std::function<bool()>& done) {
+bool press_until(Program& game, u32 budget, const std::function<u32()>& pads,
+                 const std::function<bool()>& done) {
   for (u32 f = 0; f < budget && game.running(); ++f) {
     if (done()) return true;
     game.step(f % 2 == 0 ? pads() : 0);
@@ -114,7 +119,8 @@ bool to_select(Program& game, bool two, i16 mode) {
         u32 pads = 0;
         if (p1_state.get() == 0) pads |= kStart;
         if (two && p1_state.get() != 0 && p2_state.get() == 0) pads |= kStart << 16;
-        if (gstate.get() == kStateModeSelect && !f_selected.get() && (!two || p2_state.get() != 0)) {
+        if (gstate.get() == kStateModeSelect && !f_selected.get() &&
+            (!two || p2_state.get() != 0)) {
           const i16 at = f_qenmode.get();
           pads |= at < mode ? kRight : at > mode ? kLeft : kHighKick;
         }
@@ -123,7 +129,9 @@ bool to_select(Program& game, bool two, i16 mode) {
       [] { return gstate.get() == kStateFighterSelect; });
 }
 
-bool select_fighter(const ObjectSeen& o) { return o.oid >= 1 && o.oid <= 4 && !(o.oflags2 & kInviso); }
+bool select_fighter(const ObjectSeen& o) {
+  return o.oid >= 1 && o.oid <= 4 && !(o.oflags2 & kInviso);
+}
 
 // The pedestal tops on fighter select, the screen row of its floor line.
 constexpr int kPedestalTop = 207;
@@ -138,12 +146,17 @@ std::string fighters_on_floor(Program& game, u32 expected, Picture* shot = nullp
   for (const ObjectSeen& o : objects) {
     if (!select_fighter(o)) continue;
     ++shown;
-    const Box b = drawn_box(game, [&](const ObjectSeen& x) { return x.addr == o.addr; }, shot);
-    if (std::getenv("VZ_CENSUS_DEBUG")) std::printf("fighter %d oid %d at %d: drawn %s\n", o.ochar, o.oid, o.x, box_text(b).c_str());
+    const Box b = drawn_box(
+        game, [&](const ObjectSeen& x) { return x.addr == o.addr; }, shot);
+    if (std::getenv("VZ_CENSUS_DEBUG"))
+      std::printf("fighter %d oid %d at %d: drawn %s\n", o.ochar, o.oid, o.x, box_text(b).c_str());
     if (b.empty() || std::abs(b.bottom - kPedestalTop) > 2)
-      fault += " fighter " + std::to_string(o.ochar) + " (player " + std::to_string(o.oid) + ") drawn " + box_text(b) + ";";
+      fault += " fighter " + std::to_string(o.ochar) + " (player " + std::to_string(o.oid) +
+               ") drawn " + box_text(b) + ";";
   }
-  if (shown != expected) fault += " " + std::to_string(shown) + " fighters shown, " + std::to_string(expected) + " expected;";
+  if (shown != expected)
+    fault +=
+        " " + std::to_string(shown) + " fighters shown, " + std::to_string(expected) + " expected;";
   return fault;
 }
 
@@ -160,7 +173,8 @@ TEST(CensusScreens, OnePlayerWalksTheGridAndEachFighterStandsOnThePedestal) {
   for (u32 box = 0; box < 28; ++box) {
     auto cursor_box = [] {
       for (u32 p = active.get(); p; p = proc(p).plink)
-        if (static_cast<u16>(proc(p).procid) == kCursorId && code_name(proc(p).pwake).rfind("cursor_choose", 0) == 0 &&
+        if (static_cast<u16>(proc(p).procid) == kCursorId &&
+            code_name(proc(p).pwake).rfind("cursor_choose", 0) == 0 &&
             cursor_side(pdata<CursorData>(p)) == 0)
           return static_cast<i32>(pdata<CursorData>(p).box);
       return -1;
@@ -170,7 +184,11 @@ TEST(CensusScreens, OnePlayerWalksTheGridAndEachFighterStandsOnThePedestal) {
         [&] {
           const i32 at = cursor_box();
           const char dir = at < 0 ? 0 : test::grid_step_towards(static_cast<u32>(at), box);
-          return dir == 'R' ? kRight : dir == 'L' ? kLeft : dir == 'U' ? kUp : dir == 'D' ? kDown : 0u;
+          return dir == 'R'   ? kRight
+                 : dir == 'L' ? kLeft
+                 : dir == 'U' ? kUp
+                 : dir == 'D' ? kDown
+                              : 0u;
         },
         [&] { return cursor_box() == static_cast<i32>(box); });
     ASSERT_TRUE(there) << "box " << box;
@@ -214,13 +232,16 @@ TEST(CensusScreens, TwoPlayersAndTwoOnTwoFightersStandOnThePedestals) {
     i16 mode;
     u32 fighters;
   };
-  const Case cases[] = {{"two players, player 2 late", true, 0, 2}, {"two players", false, 0, 2}, {"two on two", false, 1, 4}};
+  const Case cases[] = {{"two players, player 2 late", true, 0, 2},
+                        {"two players", false, 0, 2},
+                        {"two on two", false, 1, 4}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Program game;
     ASSERT_TRUE(to_select(game, !c.late, c.mode));
     if (c.late) {
-      ASSERT_TRUE(press_until(game, 200, [] { return kStart << 16; }, [] { return p2_state.get() != 0; }));
+      ASSERT_TRUE(press_until(
+          game, 200, [] { return kStart << 16; }, [] { return p2_state.get() != 0; }));
     }
     for (u32 f = 0; f < 60; ++f) game.step(0);
     Picture shot;
@@ -240,11 +261,15 @@ const std::set<std::string>& known_faults() {
 std::vector<std::vector<u32>> text_lines(const std::vector<ObjectSeen>& objects, u16 oid) {
   std::vector<std::pair<std::pair<i32, i32>, std::vector<u32>>> lines;
   for (const ObjectSeen& o : objects) {
-    if (static_cast<u16>(o.oid) != oid || !(o.oflags & kScreenRel) || (o.oflags2 & kInviso)) continue;
+    if (static_cast<u16>(o.oid) != oid || !(o.oflags & kScreenRel) || (o.oflags2 & kInviso))
+      continue;
     const std::pair<i32, i32> key{o.y, o.x < 160 ? 0 : 1};
-    auto at = std::find_if(lines.begin(), lines.end(), [&](const auto& l) { return l.first == key; });
-    if (at == lines.end()) lines.push_back({key, {o.addr}});
-    else at->second.push_back(o.addr);
+    auto at =
+        std::find_if(lines.begin(), lines.end(), [&](const auto& l) { return l.first == key; });
+    if (at == lines.end())
+      lines.push_back({key, {o.addr}});
+    else
+      at->second.push_back(o.addr);
   }
   std::vector<std::vector<u32>> out;
   for (auto& l : lines) out.push_back(l.second);
@@ -253,13 +278,15 @@ std::vector<std::vector<u32>> text_lines(const std::vector<ObjectSeen>& objects,
 
 // Each text's ink, from hiding it for a frame; every two apart and all on the screen.
 // A text that blinks is measured on one of the next `tries` frames that shows it.
-std::string texts_apart(Program& game, const std::vector<std::vector<u32>>& lines, std::vector<Box>* boxes = nullptr,
-                        u32 tries = 1) {
+std::string texts_apart(Program& game, const std::vector<std::vector<u32>>& lines,
+                        std::vector<Box>* boxes = nullptr, u32 tries = 1) {
   std::vector<Box> ink;
   for (const std::vector<u32>& line : lines) {
     Box b;
     for (u32 k = 0; k < tries && b.empty(); ++k)
-      b = drawn_box(game, [&](const ObjectSeen& o) { return std::find(line.begin(), line.end(), o.addr) != line.end(); });
+      b = drawn_box(game, [&](const ObjectSeen& o) {
+        return std::find(line.begin(), line.end(), o.addr) != line.end();
+      });
     ink.push_back(b);
   }
   std::string fault;
@@ -267,7 +294,8 @@ std::string texts_apart(Program& game, const std::vector<std::vector<u32>>& line
     if (ink[a].empty()) fault += " text " + std::to_string(a) + " drew nothing;";
     if (!test::on_screen(ink[a])) fault += " text " + box_text(ink[a]) + " off the screen;";
     for (size_t b = a + 1; b < ink.size(); ++b)
-      if (!test::apart(ink[a], ink[b])) fault += " texts " + box_text(ink[a]) + " and " + box_text(ink[b]) + " touch;";
+      if (!test::apart(ink[a], ink[b]))
+        fault += " texts " + box_text(ink[a]) + " and " + box_text(ink[b]) + " touch;";
   }
   if (boxes) *boxes = ink;
   return fault;
@@ -293,11 +321,13 @@ TEST(CensusScreens, OnePlayerLadderRoundsLostAndContinue) {
       shoot("ladder", test::presented_picture());
       // The versus art's purple bands (0x6328A5) have no place in the ladder's night sky, above
       // the towers (the backdrop's own ground below them shares the colour).
-      const Box purple =
-          test::ink_box(test::presented_picture(), {0, 0, 319, 39}, [](uint32_t c) { return c == 0x6328A5u; });
-      const std::string fault = purple.empty() ? "" : "versus purple behind the ladder at " + box_text(purple);
+      const Box purple = test::ink_box(test::presented_picture(), {0, 0, 319, 39},
+                                       [](uint32_t c) { return c == 0x6328A5u; });
+      const std::string fault =
+          purple.empty() ? "" : "versus purple behind the ladder at " + box_text(purple);
       if (known_faults().count("S8 ladder backdrop"))
-        std::printf("known fault S8 ladder backdrop: %s\n", fault.empty() ? "holds now, remove the entry" : fault.c_str());
+        std::printf("known fault S8 ladder backdrop: %s\n",
+                    fault.empty() ? "holds now, remove the entry" : fault.c_str());
       else
         EXPECT_EQ(fault, "");
     }
@@ -311,8 +341,10 @@ TEST(CensusScreens, OnePlayerLadderRoundsLostAndContinue) {
         const SideSeen& h = last_fight.side[side];
         const std::string who = "round " + std::to_string(rounds) + " side " + std::to_string(side);
         if (h.y != last_fight.ground_y - h.ground_offset)
-          round_faults += " " + who + " at y " + std::to_string(h.y) + ", floor " + std::to_string(last_fight.ground_y - h.ground_offset) + ";";
-        if (h.x < last_fight.view_x || h.x >= last_fight.view_x + kViewW) round_faults += " " + who + " out of view;";
+          round_faults += " " + who + " at y " + std::to_string(h.y) + ", floor " +
+                          std::to_string(last_fight.ground_y - h.ground_offset) + ";";
+        if (h.x < last_fight.view_x || h.x >= last_fight.view_x + kViewW)
+          round_faults += " " + who + " out of view;";
       }
       last_fight = s;
     }
@@ -326,7 +358,8 @@ TEST(CensusScreens, OnePlayerLadderRoundsLostAndContinue) {
   for (u32 f = 0; f < 150; ++f) game.step(0);
   const SnapshotPtr resting = game.save();
   const std::vector<std::vector<u32>> lines = text_lines(game.seen().objects, 0x801);
-  EXPECT_EQ(lines.size(), 7u) << "PRESS START, TO KONTINUE, the digit; PRESS START, TO, JOIN IN; the names are 0x800s";
+  EXPECT_EQ(lines.size(), 7u)
+      << "PRESS START, TO KONTINUE, the digit; PRESS START, TO, JOIN IN; the names are 0x800s";
   shoot("continue", test::presented_picture());
   EXPECT_EQ(texts_apart(game, lines), "");
   // The countdown digit: a 15-point glyph centred on player 1's column at row 198.
@@ -346,7 +379,8 @@ TEST(CensusScreens, OnePlayerLadderRoundsLostAndContinue) {
     u32 pads;
     u32 side;
   };
-  for (const Case& c : {Case{"player 2 joins in", kStart << 16, 1}, Case{"player 1 continues", kStart, 0}}) {
+  for (const Case& c :
+       {Case{"player 2 joins in", kStart << 16, 1}, Case{"player 1 continues", kStart, 0}}) {
     if (c.side == 0) game.restore(resting);
     // Start, then a button held to hurry the countdown on.
     u32 presses = 0;
@@ -379,9 +413,12 @@ std::vector<std::vector<u32>> texts_by_row(const FrameSeen& seen, u16 lo, u16 hi
       const u16 id = static_cast<u16>(o.oid);
       if (id < lo || id > hi || (o.oflags2 & kInviso)) continue;
       const std::pair<i32, i32> key{id, o.y};
-      auto at = std::find_if(rows.begin(), rows.end(), [&](const auto& r) { return r.first == key; });
-      if (at == rows.end()) rows.push_back({key, {o.addr}});
-      else at->second.push_back(o.addr);
+      auto at =
+          std::find_if(rows.begin(), rows.end(), [&](const auto& r) { return r.first == key; });
+      if (at == rows.end())
+        rows.push_back({key, {o.addr}});
+      else
+        at->second.push_back(o.addr);
     }
   std::vector<std::vector<u32>> out;
   for (auto& r : rows) out.push_back(r.second);
@@ -394,7 +431,9 @@ std::vector<std::vector<u32>> texts_by_row(const FrameSeen& seen, u16 lo, u16 hi
 // other, and EXIT returns to the top screen; the exit block returns to mode select.
 TEST(CensusScreens, OptionsPagesTextsApartAndExitReturns) {
   Program game;
-  auto top_shown = [] { return opt_page.get() == kPageNone && waits_in("options_screen") && !waits_in("option_page"); };
+  auto top_shown = [] {
+    return opt_page.get() == kPageNone && waits_in("options_screen") && !waits_in("option_page");
+  };
   ASSERT_TRUE(press_until(
       game, 3000,
       [] {
@@ -413,14 +452,19 @@ TEST(CensusScreens, OptionsPagesTextsApartAndExitReturns) {
       for (const ObjectSeen& o : *list)
         if (o.oid == 1 && o.y == 20) blocks.push_back(o.addr);
     EXPECT_EQ(blocks.size(), 5u) << "the five blocks";
-    for (u32 b : blocks) EXPECT_FALSE(drawn_box(game, [b](const ObjectSeen& o) { return o.addr == b; }, &top).empty()) << "block " << b;
+    for (u32 b : blocks)
+      EXPECT_FALSE(drawn_box(
+                       game, [b](const ObjectSeen& o) { return o.addr == b; }, &top)
+                       .empty())
+          << "block " << b;
     shoot("options_top", top);
     // The frame around the chosen block (a filled box, drawn even when hidden): one step right
     // moves it from block 0 to block 1, and the picture changes at both places on the blocks' rows.
     const Picture at_first = test::presented_picture();
     tap(game, kRight);
     const Box moved = test::changed_box(at_first, test::presented_picture(), {0, 16, 140, 68});
-    EXPECT_TRUE(!moved.empty() && moved.left <= 6 && moved.right >= 115) << "the frame moved: " << box_text(moved);
+    EXPECT_TRUE(!moved.empty() && moved.left <= 6 && moved.right >= 115)
+        << "the frame moved: " << box_text(moved);
     tap(game, kLeft);
   }
   struct Case {
@@ -428,7 +472,7 @@ TEST(CensusScreens, OptionsPagesTextsApartAndExitReturns) {
     u32 steps;    // Right presses from block 0
     bool reveal;  // the hidden block revealed first
     i16 page;
-    u32 rows;     // rows before EXIT
+    u32 rows;  // rows before EXIT
     size_t texts;
   };
   const Case cases[] = {{"game options", 0, false, kPageGame, 8, 18},
@@ -438,11 +482,14 @@ TEST(CensusScreens, OptionsPagesTextsApartAndExitReturns) {
     SCOPED_TRACE(c.name);
     if (c.reveal) {
       for (u32 f = 0; f < 70; ++f) game.step(kDown | 0x4 | 0x1);
-      EXPECT_EQ(f_question.get(), 1) << "Down with L1 and L2 held 60 polls reveals the hidden block";
+      EXPECT_EQ(f_question.get(), 1)
+          << "Down with L1 and L2 held 60 polls reveals the hidden block";
       for (u32 f = 0; f < 20; ++f) game.step(0);
     }
     for (u32 k = 0; k < c.steps; ++k) tap(game, kRight);
-    EXPECT_TRUE(press_until(game, 400, [] { return kHighPunch; }, [&] { return opt_page.get() == c.page && waits_in("option_page"); }))
+    EXPECT_TRUE(press_until(
+        game, 400, [] { return kHighPunch; },
+        [&] { return opt_page.get() == c.page && waits_in("option_page"); }))
         << "page not opened";
     for (u32 f = 0; f < 20; ++f) game.step(0);
     const std::vector<std::vector<u32>> texts = texts_by_row(game.seen(), 0x801, 0x80F);
@@ -452,13 +499,17 @@ TEST(CensusScreens, OptionsPagesTextsApartAndExitReturns) {
     EXPECT_EQ(texts_apart(game, texts), "");
     for (u32 r = 0; r < c.rows; ++r) tap(game, kDown);
     tap(game, kHighPunch, 0);
-    EXPECT_TRUE(press_until(game, 400, [] { return 0u; }, top_shown)) << "EXIT did not return to the top screen";
+    EXPECT_TRUE(press_until(
+        game, 400, [] { return 0u; }, top_shown))
+        << "EXIT did not return to the top screen";
     for (u32 f = 0; f < 20; ++f) game.step(0);
   }
   // The exit block: Right past the revealed hidden block to the last one.
   for (u32 k = 0; k < 4; ++k) tap(game, kRight);
   EXPECT_EQ(opt_block.get(), kBlockExit);
-  EXPECT_TRUE(press_until(game, 400, [] { return kHighPunch; }, [] { return waits_in("coinpage_setup") || waits_in("read_switch"); }))
+  EXPECT_TRUE(press_until(
+      game, 400, [] { return kHighPunch; },
+      [] { return waits_in("coinpage_setup") || waits_in("read_switch"); }))
       << "the exit block did not return to mode select";
   EXPECT_EQ(f_qenmode.get(), 0);
   ASSERT_TRUE(game.running()) << game.stop();
@@ -482,7 +533,8 @@ TEST(CensusScreens, VersusScreenPortraitsOnTheRestLineAndTheCodeBoxesTurn) {
   Box portrait[2];
   for (u32 side = 0; side < 2; ++side) {
     const i16 id = static_cast<i16>(side + 1);
-    portrait[side] = drawn_box(game, [id](const ObjectSeen& o) { return o.oid == id; }, &shot);
+    portrait[side] = drawn_box(
+        game, [id](const ObjectSeen& o) { return o.oid == id; }, &shot);
     EXPECT_FALSE(portrait[side].empty()) << "player " << side + 1 << "'s portrait not drawn";
   }
   shoot("versus", shot);
@@ -504,7 +556,8 @@ TEST(CensusScreens, VersusScreenPortraitsOnTheRestLineAndTheCodeBoxesTurn) {
       if (o.x == 102 + 20 * static_cast<i32>(b) && o.y == 213) addr = o.addr;
     boxes[b] = drawn_box(game, [addr](const ObjectSeen& o) { return o.addr == addr; });
     const Box& k = boxes[b];
-    EXPECT_TRUE(!k.empty() && k.left >= frame.left && k.right <= frame.right && k.top >= frame.top && k.bottom <= frame.bottom)
+    EXPECT_TRUE(!k.empty() && k.left >= frame.left && k.right <= frame.right &&
+                k.top >= frame.top && k.bottom <= frame.bottom)
         << "box " << b + 1 << " " << box_text(k) << " outside the panel " << box_text(frame);
   }
   const Picture before = test::presented_picture();
@@ -540,13 +593,14 @@ TEST(CensusScreens, DarkArenaCodeRoundStartsDarkAndAHitLightsIt) {
   ASSERT_TRUE(versus) << "no versus screen for 40 frames";
   game.restore(versus);
   // Box keys: the first button turns a side's first box, the second its second, the fourth its third.
-  const std::pair<u32, u32> presses[] = {{kHighPunch, 7}, {kLowPunch, 1}, {kLowKick, 8},
-                                         {kHighPunch << 16, 4}, {kLowPunch << 16, 9}};
+  const std::pair<u32, u32> presses[] = {
+      {kHighPunch, 7}, {kLowPunch, 1}, {kLowKick, 8}, {kHighPunch << 16, 4}, {kLowPunch << 16, 9}};
   for (const auto& [bits, times] : presses)
     for (u32 k = 0; k < times; ++k) tap(game, bits, 2);
   EXPECT_EQ(pack_combo_digits(), 0x718490u);
   bool started = false;
-  for (u32 f = 0; f < 1500 && game.running() && !started; ++f) started = game.step(0).gstate == kStateFighting && f_start.get();
+  for (u32 f = 0; f < 1500 && game.running() && !started; ++f)
+    started = game.step(0).gstate == kStateFighting && f_start.get();
   ASSERT_TRUE(started) << "no fight";
   EXPECT_EQ(kode_offset.get(), 4);
   for (u32 f = 0; f < 30; ++f) game.step(0);
@@ -604,12 +658,18 @@ TEST(CensusScreens, OnePlayerRoundOverlayInViewBarAsTrackedAndTextsApart) {
     if (!(o.oflags & kScreenRel) || o.w <= 0 || o.oid == 0x20A) continue;
     ++judged;
     const Box frame{o.left(), o.top(), o.right() - 1, o.bottom() - 1};
-    if (!test::on_screen(frame)) faults += " object " + std::to_string(o.oid) + " at " + box_text(frame) + " off the screen;";
+    if (!test::on_screen(frame))
+      faults += " object " + std::to_string(o.oid) + " at " + box_text(frame) + " off the screen;";
     const u32 addr = o.addr;
     bool drawn = false;
     for (u32 k = 0; k < 24 && !drawn; ++k)
-      drawn = !drawn_box(game, [addr](const ObjectSeen& x) { return x.addr == addr && !(x.oflags2 & kInviso); }, &shot).empty();
-    if (!drawn) faults += " object " + std::to_string(o.oid) + " at " + box_text(frame) + " not drawn;";
+      drawn = !drawn_box(
+                   game,
+                   [addr](const ObjectSeen& x) { return x.addr == addr && !(x.oflags2 & kInviso); },
+                   &shot)
+                   .empty();
+    if (!drawn)
+      faults += " object " + std::to_string(o.oid) + " at " + box_text(frame) + " not drawn;";
   }
   shoot("round_overlay", shot);
   EXPECT_GE(judged, 9u) << "clock digits, bar frames, bars, run meters, plates";
@@ -625,12 +685,15 @@ TEST(CensusScreens, OnePlayerRoundOverlayInViewBarAsTrackedAndTextsApart) {
         if (o.y == 46 && (o.oflags & kScreenRel)) medals.push_back(o);
       ASSERT_EQ(medals.size(), 1u) << "the medals";
       const ObjectSeen m = medals[0];
-      EXPECT_TRUE(test::on_screen({m.left(), m.top(), m.right() - 1, m.bottom() - 1})) << "medal at " << m.x;
-      EXPECT_FALSE(drawn_box(game, [m](const ObjectSeen& x) { return x.addr == m.addr; }).empty()) << "medal not drawn";
+      EXPECT_TRUE(test::on_screen({m.left(), m.top(), m.right() - 1, m.bottom() - 1}))
+          << "medal at " << m.x;
+      EXPECT_FALSE(drawn_box(game, [m](const ObjectSeen& x) { return x.addr == m.addr; }).empty())
+          << "medal not drawn";
     }
     const i16 now = p1_bar_now.get();
     // A shortened bar at rest (the tracker at its value): measured over two frames.
-    if (!shortened && winner_status.get() == 0 && now < 120 && now > 20 && now == (p1_bar.get() * 0xD4D2) >> 16) {
+    if (!shortened && winner_status.get() == 0 && now < 120 && now > 20 &&
+        now == (p1_bar.get() * 0xD4D2) >> 16) {
       const int width = bar_width();
       if (p1_bar_now.get() == now) {
         shortened = true;
@@ -663,7 +726,8 @@ TEST(CensusScreens, OnePlayerRoundOverlayInViewBarAsTrackedAndTextsApart) {
 // The box under player `side`'s choosing cursor, -1 while none chooses.
 i32 cursor_box(u32 side) {
   for (u32 p = active.get(); p; p = proc(p).plink)
-    if (static_cast<u16>(proc(p).procid) == kCursorId && code_name(proc(p).pwake).rfind("cursor_choose", 0) == 0 &&
+    if (static_cast<u16>(proc(p).procid) == kCursorId &&
+        code_name(proc(p).pwake).rfind("cursor_choose", 0) == 0 &&
         cursor_side(pdata<CursorData>(p)) == side)
       return static_cast<i32>(pdata<CursorData>(p).box);
   return -1;
@@ -676,7 +740,11 @@ bool walk_cursor(Program& game, u32 box) {
       [&] {
         const i32 at = cursor_box(0);
         const char dir = at < 0 ? 0 : test::grid_step_towards(static_cast<u32>(at), box);
-        return dir == 'R' ? kRight : dir == 'L' ? kLeft : dir == 'U' ? kUp : dir == 'D' ? kDown : 0u;
+        return dir == 'R'   ? kRight
+               : dir == 'L' ? kLeft
+               : dir == 'U' ? kUp
+               : dir == 'D' ? kDown
+                            : 0u;
       },
       [&] { return cursor_box(0) == static_cast<i32>(box); });
   for (u32 f = 0; f < 8; ++f) game.step(0);
@@ -729,11 +797,13 @@ TEST(CensusScreens, OldVersionsFlipOnTheirBoxesWithTheirOwnFaceOnThePedestal) {
     EXPECT_GT(differ_count(before, old_face), 40u) << "the old version shows the box's face";
     for (u32 other = 0; other < 28; ++other) {
       if (other == c.box) continue;
-      EXPECT_GT(differ_count(face_pixels(test::presented_picture(), other), old_face), 40u) << "like box " << other;
+      EXPECT_GT(differ_count(face_pixels(test::presented_picture(), other), old_face), 40u)
+          << "like box " << other;
     }
     tap(game, kSelect, 40);
     EXPECT_EQ(box2ochar_table.get(c.box), c.normal);
-    EXPECT_EQ(differ_count(before, face_pixels(test::presented_picture(), c.box)), 0u) << "the face turned back";
+    EXPECT_EQ(differ_count(before, face_pixels(test::presented_picture(), c.box)), 0u)
+        << "the face turned back";
   }
 }
 
@@ -752,7 +822,8 @@ TEST(CensusScreens, RandomSelectAndTheArenaChoice) {
   // The walk: 8 to 11 steps 9 ticks apart, then the pick.
   auto box_now = [] {
     for (u32 p = active.get(); p; p = proc(p).plink)
-      if (static_cast<u16>(proc(p).procid) == kCursorId && code_name(proc(p).pwake).rfind("random_select", 0) == 0)
+      if (static_cast<u16>(proc(p).procid) == kCursorId &&
+          code_name(proc(p).pwake).rfind("random_select", 0) == 0)
         return static_cast<i32>(pdata<CursorData>(p).box);
     return -1;
   };
@@ -774,10 +845,13 @@ TEST(CensusScreens, RandomSelectAndTheArenaChoice) {
       image = image || static_cast<u16>(obj(o).oid) == kArenaImageId;
       name = name || static_cast<u16>(obj(o).oid) == kArenaNameId;
     }
-    for (u32 o = objlst.get(); o; o = obj(o).olink) image = image || static_cast<u16>(obj(o).oid) == kArenaImageId;
+    for (u32 o = objlst.get(); o; o = obj(o).olink)
+      image = image || static_cast<u16>(obj(o).oid) == kArenaImageId;
     return image && name;
   };
-  ASSERT_TRUE(press_until(game, 600, [] { return 0u; }, choice_shown)) << "no arena choice";
+  ASSERT_TRUE(press_until(
+      game, 600, [] { return 0u; }, choice_shown))
+      << "no arena choice";
   for (u32 f = 0; f < 4; ++f) game.step(0);
   const i16 arena = curback.get();
   for (u32 k = 0; k < 2; ++k) {
@@ -804,13 +878,15 @@ TEST(CensusScreens, RandomSelectAndTheArenaChoice) {
 TEST(CensusScreens, TournamentTreeRowsApart) {
   Program game;
   ASSERT_TRUE(to_select(game, true, kModeTournament));
-  ASSERT_TRUE(press_until(game, 3000, [] { return kHighPunch | kHighPunch << 16; }, [] { return waits_in("tournament_tree"); }))
+  ASSERT_TRUE(press_until(
+      game, 3000, [] { return kHighPunch | kHighPunch << 16; },
+      [] { return waits_in("tournament_tree"); }))
       << "no tree";
   for (u32 f = 0; f < 30; ++f) game.step(0);
   // The rows' places: (x, y) of each.
-  constexpr std::pair<i32, i32> kRows[15] = {{20, 32},  {20, 56},  {20, 80},   {20, 104},  {20, 128},
-                                             {20, 152}, {20, 176}, {20, 200},  {108, 48},  {108, 96},
-                                             {108, 144}, {108, 192}, {196, 72}, {196, 168}, {240, 120}};
+  constexpr std::pair<i32, i32> kRows[15] = {
+      {20, 32},  {20, 56},  {20, 80},   {20, 104},  {20, 128}, {20, 152},  {20, 176}, {20, 200},
+      {108, 48}, {108, 96}, {108, 144}, {108, 192}, {196, 72}, {196, 168}, {240, 120}};
   std::vector<std::vector<u32>> rows(15);
   for (u32 head : {baklst1.get(), baklst2.get()})
     for (const ObjectSeen& o : list_seen(head)) {
@@ -824,7 +900,8 @@ TEST(CensusScreens, TournamentTreeRowsApart) {
       }
       if (best >= 0) rows[static_cast<size_t>(best)].push_back(o.addr);
     }
-  for (size_t r = 0; r < rows.size(); ++r) EXPECT_FALSE(rows[r].empty()) << "row " << r << " has no text";
+  for (size_t r = 0; r < rows.size(); ++r)
+    EXPECT_FALSE(rows[r].empty()) << "row " << r << " has no text";
   shoot("tournament_tree", test::presented_picture());
   // The rows of the coming match blink every 10 ticks.
   EXPECT_EQ(texts_apart(game, rows, nullptr, 12), "");
@@ -839,14 +916,16 @@ TEST(CensusScreens, MinigameAtTheHundredthBattleAndBackIntoTheRound) {
   Program game;
   ASSERT_TRUE(to_select(game, true, kModeNormal));
   battle_num.set(100);  // the only preset
-  ASSERT_TRUE(press_until(game, 3000, [] { return kHighPunch | kHighPunch << 16; },
-                          [] { return gstate.get() == kStateHiddenGame; }))
+  ASSERT_TRUE(press_until(
+      game, 3000, [] { return kHighPunch | kHighPunch << 16; },
+      [] { return gstate.get() == kStateHiddenGame; }))
       << "no minigame";
   for (u32 f = 0; f < 300; ++f) game.step(0);
   const std::vector<std::vector<u32>> intro = texts_by_row(game.seen(), 0x801, 0x801);
   EXPECT_GE(intro.size(), 4u) << "the intro's lines";
   Picture shot;
-  drawn_box(game, [](const ObjectSeen&) { return false; }, &shot);
+  drawn_box(
+      game, [](const ObjectSeen&) { return false; }, &shot);
   shoot("minigame_intro", shot);
   EXPECT_EQ(texts_apart(game, intro), "");
   auto aliens = [&] {
@@ -855,18 +934,24 @@ TEST(CensusScreens, MinigameAtTheHundredthBattleAndBackIntoTheRound) {
       if (static_cast<u16>(o.oid) == kMgAlienId) out.push_back(o.addr);
     return out;
   };
-  ASSERT_TRUE(press_until(game, 1000, [] { return 0u; }, [&] { return aliens().size() == 44; })) << "no formation";
+  ASSERT_TRUE(press_until(
+      game, 1000, [] { return 0u; }, [&] { return aliens().size() == 44; }))
+      << "no formation";
   for (u32 f = 0; f < 10; ++f) game.step(0);
   std::string outside;
   const FrameSeen at = game.seen();
   for (const ObjectSeen& o : at.objects)
     if (static_cast<u16>(o.oid) == kMgAlienId &&
-        (o.left() < at.view_x || o.right() > at.view_x + kViewW || o.top() < at.view_y || o.bottom() > at.view_y + kViewH))
+        (o.left() < at.view_x || o.right() > at.view_x + kViewW || o.top() < at.view_y ||
+         o.bottom() > at.view_y + kViewH))
       outside += " alien at " + std::to_string(o.x) + "," + std::to_string(o.y) + ";";
   EXPECT_EQ(outside, "");
   const std::vector<u32> formation = aliens();
   const Box drawn = drawn_box(
-      game, [&](const ObjectSeen& o) { return std::find(formation.begin(), formation.end(), o.addr) != formation.end(); },
+      game,
+      [&](const ObjectSeen& o) {
+        return std::find(formation.begin(), formation.end(), o.addr) != formation.end();
+      },
       &shot);
   shoot("minigame", shot);
   EXPECT_GT(drawn.right - drawn.left, 150) << "the formation drawn: " << box_text(drawn);
@@ -890,10 +975,14 @@ TEST(CensusScreens, StreakBeatingTheTableEntersInitialsAndHeadsTheTable) {
   ASSERT_TRUE(enter_fight(game, {3, 5}, &why)) << why;
   for (u32 round = 0; round < 2; ++round) {
     SCOPED_TRACE("round " + std::to_string(round + 1));
-    ASSERT_TRUE(press_until(game, 3000, [] { return 0u; }, [] { return gstate.get() == kStateFighting && f_start.get() && winner_status.get() == 0; }));
+    ASSERT_TRUE(press_until(
+        game, 3000, [] { return 0u; },
+        [] {
+          return gstate.get() == kStateFighting && f_start.get() && winner_status.get() == 0;
+        }));
     for (u32 f = 0; f < 30; ++f) game.step(0);
-    p2_wiar.set(20);        // preset: player 2's streak
-    player(1).bar.set(2);   // preset: player 2 nearly beaten
+    p2_wiar.set(20);       // preset: player 2's streak
+    player(1).bar.set(2);  // preset: player 2 nearly beaten
     walk_in(game);
     bool won = false;
     for (u32 f = 0; f < 300 && !won; ++f) {
@@ -902,12 +991,15 @@ TEST(CensusScreens, StreakBeatingTheTableEntersInitialsAndHeadsTheTable) {
     }
     ASSERT_TRUE(won) << "player 1's punches did not end the round";
   }
-  ASSERT_TRUE(press_until(game, 4000, [] { return 0u; }, [] { return gstate.get() == kStateInitials && waits_in("initials"); }))
+  ASSERT_TRUE(press_until(
+      game, 4000, [] { return 0u; },
+      [] { return gstate.get() == kStateInitials && waits_in("initials"); }))
       << "no initials entry, gstate " << gstate.get();
   for (u32 f = 0; f < 20; ++f) game.step(0);
   std::vector<std::vector<u32>> texts;
   for (u16 cell = 0; cell < 27; ++cell) {
-    std::vector<std::vector<u32>> one = texts_by_row(game.seen(), static_cast<u16>(kGridCellId + cell), static_cast<u16>(kGridCellId + cell));
+    std::vector<std::vector<u32>> one = texts_by_row(
+        game.seen(), static_cast<u16>(kGridCellId + cell), static_cast<u16>(kGridCellId + cell));
     EXPECT_EQ(one.size(), 1u) << "cell " << cell;
     texts.insert(texts.end(), one.begin(), one.end());
   }
@@ -916,12 +1008,15 @@ TEST(CensusScreens, StreakBeatingTheTableEntersInitialsAndHeadsTheTable) {
   EXPECT_GE(lines.size(), 4u) << "two lines above, two below";
   texts.insert(texts.end(), lines.begin(), lines.end());
   Picture shot;
-  drawn_box(game, [](const ObjectSeen&) { return false; }, &shot);
+  drawn_box(
+      game, [](const ObjectSeen&) { return false; }, &shot);
   shoot("initials", shot);
   EXPECT_EQ(texts_apart(game, texts), "");
   // "A" three times: the cursor starts on it and stays.
   for (u32 k = 0; k < 3; ++k) tap(game, kHighPunch << 16, 12);
-  ASSERT_TRUE(press_until(game, 2000, [] { return 0u; }, [] { return waits_in("print_rankings"); })) << "no table";
+  ASSERT_TRUE(press_until(
+      game, 2000, [] { return 0u; }, [] { return waits_in("print_rankings"); }))
+      << "no table";
   for (u32 f = 0; f < 60; ++f) game.step(0);
   shoot("streak_table", test::presented_picture());
   EXPECT_EQ(hstd_table.get(0), 0) << "initial 1";
@@ -939,8 +1034,10 @@ std::vector<std::pair<int, int>> text_rows(const Picture& p, Box area) {
       const uint32_t c = p.at(x, y);
       ink = (c >> 16 & 0xFF) >= 0xE0 && (c >> 8 & 0xFF) >= 0xE0 && (c & 0xFF) >= 0xE0;
     }
-    if (ink && (runs.empty() || runs.back().second != y - 1)) runs.push_back({y, y});
-    else if (ink) runs.back().second = y;
+    if (ink && (runs.empty() || runs.back().second != y - 1))
+      runs.push_back({y, y});
+    else if (ink)
+      runs.back().second = y;
   }
   return runs;
 }
@@ -951,10 +1048,13 @@ std::string demo_faults(const FrameSeen& s, u32 f) {
   for (u32 side = 0; side < 2; ++side) {
     const SideSeen& h = s.side[side];
     const std::string at = " frame " + std::to_string(f) + " side " + std::to_string(side);
-    if (h.x < s.view_x || h.x >= s.view_x + kViewW) faults += at + " out of view at x " + std::to_string(h.x) + ";";
+    if (h.x < s.view_x || h.x >= s.view_x + kViewW)
+      faults += at + " out of view at x " + std::to_string(h.x) + ";";
     const std::string wake = routine_name(h.wake);
-    const bool waits = wake.rfind("wait_for_start_loop", 0) == 0 || wake.rfind("stance_wait", 0) == 0;
-    if (waits && h.y != s.ground_y - h.ground_offset) faults += at + " waits at y " + std::to_string(h.y) + " off the floor;";
+    const bool waits =
+        wake.rfind("wait_for_start_loop", 0) == 0 || wake.rfind("stance_wait", 0) == 0;
+    if (waits && h.y != s.ground_y - h.ground_offset)
+      faults += at + " waits at y " + std::to_string(h.y) + " off the floor;";
   }
   return faults;
 }
@@ -972,7 +1072,8 @@ TEST(CensusScreens, AttractCycleCrawlDemoBiographyAndRoundAgain) {
     const FrameSeen& s = game.step(0);
     if (s.gstate == kStateAttractLoad && before != kStateAttractLoad) ++reloads;
     const bool bio = f_inversus.get() != 0;
-    const bool demo = !bio && s.side[0].present && s.side[1].present && !(s.side[0].oflags2 & kInviso);
+    const bool demo =
+        !bio && s.side[0].present && s.side[1].present && !(s.side[0].oflags2 & kInviso);
     if (demo) {
       demo_seen = true;
       ++demo_frames;
@@ -983,7 +1084,9 @@ TEST(CensusScreens, AttractCycleCrawlDemoBiographyAndRoundAgain) {
     if (!demo_seen && s.gstate == kStateAttract) {
       // The crawl: single lines of white text, never two run together.
       for (const auto& r : text_rows(p, {0, 0, 319, 239}))
-        if (r.second - r.first + 1 > 10) faults += " crawl frame " + std::to_string(f) + " rows " + std::to_string(r.first) + "-" + std::to_string(r.second) + " run together;";
+        if (r.second - r.first + 1 > 10)
+          faults += " crawl frame " + std::to_string(f) + " rows " + std::to_string(r.first) + "-" +
+                    std::to_string(r.second) + " run together;";
       ++crawl_checks;
     }
     if (bio) {
@@ -991,7 +1094,9 @@ TEST(CensusScreens, AttractCycleCrawlDemoBiographyAndRoundAgain) {
       const auto rows = text_rows(p, {90, 0, 319, 239});
       for (size_t k = 1; k < rows.size(); ++k)
         if (rows[k].first - rows[k - 1].first != 12)
-          faults += " biography frame " + std::to_string(f) + " lines at " + std::to_string(rows[k - 1].first) + " and " + std::to_string(rows[k].first) + ";";
+          faults += " biography frame " + std::to_string(f) + " lines at " +
+                    std::to_string(rows[k - 1].first) + " and " + std::to_string(rows[k].first) +
+                    ";";
       if (rows.size() >= 2) ++bio_checks;
       if (bio_checks == 1) shoot("biography", p);
     }
@@ -1018,8 +1123,10 @@ TEST(CensusScreens, TreasureScreenBoxesOnScreenAndTextApart) {
   EXPECT_GT(strip.right - strip.left, 150) << "a strip across the screen: " << box_text(strip);
   const auto rows = text_rows(p, {0, 120, 319, 239});
   ASSERT_EQ(rows.size(), 3u);
-  for (const auto& r : rows) EXPECT_LE(r.second - r.first + 1, 10) << "rows " << r.first << "-" << r.second;
-  for (size_t k = 1; k < rows.size(); ++k) EXPECT_GT(rows[k].first, rows[k - 1].second + 1) << "line " << k;
+  for (const auto& r : rows)
+    EXPECT_LE(r.second - r.first + 1, 10) << "rows " << r.first << "-" << r.second;
+  for (size_t k = 1; k < rows.size(); ++k)
+    EXPECT_GT(rows[k].first, rows[k - 1].second + 1) << "line " << k;
 }
 
 // The treasure option's first box, the tournament's outcome: a portrait ending, then the cast
@@ -1053,12 +1160,17 @@ TEST(CensusScreens, TreasureEndingCastRollPagesFightersDrawnOnTheFloor) {
     Picture shot;
     for (const auto& [object, ch] : page) {
       const u32 addr = object;  // a lambda takes a copy, not the binding
-      const Box b = drawn_box(game, [addr](const ObjectSeen& o) { return o.addr == addr; }, &shot);
-      const std::string who = " page " + std::to_string(counts.size()) + " fighter " + std::to_string(ch);
-      if (b.empty()) faults += who + " not drawn;";
-      else if (std::abs(b.bottom - kCastFloor) > 2) faults += who + " soles at row " + std::to_string(b.bottom) + ";";
+      const Box b = drawn_box(
+          game, [addr](const ObjectSeen& o) { return o.addr == addr; }, &shot);
+      const std::string who =
+          " page " + std::to_string(counts.size()) + " fighter " + std::to_string(ch);
+      if (b.empty())
+        faults += who + " not drawn;";
+      else if (std::abs(b.bottom - kCastFloor) > 2)
+        faults += who + " soles at row " + std::to_string(b.bottom) + ";";
       for (const ObjectSeen& o : at.objects)
-        if (o.addr == addr && (o.left() < at.view_x || o.right() > at.view_x + kViewW)) faults += who + " out of view;";
+        if (o.addr == addr && (o.left() < at.view_x || o.right() > at.view_x + kViewW))
+          faults += who + " out of view;";
     }
     if (counts.size() <= 2) shoot("cast_page_" + std::to_string(counts.size()), shot);
   }
@@ -1111,9 +1223,13 @@ TEST(CensusScreens, PortraitEndingsOnTheLadderBackdropWithLines18Apart) {
     auto lines = [&] {
       std::vector<i32> ys;
       for (const ObjectSeen& o : game.seen().objects2)
-        if (static_cast<u16>(o.oid) == 0x801 && o.y < 232 && std::find(ys.begin(), ys.end(), o.y) == ys.end()) ys.push_back(o.y);
+        if (static_cast<u16>(o.oid) == 0x801 && o.y < 232 &&
+            std::find(ys.begin(), ys.end(), o.y) == ys.end())
+          ys.push_back(o.y);
       for (const ObjectSeen& o : game.seen().objects)
-        if (static_cast<u16>(o.oid) == 0x801 && o.y < 232 && std::find(ys.begin(), ys.end(), o.y) == ys.end()) ys.push_back(o.y);
+        if (static_cast<u16>(o.oid) == 0x801 && o.y < 232 &&
+            std::find(ys.begin(), ys.end(), o.y) == ys.end())
+          ys.push_back(o.y);
       std::sort(ys.begin(), ys.end());
       return ys;
     };
@@ -1121,11 +1237,13 @@ TEST(CensusScreens, PortraitEndingsOnTheLadderBackdropWithLines18Apart) {
     for (u32 f = 0; f < 1200 && game.running() && !waits_in("death_to_words"); ++f) game.step(0);
     // The first page's lines risen 40 pixels (a page of one or two lines holds long before the
     // next page comes).
-    for (u32 f = 0; f < 1200 && game.running() && (lines().empty() || lines().front() > 190); ++f) game.step(0);
+    for (u32 f = 0; f < 1200 && game.running() && (lines().empty() || lines().front() > 190); ++f)
+      game.step(0);
     ASSERT_TRUE(game.running()) << game.stop();
     const std::vector<i32> ys = lines();
     ASSERT_FALSE(ys.empty()) << "no ending lines";
-    for (size_t k = 1; k < ys.size(); ++k) EXPECT_EQ(ys[k] - ys[k - 1], 18) << "lines at " << ys[k - 1] << " and " << ys[k];
+    for (size_t k = 1; k < ys.size(); ++k)
+      EXPECT_EQ(ys[k] - ys[k - 1], 18) << "lines at " << ys[k - 1] << " and " << ys[k];
     paired += ys.size() - 1;
     // The portrait, moved to a background list once it rests.
     std::vector<i32> xs;
@@ -1155,7 +1273,8 @@ TEST(CensusScreens, LastLadderOpponentBeatenEndsInTheBossDeathSceneWithItsTextsA
   ASSERT_TRUE(enter_fight(game, {3, -1}, &why, [&](const FrameSeen&) {
     if (preset || !map_start.get()) return;
     i16 last = 0;
-    while (static_cast<i16>(rd16(map_start.get() + 2 * static_cast<u32>(last + 1))) != kLadderEnd) ++last;
+    while (static_cast<i16>(rd16(map_start.get() + 2 * static_cast<u32>(last + 1))) != kLadderEnd)
+      ++last;
     map_position.set(last);
     preset = true;
   })) << why;
@@ -1163,8 +1282,9 @@ TEST(CensusScreens, LastLadderOpponentBeatenEndsInTheBossDeathSceneWithItsTextsA
   EXPECT_EQ(game.seen().side[1].ochar, 25) << "the final boss";
   for (u32 round = 0; round < 2; ++round) {
     SCOPED_TRACE("round " + std::to_string(round + 1));
-    ASSERT_TRUE(press_until(game, 3000, [] { return 0u; },
-                            [] { return gstate.get() == kStateFighting && f_start.get() && winner_status.get() == 0; }))
+    ASSERT_TRUE(press_until(
+        game, 3000, [] { return 0u; },
+        [] { return gstate.get() == kStateFighting && f_start.get() && winner_status.get() == 0; }))
         << "no round";
     for (u32 f = 0; f < 30; ++f) game.step(0);
     player(1).bar.set(2);  // preset: the opponent nearly beaten
@@ -1182,7 +1302,9 @@ TEST(CensusScreens, LastLadderOpponentBeatenEndsInTheBossDeathSceneWithItsTextsA
     }
     ASSERT_TRUE(won) << "player 1's punches did not end the round";
   }
-  ASSERT_TRUE(press_until(game, 2000, [] { return 0u; }, [] { return gstate.get() == kStateGameOver; })) << "no death scene";
+  ASSERT_TRUE(press_until(
+      game, 2000, [] { return 0u; }, [] { return gstate.get() == kStateGameOver; }))
+      << "no death scene";
   // The scene: city and pit in turn, then the texts.
   u32 steps = 0;
   std::string at;
@@ -1196,7 +1318,8 @@ TEST(CensusScreens, LastLadderOpponentBeatenEndsInTheBossDeathSceneWithItsTextsA
     if (now != at) ++steps, at = now;
     std::vector<i32> ys;
     for (const ObjectSeen& o : game.seen().objects)
-      if (static_cast<u16>(o.oid) == 0x801 && std::find(ys.begin(), ys.end(), o.y) == ys.end()) ys.push_back(o.y);
+      if (static_cast<u16>(o.oid) == 0x801 && std::find(ys.begin(), ys.end(), o.y) == ys.end())
+        ys.push_back(o.y);
     std::sort(ys.begin(), ys.end());
     risen = ys == std::vector<i32>{56, 104, 128, 144};
   }
@@ -1207,7 +1330,8 @@ TEST(CensusScreens, LastLadderOpponentBeatenEndsInTheBossDeathSceneWithItsTextsA
   const std::vector<std::vector<u32>> texts = texts_by_row(game.seen(), 0x801, 0x801);
   EXPECT_EQ(texts.size(), 4u);
   Picture shot;
-  drawn_box(game, [](const ObjectSeen&) { return false; }, &shot);
+  drawn_box(
+      game, [](const ObjectSeen&) { return false; }, &shot);
   shoot("boss_death_texts", shot);
   EXPECT_EQ(texts_apart(game, texts), "");
 }
@@ -1240,11 +1364,13 @@ TEST(CensusScreens, TreasureGrimtideDemonstrationCardAndFighters) {
         card = true;
         shoot("demonstration_card", p);
         for (const auto& r : rows)
-          if (r.second - r.first + 1 > 10) faults += " card rows " + std::to_string(r.first) + "-" + std::to_string(r.second) + " run together;";
+          if (r.second - r.first + 1 > 10)
+            faults += " card rows " + std::to_string(r.first) + "-" + std::to_string(r.second) +
+                      " run together;";
       }
     }
-    if (s.side[0].present && s.side[1].present && !(s.side[0].oflags2 & kInviso) && f_inversus.get() == 0 &&
-        s.gstate != kStateGameOver) {
+    if (s.side[0].present && s.side[1].present && !(s.side[0].oflags2 & kInviso) &&
+        f_inversus.get() == 0 && s.gstate != kStateGameOver) {
       ++demo_frames;
       faults += demo_faults(s, f);
       if (!first_tick) first_tick = s.tick;
@@ -1277,7 +1403,8 @@ std::string round_end_faults(Program& game, u32 winner, const std::string& shot)
   for (u32 f = 0; f < 900 && game.running() && !parked; ++f) {
     w.hold(0, 1);
     parked = true;
-    for (u32 side = 0; side < 2; ++side) parked = parked && routine_name(w.last().side[side].wake).rfind("wait_forever", 0) == 0;
+    for (u32 side = 0; side < 2; ++side)
+      parked = parked && routine_name(w.last().side[side].wake).rfind("wait_forever", 0) == 0;
   }
   std::string faults = w.no_lockup();
   const u32 loser = 1 - winner;
@@ -1290,13 +1417,15 @@ std::string round_end_faults(Program& game, u32 winner, const std::string& shot)
   Picture picture;
   for (u32 side = 0; side < 2; ++side) {
     const u32 addr = at.side[side].obj;
-    const Box b = drawn_box(game, [addr](const ObjectSeen& o) { return o.addr == addr; }, &picture);
+    const Box b = drawn_box(
+        game, [addr](const ObjectSeen& o) { return o.addr == addr; }, &picture);
     // The frame drawn is the one after the frame measured: the camera may still be settling.
     const i32 floor = floor_row(game.seen());
     const std::string who = side == winner ? " winner" : " loser";
     if (b.empty()) faults += who + " not drawn;";
     // The loser lies: a collapse, or the last blow's knockdown he stays down from.
-    else if (side == loser && b.bottom - b.top >= b.right - b.left) faults += " loser upright " + box_text(b) + ";";
+    else if (side == loser && b.bottom - b.top >= b.right - b.left)
+      faults += " loser upright " + box_text(b) + ";";
     else if (std::abs(b.bottom - floor) > 2)
       faults += who + " drawn " + box_text(b) + ", floor row " + std::to_string(floor) + ";";
     faults += w.in_view(side).empty() ? "" : who + ": " + w.in_view(side) + ";";
@@ -1320,23 +1449,31 @@ TEST(CensusScreens, RoundWonAndRoundLostPoseAndCollapseOnTheFloorThenTheNextRoun
   i16 round = 1;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ASSERT_TRUE(press_until(game, 3000, [] { return 0u; },
-                            [&] { return gstate.get() == kStateFighting && f_start.get() && winner_status.get() == 0 && round_num.get() == round; }))
+    ASSERT_TRUE(press_until(
+        game, 3000, [] { return 0u; },
+        [&] {
+          return gstate.get() == kStateFighting && f_start.get() && winner_status.get() == 0 &&
+                 round_num.get() == round;
+        }))
         << "round " << round << " did not start";
     if (c.winner == 0) {
       for (u32 f = 0; f < 30; ++f) game.step(0);
       player(1).bar.set(2);  // preset: the computer nearly beaten
       walk_in(game);
-      for (u32 f = 0; f < 600 && winner_status.get() == 0; ++f) game.step(f % 8 < 2 ? kHighPunch : 0);
+      for (u32 f = 0; f < 600 && winner_status.get() == 0; ++f)
+        game.step(f % 8 < 2 ? kHighPunch : 0);
     } else {
       for (u32 f = 0; f < 8000 && game.running() && winner_status.get() == 0; ++f) game.step(0);
     }
     ASSERT_EQ(winner_status.get(), static_cast<i16>(c.winner + 1)) << "the round's winner";
-    EXPECT_EQ(round_end_faults(game, c.winner, std::string("round_end_") + (c.winner ? "lost" : "won")), "");
+    EXPECT_EQ(
+        round_end_faults(game, c.winner, std::string("round_end_") + (c.winner ? "lost" : "won")),
+        "");
     ++round;
   }
-  EXPECT_TRUE(press_until(game, 3000, [] { return 0u; },
-                          [] { return gstate.get() == kStateFighting && f_start.get() && round_num.get() == 3; }))
+  EXPECT_TRUE(press_until(
+      game, 3000, [] { return 0u; },
+      [] { return gstate.get() == kStateFighting && f_start.get() && round_num.get() == 3; }))
       << "no third round";
 }
 
@@ -1353,7 +1490,9 @@ struct Road {
     at.push_back(frame);
     return true;
   }
-  bool has(const std::string& s) const { return std::find(steps.begin(), steps.end(), s) != steps.end(); }
+  bool has(const std::string& s) const {
+    return std::find(steps.begin(), steps.end(), s) != steps.end();
+  }
   std::string text(bool frames = false) const {
     std::string t;
     for (size_t k = 0; k < steps.size(); ++k)
@@ -1396,21 +1535,26 @@ TEST(CensusScreens, TreasureEveryChoiceBoxesApartOnBlackAndEachRoadOnItsWay) {
     for (const ObjectSeen& o : *list)
       if (o.y == 89 && (o.oflags & kScreenRel || o.oflags2 & kNoScroll)) halves.push_back(o.addr);
   EXPECT_EQ(halves.size(), 2u) << "the frame's halves";
-  const Box strip =
-      drawn_box(game, [&](const ObjectSeen& o) { return std::find(halves.begin(), halves.end(), o.addr) != halves.end(); });
+  const Box strip = drawn_box(game, [&](const ObjectSeen& o) {
+    return std::find(halves.begin(), halves.end(), o.addr) != halves.end();
+  });
   Picture shot;
   std::vector<Box> drawn;
   for (size_t k = 0; k < boxes.size(); ++k) {
     const u32 addr = boxes[k];
     Box b;
     // The chosen box blinks away for 6 ticks of every 12.
-    for (u32 t = 0; t < 14 && b.empty(); ++t) b = drawn_box(game, [addr](const ObjectSeen& o) { return o.addr == addr; }, &shot);
+    for (u32 t = 0; t < 14 && b.empty(); ++t)
+      b = drawn_box(
+          game, [addr](const ObjectSeen& o) { return o.addr == addr; }, &shot);
     EXPECT_TRUE(!b.empty() && test::on_screen(b)) << "box " << k << " drawn " << box_text(b);
     // Each box inside the strip, apart from the one before it.
-    EXPECT_TRUE(b.left >= strip.left && b.right <= strip.right && b.top >= strip.top && b.bottom <= strip.bottom)
+    EXPECT_TRUE(b.left >= strip.left && b.right <= strip.right && b.top >= strip.top &&
+                b.bottom <= strip.bottom)
         << "box " << k << " " << box_text(b) << " outside the strip " << box_text(strip);
     if (k > 0) {
-      EXPECT_TRUE(test::apart(drawn.back(), b)) << "boxes " << k - 1 << " and " << k << ": " << box_text(drawn.back()) << ", " << box_text(b);
+      EXPECT_TRUE(test::apart(drawn.back(), b)) << "boxes " << k - 1 << " and " << k << ": "
+                                                << box_text(drawn.back()) << ", " << box_text(b);
     }
     drawn.push_back(b);
   }
@@ -1418,7 +1562,8 @@ TEST(CensusScreens, TreasureEveryChoiceBoxesApartOnBlackAndEachRoadOnItsWay) {
   const Picture bare = backdrop_alone(game);
   const Box lit = test::ink_box(bare, {0, 0, 319, 239}, [](uint32_t c) { return c != 0; });
   EXPECT_TRUE(lit.empty()) << "backdrop drawn at " << box_text(lit);
-  EXPECT_TRUE(text_rows(test::presented_picture(), {0, 150, 319, 160}).empty()) << "a name before the choice";
+  EXPECT_TRUE(text_rows(test::presented_picture(), {0, 150, 319, 160}).empty())
+      << "a name before the choice";
   // Each road is followed to the step named last: to attract mode for the Rarazerad battle; to the
   // cast roll for the other battles and the ending (the closing sequence from there on is the
   // Rarazerad road's, and the ending's in the cast-roll test); to the first demonstration for the
@@ -1428,18 +1573,12 @@ TEST(CensusScreens, TreasureEveryChoiceBoxesApartOnBlackAndEachRoadOnItsWay) {
     const char* road;
   };
   const Case cases[] = {
-      {0, "name,cast"},
-      {1, "name,card,fight 27,cast,over,attract"},
-      {2, "name,fight 36,cast"},
-      {3, "name,fight 34,cast"},
-      {4, "name,card,demo"},
-      {5, "name,card,demo"},
-      {6, "name,card,demo"},
-      {7, "name,card,demo"},
-      {8, "name,fight 17,cast"},
-      {9, "name,fight 32,cast"},
-      {10, "name,fight 23,cast"},
-      {11, "name,card,demo"},
+      {0, "name,cast"},           {1, "name,card,fight 27,cast,over,attract"},
+      {2, "name,fight 36,cast"},  {3, "name,fight 34,cast"},
+      {4, "name,card,demo"},      {5, "name,card,demo"},
+      {6, "name,card,demo"},      {7, "name,card,demo"},
+      {8, "name,fight 17,cast"},  {9, "name,fight 32,cast"},
+      {10, "name,fight 23,cast"}, {11, "name,card,demo"},
   };
   constexpr u32 kBudget = 12000;
   for (const Case& c : cases) {
@@ -1447,7 +1586,8 @@ TEST(CensusScreens, TreasureEveryChoiceBoxesApartOnBlackAndEachRoadOnItsWay) {
     SCOPED_TRACE("treasure " + std::to_string(c.choice));
     game.restore(screen);
     for (u32 k = 0; k < c.choice; ++k) tap(game, kRight, 12);
-    EXPECT_EQ(pdata<TreasureData>(game_process()).choice, static_cast<i16>(c.choice)) << "the box chosen";
+    EXPECT_EQ(pdata<TreasureData>(game_process()).choice, static_cast<i16>(c.choice))
+        << "the box chosen";
     game.step(kHighPunch);
     const std::vector<std::string> wanted = split_commas(c.road);
     Road road;
@@ -1466,7 +1606,8 @@ TEST(CensusScreens, TreasureEveryChoiceBoxesApartOnBlackAndEachRoadOnItsWay) {
         road.add("fight " + std::to_string(p2_char.get()), f);
       }
       // The demonstrations run in the bonus state, as the battles between their rounds do.
-      if (!fought && s.gstate == kTourState && s.side[0].present && s.side[1].present && !(s.side[0].oflags2 & kInviso))
+      if (!fought && s.gstate == kTourState && s.side[0].present && s.side[1].present &&
+          !(s.side[0].oflags2 & kInviso))
         road.add("demo", f);
       if (f % 8 != 0 || road.steps.size() > 1) continue;
       // Text on a black top: the name under the boxes, then a card (the boxes' rings gone).

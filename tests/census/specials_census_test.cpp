@@ -38,8 +38,7 @@ constexpr i16 kMeterFull = 204;
 // Faults other work mends, by fighter and action: the case runs and is printed, and its failure
 // does not fail the census.
 const std::map<std::pair<int, std::string>, std::string>& known_faults() {
-  static const std::map<std::pair<int, std::string>, std::string> k = {
-  };
+  static const std::map<std::pair<int, std::string>, std::string> k = {};
   return k;
 }
 
@@ -49,7 +48,8 @@ const std::map<std::string, std::string>& rows_leaving_up_or_down() {
       {"do_body_propell 15", "he flies off the top, 232 px over his ground, and drops on him"},
       {"do_body_propell 31", "he flies off the top, 272 px over his ground, and crushes him"},
       {"do_zap 32", "struck or blocked, the fan flies back and up until it leaves by a side"},
-      {"do_zap 38", "after a hit the falling boomerang flies on along its curve, through the floor"},
+      {"do_zap 38",
+       "after a hit the falling boomerang flies on along its curve, through the floor"},
   };
   return k;
 }
@@ -60,10 +60,12 @@ constexpr int kHoverFrom = 150, kHoverTo = 230;
 std::string pulled_in(const Watch& w) {
   const i32 from = std::abs(w.first().side[1].x - w.first().side[0].x);
   i32 nearest = from;
-  for (const FrameSeen& f : w.frames()) nearest = std::min(nearest, std::abs(f.side[1].x - f.side[0].x));
+  for (const FrameSeen& f : w.frames())
+    nearest = std::min(nearest, std::abs(f.side[1].x - f.side[0].x));
   if (!w.bar_fell(1, -1).empty()) return "the spear never struck him";
   if (from > 64 && nearest <= 64 && nearest > 56) return "";
-  return "from " + std::to_string(from) + " px he came no nearer than " + std::to_string(nearest) + " px";
+  return "from " + std::to_string(from) + " px he came no nearer than " + std::to_string(nearest) +
+         " px";
 }
 
 // What a row does to him beyond a hit, checked in place of it.
@@ -113,14 +115,12 @@ const std::map<std::string, RowCheck>& row_checks() {
            high = std::max(high, f.ground_y - f.side[0].y);
          }
          if (floated >= kHoverFrom && low >= 176 && high <= 256) return "";
-         return "floated " + std::to_string(floated) + " frames, then " + std::to_string(low) + ".." + std::to_string(high) +
-                " over the floor";
+         return "floated " + std::to_string(floated) + " frames, then " + std::to_string(low) +
+                ".." + std::to_string(high) + " over the floor";
        }},
   };
   return k;
 }
-
-
 
 // Frames after Up's press within which a standing row's trigger still finds him on the floor.
 constexpr int kFramesOnTheFloor = 2;
@@ -150,8 +150,10 @@ bool typed_from_block(const MoveInput& m, bool block_first) {
 
 // Player 1 enters row `m` as he stands now: typed from a block as above, else pressed straight.
 void enter_typed(Watch& w, const MoveInput& m, bool block_first) {
-  if (typed_from_block(m, block_first)) enter_from_block(w, 0, m.input);
-  else enter_move(w, 0, m);
+  if (typed_from_block(m, block_first))
+    enter_from_block(w, 0, m.input);
+  else
+    enter_move(w, 0, m);
 }
 
 struct Played {
@@ -179,7 +181,8 @@ int picture_gap(const Watch& w) {
     const auto& b = frames[i].attack_box[1];
     int gap = -1;
     for (const ObjectSeen& o : frames[i - 1].objects) {
-      if (o.oid >> 8 != 7 || o.w == 0 || (o.oflags2 & kInviso) || !find(frames[i], o.addr)) continue;
+      if (o.oid >> 8 != 7 || o.w == 0 || (o.oflags2 & kInviso) || !find(frames[i], o.addr))
+        continue;
       ObjectSeen at = o;
       if (const ObjectSeen* before = i >= 2 ? find(frames[i - 2], o.addr) : nullptr)
         at.x += o.x - before->x, at.y += o.y - before->y;
@@ -198,7 +201,9 @@ constexpr int kMostPictureGap = 2;
 // Rows whose shown picture lags the picture that strikes, and the most px it may: Irrath's fire
 // trail strikes with its hidden carrier, which leaves a small blast where it is every 4 ticks
 // while it flies 10 px a tick (the newest blast lies up to 30 px behind it).
-int most_picture_gap(const std::string& action) { return action == "do_zap 24" ? 30 : kMostPictureGap; }
+int most_picture_gap(const std::string& action) {
+  return action == "do_zap 24" ? 30 : kMostPictureGap;
+}
 
 // Rows whose strike box is not their picture's, and why.
 const std::map<std::string, std::string>& boxes_not_pictures() {
@@ -220,16 +225,16 @@ std::string debug_trace(const Watch& w) {
   std::string out, last;
   for (const FrameSeen& f : w.frames()) {
     const std::string now = routine_name(f.side[0].wake) + "/" + std::to_string(f.side[0].x) + "," +
-                            std::to_string(f.side[0].y) + " v " + routine_name(f.side[1].wake) + "/" +
-                            std::to_string(f.side[1].bar);
+                            std::to_string(f.side[0].y) + " v " + routine_name(f.side[1].wake) +
+                            "/" + std::to_string(f.side[1].bar);
     if (now != last) out += " [" + std::to_string(f.tick) + "] " + now;
     last = now;
   }
   return out;
 }
 
-Played play(Program& game, const SnapshotPtr& from, const MoveInput& m, bool blocking, const std::string& where,
-            bool block_first = false) {
+Played play(Program& game, const SnapshotPtr& from, const MoveInput& m, bool blocking,
+            const std::string& where, bool block_first = false) {
   game.restore(from);
   Watch w(game);
   if (blocking) w.keep(for_side(1, kBlock));
@@ -252,14 +257,17 @@ Played play(Program& game, const SnapshotPtr& from, const MoveInput& m, bool blo
   w.run_until_settled(700, 30);
   Played p;
   Table::Line& l = p.line;
-  l.name = m.action.substr(m.action.rfind(' ') + 1) + ": " + std::to_string(m.fighter) + " " + m.input.sw + " " +
-           (m.input.seq.empty() ? "-" : m.input.seq) + (blocking ? ", blocking" : "") + where;
+  l.name = m.action.substr(m.action.rfind(' ') + 1) + ": " + std::to_string(m.fighter) + " " +
+           m.input.sw + " " + (m.input.seq.empty() ? "-" : m.input.seq) +
+           (blocking ? ", blocking" : "") + where;
   l.started = m.routine.empty() ? "no launch routine" : w.entered(0, m.routine);
   p.damage = w.first().side[1].bar - w.last().side[1].bar;
-  if (!blocking) l.hit = w.bar_fell(1, -1).empty() || w.reacted(1).empty() ? "" : "no hit, no reaction";
+  if (!blocking)
+    l.hit = w.bar_fell(1, -1).empty() || w.reacted(1).empty() ? "" : "no hit, no reaction";
   i16 meter = 0;
   for (const FrameSeen& f : w.frames()) meter = std::max(meter, f.side[0].aggressor);
-  if (meter >= kMeterFull) l.hit += (l.hit.empty() ? "" : "; ") + std::string("his aggressor meter filled");
+  if (meter >= kMeterFull)
+    l.hit += (l.hit.empty() ? "" : "; ") + std::string("his aggressor meter filled");
   if (!blocking && l.started.empty())
     if (auto c = row_checks().find(m.action); c != row_checks().end()) l.hit = c->second(w);
   // A projectile strikes where its picture is.
@@ -267,18 +275,22 @@ Played play(Program& game, const SnapshotPtr& from, const MoveInput& m, bool blo
     p.gap = picture_gap(w);
   }
   // Blocked, the ghost fades at once: it never holds him.
-  if (blocking && l.started.empty() && m.action == "do_zap 48" && w.entered(1, "r_flash_hit").empty())
+  if (blocking && l.started.empty() && m.action == "do_zap 48" &&
+      w.entered(1, "r_flash_hit").empty())
     l.hit = "blocked, the ghost held him";
   l.ground = w.grounded() + w.nothing_left();
-  l.view = w.in_view(0, pictures_over_the_top(m.action) || rows_leaving_up_or_down().count(m.action) > 0);
+  l.view = w.in_view(
+      0, pictures_over_the_top(m.action) || rows_leaving_up_or_down().count(m.action) > 0);
   if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;
   l.frames = w.count();
-  if (auto k = known_faults().find({m.fighter, m.action}); k != known_faults().end()) l.expected_fault = k->second;
+  if (auto k = known_faults().find({m.fighter, m.action}); k != known_faults().end())
+    l.expected_fault = k->second;
   if (!l.started.empty() && !from_block && !m.air && frames_after_up(m) >= 0) {
     Played again = play(game, from, m, blocking, where + " (from a block)", true);
     if (again.line.started.empty()) return again;
   }
-  if (std::getenv("VZ_CENSUS_DEBUG") && (!l.started.empty() || !l.hit.empty() || !l.ground.empty() || !l.view.empty()))
+  if (std::getenv("VZ_CENSUS_DEBUG") &&
+      (!l.started.empty() || !l.hit.empty() || !l.ground.empty() || !l.view.empty()))
     std::printf("  %s:%s\n", l.name.c_str(), debug_trace(w).c_str());
   return p;
 }
@@ -305,9 +317,11 @@ Table::Line play_throw(Program& game, const SnapshotPtr& close, int ch) {
   Table::Line l;
   l.name = std::to_string(ch) + " LP at " + std::to_string(gap) + " px";
   // The bosses throw by their own handlers.
-  const std::map<int, std::string> boss_throws = {{24, "drelmo_slam"}, {25, "vo_slam"}, {30, "wepuru_slam"}, {32, "vorth_slam"}};
+  const std::map<int, std::string> boss_throws = {
+      {24, "drelmo_slam"}, {25, "vo_slam"}, {30, "wepuru_slam"}, {32, "vorth_slam"}};
   const auto boss = boss_throws.find(ch);
-  l.started = gap > 64 ? "not within 64 px" : w.entered(0, boss == boss_throws.end() ? "do_body_slam" : boss->second);
+  l.started = gap > 64 ? "not within 64 px"
+                       : w.entered(0, boss == boss_throws.end() ? "do_body_slam" : boss->second);
   return judged_throw(w, l);
 }
 
@@ -326,15 +340,17 @@ Table::Line play_punch_beyond(Program& game, const SnapshotPtr& close, int ch) {
   l.name = std::to_string(ch) + " LP at " + std::to_string(gap) + " px";
   l.started = gap <= 64 ? "within 64 px" : w.entered(0, "punch_step");
   for (const char* slam : {"do_body_slam", "drelmo_slam", "vo_slam", "wepuru_slam", "vorth_slam"})
-    if (w.entered(0, slam).empty()) l.started += std::string(l.started.empty() ? "" : "; ") + "threw him";
+    if (w.entered(0, slam).empty())
+      l.started += std::string(l.started.empty() ? "" : "; ") + "threw him";
   return judged_throw(w, l);
 }
 
 // The air throw: both jump in contact, and near the top he presses block; the throw's routine
 // runs, the other's bar falls, both land.
 const std::map<int, std::string>& air_throws() {
-  static const std::map<int, std::string> k = {{0, "do_air_slam"},  {2, "do_om_backsnap"}, {14, "do_air_slam"},
-                                               {18, "do_air_slam"}, {22, "do_air_slam"},   {34, "do_om_backsnap"}};
+  static const std::map<int, std::string> k = {{0, "do_air_slam"},  {2, "do_om_backsnap"},
+                                               {14, "do_air_slam"}, {18, "do_air_slam"},
+                                               {22, "do_air_slam"}, {34, "do_om_backsnap"}};
   return k;
 }
 Table::Line play_air_throw(Program& game, const SnapshotPtr& close, int ch) {
@@ -357,7 +373,8 @@ void census_of(int first, int last, std::map<std::string, Table>& tables, Gaps& 
     std::vector<MoveInput> moves;
     for (const char* d : {"do_zap", "do_body_propell"})
       for (const MoveInput& m : moves_of(d))
-        if ((m.fighter == ch || m.fighter == mc::kAllFighters) && test::table_row_runs(index++)) moves.push_back(m);
+        if ((m.fighter == ch || m.fighter == mc::kAllFighters) && test::table_row_runs(index++))
+          moves.push_back(m);
     const bool throws = test::table_row_runs(index++);
     if (moves.empty() && !throws) continue;
     Program game;
@@ -365,7 +382,9 @@ void census_of(int first, int last, std::map<std::string, Table>& tables, Gaps& 
     if (!enter_fight(game, {static_cast<i16>(ch), kOpponent}, &why)) {
       for (const MoveInput& m : moves)
         tables[m.action.substr(0, m.action.find(' '))].add(
-            {m.action.substr(m.action.rfind(' ') + 1) + ": " + std::to_string(ch) + " into the fight", why, "-", "-", "-", 0,
+            {m.action.substr(m.action.rfind(' ') + 1) + ": " + std::to_string(ch) +
+                 " into the fight",
+             why, "-", "-", "-", 0,
              why.rfind("no box", 0) == 0 ? "a fighter without a grid box" : ""});
       continue;
     }
@@ -373,7 +392,8 @@ void census_of(int first, int last, std::map<std::string, Table>& tables, Gaps& 
     const SnapshotPtr close = walk_in(game);
     if (throws) tables["ground throw"].add(play_throw(game, close, ch));
     // A boss's low punch is a handler of his own.
-    if (throws && !content::strikes::boss(ch)) tables["ground throw"].add(play_punch_beyond(game, close, ch));
+    if (throws && !content::strikes::boss(ch))
+      tables["ground throw"].add(play_punch_beyond(game, close, ch));
     if (throws && air_throws().count(ch)) tables["air throw"].add(play_air_throw(game, close, ch));
     for (MoveInput m : moves) {
       Table& table = tables[m.action.substr(0, m.action.find(' '))];
@@ -392,18 +412,22 @@ void census_of(int first, int last, std::map<std::string, Table>& tables, Gaps& 
       }
       if (idle.gap >= 0) {
         const auto own = boxes_not_pictures().find(m.action);
-        gaps.emplace_back(idle.line.name + (own == boxes_not_pictures().end() ? "" : " (" + own->second + ")"), idle.gap);
+        gaps.emplace_back(
+            idle.line.name + (own == boxes_not_pictures().end() ? "" : " (" + own->second + ")"),
+            idle.gap);
       }
       if (idle.gap > most_picture_gap(m.action) && !boxes_not_pictures().count(m.action))
-        idle.line.hit += (idle.line.hit.empty() ? "" : "; ") + std::string("its strike box reached ") +
-                         std::to_string(idle.gap) + " px beyond its picture";
+        idle.line.hit += (idle.line.hit.empty() ? "" : "; ") +
+                         std::string("its strike box reached ") + std::to_string(idle.gap) +
+                         " px beyond its picture";
       table.add(idle.line);
       if (!idle.line.started.empty()) continue;
       // Blocking asks nothing of a move made against a jumping opponent.
       if (m.versus_air) continue;
       Played blocked = play(game, from, m, true, where);
       if (blocked.damage > idle.damage)
-        blocked.line.hit = "blocked he lost " + std::to_string(blocked.damage) + ", unblocked " + std::to_string(idle.damage);
+        blocked.line.hit = "blocked he lost " + std::to_string(blocked.damage) + ", unblocked " +
+                           std::to_string(idle.damage);
       table.add(blocked.line);
     }
   }
@@ -416,7 +440,8 @@ void report(std::map<std::string, Table>& tables, const std::string& title) {
     // pictures in view, nothing left and no lock-up.
     for (const Table::Line* l : table.failed())
       if (l->expected_fault.empty())
-        ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground << " | " << l->view;
+        ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground
+                      << " | " << l->view;
   }
 }
 
@@ -425,7 +450,10 @@ void census(int first, int last) {
   Gaps gaps;
   census_of(first, last, tables, gaps);
   report(tables, "fighters " + std::to_string(first) + "-" + std::to_string(last));
-  std::printf("census strike box beyond its picture, px at the hit, fighters %d-%d\n| case | px |\n|---|---|\n", first, last);
+  std::printf(
+      "census strike box beyond its picture, px at the hit, fighters %d-%d\n| case | px "
+      "|\n|---|---|\n",
+      first, last);
   for (const auto& [name, gap] : gaps) std::printf("| %s | %d |\n", name.c_str(), gap);
 }
 
@@ -440,7 +468,8 @@ TEST(CensusSpecials, RowsOfFighters27To36) { census(27, 36); }
 // both end on their ground.
 TEST(CensusSpecials, DidosShotLetsHerStickSteerHim) {
   const std::vector<MoveInput> zaps = moves_of("do_zap");
-  const auto m = std::find_if(zaps.begin(), zaps.end(), [](const MoveInput& z) { return z.action == "do_zap 50"; });
+  const auto m = std::find_if(zaps.begin(), zaps.end(),
+                              [](const MoveInput& z) { return z.action == "do_zap 50"; });
   ASSERT_NE(m, zaps.end());
   Program game;
   std::string why;
@@ -455,7 +484,9 @@ TEST(CensusSpecials, DidosShotLetsHerStickSteerHim) {
     int dx, dy;
   };
   const bool right = w.last().side[1].x > w.last().side[0].x;
-  const Steer steps[] = {{"up", kUp, 0, -48}, {"toward her", right ? kLeft : kRight, right ? -48 : 48, 0}, {"down", kDown, 0, 24}};
+  const Steer steps[] = {{"up", kUp, 0, -48},
+                         {"toward her", right ? kLeft : kRight, right ? -48 : 48, 0},
+                         {"down", kDown, 0, 24}};
   for (const Steer& s : steps) {
     const SideSeen before = w.last().side[1];
     // The stick a frame holds moves him at the next frame's tick.
@@ -507,7 +538,8 @@ TEST(CensusSpecials, AShotsImpactShowsOnItsVictim) {
     w.hold(0, 2);
     i32 nearest = 1 << 20;
     for (const ObjectSeen& o : w.last().objects)
-      if (o.oid >> 8 == 7 && !(o.oflags2 & kInviso)) nearest = std::min(nearest, std::abs(o.x - w.last().side[1].x));
+      if (o.oid >> 8 == 7 && !(o.oflags2 & kInviso))
+        nearest = std::min(nearest, std::abs(o.x - w.last().side[1].x));
     EXPECT_LE(nearest, 24) << row << ": the impact stands " << nearest << " px from his point";
     w.run_until_settled(600, 30);
     EXPECT_EQ(w.no_lockup(), "") << row;
@@ -547,7 +579,8 @@ TEST(CensusSpecials, HalvorsIceFallsToTheFloorAndStrikesWhereItFalls) {
     const char* his_step;
     bool toward;  // he walks toward Halvor, else away; neither for the ice on him
   };
-  const Case cases[] = {{"do_zap 5", "still", false}, {"do_zap 6", "back", false}, {"do_zap 7", "in", true}};
+  const Case cases[] = {
+      {"do_zap 5", "still", false}, {"do_zap 6", "back", false}, {"do_zap 7", "in", true}};
   if (!wanted(4)) GTEST_SKIP();
   Program game;
   if (!into_fight(game, 4)) return;
@@ -566,7 +599,8 @@ TEST(CensusSpecials, HalvorsIceFallsToTheFloorAndStrikesWhereItFalls) {
       i32 lowest = -(1 << 20);
       for (const FrameSeen& f : w.frames())
         for (const ObjectSeen& o : f.objects)
-          if (o.oid >> 8 == 7 && o.w > 0) lowest = std::max(lowest, world_frame(o).bottom - f.ground_y);
+          if (o.oid >> 8 == 7 && o.w > 0)
+            lowest = std::max(lowest, world_frame(o).bottom - f.ground_y);
       EXPECT_GE(lowest, 0) << c.row << ": the ice's picture ends this far below the floor";
       EXPECT_LE(lowest, 6) << c.row << ": the ice's picture ends this far below the floor";
       game.restore(start);
@@ -651,7 +685,8 @@ TEST(CensusSpecials, TheGhostStandsOnItsVictimEveryTickItHoldsHim) {
       his_places.insert(f.side[1].x);
       const i32 dx = (o.x - f.side[1].x) * ((o.oflags & kFlipX) ? -1 : 1), dy = o.y - f.side[1].y;
       if ((dx != -128 || dy != 8) && off.empty())
-        off = "frame " + std::to_string(f.frame) + ": " + std::to_string(dx) + "," + std::to_string(dy);
+        off = "frame " + std::to_string(f.frame) + ": " + std::to_string(dx) + "," +
+              std::to_string(dy);
     }
   }
   EXPECT_GE(on_him, 8) << "frames the ghost stood on him";
@@ -681,7 +716,8 @@ TEST(CensusSpecials, VorthDragsHisVictimFromTheWorldsEndBeforeTheThrow) {
   bool lining_up = false;
   for (const FrameSeen& f : w.frames()) {
     const bool now = routine_name(f.side[0].wake).rfind("vorth_edge_of_world_lineup", 0) == 0;
-    if (lining_up && !now && after < 0) after = limit - f.side[1].x, stepped = w.first().side[0].x - f.side[0].x;
+    if (lining_up && !now && after < 0)
+      after = limit - f.side[1].x, stepped = w.first().side[0].x - f.side[0].x;
     lining_up = now;
   }
   EXPECT_GT(after, 64) << "px from the limit after the line-up";
@@ -709,7 +745,8 @@ TEST(CensusSpecials, ThePuddleLastsWhileHeSlidesOnIt) {
   for (const FrameSeen& f : w.frames()) {
     if (f.side[1].action != 0x628) continue;
     ++sliding;
-    const bool puddle = std::any_of(f.processes.begin(), f.processes.end(), [](const ProcessSeen& p) { return p.id == 0x707; });
+    const bool puddle = std::any_of(f.processes.begin(), f.processes.end(),
+                                    [](const ProcessSeen& p) { return p.id == 0x707; });
     if (!puddle && gone.empty()) gone = "frame " + std::to_string(f.frame);
   }
   EXPECT_GT(sliding, 0) << "he never slid";
@@ -726,17 +763,21 @@ constexpr i32 kReflectFrom = 200;
 void reflect_cases(const std::function<void(const char* row, const Watch& w)>& check) {
   const std::vector<MoveInput> zaps = moves_of("do_zap");
   for (const char* row : {"do_zap 0", "do_zap 4", "do_zap 12", "do_zap 26", "do_zap 33"}) {
-    const auto m = std::find_if(zaps.begin(), zaps.end(), [&](const MoveInput& z) { return z.action == row; });
+    const auto m =
+        std::find_if(zaps.begin(), zaps.end(), [&](const MoveInput& z) { return z.action == row; });
     ASSERT_NE(m, zaps.end()) << row;
     if (!wanted(m->fighter)) continue;
     Program game;
     std::string why;
-    ASSERT_TRUE(enter_fight(game, {static_cast<i16>(m->fighter), kOpponent}, &why)) << row << ": " << why;
+    ASSERT_TRUE(enter_fight(game, {static_cast<i16>(m->fighter), kOpponent}, &why))
+        << row << ": " << why;
     Watch w(game);
     enter_move(w, 0, *m);
     auto near = [&] {
       for (const ObjectSeen& o : w.last().objects)
-        if ((o.oid >> 8 == 7 || o.oid >> 8 == 8) && std::abs(o.x - w.last().side[1].x) < kReflectFrom) return true;
+        if ((o.oid >> 8 == 7 || o.oid >> 8 == 8) &&
+            std::abs(o.x - w.last().side[1].x) < kReflectFrom)
+          return true;
       return false;
     };
     for (u32 f = 0; f < 200 && !near(); ++f) w.hold(0, 1);
@@ -786,7 +827,8 @@ TEST(CensusSpecials, AReflectedShotFliesBackAtItsOwnSpeed) {
       for (i32 v : r) seen += " " + std::to_string(v);
       seen += " ]";
     }
-    ASSERT_TRUE(runs.size() >= 2 && runs[0].size() >= 2 && runs[1].size() >= 2) << row << ": the shot's steps" << seen;
+    ASSERT_TRUE(runs.size() >= 2 && runs[0].size() >= 2 && runs[1].size() >= 2)
+        << row << ": the shot's steps" << seen;
     EXPECT_EQ(runs[1][1], -runs[0][1]) << row << ": the shot's steps" << seen;
   });
 }
@@ -807,7 +849,8 @@ TEST(CensusSpecials, RowsWithoutAnInputAreExactlyTheUnreachableOnes) {
   std::string problem;
   for (const char* row : {"do_zap 29", "do_zap 31", "do_body_propell 11"}) {
     EXPECT_EQ(mc::action_routine(row, problem), "") << row;
-    EXPECT_NE(problem.find("only its dispatcher's own code starts"), std::string::npos) << row << ": " << problem;
+    EXPECT_NE(problem.find("only its dispatcher's own code starts"), std::string::npos)
+        << row << ": " << problem;
   }
 }
 
@@ -819,7 +862,8 @@ TEST(CensusSpecials, RowsTypedWithoutAnUpBeforeTheTriggerStartAndStrike) {
     int fighter;
     const char* action;
     const char* sw;
-  } cases[] = {{11, "do_body_propell 15", "U"}, {19, "do_zap 40", "HP"}, {30, "do_body_propell 31", "U"}};
+  } cases[] = {
+      {11, "do_body_propell 15", "U"}, {19, "do_zap 40", "HP"}, {30, "do_body_propell 31", "U"}};
   for (const auto& c : cases) {
     if (!wanted(c.fighter)) continue;
     const std::string action = c.action;
@@ -830,7 +874,8 @@ TEST(CensusSpecials, RowsTypedWithoutAnUpBeforeTheTriggerStartAndStrike) {
     ASSERT_NE(m, all.end()) << action;
     Program game;
     std::string why;
-    ASSERT_TRUE(enter_fight(game, {static_cast<i16>(c.fighter), kOpponent}, &why)) << action << ": " << why;
+    ASSERT_TRUE(enter_fight(game, {static_cast<i16>(c.fighter), kOpponent}, &why))
+        << action << ": " << why;
     const Played p = play(game, game.save(), *m, false, "");
     EXPECT_EQ(p.line.started, "") << p.line.name;
     EXPECT_EQ(p.line.hit, "") << p.line.name;
@@ -848,14 +893,17 @@ TEST(CensusSpecials, TheBouncingBallOnTheDizzyLoser) {
   Program game;
   std::string why;
   ASSERT_TRUE(enter_fight(game, {0, kOpponent}, &why)) << why;
-  auto dizzy = [](const FrameSeen& s) { return routine_name(s.side[1].wake).find("dizzy_wake") != std::string::npos; };
+  auto dizzy = [](const FrameSeen& s) {
+    return routine_name(s.side[1].wake).find("dizzy_wake") != std::string::npos;
+  };
   for (u32 f = 0; f < 6000 && !(game.seen().winner_status == 3 && dizzy(game.seen())); ++f) {
     const u32 toward = game.seen().side[1].x >= game.seen().side[0].x ? kRight : kLeft;
     game.step(f % 24 == 0 ? (toward | kHighPunch) : (f % 24 < 12 ? toward : 0));
   }
   ASSERT_TRUE(dizzy(game.seen())) << "the round was not decided";
   const std::vector<MoveInput> all = moves_of("do_body_propell");
-  const auto m = std::find_if(all.begin(), all.end(), [](const MoveInput& z) { return z.action == "do_body_propell 44"; });
+  const auto m = std::find_if(all.begin(), all.end(),
+                              [](const MoveInput& z) { return z.action == "do_body_propell 44"; });
   ASSERT_NE(m, all.end());
   Watch w(game);
   w.hold(0, 4);
@@ -874,7 +922,8 @@ TEST(CensusSpecials, TheBouncingBallOnTheDizzyLoser) {
   ASSERT_GE(struck_x, 0) << "the ball never met him";
   ASSERT_NE(landed, nullptr);
   const SideSeen& tavro = landed->side[0];
-  EXPECT_LE(std::abs(tavro.x - struck_x), 216) << "struck at " << struck_x << ", ended at " << tavro.x;
+  EXPECT_LE(std::abs(tavro.x - struck_x), 216)
+      << "struck at " << struck_x << ", ended at " << tavro.x;
   EXPECT_EQ(tavro.y, landed->ground_y - tavro.ground_offset) << "Tavro on his ground";
   EXPECT_EQ(w.in_view(0), "");
   EXPECT_TRUE(winner) << "the round never went on to its winner";
@@ -889,11 +938,13 @@ TEST(CensusSpecials, PicturesOfChosenCases) {
   const char* dir = std::getenv("VZ_CENSUS_SHOTS");
   if (!dir) GTEST_SKIP() << "VZ_CENSUS_SHOTS names no directory";
   std::filesystem::create_directories(dir);
-  for (const char* row : {"do_zap 0", "do_zap 5", "do_zap 6", "do_zap 12", "do_zap 15", "do_zap 24", "do_zap 48",
-                          "do_body_propell 44"}) {
+  for (const char* row : {"do_zap 0", "do_zap 5", "do_zap 6", "do_zap 12", "do_zap 15", "do_zap 24",
+                          "do_zap 48", "do_body_propell 44"}) {
     const std::string d = std::string(row).substr(3, std::string(row).find(' ') - 3);
-    const std::vector<MoveInput> all = moves_of(std::string(row).substr(0, std::string(row).find(' ')));
-    const auto m = std::find_if(all.begin(), all.end(), [&](const MoveInput& z) { return z.action == row; });
+    const std::vector<MoveInput> all =
+        moves_of(std::string(row).substr(0, std::string(row).find(' ')));
+    const auto m =
+        std::find_if(all.begin(), all.end(), [&](const MoveInput& z) { return z.action == row; });
     ASSERT_NE(m, all.end()) << row;
     Program game;
     std::string why;
@@ -908,10 +959,12 @@ TEST(CensusSpecials, PicturesOfChosenCases) {
     rec.seed_b = 0xE5738126;
     rec.pads.push_back(0);
     rec.pads.insert(rec.pads.end(), game.pads_run().begin(), game.pads_run().end());
-    const std::string name = std::string(dir) + "/" + d + "_" + std::string(row).substr(std::string(row).rfind(' ') + 1);
+    const std::string name =
+        std::string(dir) + "/" + d + "_" + std::string(row).substr(std::string(row).rfind(' ') + 1);
     std::ofstream(name + ".rec") << app::format_recording(rec);
     std::ofstream frames(name + ".frames");
-    for (u32 f = from; f < game.seen().frame; f += 2) frames << f << (f + 2 < game.seen().frame ? "," : "\n");
+    for (u32 f = from; f < game.seen().frame; f += 2)
+      frames << f << (f + 2 < game.seen().frame ? "," : "\n");
   }
 }
 

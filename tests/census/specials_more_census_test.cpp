@@ -30,8 +30,9 @@ namespace mc = content::moves;
 u32 most_alive(const Watch& w, u16 id) {
   u32 most = 0;
   for (const FrameSeen& f : w.frames())
-    most = std::max(most, static_cast<u32>(std::count_if(f.processes.begin(), f.processes.end(),
-                                                         [&](const ProcessSeen& p) { return p.id == id; })));
+    most = std::max(
+        most, static_cast<u32>(std::count_if(f.processes.begin(), f.processes.end(),
+                                             [&](const ProcessSeen& p) { return p.id == id; })));
   return most;
 }
 
@@ -60,8 +61,8 @@ TEST(CensusSpecialsMore, TheBossesMovesWithAnUpBeforeTheButtonFromTheirPads) {
     const char* sequence;
     const char* routine;
   } cases[] = {
-      {24, "LK", "drelmo_laugh_seq", "vo_laugh"},     {25, "LK", "vo_laugh_seq", "vo_laugh"},
-      {25, "HP", "vo_hammer_seq", "vo_hammer"},       {25, "HK", "vo_air_charge_seq", "vo_air_charge"},
+      {24, "LK", "drelmo_laugh_seq", "vo_laugh"}, {25, "LK", "vo_laugh_seq", "vo_laugh"},
+      {25, "HP", "vo_hammer_seq", "vo_hammer"},   {25, "HK", "vo_air_charge_seq", "vo_air_charge"},
       {30, "LP", "wep_roar_seq", "do_wep_roar"},
   };
   std::unique_ptr<Program> game;
@@ -96,7 +97,8 @@ TEST(CensusSpecialsMore, TheBossesMovesWithAnUpBeforeTheButtonFromTheirPads) {
 u32 entries(const Watch& w, u32 side, const std::string& name) {
   const u32 addr = routine(name);
   u32 n = 0;
-  for (const FrameSeen& f : w.frames()) n += static_cast<u32>(std::count(f.entered[side].begin(), f.entered[side].end(), addr));
+  for (const FrameSeen& f : w.frames())
+    n += static_cast<u32>(std::count(f.entered[side].begin(), f.entered[side].end(), addr));
   return n;
 }
 
@@ -104,7 +106,8 @@ u32 entries(const Watch& w, u32 side, const std::string& name) {
 // chest (the robots' launches end closing it, and the stick presses are kept meanwhile), or with
 // `from_stance` once he is back in his stance. The live processes with id `id` when each input
 // begins.
-std::vector<u32> enter_again_and_again(Watch& w, const MoveInput& m, int times, u16 id, bool from_stance = false) {
+std::vector<u32> enter_again_and_again(Watch& w, const MoveInput& m, int times, u16 id,
+                                       bool from_stance = false) {
   const u32 stance = w.first().side[0].wake;
   auto done = [&] {
     return from_stance ? w.last().side[0].wake == stance
@@ -114,7 +117,8 @@ std::vector<u32> enter_again_and_again(Watch& w, const MoveInput& m, int times, 
   for (int i = 0; i < times; ++i) {
     for (u32 f = 0; f < 200 && i > 0 && !done(); ++f) w.hold(0, 1);
     const std::vector<ProcessSeen>& ps = w.last().processes;
-    alive.push_back(static_cast<u32>(std::count_if(ps.begin(), ps.end(), [&](const ProcessSeen& p) { return p.id == id; })));
+    alive.push_back(static_cast<u32>(
+        std::count_if(ps.begin(), ps.end(), [&](const ProcessSeen& p) { return p.id == id; })));
     enter_move(w, 0, m);
     w.hold(0, 2);
   }
@@ -155,8 +159,10 @@ TEST(CensusSpecialsMore, AThirdBombOrHomingMissileIsRefusedWhileTwoFly) {
     if (std::getenv("VZ_CENSUS_DEBUG")) {
       std::string last;
       for (const FrameSeen& f : w.frames()) {
-        const auto n = std::count_if(f.processes.begin(), f.processes.end(), [&](const ProcessSeen& p) { return p.id == c.id; });
-        const std::string now = std::to_string(n) + " " + routine_name(f.side[0].wake) + " " + std::to_string(f.side[1].bar) + " " + routine_name(f.side[1].wake);
+        const auto n = std::count_if(f.processes.begin(), f.processes.end(),
+                                     [&](const ProcessSeen& p) { return p.id == c.id; });
+        const std::string now = std::to_string(n) + " " + routine_name(f.side[0].wake) + " " +
+                                std::to_string(f.side[1].bar) + " " + routine_name(f.side[1].wake);
         if (now != last) std::printf("  [%u] %s\n", f.frame, now.c_str());
         last = now;
       }
@@ -184,7 +190,9 @@ TEST(CensusSpecialsMore, TheBouncingBallLeavesTheCameraOnBothFighters) {
   enter_move(w, 0, m);
   w.run_until_settled(400, 30);
   ASSERT_EQ(w.entered(0, m.routine), "");
-  auto at = [](const ProcessSeen& p, const std::string& name) { return routine_name(p.wake).rfind(name + "+", 0) == 0; };
+  auto at = [](const ProcessSeen& p, const std::string& name) {
+    return routine_name(p.wake).rfind(name + "+", 0) == 0;
+  };
   int ball = 0, back = 0;
   for (const FrameSeen& f : w.frames()) {
     if (f.side[0].action != 0x21A) continue;
@@ -213,8 +221,10 @@ TEST(CensusSpecialsMore, TheComputersThrowTakesItsDamage) {
   std::size_t thrown = 0;
   for (u32 f = 0; f < 900 && !thrown; ++f) {
     const bool right = w.last().side[1].x > w.last().side[0].x;
-    if (std::abs(w.last().side[1].x - w.last().side[0].x) > 60) w.hold(right ? kRight : kLeft, 1);
-    else w.hold(f % 16 == 0 ? kHighPunch : 0, 1);
+    if (std::abs(w.last().side[1].x - w.last().side[0].x) > 60)
+      w.hold(right ? kRight : kLeft, 1);
+    else
+      w.hold(f % 16 == 0 ? kHighPunch : 0, 1);
     if (w.entered(1, "do_body_slam").empty()) thrown = w.count();
   }
   ASSERT_GT(thrown, 0u) << "the computer never threw him";
@@ -223,7 +233,8 @@ TEST(CensusSpecialsMore, TheComputersThrowTakesItsDamage) {
   // The throw's fall: the first of his bar after it began.
   const i16 before = w.frames()[thrown - 1].side[0].bar;
   int fall = 0;
-  for (std::size_t i = thrown; i < w.count() && !fall; ++i) fall = before - w.frames()[i].side[0].bar;
+  for (std::size_t i = thrown; i < w.count() && !fall; ++i)
+    fall = before - w.frames()[i].side[0].bar;
   EXPECT_EQ(fall, 24) << "his bar's fall";
   EXPECT_EQ(w.grounded(), "");
   EXPECT_EQ(w.no_lockup(), "");
@@ -238,7 +249,8 @@ std::map<u32, std::vector<u32>> shots_and_trails(const FrameSeen& f) {
   for (const ObjectSeen& o : f.objects) {
     if (static_cast<u16>(o.oid) != 0x700) continue;
     std::vector<u32>& chain = out[o.addr];
-    for (auto l = at.find(o.owner); l != at.end() && static_cast<u16>(l->second->oid) == 0x709 && chain.size() < 16;
+    for (auto l = at.find(o.owner);
+         l != at.end() && static_cast<u16>(l->second->oid) == 0x709 && chain.size() < 16;
          l = at.find(l->second->owner))
       chain.push_back(l->first);
   }
@@ -259,7 +271,8 @@ TEST(CensusSpecialsMore, TwoOfZavosShotsLiveAtOnceAndEachEndsWithItsOwnTrail) {
   if (!into_fight(game, m.fighter)) return;
   Watch w(game);
   auto gap = [&] { return std::abs(w.last().side[1].x - w.last().side[0].x); };
-  for (int widest = 0, still = 0; still < 4 && w.count() < 300; still = gap() > widest ? 0 : still + 1)
+  for (int widest = 0, still = 0; still < 4 && w.count() < 300;
+       still = gap() > widest ? 0 : still + 1)
     widest = std::max(widest, gap()), w.hold(kLeft | for_side(1, kRight), 1);
   w.hold(0, 10);
   ASSERT_EQ(gap(), 306) << "px apart";
@@ -311,7 +324,8 @@ TEST(CensusSpecialsMore, TwoOfZavosShotsLiveAtOnceAndEachEndsWithItsOwnTrail) {
       if (!shots.count(shot)) order.push_back(shot), shots[shot].trail = chain;
       Shot& s = shots[shot];
       s.last = s.last_trail = i;
-      if (chain != s.trail && fault.empty()) fault = "frame " + std::to_string(i - from) + ": a shot's trail changed";
+      if (chain != s.trail && fault.empty())
+        fault = "frame " + std::to_string(i - from) + ": a shot's trail changed";
       full += chain.size() == 6 ? 1 : 0;
       linked.insert(chain.begin(), chain.end());
     }
@@ -361,7 +375,8 @@ TEST(CensusSpecialsMore, HalvorsDecoyHoldsTheTurnBackLockWhileItsCopyStands) {
       w.hold(pads, 1);
       const std::vector<u32>& in = w.last().entered[0];
       launched = launched || std::count(in.begin(), in.end(), routine("frozen_decoy")) > 0;
-      if (launched && (counts.empty() || counts.back() != demorph_allowed.get())) counts.push_back(demorph_allowed.get());
+      if (launched && (counts.empty() || counts.back() != demorph_allowed.get()))
+        counts.push_back(demorph_allowed.get());
     };
     const u32 stance = w.last().side[0].wake;
     const bool left = w.last().side[1].x < w.last().side[0].x;
@@ -390,7 +405,8 @@ TEST(CensusSpecialsMore, BelvanesAirThrowIsHisLowPunchWhileHisHomingFlies) {
   Watch w(game);
   w.hold(for_side(1, kUp), 2), w.hold(0, 4);
   enter_move(w, 0, homing);
-  for (u32 f = 0; f < 40 && !w.entered(0, "do_air_slam").empty(); ++f) w.hold(f % 4 < 2 ? kLowPunch : 0, 1);
+  for (u32 f = 0; f < 40 && !w.entered(0, "do_air_slam").empty(); ++f)
+    w.hold(f % 4 < 2 ? kLowPunch : 0, 1);
   w.run_until_settled(400, 30);
   EXPECT_EQ(w.entered(0, homing.routine), "");
   EXPECT_EQ(w.entered(0, "do_air_slam"), "");

@@ -69,9 +69,11 @@ TEST_F(CensusSpin, TheSpinningManIsDrawnAsAWholeBodyOnHisGround) {
   for (u32 i = 0; i < 100 && w.last().side[1].action == kSpinning; ++i, ++spun) {
     const ObjectSeen* o = body_of(w.last(), 1);
     if (!o) continue;
-    if (bad.empty() && (o->top() < top || o->top() - top > 20 || std::abs(o->bottom() - bottom) > 4))
-      bad = "tick " + std::to_string(w.last().tick) + ": top " + std::to_string(o->top()) + ", bottom " +
-            std::to_string(o->bottom()) + " against the stance's " + std::to_string(top) + ", " + std::to_string(bottom);
+    if (bad.empty() &&
+        (o->top() < top || o->top() - top > 20 || std::abs(o->bottom() - bottom) > 4))
+      bad = "tick " + std::to_string(w.last().tick) + ": top " + std::to_string(o->top()) +
+            ", bottom " + std::to_string(o->bottom()) + " against the stance's " +
+            std::to_string(top) + ", " + std::to_string(bottom);
     if (const char* dir = std::getenv("VZ_CENSUS_SHOTS"); dir && spun == 20)
       test::write_ppm(std::string(dir) + "/spinning.ppm", test::presented_picture());
     w.hold(0, 1);
@@ -104,12 +106,18 @@ TEST_F(CensusSpin, BlowsAtTheSpinningManMeetHim) {
     w.hold(b.button, 3);
     const bool still = w.last().side[1].action == kSpinning;
     w.hold(0, 30);
-    Table::Line l{std::string(b.name) + " from " + std::to_string(gap) + " px", still ? "" : "he stopped spinning first",
-                  w.bar_fell(1, -1), "-", "-", w.count(), ""};
+    Table::Line l{std::string(b.name) + " from " + std::to_string(gap) + " px",
+                  still ? "" : "he stopped spinning first",
+                  w.bar_fell(1, -1),
+                  "-",
+                  "-",
+                  w.count(),
+                  ""};
     table.add(l);
   }
   std::printf("%s", table.text("blows at the spinning man").c_str());
-  for (const Table::Line* l : table.failed()) ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit;
+  for (const Table::Line* l : table.failed())
+    ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit;
 }
 
 }  // namespace

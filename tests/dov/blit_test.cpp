@@ -37,8 +37,8 @@ void recStretch2x2(DOVDC*, DOVDC*, int l, int t, int r, int b, int dl, int dt, c
                    int id) {
   g_calls.push_back("stretchBlt2x2 " + args({l, t, r, b, dl, dt, id}));
 }
-void recStretch(DOVDC*, DOVDC*, int l, int t, int r, int b, int dl, int dt, fix32_t zx,
-                fix32_t zy, const palette_t*, int id) {
+void recStretch(DOVDC*, DOVDC*, int l, int t, int r, int b, int dl, int dt, fix32_t zx, fix32_t zy,
+                const palette_t*, int id) {
   g_calls.push_back("stretchBlt " + args({l, t, r, b, dl, dt, zx, zy, id}));
 }
 void recBitBlt(DOVDC*, int l, int t, int r, int b, int dl, int dt, int op, int xd, int yd) {
@@ -151,13 +151,28 @@ TEST_F(Blit, TwoSidedClipping) {
     const char* want;
   } cases[] = {
       // Source clip cuts left and top: the destination corner moves along.
-      {{1, 1, 4, 3}, {0, 0, 5, 4}, {0, 0, 4, 3}, 0, 0, "0 0 0 0 0|0 12 13 14 0|0 22 23 24 0|0 0 0 0 0"},
+      {{1, 1, 4, 3},
+       {0, 0, 5, 4},
+       {0, 0, 4, 3},
+       0,
+       0,
+       "0 0 0 0 0|0 12 13 14 0|0 22 23 24 0|0 0 0 0 0"},
       // Destination clip cuts right and bottom.
       {{0, 0, 4, 3}, {0, 0, 3, 2}, {0, 0, 4, 3}, 1, 0, "0 1 2 0 0|0 11 12 0 0|0 0 0 0 0|0 0 0 0 0"},
       // Destination clip cuts left and top: the source edges move along.
-      {{0, 0, 4, 3}, {2, 2, 5, 4}, {0, 0, 4, 3}, 1, 1, "0 0 0 0 0|0 0 0 0 0|0 0 12 13 14|0 0 22 23 24"},
+      {{0, 0, 4, 3},
+       {2, 2, 5, 4},
+       {0, 0, 4, 3},
+       1,
+       1,
+       "0 0 0 0 0|0 0 0 0 0|0 0 12 13 14|0 0 22 23 24"},
       // Both sides.
-      {{1, 0, 4, 3}, {0, 0, 3, 4}, {0, 0, 4, 3}, 0, 1, "0 0 0 0 0|0 2 3 0 0|0 12 13 0 0|0 22 23 0 0"},
+      {{1, 0, 4, 3},
+       {0, 0, 3, 4},
+       {0, 0, 4, 3},
+       0,
+       1,
+       "0 0 0 0 0|0 2 3 0 0|0 12 13 0 0|0 22 23 0 0"},
   };
   for (auto& c : cases) {
     DOVDC* s = mem(4, 3);
@@ -174,7 +189,7 @@ TEST_F(Blit, NothingVisibleIsNoError) {
   DOVDC* s = mem(4, 4);
   DOVDC* d = recorder(4, 4);
   DOV_setClipRectDC(s, 0, 0, 2, 2);
-  __DOV_result = grError;  // an earlier, unread result stays
+  __DOV_result = grError;                      // an earlier, unread result stays
   DOV_bitBltCoord(d, s, 2, 2, 4, 4, 0, 0, 0);  // wholly outside the source clip
   DOV_bitBltCoord(d, s, 0, 0, 2, 2, 4, 0, 0);  // wholly outside the destination
   DOV_stretchBltCoord(d, s, 2, 2, 4, 4, 0, 0, 4, 4);
@@ -222,40 +237,30 @@ TEST_F(Blit, RefusedCombinations) {
     const char* what;
     void (*call)(DOVDC*, DOVDC*, DOVDC*, DOVDC*, DOVDC*, DOVDC*, DOVDC*);
   } cases[] = {
-      {"1-bit source", [](DOVDC* m, DOVDC* one, DOVDC*, DOVDC*, DOVDC*, DOVDC*, DOVDC*) {
-         DOV_bitBltCoord(m, one, 0, 0, 4, 4, 0, 0, 0);
-       }},
-      {"stretch onto itself", [](DOVDC* m, DOVDC*, DOVDC*, DOVDC*, DOVDC*, DOVDC*, DOVDC*) {
-         DOV_stretchBltCoord(m, m, 0, 0, 2, 2, 0, 0, 4, 4);
-       }},
-      {"stretch from 4 bits", [](DOVDC* m, DOVDC*, DOVDC* four, DOVDC*, DOVDC*, DOVDC*, DOVDC*) {
-         DOV_stretchBltCoord(m, four, 0, 0, 2, 2, 0, 0, 4, 4);
-       }},
-      {"keyed from 4 bits", [](DOVDC* m, DOVDC*, DOVDC* four, DOVDC*, DOVDC*, DOVDC*, DOVDC*) {
-         DOV_transBltCoord(m, four, 0, 0, 2, 2, 0, 0, 0, 1);
-       }},
-      {"keyed between depths", [](DOVDC* m, DOVDC*, DOVDC*, DOVDC*, DOVDC* d32, DOVDC*, DOVDC*) {
-         DOV_transBltCoord(d32, m, 0, 0, 2, 2, 0, 0, 0, 1);
-       }},
-      {"keyed onto itself", [](DOVDC* m, DOVDC*, DOVDC*, DOVDC*, DOVDC*, DOVDC*, DOVDC*) {
-         DOV_transBltCoord(m, m, 0, 0, 2, 2, 1, 1, 0, 0);
-       }},
-      {"window to window", [](DOVDC*, DOVDC*, DOVDC*, DOVDC*, DOVDC*, DOVDC* w, DOVDC* w2) {
-         DOV_bitBltCoord(w, w2, 0, 0, 2, 2, 0, 0, 0);
-       }},
+      {"1-bit source", [](DOVDC* m, DOVDC* one, DOVDC*, DOVDC*, DOVDC*, DOVDC*,
+                          DOVDC*) { DOV_bitBltCoord(m, one, 0, 0, 4, 4, 0, 0, 0); }},
+      {"stretch onto itself", [](DOVDC* m, DOVDC*, DOVDC*, DOVDC*, DOVDC*, DOVDC*,
+                                 DOVDC*) { DOV_stretchBltCoord(m, m, 0, 0, 2, 2, 0, 0, 4, 4); }},
+      {"stretch from 4 bits", [](DOVDC* m, DOVDC*, DOVDC* four, DOVDC*, DOVDC*, DOVDC*,
+                                 DOVDC*) { DOV_stretchBltCoord(m, four, 0, 0, 2, 2, 0, 0, 4, 4); }},
+      {"keyed from 4 bits", [](DOVDC* m, DOVDC*, DOVDC* four, DOVDC*, DOVDC*, DOVDC*,
+                               DOVDC*) { DOV_transBltCoord(m, four, 0, 0, 2, 2, 0, 0, 0, 1); }},
+      {"keyed between depths", [](DOVDC* m, DOVDC*, DOVDC*, DOVDC*, DOVDC* d32, DOVDC*,
+                                  DOVDC*) { DOV_transBltCoord(d32, m, 0, 0, 2, 2, 0, 0, 0, 1); }},
+      {"keyed onto itself", [](DOVDC* m, DOVDC*, DOVDC*, DOVDC*, DOVDC*, DOVDC*,
+                               DOVDC*) { DOV_transBltCoord(m, m, 0, 0, 2, 2, 1, 1, 0, 0); }},
+      {"window to window", [](DOVDC*, DOVDC*, DOVDC*, DOVDC*, DOVDC*, DOVDC* w,
+                              DOVDC* w2) { DOV_bitBltCoord(w, w2, 0, 0, 2, 2, 0, 0, 0); }},
       {"window into a memory context of another depth",
        [](DOVDC*, DOVDC*, DOVDC*, DOVDC*, DOVDC* d32, DOVDC* w, DOVDC*) {
          DOV_bitBltCoord(d32, w, 0, 0, 2, 2, 0, 0, 0);
        }},
-      {"stretch from a window", [](DOVDC* m, DOVDC*, DOVDC*, DOVDC*, DOVDC*, DOVDC* w, DOVDC*) {
-         DOV_stretchBltCoord(m, w, 0, 0, 2, 2, 0, 0, 4, 4);
-       }},
-      {"keyed from a window", [](DOVDC* m, DOVDC*, DOVDC*, DOVDC*, DOVDC*, DOVDC* w, DOVDC*) {
-         DOV_transBltCoord(m, w, 0, 0, 2, 2, 0, 0, 0, 1);
-       }},
-      {"linear copy from memory", [](DOVDC* m, DOVDC*, DOVDC*, DOVDC* d, DOVDC*, DOVDC*, DOVDC*) {
-         DOV_bitBltLinCoord(d, m, 0, 0, 0, 2, 2, 0);
-       }},
+      {"stretch from a window", [](DOVDC* m, DOVDC*, DOVDC*, DOVDC*, DOVDC*, DOVDC* w,
+                                   DOVDC*) { DOV_stretchBltCoord(m, w, 0, 0, 2, 2, 0, 0, 4, 4); }},
+      {"keyed from a window", [](DOVDC* m, DOVDC*, DOVDC*, DOVDC*, DOVDC*, DOVDC* w,
+                                 DOVDC*) { DOV_transBltCoord(m, w, 0, 0, 2, 2, 0, 0, 0, 1); }},
+      {"linear copy from memory", [](DOVDC* m, DOVDC*, DOVDC*, DOVDC* d, DOVDC*, DOVDC*,
+                                     DOVDC*) { DOV_bitBltLinCoord(d, m, 0, 0, 0, 2, 2, 0); }},
       {"linear keyed copy from memory",
        [](DOVDC* m, DOVDC*, DOVDC*, DOVDC* d, DOVDC*, DOVDC*, DOVDC*) {
          DOV_transBltLinCoord(d, m, 0, 0, 0, 2, 2, 0, 1);
@@ -370,18 +375,25 @@ TEST_F(Blit, StretchClipsBothSides) {
     const char* want;
   } cases[] = {
       // Destination clip cuts the left two columns: one source column fewer, drawn in place.
-      {{0, 0, 4, 2}, {2, 0, 8, 4}, "0 0 2 2 3 3 4 4|0 0 2 2 3 3 4 4|0 0 12 12 13 13 14 14|0 0 12 12 13 13 14 14"},
+      {{0, 0, 4, 2},
+       {2, 0, 8, 4},
+       "0 0 2 2 3 3 4 4|0 0 2 2 3 3 4 4|0 0 12 12 13 13 14 14|0 0 12 12 13 13 14 14"},
       // And the right three: the source keeps what fits whole.
-      {{0, 0, 4, 2}, {0, 0, 5, 2}, "1 1 2 2 0 0 0 0|1 1 2 2 0 0 0 0|0 0 0 0 0 0 0 0|0 0 0 0 0 0 0 0"},
+      {{0, 0, 4, 2},
+       {0, 0, 5, 2},
+       "1 1 2 2 0 0 0 0|1 1 2 2 0 0 0 0|0 0 0 0 0 0 0 0|0 0 0 0 0 0 0 0"},
       // Source clip cuts the first column and the last line: the destination moves by twice.
-      {{1, 0, 4, 1}, {0, 0, 8, 4}, "0 0 2 2 3 3 4 4|0 0 2 2 3 3 4 4|0 0 0 0 0 0 0 0|0 0 0 0 0 0 0 0"},
+      {{1, 0, 4, 1},
+       {0, 0, 8, 4},
+       "0 0 2 2 3 3 4 4|0 0 2 2 3 3 4 4|0 0 0 0 0 0 0 0|0 0 0 0 0 0 0 0"},
   };
   for (auto& c : cases) {
     DOVDC* d = mem(8, 4);
     DOV_setClipRectDC(s, c.srcClip.left, c.srcClip.top, c.srcClip.right, c.srcClip.bottom);
     DOV_setClipRectDC(d, c.dstClip.left, c.dstClip.top, c.dstClip.right, c.dstClip.bottom);
     DOV_stretchBltCoord(d, s, 0, 0, 4, 2, 0, 0, 8, 4);
-    EXPECT_EQ(dump(d), c.want) << c.srcClip.right << " " << c.dstClip.left << "," << c.dstClip.right;
+    EXPECT_EQ(dump(d), c.want) << c.srcClip.right << " " << c.dstClip.left << ","
+                               << c.dstClip.right;
   }
 }
 
@@ -556,7 +568,8 @@ TEST_F(Blit, MasksIconsAndMonoImages) {
   icon_t icon{};
   uint8_t andMask[1] = {0xF0};
   Image colour(8, 1, 8, 8);
-  for (int i = 0; i < 8; ++i) colour.bits[static_cast<size_t>(i)] = static_cast<uint8_t>(i < 2 ? 5 : 0);
+  for (int i = 0; i < 8; ++i)
+    colour.bits[static_cast<size_t>(i)] = static_cast<uint8_t>(i < 2 ? 5 : 0);
   icon.byteWidth = 1;
   icon.andMask = andMask;
   icon.bitmap = colour.bm;
@@ -644,7 +657,8 @@ TEST_F(Blit, DivotsThroughTheViewport) {
   for (size_t i = static_cast<size_t>(size); i < divot.size(); ++i) EXPECT_EQ(divot[i], 0xEE);
   fill(d, 0);
   DOV_putDivot(d, divot.data());
-  EXPECT_EQ(dump(d), "0 0 0 0 5 6 7 8 9 a 0 0|0 0 0 0 15 16 17 18 19 1a 0 0|0 0 0 0 0 0 0 0 0 0 0 0");
+  EXPECT_EQ(dump(d),
+            "0 0 0 0 5 6 7 8 9 a 0 0|0 0 0 0 15 16 17 18 19 1a 0 0|0 0 0 0 0 0 0 0 0 0 0 0");
   // Clipped to the clip rectangle; nothing when nothing is left.
   EXPECT_EQ(DOV_divotSizeCoord(d, 20, 0, 30, 2), 0);
 }
@@ -652,9 +666,9 @@ TEST_F(Blit, DivotsThroughTheViewport) {
 TEST(BytesPerLine, ByDepth) {
   struct {
     int bpp, planes, left, right, bytes;
-  } cases[] = {{1, 1, 3, 13, 2},  {1, 1, 0, 8, 1},  {4, 1, 3, 8, 3},   {4, 1, 3, 9, 4},
-               {4, 4, 3, 13, 8},  {8, 1, 3, 13, 10}, {15, 1, 3, 13, 20}, {24, 1, 0, 5, 15},
-               {32, 1, 1, 2, 4}};
+  } cases[] = {{1, 1, 3, 13, 2},   {1, 1, 0, 8, 1},   {4, 1, 3, 8, 3},
+               {4, 1, 3, 9, 4},    {4, 4, 3, 13, 8},  {8, 1, 3, 13, 10},
+               {15, 1, 3, 13, 20}, {24, 1, 0, 5, 15}, {32, 1, 1, 2, 4}};
   for (auto& c : cases) {
     DOVDC d{};
     d.mi.bitsPerPixel = c.bpp;

@@ -31,7 +31,7 @@ TEST(Glyphs, RotationTables) {
 
 std::vector<uint8_t> pattern(int bytes, unsigned seed) {
   std::vector<uint8_t> v(static_cast<size_t>(bytes));
-  for (auto& b : v) b = static_cast<uint8_t>(seed = seed * 1103515245u + 12345u) ;
+  for (auto& b : v) b = static_cast<uint8_t>(seed = seed * 1103515245u + 12345u);
   return v;
 }
 

@@ -80,7 +80,8 @@ TEST_F(BitmapsIntoContexts, DeepPicturesAndClipping) {
   BmpOptions masks;
   masks.masks = std::array<uint32_t, 3>{0xF800, 0x7E0, 0x1F};
   open(4, 3);
-  ASSERT_EQ(DOV_loadBitmapIntoDC(dc, dir.write("565.bmp", encode_bmp(img, masks)).c_str(), 0, 0, 1), 1);
+  ASSERT_EQ(DOV_loadBitmapIntoDC(dc, dir.write("565.bmp", encode_bmp(img, masks)).c_str(), 0, 0, 1),
+            1);
   EXPECT_EQ(px(0, 0), 0xF800);
   EXPECT_EQ(px(2, 1), 0x8421);
   DOV_destroyDC(dc);
@@ -104,7 +105,8 @@ TEST_F(BitmapsIntoContexts, DeepPicturesAndClipping) {
 
   // Placed half outside the context: the blit clips each row.
   open(4, 3);
-  ASSERT_EQ(DOV_loadBitmapIntoDC(dc, dir.write("565b.bmp", encode_bmp(img, masks)).c_str(), 2, 2, 1), 1);
+  ASSERT_EQ(
+      DOV_loadBitmapIntoDC(dc, dir.write("565b.bmp", encode_bmp(img, masks)).c_str(), 2, 2, 1), 1);
   EXPECT_EQ(px(2, 2), 0xF800);
   EXPECT_EQ(px(3, 2), 0x07E0);
   EXPECT_EQ(px(1, 2), 0);
@@ -170,7 +172,8 @@ TEST_F(BitmapsIntoContexts, EightBitContextsLoadCaptureAndSaveTheirPixels) {
     for (int y = 0; y < 8; ++y)
       for (int x = 0; x < 11; ++x) {
         const bool in = x >= 3 && x < 10 && y >= 2 && y < 7;
-        EXPECT_EQ(byteAt(d8, x, y), in ? 10 * (y - 2) + (x - 3) : 0xEE) << topDown << " " << x << "," << y;
+        EXPECT_EQ(byteAt(d8, x, y), in ? 10 * (y - 2) + (x - 3) : 0xEE)
+            << topDown << " " << x << "," << y;
       }
 
     bitmap_t* b = DOV_getBitmapFromDC(d8, 3, 2, 10, 7, 1);
@@ -214,9 +217,9 @@ TEST_F(BitmapsIntoContexts, RefusedFiles) {
   EXPECT_EQ(DOV_result(), grBitmapNotFound);
   BmpOptions cut;
   cut.cut = 3;
-  EXPECT_EQ(DOV_loadBitmapIntoDC(dc, dir.write("c.bmp", encode_bmp(indexed(4, 4), cut)).c_str(),
-                                 0, 0, 1),
-            0);
+  EXPECT_EQ(
+      DOV_loadBitmapIntoDC(dc, dir.write("c.bmp", encode_bmp(indexed(4, 4), cut)).c_str(), 0, 0, 1),
+      0);
   EXPECT_EQ(DOV_result(), grInvalidBitmap);
   EXPECT_EQ(__DOV_memDCList->count, 1);  // the row context is gone
 }
@@ -235,12 +238,14 @@ BmpImage eightColours(int bits) {
     // Palette entries in reverse, so that an index is not its colour's position.
     const int entries = 1 << bits;
     img.palette.assign(static_cast<size_t>(entries), 0x808080);
-    for (int i = 0; i < 8 && i < entries; ++i) img.palette[static_cast<size_t>(entries - 1 - i)] = kColours[i];
+    for (int i = 0; i < 8 && i < entries; ++i)
+      img.palette[static_cast<size_t>(entries - 1 - i)] = kColours[i];
   }
   for (int y = 0; y < 2; ++y) {
     if (bits == 4) {
       for (int x = 0; x < 4; x += 2)
-        img.pixels.push_back(static_cast<uint8_t>((15 - (4 * y + x)) << 4 | (15 - (4 * y + x + 1))));
+        img.pixels.push_back(
+            static_cast<uint8_t>((15 - (4 * y + x)) << 4 | (15 - (4 * y + x + 1))));
       continue;
     }
     for (int x = 0; x < 4; ++x) {
@@ -265,11 +270,11 @@ BmpImage eightColours(int bits) {
 TEST_F(BitmapsIntoContexts, PicturesOfEveryDepthIntoEveryDepth) {
   struct Into {
     int bits, format;
-  } intos[] = {{8, DOV_pf565},     {16, DOV_pf565},    {15, DOV_pf555},   {24, DOV_pfRGB24},
-               {24, DOV_pfBGR24},  {32, DOV_pfARGB32}, {32, DOV_pfBGRA32}};
+  } intos[] = {{8, DOV_pf565},    {16, DOV_pf565},    {15, DOV_pf555},   {24, DOV_pfRGB24},
+               {24, DOV_pfBGR24}, {32, DOV_pfARGB32}, {32, DOV_pfBGRA32}};
   for (int fileBits : {4, 8, 24, 32}) {
-    const std::string path = dir.write("e" + std::to_string(fileBits) + ".bmp",
-                                       encode_bmp(eightColours(fileBits)));
+    const std::string path =
+        dir.write("e" + std::to_string(fileBits) + ".bmp", encode_bmp(eightColours(fileBits)));
     for (const Into& into : intos) {
       SCOPED_TRACE(std::to_string(fileBits) + " bits into " + std::to_string(into.bits) + "/" +
                    std::to_string(into.format));
@@ -301,7 +306,9 @@ TEST_F(BitmapsIntoContexts, PicturesOfEveryDepthIntoEveryDepth) {
   bits = 32;
   format = DOV_pfARGB32;
   open(4, 2);
-  EXPECT_EQ(DOV_loadBitmapIntoDC(dc, dir.write("e1.bmp", encode_bmp(eightColours(1))).c_str(), 0, 0, 1), 0);
+  EXPECT_EQ(
+      DOV_loadBitmapIntoDC(dc, dir.write("e1.bmp", encode_bmp(eightColours(1))).c_str(), 0, 0, 1),
+      0);
   EXPECT_EQ(DOV_result(), grInvalidDevice);
   EXPECT_EQ(__DOV_memDCList->count, 1);  // nothing left behind
 }

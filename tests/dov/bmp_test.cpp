@@ -18,7 +18,8 @@ using vz::tools::datagen::BmpOptions;
 using vz::tools::datagen::encode_bmp;
 
 uint32_t le32(const std::vector<uint8_t>& b, size_t at) {
-  return b.at(at) | b.at(at + 1) << 8 | b.at(at + 2) << 16 | static_cast<uint32_t>(b.at(at + 3)) << 24;
+  return b.at(at) | b.at(at + 1) << 8 | b.at(at + 2) << 16 |
+         static_cast<uint32_t>(b.at(at + 3)) << 24;
 }
 int le16(const std::vector<uint8_t>& b, size_t at) { return b.at(at) | b.at(at + 1) << 8; }
 
@@ -212,11 +213,8 @@ TEST_F(Bitmaps, SavedHeaderLayout) {
     int fileBits, compression, dataOffset;
     uint32_t redMask;
   } cases[] = {
-      {8, 8, 0, 54 + 1024, 0},
-      {15, 16, 0, 54, 0},
-      {16, 16, 3, 66, 0xF800},
-      {24, 24, 0, 54, 0},
-      {32, 32, 0, 54, 0},
+      {8, 8, 0, 54 + 1024, 0}, {15, 16, 0, 54, 0}, {16, 16, 3, 66, 0xF800},
+      {24, 24, 0, 54, 0},      {32, 32, 0, 54, 0},
   };
   for (const Case& c : cases) {
     DOVDC* dc = surface(9, 4, c.bpp);

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <random>
 #include <string>
@@ -72,8 +72,12 @@ void runCases(const std::vector<Case>& cases) {
 // Every primitive once, at viewport coordinates around (x, y) (offsets saturate at the int
 // limits).
 void everyPrimitive(int x, int y) {
-  const auto X = [x](int d) { return static_cast<int>(std::clamp<int64_t>(int64_t{x} + d, INT_MIN, INT_MAX)); };
-  const auto Y = [y](int d) { return static_cast<int>(std::clamp<int64_t>(int64_t{y} + d, INT_MIN, INT_MAX)); };
+  const auto X = [x](int d) {
+    return static_cast<int>(std::clamp<int64_t>(int64_t{x} + d, INT_MIN, INT_MAX));
+  };
+  const auto Y = [y](int d) {
+    return static_cast<int>(std::clamp<int64_t>(int64_t{y} + d, INT_MIN, INT_MAX));
+  };
   DOV_lineCoord(x, y, X(400), Y(37));
   DOV_lineCoord(X(5), Y(-30), X(-20), Y(300));
   DOV_rectCoord(X(-10), Y(-10), X(330), Y(250));
@@ -147,8 +151,7 @@ TEST_F(Bounds, NoWriteOutsideAndTheRightResult) {
   cases.push_back({"a fractional line ending past the top", 16, 61, 37,
                    [](Guarded&) { DOV_lineCoordFX(-32768, 0, 40000, -32768); },
                    [](Guarded& g) { EXPECT_EQ(g.pixel(0, 0), 1u); }});
-  cases.push_back({"fractional lines near the edges stay in the clip", 16, 61, 37,
-                   [](Guarded& g) {
+  cases.push_back({"fractional lines near the edges stay in the clip", 16, 61, 37, [](Guarded& g) {
                      DOV_setClipRect(3, 2, 58, 35);
                      std::mt19937 rng(38);
                      std::uniform_int_distribution<int> x(-3 * 65536, 64 * 65536);
@@ -263,8 +266,8 @@ TEST_F(Bounds, StretchesIntoIndexContextsDrawAsBlitsDo) {
       for (int i = 0; i < 12 * 9; ++i) {
         const int c = (i * 7) % 16;
         DOV_setColor(srcBits == 8 ? static_cast<color_t>(c)
-                                  : DOV_packColor(formatFor(srcBits), c * 37 & 255,
-                                                  c * 91 & 255, c * 13 & 255));
+                                  : DOV_packColor(formatFor(srcBits), c * 37 & 255, c * 91 & 255,
+                                                  c * 13 & 255));
         DOV_pixelCoord(i % 12, i / 12);
       }
       DOV_makeCurrentDC(nullptr);
@@ -282,13 +285,12 @@ TEST_F(Bounds, StretchesIntoIndexContextsDrawAsBlitsDo) {
 
 // Keyed copies between one depth in two channel orders keep the colours and skip the key.
 TEST_F(Bounds, KeyedBlitsConvertChannelOrders) {
-  const int orders[][2] = {{DOV_pfRGB24, DOV_pfBGR24},   {DOV_pfBGR24, DOV_pfRGB24},
-                           {DOV_pfARGB32, DOV_pfABGR32}, {DOV_pfABGR32, DOV_pfARGB32},
-                           {DOV_pfRGBA32, DOV_pfBGRA32}, {DOV_pfBGRA32, DOV_pfRGBA32},
-                           {DOV_pfARGB32, DOV_pfRGBA32}, {DOV_pfARGB32, DOV_pfBGRA32},
-                           {DOV_pfABGR32, DOV_pfRGBA32}, {DOV_pfABGR32, DOV_pfBGRA32},
-                           {DOV_pfRGBA32, DOV_pfARGB32}, {DOV_pfRGBA32, DOV_pfABGR32},
-                           {DOV_pfBGRA32, DOV_pfARGB32}, {DOV_pfBGRA32, DOV_pfABGR32}};
+  const int orders[][2] = {
+      {DOV_pfRGB24, DOV_pfBGR24},   {DOV_pfBGR24, DOV_pfRGB24},   {DOV_pfARGB32, DOV_pfABGR32},
+      {DOV_pfABGR32, DOV_pfARGB32}, {DOV_pfRGBA32, DOV_pfBGRA32}, {DOV_pfBGRA32, DOV_pfRGBA32},
+      {DOV_pfARGB32, DOV_pfRGBA32}, {DOV_pfARGB32, DOV_pfBGRA32}, {DOV_pfABGR32, DOV_pfRGBA32},
+      {DOV_pfABGR32, DOV_pfBGRA32}, {DOV_pfRGBA32, DOV_pfARGB32}, {DOV_pfRGBA32, DOV_pfABGR32},
+      {DOV_pfBGRA32, DOV_pfARGB32}, {DOV_pfBGRA32, DOV_pfABGR32}};
   for (const auto& o : orders) {
     for (int sourceKey : {1, 0}) {
       const pixel_format_t& sf = __DOV_pixelFormats[o[0]];
@@ -360,7 +362,8 @@ TEST_F(Bounds, TextAtTheIntLimitsDrawsNothing) {
   ASSERT_NE(vec, nullptr);
   std::vector<Case> cases;
   for (font_t* f : {prop, vec}) {
-    cases.push_back({f == prop ? "bitmap font" : "vector font", 16, 64, 48, [f](Guarded&) {
+    cases.push_back({f == prop ? "bitmap font" : "vector font", 16, 64, 48,
+                     [f](Guarded&) {
                        DOV_useFont(f);
                        for (int dir = 0; dir < 4; ++dir) {
                          DOV_setTextDirection(dir);

@@ -23,10 +23,10 @@ class PackedCanvas : public Lib {
   // A context of w x h pixels at `bpp`, current, with its own surface; the pixel format is
   // `format` where one is given, else 5:5:5 or 5:6:5 at 15 and 16 bits.
   DOVDC* open(int w, int h, int bpp = 8, int format = -1) {
-    const pixel_format_t* pf = format >= 0  ? &__DOV_pixelFormats[format]
-                               : bpp == 8   ? nullptr
-                               : bpp == 15  ? &__DOV_pixelFormats[DOV_pf555]
-                                            : &__DOV_pixelFormats[DOV_pf565];
+    const pixel_format_t* pf = format >= 0 ? &__DOV_pixelFormats[format]
+                               : bpp == 8  ? nullptr
+                               : bpp == 15 ? &__DOV_pixelFormats[DOV_pf555]
+                                           : &__DOV_pixelFormats[DOV_pf565];
     dc = DOV_createMemoryDC(w, h, bpp, pf);
     EXPECT_NE(dc, nullptr);
     DOV_makeCurrentDC(dc);

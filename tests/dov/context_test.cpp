@@ -286,8 +286,8 @@ TEST_F(Display, DisplayContextLifeCycle) {
   EXPECT_EQ(DOV_getDriver(d), DOV_grDDRAW);
   // Cleared with the background colour over the whole device.
   EXPECT_EQ(rec().calls[1], "fillRect 0,0,320,240 c=0");
-  EXPECT_EQ(g_seamCalls, (std::vector<std::string>{"ms dc", "ms move 159,119", "flush 65535",
-                                                   "autoplay off"}));
+  EXPECT_EQ(g_seamCalls,
+            (std::vector<std::string>{"ms dc", "ms move 159,119", "flush 65535", "autoplay off"}));
 
   // A second display context shares the block and keeps the mode.
   DOVDC* d2 = DOV_createDisplayDC(1);
@@ -340,8 +340,7 @@ TEST_F(Display, ModeChecksAndMisuse) {
   EXPECT_EQ(DOV_result(), grInvalidMode);
   EXPECT_TRUE(DOV_changeDisplayMode(86));
   EXPECT_THROW(DOV_createOffscreenDC_(), FatalError);
-  EXPECT_NE(dovtest::lastBoxText().find("You must create a Display DC first!"),
-            std::string::npos);
+  EXPECT_NE(dovtest::lastBoxText().find("You must create a Display DC first!"), std::string::npos);
 }
 
 TEST_F(Display, DoubleBufferNeedsTwoPages) {

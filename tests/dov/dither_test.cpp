@@ -78,16 +78,16 @@ TEST_F(Dither, PixelsAtEveryDepthAndOrder) {
       {kEight, kRed, 5, 3, 25},
       // Grey 128: level 2 with remainder 26, so level 3 (index 20 + 43 * 3) where the threshold
       // is below 26 and level 2 (index 106) elsewhere.
-      {kEight, kGrey, 0, 0, 149},   // threshold 0
-      {kEight, kGrey, 1, 0, 106},   // 38
-      {kEight, kGrey, 0, 1, 149},   // 25
-      {kEight, kGrey, 4, 1, 106},   // 27
-      {kEight, kGrey, 3, 1, 149},   // 22
-      {kEight, kGrey, 9, 8, 106},   // the cell of (1, 0) again
+      {kEight, kGrey, 0, 0, 149},  // threshold 0
+      {kEight, kGrey, 1, 0, 106},  // 38
+      {kEight, kGrey, 0, 1, 149},  // 25
+      {kEight, kGrey, 4, 1, 106},  // 27
+      {kEight, kGrey, 3, 1, 149},  // 22
+      {kEight, kGrey, 9, 8, 106},  // the cell of (1, 0) again
       // (17, 34, 51): red level 0 remainder 17, green 0 remainder 34, blue 1 remainder 0.
-      {kEight, kMixed, 0, 0, 63},   // threshold 0: 20 + 1 + 6 + 36
-      {kEight, kMixed, 1, 0, 56},   // 38: 20 + 0 + 0 + 36
-      {kEight, kMixed, 0, 1, 62},   // 25: 20 + 0 + 6 + 36
+      {kEight, kMixed, 0, 0, 63},  // threshold 0: 20 + 1 + 6 + 36
+      {kEight, kMixed, 1, 0, 56},  // 38: 20 + 0 + 0 + 36
+      {kEight, kMixed, 0, 1, 62},  // 25: 20 + 0 + 6 + 36
       // Deeper: the colour packed at the format's channel positions, the same in every cell.
       {kDeep[0], kRed, 0, 0, 0x7C00},
       {kDeep[0], kGrey, 1, 0, 0x4210},
@@ -109,13 +109,11 @@ TEST_F(Dither, PixelsAtEveryDepthAndOrder) {
       {kDeep[7], kGrey, 0, 3, 0x80808000},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.f.name) + " at " + std::to_string(c.x) + "," +
-                 std::to_string(c.y));
+    SCOPED_TRACE(std::string(c.f.name) + " at " + std::to_string(c.x) + "," + std::to_string(c.y));
     make(c.f, 10, 9, c.c);
     DOV_pixelCoord(c.x, c.y);
-    expectPicture("pixel", [&](int x, int y) -> int64_t {
-      return x == c.x && y == c.y ? c.want : 0;
-    });
+    expectPicture("pixel",
+                  [&](int x, int y) -> int64_t { return x == c.x && y == c.y ? c.want : 0; });
     DOV_destroyDC(dc);
   }
 }
@@ -155,9 +153,12 @@ std::vector<Shape> shapes() {
   auto inClip = [](int x, int y) { return x >= 2 && x < 10 && y >= 1 && y < 6; };
   return {
       {"fill", [] { DOV_fillRectCoord(0, 0, 12, 8); }, inClip},
-      {"row", [] { DOV_lineCoord(0, 3, 11, 3); }, [=](int x, int y) { return inClip(x, y) && y == 3; }},
-      {"column", [] { DOV_lineCoord(4, 0, 4, 7); }, [=](int x, int y) { return inClip(x, y) && x == 4; }},
-      {"diagonal", [] { DOV_lineCoord(0, 0, 7, 7); }, [=](int x, int y) { return inClip(x, y) && x == y; }},
+      {"row", [] { DOV_lineCoord(0, 3, 11, 3); },
+       [=](int x, int y) { return inClip(x, y) && y == 3; }},
+      {"column", [] { DOV_lineCoord(4, 0, 4, 7); },
+       [=](int x, int y) { return inClip(x, y) && x == 4; }},
+      {"diagonal", [] { DOV_lineCoord(0, 0, 7, 7); },
+       [=](int x, int y) { return inClip(x, y) && x == y; }},
       {"pixel outside", [] { DOV_pixelCoord(1, 1); }, [](int, int) { return false; }},
       {"outline", [] { DOV_ellipseCoord(6, 3, 5, 3); }, nullptr},
       {"filled", [] { DOV_fillEllipseCoord(6, 3, 5, 3); }, nullptr},
@@ -178,7 +179,7 @@ std::vector<Shape> shapes() {
 // the clip; and at the deeper depths the same pixels as in the plain colour mode.
 TEST_F(Dither, ShapesDrawTheColourInsideTheClip) {
   std::vector<std::pair<Format, uint32_t>> formats = {{kEight, 25}};  // pure red at 8 bits
-  const uint32_t mixed[] = {0x0886, 0x1106, 0x112233, 0x332211,
+  const uint32_t mixed[] = {0x0886,     0x1106,     0x112233,   0x332211,
                             0x00112233, 0x00332211, 0x11223300, 0x33221100};
   for (int i = 0; i < 8; ++i) formats.emplace_back(kDeep[i], mixed[i]);
   for (const auto& [f, colour] : formats) {
@@ -247,9 +248,9 @@ TEST_F(Dither, ZBufferedShapesDrawAtEveryDepth) {
     uint32_t first, second;
   };
   std::vector<Case> cases = {{kEight, 25, 50}};
-  const uint32_t mixed[] = {0x0886, 0x1106, 0x112233, 0x332211,
+  const uint32_t mixed[] = {0x0886,     0x1106,     0x112233,   0x332211,
                             0x00112233, 0x00332211, 0x11223300, 0x33221100};
-  const uint32_t red[] = {0x7C00, 0xF800, 0xFF0000, 0x0000FF,
+  const uint32_t red[] = {0x7C00,     0xF800,     0xFF0000,   0x0000FF,
                           0x00FF0000, 0x000000FF, 0xFF000000, 0x0000FF00};
   for (int i = 0; i < 8; ++i) cases.push_back({kDeep[i], mixed[i], red[i]});
   for (const Case& k : cases) {
@@ -259,8 +260,7 @@ TEST_F(Dither, ZBufferedShapesDrawAtEveryDepth) {
       make(k.f, 8, 6, eight ? kRed : kMixed);
       ASSERT_EQ(DOV_zBegin(dc, zbits), 1);
       __DOV_dc.z.zClear(0, 0, 8, 6, 0);
-      const zvtx_t a{fx(0), fx(0), 0x100000}, b{fx(8), fx(0), 0x100000},
-          c{fx(0), fx(6), 0x100000};
+      const zvtx_t a{fx(0), fx(0), 0x100000}, b{fx(8), fx(0), 0x100000}, c{fx(0), fx(6), 0x100000};
       __DOV_dc.z.zDitherTri(&a, &b, &c, 0, 0, 0);
       // The top row of the triangle is drawn whole; its far corner is not.
       for (int x = 0; x < 8; ++x) EXPECT_EQ(px(x, 0), k.first) << x;

@@ -42,9 +42,9 @@ TEST_F(Emulate, DivotSizes) {
     int bpp, planes, left, right;
     int32_t size;  // three lines
   } cases[] = {
-      {8, 1, 3, 8, 18 + 3 * 5},   {15, 1, 3, 8, 18 + 3 * 10}, {24, 1, 3, 8, 18 + 3 * 15},
-      {32, 1, 0, 2, 18 + 3 * 8},  {4, 1, 3, 8, 18 + 3 * 3},   {4, 1, 3, 9, 18 + 3 * 4},
-      {4, 1, 2, 8, 18 + 3 * 3},   {1, 1, 3, 8, 18 + 3 * 1},   {1, 1, 7, 9, 18 + 3 * 2},
+      {8, 1, 3, 8, 18 + 3 * 5},  {15, 1, 3, 8, 18 + 3 * 10}, {24, 1, 3, 8, 18 + 3 * 15},
+      {32, 1, 0, 2, 18 + 3 * 8}, {4, 1, 3, 8, 18 + 3 * 3},   {4, 1, 3, 9, 18 + 3 * 4},
+      {4, 1, 2, 8, 18 + 3 * 3},  {1, 1, 3, 8, 18 + 3 * 1},   {1, 1, 7, 9, 18 + 3 * 2},
       {4, 4, 7, 9, 18 + 3 * 8},
   };
   for (auto& c : cases) {
@@ -92,8 +92,8 @@ TEST_F(Emulate, OverlappingCopies) {
   for (auto& c : cases) {
     DOVDC* d = soft(4, 4, 16, &__DOV_pixelFormats[DOV_pf565]);
     ramp(d);
-    __EMU__bitBlt(d, c.left, c.top, c.right, c.bottom, c.dstLeft, c.dstTop, 0,
-                  c.dstLeft <= c.left, c.dstTop <= c.top);
+    __EMU__bitBlt(d, c.left, c.top, c.right, c.bottom, c.dstLeft, c.dstTop, 0, c.dstLeft <= c.left,
+                  c.dstTop <= c.top);
     EXPECT_EQ(dump(d), c.want) << c.dstLeft << "," << c.dstTop;
   }
   // Copied the wrong way round, the overlap repeats the first line: the direction matters.

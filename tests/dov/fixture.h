@@ -46,7 +46,7 @@ struct Recorder {
   bool refuse = false;
   int refuseCode = 0;  // code the driver reports itself when refusing, 0 for none
   int row = DOV_ROW_PACK16;
-  int offscreen = 0;   // 0 none, 1 offered and succeeds, 2 offered and fails
+  int offscreen = 0;  // 0 none, 1 offered and succeeds, 2 offered and fails
 };
 
 inline Recorder& rec() {
@@ -73,8 +73,8 @@ inline int recMakeOffscreen(DOVDC* dc) {
 
 inline void recFillRect(int l, int t, int r, int b) {
   rec().calls.push_back("fillRect " + std::to_string(l) + "," + std::to_string(t) + "," +
-                        std::to_string(r) + "," + std::to_string(b) + " c=" +
-                        std::to_string(__DOV_dc.intColor));
+                        std::to_string(r) + "," + std::to_string(b) +
+                        " c=" + std::to_string(__DOV_dc.intColor));
 }
 
 inline int recInit(DOVDC* dc, int driverId, int modeId, void*, int, int, int) {

@@ -98,12 +98,12 @@ class FullScreen : public ::testing::Test {
     // Contexts go with the seams that made them (bitmap sections, the full-screen window).
     try {
       DOV_exit();
-    } catch (const dovtest::FatalError&) {
-    }
+    } catch (const dovtest::FatalError&) {}
     DOV_resetState();
     DOVWIN_resetState();
     EXPECT_EQ(vz::platform::ddraw::live_objects(), 0);
-    EXPECT_EQ(vz::platform::ddraw::lock_violations(), 0u) << vz::platform::ddraw::lock_violation_report();
+    EXPECT_EQ(vz::platform::ddraw::lock_violations(), 0u)
+        << vz::platform::ddraw::lock_violation_report();
     vz::platform::ddraw::reset();
   }
 

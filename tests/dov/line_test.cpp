@@ -68,14 +68,14 @@ TEST(LineClip, CohenSutherlandCases) {
     fix32_t wx1, wy1, wx2, wy2;
   } cases[] = {
       // Rectangle (0, 0) - (10, 10), right and bottom exclusive.
-      {F(-5), F(2), F(-1), F(8), 0, 0, 0, 0, 0},                // wholly left
-      {F(2), F(12), F(8), F(15), 0, 0, 0, 0, 0},                // wholly below
-      {F(2), F(3), F(7), F(4), 1, F(2), F(3), F(7), F(4)},      // inside: unchanged
-      {F(5), F(5), F(20), F(5), 1, F(5), F(5), F(9), F(5)},     // right edge at right - 1.0
-      {F(5), F(-5), F(5), F(5), 1, F(5), F(0), F(5), F(5)},     // top edge at top
-      {F(-10), F(5), F(5), F(5), 1, F(0), F(5), F(5), F(5)},    // left edge at left
-      {F(0), F(0), F(20), F(20), 1, F(0), F(0), F(9), F(9)},    // through the corner
-      {F(15), F(-5), F(20), F(30), 0, 0, 0, 0, 0},              // beside it
+      {F(-5), F(2), F(-1), F(8), 0, 0, 0, 0, 0},              // wholly left
+      {F(2), F(12), F(8), F(15), 0, 0, 0, 0, 0},              // wholly below
+      {F(2), F(3), F(7), F(4), 1, F(2), F(3), F(7), F(4)},    // inside: unchanged
+      {F(5), F(5), F(20), F(5), 1, F(5), F(5), F(9), F(5)},   // right edge at right - 1.0
+      {F(5), F(-5), F(5), F(5), 1, F(5), F(0), F(5), F(5)},   // top edge at top
+      {F(-10), F(5), F(5), F(5), 1, F(0), F(5), F(5), F(5)},  // left edge at left
+      {F(0), F(0), F(20), F(20), 1, F(0), F(0), F(9), F(9)},  // through the corner
+      {F(15), F(-5), F(20), F(30), 0, 0, 0, 0, 0},            // beside it
   };
   for (const Case& c : cases) {
     fix32_t x1 = c.x1, y1 = c.y1, x2 = c.x2, y2 = c.y2;
@@ -277,9 +277,9 @@ TEST_F(Lines, ClippedSpans) {
   DOV_setColor(1);
   DOV_setViewport(1, 0, 10, 4);
   DOV_setClipRect(1, 1, 6, 3);
-  __DOV_clipScanLineV(0, 0, 9);  // above the clip
+  __DOV_clipScanLineV(0, 0, 9);   // above the clip
   __DOV_clipScanLineV(1, 8, -2);  // reversed, clamped on both sides
-  __DOV_clipScanLine(2, 0, 4);   // device coordinates: clip left is device x 2
+  __DOV_clipScanLine(2, 0, 4);    // device coordinates: clip left is device x 2
   EXPECT_EQ(picture(1), (std::vector<std::string>{
                             "..........",
                             "..#####...",
@@ -300,9 +300,8 @@ TEST_F(Lines, StippleContinuesItsPatternAcrossLines) {
   // A pattern of all ones draws every pixel, as a diagonal too.
   DOV_setLineStipple(0xFFFF);
   DOV_lineCoord(0, 1, 39, 2);
-  EXPECT_EQ(picture(1)[1] + picture(1)[2],
-            std::string(20, '#') + std::string(20, '.') + std::string(20, '.') +
-                std::string(20, '#'));
+  EXPECT_EQ(picture(1)[1] + picture(1)[2], std::string(20, '#') + std::string(20, '.') +
+                                               std::string(20, '.') + std::string(20, '#'));
   // A stipple of 0x00FF: eight on, eight off (the sentinel bit reloads after sixteen).
   DOV_setLineStippleCount(0);
   DOV_setLineStipple(0x00FF);

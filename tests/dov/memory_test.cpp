@@ -32,7 +32,8 @@ TEST_F(Lib, ListAddFindRemove) {
   LST_addAfter_(l, a, c);             // b a c
   EXPECT_EQ(l->count, 3);
   std::string order;
-  for (void* n = LST_first_(l); n; n = LST_next_(n)) order += std::to_string(static_cast<Item*>(n)->value);
+  for (void* n = LST_first_(l); n; n = LST_next_(n))
+    order += std::to_string(static_cast<Item*>(n)->value);
   EXPECT_EQ(order, "213");
   EXPECT_EQ(LST_findNode_(l, b), LST_head_(l));
   EXPECT_EQ(LST_findNode_(l, c), a);

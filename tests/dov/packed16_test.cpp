@@ -50,10 +50,11 @@ TEST_F(Canvas, PixelFormatIsChecked) {
 TEST_F(Canvas, Pitches) {
   struct {
     int w, bpp, pitch;
-  } cases[] = {{321, 8, 324}, {320, 8, 320}, {320, 16, 640}, {321, 16, 644}, {1, 16, 4}, {3, 15, 8}};
+  } cases[] = {{321, 8, 324},  {320, 8, 320}, {320, 16, 640},
+               {321, 16, 644}, {1, 16, 4},    {3, 15, 8}};
   for (auto& c : cases) {
-    DOVDC* d = DOV_createMemoryDC(c.w, 4, c.bpp,
-                                  &__DOV_pixelFormats[c.bpp == 15 ? DOV_pf555 : DOV_pf565]);
+    DOVDC* d =
+        DOV_createMemoryDC(c.w, 4, c.bpp, &__DOV_pixelFormats[c.bpp == 15 ? DOV_pf555 : DOV_pf565]);
     ASSERT_NE(d, nullptr) << c.w;
     EXPECT_EQ(d->mi.bytesPerLine, c.pitch) << c.w << " " << c.bpp;
     DOV_destroyDC(d);
@@ -257,11 +258,11 @@ TEST_P(AnyDepth, WriteModes) {
     fillAll(0xFF00);
     DOV_setColor(0x0F0F);
     DOV_setWriteMode(c.mode);
-    DOV_scanLine(0, 1, 4);                 // span
-    __DOV_dc.r.fillRect(4, 0, 6, 1);       // rectangle through the current group
-    __DOV_dc.putPixel(7, 0);               // pixel
+    DOV_scanLine(0, 1, 4);            // span
+    __DOV_dc.r.fillRect(4, 0, 6, 1);  // rectangle through the current group
+    __DOV_dc.putPixel(7, 0);          // pixel
     fix32_t y = fx(1);
-    __DOV_dc.r.line(fx(0), y, fx(3), y);   // line
+    __DOV_dc.r.line(fx(0), y, fx(3), y);  // line
     EXPECT_EQ(px(0, 0), 0xFF00) << c.mode;
     for (int x : {1, 3, 4, 5, 7}) EXPECT_EQ(px(x, 0), c.expect) << c.mode << " x " << x;
     for (int x = 0; x < 4; ++x) EXPECT_EQ(px(x, 1), c.expect) << c.mode << " line x " << x;
@@ -507,7 +508,8 @@ TEST_F(Canvas, ScanLinesCombine) {
 TEST_F(Canvas, DivotsWidenToEvenColumnsAndRestore) {
   open(12, 3);
   for (int y = 0; y < 3; ++y)
-    for (int x = 0; x < 12; ++x) __DOV_dc.setColor(static_cast<color_t>(y * 16 + x + 1)), __DOV_dc.putPixel(x, y);
+    for (int x = 0; x < 12; ++x)
+      __DOV_dc.setColor(static_cast<color_t>(y * 16 + x + 1)), __DOV_dc.putPixel(x, y);
   struct {
     int left, right, firstCol, lastCol;
   } cases[] = {{3, 8, 2, 7}, {3, 9, 2, 9}, {2, 4, 2, 3}};
@@ -529,7 +531,8 @@ TEST_F(Canvas, DivotsWidenToEvenColumnsAndRestore) {
         EXPECT_EQ(px(x, y), in ? y * 16 + x + 1 : 0) << c.left << " " << x << "," << y;
       }
     for (int y = 0; y < 3; ++y)
-      for (int x = 0; x < 12; ++x) __DOV_dc.setColor(static_cast<color_t>(y * 16 + x + 1)), __DOV_dc.putPixel(x, y);
+      for (int x = 0; x < 12; ++x)
+        __DOV_dc.setColor(static_cast<color_t>(y * 16 + x + 1)), __DOV_dc.putPixel(x, y);
     (void)before;
   }
 }
@@ -557,12 +560,8 @@ TEST_F(Canvas, ColourKeyedCopies) {
     color_t key;
     const char* expect;
   } cases[] = {
-      {true, 0, "-5-77-9-1-"},
-      {true, 7, "050--09010"},
-      {true, 0x10000, "0507709010"},
-      {false, 2, "0507709010"},
-      {false, 0x10002, "0507709010"},
-      {false, 3, "2222222222"},
+      {true, 0, "-5-77-9-1-"},  {true, 7, "050--09010"},        {true, 0x10000, "0507709010"},
+      {false, 2, "0507709010"}, {false, 0x10002, "0507709010"}, {false, 3, "2222222222"},
   };
   for (auto& c : cases) {
     fillAll(2);
@@ -606,7 +605,8 @@ TEST_P(AnyDepth, StretchRepeatTables) {
   __DOV_dc.stretchBlt(&__DOV_dc, src, 0, 0, 4, 2, 0, 0, fx(1.5), fx(1.5), nullptr, 1);
   const auto* rep = reinterpret_cast<const uint32_t*>(__DOV_buf);
   EXPECT_EQ(std::vector<uint32_t>(rep, rep + 4), (std::vector<uint32_t>{2, 1, 2, 1}));
-  std::map<uint32_t, char> n{{1, 'a'}, {2, 'b'}, {3, 'c'}, {4, 'd'}, {5, 'e'}, {6, 'f'}, {7, 'g'}, {8, 'h'}};
+  std::map<uint32_t, char> n{{1, 'a'}, {2, 'b'}, {3, 'c'}, {4, 'd'},
+                             {5, 'e'}, {6, 'f'}, {7, 'g'}, {8, 'h'}};
   EXPECT_EQ(show(n), "aabccd..|aabccd..|eefggh..|........");
   fillAll(0);
   __DOV_dc.stretchBlt(&__DOV_dc, src, 0, 0, 4, 2, 0, 0, fx(2), fx(2), nullptr, 1);
@@ -686,7 +686,7 @@ TEST_F(Canvas, TwentyFourBitConversion) {
     uint16_t to565, to555;
   } cases[] = {
       {255, 255, 255, 0xFFFF, 0x7FFF}, {255, 0, 0, 0xF800, 0x7C00}, {0, 255, 0, 0x07E0, 0x03E0},
-      {0, 0, 255, 0x001F, 0x001F},     {8, 4, 8, 0x0821, 0x0401},  {7, 3, 7, 0x0000, 0x0000},
+      {0, 0, 255, 0x001F, 0x001F},     {8, 4, 8, 0x0821, 0x0401},   {7, 3, 7, 0x0000, 0x0000},
   };
   for (int bpp : {16, 15}) {
     open(6, 2, bpp);
@@ -774,5 +774,6 @@ TEST_F(Canvas, CopyImageInBandsThroughTheScratchBuffer) {
 }  // namespace
 
 namespace {
-INSTANTIATE_TEST_SUITE_P(Depths, AnyDepth, ::testing::ValuesIn(dovtest::kDepths), dovtest::depthName);
+INSTANTIATE_TEST_SUITE_P(Depths, AnyDepth, ::testing::ValuesIn(dovtest::kDepths),
+                         dovtest::depthName);
 }  // namespace

@@ -26,7 +26,7 @@ TEST_F(Shapes, SmallDepthContexts) {
   struct {
     int bpp, width, pitch;
     color_t maxColor;
-  } cases[] = {{1, 1, 4, 1}, {1, 32, 4, 1}, {1, 33, 8, 1},
+  } cases[] = {{1, 1, 4, 1},  {1, 32, 4, 1}, {1, 33, 8, 1},
                {4, 1, 4, 15}, {4, 8, 4, 15}, {4, 9, 8, 15}};
   for (auto& c : cases) {
     DOVDC* d = make(c.width, 3, c.bpp);
@@ -97,10 +97,14 @@ TEST_F(Shapes, SmallDepthPixels) {
     int bpp, mode;
     color_t before, colour, after;
   } modes[] = {
-      {4, DOV_REPLACE_MODE, 0xA, 0x3, 0x3}, {4, DOV_AND_MODE, 0xA, 0x3, 0x2},
-      {4, DOV_OR_MODE, 0xA, 0x3, 0xB},      {4, DOV_XOR_MODE, 0xA, 0x3, 0x9},
-      {1, DOV_REPLACE_MODE, 1, 0, 0},       {1, DOV_AND_MODE, 1, 0, 0},
-      {1, DOV_OR_MODE, 0, 1, 1},            {1, DOV_XOR_MODE, 1, 1, 0},
+      {4, DOV_REPLACE_MODE, 0xA, 0x3, 0x3},
+      {4, DOV_AND_MODE, 0xA, 0x3, 0x2},
+      {4, DOV_OR_MODE, 0xA, 0x3, 0xB},
+      {4, DOV_XOR_MODE, 0xA, 0x3, 0x9},
+      {1, DOV_REPLACE_MODE, 1, 0, 0},
+      {1, DOV_AND_MODE, 1, 0, 0},
+      {1, DOV_OR_MODE, 0, 1, 1},
+      {1, DOV_XOR_MODE, 1, 1, 0},
   };
   for (auto& m : modes) {
     for (int x : {0, 1, 6, 7}) {
@@ -169,7 +173,14 @@ TEST_F(Shapes, OneBitSpans) {
       {4, 20, DOV_BITMAP_SOLID, DOV_AND_MODE, 0, 0, 0, 0xFF, {0xF0, 0x00, 0x0F}},
       {4, 20, DOV_BITMAP_SOLID, DOV_OR_MODE, 1, 0, 0, 0x00, {0x0F, 0xFF, 0xF0}},
       {0, 16, DOV_BITMAP_PATTERN_OPAQUE, DOV_REPLACE_MODE, 1, 0, 0xAA, 0xFF, {0xAA, 0xAA, 0xFF}},
-      {0, 8, DOV_BITMAP_PATTERN_TRANSPARENT, DOV_REPLACE_MODE, 0, 1, 0xAA, 0xFF,
+      {0,
+       8,
+       DOV_BITMAP_PATTERN_TRANSPARENT,
+       DOV_REPLACE_MODE,
+       0,
+       1,
+       0xAA,
+       0xFF,
        {0x55, 0xFF, 0xFF}},
       {0, 8, DOV_BITMAP_PATTERN_OPAQUE, DOV_XOR_MODE, 1, 1, 0xF0, 0x00, {0x0F, 0x00, 0x00}},
       {2, 6, DOV_BITMAP_PATTERN_TRANSPARENT, DOV_XOR_MODE, 1, 0, 0xFF, 0xFF, {0xC3, 0xFF, 0xFF}},
@@ -245,8 +256,8 @@ TEST_F(Shapes, SmallDepthBlitsAndDivots) {
         for (int x = 0; x < 40; ++x) {
           const bool in = x >= 3 + shift && x < 14 + shift && y >= 6 && y < 10;
           const color_t want = in ? before[(y - 5) * 40 + (x - shift)] : before[y * 40 + x];
-          ASSERT_EQ(DOV_getPixelCoord(x, y), want) << bpp << " shift " << shift << " " << x << ","
-                                                   << y;
+          ASSERT_EQ(DOV_getPixelCoord(x, y), want)
+              << bpp << " shift " << shift << " " << x << "," << y;
         }
       // A divot saved at an odd place and put back restores what was drawn over it.
       const int size = DOV_divotSizeCoord(d, 5 + shift, 2, 17 + shift, 7);
@@ -260,8 +271,8 @@ TEST_F(Shapes, SmallDepthBlitsAndDivots) {
       DOV_putDivot(d, divot.data());
       for (int y = 2; y < 7; ++y)
         for (int x = 5 + shift; x < 17 + shift; ++x)
-          ASSERT_EQ(DOV_getPixelCoord(x, y), saved[y * 40 + x]) << bpp << " divot " << x << ","
-                                                                << y;
+          ASSERT_EQ(DOV_getPixelCoord(x, y), saved[y * 40 + x])
+              << bpp << " divot " << x << "," << y;
       EXPECT_EQ(DOV_getPixelCoord(4 + shift, 3), bpp == 1 ? 1u : 6u);
       DOV_destroyDC(d);
     }
@@ -313,8 +324,8 @@ TEST_F(Shapes, SmallDepthBlitsBetweenContexts) {
     DOV_pixelCoord(x, 0);
   }
   for (int i = 0; i < 256; ++i)
-    eight->colorTab[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(i),
-                          static_cast<uint8_t>(i), 0};
+    eight->colorTab[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(i), static_cast<uint8_t>(i),
+                          0};
   DOVDC* one = make(8, 2, 1);
   one->colorTab[0] = {0, 0, 0, 0};
   one->colorTab[1] = {255, 255, 255, 0};

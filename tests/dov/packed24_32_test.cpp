@@ -54,16 +54,18 @@ TEST_F(Canvas, DeepPixelFormatsAreChecked) {
     int bpp, format;
     bool ok;
   } cases[] = {
-      {24, DOV_pfRGB24, true},   {24, DOV_pfBGR24, true},   {24, DOV_pfARGB32, true},
-      {24, DOV_pf565, false},    {24, DOV_pfRGBA32, false}, {32, DOV_pfARGB32, true},
-      {32, DOV_pfABGR32, true},  {32, DOV_pfRGBA32, true},  {32, DOV_pfBGRA32, true},
+      {24, DOV_pfRGB24, true},  {24, DOV_pfBGR24, true},   {24, DOV_pfARGB32, true},
+      {24, DOV_pf565, false},   {24, DOV_pfRGBA32, false}, {32, DOV_pfARGB32, true},
+      {32, DOV_pfABGR32, true}, {32, DOV_pfRGBA32, true},  {32, DOV_pfBGRA32, true},
       {32, DOV_pf555, false},
   };
   for (auto& c : cases) {
     DOVDC* d = DOV_createMemoryDC(4, 4, c.bpp, pf(c.format));
     EXPECT_EQ(d != nullptr, c.ok) << c.bpp << " " << c.format;
-    if (d) DOV_destroyDC(d);
-    else EXPECT_EQ(DOV_result(), grInvalidPF);
+    if (d)
+      DOV_destroyDC(d);
+    else
+      EXPECT_EQ(DOV_result(), grInvalidPF);
   }
   EXPECT_EQ(DOV_state.g_state[DOV_ROW_PACK24], nullptr);
   EXPECT_EQ(DOV_state.g_state[DOV_ROW_PACK32], nullptr);
@@ -223,32 +225,26 @@ TEST_F(Canvas, ThreeByteStoresNeverTouchAFourthByte) {
     void (*draw)(DOVDC* src, const uint8_t* mono, const uint32_t* reps, const uint8_t* row,
                  uint8_t* divot);
   } cases[] = {
-      {"pixel", [](DOVDC*, const uint8_t*, const uint32_t*, const uint8_t*, uint8_t*) {
-         __DOV_dc.putPixel(4, 2);
-       }},
-      {"span", [](DOVDC*, const uint8_t*, const uint32_t*, const uint8_t*, uint8_t*) {
-         DOV_scanLine(2, 0, 5);
-       }},
-      {"rectangle", [](DOVDC*, const uint8_t*, const uint32_t*, const uint8_t*, uint8_t*) {
-         __DOV_dc.r.fillRect(0, 0, 5, 3);
-       }},
-      {"line", [](DOVDC*, const uint8_t*, const uint32_t*, const uint8_t*, uint8_t*) {
-         __DOV_dc.r.line(fx(0), fx(0), fx(4), fx(2));
-       }},
-      {"mono image", [](DOVDC*, const uint8_t* m, const uint32_t*, const uint8_t*, uint8_t*) {
-         __DOV_dc.putMonoImage(&__DOV_dc, 0, 0, 1, 3, m);
-       }},
-      {"stretch row", [](DOVDC*, const uint8_t*, const uint32_t* r, const uint8_t* s, uint8_t*) {
-         __DOV_dc.stretchScanLine(&__DOV_dc, 2, 0, 5, s, r);
-       }},
-      {"order-changing stretch", [](DOVDC* s, const uint8_t*, const uint32_t*, const uint8_t*,
-                                    uint8_t*) {
+      {"pixel", [](DOVDC*, const uint8_t*, const uint32_t*, const uint8_t*,
+                   uint8_t*) { __DOV_dc.putPixel(4, 2); }},
+      {"span", [](DOVDC*, const uint8_t*, const uint32_t*, const uint8_t*,
+                  uint8_t*) { DOV_scanLine(2, 0, 5); }},
+      {"rectangle", [](DOVDC*, const uint8_t*, const uint32_t*, const uint8_t*,
+                       uint8_t*) { __DOV_dc.r.fillRect(0, 0, 5, 3); }},
+      {"line", [](DOVDC*, const uint8_t*, const uint32_t*, const uint8_t*,
+                  uint8_t*) { __DOV_dc.r.line(fx(0), fx(0), fx(4), fx(2)); }},
+      {"mono image", [](DOVDC*, const uint8_t* m, const uint32_t*, const uint8_t*,
+                        uint8_t*) { __DOV_dc.putMonoImage(&__DOV_dc, 0, 0, 1, 3, m); }},
+      {"stretch row", [](DOVDC*, const uint8_t*, const uint32_t* r, const uint8_t* s,
+                         uint8_t*) { __DOV_dc.stretchScanLine(&__DOV_dc, 2, 0, 5, s, r); }},
+      {"order-changing stretch",
+       [](DOVDC* s, const uint8_t*, const uint32_t*, const uint8_t*, uint8_t*) {
          __DOV_dc.stretchBlt(&__DOV_dc, s, 0, 0, 5, 3, 0, 0, fx(1), fx(1), nullptr, 1);
        }},
-      {"scan line", [](DOVDC*, const uint8_t*, const uint32_t*, const uint8_t* s, uint8_t*) {
-         __DOV_dc.putScanLine(&__DOV_dc, 2, 0, 5, s, 0, 0);
-       }},
-      {"divot", [](DOVDC*, const uint8_t*, const uint32_t*, const uint8_t*, uint8_t* dv) {
+      {"scan line", [](DOVDC*, const uint8_t*, const uint32_t*, const uint8_t* s,
+                       uint8_t*) { __DOV_dc.putScanLine(&__DOV_dc, 2, 0, 5, s, 0, 0); }},
+      {"divot",
+       [](DOVDC*, const uint8_t*, const uint32_t*, const uint8_t*, uint8_t* dv) {
          __DOV_dc.getDivot(&__DOV_dc, 0, 0, 5, 3, dv);
          __DOV_dc.putDivot(&__DOV_dc, dv);
        }},
@@ -278,7 +274,11 @@ TEST_F(Canvas, ColourKeysCompareEveryStoredByte) {
       {24, DOV_pfRGB24, 0xFF00FF00, {0x00FF00, 0x00FE00, 0x00FF00, 0x0, 0x1}, "kckcc"},
       // The alpha byte takes part: 0xFF00FF00 is not the key 0xFF00.
       {32, DOV_pfARGB32, 0xFF00, {0xFF00FF00, 0x0000FF00, 0xFF00, 0x1FF00, 0x0}, "ckkcc"},
-      {32, DOV_pfBGRA32, 0xFF0000FF, {0xFF0000FF, 0x000000FF, 0xFF000000, 0xFF0000FF, 0x0}, "kcckc"},
+      {32,
+       DOV_pfBGRA32,
+       0xFF0000FF,
+       {0xFF0000FF, 0x000000FF, 0xFF000000, 0xFF0000FF, 0x0},
+       "kcckc"},
   };
   for (auto& c : cases) {
     bits = c.bpp;
@@ -338,19 +338,19 @@ TEST_F(Canvas, TwentyFourBitSourcesInEachOrder) {
       const char* name;
       void (*run)(DOVDC* src);
     } routes[] = {
-        {"translate", [](DOVDC* s) {
-           __DOV_dc.translateImage(&__DOV_dc, 0, 0, 2, 1, 0, 0, 0, s->surface,
-                                   s->mi.bytesPerLine, 24, nullptr, &s->pf);
+        {"translate",
+         [](DOVDC* s) {
+           __DOV_dc.translateImage(&__DOV_dc, 0, 0, 2, 1, 0, 0, 0, s->surface, s->mi.bytesPerLine,
+                                   24, nullptr, &s->pf);
          }},
-        {"stretch 2x2", [](DOVDC* s) {
-           __DOV_dc.stretchBlt2x2(&__DOV_dc, s, 0, 0, 2, 1, 0, 0, nullptr, 1);
-         }},
-        {"stretch", [](DOVDC* s) {
+        {"stretch 2x2",
+         [](DOVDC* s) { __DOV_dc.stretchBlt2x2(&__DOV_dc, s, 0, 0, 2, 1, 0, 0, nullptr, 1); }},
+        {"stretch",
+         [](DOVDC* s) {
            __DOV_dc.stretchBlt(&__DOV_dc, s, 0, 0, 2, 1, 0, 0, fx(2), fx(2), nullptr, 1);
          }},
-        {"stretch 1x2", [](DOVDC* s) {
-           __DOV_dc.stretchBlt1x2(&__DOV_dc, s, 0, 0, 2, 1, 0, 0, nullptr, 1);
-         }},
+        {"stretch 1x2",
+         [](DOVDC* s) { __DOV_dc.stretchBlt1x2(&__DOV_dc, s, 0, 0, 2, 1, 0, 0, nullptr, 1); }},
         {"blit", [](DOVDC* s) { DOV_bitBltCoord(&__DOV_dc, s, 0, 0, 2, 1, 0, 0, 0); }},
     };
     for (const Route& r : routes) {
@@ -384,7 +384,8 @@ TEST_F(Canvas, AFrameDoubledIntoThirtyTwoBitsMatchesTheEmulation) {
       const DOVDC& d = live();
       for (int yy = 0; yy < 12; ++yy)
         ASSERT_EQ(std::memcmp(static_cast<const uint8_t*>(d.surface) + yy * d.mi.bytesPerLine,
-                              static_cast<const uint8_t*>(emu->surface) + yy * emu->mi.bytesPerLine, 30 * 4),
+                              static_cast<const uint8_t*>(emu->surface) + yy * emu->mi.bytesPerLine,
+                              30 * 4),
                   0)
             << "row " << yy;
       DOV_destroyDC(emu);
@@ -414,9 +415,12 @@ TEST_F(Canvas, SameDepthCopiesConvertBetweenOrders) {
     open(4, 2);
     using Run = void (*)(DOVDC*);
     const std::pair<const char*, Run> routes[] = {
-        {"1x2", [](DOVDC* s) { __DOV_dc.stretchBlt1x2(&__DOV_dc, s, 0, 0, 2, 1, 0, 0, nullptr, 1); }},
-        {"2x2", [](DOVDC* s) { __DOV_dc.stretchBlt2x2(&__DOV_dc, s, 0, 0, 2, 1, 0, 0, nullptr, 1); }},
-        {"zoom", [](DOVDC* s) {
+        {"1x2",
+         [](DOVDC* s) { __DOV_dc.stretchBlt1x2(&__DOV_dc, s, 0, 0, 2, 1, 0, 0, nullptr, 1); }},
+        {"2x2",
+         [](DOVDC* s) { __DOV_dc.stretchBlt2x2(&__DOV_dc, s, 0, 0, 2, 1, 0, 0, nullptr, 1); }},
+        {"zoom",
+         [](DOVDC* s) {
            __DOV_dc.stretchBlt(&__DOV_dc, s, 0, 0, 2, 1, 0, 0, fx(2), fx(2), nullptr, 1);
          }},
         {"blit", [](DOVDC* s) { DOV_bitBltCoord(&__DOV_dc, s, 0, 0, 2, 1, 0, 0, 0); }},
@@ -437,8 +441,10 @@ TEST_F(Canvas, DeepDivotsAlignAndRestore) {
   struct {
     int bpp, format, left, right, firstCol, lastCol;
   } cases[] = {
-      {24, DOV_pfRGB24, 5, 7, 4, 7},   {24, DOV_pfBGR24, 3, 9, 0, 11},
-      {24, DOV_pfRGB24, 4, 8, 4, 7},   {32, DOV_pfARGB32, 3, 8, 3, 7},
+      {24, DOV_pfRGB24, 5, 7, 4, 7},
+      {24, DOV_pfBGR24, 3, 9, 0, 11},
+      {24, DOV_pfRGB24, 4, 8, 4, 7},
+      {32, DOV_pfARGB32, 3, 8, 3, 7},
       {32, DOV_pfBGRA32, 1, 2, 1, 1},
       {24, DOV_pfRGB24, 9, 12, 8, 11},  // pitch 36: the row holds 12 pixels, no more
   };
@@ -488,8 +494,8 @@ void expectScans(int y, std::initializer_list<ScanCase> cases) {
                       : c.scan == kRightFor  ? d.scanRightForColor
                                              : d.scanRightWhileColor;
     EXPECT_EQ(scan(c.x, y, c.colour), c.expect)
-        << d.mi.bitsPerPixel << " bits, red at " << d.pf.redPos << ": search " << c.scan
-        << " from " << c.x << " for " << c.colour;
+        << d.mi.bitsPerPixel << " bits, red at " << d.pf.redPos << ": search " << c.scan << " from "
+        << c.x << " for " << c.colour;
   }
 }
 
@@ -499,9 +505,15 @@ TEST_F(Canvas, ThirtyTwoBitColourScansCompareWholeWords) {
   open(6, 1);
   const uint32_t row[6] = {1, 0xFF000002, 2, 3, 2, 2};
   for (int x = 0; x < 6; ++x) setPx(x, 0, row[x]);
-  expectScans(0, {{kLeftFor, 5, 3, 3},      {kLeftFor, 2, 3, -1},  {kLeftFor, 5, 0xFF000002, 1},
-                  {kLeftWhile, 5, 2, 3},    {kLeftWhile, 2, 2, 1}, {kRightFor, 0, 3, 3},
-                  {kRightFor, 4, 3, 6},     {kRightWhile, 4, 2, 6}, {kRightWhile, 0, 1, 1}});
+  expectScans(0, {{kLeftFor, 5, 3, 3},
+                  {kLeftFor, 2, 3, -1},
+                  {kLeftFor, 5, 0xFF000002, 1},
+                  {kLeftWhile, 5, 2, 3},
+                  {kLeftWhile, 2, 2, 1},
+                  {kRightFor, 0, 3, 3},
+                  {kRightFor, 4, 3, 6},
+                  {kRightWhile, 4, 2, 6},
+                  {kRightWhile, 0, 1, 1}});
 }
 
 // At 24 bits the searches are the software rasteriser's, comparing the pixel's three bytes:
@@ -514,11 +526,16 @@ TEST_F(Canvas, TwentyFourBitColourScans) {
     EXPECT_EQ(__DOV_dc.scanRightForColor, __EMU__scanRightForColor);
     const uint32_t row[6] = {0x010203, 0xFF0002, 0x000002, 0x030000, 0x000002, 0x000002};
     for (int x = 0; x < 6; ++x) setPx(x, 1, row[x]);
-    expectScans(1, {{kLeftFor, 5, 0x030000, 3},    {kLeftFor, 2, 0x030000, -1},
-                    {kLeftFor, 5, 0xFF0002, 1},    {kLeftFor, 5, 0x01000002, -1},
-                    {kLeftWhile, 5, 2, 3},         {kLeftWhile, 2, 2, 1},
-                    {kRightFor, 0, 0x030000, 3},   {kRightFor, 4, 0x030000, 6},
-                    {kRightFor, 0, 0x010203, 0},   {kRightWhile, 4, 2, 6},
+    expectScans(1, {{kLeftFor, 5, 0x030000, 3},
+                    {kLeftFor, 2, 0x030000, -1},
+                    {kLeftFor, 5, 0xFF0002, 1},
+                    {kLeftFor, 5, 0x01000002, -1},
+                    {kLeftWhile, 5, 2, 3},
+                    {kLeftWhile, 2, 2, 1},
+                    {kRightFor, 0, 0x030000, 3},
+                    {kRightFor, 4, 0x030000, 6},
+                    {kRightFor, 0, 0x010203, 0},
+                    {kRightWhile, 4, 2, 6},
                     {kRightWhile, 0, 0x010203, 1}});
     DOV_makeCurrentDC(nullptr);
     DOV_destroyDC(dc);

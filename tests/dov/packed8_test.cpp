@@ -54,10 +54,7 @@ TEST_F(Packed8, WriteModesOfEachGroup) {
     uint8_t solid, ropSolid, pixel;
   } cases[] = {
       {0, 0x3C, 0x30, 0x3C},  // the raster-op group never stores plainly: replace acts as AND
-      {1, 0x3C, 0x30, 0x30},
-      {2, 0x3C, 0xFC, 0xFC},
-      {3, 0x3C, 0xCC, 0xCC},
-      {7, 0x3C, 0x30, 0x30},
+      {1, 0x3C, 0x30, 0x30}, {2, 0x3C, 0xFC, 0xFC}, {3, 0x3C, 0xCC, 0xCC}, {7, 0x3C, 0x30, 0x30},
   };
   for (auto& c : cases) {
     fillAll(0xF0);
@@ -413,13 +410,26 @@ TEST_F(Packed8, SlotTableOfEightBitContexts) {
     const char* slot;
     bool filled;
   } expect[] = {
-      {"getPixel", true},         {"ditherPixel", true},      {"getImage", true},
-      {"putImage", true},         {"getDivot", true},         {"stretchBlt", true},
-      {"solid.line", true},       {"dither.line", true},      {"patt.line", true},
-      {"colorPatt.scanLine", true}, {"fatColorPatt.scanLine", true},
-      {"ropSolid.fillRect", true}, {"patt.drawScanList", true}, {"colorPatt.trap", true},
-      {"dither.trap", true},      {"solid.ellipse", true},    {"translateImage", true},
-      {"bitBlt", true},           {"scanLeftWhileColor", true}, {"drawStrBitmap", true},
+      {"getPixel", true},
+      {"ditherPixel", true},
+      {"getImage", true},
+      {"putImage", true},
+      {"getDivot", true},
+      {"stretchBlt", true},
+      {"solid.line", true},
+      {"dither.line", true},
+      {"patt.line", true},
+      {"colorPatt.scanLine", true},
+      {"fatColorPatt.scanLine", true},
+      {"ropSolid.fillRect", true},
+      {"patt.drawScanList", true},
+      {"colorPatt.trap", true},
+      {"dither.trap", true},
+      {"solid.ellipse", true},
+      {"translateImage", true},
+      {"bitBlt", true},
+      {"scanLeftWhileColor", true},
+      {"drawStrBitmap", true},
       {"z24.zTrap", false},  // no packed driver fills the 24-bit z group
   };
   std::map<std::string, bool> stub;
@@ -491,7 +501,7 @@ TEST_F(Packed8, SoftwareFallbacksDrawTheirPixels) {
   struct {
     int bpp, op;
     uint32_t want;  // destination 0x0F0F.. combined with source 0x3C3C..
-  } ops[] = {{8, 1, 0x0C},   {8, 2, 0x3F},   {8, 3, 0x33},
+  } ops[] = {{8, 1, 0x0C},    {8, 2, 0x3F},    {8, 3, 0x33},
              {16, 1, 0x0C0C}, {16, 2, 0x3F3F}, {16, 3, 0x3333}};
   for (auto& c : ops) {
     open(4, 2, c.bpp);
@@ -572,7 +582,8 @@ TEST_P(PenStyles, EveryStyleOnEveryPrimitive) {
   pixpattern_t pix;
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 8; ++x)
-      pix.p[y][x] = ((0x80u + x) << 24 | (0x90u + y) << 16 | (0x4000 + 0x100 * y + 0x40 + y * 8 + x)) & mask;
+      pix.p[y][x] =
+          ((0x80u + x) << 24 | (0x90u + y) << 16 | (0x4000 + 0x100 * y + 0x40 + y * 8 + x)) & mask;
 
   struct Primitive {
     const char* what;
@@ -636,8 +647,8 @@ TEST_P(PenStyles, EveryStyleOnEveryPrimitive) {
               default: want = pix.p[y & 7][x & 7]; break;
             }
           }
-          ASSERT_EQ(px(x, y), want) << p.what << ", " << s.what << ", " << GetParam().name << ", at "
-                                    << x << "," << y;
+          ASSERT_EQ(px(x, y), want)
+              << p.what << ", " << s.what << ", " << GetParam().name << ", at " << x << "," << y;
         }
     }
     DOV_makeCurrentDC(nullptr);
@@ -645,7 +656,6 @@ TEST_P(PenStyles, EveryStyleOnEveryPrimitive) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Depths, PenStyles, ::testing::ValuesIn(penDepths()),
-                         dovtest::depthName);
+INSTANTIATE_TEST_SUITE_P(Depths, PenStyles, ::testing::ValuesIn(penDepths()), dovtest::depthName);
 
 }  // namespace

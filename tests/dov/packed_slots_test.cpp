@@ -21,27 +21,29 @@ struct Driver {
   const char* name;
 };
 
+// clang-format off
 const Driver kDrivers[] = {
     {1, -1, "1"},           {4, -1, "4"},           {8, -1, "8"},
     {15, DOV_pf555, "555"}, {16, DOV_pf565, "565"}, {24, DOV_pfRGB24, "RGB24"},
     {24, DOV_pfBGR24, "BGR24"}, {32, DOV_pfARGB32, "ARGB32"}, {32, DOV_pfABGR32, "ABGR32"},
     {32, DOV_pfRGBA32, "RGBA32"}, {32, DOV_pfBGRA32, "BGRA32"},
 };
+// clang-format on
 
 // Hooks that a memory surface has nothing to do in: it needs no lock, no controller and no
 // per-pixel set-up, and shading needs no set-up either.
 const char* const kHooks[] = {
-    "beginDirectAccess", "endDirectAccess", "beginDrawing",       "endDrawing",
-    "restoreController", "beginPixel",      "endPixel",           "beginShadedDrawing",
-    "endShadedDrawing",  "beginZDrawing",   "endZDrawing",        "beginZShadedDrawing",
+    "beginDirectAccess", "endDirectAccess", "beginDrawing", "endDrawing",
+    "restoreController", "beginPixel",      "endPixel",     "beginShadedDrawing",
+    "endShadedDrawing",  "beginZDrawing",   "endZDrawing",  "beginZShadedDrawing",
     "endZShadedDrawing",
 };
 
 const char* const kZGroups[] = {"z16", "z24", "z32"};
-const char* const kZSlots[] = {"zClear", "zLine",    "zDitherLine", "czLine",  "rgbzLine", "zTri",
-                               "zDitherTri", "czTri", "rgbzTri",    "zQuad",   "zDitherQuad",
-                               "czQuad", "rgbzQuad", "zTrap",       "zDitherTrap", "czTrap",
-                               "rgbzTrap"};
+const char* const kZSlots[] = {"zClear",      "zLine",      "zDitherLine", "czLine",  "rgbzLine",
+                               "zTri",        "zDitherTri", "czTri",       "rgbzTri", "zQuad",
+                               "zDitherQuad", "czQuad",     "rgbzQuad",    "zTrap",   "zDitherTrap",
+                               "czTrap",      "rgbzTrap"};
 
 // The slots allowed to do nothing at a depth.
 std::set<std::string> allowedStubs(int bits) {

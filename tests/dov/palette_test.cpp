@@ -16,16 +16,16 @@ bool same(const palette_t& a, const palette_t& b) { return std::memcmp(&a, &b, 4
 
 TEST(Halftone, PaletteOutsideTheCube) {
   const palette_t low[20] = {
-      rgb(0, 0, 0),     rgb(0, 0, 168),   rgb(0, 168, 0),    rgb(0, 168, 168),
-      rgb(168, 0, 0),   rgb(168, 0, 168), rgb(168, 84, 0),   rgb(168, 168, 168),
-      rgb(84, 84, 84),  rgb(84, 84, 252), rgb(84, 252, 84),  rgb(84, 252, 252),
+      rgb(0, 0, 0),     rgb(0, 0, 168),    rgb(0, 168, 0),    rgb(0, 168, 168),
+      rgb(168, 0, 0),   rgb(168, 0, 168),  rgb(168, 84, 0),   rgb(168, 168, 168),
+      rgb(84, 84, 84),  rgb(84, 84, 252),  rgb(84, 252, 84),  rgb(84, 252, 252),
       rgb(252, 84, 84), rgb(252, 84, 252), rgb(252, 252, 84), rgb(252, 252, 252),
-      rgb(0, 0, 0),     rgb(20, 20, 20),  rgb(32, 32, 32),   rgb(44, 44, 44)};
+      rgb(0, 0, 0),     rgb(20, 20, 20),   rgb(32, 32, 32),   rgb(44, 44, 44)};
   const palette_t high[20] = {
-      rgb(64, 64, 44),  rgb(60, 64, 44),  rgb(52, 64, 44),   rgb(48, 64, 44),
-      rgb(44, 64, 44),  rgb(44, 64, 48),  rgb(44, 64, 52),   rgb(44, 64, 60),
-      rgb(44, 64, 64),  rgb(44, 60, 64),  rgb(44, 52, 64),   rgb(44, 48, 64),
-      rgb(84, 84, 84),  rgb(84, 84, 252), rgb(84, 252, 84),  rgb(84, 252, 252),
+      rgb(64, 64, 44),  rgb(60, 64, 44),   rgb(52, 64, 44),   rgb(48, 64, 44),
+      rgb(44, 64, 44),  rgb(44, 64, 48),   rgb(44, 64, 52),   rgb(44, 64, 60),
+      rgb(44, 64, 64),  rgb(44, 60, 64),   rgb(44, 52, 64),   rgb(44, 48, 64),
+      rgb(84, 84, 84),  rgb(84, 84, 252),  rgb(84, 252, 84),  rgb(84, 252, 252),
       rgb(252, 84, 84), rgb(252, 84, 252), rgb(252, 252, 84), rgb(252, 252, 252)};
   palette_t pal[256];
   DOV_getHalfTonePalette(pal);
@@ -79,10 +79,10 @@ TEST(Halftone, DivisionTables) {
 }
 
 TEST(Halftone, DitherMatrices) {
-  const uint8_t d8[64] = {0,  38, 9,  47, 2,  40, 11, 50, 25, 12, 35, 22, 27, 15, 37, 24,
-                          6,  44, 3,  41, 8,  47, 5,  43, 31, 19, 28, 15, 34, 21, 31, 18,
-                          1,  39, 11, 49, 0,  39, 10, 48, 27, 14, 36, 23, 26, 13, 35, 23,
-                          7,  46, 4,  43, 7,  45, 3,  42, 33, 20, 30, 17, 32, 19, 29, 16};
+  const uint8_t d8[64] = {0, 38, 9,  47, 2, 40, 11, 50, 25, 12, 35, 22, 27, 15, 37, 24,
+                          6, 44, 3,  41, 8, 47, 5,  43, 31, 19, 28, 15, 34, 21, 31, 18,
+                          1, 39, 11, 49, 0, 39, 10, 48, 27, 14, 36, 23, 26, 13, 35, 23,
+                          7, 46, 4,  43, 7, 45, 3,  42, 33, 20, 30, 17, 32, 19, 29, 16};
   const uint8_t d4[16] = {0, 4, 1, 5, 6, 2, 7, 3, 1, 5, 0, 4, 7, 3, 6, 2};
   for (int i = 0; i < 64; ++i) EXPECT_EQ(__DOV_dither8x8[i], d8[i]) << i;
   for (int i = 0; i < 16; ++i) EXPECT_EQ(__DOV_dither4x4[i], d4[i]) << i;
@@ -114,9 +114,9 @@ TEST(Halftone, Pixels) {
     EXPECT_EQ(DOV_halfTonePixel555(x, 0, 100, 100, 100), v << 10 | v << 5 | v) << x;
   }
   // 5:6:5 green compares half the threshold with c mod 4: 101 = 25 * 4 + 1.
-  EXPECT_EQ(DOV_halfTonePixel565(0, 0, 0, 101, 0), 26 << 5);   // threshold 0: 0 < 1
-  EXPECT_EQ(DOV_halfTonePixel565(1, 0, 0, 101, 0), 25 << 5);   // threshold 4: 2 < 1 is false
-  EXPECT_EQ(DOV_halfTonePixel565(2, 0, 0, 101, 0), 26 << 5);   // threshold 1: 0 < 1
+  EXPECT_EQ(DOV_halfTonePixel565(0, 0, 0, 101, 0), 26 << 5);  // threshold 0: 0 < 1
+  EXPECT_EQ(DOV_halfTonePixel565(1, 0, 0, 101, 0), 25 << 5);  // threshold 4: 2 < 1 is false
+  EXPECT_EQ(DOV_halfTonePixel565(2, 0, 0, 101, 0), 26 << 5);  // threshold 1: 0 < 1
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -124,8 +124,8 @@ TEST(Halftone, Pixels) {
 
 TEST(ClosestColor, LowestIndexWinsATie) {
   const palette_t pal[4] = {rgb(0, 0, 0), rgb(10, 0, 0), rgb(0, 10, 0), rgb(10, 10, 0)};
-  EXPECT_EQ(DOV_closestColor_(rgb(5, 5, 0), pal, 4), 0);   // all four at distance 10
-  EXPECT_EQ(DOV_closestColor_(rgb(6, 5, 0), pal, 4), 1);   // 1 and 3 at 9: the lower
+  EXPECT_EQ(DOV_closestColor_(rgb(5, 5, 0), pal, 4), 0);  // all four at distance 10
+  EXPECT_EQ(DOV_closestColor_(rgb(6, 5, 0), pal, 4), 1);  // 1 and 3 at 9: the lower
   EXPECT_EQ(DOV_closestColor_(rgb(5, 6, 0), pal, 4), 2);
   EXPECT_EQ(DOV_closestColor_(rgb(10, 10, 0), pal, 3), 1);  // only the first three searched
   EXPECT_EQ(DOV_closestColor_(rgb(1, 1, 1), pal, 0), 0);
@@ -139,7 +139,7 @@ TEST_F(Pixels, RgbColorOnPaletteAndDirectContexts) {
   EXPECT_EQ(DOV_rgbColor(d8, 200, 100, 50), 255u);  // the only exact match is the last entry
   tab[7] = rgb(100, 100, 100);
   tab[9] = rgb(100, 100, 100);
-  EXPECT_EQ(DOV_rgbColor(d8, 100, 101, 100), 7u);   // equal distance: lower index
+  EXPECT_EQ(DOV_rgbColor(d8, 100, 101, 100), 7u);  // equal distance: lower index
   // Dithered colour mode packs, as direct contexts do.
   d8->a.colorMode = 1;
   d8->pf = __DOV_pixelFormats[DOV_pfRGB24];
@@ -221,8 +221,8 @@ TEST_F(Pixels, PaletteRangesUseTheSameIndices) {
   pal[20].alpha = 0x55;
   DOV_setPalette(d, pal, 16, 16);
   EXPECT_TRUE(same(d->colorTab[16], rgb(16, 1, 2)));
-  EXPECT_TRUE(same(d->colorTab[20], rgb(20, 1, 2)));  // the table's alpha stays clear
-  EXPECT_EQ(pal[20].alpha, 0x55);                     // and the caller's is left alone
+  EXPECT_TRUE(same(d->colorTab[20], rgb(20, 1, 2)));    // the table's alpha stays clear
+  EXPECT_EQ(pal[20].alpha, 0x55);                       // and the caller's is left alone
   EXPECT_TRUE(same(d->colorTab[32], rgb(32, 32, 32)));  // beyond the range: unchanged
   palette_t out[256];
   std::memset(out, 0xEE, sizeof out);
@@ -279,8 +279,9 @@ TEST_F(Pixels, MapToPaletteRefusesOtherContexts) {
   palette_t pal[256]{};
   DOVDC* d = mem(4, 4);
   EXPECT_THROW(DOV_mapToPalette(d, pal), dovtest::FatalError);
-  EXPECT_NE(dovtest::lastBoxText().find("DOV_mapToPalette() only works on 8 bit linear access DC's"),
-            std::string::npos);
+  EXPECT_NE(
+      dovtest::lastBoxText().find("DOV_mapToPalette() only works on 8 bit linear access DC's"),
+      std::string::npos);
 }
 
 }  // namespace

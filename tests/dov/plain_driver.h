@@ -104,7 +104,7 @@ inline void plainFillRect(int l, int t, int r, int b) {
 
 // Mono images clip to the device clip rectangle, 1 bits in the colour, 0 bits left alone.
 inline void plainPutMonoImage(DOVDC* dc, int x, int y, int byteWidth, int height,
-                               const uint8_t* image) {
+                              const uint8_t* image) {
   const rect_t& c = dc->clipRectDev;
   for (int j = 0; j < height; ++j)
     for (int i = 0; i < byteWidth * 8; ++i) {
@@ -126,12 +126,12 @@ inline int plainByteOf(const DOVDC& dc, int x) { return x * plainBpp(dc) / 8; }
 
 inline void plainGetScanLine(DOVDC* dc, int y, int x1, int x2, void* buffer, int bufferX, int) {
   const uint8_t* row = static_cast<const uint8_t*>(dc->surface) + y * dc->mi.bytesPerLine;
-  std::memcpy(static_cast<uint8_t*>(buffer) + plainByteOf(*dc, bufferX),
-              row + plainByteOf(*dc, x1), plainRowBytes(*dc, x1, x2));
+  std::memcpy(static_cast<uint8_t*>(buffer) + plainByteOf(*dc, bufferX), row + plainByteOf(*dc, x1),
+              plainRowBytes(*dc, x1, x2));
 }
 
 inline void plainPutScanLine(DOVDC* dc, int y, int x1, int x2, const void* buffer, int bufferX,
-                              int) {
+                             int) {
   uint8_t* row = static_cast<uint8_t*>(dc->surface) + y * dc->mi.bytesPerLine;
   std::memcpy(row + plainByteOf(*dc, x1),
               static_cast<const uint8_t*>(buffer) + plainByteOf(*dc, bufferX),
@@ -216,8 +216,7 @@ inline void registerPlain() {
   static driverRecord_t records[DOV_NUM_DRIVER_ROWS];
   for (int row : {DOV_ROW_PACK1, DOV_ROW_PACK4, DOV_ROW_PACK8, DOV_ROW_PACK16, DOV_ROW_PACK24,
                   DOV_ROW_PACK32}) {
-    records[row] =
-        DOV_makeDriverRecord(DOV_driverRowNames[row], "plain", 0, nullptr, plainInit);
+    records[row] = DOV_makeDriverRecord(DOV_driverRowNames[row], "plain", 0, nullptr, plainInit);
     ASSERT_EQ(DOV_registerDriver(DOV_driverRowNames[row], &records[row]), grOK);
   }
 }

@@ -121,8 +121,8 @@ TEST_F(Polygons, ConvexChainsOfManyVertices) {
   // A hexagon with horizontal top and bottom edges, and the same shape with extra vertices
   // along its edges (collinear points do not change the fill).
   const std::vector<fxpoint_t> hex = {P(3, 1), P(7, 1), P(9, 4), P(7, 7), P(3, 7), P(1, 4)};
-  const std::vector<fxpoint_t> dense = {P(3, 1), P(5, 1), P(7, 1), P(8, 2.5), P(9, 4), P(7, 7),
-                                        P(5, 7), P(3, 7), P(2, 5.5), P(1, 4), P(2, 2.5)};
+  const std::vector<fxpoint_t> dense = {P(3, 1), P(5, 1), P(7, 1),   P(8, 2.5), P(9, 4),  P(7, 7),
+                                        P(5, 7), P(3, 7), P(2, 5.5), P(1, 4),   P(2, 2.5)};
   open(11, 9);
   draw("polygon", hex);
   const std::string first = pic();
@@ -148,8 +148,8 @@ TEST_F(Polygons, DegenerateShapesDrawNothing) {
 TEST_F(Polygons, SelfIntersectingPolygonsFillOddEven) {
   open(12, 10);
   // An outer square and an inner one traced as one path through a doubled bridge.
-  draw("complex", {P(1, 1), P(9, 1), P(9, 9), P(1, 9), P(1, 1), P(4, 4), P(6, 4), P(6, 6),
-                   P(4, 6), P(4, 4)});
+  draw("complex",
+       {P(1, 1), P(9, 1), P(9, 9), P(1, 9), P(1, 1), P(4, 4), P(6, 4), P(6, 6), P(4, 6), P(4, 4)});
   EXPECT_EQ(pic(),
             "............|.########...|.########...|.########...|.###..###...|.###..###...|"
             ".########...|.########...|.########...|............");
@@ -174,11 +174,11 @@ TEST_F(Polygons, SelfIntersectingPolygonsFillOddEven) {
 // drawn whole on a larger surface; nothing is written outside the surface.
 TEST_F(Polygons, ClippedAtEveryEdge) {
   const std::vector<std::vector<fxpoint_t>> shapes = {
-      {P(-5, 2), P(6, 3), P(2, 9)},                 // left
-      {P(14, 1), P(25, 6), P(12, 11)},              // right
-      {P(4, -6), P(12, 3), P(2, 4)},                // top
-      {P(5, 8), P(14, 18), P(1, 15)},               // bottom
-      {P(-10, -10), P(30, -4), P(26, 30), P(-3, 22)},  // every edge
+      {P(-5, 2), P(6, 3), P(2, 9)},                          // left
+      {P(14, 1), P(25, 6), P(12, 11)},                       // right
+      {P(4, -6), P(12, 3), P(2, 4)},                         // top
+      {P(5, 8), P(14, 18), P(1, 15)},                        // bottom
+      {P(-10, -10), P(30, -4), P(26, 30), P(-3, 22)},        // every edge
       {P(-300, 5.5), P(300, 6.5), P(310, 7.5), P(-290, 6)},  // long and thin
   };
   for (const char* how : {"polygon", "complex", "tri", "quad"}) {
@@ -226,7 +226,7 @@ TEST_F(Polygons, DriverTrapezoidsOnlyInsideTheClipRectangle) {
   open(16, 12);
   DOV_setClipRect(2, 2, 12, 10);
   draw("polygon", {P(3, 3), P(10, 3), P(6, 9)});
-  EXPECT_EQ(rawTraps(), 1);  // one trapezoid under the flat top
+  EXPECT_EQ(rawTraps(), 1);                       // one trapezoid under the flat top
   draw("polygon", {P(0, 3), P(10, 3), P(6, 9)});  // crosses the clip's left edge
   draw("tri", {P(3, 3), P(14, 3), P(6, 9)});      // and its right edge
   EXPECT_EQ(rawTraps(), 1);
@@ -261,11 +261,11 @@ TEST_F(Polygons, SoftwareTrapezoidsClipEachRow) {
     int y, count;
     double x1, x2, s1, s2;
   } traps[] = {
-      {0, 8, 0, 3, 0, 0},     // left edge, rows above and below the clip
-      {2, 1, 11, 8, 0, 0},    // edges given right first, cut at the right
-      {3, 1, -9, -2, 0, 0},   // wholly left of the clip
-      {4, 2, 20, 30, 0, 0},   // wholly right of it
-      {5, 1, 5, 5, 0, 0},     // empty
+      {0, 8, 0, 3, 0, 0},    // left edge, rows above and below the clip
+      {2, 1, 11, 8, 0, 0},   // edges given right first, cut at the right
+      {3, 1, -9, -2, 0, 0},  // wholly left of the clip
+      {4, 2, 20, 30, 0, 0},  // wholly right of it
+      {5, 1, 5, 5, 0, 0},    // empty
       {6, 1, 3, 4, 1, 1},
   };
   for (auto& t : traps) {

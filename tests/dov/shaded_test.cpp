@@ -172,8 +172,8 @@ TEST_F(Shaded, RgbLinePacking) {
     int r, g, b;
     uint32_t pixel;
   } cases[] = {
-      {2, 255, 0, 0, 0xF800},       {1, 255, 0, 0, 0x7C00},       {2, 8, 4, 8, 0x0821},
-      {1, 8, 8, 8, 0x0421},         {3, 255, 0x80, 1, 0xFF8001},  {4, 255, 0x80, 1, 0x0180FF},
+      {2, 255, 0, 0, 0xF800},        {1, 255, 0, 0, 0x7C00},        {2, 8, 4, 8, 0x0821},
+      {1, 8, 8, 8, 0x0421},          {3, 255, 0x80, 1, 0xFF8001},   {4, 255, 0x80, 1, 0x0180FF},
       {5, 255, 0x80, 1, 0x00FF8001}, {6, 255, 0x80, 1, 0x000180FF}, {7, 255, 0x80, 1, 0xFF800100},
       {8, 255, 0x80, 1, 0x0180FF00},
   };
@@ -333,9 +333,8 @@ TEST_F(Shaded, TrapezoidBookkeeping) {
         DOV_setColor(0x7F);
         const DOV_trap_t fn = r.slot ? __DOV_dc.*r.slot : __DOV_dc.z.*r.zslot;
         trap_t& t = __DOV_dc.tr;
-        t = trap_t{1,       0,       I(1),    I(5),    I(1),    0,       0x100000, 0, 7,
-                   I(3),    I(9),    1,       2,       I(200), I(100), I(50),  I(60),    I(70),
-                   I(80),   7,       8,       9,       10,      11,      12};
+        t = trap_t{1,      0,      I(1),  I(5),  I(1),  0,     0x100000, 0, 7, I(3), I(9), 1, 2,
+                   I(200), I(100), I(50), I(60), I(70), I(80), 7,        8, 9, 10,   11,   12};
         const trap_t before = t;
         // Cells of scattered values, so that a write of any value shows.
         std::vector<uint32_t> cleared, cells;
@@ -507,34 +506,38 @@ TEST_F(Shaded, PolygonsOfEachVertexLayout) {
     const char* name;
     void (*draw)(int corners, const int (*at)[2], int32_t z);
   } forms[] = {
-      {"c", [](int n, const int (*a)[2], int32_t) {
+      {"c",
+       [](int n, const int(*a)[2], int32_t) {
          cvtx_t v[4];
          for (int i = 0; i < n; ++i) v[i] = {I(1), I(a[i][0]), I(a[i][1])};
          n == 3 ? __DOV_dc.cTri(&v[0], &v[1], &v[2], 0, 0)
                 : __DOV_dc.cQuad(&v[0], &v[1], &v[2], &v[3], 0, 0);
        }},
-      {"rgb", [](int n, const int (*a)[2], int32_t) {
+      {"rgb",
+       [](int n, const int(*a)[2], int32_t) {
          rgbvtx_t v[4];
          for (int i = 0; i < n; ++i) v[i] = {I(255), I(255), I(255), I(a[i][0]), I(a[i][1])};
          n == 3 ? __DOV_dc.rgbTri(&v[0], &v[1], &v[2], 0, 0)
                 : __DOV_dc.rgbQuad(&v[0], &v[1], &v[2], &v[3], 0, 0);
        }},
-      {"z", [](int n, const int (*a)[2], int32_t z) {
+      {"z",
+       [](int n, const int(*a)[2], int32_t z) {
          zvtx_t v[4];
          for (int i = 0; i < n; ++i) v[i] = {I(a[i][0]), I(a[i][1]), z};
          n == 3 ? __DOV_dc.z.zTri(&v[0], &v[1], &v[2], 0, 0, 0)
                 : __DOV_dc.z.zQuad(&v[0], &v[1], &v[2], &v[3], 0, 0, 0);
        }},
-      {"cz", [](int n, const int (*a)[2], int32_t z) {
+      {"cz",
+       [](int n, const int(*a)[2], int32_t z) {
          czvtx_t v[4];
          for (int i = 0; i < n; ++i) v[i] = {I(1), I(a[i][0]), I(a[i][1]), z};
          n == 3 ? __DOV_dc.z.czTri(&v[0], &v[1], &v[2], 0, 0, 0)
                 : __DOV_dc.z.czQuad(&v[0], &v[1], &v[2], &v[3], 0, 0, 0);
        }},
-      {"rgbz", [](int n, const int (*a)[2], int32_t z) {
+      {"rgbz",
+       [](int n, const int(*a)[2], int32_t z) {
          rgbzvtx_t v[4];
-         for (int i = 0; i < n; ++i)
-           v[i] = {I(255), I(255), I(255), I(a[i][0]), I(a[i][1]), z};
+         for (int i = 0; i < n; ++i) v[i] = {I(255), I(255), I(255), I(a[i][0]), I(a[i][1]), z};
          n == 3 ? __DOV_dc.z.rgbzTri(&v[0], &v[1], &v[2], 0, 0, 0)
                 : __DOV_dc.z.rgbzQuad(&v[0], &v[1], &v[2], &v[3], 0, 0, 0);
        }},
@@ -602,7 +605,7 @@ int channel(int c, int k) { return k == 0 ? c : k == 1 ? 255 - c : c / 2; }
 void reference(RefImage& img, const SceneTri& t, int xo, int bits, bool emu, const color_t* shade,
                uint32_t mask, const pixel_format_t* pf = nullptr) {
   for (int y = t.y[0]; y < t.y[2]; ++y) {
-    const int sa = 0, sb = 2;                 // the long edge
+    const int sa = 0, sb = 2;                                    // the long edge
     const int ma = y < t.y[1] ? 0 : 1, mb = y < t.y[1] ? 1 : 2;  // the short one
     int64_t x1 = along(t, t.x, sa, sb, y) + xo * 65536, c1 = along(t, t.c, sa, sb, y);
     int64_t x2 = along(t, t.x, ma, mb, y) + xo * 65536, c2 = along(t, t.c, ma, mb, y);
@@ -672,8 +675,12 @@ TEST_F(Shaded, SceneOfTwoIntersectingTrianglesMatchesTheReference) {
           for (int i = 0; i < 3; ++i) {
             const int32_t z = 0x8000 * (t.za + t.zb * t.x[i] + t.zc * t.y[i]);
             v[i] = {I(t.c[i]), I(t.x[i]), I(t.y[i]), z};
-            w[i] = {I(channel(t.c[i], 0)), I(channel(t.c[i], 1)), I(channel(t.c[i], 2)),
-                    I(t.x[i]), I(t.y[i]), z};
+            w[i] = {I(channel(t.c[i], 0)),
+                    I(channel(t.c[i], 1)),
+                    I(channel(t.c[i], 2)),
+                    I(t.x[i]),
+                    I(t.y[i]),
+                    z};
           }
           // Given out of order: the rasteriser sorts them.
           if (rgb)

@@ -125,9 +125,7 @@ inline std::unique_ptr<SoftDC> makeSoft(int w, int h, int bpp, const pixel_forma
   d.mi.yRes = h - 1;
   d.mi.bitsPerPixel = bpp;
   d.mi.numberOfPlanes = 1;
-  d.mi.maxColor = bpp == 32   ? 0xFFFFFFFFu
-                  : bpp == 15 ? 0x7FFFu
-                              : (1u << bpp) - 1;
+  d.mi.maxColor = bpp == 32 ? 0xFFFFFFFFu : bpp == 15 ? 0x7FFFu : (1u << bpp) - 1;
   d.mi.bytesPerLine = (w * DOV_bytesPerPixel_(bpp) + 3) & ~3;
   if (pf) d.pf = *pf;
   s->pixels.assign(static_cast<size_t>(d.mi.bytesPerLine) * h, 0);

@@ -207,10 +207,22 @@ TEST_F(Text, BitmapJustificationInEveryDirection) {
         const int a = along[hj], t = cell[vj];
         int dx = 0, dy = 0;
         switch (dir) {
-          case DOV_RIGHT_DIR: dx = -a; dy = -t; break;
-          case DOV_LEFT_DIR: dx = a; dy = t; break;
-          case DOV_UP_DIR: dx = -t; dy = a; break;
-          default: dx = t; dy = -a; break;
+          case DOV_RIGHT_DIR:
+            dx = -a;
+            dy = -t;
+            break;
+          case DOV_LEFT_DIR:
+            dx = a;
+            dy = t;
+            break;
+          case DOV_UP_DIR:
+            dx = -t;
+            dy = a;
+            break;
+          default:
+            dx = t;
+            dy = -a;
+            break;
         }
         const Points got = drawn();
         EXPECT_EQ(got, shifted(base, dx, dy)) << "dir " << dir << " h " << hj << " v " << vj;
@@ -231,9 +243,8 @@ TEST_F(Text, DrawStrMovesTheCurrentPositionOnlyWhenLeftJustified) {
   struct Case {
     int dir, hj, wantX, wantY;
   } cases[] = {
-      {DOV_RIGHT_DIR, 0, 10 + 16, 20}, {DOV_LEFT_DIR, 0, 10 - 16, 20},
-      {DOV_UP_DIR, 0, 10, 20 - 16},    {DOV_DOWN_DIR, 0, 10, 20 + 16},
-      {DOV_RIGHT_DIR, 2, 10, 20},      {DOV_UP_DIR, 1, 10, 20},
+      {DOV_RIGHT_DIR, 0, 10 + 16, 20}, {DOV_LEFT_DIR, 0, 10 - 16, 20}, {DOV_UP_DIR, 0, 10, 20 - 16},
+      {DOV_DOWN_DIR, 0, 10, 20 + 16},  {DOV_RIGHT_DIR, 2, 10, 20},     {DOV_UP_DIR, 1, 10, 20},
   };
   for (const Case& c : cases) {
     start(40, 40, pc8, c.dir, c.hj, 0);
@@ -247,7 +258,8 @@ TEST_F(Text, DrawStrMovesTheCurrentPositionOnlyWhenLeftJustified) {
 TEST_F(Text, MissingCharactersDrawAsCharacterZeroAndClipping) {
   start(12, 6, prop);
   DOV_drawStrXY(1, 0, "\x7F");
-  EXPECT_EQ(rows(), ".##.........|.##.........|.##.........|.##.........|............|............");
+  EXPECT_EQ(rows(),
+            ".##.........|.##.........|.##.........|.##.........|............|............");
   // Half outside on the left and bottom, inside a viewport and clip rectangle.
   start(12, 8, pc8);
   DOV_setViewport(2, 1, 12, 8);
@@ -267,12 +279,9 @@ TEST_F(Text, UnderscoreLocation) {
   } cases[] = {
       // Across: top ascent + 1, centre (ascent + descent + 1) / 2 + 1, bottom descent + 1,
       // baseline 1; plus a tenth of the height (at least 1).
-      {DOV_RIGHT_DIR, 0, 0, 50, 50 + 7 + 1},
-      {DOV_RIGHT_DIR, 0, 1, 50, 50 + 3 + 1 + 1},
-      {DOV_RIGHT_DIR, 0, 2, 50, 50 + 0 + 1},
-      {DOV_RIGHT_DIR, 2, 3, 50 - 16, 50 + 1 + 1},
-      {DOV_LEFT_DIR, 1, 0, 50 + 8, 50 - 8},
-      {DOV_UP_DIR, 0, 3, 50 + 2, 50},
+      {DOV_RIGHT_DIR, 0, 0, 50, 50 + 7 + 1}, {DOV_RIGHT_DIR, 0, 1, 50, 50 + 3 + 1 + 1},
+      {DOV_RIGHT_DIR, 0, 2, 50, 50 + 0 + 1}, {DOV_RIGHT_DIR, 2, 3, 50 - 16, 50 + 1 + 1},
+      {DOV_LEFT_DIR, 1, 0, 50 + 8, 50 - 8},  {DOV_UP_DIR, 0, 3, 50 + 2, 50},
       {DOV_DOWN_DIR, 2, 3, 50 - 2, 50 - 16},
   };
   for (const Case& c : cases) {
@@ -308,14 +317,16 @@ TEST_F(Text, VectorStringScaledAndTurned) {
   start(16, 11, vec, DOV_RIGHT_DIR, 0, DOV_BASELINE_TEXT);
   DOV_setTextSize(2, 1, 1, 1);
   DOV_drawStrXY(1, 9, "L");
-  EXPECT_EQ(rows(), "................|.#..............|.#..............|.#..............|"
-                    ".#..............|.#..............|.#..............|.#..............|"
-                    ".#..............|.#########......|................");
+  EXPECT_EQ(rows(),
+            "................|.#..............|.#..............|.#..............|"
+            ".#..............|.#..............|.#..............|.#..............|"
+            ".#..............|.#########......|................");
   // Upwards: the glyph turned a quarter anticlockwise, its foot pointing up.
   start(11, 8, vec, DOV_UP_DIR, 0, DOV_BASELINE_TEXT);
   DOV_drawStrXY(9, 6, "L");
-  EXPECT_EQ(rows(), "...........|...........|.........#.|.........#.|.........#.|.........#.|"
-                    ".#########.|...........");
+  EXPECT_EQ(rows(),
+            "...........|...........|.........#.|.........#.|.........#.|.........#.|"
+            ".#########.|...........");
 }
 
 // Counts the fast vector-glyph calls.
@@ -383,18 +394,21 @@ TEST_F(Text, FilledAndOutlinedRectangles) {
   DOV_setClipRect(0, 0, 6, 5);
   DOV_fillRectCoord(-3, 3, 20, 9);  // clipped to viewport (0, 3) - (6, 5)
   DOV_fillRectCoord(4, 2, 2, 4);    // empty
-  EXPECT_EQ(rows(), "..........|..........|..........|..........|.######...|.######...|"
-                    "..........|..........");
+  EXPECT_EQ(rows(),
+            "..........|..........|..........|..........|.######...|.######...|"
+            "..........|..........");
   start(10, 8, pc8);
   DOV_rectCoord(1, 1, 7, 6);
   DOV_rectCoord(8, 1, 9, 6);  // narrower than 2: nothing
-  EXPECT_EQ(rows(), "..........|.######...|.#....#...|.#....#...|.#....#...|.######...|"
-                    "..........|..........");
+  EXPECT_EQ(rows(),
+            "..........|.######...|.#....#...|.#....#...|.#....#...|.######...|"
+            "..........|..........");
   start(10, 8, pc8);
   DOV_setPenSize(2, 2);
   DOV_rectCoord(1, 1, 8, 7);  // the pen stays inside the rectangle
-  EXPECT_EQ(rows(), "..........|.#######..|.#######..|.##...##..|.##...##..|.#######..|"
-                    ".#######..|..........");
+  EXPECT_EQ(rows(),
+            "..........|.#######..|.#######..|.##...##..|.##...##..|.#######..|"
+            ".#######..|..........");
   // Clipping off: the fill stops at the device.
   start(6, 4, pc8);
   DOV_setClipMode(0);

@@ -71,11 +71,8 @@ TEST_F(Translate, SixteenAndFifteenBothWays) {
     uint16_t v565, v555, back565;
   } cases[] = {
       {0xFFFF, 0x7FFF, 0xFFDF},  // green keeps 5 bits on the way back
-      {0xF800, 0x7C00, 0xF800},
-      {0x07E0, 0x03E0, 0x07C0},
-      {0x001F, 0x001F, 0x001F},
-      {0x0841, 0x0421, 0x0841},
-      {0x0020, 0x0000, 0x0000},  // the lowest green bit is dropped
+      {0xF800, 0x7C00, 0xF800}, {0x07E0, 0x03E0, 0x07C0}, {0x001F, 0x001F, 0x001F},
+      {0x0841, 0x0421, 0x0841}, {0x0020, 0x0000, 0x0000},  // the lowest green bit is dropped
       {0x0000, 0x0000, 0x0000},
   };
   const int n = static_cast<int>(std::size(cases));
@@ -98,9 +95,9 @@ TEST_F(Translate, EightBitsToEightThroughNearestColours) {
   dst->colorTab[5] = rgb(10, 0, 0);
   dst->colorTab[6] = rgb(0, 10, 0);
   dst->colorTab[9] = rgb(0, 0, 0);
-  src->colorTab[0] = rgb(5, 5, 0);   // 5 and 6 at distance 10, 9 at 10 too: 5
-  src->colorTab[1] = rgb(0, 9, 0);   // 6
-  src->colorTab[2] = rgb(1, 1, 1);   // 9
+  src->colorTab[0] = rgb(5, 5, 0);  // 5 and 6 at distance 10, 9 at 10 too: 5
+  src->colorTab[1] = rgb(0, 9, 0);  // 6
+  src->colorTab[2] = rgb(1, 1, 1);  // 9
   src->colorTab[3] = rgb(190, 210, 200);
   for (int x = 0; x < 4; ++x) setPx(src, x, 0, x);
   DOV_bitBltCoord(dst, src, 0, 0, 4, 1, 0, 0, 0);
@@ -160,12 +157,12 @@ TEST_F(Translate, RgbToEightComponentLayouts) {
     uint32_t pixel;
     uint32_t index;
   } cases[] = {
-      {15, DOV_pf555, 0x7C00, 25},        // red
-      {15, DOV_pf555, 0x001F, 200},       // blue
-      {16, DOV_pf565, 0x07E0, 50},        // green (level 5 of green is cell 50)
-      {24, DOV_pfRGB24, 0xFF0000, 25},    // bytes blue, green, red
-      {24, DOV_pfBGR24, 0xFF0000, 200},   // the same bytes read red first: blue
-      {32, DOV_pfARGB32, 0xFF000000, 20}, // only the reserved byte: black
+      {15, DOV_pf555, 0x7C00, 25},         // red
+      {15, DOV_pf555, 0x001F, 200},        // blue
+      {16, DOV_pf565, 0x07E0, 50},         // green (level 5 of green is cell 50)
+      {24, DOV_pfRGB24, 0xFF0000, 25},     // bytes blue, green, red
+      {24, DOV_pfBGR24, 0xFF0000, 200},    // the same bytes read red first: blue
+      {32, DOV_pfARGB32, 0xFF000000, 20},  // only the reserved byte: black
       {32, DOV_pfABGR32, 0x0000FF, 25},
   };
   for (auto& c : cases) {
@@ -201,7 +198,8 @@ TEST_F(Translate, DirectToDirectRepacks) {
 // The repacking tables convert each byte of a pixel on its own; the result must be the
 // component-by-component conversion of the whole value.
 TEST(Repack, TablesMatchTheComponentConversion) {
-  const int formats[] = {DOV_pf555, DOV_pf565, DOV_pfRGB24, DOV_pfBGR24, DOV_pfARGB32, DOV_pfRGBA32};
+  const int formats[] = {DOV_pf555,   DOV_pf565,    DOV_pfRGB24,
+                         DOV_pfBGR24, DOV_pfARGB32, DOV_pfRGBA32};
   for (int from : formats)
     for (int to : formats) {
       const pixel_format_t& s = __DOV_pixelFormats[from];
@@ -254,8 +252,7 @@ TEST_F(Translate, FourBitDestinationsPackTwoPixelsAByte) {
   const uint16_t deep[3] = {0xFFFF, 0x0000, 0x8410};
   g_rows.clear();
   g_rowBytes = 2;
-  __EMU__translateImage(d, 0, 0, 3, 1, 0, 0, 0, deep, 6, 16, grey,
-                        &__DOV_pixelFormats[DOV_pf565]);
+  __EMU__translateImage(d, 0, 0, 3, 1, 0, 0, 0, deep, 6, 16, grey, &__DOV_pixelFormats[DOV_pf565]);
   ASSERT_EQ(g_rows.size(), 1u);
   EXPECT_EQ(g_rows[0].bytes, (std::vector<uint8_t>{0xF0, 0x80}));
 }
@@ -272,7 +269,8 @@ TEST_F(Translate, RefusalsAndNothingToDo) {
   // 4 bits onto 4 bits is refused with the library's error; the program goes on.
   DOVDC* d4 = soft(4, 1, 4);
   d4->putScanLine = captureRow;
-  EXPECT_NO_THROW(__EMU__translateImage(d4, 0, 0, 4, 1, 0, 0, 0, image, 4, 4, d->colorTab, nullptr));
+  EXPECT_NO_THROW(
+      __EMU__translateImage(d4, 0, 0, 4, 1, 0, 0, 0, image, 4, 4, d->colorTab, nullptr));
   EXPECT_TRUE(g_rows.empty());
   EXPECT_EQ(DOV_result(), -8);
 }

@@ -46,10 +46,9 @@ enum Op : uint8_t {
 
 // Coordinate tags: an int8, a raw i32, or one of the values that overflow naive arithmetic.
 enum CoordTag : uint8_t { kSmall, kRaw, kEdge };
-inline constexpr int32_t kEdges[] = {0,      -1,          1,           32767,     32768,
-                                     -32768, -32769,      65535,       65536,     40000,
-                                     -40000, 2147483647,  -2147483647 - 1, 2147483646,
-                                     -2147483647};
+inline constexpr int32_t kEdges[] = {
+    0,     -1,    1,      32767,      32768,           -32768,     -32769,     65535,
+    65536, 40000, -40000, 2147483647, -2147483647 - 1, 2147483646, -2147483647};
 
 // Writers for the seed generator.
 struct Writer {

@@ -12,8 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   DOV_unloadBitmap(DOV_loadBitmap("in.bmp", 0));
   if (bitmap_t* b = DOV_loadBitmap("in.bmp", 1)) {
     // Rows are read through a context over the bitmap's own memory, where a driver exists.
-    if (DOVDC* dc = DOV_createCustomDC(b->width, b->height, b->bitsPerPixel, b->pf,
-                                       b->bytesPerLine, b->surface)) {
+    if (DOVDC* dc = DOV_createCustomDC(b->width, b->height, b->bitsPerPixel, b->pf, b->bytesPerLine,
+                                       b->surface)) {
       DOV_saveBitmapFromDC(dc, "out.bmp", 0, 0, b->width, b->height);
       DOV_unloadBitmap(DOV_getBitmapFromDC(dc, -3, -3, 40, 40, 1));
       DOV_destroyDC(dc);

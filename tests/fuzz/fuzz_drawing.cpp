@@ -27,8 +27,7 @@ using vz::fuzz::Fatal;
 
 // The two test fonts, served from memory to the font loader.
 const std::vector<uint8_t>& fontBytes(bool vector) {
-  static const std::vector<uint8_t> prop =
-      vz::tools::datagen::encode_font(dovtest::propFont());
+  static const std::vector<uint8_t> prop = vz::tools::datagen::encode_font(dovtest::propFont());
   static const std::vector<uint8_t> vec = vz::tools::datagen::encode_font(dovtest::vecFont());
   return vector ? vec : prop;
 }

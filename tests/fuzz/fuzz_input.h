@@ -40,8 +40,7 @@ inline std::optional<Case> split(const uint8_t* bytes, size_t size) {
 }
 
 inline std::vector<uint8_t> join(uint32_t width, uint32_t height, bool vram_stride,
-                                 std::span<const uint8_t> header,
-                                 std::span<const uint8_t> data) {
+                                 std::span<const uint8_t> header, std::span<const uint8_t> data) {
   std::vector<uint8_t> out(kPrefix);
   vz::data::store_le16(out.data(), uint16_t(width));
   vz::data::store_le16(out.data() + 2, uint16_t(height));

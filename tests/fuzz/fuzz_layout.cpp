@@ -43,7 +43,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   }
   inside(r.block, file.size());
   inside(r.palettes, file.size());
-  const uint64_t pages = uint64_t(r.pages8) * kResidentPageBytes8 + uint64_t(r.pages4) * kResidentPageBytes4;
-  if (r.page_data < r.block.offset + 12 || r.page_data + pages > uint64_t(r.block.offset) + r.block.size) std::abort();
+  const uint64_t pages =
+      uint64_t(r.pages8) * kResidentPageBytes8 + uint64_t(r.pages4) * kResidentPageBytes4;
+  if (r.page_data < r.block.offset + 12 ||
+      r.page_data + pages > uint64_t(r.block.offset) + r.block.size)
+    std::abort();
   return 0;
 }

@@ -21,14 +21,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   std::vector<uint8_t> msg(bytes, bytes + size);
   net::GameMessage m;
   if (!net::parse_game_message(msg.data(), static_cast<vz::u32>(msg.size()), &m)) return 0;
-  const bool sized = m.type == net::kPadFrame       ? size == net::kPadFrameSize
-                     : m.type == net::kStartSeed     ? size == net::kStartSeedSize || size == net::kStartIdentitySize
+  const bool sized = m.type == net::kPadFrame ? size == net::kPadFrameSize
+                     : m.type == net::kStartSeed
+                         ? size == net::kStartSeedSize || size == net::kStartIdentitySize
                      : m.type == net::kResendRequest ? size == net::kResendRequestSize
                      : m.type == net::kParted        ? size == net::kPartedSize
                      : m.type == net::kStateCheck    ? size == net::kStateCheckSize
                                                      : false;
   if (!sized || msg[0] != m.type || word_at(msg, 1) != m.a) __builtin_trap();
-  if (m.type == net::kStartSeed && m.has_identity != (size == net::kStartIdentitySize)) __builtin_trap();
+  if (m.type == net::kStartSeed && m.has_identity != (size == net::kStartIdentitySize))
+    __builtin_trap();
   if (m.type == net::kStartSeed && m.has_identity &&
       m.identity != (word_at(msg, 13) | static_cast<uint64_t>(word_at(msg, 17)) << 32))
     __builtin_trap();

@@ -13,6 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     return 0;
   }
   vz::app::Recording back;
-  if (!vz::app::parse_recording(vz::app::format_recording(r), back, error) || !(back == r)) __builtin_trap();
+  if (!vz::app::parse_recording(vz::app::format_recording(r), back, error) || !(back == r))
+    __builtin_trap();
   return 0;
 }

@@ -19,15 +19,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   for (size_t i = 0; i < regions.size(); ++i) {
     const mf::Region& r = regions[i];
     if (r.group < 0 || r.group >= art.group_count) std::abort();
-    const int w = (art.groups[size_t(r.group)].width + 3) & ~3, h = art.groups[size_t(r.group)].height;
+    const int w = (art.groups[size_t(r.group)].width + 3) & ~3,
+              h = art.groups[size_t(r.group)].height;
     const int x = r.page * 128 + r.u;
     if (r.page < 0 || r.page > 1 || r.u < 0 || r.u + w > 256 || r.v < 0) std::abort();
     if (x + w > mf::kPlayerAreaW || r.v + h > mf::kPlayerAreaH) std::abort();
     for (size_t j = 0; j < i; ++j) {
       const mf::Region& o = regions[j];
-      const int ow = (art.groups[size_t(o.group)].width + 3) & ~3, oh = art.groups[size_t(o.group)].height;
+      const int ow = (art.groups[size_t(o.group)].width + 3) & ~3,
+                oh = art.groups[size_t(o.group)].height;
       const int ox = o.page * 128 + o.u;
-      if (w > 0 && h > 0 && ow > 0 && oh > 0 && x < ox + ow && ox < x + w && r.v < o.v + oh && o.v < r.v + h) std::abort();
+      if (w > 0 && h > 0 && ow > 0 && oh > 0 && x < ox + ow && ox < x + w && r.v < o.v + oh &&
+          o.v < r.v + h)
+        std::abort();
     }
   }
   return 0;

@@ -59,14 +59,16 @@ bool drain(Side& s, DPID peer) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   dp::Link link(1);
   current = &link;
-  dp::register_provider(kLink, "Fuzz Link", [] { return current->make_endpoint(0x7F000001); }, 4000);
+  dp::register_provider(
+      kLink, "Fuzz Link", [] { return current->make_endpoint(0x7F000001); }, 4000);
   Side side[2];  // host, joiner
   for (Side& s : side)
     if (DirectPlayCreate(kLink, &s.dp, nullptr) != DP_OK) __builtin_trap();
   std::vector<std::pair<dp::Address, std::vector<std::uint8_t>>> seen;
-  link.set_tap([&](const dp::Address& from, const dp::Address&, const std::vector<std::uint8_t>& b) {
-    if (b.size() > kHeader + kSecret && b[4] == 6) seen.push_back({from, b});
-  });
+  link.set_tap(
+      [&](const dp::Address& from, const dp::Address&, const std::vector<std::uint8_t>& b) {
+        if (b.size() > kHeader + kSecret && b[4] == 6) seen.push_back({from, b});
+      });
   DPSESSIONDESC d;
   d.guidApplication = kApp;
   d.dwMaxPlayers = 2;
@@ -76,7 +78,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     __builtin_trap();
   DPSESSIONDESC found;
   side[1].dp->EnumSessions(
-      d, 100, [](const DPSESSIONDESC& s, void* c) { return *static_cast<DPSESSIONDESC*>(c) = s, false; }, &found, 0);
+      d, 100,
+      [](const DPSESSIONDESC& s, void* c) { return *static_cast<DPSESSIONDESC*>(c) = s, false; },
+      &found, 0);
   if (found.sessionName != "fuzz" || side[1].dp->Open(found, DPOPEN_OPENSESSION) != DP_OK ||
       side[1].dp->CreatePlayer(&side[1].id, "Player", "", nullptr) != DP_OK)
     __builtin_trap();

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/mss/wav.h"
 #include "host/sound/bank.h"
+#include "platform/mss/wav.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   // A copy of exactly the file's size, so that the sanitizers see any read past it.
@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     uint32_t offset;
     std::memcpy(&offset, bank.data() + 4 + 4 * i, 4);
     vz::platform::mss::Wav w;
-    if (!vz::platform::mss::parse_wav(bank.data() + offset, bank.size() - offset, &w)) __builtin_trap();
+    if (!vz::platform::mss::parse_wav(bank.data() + offset, bank.size() - offset, &w))
+      __builtin_trap();
     volatile int sum = 0;
     const size_t bytes_of_data = size_t(w.frames) * size_t(w.channels) * size_t(w.bits / 8);
     for (size_t b = 0; b < bytes_of_data; ++b) sum = sum + w.data[b];

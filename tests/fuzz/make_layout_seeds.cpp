@@ -31,7 +31,8 @@ int main(int argc, char** argv) {
          make_art_file(mf::kBgDatTable[size_t(n)]));
   }
   int i = 0;
-  for (const mf::DecodedArt* art : {&mf::kFighterArt, &mf::kStanceArt, &mf::kVersusArt, &mf::kOptionsArt}) {
+  for (const mf::DecodedArt* art :
+       {&mf::kFighterArt, &mf::kStanceArt, &mf::kVersusArt, &mf::kOptionsArt}) {
     std::vector<uint8_t> b{uint8_t(art->group_count - 1)};
     for (int g = 0; g < art->group_count; ++g) {
       const mf::FrameGroup& grp = art->groups[size_t(g)];

@@ -23,11 +23,13 @@ int main(int argc, char** argv) {
   };
   for (const auto& [name, bytes] : seeds) {
     std::ofstream f(root / name, std::ios::binary);
-    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    f.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
   }
   // Session records: control, length, datagram. "VZDP" then a kind; 12 bytes of number and key
   // that the fuzzer may overwrite with the real ones; then the kind's fields.
-  auto record = [](std::vector<unsigned char>& out, unsigned char control, std::vector<unsigned char> d) {
+  auto record = [](std::vector<unsigned char>& out, unsigned char control,
+                   std::vector<unsigned char> d) {
     out.push_back(control);
     out.push_back(static_cast<unsigned char>(d.size()));
     out.insert(out.end(), d.begin(), d.end());
@@ -41,7 +43,8 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(sessions);
   std::vector<std::pair<const char*, std::vector<unsigned char>>> runs(5);
   runs[0].first = "spliced_data";  // sender id 0x100 is unlikely, so this is mostly dropped
-  record(runs[0].second, 2 | 4 | 16, datagram(6, {0, 1, 0, 0, 0, 0, 0, 0, 0x11, 1, 0, 0, 0, 0x80, 0, 0, 0}));
+  record(runs[0].second, 2 | 4 | 16,
+         datagram(6, {0, 1, 0, 0, 0, 0, 0, 0, 0x11, 1, 0, 0, 0, 0x80, 0, 0, 0}));
   runs[1].first = "spliced_leave";
   record(runs[1].second, 1 | 2 | 4 | 16, datagram(7, {0, 0, 0, 0}));
   record(runs[1].second, 8 | 16, {});
@@ -56,11 +59,13 @@ int main(int argc, char** argv) {
   join.insert(join.end(), 8, 0);
   record(runs[3].second, 2 | 16, join);
   runs[4].first = "welcome_and_session";
-  record(runs[4].second, 1 | 2 | 16, {'V', 'Z', 'D', 'P', 4, 1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 4, 0, 0, 0, 5, 0, 0, 0, 0, 0, 0, 0});
+  record(runs[4].second, 1 | 2 | 16, {'V', 'Z', 'D', 'P', 4, 1, 0, 0, 0, 2, 0, 0, 0, 3, 0,
+                                      0,   0,   4,   0,   0, 0, 5, 0, 0, 0, 0, 0, 0, 0});
   record(runs[4].second, 1 | 8 | 16, {'V', 'Z', 'D', 'P', 2});
   for (const auto& [name, bytes] : runs) {
     std::ofstream f(sessions / name, std::ios::binary);
-    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    f.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
   }
   return 0;
 }

@@ -14,7 +14,8 @@ int main(int argc, char** argv) {
   }
   const std::filesystem::path root = std::filesystem::path(argv[1]) / "recording";
   std::filesystem::create_directories(root);
-  vz::app::Recording r{0x81261A8C, 0x7ED9E573, 1, {0, 0, 0, 0x800, 0x00100010, 0x00100010, 0}, 1, 1};
+  vz::app::Recording r{0x81261A8C, 0x7ED9E573, 1, {0, 0, 0, 0x800, 0x00100010, 0x00100010, 0},
+                       1,          1};
   const std::string formatted = vz::app::format_recording(r);
   const std::pair<const char*, std::string> seeds[] = {
       {"formatted", formatted},

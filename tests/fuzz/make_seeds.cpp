@@ -30,8 +30,8 @@ int main(int argc, char** argv) {
     const std::span<const uint8_t> bytes(bank.bytes);
     const auto header = bytes.subspan(bank.header_offset);
     for (size_t i = 0; i < images.size(); ++i) {
-      const auto data = bytes.subspan(bank.image_offsets[i], bank.header_offset -
-                                                                 bank.image_offsets[i]);
+      const auto data =
+          bytes.subspan(bank.image_offsets[i], bank.header_offset - bank.image_offsets[i]);
       const bool vram = codec == Codec::bq && i % 2 == 1;
       const auto input = vz::fuzz::join(images[i].width, images[i].height, vram, header, data);
       std::ofstream(root / name / ("seed" + std::to_string(i)), std::ios::binary)

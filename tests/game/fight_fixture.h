@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "content/manifest.h"
 #include "game/kernel/players.h"
 #include "game/kernel/proc_data.h"
-#include "content/manifest.h"
 #include "host/input/input.h"
 #include "tests/game/kernel/anim_tables.h"
 #include "tests/game/kernel/flow_fixture.h"
@@ -101,7 +101,7 @@ class FightFixture : public FlowFixture {
   u32 button_bits(u32 side, const std::string& name) const {
     using namespace input;
     static const std::map<std::string, u32> kNames = {
-        {"HP", kPadHighPunch}, {"LP", kPadLowPunch}, {"BL", kPadBlock}, {"HK", kPadHighKick},
+        {"HP", kPadHighPunch}, {"LP", kPadLowPunch}, {"BL", kPadBlock},    {"HK", kPadHighKick},
         {"LK", kPadLowKick},   {"RUN", kPadRun},     {"U", input::kPadUp}, {"D", input::kPadDown},
         {"L", kPadLeft},       {"R", kPadRight}};
     if (name == "F" || name == "B")
@@ -215,7 +215,8 @@ class FightFixture : public FlowFixture {
     for (const LabelledScript& s : scripts_) {
       const std::vector<std::string>& labels = labelled_[s.ani].labels;
       const u32 frames = static_cast<u32>(labels.size());
-      if (a9 > s.at && a9 <= s.at + 4 * frames && (a9 - s.at) % 4 == 0) return &labels[(a9 - s.at) / 4 - 1];
+      if (a9 > s.at && a9 <= s.at + 4 * frames && (a9 - s.at) % 4 == 0)
+        return &labels[(a9 - s.at) / 4 - 1];
     }
     return nullptr;
   }
@@ -226,9 +227,11 @@ class FightFixture : public FlowFixture {
       if (!p) continue;
       const FighterData& f = fighter(p);
       char text[96];
-      std::snprintf(text, sizeof text, "action 0x%04X strike %d at ", static_cast<u16>(f.paction), f.pstrike);
+      std::snprintf(text, sizeof text, "action 0x%04X strike %d at ", static_cast<u16>(f.paction),
+                    f.pstrike);
       std::string now = text + code_name(proc(p).pwake);
-      if (transitions_[side].empty() || transitions_[side].back() != now) transitions_[side].push_back(now);
+      if (transitions_[side].empty() || transitions_[side].back() != now)
+        transitions_[side].push_back(now);
       const std::string* label = labelling_ ? label_at(proc(p).pa9) : nullptr;
       if (label && (shown_[side] != label)) parts_[side].push_back(*label);
       shown_[side] = label;

@@ -19,7 +19,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; }
+double seconds(const timeval& t) {
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+}
 
 std::vector<std::string> merged_environment(const std::vector<std::string>& env) {
   auto name_of = [](const std::string& kv) { return kv.substr(0, kv.find('=')); };
@@ -77,8 +79,7 @@ bool Child::wait(int* status, double* cpu_s) {
   if (pid_ <= 0) return false;
   rusage use{};
   int st = 0;
-  while (::wait4(pid_, &st, 0, &use) < 0 && errno == EINTR) {
-  }
+  while (::wait4(pid_, &st, 0, &use) < 0 && errno == EINTR) {}
   // Whatever the process left behind in its group goes too.
   ::kill(-pid_, SIGKILL);
   pid_ = -1;
@@ -111,7 +112,8 @@ Outcome run(const Launch& r) {
     ::close(out[0]), ::close(err[0]);
     return o;
   }
-  const auto deadline = begin + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(r.timeout_s));
+  const auto deadline = begin + std::chrono::duration_cast<Clock::duration>(
+                                    std::chrono::duration<double>(r.timeout_s));
   bool watching = static_cast<bool>(r.watch);
   pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
   int open_fds = 2;
@@ -140,8 +142,10 @@ Outcome run(const Launch& r) {
     if (f.fd >= 0) ::close(f.fd);
   int status = 0;
   if (child.wait(&status, &o.cpu_s)) {
-    if (WIFEXITED(status)) o.exit_code = WEXITSTATUS(status);
-    else if (WIFSIGNALED(status)) o.exit_code = 128 + WTERMSIG(status);
+    if (WIFEXITED(status))
+      o.exit_code = WEXITSTATUS(status);
+    else if (WIFSIGNALED(status))
+      o.exit_code = 128 + WTERMSIG(status);
   }
   o.wall_s = std::chrono::duration<double>(Clock::now() - begin).count();
   return o;
@@ -154,8 +158,8 @@ Xvfb::Xvfb(double timeout_s) {
   // connects meanwhile is dropped. The tests' own short look-ups, or SDL's probe before it opens
   // the display for good, are such last clients: under load the program then could not open its
   // display.
-  const bool started = server_.start({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24",
-                                      "-nolisten", "tcp", "-noreset"},
+  const bool started = server_.start({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
+                                      "1024x768x24", "-nolisten", "tcp", "-noreset"},
                                      {}, ".", -1, -1, fds[1]);
   ::close(fds[1]);
   if (!started) {
@@ -164,7 +168,8 @@ Xvfb::Xvfb(double timeout_s) {
   }
   // The server writes its display number once it accepts connections.
   std::string number;
-  const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(timeout_s));
+  const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                           std::chrono::duration<double>(timeout_s));
   pollfd p{fds[0], POLLIN, 0};
   while (Clock::now() < deadline && number.find('\n') == std::string::npos) {
     if (::poll(&p, 1, 100) <= 0) continue;

@@ -16,8 +16,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using program_test::Outcome;
 using program_test::Launch;
+using program_test::Outcome;
 
 // Headless on the simulated clock: a whole start-up takes moments.
 const std::vector<std::string> kHeadless = {"VZ_BACKEND=headless", "VZ_FRAMES=100000"};
@@ -26,7 +26,8 @@ class Program : public ::testing::Test {
  protected:
   void SetUp() override {
     dir = fs::temp_directory_path() /
-          ("vz_program_" + std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+          ("vz_program_" + std::to_string(::getpid()) + "_" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     fs::create_directories(dir);
   }
@@ -41,7 +42,8 @@ class Program : public ::testing::Test {
     return copy;
   }
 
-  Outcome start(std::vector<std::string> args, std::vector<std::string> env, double timeout_s = 120) {
+  Outcome start(std::vector<std::string> args, std::vector<std::string> env,
+                double timeout_s = 120) {
     args.insert(args.begin(), VZ_APP_PATH);
     return program_test::run(Launch{args, env, dir, timeout_s, nullptr});
   }
@@ -55,7 +57,8 @@ std::vector<std::string> with(std::vector<std::string> env, const std::vector<st
 }
 
 TEST_F(Program, AMissingDataDirectoryIsNamedWithHowToChooseAnother) {
-  const std::string hint = "\nSet VZ_DATA to the directory that holds the data set (the build writes it to build/data).";
+  const std::string hint =
+      "\nSet VZ_DATA to the directory that holds the data set (the build writes it to build/data).";
   struct Case {
     const char* name;
     bool make_dir;
@@ -63,7 +66,9 @@ TEST_F(Program, AMissingDataDirectoryIsNamedWithHowToChooseAnother) {
   };
   const fs::path nowhere = dir / "nowhere", empty = dir / "empty";
   const Case cases[] = {
-      {"missing", false, "The data directory searched was \"" + nowhere.string() + "\", which does not exist." + hint},
+      {"missing", false,
+       "The data directory searched was \"" + nowhere.string() + "\", which does not exist." +
+           hint},
       {"empty", true, "The data directory searched was \"" + empty.string() + "\"." + hint},
   };
   for (const Case& c : cases) {
@@ -73,9 +78,11 @@ TEST_F(Program, AMissingDataDirectoryIsNamedWithHowToChooseAnother) {
     ASSERT_TRUE(o.started);
     EXPECT_FALSE(o.timed_out) << c.name;
     EXPECT_EQ(o.exit_code, 255) << c.name << "\n" << o.err;
-    EXPECT_NE(o.err.find("[message box] DOV Fatal Error!: Unable to load the font pc8x8.fnt!\n" + c.shown),
+    EXPECT_NE(o.err.find("[message box] DOV Fatal Error!: Unable to load the font pc8x8.fnt!\n" +
+                         c.shown),
               std::string::npos)
-        << c.name << "\n" << o.err;
+        << c.name << "\n"
+        << o.err;
   }
 }
 
@@ -86,8 +93,10 @@ TEST_F(Program, ABadIntroPictureEndsWithItsMessageInABoxAndExitCode1) {
     const char* printed;  // on standard output; the box shows it without leading line breaks
   };
   const Case cases[] = {
-      {"missing", [](const fs::path& p) { fs::remove(p); }, "Unable to load Bitmap File intro\\p!\n"},
-      {"not a picture", [](const fs::path& p) { std::ofstream(p, std::ios::binary | std::ios::trunc) << "hello"; },
+      {"missing", [](const fs::path& p) { fs::remove(p); },
+       "Unable to load Bitmap File intro\\p!\n"},
+      {"not a picture",
+       [](const fs::path& p) { std::ofstream(p, std::ios::binary | std::ios::trunc) << "hello"; },
        "Unable to load Bitmap File intro\\p!\n"},
       {"cut short", [](const fs::path& p) { fs::resize_file(p, 200); }, "\nGraphics error: "},
   };
@@ -103,7 +112,8 @@ TEST_F(Program, ABadIntroPictureEndsWithItsMessageInABoxAndExitCode1) {
     std::string shown = c.printed;
     shown.erase(0, shown.find_first_not_of('\n'));
     if (shown.back() == '\n') shown.pop_back();
-    EXPECT_NE(o.err.find("[message box] VZ Quenary: " + shown), std::string::npos) << c.name << "\n" << o.err;
+    EXPECT_NE(o.err.find("[message box] VZ Quenary: " + shown), std::string::npos) << c.name << "\n"
+                                                                                   << o.err;
   }
 }
 
@@ -112,18 +122,23 @@ TEST_F(Program, ABadSwitchShowsTheUsageAndFailsWhileAskingForItSucceeds) {
     std::vector<std::string> args;
     int exit_code;
   };
+  // clang-format off
   const Case cases[] = {
       {{"/x"}, 2},          {{"-s"}, 2},         {{"/"}, 2},        {{"/video=abc"}, 2},
       {{"/nosfx", "/zz"}, 2}, {{"/?"}, 0},       {{"-?"}, 0},       {{"/qdvhelp", "/?"}, 0},
   };
+  // clang-format on
   for (const Case& c : cases) {
     const std::string line = c.args.front() + (c.args.size() > 1 ? " " + c.args.back() : "");
     Outcome o = start(c.args, kHeadless);
     ASSERT_TRUE(o.started);
     EXPECT_FALSE(o.timed_out) << line;
     EXPECT_EQ(o.exit_code, c.exit_code) << line << "\n" << o.err;
-    EXPECT_EQ(o.out.find("\nVZ Quenary WINDOWS\nusage: vzquenw <-options ...>"), 0u) << line << "\n" << o.out;
-    EXPECT_NE(o.err.find("[message box] VZ Quenary: usage: vzquenw"), std::string::npos) << line << "\n" << o.err;
+    EXPECT_EQ(o.out.find("\nVZ Quenary WINDOWS\nusage: vzquenw <-options ...>"), 0u) << line << "\n"
+                                                                                     << o.out;
+    EXPECT_NE(o.err.find("[message box] VZ Quenary: usage: vzquenw"), std::string::npos)
+        << line << "\n"
+        << o.err;
   }
 }
 
@@ -151,7 +166,8 @@ TEST_F(Program, WithoutADisplayItSaysSoAndFailsUnlessHeadlessWasAskedFor) {
     EXPECT_NE(o.err.find(c.said), std::string::npos) << c.name << "\n" << o.err;
   }
   Outcome o = start({}, with(no_display, {"VZ_BACKEND"}));
-  EXPECT_NE(o.err.find("set VZ_BACKEND=headless to run it without a window"), std::string::npos) << o.err;
+  EXPECT_NE(o.err.find("set VZ_BACKEND=headless to run it without a window"), std::string::npos)
+      << o.err;
 }
 
 TEST_F(Program, HeadlessOnTheRealClockRunsPacedAndDoesNotEndByItself) {
@@ -159,7 +175,8 @@ TEST_F(Program, HeadlessOnTheRealClockRunsPacedAndDoesNotEndByItself) {
   Launch r{{VZ_APP_PATH}, {"VZ_BACKEND=headless", "VZ_FRAMES"}, dir, 120, nullptr};
   auto begin = std::chrono::steady_clock::now();
   r.watch = [&](pid_t pid, const Outcome&) {
-    if (std::chrono::steady_clock::now() - begin < std::chrono::duration<double>(kSeconds)) return false;
+    if (std::chrono::steady_clock::now() - begin < std::chrono::duration<double>(kSeconds))
+      return false;
     ::kill(pid, SIGKILL);
     return true;
   };
@@ -167,7 +184,8 @@ TEST_F(Program, HeadlessOnTheRealClockRunsPacedAndDoesNotEndByItself) {
   ASSERT_TRUE(o.started);
   EXPECT_FALSE(o.timed_out);
   EXPECT_EQ(o.exit_code, 128 + SIGKILL) << o.err;  // still running when killed
-  EXPECT_NE(o.err.find("running headless (no window) on the real clock"), std::string::npos) << o.err;
+  EXPECT_NE(o.err.find("running headless (no window) on the real clock"), std::string::npos)
+      << o.err;
   // A wait that spins would use the whole core; the intro pictures need almost nothing (start-up
   // takes up to a second of it under the sanitizers).
   EXPECT_LT(o.cpu_s, 0.5 * o.wall_s) << "cpu " << o.cpu_s << " s over " << o.wall_s << " s";

@@ -23,14 +23,15 @@
 namespace {
 
 namespace fs = std::filesystem;
-using program_test::Outcome;
 using program_test::Launch;
+using program_test::Outcome;
 
 // The intro pictures take 5 x 330 ticks (26.4 s); quitting is refused while they run. A loaded
 // machine (a parallel test run under the sanitizers) runs them late, so Escape is pressed again
 // until one is taken. Quitting then asks for confirmation.
 constexpr const char* kQuitAfterIntro =
-    "VZ_INPUT_SCRIPT=1000 close; 27000 key escape; 27000 answer yes; 35000 key escape; 35000 answer yes; "
+    "VZ_INPUT_SCRIPT=1000 close; 27000 key escape; 27000 answer yes; 35000 key escape; 35000 "
+    "answer yes; "
     "50000 key escape; 50000 answer yes; 80000 key escape; 80000 answer yes; 140000 key escape; "
     "140000 answer yes";
 constexpr double kLimit = 300;
@@ -41,9 +42,11 @@ class OnSdl2 : public ::testing::Test {
 #ifndef VZ_HAVE_SDL2
     GTEST_SKIP() << "built without SDL2";
 #endif
-    if (std::system("command -v Xvfb > /dev/null 2>&1") != 0) GTEST_SKIP() << "Xvfb is not installed";
+    if (std::system("command -v Xvfb > /dev/null 2>&1") != 0)
+      GTEST_SKIP() << "Xvfb is not installed";
     dir = fs::temp_directory_path() /
-          ("vz_sdl_" + std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+          ("vz_sdl_" + std::to_string(::getpid()) + "_" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     fs::create_directories(dir);
   }
@@ -56,10 +59,13 @@ class OnSdl2 : public ::testing::Test {
 TEST_F(OnSdl2, StartsRunsAndClosesCleanly) {
   program_test::Xvfb x;
   ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
-  Outcome o = program_test::run(Launch{{VZ_APP_PATH},
-                                    {"DISPLAY=" + x.display(), "VZ_BACKEND=sdl2", kQuitAfterIntro,
-                                     "ASAN_OPTIONS=detect_leaks=0", "SDL_AUDIODRIVER=dummy", "VZ_FRAMES"},
-                                    dir, kLimit, nullptr});
+  Outcome o = program_test::run(
+      Launch{{VZ_APP_PATH},
+             {"DISPLAY=" + x.display(), "VZ_BACKEND=sdl2", kQuitAfterIntro,
+              "ASAN_OPTIONS=detect_leaks=0", "SDL_AUDIODRIVER=dummy", "VZ_FRAMES"},
+             dir,
+             kLimit,
+             nullptr});
   ASSERT_TRUE(o.started);
   EXPECT_FALSE(o.timed_out) << o.err;
   EXPECT_EQ(o.exit_code, 0) << o.err;
@@ -81,8 +87,9 @@ std::string property(Display* d, Window w, const char* name, Atom type) {
   unsigned long count = 0, left = 0;
   unsigned char* data = nullptr;
   std::string out;
-  if (XGetWindowProperty(d, w, XInternAtom(d, name, False), 0, 4096, False, type, &got, &format, &count, &left,
-                         &data) == Success && data) {
+  if (XGetWindowProperty(d, w, XInternAtom(d, name, False), 0, 4096, False, type, &got, &format,
+                         &count, &left, &data) == Success &&
+      data) {
     // Xlib hands 32-bit items over as longs.
     const unsigned long size = format == 32 ? sizeof(long) : static_cast<unsigned long>(format / 8);
     out.assign(reinterpret_cast<const char*>(data), count * size);
@@ -100,8 +107,10 @@ Window find_dialog(Display* d, const char* title) {
   if (!XQueryTree(d, root, &root, &parent, &children, &n)) return 0;
   for (unsigned i = 0; i < n && !found; ++i) {
     const std::string type = property(d, children[i], "_NET_WM_WINDOW_TYPE", XA_ATOM);
-    const std::string name = property(d, children[i], "_NET_WM_NAME", XInternAtom(d, "UTF8_STRING", False));
-    if (type.size() >= sizeof(Atom) && type.compare(0, sizeof(Atom), dialog_type) == 0 && name == title)
+    const std::string name =
+        property(d, children[i], "_NET_WM_NAME", XInternAtom(d, "UTF8_STRING", False));
+    if (type.size() >= sizeof(Atom) && type.compare(0, sizeof(Atom), dialog_type) == 0 &&
+        name == title)
       found = children[i];
   }
   if (children) XFree(children);
@@ -114,7 +123,8 @@ Window find_window(Display* d, const char* title) {
   unsigned n = 0;
   if (!XQueryTree(d, root, &root, &parent, &children, &n)) return 0;
   for (unsigned i = 0; i < n && !found; ++i)
-    if (property(d, children[i], "_NET_WM_NAME", XInternAtom(d, "UTF8_STRING", False)) == title) found = children[i];
+    if (property(d, children[i], "_NET_WM_NAME", XInternAtom(d, "UTF8_STRING", False)) == title)
+      found = children[i];
   if (children) XFree(children);
   return found;
 }
@@ -142,7 +152,9 @@ struct Signal {
     sent = true;
     at = std::chrono::steady_clock::now();
   }
-  double seconds_since() const { return std::chrono::duration<double>(std::chrono::steady_clock::now() - at).count(); }
+  double seconds_since() const {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - at).count();
+  }
 };
 
 // The X server going away (a session ending) ends the program with a message, instead of
@@ -156,9 +168,11 @@ TEST_F(OnSdl2, EndsWhenTheDisplayGoesAway) {
   const std::string display = x->display();
   bool window_seen = false;
   Launch r{{VZ_APP_PATH},
-           {"DISPLAY=" + display, "VZ_BACKEND=sdl2", "ASAN_OPTIONS=detect_leaks=0", "SDL_AUDIODRIVER=dummy",
-            "VZ_FRAMES"},
-           dir, kLimit, nullptr};
+           {"DISPLAY=" + display, "VZ_BACKEND=sdl2", "ASAN_OPTIONS=detect_leaks=0",
+            "SDL_AUDIODRIVER=dummy", "VZ_FRAMES"},
+           dir,
+           kLimit,
+           nullptr};
   r.watch = [&](pid_t, const Outcome&) {
     Display* d = XOpenDisplay(display.c_str());
     if (!d) return false;
@@ -188,7 +202,8 @@ TEST_F(OnSdl2, AFatalStartUpErrorShowsAMessageBoxAndKeepsItsExitCode) {
   const char* data = std::getenv("VZ_DATA");
   ASSERT_TRUE(data && *data);
   fs::copy(data, dir / "data", fs::copy_options::recursive);
-  std::ofstream(dir / "data" / "intro" / "p", std::ios::binary | std::ios::trunc) << "not a picture";
+  std::ofstream(dir / "data" / "intro" / "p", std::ios::binary | std::ios::trunc)
+      << "not a picture";
 
   program_test::Xvfb x;
   ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
@@ -196,12 +211,15 @@ TEST_F(OnSdl2, AFatalStartUpErrorShowsAMessageBoxAndKeepsItsExitCode) {
   ASSERT_NE(d, nullptr);
   bool box_seen = false;
   Launch r{{VZ_APP_PATH},
-        {"DISPLAY=" + x.display(), "VZ_BACKEND=sdl2", "VZ_DATA=" + (dir / "data").string(),
-         "ASAN_OPTIONS=detect_leaks=0", "SDL_AUDIODRIVER=dummy", "VZ_FRAMES"},
-        dir, kLimit, nullptr};
+           {"DISPLAY=" + x.display(), "VZ_BACKEND=sdl2", "VZ_DATA=" + (dir / "data").string(),
+            "ASAN_OPTIONS=detect_leaks=0", "SDL_AUDIODRIVER=dummy", "VZ_FRAMES"},
+           dir,
+           kLimit,
+           nullptr};
   bool system_box = false;
   r.watch = [&](pid_t, const Outcome& o) {
-    if (o.err.find("[message box] VZ Quenary: Unable to load Bitmap File") == std::string::npos) return false;
+    if (o.err.find("[message box] VZ Quenary: Unable to load Bitmap File") == std::string::npos)
+      return false;
     // Drawn by the program in a window of its own (the game window is gone), not the system's
     // box; closing that window answers it.
     system_box = system_box || find_dialog(d, "VZ Quenary") != 0;
@@ -237,12 +255,16 @@ TEST_F(OnSdl2, ASignalEndsAnOpenMessageBoxAndTheProgramExitsCleanly) {
            {"DISPLAY=" + x.display(), "VZ_BACKEND=sdl2",
             "VZ_INPUT_SCRIPT=27000 close; 45000 close; 70000 close; 100000 close; 150000 close",
             "ASAN_OPTIONS=detect_leaks=0", "SDL_AUDIODRIVER=dummy", "VZ_FRAMES"},
-           dir, kLimit, nullptr};
+           dir,
+           kLimit,
+           nullptr};
   bool system_box = false;
   Signal signal;
   std::string icon;  // the main window's, as the window system has it
   r.watch = [&](pid_t pid, const Outcome& o) {
-    if (o.err.find("[message box] Confirm Exit: Are you sure you want to quit?") == std::string::npos) return false;
+    if (o.err.find("[message box] Confirm Exit: Are you sure you want to quit?") ==
+        std::string::npos)
+      return false;
     system_box = find_dialog(d, "Confirm Exit") != 0;
     icon = property(d, find_window(d, "VZ Quenary"), "_NET_WM_ICON", XA_CARDINAL);
     signal.send(pid);
@@ -281,10 +303,18 @@ TEST_F(OnSdl2, TerminationSignalsEndItCleanlyInTheIntroFullScreenTheSwitchAndDia
     int width;           // and its width (full screen: the display's)
   } cases[] = {
       {"intro", {VZ_APP_PATH}, "", "VZ Quenary", 0},
-      {"full screen", {VZ_APP_PATH}, "300 key menu down; 350 key return; 400 key menu up", "VZ Quenary", 1024},
+      {"full screen",
+       {VZ_APP_PATH},
+       "300 key menu down; 350 key return; 400 key menu up",
+       "VZ Quenary",
+       1024},
       // The signal comes with the key that switches: the mode set takes the quit message it
       // causes while it empties the queue.
-      {"the switch", {VZ_APP_PATH}, "300 key menu down; 350 key return; 350 terminate; 400 key menu up", nullptr, 0},
+      {"the switch",
+       {VZ_APP_PATH},
+       "300 key menu down; 350 key return; 350 terminate; 400 key menu up",
+       nullptr,
+       0},
       {"dialog", {VZ_APP_PATH, "/voptions"}, "", "Windows Video Options", 0},
   };
   for (const Case& c : cases) {
@@ -295,15 +325,18 @@ TEST_F(OnSdl2, TerminationSignalsEndItCleanlyInTheIntroFullScreenTheSwitchAndDia
     Display* d = XOpenDisplay(x.display().c_str());
     ASSERT_NE(d, nullptr);
     Launch r{c.argv,
-             {"DISPLAY=" + x.display(), "VZ_BACKEND=sdl2", "VZ_INPUT_SCRIPT=" + c.script, "ASAN_OPTIONS=detect_leaks=0",
-              "SDL_AUDIODRIVER=dummy", "VZ_FRAMES"},
-             dir, 60, nullptr};
+             {"DISPLAY=" + x.display(), "VZ_BACKEND=sdl2", "VZ_INPUT_SCRIPT=" + c.script,
+              "ASAN_OPTIONS=detect_leaks=0", "SDL_AUDIODRIVER=dummy", "VZ_FRAMES"},
+             dir,
+             60,
+             nullptr};
     Signal signal;
     if (c.window)
       r.watch = [&](pid_t pid, const Outcome&) {
         Window w = find_window(d, c.window);
         XWindowAttributes a{};
-        if (!w || !XGetWindowAttributes(d, w, &a) || a.map_state != IsViewable || (c.width && a.width != c.width))
+        if (!w || !XGetWindowAttributes(d, w, &a) || a.map_state != IsViewable ||
+            (c.width && a.width != c.width))
           return false;
         signal.send(pid);
         return true;

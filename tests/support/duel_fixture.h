@@ -4,9 +4,9 @@
 #pragma once
 
 #include "game/data/vars.h"
-#include "game/kernel/lockup.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/game_state.h"
+#include "game/kernel/lockup.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/players.h"
 #include "game/kernel/proc.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/dplay/dplay.h"
 #include "host/input/network_pads.h"
 #include "host/network/network.h"
+#include "platform/dplay/dplay.h"
 
 namespace vz::network {
 
@@ -20,16 +20,23 @@ struct FakeSession : win32::IDirectPlay {
   std::function<u32()> pad = [] { return 0u; };
   std::vector<std::string> calls;
   win32::HRESULT SetHostAddress(const char*) override { return win32::DP_OK; }
-  win32::HRESULT EnumSessions(const win32::DPSESSIONDESC&, u32, win32::EnumSessionsCallback, void*, u32) override {
+  win32::HRESULT EnumSessions(const win32::DPSESSIONDESC&, u32, win32::EnumSessionsCallback, void*,
+                              u32) override {
     return win32::DP_OK;
   }
   win32::HRESULT Open(const win32::DPSESSIONDESC&, u32) override { return win32::DP_OK; }
   win32::HRESULT Close() override { return calls.push_back("Close"), win32::DP_OK; }
-  win32::HRESULT CreatePlayer(win32::DPID*, const char*, const char*, void*) override { return win32::DP_OK; }
-  win32::HRESULT DestroyPlayer(win32::DPID) override { return calls.push_back("DestroyPlayer"), win32::DP_OK; }
+  win32::HRESULT CreatePlayer(win32::DPID*, const char*, const char*, void*) override {
+    return win32::DP_OK;
+  }
+  win32::HRESULT DestroyPlayer(win32::DPID) override {
+    return calls.push_back("DestroyPlayer"), win32::DP_OK;
+  }
   win32::HRESULT EnumPlayers(win32::EnumPlayersCallback, void*) override { return win32::DP_OK; }
   win32::HRESULT EnableNewPlayers(bool) override { return win32::DP_OK; }
-  win32::HRESULT Send(win32::DPID, win32::DPID, u32, const void*, u32) override { return win32::DP_OK; }
+  win32::HRESULT Send(win32::DPID, win32::DPID, u32, const void*, u32) override {
+    return win32::DP_OK;
+  }
   win32::HRESULT Receive(win32::DPID* from, win32::DPID*, u32, void* data, u32* size) override {
     if (gone) return win32::DPERR_NOCONNECTION;
     if (!receive()) return win32::DPERR_NOMESSAGES;

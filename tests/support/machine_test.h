@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "host/machine/fatal.h"
-#include "host/machine/machine.h"
 #include "host/machine/host.h"
+#include "host/machine/machine.h"
 #include "host/machine/regs.h"
 
 namespace vz::test {
@@ -65,7 +65,8 @@ class FakeHost : public HostServices {
   void LoadTreasureFighters() override { calls.push_back("LoadTreasureFighters"); }
   // The finishing art's reload: "LoadGrimtides 3 5 0" (both character ids, the palette flag).
   void LoadGrimtides() override {
-    calls.push_back("LoadGrimtides " + std::to_string(rA2) + " " + std::to_string(rA3) + " " + std::to_string(rA4));
+    calls.push_back("LoadGrimtides " + std::to_string(rA2) + " " + std::to_string(rA3) + " " +
+                    std::to_string(rA4));
   }
   void LoadCommonSounds() override { calls.push_back("LoadCommonSounds"); }
   void LoadBackground() override { calls.push_back("LoadBackground"); }

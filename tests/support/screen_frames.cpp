@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <fstream>
 
-#include "platform/win32/headless.h"
 #include "host/window/gm.h"
+#include "platform/win32/headless.h"
 
 namespace vz::test {
 

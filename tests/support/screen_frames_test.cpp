@@ -22,22 +22,17 @@ Picture picture(const std::vector<std::string>& rows) {
 bool white(uint32_t c) { return c == 0xFFFFFFu; }
 
 TEST(ScreenFrames, InkBoxAndChangedBox) {
-  const Picture p = picture({"..........",
-                             "..##......",
-                             "..#...o...",
-                             "......o...",
-                             ".........."});
+  const Picture p = picture({"..........", "..##......", "..#...o...", "......o...", ".........."});
   const Box ink = vz::test::ink_box(p, {}, white);
-  EXPECT_EQ((std::vector<int>{ink.left, ink.top, ink.right, ink.bottom}), (std::vector<int>{2, 1, 3, 2}));
+  EXPECT_EQ((std::vector<int>{ink.left, ink.top, ink.right, ink.bottom}),
+            (std::vector<int>{2, 1, 3, 2}));
   EXPECT_TRUE(vz::test::ink_box(p, {5, 0, 9, 4}, white).empty());  // none in the right half
   // The object: what differs from the screen without it; its lowest row is 3.
-  const Picture without = picture({"..........",
-                                   "..##......",
-                                   "..#.......",
-                                   "..........",
-                                   ".........."});
+  const Picture without =
+      picture({"..........", "..##......", "..#.......", "..........", ".........."});
   const Box obj = vz::test::changed_box(p, without, {});
-  EXPECT_EQ((std::vector<int>{obj.left, obj.top, obj.right, obj.bottom}), (std::vector<int>{6, 2, 6, 3}));
+  EXPECT_EQ((std::vector<int>{obj.left, obj.top, obj.right, obj.bottom}),
+            (std::vector<int>{6, 2, 6, 3}));
 }
 
 TEST(ScreenFrames, BoxesApartAcrossOrDown) {

@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "game/data/vars.h"
 #include "app/recording.h"
 #include "app/replay.h"
+#include "game/data/vars.h"
 #include "tests/support/screen_frames.h"
 
 namespace {

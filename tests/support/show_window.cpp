@@ -18,12 +18,13 @@ win32::HWND open_show_window(int w, int h) {
   wc.lpszClassName = "VZ Quenary";
   wc.hbrBackground = win32::GetStockObject(win32::BLACK_BRUSH);
   win32::RegisterClass(&wc);
-  const win32::DWORD style = win32::WS_CAPTION | win32::WS_SYSMENU | win32::WS_MINIMIZEBOX | win32::WS_VISIBLE;
+  const win32::DWORD style =
+      win32::WS_CAPTION | win32::WS_SYSMENU | win32::WS_MINIMIZEBOX | win32::WS_VISIBLE;
   win32::RECT r{0, 0, w, h};
   win32::AdjustWindowRect(&r, style, win32::FALSE);
-  win32::HWND main = win32::CreateWindowEx(0, "VZ Quenary", "VZ Quenary", style, 40, 40, r.right - r.left,
-                                           r.bottom - r.top, nullptr, nullptr, win32::GetModuleHandle(nullptr),
-                                           nullptr);
+  win32::HWND main = win32::CreateWindowEx(0, "VZ Quenary", "VZ Quenary", style, 40, 40,
+                                           r.right - r.left, r.bottom - r.top, nullptr, nullptr,
+                                           win32::GetModuleHandle(nullptr), nullptr);
   DOV_registerFullScreenWindow(main);
   return main;
 }

@@ -27,7 +27,8 @@ inline bool table_row_runs(std::size_t i) {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   std::size_t start = 0;  // the sum of the test's name's characters: the same in every build
   if (info != nullptr)
-    for (const std::string& part : {std::string(info->test_suite_name()), std::string(info->name())})
+    for (const std::string& part :
+         {std::string(info->test_suite_name()), std::string(info->name())})
       for (unsigned char c : part) start += c;
   return i % stride == start % stride;
 }

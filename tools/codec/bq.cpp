@@ -146,7 +146,8 @@ BqBank bq_encode(std::span<const Image> images, std::span<const unsigned> groups
     std::map<uint64_t, uint64_t> count, runs;
     uint8_t top = 1;
     for (size_t i : grp.members) {
-      walk(images[i], [&](uint64_t n) { ++runs[n]; }, [&](uint64_t v) { ++count[v]; });
+      walk(
+          images[i], [&](uint64_t n) { ++runs[n]; }, [&](uint64_t v) { ++count[v]; });
       for (uint8_t t : images[i].texels) top = std::max(top, t);
     }
     std::vector<std::pair<uint64_t, uint64_t>> order(count.begin(), count.end());
@@ -183,9 +184,8 @@ BqBank bq_encode(std::span<const Image> images, std::span<const unsigned> groups
   for (size_t k = 0; k < g.size(); ++k) {
     g[k].record.lVectorOffset = uint32_t(bank.header.size() - records);
     if (g[k].record.sBPP == 0) g[k].record.sBPP = 8;  // an unused group number
-    vz::data::store_bq_group(bank.header.data() + vz::data::kBQHeaderSize +
-                                 vz::data::kBQGroupSize * k,
-                             g[k].record);
+    vz::data::store_bq_group(
+        bank.header.data() + vz::data::kBQHeaderSize + vz::data::kBQGroupSize * k, g[k].record);
     bank.header.insert(bank.header.end(), g[k].table.begin(), g[k].table.end());
   }
 

@@ -108,7 +108,7 @@ HuffmanCode build_huffman(std::span<const Image> images) {
   // prefixes that read on to the next length that has symbols.
   const unsigned n0 = longest + 1;
   std::vector<uint32_t> limit(n0, 0), base(n0, 0);
-  std::vector<unsigned> symbol_list;       // SYMBOL, by length then symbol
+  std::vector<unsigned> symbol_list;  // SYMBOL, by length then symbol
   std::vector<uint16_t> extend{uint16_t(shortest)};
   std::vector<uint16_t> per_length_offset(n0 - 1, 0);
   uint32_t top = 1u << (shortest + 1);  // one past the highest code value at this length

@@ -8,8 +8,7 @@ Image synth_image(Content content, uint32_t width, uint32_t height, Rng& rng) {
   std::vector<uint8_t> t(size_t(width) * height, 0);
   auto at = [&](uint32_t x, uint32_t y) -> uint8_t& { return t[size_t(y) * width + x]; };
   switch (content) {
-    case Content::empty:
-      break;
+    case Content::empty: break;
     case Content::solid: {
       const uint8_t c = uint8_t(1 + rng.below(255));
       for (auto& v : t) v = c;

@@ -25,17 +25,17 @@ class Rng {
 };
 
 enum class Content {
-  empty,       // all transparent
-  solid,       // one opaque colour
-  noise,       // any index, 0 included
-  opaque,      // any index but 0
-  sparse,      // a few opaque texels among long transparent runs
-  sprite,      // a figure of a few colours on a transparent ground, like fighter frames
-  low_depth,   // indices 0 to 3 only
-  bands,       // rows of a single colour, some transparent
+  empty,      // all transparent
+  solid,      // one opaque colour
+  noise,      // any index, 0 included
+  opaque,     // any index but 0
+  sparse,     // a few opaque texels among long transparent runs
+  sprite,     // a figure of a few colours on a transparent ground, like fighter frames
+  low_depth,  // indices 0 to 3 only
+  bands,      // rows of a single colour, some transparent
 };
-inline constexpr Content kAllContents[] = {Content::empty,  Content::solid,     Content::noise,
-                                           Content::opaque, Content::sparse,    Content::sprite,
+inline constexpr Content kAllContents[] = {Content::empty,     Content::solid,  Content::noise,
+                                           Content::opaque,    Content::sparse, Content::sprite,
                                            Content::low_depth, Content::bands};
 
 // An image of the given (any) width and height, padded to the rounded width.

@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "content/manifest.h"
 #include "content/arena_content.h"
+#include "content/manifest.h"
 #include "tools/datagen/scenery_art.h"
 
 namespace vz::tools::datagen {
@@ -18,13 +18,18 @@ using ac::Rgb;
 
 // Palette layout of a scene (8-bit texels, 0 transparent).
 constexpr int kSky = 1, kSkyN = 32;
-constexpr int kFar = 33, kFar2 = 49, kMid2 = 65, kNear = 113, kGround = 129, kLight = 145, kCloud = 161;
+constexpr int kFar = 33, kFar2 = 49, kMid2 = 65, kNear = 113, kGround = 129, kLight = 145,
+              kCloud = 161;
 constexpr int kMid = 81, kMidN = 32;
 constexpr int kRampN = 16;
 
-uint16_t file_colour(Rgb c) { return uint16_t((c.r >> 3) | ((c.g >> 3) << 5) | ((c.b >> 3) << 10)); }
+uint16_t file_colour(Rgb c) {
+  return uint16_t((c.r >> 3) | ((c.g >> 3) << 5) | ((c.b >> 3) << 10));
+}
 Rgb mix(Rgb a, Rgb b, double t) {
-  auto m = [t](int x, int y) { return uint8_t(std::clamp(int(std::lround(x + (y - x) * t)), 0, 255)); };
+  auto m = [t](int x, int y) {
+    return uint8_t(std::clamp(int(std::lround(x + (y - x) * t)), 0, 255));
+  };
   return {m(a.r, b.r), m(a.g, b.g), m(a.b, b.b)};
 }
 Rgb scale(Rgb a, double f) {
@@ -35,9 +40,11 @@ Rgb scale(Rgb a, double f) {
 std::vector<uint16_t> scene_palette(const ac::Scene& s) {
   std::vector<uint16_t> p(256, 0);
   auto ramp = [&](int first, int n, Rgb base) {
-    for (int i = 0; i < n; ++i) p[size_t(first + i)] = file_colour(scale(base, 0.35 + 0.95 * i / (n - 1)));
+    for (int i = 0; i < n; ++i)
+      p[size_t(first + i)] = file_colour(scale(base, 0.35 + 0.95 * i / (n - 1)));
   };
-  for (int i = 0; i < kSkyN; ++i) p[size_t(kSky + i)] = file_colour(mix(s.sky_top, s.sky_low, double(i) / (kSkyN - 1)));
+  for (int i = 0; i < kSkyN; ++i)
+    p[size_t(kSky + i)] = file_colour(mix(s.sky_top, s.sky_low, double(i) / (kSkyN - 1)));
   const Rgb haze = mix(s.sky_low, s.sky_top, 0.3);
   ramp(kFar, kRampN, mix(s.far_rgb, haze, 0.25));
   ramp(kFar2, kRampN, mix(s.far_rgb, s.mid_rgb, 0.5));
@@ -45,11 +52,12 @@ std::vector<uint16_t> scene_palette(const ac::Scene& s) {
   ramp(kMid, kMidN, s.mid_rgb);
   ramp(kNear, kRampN, s.near_rgb);
   ramp(kGround, kRampN, s.ground);
-  for (int i = 0; i < kRampN; ++i) p[size_t(kLight + i)] = file_colour(mix(scale(s.light, 0.5), s.light, i / 15.0));
+  for (int i = 0; i < kRampN; ++i)
+    p[size_t(kLight + i)] = file_colour(mix(scale(s.light, 0.5), s.light, i / 15.0));
   Rgb cloud = mix(s.sky_low, Rgb{255, 255, 255}, 0.7);
   if (s.sky == ac::Sky::night) cloud = mix(s.sky_low, s.sky_top, 0.2);
   if (s.sky == ac::Sky::fire) cloud = mix(s.sky_top, s.far_rgb, 0.5);  // smoke
-  if (s.sky == ac::Sky::dark) cloud = s.far_rgb;                        // rock
+  if (s.sky == ac::Sky::dark) cloud = s.far_rgb;                       // rock
   ramp(kCloud, kRampN, cloud);
   put_scenery_colours(p);
   return p;
@@ -63,7 +71,9 @@ struct Pic {
   void set(int x, int y, int c) {
     if (x >= 0 && y >= 0 && x < w && y < h) t[size_t(y) * size_t(w) + size_t(x)] = uint8_t(c);
   }
-  int at(int x, int y) const { return x >= 0 && y >= 0 && x < w && y < h ? t[size_t(y) * size_t(w) + size_t(x)] : 0; }
+  int at(int x, int y) const {
+    return x >= 0 && y >= 0 && x < w && y < h ? t[size_t(y) * size_t(w) + size_t(x)] : 0;
+  }
   void rect(int x, int y, int rw, int rh, int c) {
     for (int j = y; j < y + rh; ++j)
       for (int i = x; i < x + rw; ++i) set(i, j, c);
@@ -72,7 +82,9 @@ struct Pic {
     for (int j = -r; j <= r; ++j)
       for (int i = -r; i <= r; ++i)
         if (i * i + j * j <= r * r) {
-          const double lit = 1.0 - (std::sqrt(double((i + r / 2) * (i + r / 2) + (j + r / 2) * (j + r / 2))) / (2.0 * r));
+          const double lit =
+              1.0 - (std::sqrt(double((i + r / 2) * (i + r / 2) + (j + r / 2) * (j + r / 2))) /
+                     (2.0 * r));
           set(cx + i, cy + j, first + std::clamp(int(lit * n), 0, n - 1));
         }
   }
@@ -93,7 +105,8 @@ constexpr int kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15,
 int dither(double v, int x, int y) { return int(v + kBayer[y & 3][x & 3] / 16.0); }
 
 // A silhouette from a height profile, shaded by slope and height.
-void silhouette(Pic& p, const std::vector<double>& top, int first, int n, bool windows, Rng& r, int light) {
+void silhouette(Pic& p, const std::vector<double>& top, int first, int n, bool windows, Rng& r,
+                int light) {
   for (int x = 0; x < p.w; ++x) {
     const double slope = x + 1 < p.w ? top[size_t(x + 1)] - top[size_t(x)] : 0;
     for (int y = std::max(0, int(top[size_t(x)])); y < p.h; ++y) {
@@ -105,7 +118,8 @@ void silhouette(Pic& p, const std::vector<double>& top, int first, int n, bool w
   if (windows)
     for (int i = 0; i < p.w * p.h / 90; ++i) {
       const int x = r.next(p.w), y = r.next(p.h);
-      if (y > top[size_t(x)] + 4 && p.at(x, y) && p.at(x + 1, y + 1)) p.rect(x, y, 2, 2, light + 6 + r.next(10));
+      if (y > top[size_t(x)] + 4 && p.at(x, y) && p.at(x + 1, y + 1))
+        p.rect(x, y, 2, 2, light + 6 + r.next(10));
     }
 }
 
@@ -117,8 +131,11 @@ std::vector<double> profile(ac::Far style, int w, int h, Rng& r) {
     case ac::Far::mountains: {
       const int peaks = 2 + r.next(2);
       for (int k = 0; k < peaks; ++k) {
-        const int cx = w * (2 * k + 1) / (2 * peaks) + r.next(30) - 15, ht = h / 2 + r.next(h / 2 - 4);
-        for (int x = 0; x < w; ++x) top[size_t(x)] = std::min(top[size_t(x)], double(h - ht + std::abs(x - cx) * (ht / (w / 3.0))));
+        const int cx = w * (2 * k + 1) / (2 * peaks) + r.next(30) - 15,
+                  ht = h / 2 + r.next(h / 2 - 4);
+        for (int x = 0; x < w; ++x)
+          top[size_t(x)] =
+              std::min(top[size_t(x)], double(h - ht + std::abs(x - cx) * (ht / (w / 3.0))));
       }
       for (int x = 0; x < w; ++x) top[size_t(x)] += std::sin(x * 0.7 + ph) * 1.5;
       break;
@@ -126,7 +143,8 @@ std::vector<double> profile(ac::Far style, int w, int h, Rng& r) {
     case ac::Far::hills:
     case ac::Far::dunes:
       for (int x = 0; x < w; ++x)
-        top[size_t(x)] = h * 0.45 - h * 0.25 * std::sin(a * x + ph) - h * 0.1 * std::sin(3 * a * x + ph * 2);
+        top[size_t(x)] =
+            h * 0.45 - h * 0.25 * std::sin(a * x + ph) - h * 0.1 * std::sin(3 * a * x + ph * 2);
       break;
     case ac::Far::skyline: {
       for (int x = 0; x < w;) {
@@ -138,13 +156,15 @@ std::vector<double> profile(ac::Far style, int w, int h, Rng& r) {
     }
     case ac::Far::cavern:
       for (int x = 0; x < w; ++x)
-        top[size_t(x)] = h * 0.35 + std::sin(a * 2 * x + ph) * h * 0.2 + std::sin(a * 9 * x + ph) * h * 0.06;
+        top[size_t(x)] =
+            h * 0.35 + std::sin(a * 2 * x + ph) * h * 0.2 + std::sin(a * 9 * x + ph) * h * 0.06;
       break;
     case ac::Far::wall:
       for (int x = 0; x < w; ++x) top[size_t(x)] = (x / 16) % 2 ? 4 : 0;
       break;
     case ac::Far::clouds:
-      for (int x = 0; x < w; ++x) top[size_t(x)] = h * 0.4 - std::abs(std::sin(a * 3 * x + ph)) * h * 0.3;
+      for (int x = 0; x < w; ++x)
+        top[size_t(x)] = h * 0.4 - std::abs(std::sin(a * 3 * x + ph)) * h * 0.3;
       break;
   }
   return top;
@@ -162,7 +182,8 @@ void draw_far(Pic& p, const ac::Scene& s, int first, Rng& r) {
           for (int j = y - 11; j < y; ++j)
             if (p.at(x, j)) p.set(x, j, first + 3);
       }
-  if (s.far == ac::Far::mountains && (s.sky == ac::Sky::day || s.sky == ac::Sky::dusk))  // snow caps
+  if (s.far == ac::Far::mountains &&
+      (s.sky == ac::Sky::day || s.sky == ac::Sky::dusk))  // snow caps
     for (int x = 0; x < p.w; ++x)
       if (top[size_t(x)] < p.h * 0.4)
         for (int y = int(top[size_t(x)]); y < top[size_t(x)] + 5; ++y) p.set(x, y, kCloud + 14);
@@ -183,7 +204,8 @@ void draw_mid(Pic& p, const ac::Scene& s, int first, int n, Rng& r) {
         for (int x = 4; x < W - 4; ++x) p.set(x, y, first + cyl(x, 4, W - 8, n) / 2 + n / 4);
       p.rect(2, top - 3, W - 4, 3, first + n - 2);
       for (int y = top + 6; y < H - 10; y += 12)
-        for (int x = 10; x < W - 12; x += 10) p.rect(x, y, 5, 7, r.next(3) ? kLight + 8 + r.next(8) : first + 1);
+        for (int x = 10; x < W - 12; x += 10)
+          p.rect(x, y, 5, 7, r.next(3) ? kLight + 8 + r.next(8) : first + 1);
       break;
     }
     case ac::Mid::trees: {
@@ -192,7 +214,8 @@ void draw_mid(Pic& p, const ac::Scene& s, int first, int n, Rng& r) {
       for (int x = cx - 4; x < cx + 4; ++x)
         for (int y = H / 2; y < H; ++y) p.set(x, y, kGround + 2 + cyl(x, cx - 4, 8, 8));
       for (int k = 0; k < 7; ++k) {
-        const int rad = W / 6 + r.next(W / 8), y = H / 6 + r.next(H / 3), x = cx + r.next(W / 2) - W / 4;
+        const int rad = W / 6 + r.next(W / 8), y = H / 6 + r.next(H / 3),
+                  x = cx + r.next(W / 2) - W / 4;
         p.disc(x, y, rad, first, n);
       }
       break;
@@ -200,7 +223,8 @@ void draw_mid(Pic& p, const ac::Scene& s, int first, int n, Rng& r) {
     case ac::Mid::pillars: {
       const int pw = W / 3, x0 = (W - pw) / 2;
       for (int y = 10; y < H - 8; ++y)
-        for (int x = x0; x < x0 + pw; ++x) p.set(x, y, first + cyl(x, x0, pw, n) - (((x - x0) % 6 == 0) ? 3 : 0));
+        for (int x = x0; x < x0 + pw; ++x)
+          p.set(x, y, first + cyl(x, x0, pw, n) - (((x - x0) % 6 == 0) ? 3 : 0));
       for (int x = x0 - 6; x < x0 + pw + 6; ++x) {
         for (int y = 0; y < 10; ++y) p.set(x, y, first + cyl(x, x0 - 6, pw + 12, n));
         for (int y = H - 8; y < H; ++y) p.set(x, y, first + cyl(x, x0 - 6, pw + 12, n) - 2);
@@ -211,7 +235,8 @@ void draw_mid(Pic& p, const ac::Scene& s, int first, int n, Rng& r) {
       std::vector<double> top(static_cast<size_t>(W), 0.0);
       const int ph = r.next(50);
       for (int x = 0; x < W; ++x)
-        top[size_t(x)] = H * 0.3 + std::pow(std::abs(x - W / 2.0) / (W / 2.0), 2.5) * H * 0.7 + std::sin(x * 0.5 + ph) * 2;
+        top[size_t(x)] = H * 0.3 + std::pow(std::abs(x - W / 2.0) / (W / 2.0), 2.5) * H * 0.7 +
+                         std::sin(x * 0.5 + ph) * 2;
       for (int x = 0; x < W; ++x)
         for (int y = int(top[size_t(x)]); y < H; ++y) {
           const double v = (n - 1) * (0.85 - 0.6 * double(x) / W) - (y - top[size_t(x)]) * 0.05;
@@ -225,7 +250,8 @@ void draw_mid(Pic& p, const ac::Scene& s, int first, int n, Rng& r) {
         for (int y = ty; y < H; ++y)
           for (int x = tx; x < tx + tw; ++x) {
             const int dx = x - tx - tw / 2, dy = y - ty - tw / 2;
-            if (y >= ty + tw / 2 || dx * dx + dy * dy <= tw * tw / 4) p.set(x, y, first + cyl(x, tx, tw, n));
+            if (y >= ty + tw / 2 || dx * dx + dy * dy <= tw * tw / 4)
+              p.set(x, y, first + cyl(x, tx, tw, n));
           }
         p.rect(tx + tw / 2 - 1, ty + tw / 2, 3, 12, first + 2);
         p.rect(tx + tw / 2 - 5, ty + tw / 2 + 3, 11, 3, first + 2);
@@ -237,8 +263,13 @@ void draw_mid(Pic& p, const ac::Scene& s, int first, int n, Rng& r) {
       for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x) {
           const int dx = x - W / 2, dy = y - H / 3;
-          const bool opening = y > H / 3 ? (x >= pw && x < W - pw) : (dx * dx + dy * dy < (W / 2 - pw) * (W / 2 - pw));
-          if (!opening && y > 6) p.set(x, y, first + (x < pw ? cyl(x, 0, pw, n) : x >= W - pw ? cyl(x, W - pw, pw, n) : n / 2 + (y % 10 == 0 ? -3 : 0)));
+          const bool opening = y > H / 3 ? (x >= pw && x < W - pw)
+                                         : (dx * dx + dy * dy < (W / 2 - pw) * (W / 2 - pw));
+          if (!opening && y > 6)
+            p.set(x, y,
+                  first + (x < pw        ? cyl(x, 0, pw, n)
+                           : x >= W - pw ? cyl(x, W - pw, pw, n)
+                                         : n / 2 + (y % 10 == 0 ? -3 : 0)));
         }
       p.rect(0, 0, W, 6, first + n - 3);
       break;
@@ -249,7 +280,8 @@ void draw_mid(Pic& p, const ac::Scene& s, int first, int n, Rng& r) {
         for (int x = x0; x < x0 + tw; ++x) p.set(x, y, first + cyl(x, x0, tw, n));
       for (int y = 0; y < roof; ++y) {
         const int half = (tw / 2 + 4) * y / roof;
-        for (int x = W / 2 - half; x < W / 2 + half; ++x) p.set(x, y, first + n / 3 + cyl(x, W / 2 - half, 2 * half, n) / 2);
+        for (int x = W / 2 - half; x < W / 2 + half; ++x)
+          p.set(x, y, first + n / 3 + cyl(x, W / 2 - half, 2 * half, n) / 2);
       }
       p.rect(W / 2 - 3, roof + 12, 6, 10, kLight + 12);
       p.rect(W / 2 - 3, roof + 40, 6, 10, kLight + 10);
@@ -288,7 +320,8 @@ void draw_near(Pic& p, const ac::Scene& s, Rng& r) {
         const int cx = 6 + r.next(W - 12), ht = 16 + r.next(H - 18), hw = 3 + r.next(4);
         for (int y = H - ht; y < H; ++y) {
           const int half = hw * (y - (H - ht)) / ht + 1;
-          for (int x = cx - half; x <= cx + half; ++x) p.set(x, y, (x < cx ? kNear + 12 : kNear + 6) + (y % 7 == 0));
+          for (int x = cx - half; x <= cx + half; ++x)
+            p.set(x, y, (x < cx ? kNear + 12 : kNear + 6) + (y % 7 == 0));
         }
         p.set(cx, H - ht + 2, kLight + 15);
       }
@@ -329,7 +362,8 @@ void draw_sky(Pic& p, const ac::Scene& s, Rng& r) {
   if (s.sky == ac::Sky::indoor)  // panelled wall
     for (int y = 0; y < H; ++y)
       for (int x = 0; x < p.w; ++x)
-        if (y % 24 == 0 || (x + (y / 24) * 16) % 32 == 0) p.set(x, y, kSky + std::max(0, p.at(x, y) - kSky - 6));
+        if (y % 24 == 0 || (x + (y / 24) * 16) % 32 == 0)
+          p.set(x, y, kSky + std::max(0, p.at(x, y) - kSky - 6));
 }
 
 void draw_cloud(Pic& p, const ac::Scene& s, Rng& r) {
@@ -338,7 +372,8 @@ void draw_cloud(Pic& p, const ac::Scene& s, Rng& r) {
     p.rect(cx - 1, 0, 2, 18, kNear + 4);
     for (int y = 18; y < 30; ++y) {
       const int half = 3 + (y - 18) * 3 / 4;
-      for (int x = cx - half; x <= cx + half; ++x) p.set(x, y, y < 26 ? kNear + 8 + cyl(x, cx - half, 2 * half + 1, 6) : kLight + 15);
+      for (int x = cx - half; x <= cx + half; ++x)
+        p.set(x, y, y < 26 ? kNear + 8 + cyl(x, cx - half, 2 * half + 1, 6) : kLight + 15);
     }
     return;
   }
@@ -347,7 +382,8 @@ void draw_cloud(Pic& p, const ac::Scene& s, Rng& r) {
       const int cx = 6 + r.next(p.w - 12), len = 10 + r.next(p.h - 10), hw = 3 + r.next(4);
       for (int y = 0; y < len; ++y) {
         const int half = hw * (len - y) / len;
-        for (int x = cx - half; x <= cx + half; ++x) p.set(x, y, kCloud + 3 + cyl(x, cx - half, 2 * half + 1, 10));
+        for (int x = cx - half; x <= cx + half; ++x)
+          p.set(x, y, kCloud + 3 + cyl(x, cx - half, 2 * half + 1, 10));
       }
     }
     return;
@@ -401,7 +437,8 @@ struct Place {
 std::vector<Place> pack(const std::vector<Pic>& pics, const std::vector<Area>& areas) {
   std::vector<size_t> order(pics.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return pics[a].h > pics[b].h; });
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return pics[a].h > pics[b].h; });
   std::vector<Shelf> shelves;
   std::vector<int> used(areas.size(), 0);
   std::vector<Place> out(pics.size());
@@ -440,7 +477,8 @@ std::vector<Place> pack_cut(const std::vector<Pic>& pics, const std::vector<Area
   for (const Area& a : areas) free.push_back({a.page, a.x0, 0, a.x1, a.h});
   std::vector<size_t> order(pics.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return pics[a].h > pics[b].h; });
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return pics[a].h > pics[b].h; });
   std::vector<Place> out(pics.size());
   for (size_t i : order) {
     const int w = (pics[i].w + 1) & ~1, h = pics[i].h;
@@ -450,7 +488,8 @@ std::vector<Place> pack_cut(const std::vector<Pic>& pics, const std::vector<Area
     const Free f = free[k];
     out[i] = {f.page, f.x0, f.y0};
     free.erase(free.begin() + std::ptrdiff_t(k));
-    free.insert(free.begin() + std::ptrdiff_t(k), {{f.page, f.x0 + w, f.y0, f.x1, f.y0 + h}, {f.page, f.x0, f.y0 + h, f.x1, f.y1}});
+    free.insert(free.begin() + std::ptrdiff_t(k),
+                {{f.page, f.x0 + w, f.y0, f.x1, f.y0 + h}, {f.page, f.x0, f.y0 + h, f.x1, f.y1}});
   }
   return out;
 }
@@ -488,7 +527,8 @@ std::vector<uint8_t> arena_resident_block(int id, bool floored) {
   // The scenes' scenery follows all their tiles (content/scenery_content.h).
   std::vector<int> anchor_y(pics.size(), 0);
   for (size_t k = 0; k < scenes.size(); ++k)
-    for (const SceneryImage& im : scenery_images(content::scenery::set_of_scene(ac::kScenes[scenes[k]].name))) {
+    for (const SceneryImage& im :
+         scenery_images(content::scenery::set_of_scene(ac::kScenes[scenes[k]].name))) {
       Pic p(im.width, im.height);
       p.t = im.texels;
       pics.push_back(std::move(p));
@@ -500,7 +540,8 @@ std::vector<uint8_t> arena_resident_block(int id, bool floored) {
   const int pages = art.pages8;
   std::vector<Area> areas;
   // The floor fills the first page and spills 64 texels into the second.
-  for (int pg = floored ? 1 : 0; pg < pages; ++pg) areas.push_back({pg, pg == 1 && floored ? 64 : 0, 256, 256});
+  for (int pg = floored ? 1 : 0; pg < pages; ++pg)
+    areas.push_back({pg, pg == 1 && floored ? 64 : 0, 256, 256});
   // Shelves where they serve (every arena's file); a file given fewer pages is cut tighter.
   std::vector<Place> at = pack(pics, areas);
   if (at.empty()) at = pack_cut(pics, areas);
@@ -511,8 +552,9 @@ std::vector<uint8_t> arena_resident_block(int id, bool floored) {
   u32le(block, 0);
   u32le(block, 0);
   for (size_t i = 0; i < pics.size(); ++i) {
-    const uint32_t osag = 0x80000000u | (uint32_t(mf::kBackgroundBank) << 24) | (uint32_t(at[i].page) << 16) |
-                          (uint32_t(at[i].u) << 8) | uint32_t(at[i].v);
+    const uint32_t osag = 0x80000000u | (uint32_t(mf::kBackgroundBank) << 24) |
+                          (uint32_t(at[i].page) << 16) | (uint32_t(at[i].u) << 8) |
+                          uint32_t(at[i].v);
     u32le(block, osag);
     block.push_back(uint8_t(pics[i].w));
     block.push_back(uint8_t(pics[i].h));
@@ -530,7 +572,8 @@ std::vector<uint8_t> arena_resident_block(int id, bool floored) {
   for (size_t i = 0; i < pics.size(); ++i)
     for (int y = 0; y < pics[i].h; ++y)
       for (int x = 0; x < pics[i].w; ++x)
-        texels[size_t(at[i].page) * 65536 + size_t(at[i].v + y) * 256 + size_t(at[i].u + x)] = uint8_t(pics[i].at(x, y));
+        texels[size_t(at[i].page) * 65536 + size_t(at[i].v + y) * 256 + size_t(at[i].u + x)] =
+            uint8_t(pics[i].at(x, y));
   block.insert(block.end(), texels.begin(), texels.end());
   return block;
 }
@@ -560,7 +603,8 @@ std::vector<uint16_t> arena_floor_palette(int id) {
 
 std::vector<uint8_t> arena_floor(int id, int rows) {
   const ac::Scene& s = floor_scene(id);
-  const bool slabs = s.sky == ac::Sky::indoor || s.far == ac::Far::wall || s.mid == ac::Mid::pillars;
+  const bool slabs =
+      s.sky == ac::Sky::indoor || s.far == ac::Far::wall || s.mid == ac::Mid::pillars;
   std::vector<uint8_t> out(size_t(mf::kFloorWidth) * size_t(rows));
   Rng r{uint32_t(id * 7 + 3)};
   for (int y = 0; y < rows; ++y)

@@ -10,32 +10,32 @@
 #include <string>
 #include <utility>
 
+#include "content/body_content.h"
+#include "content/character_content.h"
+#include "content/kernel_content.h"
+#include "content/look_content.h"
 #include "content/manifest.h"
+#include "content/mode_content.h"
+#include "content/projectile_content.h"
+#include "content/select_content.h"
+#include "content/skeleton.h"
+#include "content/tour_content.h"
 #include "tools/codec/bank.h"
 #include "tools/codec/bq.h"
 #include "tools/datagen/animal_art.h"
 #include "tools/datagen/arena_art.h"
-#include "content/character_content.h"
-#include "content/body_content.h"
 #include "tools/datagen/bytes.h"
 #include "tools/datagen/canvas.h"
-#include "tools/datagen/fx_art.h"
-#include "tools/datagen/score_art.h"
-#include "tools/datagen/minigame_art.h"
-#include "tools/datagen/select_art.h"
-#include "tools/datagen/versus_art.h"
-#include "content/select_content.h"
 #include "tools/datagen/figure_art.h"
 #include "tools/datagen/figure_draw.h"
-#include "content/look_content.h"
-#include "content/skeleton.h"
-#include "content/kernel_content.h"
-#include "content/mode_content.h"
+#include "tools/datagen/fx_art.h"
+#include "tools/datagen/minigame_art.h"
 #include "tools/datagen/move_art.h"
 #include "tools/datagen/projectile_art.h"
-#include "content/projectile_content.h"
+#include "tools/datagen/score_art.h"
+#include "tools/datagen/select_art.h"
 #include "tools/datagen/text_art.h"
-#include "content/tour_content.h"
+#include "tools/datagen/versus_art.h"
 
 namespace vz::tools::datagen {
 namespace {
@@ -55,8 +55,8 @@ void part(std::vector<uint8_t>& out, const std::vector<uint8_t>& bytes) {
   out.insert(out.end(), bytes.begin(), bytes.end());
 }
 
-void frame_header(std::vector<uint8_t>& out, uint32_t image, uint32_t w, uint32_t h, int stand = 0, int drop = 0,
-                  bool top_left = false, int ahead = 0) {
+void frame_header(std::vector<uint8_t>& out, uint32_t image, uint32_t w, uint32_t h, int stand = 0,
+                  int drop = 0, bool top_left = false, int ahead = 0) {
   u32le(out, image);
   out.push_back(uint8_t(w));
   out.push_back(uint8_t(h));
@@ -67,7 +67,8 @@ void frame_header(std::vector<uint8_t>& out, uint32_t image, uint32_t w, uint32_
   // shows is drawn `ahead` columns ahead of its anchor. Screen pictures placed by their corner
   // anchor there.
   const int stand_rows = int((int64_t(stand) * 0x10000 + 0x12D2D / 2) / 0x12D2D);
-  const int16_t xoff = top_left ? 0 : int16_t(int(w / 2) - ahead), yoff = top_left ? 0 : int16_t(int(h) - stand_rows - drop);
+  const int16_t xoff = top_left ? 0 : int16_t(int(w / 2) - ahead),
+                yoff = top_left ? 0 : int16_t(int(h) - stand_rows - drop);
   out.push_back(uint8_t(xoff));
   out.push_back(uint8_t(uint16_t(xoff) >> 8));
   out.push_back(uint8_t(yoff));
@@ -81,7 +82,9 @@ Image canvas_image(const Canvas& c) {
   return codec::make_image(uint32_t(c.width()), uint32_t(c.height()), t);
 }
 
-uint16_t file_colour(int r, int g, int b) { return uint16_t((r >> 3) | ((g >> 3) << 5) | ((b >> 3) << 10)); }
+uint16_t file_colour(int r, int g, int b) {
+  return uint16_t((r >> 3) | ((g >> 3) << 5) | ((b >> 3) << 10));
+}
 
 // The ending pictures: two 140-wide images shown side by side, in a dusk palette (ending_art.cpp
 // paints the sky's ramp in 1-20, hills 22, ground 23-24, the sun 26, the name 29 and 31, the
@@ -90,10 +93,13 @@ constexpr int kEndingFrameW = 140;
 bool is_ending_file(int id) { return id >= data::kFileEnding && id < data::kFileSound; }
 std::vector<uint16_t> ending_palette() {
   std::vector<uint16_t> p(32, 0);
-  for (int i = 1; i <= 20; ++i) p[size_t(i)] = file_colour(40 + 190 * (i - 1) / 19, 30 + 110 * (i - 1) / 19, 70 + 30 * (i - 1) / 19);
-  const int rest[][4] = {{21, 120, 90, 110}, {22, 90, 70, 90},  {23, 120, 110, 100}, {24, 90, 80, 70},  {25, 150, 120, 90},
-                         {26, 255, 220, 150}, {27, 200, 160, 120}, {28, 60, 50, 60}, {29, 40, 30, 40}, {30, 200, 180, 140},
-                         {31, 248, 248, 248}};
+  for (int i = 1; i <= 20; ++i)
+    p[size_t(i)] =
+        file_colour(40 + 190 * (i - 1) / 19, 30 + 110 * (i - 1) / 19, 70 + 30 * (i - 1) / 19);
+  const int rest[][4] = {{21, 120, 90, 110},  {22, 90, 70, 90},   {23, 120, 110, 100},
+                         {24, 90, 80, 70},    {25, 150, 120, 90}, {26, 255, 220, 150},
+                         {27, 200, 160, 120}, {28, 60, 50, 60},   {29, 40, 30, 40},
+                         {30, 200, 180, 140}, {31, 248, 248, 248}};
   for (const auto& c : rest) p[size_t(c[0])] = file_colour(c[1], c[2], c[3]);
   return p;
 }
@@ -141,20 +147,20 @@ Image small_frame(int bank, int index, uint32_t w, uint32_t h, unsigned colours)
   // Joints for a 48 x 40 frame, scaled to the group's size: falling head first, stunned on his
   // feet with his head hanging, and falling with his legs thrown up.
   static constexpr Skeleton kSmall[kSmallFrames] = {
-      skeleton_of({10, 26}, {16, 22}, {28, 18}, {14, 14}, {10, 8}, {18, 30}, {22, 35}, {35, 12}, {42, 6}, {36, 22},
-                  {42, 21}),
-      skeleton_of({27, 6}, {24, 11}, {23, 24}, {28, 17}, {30, 24}, {19, 17}, {18, 24}, {27, 31}, {28, 38}, {20, 31},
-                  {18, 38}),
-      skeleton_of({24, 33}, {24, 26}, {24, 13}, {17, 25}, {12, 31}, {31, 22}, {37, 27}, {19, 7}, {15, 5}, {29, 7},
-                  {34, 6}),
+      skeleton_of({10, 26}, {16, 22}, {28, 18}, {14, 14}, {10, 8}, {18, 30}, {22, 35}, {35, 12},
+                  {42, 6}, {36, 22}, {42, 21}),
+      skeleton_of({27, 6}, {24, 11}, {23, 24}, {28, 17}, {30, 24}, {19, 17}, {18, 24}, {27, 31},
+                  {28, 38}, {20, 31}, {18, 38}),
+      skeleton_of({24, 33}, {24, 26}, {24, 13}, {17, 25}, {12, 31}, {31, 22}, {37, 27}, {19, 7},
+                  {15, 5}, {29, 7}, {34, 6}),
   };
   const Skeleton& k = kSmall[size_t(index % kSmallFrames)];
   const double sx = w / 48.0, sy = h / 40.0;
   auto at = [&](Pt p) { return Pt{int(p.x * sx), int(p.y * sy)}; };
-  const Skeleton s{at(k.head),         at(k.neck),       at(k.chest),     at(k.pelvis),      at(k.front_shoulder),
-                   at(k.front_elbow),  at(k.front_hand), at(k.back_shoulder), at(k.back_elbow), at(k.back_hand),
-                   at(k.front_hip),    at(k.front_knee), at(k.front_foot), at(k.back_hip),   at(k.back_knee),
-                   at(k.back_foot)};
+  const Skeleton s{at(k.head),           at(k.neck),        at(k.chest),      at(k.pelvis),
+                   at(k.front_shoulder), at(k.front_elbow), at(k.front_hand), at(k.back_shoulder),
+                   at(k.back_elbow),     at(k.back_hand),   at(k.front_hip),  at(k.front_knee),
+                   at(k.front_foot),     at(k.back_hip),    at(k.back_knee),  at(k.back_foot)};
   const content::looks::Look* look = content::looks::look_of(bank);
   if (!look) throw FigureError("no look for art bank " + std::to_string(bank));
   return codec::make_image(w, h, draw_figure(*look, s, int(w), int(h), colours, 0.42 * sy));
@@ -162,15 +168,16 @@ Image small_frame(int bank, int index, uint32_t w, uint32_t h, unsigned colours)
 
 Image baby_frame(int bank, uint32_t w, uint32_t h, unsigned colours) {
   // Sitting with its legs out before it, arms raised; the head drawn large for a baby.
-  static constexpr Skeleton kBaby = skeleton_of({20, 10}, {20, 17}, {20, 30}, {27, 21}, {31, 15}, {13, 22}, {11, 17},
-                                                {28, 30}, {36, 33}, {26, 32}, {33, 34});
+  static constexpr Skeleton kBaby =
+      skeleton_of({20, 10}, {20, 17}, {20, 30}, {27, 21}, {31, 15}, {13, 22}, {11, 17}, {28, 30},
+                  {36, 33}, {26, 32}, {33, 34});
   const double sx = w / 48.0, sy = h / 40.0;
   auto at = [&](Pt p) { return Pt{int(p.x * sx), int(p.y * sy)}; };
   const Skeleton& k = kBaby;
-  const Skeleton s{at(k.head),         at(k.neck),       at(k.chest),     at(k.pelvis),      at(k.front_shoulder),
-                   at(k.front_elbow),  at(k.front_hand), at(k.back_shoulder), at(k.back_elbow), at(k.back_hand),
-                   at(k.front_hip),    at(k.front_knee), at(k.front_foot), at(k.back_hip),   at(k.back_knee),
-                   at(k.back_foot)};
+  const Skeleton s{at(k.head),           at(k.neck),        at(k.chest),      at(k.pelvis),
+                   at(k.front_shoulder), at(k.front_elbow), at(k.front_hand), at(k.back_shoulder),
+                   at(k.back_elbow),     at(k.back_hand),   at(k.front_hip),  at(k.front_knee),
+                   at(k.front_foot),     at(k.back_hip),    at(k.back_knee),  at(k.back_foot)};
   const content::looks::Look* look = content::looks::look_of(bank);
   if (!look) throw FigureError("no look for art bank " + std::to_string(bank));
   return codec::make_image(w, h, draw_figure(*look, s, int(w), int(h), colours, 0.5 * sy));
@@ -193,32 +200,41 @@ Image bank_frame(int id, const mf::DecodedArt& art, int g, int f) {
   const bool figures = fighter_file(id);
   const mf::FrameGroup& grp = art.groups[size_t(g)];
   try {
-    if (figures && g == 0 && f < kPoses) return figure_frame(bank, Pose(f), grp.width, grp.height, art.colours);
+    if (figures && g == 0 && f < kPoses)
+      return figure_frame(bank, Pose(f), grp.width, grp.height, art.colours);
     if (figures && g == kSmallGroup && f >= mf::kFirstMoveFrame)
       return move_frame(bank, f - mf::kFirstMoveFrame, grp.width, grp.height, art.colours);
-    if (figures && g == kSmallGroup && f == mf::kBabyFrame) return baby_frame(bank, grp.width, grp.height, art.colours);
+    if (figures && g == kSmallGroup && f == mf::kBabyFrame)
+      return baby_frame(bank, grp.width, grp.height, art.colours);
     if (figures && g == kSmallGroup && f >= mf::kFarFrames)
       return projectile_frame(bank, f - mf::kFarFrames, grp.width, grp.height, art.colours);
-    if (figures && g == kSmallGroup) return small_frame(bank, f, grp.width, grp.height, art.colours);
+    if (figures && g == kSmallGroup)
+      return small_frame(bank, f, grp.width, grp.height, art.colours);
     if (figures && g == content::bodies::kBodyGroup && f >= mf::kFirstAnimalFrame)
       return animal_frame(bank, f - mf::kFirstAnimalFrame, grp.width, grp.height, art.colours);
-    if (figures && g == content::bodies::kBodyGroup) return body_frame(bank, f, grp.width, grp.height, art.colours);
+    if (figures && g == content::bodies::kBodyGroup)
+      return body_frame(bank, f, grp.width, grp.height, art.colours);
     if (figures && g == content::bodies::kLyingGroup)
-      return lying_frame(bank, grp.width, grp.height, art.groups[0].width, art.groups[0].height, art.colours);
+      return lying_frame(bank, grp.width, grp.height, art.groups[0].width, art.groups[0].height,
+                         art.colours);
     // The select screen's stances: each bank's fighter at ease, then striking its victory pose; a
     // versus picture: its owner standing tall.
-    if (id == data::kFileStances) return figure_frame(f + 1, g ? Pose::strike : Pose::stance, grp.width, grp.height, art.colours);
-    if (id >= data::kFileVersusPicture && id < data::kFileCount) return versus_frame(bank, grp.width, grp.height, art.colours);
+    if (id == data::kFileStances)
+      return figure_frame(f + 1, g ? Pose::strike : Pose::stance, grp.width, grp.height,
+                          art.colours);
+    if (id >= data::kFileVersusPicture && id < data::kFileCount)
+      return versus_frame(bank, grp.width, grp.height, art.colours);
     if (id == data::kFileOptions) return options_frame(g, f, grp.width, grp.height, art.colours);
     int index = f;
     for (int k = 0; k < g; ++k) index += art.groups[size_t(k)].frames;
     return decoded_frame(bank, g, index, grp.width, grp.height, art.colours);
   } catch (const FigureError& e) {
-    const std::string_view slot = bank >= 1 && bank <= data::kArtSlotCount ? data::kArtSlots[size_t(bank)].name : "";
+    const std::string_view slot =
+        bank >= 1 && bank <= data::kArtSlotCount ? data::kArtSlots[size_t(bank)].name : "";
     const content::looks::Look* look = content::looks::look_of(bank);
-    throw std::runtime_error("fighter " + std::string(look ? look->who : "?") + ", slot " + std::string(slot) + " (file " +
-                             std::to_string(id) + "), group " + std::to_string(g) + " frame " + std::to_string(f) + ": " +
-                             e.what());
+    throw std::runtime_error("fighter " + std::string(look ? look->who : "?") + ", slot " +
+                             std::string(slot) + " (file " + std::to_string(id) + "), group " +
+                             std::to_string(g) + " frame " + std::to_string(f) + ": " + e.what());
   }
 }
 
@@ -247,7 +263,8 @@ Image options_frame(int group, int f, uint32_t w, uint32_t h, unsigned colours) 
         break;
       case 3:  // sound: a speaker
         c.rect(cx - r, cy - r / 3, r / 2, 2 * r / 3, body);
-        for (int k = 0; k < r; ++k) c.line(cx - r / 2, cy - k / 2 - 1, cx - r / 2, cy + k / 2 + 1, body), ++cx;
+        for (int k = 0; k < r; ++k)
+          c.line(cx - r / 2, cy - k / 2 - 1, cx - r / 2, cy + k / 2 + 1, body), ++cx;
         break;
       default:  // exit: an arrow
         c.rect(cx - r, cy - r / 4, r, r / 2, body);
@@ -263,15 +280,20 @@ Image options_frame(int group, int f, uint32_t w, uint32_t h, unsigned colours) 
     c.centred_text(W / 2, H - 11, mc::kBlockNames[size_t(f)], 1, ink, edge);
   } else if (group == mc::kEmblemGroup) {
     const int block = f / int(mc::kEmblemFrames), step = f % int(mc::kEmblemFrames);
-    const uint8_t body = uint8_t(2 + block * 7 % (colours - 4)), glow = uint8_t(1 + (block * 7 + 20) % (colours - 4));
+    const uint8_t body = uint8_t(2 + block * 7 % (colours - 4)),
+                  glow = uint8_t(1 + (block * 7 + 20) % (colours - 4));
     c.disc(W / 2, H / 2, H / 2 - 2, edge);
     c.disc(W / 2, H / 2, H / 2 - 5, glow);
     // Twelve rays turning 10 degrees a frame; whole-number sines (x1000) keep every build's
     // bytes the same.
-    static constexpr int kSin10[36] = {0, 174, 342, 500, 643, 766, 866, 940, 985, 1000, 985, 940, 866, 766, 643, 500, 342, 174, 0, -174, -342, -500, -643, -766, -866, -940, -985, -1000, -985, -940, -866, -766, -643, -500, -342, -174};
+    static constexpr int kSin10[36] = {0,     174,  342,  500,  643,  766,  866,  940,  985,
+                                       1000,  985,  940,  866,  766,  643,  500,  342,  174,
+                                       0,     -174, -342, -500, -643, -766, -866, -940, -985,
+                                       -1000, -985, -940, -866, -766, -643, -500, -342, -174};
     for (int k = 0; k < 12; ++k) {
       const int a = (3 * k + step) % 36, sn = kSin10[a], cs = kSin10[(a + 9) % 36];
-      c.line(W / 2 + 20 * cs / 1000, H / 2 + 20 * sn / 1000, W / 2 + 42 * cs / 1000, H / 2 + 42 * sn / 1000, body);
+      c.line(W / 2 + 20 * cs / 1000, H / 2 + 20 * sn / 1000, W / 2 + 42 * cs / 1000,
+             H / 2 + 42 * sn / 1000, body);
     }
     sign(block, W / 2, H / 2 - 4, 18, body);
     c.centred_text(W / 2, H - 22, mc::kBlockNames[size_t(block)], 1, ink, edge);
@@ -286,7 +308,8 @@ Image options_frame(int group, int f, uint32_t w, uint32_t h, unsigned colours) 
 
 // Figures are drawn on the shading ramps of their looks' colour roles.
 bool figure_file(int id) {
-  return fighter_file(id) || id == data::kFileStances || (id >= data::kFileVersusPicture && id < data::kFileCount);
+  return fighter_file(id) || id == data::kFileStances ||
+         (id >= data::kFileVersusPicture && id < data::kFileCount);
 }
 
 std::vector<uint8_t> decoded_art_file(int id, const mf::DecodedArt& art) {
@@ -296,7 +319,7 @@ std::vector<uint8_t> decoded_art_file(int id, const mf::DecodedArt& art) {
   std::vector<Image> images;
   std::vector<unsigned> groups;
   std::vector<std::pair<uint32_t, uint32_t>> sizes;
-  std::vector<int> drops;  // rows a crouching pose's box hangs lower
+  std::vector<int> drops;   // rows a crouching pose's box hangs lower
   std::vector<int> floors;  // a floor picture's rows below its anchor (-1: hung by the stance)
   std::vector<int> aheads;  // columns a picture is drawn ahead of its anchor
   // bq: each image its own vector group, neighbours sharing one where a bank has more images.
@@ -315,19 +338,28 @@ std::vector<uint8_t> decoded_art_file(int id, const mf::DecodedArt& art) {
       // height.
       const bool zap = figures && g == kSmallGroup && f >= mf::kFarFrames && f != mf::kBabyFrame;
       // A picture laid on the floor hangs from its own anchor, whatever the thrower's stance.
-      const int pic = zap && f >= mf::kFirstMoveFrame ? content::move_art::pic_at(bank, f - mf::kFirstMoveFrame) : -1;
-      const int floor_rows = pic >= 0 ? content::move_art::floor_hang_rows(content::move_art::Pic(pic)) : -1;
-      const int sole_rows = pic >= 0 ? content::move_art::sole_hang_rows(content::move_art::Pic(pic)) : -1;
-      const int mouth_rows = pic >= 0 ? content::move_art::mouth_hang_rows(content::move_art::Pic(pic)) : -1;
+      const int pic = zap && f >= mf::kFirstMoveFrame
+                          ? content::move_art::pic_at(bank, f - mf::kFirstMoveFrame)
+                          : -1;
+      const int floor_rows =
+          pic >= 0 ? content::move_art::floor_hang_rows(content::move_art::Pic(pic)) : -1;
+      const int sole_rows =
+          pic >= 0 ? content::move_art::sole_hang_rows(content::move_art::Pic(pic)) : -1;
+      const int mouth_rows =
+          pic >= 0 ? content::move_art::mouth_hang_rows(content::move_art::Pic(pic)) : -1;
       floors.push_back(floor_rows);
-      aheads.push_back(pic >= 0 ? content::move_art::ahead_columns(bank, content::move_art::Pic(pic)) : 0);
-      drops.push_back(figures && g == 0 && f < kPoses ? content::poses::drop_rows(Pose(f), grp.height)
-                      : floor_rows >= 0                ? floor_rows
-                      : sole_rows >= 0                 ? sole_rows
-                      : mouth_rows >= 0                ? -mouth_rows
-                      : zap ? -content::zaps::kLiftRows - (pic >= 0 ? content::move_art::lift_rows(bank, content::move_art::Pic(pic)) : 0)
-                      : piece                          ? piece_end - int(grp.height)
-                                                       : 0);
+      aheads.push_back(
+          pic >= 0 ? content::move_art::ahead_columns(bank, content::move_art::Pic(pic)) : 0);
+      drops.push_back(
+          figures && g == 0 && f < kPoses ? content::poses::drop_rows(Pose(f), grp.height)
+          : floor_rows >= 0               ? floor_rows
+          : sole_rows >= 0                ? sole_rows
+          : mouth_rows >= 0               ? -mouth_rows
+          : zap
+              ? -content::zaps::kLiftRows -
+                    (pic >= 0 ? content::move_art::lift_rows(bank, content::move_art::Pic(pic)) : 0)
+          : piece ? piece_end - int(grp.height)
+                  : 0);
     }
   }
   const codec::Bank b = codec::build_bank(codec_of(art.codec), images, groups);
@@ -341,23 +373,25 @@ std::vector<uint8_t> decoded_art_file(int id, const mf::DecodedArt& art) {
   for (size_t i = 0; i < images.size(); ++i) {
     // A stances frame shows bank (frame within its group) + 1's fighter, placed at his own ground
     // offset; a floor picture hangs from its own anchor.
-    const int own = id == data::kFileStances
-                        ? content::characters::bank_ground(int(i % size_t(art.groups[0].frames)) + 1)
-                    : floors[i] >= 0 ? 0
-                                     : stand;
-    frame_header(area, codec::image_ref(b, i, unsigned(bank)) + headers, sizes[i].first, sizes[i].second, own, drops[i],
-                 options, aheads[i]);
+    const int own =
+        id == data::kFileStances
+            ? content::characters::bank_ground(int(i % size_t(art.groups[0].frames)) + 1)
+        : floors[i] >= 0 ? 0
+                         : stand;
+    frame_header(area, codec::image_ref(b, i, unsigned(bank)) + headers, sizes[i].first,
+                 sizes[i].second, own, drops[i], options, aheads[i]);
   }
   for (int k = 0; k < art.forms.count; ++k) {
     const size_t i = size_t(mf::first_frame(art, art.forms.group) + art.forms.first + k);
-    frame_header(area, codec::image_ref(b, i, unsigned(bank)) + headers, sizes[i].first, sizes[i].second, stand, drops[i]);
+    frame_header(area, codec::image_ref(b, i, unsigned(bank)) + headers, sizes[i].first,
+                 sizes[i].second, stand, drops[i]);
     area.push_back(art.forms.palette);
     area.push_back(0);
   }
   for (int k = 0; k < art.ahead.count; ++k) {
     const size_t i = size_t(mf::first_frame(art, art.ahead.group) + k);
-    frame_header(area, codec::image_ref(b, i, unsigned(bank)) + headers, sizes[i].first, sizes[i].second, stand, drops[i],
-                 false, art.ahead.columns);
+    frame_header(area, codec::image_ref(b, i, unsigned(bank)) + headers, sizes[i].first,
+                 sizes[i].second, stand, drops[i], false, art.ahead.columns);
   }
   area.resize(4 + headers, 0);
   area.insert(area.end(), b.bytes.begin() + 4, b.bytes.end());
@@ -367,12 +401,15 @@ std::vector<uint8_t> decoded_art_file(int id, const mf::DecodedArt& art) {
   const int own = own_palette(bank);
   for (int p = 0; p < art.palettes; ++p) {
     // The stances file's palette p is bank p + 1's own look.
-    const content::looks::Look* stance_look = id == data::kFileStances ? content::looks::look_of(p + 1) : nullptr;
+    const content::looks::Look* stance_look =
+        id == data::kFileStances ? content::looks::look_of(p + 1) : nullptr;
     if (stance_look)
       palettes.push_back(figure_palette(*stance_look, own_palette(p + 1), true, art.colours));
     else
-      palettes.push_back(figure_file(id) && look ? figure_palette(*look, p, p == own || !(figures || versus), art.colours)
-                                                 : bank_palette(bank, p, art.colours));
+      palettes.push_back(
+          figure_file(id) && look
+              ? figure_palette(*look, p, p == own || !(figures || versus), art.colours)
+              : bank_palette(bank, p, art.colours));
   }
   if (figures) {
     // Frozen: every colour role in the same shades of ice, outline and white kept.
@@ -383,7 +420,8 @@ std::vector<uint8_t> decoded_art_file(int id, const mf::DecodedArt& art) {
         ice[size_t(content::looks::role_entry(role, shade))] = file_colour(v / 2, v, 255);
       }
     // The flashes: every colour black (a black that is not the transparent word), or white.
-    for (auto [n, v] : {std::pair{content::characters::kBlackPalette, 8}, std::pair{content::characters::kWhitePalette, 255}})
+    for (auto [n, v] : {std::pair{content::characters::kBlackPalette, 8},
+                        std::pair{content::characters::kWhitePalette, 255}})
       for (unsigned i = 1; i < art.colours; ++i) palettes[size_t(n)][i] = file_colour(v, v, v);
     // The disguise: his own palette with the skin on the disguise's body ramp and every other
     // colour role on its garment ramp.
@@ -401,7 +439,8 @@ std::vector<uint8_t> decoded_art_file(int id, const mf::DecodedArt& art) {
 }
 
 std::string label_of(int id) {
-  if (mf::is_background_file(id)) return std::string(data::kBackgroundFiles[size_t(id - data::kFileBackground)][1]);
+  if (mf::is_background_file(id))
+    return std::string(data::kBackgroundFiles[size_t(id - data::kFileBackground)][1]);
   if (id == data::kFileMisc) return "MISC";
   if (id == data::kFileSelect) return "SELECT";
   if (id == data::kFileLogo) return "LOGO";
@@ -419,7 +458,8 @@ std::vector<uint8_t> resident_page(int id, int bank, int frame) {
   std::string name = label_of(id);
   for (char& ch : name) ch = char(std::toupper(static_cast<unsigned char>(ch)));
   c.centred_text(u + w / 2, 40, name, 2, 31, 29);
-  c.centred_text(u + w / 2, 80, "B" + std::to_string(bank) + " F" + std::to_string(frame), 2, 31, 29);
+  c.centred_text(u + w / 2, 80, "B" + std::to_string(bank) + " F" + std::to_string(frame), 2, 31,
+                 29);
   std::vector<uint8_t> page(65536);
   for (int y = 0; y < 256; ++y)
     for (int x = 0; x < 256; ++x) page[size_t(y) * 256 + size_t(x)] = c.at(x, y);
@@ -442,7 +482,8 @@ std::vector<uint8_t> logo_page(int p) {
     if (figures[i] == 0) {
       screen.ring(x + 36, 79, 14, 7, 31);
       for (int k = 0; k < 8; ++k) {
-        static constexpr int dx[8] = {0, 12, 17, 12, 0, -12, -17, -12}, dy[8] = {-17, -12, 0, 12, 17, 12, 0, -12};
+        static constexpr int dx[8] = {0, 12, 17, 12, 0, -12, -17, -12},
+                             dy[8] = {-17, -12, 0, 12, 17, 12, 0, -12};
         screen.disc(x + 36 + dx[k], 79 + dy[k], 4, 31);
       }
     } else {
@@ -481,7 +522,9 @@ std::vector<std::vector<uint16_t>> logo_palettes() {
     for (int i = 1; i <= 24; ++i) c[size_t(i)] = file_colour(8 + i * 2, 8 + i, 40 + i * 6);
     c[28] = file_colour(90, 24, 32);
     c[29] = file_colour(16, 16, 24);
-    c[30] = p == 1 ? file_colour(255, 210, 60) : p == 3 ? file_colour(255, 255, 255) : file_colour(200, 160, 60);
+    c[30] = p == 1   ? file_colour(255, 210, 60)
+            : p == 3 ? file_colour(255, 255, 255)
+                     : file_colour(200, 160, 60);
     c[31] = file_colour(248, 248, 248);
     out.push_back(std::move(c));
   }
@@ -504,7 +547,8 @@ std::vector<uint8_t> resident_block(int id, const mf::ResidentArt& art, bool flo
       if (f < int(content::select::kTitleFirstFrame)) {
         pl = content::modes::kPlaces[size_t(f)];
       } else {
-        const content::select::Place t = content::select::title_place(uint32_t(f) - content::select::kTitleFirstFrame);
+        const content::select::Place t =
+            content::select::title_place(uint32_t(f) - content::select::kTitleFirstFrame);
         pl = {t.page, t.u, t.v, t.w, t.h};
       }
       const uint32_t osag = 0x80000000u | (uint32_t(bank) << 24) | (uint32_t(pl.page) << 16) |
@@ -517,7 +561,8 @@ std::vector<uint8_t> resident_block(int id, const mf::ResidentArt& art, bool flo
                           (uint32_t(mf::kResidentFrameU) << 8);
     // The ending pictures are placed by their top-left corner, side by side.
     const bool ending = is_ending_file(id);
-    frame_header(block, osag, ending ? kEndingFrameW : mf::kResidentFrameW, mf::kResidentFrameH, 0, 0, ending);
+    frame_header(block, osag, ending ? kEndingFrameW : mf::kResidentFrameW, mf::kResidentFrameH, 0,
+                 0, ending);
   }
   if (id == data::kFileMisc) {
     append_fx_headers(block);
@@ -525,7 +570,8 @@ std::vector<uint8_t> resident_block(int id, const mf::ResidentArt& art, bool flo
     const std::vector<uint8_t> shooter = minigame_headers();
     block.insert(block.end(), shooter.begin(), shooter.end());
     // The fonts' frame headers after the effects', where the game's font tables point.
-    if (block.size() > content::kGlyphHeadersAt) throw std::logic_error("misc art: its frames overlap the font headers");
+    if (block.size() > content::kGlyphHeadersAt)
+      throw std::logic_error("misc art: its frames overlap the font headers");
     block.resize(content::kGlyphHeadersAt, 0);
     const std::vector<uint8_t> glyphs = glyph_headers();
     block.insert(block.end(), glyphs.begin(), glyphs.end());
@@ -535,21 +581,25 @@ std::vector<uint8_t> resident_block(int id, const mf::ResidentArt& art, bool flo
   for (int p = 0; p < art.pages8; ++p) {
     const bool art_page = p >= first_frame_page && p < first_frame_page + art.frames;
     const bool fx_pages = id == data::kFileMisc && p >= int(content::fx::kFirstPage);
-    const std::vector<uint8_t> page = fx_pages                  ? fx_page(p)
-                                      : id == data::kFileLogo    ? (p < int(content::select::kTitleFirstPage) ? logo_page(p) : title_page(p))
-                                      : id == data::kFileSelect  ? select_page(p)
-                                      : id == data::kFileVersus  ? versus_page(p)
-                                      : art_page && is_ending_file(id)
-                                          ? ending_page(id, p - first_frame_page, mf::kResidentFrameU, kEndingFrameW, mf::kResidentFrameH)
-                                      : art_page ? resident_page(id, bank, p - first_frame_page)
-                                                 : std::vector<uint8_t>(65536, 0);
+    const std::vector<uint8_t> page =
+        fx_pages ? fx_page(p)
+        : id == data::kFileLogo
+            ? (p < int(content::select::kTitleFirstPage) ? logo_page(p) : title_page(p))
+        : id == data::kFileSelect ? select_page(p)
+        : id == data::kFileVersus ? versus_page(p)
+        : art_page && is_ending_file(id)
+            ? ending_page(id, p - first_frame_page, mf::kResidentFrameU, kEndingFrameW,
+                          mf::kResidentFrameH)
+        : art_page ? resident_page(id, bank, p - first_frame_page)
+                   : std::vector<uint8_t>(65536, 0);
     block.insert(block.end(), page.begin(), page.end());
   }
   // 4-bit pages are left blank: images (the text's glyphs) are decoded into them; misc's
   // second holds the match overlay.
   for (int p = 0; p < art.pages4; ++p) {
-    std::vector<uint8_t> page = id == data::kFileMisc && p == int(content::score::kPage) ? score_page()
-                                                                                       : std::vector<uint8_t>(32768, 0);
+    std::vector<uint8_t> page = id == data::kFileMisc && p == int(content::score::kPage)
+                                    ? score_page()
+                                    : std::vector<uint8_t>(32768, 0);
     if (id == data::kFileMisc && p == int(content::score::kPage)) add_minigame_art(page);
     block.insert(block.end(), page.begin(), page.end());
   }
@@ -583,10 +633,12 @@ std::vector<uint8_t> resident_file(int id) {
   if (id == data::kFileMisc) {
     for (std::vector<uint16_t>& p : fx_palettes()) palettes.push_back(std::move(p));
     for (std::vector<uint16_t>& p : score_palettes()) palettes.push_back(std::move(p));
-    if (palettes.size() != content::score::kPalettes) throw std::logic_error("misc art: blood palettes out of place");
+    if (palettes.size() != content::score::kPalettes)
+      throw std::logic_error("misc art: blood palettes out of place");
     for (std::vector<uint16_t>& p : blood_palettes()) palettes.push_back(std::move(p));
   }
-  const std::vector<uint8_t> block = bg ? arena_resident_block(id, floored) : resident_block(id, art, floored);
+  const std::vector<uint8_t> block =
+      bg ? arena_resident_block(id, floored) : resident_block(id, art, floored);
   const std::vector<uint8_t> pals = bg ? arena_palettes(id) : palette_block(palettes);
   std::vector<uint8_t> out;
   if (!bg || !floored) {
@@ -652,9 +704,12 @@ std::vector<uint16_t> bank_palette(int bank, int which, unsigned colours) {
     const int h = (hue + int(i) * 360 / int(colours)) % 360;
     const int x = 255 * (60 - std::abs(h % 120 - 60)) / 60;
     int r = 0, g = 0, bl = 0;
-    if (h < 120) r = 255 - x / 2, g = x;
-    else if (h < 240) g = 255 - x / 2, bl = x;
-    else bl = 255 - x / 2, r = x;
+    if (h < 120)
+      r = 255 - x / 2, g = x;
+    else if (h < 240)
+      g = 255 - x / 2, bl = x;
+    else
+      bl = 255 - x / 2, r = x;
     p[i] = file_colour(std::max(r, 64), std::max(g, 64), std::max(bl, 64));
   }
   if (colours >= 3) {
@@ -688,7 +743,8 @@ std::vector<uint8_t> floor_texture(int rows, int seed) {
   }
   std::vector<uint8_t> out(size_t(mf::kFloorWidth) * size_t(rows));
   for (int y = 0; y < rows; ++y)
-    for (int x = 0; x < mf::kFloorWidth; ++x) out[size_t(y) * mf::kFloorWidth + size_t(x)] = c.at(x, y);
+    for (int x = 0; x < mf::kFloorWidth; ++x)
+      out[size_t(y) * mf::kFloorWidth + size_t(x)] = c.at(x, y);
   return out;
 }
 
@@ -698,7 +754,8 @@ std::vector<uint8_t> make_art_file(int id) {
   if (mf::decoded_art(id, decoded)) return decoded_art_file(id, decoded);
   if (mf::resident_art(id, resident)) return resident_file(id);
   if (id == data::kFileText) return make_text_art();  // the fonts of the on-screen text
-  if (id >= data::kFileFighterCode && id < data::kFileFighterCode + data::kArtSlotCount) return code_file(id);
+  if (id >= data::kFileFighterCode && id < data::kFileFighterCode + data::kArtSlotCount)
+    return code_file(id);
   throw std::invalid_argument("the manifest makes no art file " + std::to_string(id));
 }
 

@@ -16,7 +16,8 @@ namespace vz::tools::datagen {
 
 // Frame `index` (counted over the bank's groups) of a decoded bank: a figure of the group's
 // size in colours 1 .. colours - 1, labelled "B<bank>" and "F<index>".
-codec::Image decoded_frame(int bank, int group, int index, uint32_t w, uint32_t h, unsigned colours);
+codec::Image decoded_frame(int bank, int group, int index, uint32_t w, uint32_t h,
+                           unsigned colours);
 
 // Frame `frame` of group `group` of decoded art file `id` laid out as `art`: a fighter's figure
 // in a pose, a body frame, a small far-away picture, a stance or versus figure, or a labelled

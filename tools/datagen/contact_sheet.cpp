@@ -8,21 +8,21 @@
 // that has any, a bank a row, in the palette of its first fighter.
 #include <algorithm>
 #include <cstdio>
+#include <exception>
 #include <optional>
 #include <stdexcept>
-#include <exception>
 #include <string>
 #include <vector>
 
-#include "content/manifest.h"
 #include "content/anim_content.h"
+#include "content/character_content.h"
+#include "content/look_content.h"
+#include "content/manifest.h"
+#include "tools/datagen/animal_art.h"
 #include "tools/datagen/art_set.h"
 #include "tools/datagen/canvas.h"
-#include "content/character_content.h"
 #include "tools/datagen/figure_art.h"
 #include "tools/datagen/figure_draw.h"
-#include "content/look_content.h"
-#include "tools/datagen/animal_art.h"
 #include "tools/datagen/move_art.h"
 #include "tools/datagen/projectile_art.h"
 
@@ -62,7 +62,8 @@ struct Sheet {
         if (!t) continue;
         const uint16_t c = pal[t];
         uint8_t* p = &rgb[(size_t(y0 + int(y)) * size_t(w) + size_t(x0 + int(x))) * 3];
-        p[0] = uint8_t((c & 31) << 3), p[1] = uint8_t(((c >> 5) & 31) << 3), p[2] = uint8_t(((c >> 10) & 31) << 3);
+        p[0] = uint8_t((c & 31) << 3), p[1] = uint8_t(((c >> 5) & 31) << 3),
+        p[2] = uint8_t(((c >> 10) & 31) << 3);
       }
   }
 };
@@ -76,9 +77,10 @@ void set_sheet(int ch, const std::string& path) {
   const mf::FrameGroup& small = art.groups[mf::kSmallGroup];
   const int bank = mf::kIdTable[size_t(ch)];
   const int pal = vz::content::characters::kTable[size_t(ch)].palette_1;
-  const std::vector<uint16_t> colours =
-      dg::figure_palette(*vz::content::looks::look_of(bank), pal, pal == dg::own_palette(bank), art.colours);
-  const vz::tools::codec::Image lying = dg::lying_frame(bank, art.groups[3].width, art.groups[3].height, fw, fh, art.colours);
+  const std::vector<uint16_t> colours = dg::figure_palette(
+      *vz::content::looks::look_of(bank), pal, pal == dg::own_palette(bank), art.colours);
+  const vz::tools::codec::Image lying =
+      dg::lying_frame(bank, art.groups[3].width, art.groups[3].height, fw, fh, art.colours);
   constexpr int kWidth = 1600, kLabel = 64, kGap = 6;
   // The animations: first-table slots, then the second table's entries.
   struct Anim {
@@ -87,20 +89,27 @@ void set_sheet(int ch, const std::string& path) {
     int alias;  // the earlier animation of the same script, -1 for none
   };
   std::vector<Anim> anims;
-  for (int slot = 0; slot < an::first_slots(ch); ++slot) anims.push_back({"SLOT " + std::to_string(slot), an::slot_script(ch, slot), -1});
+  for (int slot = 0; slot < an::first_slots(ch); ++slot)
+    anims.push_back({"SLOT " + std::to_string(slot), an::slot_script(ch, slot), -1});
   if (!an::second_is_first(ch))
-    for (int e = 0; e < an::second_slots(ch); ++e) anims.push_back({"ENTRY " + std::to_string(e), an::second_script(ch, e), -1});
+    for (int e = 0; e < an::second_slots(ch); ++e)
+      anims.push_back({"ENTRY " + std::to_string(e), an::second_script(ch, e), -1});
   for (size_t i = 0; i < anims.size(); ++i)
     for (size_t o = 0; o < i && anims[i].alias < 0; ++o)
-      if (anims[o].s == anims[i].s && anims[i].s != an::Script::stance && anims[i].s != an::Script::none) anims[i].alias = int(o);
-  auto operand = [](int8_t item) { return item == an::kPlaceOn || item == an::kSlaveOn || item == an::kSlaveStep || item == an::kCallOn; };
+      if (anims[o].s == anims[i].s && anims[i].s != an::Script::stance &&
+          anims[i].s != an::Script::none)
+        anims[i].alias = int(o);
+  auto operand = [](int8_t item) {
+    return item == an::kPlaceOn || item == an::kSlaveOn || item == an::kSlaveStep ||
+           item == an::kCallOn;
+  };
   auto item_width = [&](int8_t item) {
     return operand(item) || (item <= an::kPlace && item > an::kPic) ? 0
-           : item == an::kEndPart || item == an::kTurnOver           ? kGap
-           : item == an::kLying                                      ? int(art.groups[3].width)
-           : item <= an::kAhead && item > an::kPlace                 ? fw
-           : item < 0                                                ? int(small.width)
-                                                                     : fw;
+           : item == an::kEndPart || item == an::kTurnOver          ? kGap
+           : item == an::kLying                                     ? int(art.groups[3].width)
+           : item <= an::kAhead && item > an::kPlace                ? fw
+           : item < 0                                               ? int(small.width)
+                                                                    : fw;
   };
   auto anim_width = [&](const Anim& a) {
     if (a.s == an::Script::none || a.alias >= 0) return kLabel + 40;
@@ -154,18 +163,24 @@ void set_sheet(int ch, const std::string& path) {
         const auto pic = vz::content::move_art::Pic(an::kPic - item);
         const int k = vz::content::move_art::pic_index(bank, pic);
         sheet.put(k >= 0 ? dg::move_frame(bank, k, small.width, small.height, art.colours)
-                         : dg::projectile_frame(bank, vz::content::move_art::stand_in_frame(pic), small.width, small.height, art.colours),
+                         : dg::projectile_frame(bank, vz::content::move_art::stand_in_frame(pic),
+                                                small.width, small.height, art.colours),
                   fx, p.y + fh / 2, colours);
       } else if (item <= an::kAhead && item > an::kPlace) {
         // A pose shown ahead of its point, drawn in its own place.
         const dg::Pose pose = an::kAheadPoses[size_t(an::kAhead - item)];
-        sheet.put(dg::figure_frame(bank, pose, uint32_t(fw), uint32_t(fh), art.colours), fx, p.y, colours);
+        sheet.put(dg::figure_frame(bank, pose, uint32_t(fw), uint32_t(fh), art.colours), fx, p.y,
+                  colours);
       } else if (item <= an::kZap && item > an::kPlace) {
-        sheet.put(dg::projectile_frame(bank, an::kZap - item, small.width, small.height, art.colours), fx, p.y + fh / 2, colours);
+        sheet.put(
+            dg::projectile_frame(bank, an::kZap - item, small.width, small.height, art.colours), fx,
+            p.y + fh / 2, colours);
       } else if (item >= 0 && !(i > 0 && operand(d.items[size_t(i - 1)]))) {
         const dg::Pose pose = dg::Pose(item);
-        sheet.put(dg::figure_frame(bank, pose, uint32_t(fw), uint32_t(fh), art.colours), fx, p.y, colours);
-        if (const std::optional<dg::Pt> at = dg::strike_point(pose, fw, fh)) sheet.fill(fx + at->x - 1, p.y + at->y - 1, 3, 3, 255, 0, 0);
+        sheet.put(dg::figure_frame(bank, pose, uint32_t(fw), uint32_t(fh), art.colours), fx, p.y,
+                  colours);
+        if (const std::optional<dg::Pt> at = dg::strike_point(pose, fw, fh))
+          sheet.fill(fx + at->x - 1, p.y + at->y - 1, 3, 3, 255, 0, 0);
       }
       fx += i > 0 && operand(d.items[size_t(i - 1)]) ? 0 : item_width(item);
     }
@@ -176,10 +191,12 @@ void set_sheet(int ch, const std::string& path) {
     const int px = (k % per_row) * (fw + 4), py = poses_y + (k / per_row) * (fh + 14);
     sheet.fill(px, py, fw, fh, 80, 80, 96);
     sheet.text(px + 2, py + fh + 2, std::to_string(k));
-    sheet.put(dg::figure_frame(bank, dg::Pose(k), uint32_t(fw), uint32_t(fh), art.colours), px, py, colours);
+    sheet.put(dg::figure_frame(bank, dg::Pose(k), uint32_t(fw), uint32_t(fh), art.colours), px, py,
+              colours);
   }
-  sheet.text(4, sheet.h - 12, std::string("SET OF ") + std::string(vz::content::looks::look_of(bank)->who) + ", SECOND TABLE " +
-                                  std::to_string(an::second_slots(ch)) + " ENTRIES");
+  sheet.text(4, sheet.h - 12,
+             std::string("SET OF ") + std::string(vz::content::looks::look_of(bank)->who) +
+                 ", SECOND TABLE " + std::to_string(an::second_slots(ch)) + " ENTRIES");
   sheet.write(path);
 }
 
@@ -194,22 +211,25 @@ void moves_sheet(const std::string& path) {
   std::vector<int> banks;
   for (const auto& b : vz::content::move_art::kBankPics) banks.push_back(b.bank);
   for (int b = 1; b <= vz::content::looks::kBanks; ++b)
-    if (std::find(banks.begin(), banks.end(), b) == banks.end() && dg::bank_has_animals(b)) banks.push_back(b);
+    if (std::find(banks.begin(), banks.end(), b) == banks.end() && dg::bank_has_animals(b))
+      banks.push_back(b);
   std::sort(banks.begin(), banks.end());
   const int row_h = small.height + body.height + 16;
   Sheet sheet{kWidth, int(banks.size()) * row_h + 4, {}};
   sheet.rgb.assign(size_t(sheet.w) * size_t(sheet.h) * 3, 96);
   int y = 2;
   for (int bank : banks) {
-    const std::vector<uint16_t> colours =
-        dg::figure_palette(*vz::content::looks::look_of(bank), dg::own_palette(bank), true, art.colours);
+    const std::vector<uint16_t> colours = dg::figure_palette(
+        *vz::content::looks::look_of(bank), dg::own_palette(bank), true, art.colours);
     sheet.text(2, y + 2, "B" + std::to_string(bank));
     for (int k = 0; k < mf::kMoveFrames && vz::content::move_art::pic_at(bank, k) >= 0; ++k)
-      sheet.put(dg::move_frame(bank, k, small.width, small.height, art.colours), 40 + k * (small.width + 2), y, colours);
-    for (int k = 0; k < mf::kAnimals * mf::kAnimalFrames && 40 + (k + 1) * (body.width + 2) < kWidth; ++k)
+      sheet.put(dg::move_frame(bank, k, small.width, small.height, art.colours),
+                40 + k * (small.width + 2), y, colours);
+    for (int k = 0;
+         k < mf::kAnimals * mf::kAnimalFrames && 40 + (k + 1) * (body.width + 2) < kWidth; ++k)
       if (dg::bank_has_animals(bank))
-        sheet.put(dg::animal_frame(bank, k, body.width, body.height, art.colours), 40 + k * (body.width + 2),
-                  y + small.height + 4, colours);
+        sheet.put(dg::animal_frame(bank, k, body.width, body.height, art.colours),
+                  40 + k * (body.width + 2), y + small.height + 4, colours);
     y += row_h;
   }
   sheet.write(path);
@@ -228,7 +248,8 @@ int main(int argc, char** argv) {
   if (argc == 4 && std::string(argv[1]) == "--set") {
     try {
       const int ch = std::stoi(argv[2]);
-      if (ch < 0 || ch >= vz::content::characters::kCharacters) throw std::runtime_error("no character " + std::string(argv[2]));
+      if (ch < 0 || ch >= vz::content::characters::kCharacters)
+        throw std::runtime_error("no character " + std::string(argv[2]));
       set_sheet(ch, argv[3]);
     } catch (const std::exception& e) {
       std::fprintf(stderr, "vz_contact_sheet: %s\n", e.what());
@@ -251,20 +272,24 @@ int main(int argc, char** argv) {
     for (int ch = 0; ch < vz::content::characters::kCharacters; ++ch) {
       const int bank = mf::kIdTable[size_t(ch)];
       const int pal = vz::content::characters::kTable[size_t(ch)].palette_1;
-      const std::vector<uint16_t> colours =
-          dg::figure_palette(*vz::content::looks::look_of(bank), pal, pal == dg::own_palette(bank), art.colours);
+      const std::vector<uint16_t> colours = dg::figure_palette(
+          *vz::content::looks::look_of(bank), pal, pal == dg::own_palette(bank), art.colours);
       const int x = (ch % cols) * cell_w + 2, y = (ch / cols) * cell_h + 3;
-      sheet.put(dg::figure_frame(bank, dg::Pose::stance, uint32_t(fw), uint32_t(fh), art.colours), x, y, colours);
-      sheet.put(dg::figure_frame(bank, dg::Pose::strike, uint32_t(fw), uint32_t(fh), art.colours), x + fw, y, colours);
+      sheet.put(dg::figure_frame(bank, dg::Pose::stance, uint32_t(fw), uint32_t(fh), art.colours),
+                x, y, colours);
+      sheet.put(dg::figure_frame(bank, dg::Pose::strike, uint32_t(fw), uint32_t(fh), art.colours),
+                x + fw, y, colours);
       for (int k = 0; k < 2; ++k)
-        sheet.put(dg::small_frame(bank, k, uint32_t(sw), art.groups[1].height, art.colours), x + 2 * fw + 4,
-                  y + k * (art.groups[1].height + 4), colours);
+        sheet.put(dg::small_frame(bank, k, uint32_t(sw), art.groups[1].height, art.colours),
+                  x + 2 * fw + 4, y + k * (art.groups[1].height + 4), colours);
     }
     // The select screen's stances, then the versus pictures of a fighter and two bosses.
     const int y0 = rows * cell_h + 4;
     for (int f = 0; f < 6; ++f)
-      sheet.put(dg::bank_frame(vz::data::kFileStances, mf::kStanceArt, 0, f), 4 + f * (mf::kStanceArt.groups[0].width + 4),
-                y0, dg::figure_palette(*vz::content::looks::look_of(f + 1), dg::own_palette(f + 1), true, mf::kStanceArt.colours));
+      sheet.put(dg::bank_frame(vz::data::kFileStances, mf::kStanceArt, 0, f),
+                4 + f * (mf::kStanceArt.groups[0].width + 4), y0,
+                dg::figure_palette(*vz::content::looks::look_of(f + 1), dg::own_palette(f + 1),
+                                   true, mf::kStanceArt.colours));
     int x = 4 + 6 * (mf::kStanceArt.groups[0].width + 4) + 16;
     for (int slot : {1, 9, 22}) {
       const int id = vz::data::kFileVersusPicture + slot - 1;

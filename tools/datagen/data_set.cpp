@@ -3,16 +3,16 @@
 #include <stdexcept>
 #include <string>
 
+#include "content/character_content.h"
+#include "content/ending_content.h"
+#include "content/score_content.h"
 #include "platform/pc/af_file.h"
 #include "tools/datagen/art_set.h"
 #include "tools/datagen/bytes.h"
-#include "content/character_content.h"
 #include "tools/datagen/font_file.h"
-#include "content/ending_content.h"
+#include "tools/datagen/intro_pictures.h"
 #include "tools/datagen/kernel_check.h"
 #include "tools/datagen/move_check.h"
-#include "content/score_content.h"
-#include "tools/datagen/intro_pictures.h"
 #include "tools/datagen/sound_set.h"
 #include "tools/datagen/text_art.h"
 
@@ -23,8 +23,9 @@ std::string animation_problem(const content::anims::Tables& anims) {
   if (f.rule.empty()) f = content::anims::pairing_fault(anims);
   if (f.rule.empty()) f = content::anims::counted_positions_fault(anims);
   if (f.rule.empty()) return "";
-  return "fighter " + std::to_string(f.ch) + " (" + std::string(content::characters::kTable[size_t(f.ch)].name) +
-         "), table " + std::to_string(f.table) + ", slot " + std::to_string(f.slot) +
+  return "fighter " + std::to_string(f.ch) + " (" +
+         std::string(content::characters::kTable[size_t(f.ch)].name) + "), table " +
+         std::to_string(f.table) + ", slot " + std::to_string(f.slot) +
          (f.part ? ", part " + std::to_string(f.part) : std::string()) + ": " + std::string(f.rule);
 }
 
@@ -35,7 +36,8 @@ std::vector<DataFile> make_data_set(const content::anims::Tables& anims) {
     throw std::runtime_error("kernel content: " + problems.front());
   if (std::vector<std::string> problems = check_move_content(); !problems.empty())
     throw std::runtime_error("move rows: " + problems.front());
-  if (std::vector<std::string> problems = content::score::content_problems(content::score::kArt); !problems.empty())
+  if (std::vector<std::string> problems = content::score::content_problems(content::score::kArt);
+      !problems.empty())
     throw std::runtime_error("overlay art: " + problems.front());
   if (std::vector<std::string> problems = content::endings::content_problems(); !problems.empty())
     throw std::runtime_error("ending texts: " + problems.front());
@@ -45,7 +47,8 @@ std::vector<DataFile> make_data_set(const content::anims::Tables& anims) {
   for (DataFile& f : make_sound_files()) files.push_back(std::move(f));
   for (DataFile& f : make_art_files()) files.push_back(std::move(f));
   // The "accel" display profile's drive C:.
-  files.push_back({kAccelDriverPath, vz::platform::pc::af::write_file(vz::platform::pc::af::accelerator())});
+  files.push_back(
+      {kAccelDriverPath, vz::platform::pc::af::write_file(vz::platform::pc::af::accelerator())});
   return files;
 }
 
@@ -62,14 +65,16 @@ bool replaceable(const fs::path& dir) {
   if (!fs::exists(dir)) return true;
   if (!fs::is_directory(dir)) return false;
   // Sets written before the marker existed are known by their font file.
-  return fs::is_regular_file(dir / kMarker) || fs::is_regular_file(dir / "pc8x8.fnt") || fs::is_empty(dir);
+  return fs::is_regular_file(dir / kMarker) || fs::is_regular_file(dir / "pc8x8.fnt") ||
+         fs::is_empty(dir);
 }
 
 }  // namespace
 
 void write_data_files(const fs::path& dir, const std::vector<DataFile>& files) {
   if (!replaceable(dir))
-    throw std::runtime_error(dir.string() + " holds files this generator did not write; not replacing it");
+    throw std::runtime_error(dir.string() +
+                             " holds files this generator did not write; not replacing it");
   const fs::path fresh = dir.string() + ".new";
   const fs::path old = dir.string() + ".old";
   fs::remove_all(fresh);
@@ -83,7 +88,8 @@ void write_data_files(const fs::path& dir, const std::vector<DataFile>& files) {
 
 void write_data_set(const fs::path& dir, const content::anims::Tables& anims) {
   if (!replaceable(dir))
-    throw std::runtime_error(dir.string() + " holds files this generator did not write; not replacing it");
+    throw std::runtime_error(dir.string() +
+                             " holds files this generator did not write; not replacing it");
   // The whole set is made before anything is written: a refused content check leaves the old set.
   write_data_files(dir, make_data_set(anims));
 }

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "content/manifest.h"
-#include "tools/datagen/canvas.h"
 #include "content/character_content.h"
 #include "content/ending_content.h"
+#include "content/manifest.h"
+#include "tools/datagen/canvas.h"
 #include "tools/datagen/figure_art.h"
 
 namespace vz::tools::datagen {
@@ -33,7 +33,8 @@ std::vector<uint8_t> ending_page(int id, int frame, int u, int w, int h) {
   if (frame == 0) {
     c.disc(u + w / 2 + (id % 5) * 8 - 16, horizon - 30, 22, 26);
     for (int x = 0; x < w; ++x) {
-      const int hill = horizon - 20 - ((x * (7 + id % 4)) % 37) / 2 - ((x + id * 13) % 53 < 26 ? (x + id * 13) % 26 : 26 - (x + id * 13) % 26);
+      const int hill = horizon - 20 - ((x * (7 + id % 4)) % 37) / 2 -
+                       ((x + id * 13) % 53 < 26 ? (x + id * 13) % 26 : 26 - (x + id * 13) % 26);
       c.rect(u + x, hill, 1, h - hill, 22);
     }
     c.rect(u, horizon, w, h - horizon, 24);
@@ -42,11 +43,13 @@ std::vector<uint8_t> ending_page(int id, int frame, int u, int w, int h) {
     c.rect(u, horizon, w, h - horizon, 24);
     for (int x = u; x < u + w; x += 12) c.rect(x, horizon + 4, 6, 2, 23);
     const int fw = w - 40, fh = horizon + 20 - 24;
-    const codec::Image fig = figure_frame(mf::kIdTable[size_t(ch)], Pose::victory, uint32_t(fw), uint32_t(fh), 32);
+    const codec::Image fig =
+        figure_frame(mf::kIdTable[size_t(ch)], Pose::victory, uint32_t(fw), uint32_t(fh), 32);
     const int x0 = u + (w - int(fig.width)) / 2, y0 = horizon + 20 - int(fig.height);
     for (uint32_t y = 0; y < fig.height; ++y)
       for (uint32_t x = 0; x < fig.width; ++x)
-        if (const uint8_t t = fig.texels[y * fig.width + x]) c.rect(x0 + int(x), y0 + int(y), 1, 1, t);
+        if (const uint8_t t = fig.texels[y * fig.width + x])
+          c.rect(x0 + int(x), y0 + int(y), 1, 1, t);
   }
   c.frame(u, 0, w, h, 2, 30);
   std::vector<uint8_t> page(65536);

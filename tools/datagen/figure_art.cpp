@@ -3,20 +3,20 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <map>
-#include <tuple>
 #include <cstdlib>
+#include <map>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "content/body_content.h"
-#include "tools/datagen/canvas.h"
-#include "tools/datagen/figure_draw.h"
 #include "content/look_content.h"
 #include "content/poses.h"
 #include "content/projectile_content.h"
 #include "content/skeleton.h"
+#include "tools/datagen/canvas.h"
+#include "tools/datagen/figure_draw.h"
 
 namespace vz::tools::datagen {
 namespace {
@@ -25,13 +25,17 @@ namespace {
 struct Texels {
   int W, H;
   std::vector<uint8_t> t;
-  uint8_t at(int x, int y) const { return x < 0 || y < 0 || x >= W || y >= H ? 0 : t[size_t(y) * size_t(W) + size_t(x)]; }
+  uint8_t at(int x, int y) const {
+    return x < 0 || y < 0 || x >= W || y >= H ? 0 : t[size_t(y) * size_t(W) + size_t(x)];
+  }
   uint8_t& cell(int x, int y) { return t[size_t(y) * size_t(W) + size_t(x)]; }
 };
 
 // A wound's texel at (x, y) of a cut edge: raw flesh in the blood inks (every palette carries
 // them), mottled so the cut reads as one.
-uint8_t wound(int x, int y) { return uint8_t(content::looks::kBloodInk + ((x * 5 + y * 3) % 7 < 2 ? 0 : 1)); }
+uint8_t wound(int x, int y) {
+  return uint8_t(content::looks::kBloodInk + ((x * 5 + y * 3) % 7 < 2 ? 0 : 1));
+}
 
 // Keeps rows y0 .. y1 - 1 of the figure; the cut edges are bloody, two rows deep.
 Texels band(const Texels& f, int y0, int y1) {
@@ -86,7 +90,8 @@ uint8_t ink(int first, int shade) { return uint8_t(first + shade); }
 
 // The shade (0 .. 3) of a role texel, -1 for any other colour.
 int role_shade(uint8_t v) {
-  return v >= lk::role_entry(0, 0) && v < lk::role_entry(lk::kRoleCount, 0) ? (v - 1) % lk::kShades : -1;
+  return v >= lk::role_entry(0, 0) && v < lk::role_entry(lk::kRoleCount, 0) ? (v - 1) % lk::kShades
+                                                                            : -1;
 }
 
 // A canvas the size of a frame over the figure's texels: the shapes the changed figures and the
@@ -111,7 +116,8 @@ struct Sheet {
     const int n = std::max({std::abs(b.x - a.x), std::abs(b.y - a.y), 1});
     for (int pass = edge ? 0 : 1; pass < 2; ++pass)
       for (int i = 0; i <= n; ++i)
-        disc(a.x + (b.x - a.x) * i / n, a.y + (b.y - a.y) * i / n, pass ? r : r + 1, pass ? c : outline);
+        disc(a.x + (b.x - a.x) * i / n, a.y + (b.y - a.y) * i / n, pass ? r : r + 1,
+             pass ? c : outline);
   }
   // A flame tongue rising from (x, bottom), `height` tall, leaning by `sway`.
   void flame(int x, int bottom, int height, int width, int sway) {
@@ -120,7 +126,10 @@ struct Sheet {
       const int cx = x + sway * y / std::max(height, 1);
       for (int dx = -half; dx <= half; ++dx) {
         const int in = half - std::abs(dx);
-        put(cx + dx, bottom - y, in == 0 ? ink(lk::kFireInk, 0) : in < half / 2 + 1 ? ink(lk::kFireInk, 1) : ink(lk::kFireInk, 2));
+        put(cx + dx, bottom - y,
+            in == 0             ? ink(lk::kFireInk, 0)
+            : in < half / 2 + 1 ? ink(lk::kFireInk, 1)
+                                : ink(lk::kFireInk, 2));
       }
     }
   }
@@ -129,7 +138,8 @@ struct Sheet {
     Pt at = a;
     for (int k = 1; k <= 5; ++k) {
       const int jig = ((seed * 7 + k * 5) % 9) - 4;
-      const Pt to{a.x + (b.x - a.x) * k / 5 + (k < 5 ? jig : 0), a.y + (b.y - a.y) * k / 5 + (k < 5 ? -jig : 0)};
+      const Pt to{a.x + (b.x - a.x) * k / 5 + (k < 5 ? jig : 0),
+                  a.y + (b.y - a.y) * k / 5 + (k < 5 ? -jig : 0)};
       stroke(at, to, 0, ink(lk::kSparkInk, 1));
       at = to;
     }
@@ -142,37 +152,47 @@ std::array<int, 4> extent(const Texels& t) {
   std::array<int, 4> e{t.W, t.H, -1, -1};
   for (int y = 0; y < t.H; ++y)
     for (int x = 0; x < t.W; ++x)
-      if (t.at(x, y)) e = {std::min(e[0], x), std::min(e[1], y), std::max(e[2], x), std::max(e[3], y)};
+      if (t.at(x, y))
+        e = {std::min(e[0], x), std::min(e[1], y), std::max(e[2], x), std::max(e[3], y)};
   return e;
 }
 
 // Bones along a skeleton's joints: the skull, spine, ribs, pelvis and limbs.
 void draw_bones(Sheet& s, const Skeleton& k, int H) {
-  const uint8_t bone = ink(lk::kBoneInk, 1), light = ink(lk::kBoneInk, 2), dark = ink(lk::kBoneInk, 0);
+  const uint8_t bone = ink(lk::kBoneInk, 1), light = ink(lk::kBoneInk, 2),
+                dark = ink(lk::kBoneInk, 0);
   const int r = std::max(1, H / 80), skull = H / 14;
-  for (auto [a, b] : {std::pair{k.back_shoulder, k.back_elbow}, {k.back_elbow, k.back_hand}, {k.back_hip, k.back_knee},
+  for (auto [a, b] : {std::pair{k.back_shoulder, k.back_elbow},
+                      {k.back_elbow, k.back_hand},
+                      {k.back_hip, k.back_knee},
                       {k.back_knee, k.back_foot}})
     s.stroke(a, b, r, dark, true);
   s.stroke(k.neck, k.pelvis, r + 1, bone, true);
   // The ribs: four arcs across the chest.
   for (int i = 0; i < 4; ++i) {
-    const Pt at{k.neck.x + (k.pelvis.x - k.neck.x) * (i + 1) / 7, k.neck.y + (k.pelvis.y - k.neck.y) * (i + 1) / 7};
+    const Pt at{k.neck.x + (k.pelvis.x - k.neck.x) * (i + 1) / 7,
+                k.neck.y + (k.pelvis.y - k.neck.y) * (i + 1) / 7};
     const int half = H / 16 - i;
     s.stroke({at.x - half, at.y + 1}, {at.x + half, at.y + 1}, 0, light, true);
   }
   s.disc(k.pelvis.x, k.pelvis.y, H / 22 + 1, s.outline);
   s.disc(k.pelvis.x, k.pelvis.y, H / 22, bone);
-  for (auto [a, b] : {std::pair{k.front_hip, k.front_knee}, {k.front_knee, k.front_foot}, {k.front_shoulder, k.front_elbow},
+  for (auto [a, b] : {std::pair{k.front_hip, k.front_knee},
+                      {k.front_knee, k.front_foot},
+                      {k.front_shoulder, k.front_elbow},
                       {k.front_elbow, k.front_hand}})
     s.stroke(a, b, r, bone, true);
-  for (Pt p : {k.front_hand, k.back_hand, k.front_knee, k.back_knee, k.front_elbow, k.back_elbow}) s.disc(p.x, p.y, r + 1, light);
-  for (Pt p : {k.front_foot, k.back_foot}) s.stroke({p.x - 2, p.y + 1}, {p.x + 5, p.y + 1}, r, bone, true);
+  for (Pt p : {k.front_hand, k.back_hand, k.front_knee, k.back_knee, k.front_elbow, k.back_elbow})
+    s.disc(p.x, p.y, r + 1, light);
+  for (Pt p : {k.front_foot, k.back_foot})
+    s.stroke({p.x - 2, p.y + 1}, {p.x + 5, p.y + 1}, r, bone, true);
   // The skull: dark sockets, a grin of teeth.
   s.disc(k.head.x, k.head.y, skull + 1, s.outline);
   s.disc(k.head.x, k.head.y, skull, light);
   s.box(k.head.x - skull / 3, k.head.y + skull / 2, skull, skull / 2 + 1, bone);
   s.disc(k.head.x + skull / 3, k.head.y - 1, std::max(1, skull / 4), s.outline);
-  for (int x = -skull / 3; x < skull * 2 / 3; x += 2) s.put(k.head.x + x, k.head.y + skull * 2 / 3, s.outline);
+  for (int x = -skull / 3; x < skull * 2 / 3; x += 2)
+    s.put(k.head.x + x, k.head.y + skull * 2 / 3, s.outline);
 }
 
 // A thing rather than a figure: the crusher's rod, base and head, or a block of stone, resting on
@@ -203,7 +223,8 @@ Texels object_picture(Pose pose, int W, int H, uint8_t outline) {
       s.box(cx - r, 0, 2 * r + 1, H, m1);
       s.box(cx - r, 0, 2, H, m0);
       s.box(cx + r / 3, 0, 2, H, m2);
-      for (int y = 6; y < H; y += 18) s.box(cx - r - 3, y, 2 * r + 7, 4, m0), s.box(cx - r - 3, y, 2 * r + 7, 1, m2);
+      for (int y = 6; y < H; y += 18)
+        s.box(cx - r - 3, y, 2 * r + 7, 4, m0), s.box(cx - r - 3, y, 2 * r + 7, 1, m2);
       break;
     }
     case Pose::crusher_base: {
@@ -239,7 +260,8 @@ Texels object_picture(Pose pose, int W, int H, uint8_t outline) {
           const int grain = (x * 7 + y * 13) % 11;
           s.put(x, y, mortar ? m0 : grain < 2 ? m0 : grain > 8 ? m2 : m1);
         }
-      for (int k = 0; k < 8; ++k) s.put(20 + k, top + 6 + k / 2, outline), s.put(60 - k, top + 20 + k, outline);
+      for (int k = 0; k < 8; ++k)
+        s.put(20 + k, top + 6 + k / 2, outline), s.put(60 - k, top + 20 + k, outline);
       for (int x = 4; x < 4 + w; x += 9) s.put(x, top, 0);  // chipped top edge
       break;
     }
@@ -272,9 +294,11 @@ Texels remains_picture(int bank, Pose pose, int W, int H, unsigned colours) {
     draw_bones(s, k, H);
     return s.t;
   }
-  const Texels fig = pose == Pose::lying_dead ? on_the_floor(bank, k, W, H, colours) : Texels{W, H, draw_figure(bank, k, W, H, colours)};
+  const Texels fig = pose == Pose::lying_dead ? on_the_floor(bank, k, W, H, colours)
+                                              : Texels{W, H, draw_figure(bank, k, W, H, colours)};
   Sheet s{fig, outline};
-  const uint8_t blood = ink(lk::kBloodInk, 1), blood_dark = ink(lk::kBloodInk, 0), blood_light = ink(lk::kBloodInk, 2);
+  const uint8_t blood = ink(lk::kBloodInk, 1), blood_dark = ink(lk::kBloodInk, 0),
+                blood_light = ink(lk::kBloodInk, 2);
   auto pool = [&](int x, int half) {
     for (int dx = -half; dx <= half; ++dx) {
       const int rows = 1 + (half - std::abs(dx)) * 3 / std::max(half, 1);
@@ -307,7 +331,10 @@ Texels remains_picture(int bank, Pose pose, int W, int H, unsigned colours) {
         if (const int sh = role_shade(v); sh > 0) v = uint8_t(v - std::min(sh, 2));
       const Pt along[] = {k.front_hand, k.back_hand, k.head, k.front_knee, k.back_elbow};
       int i = 0;
-      for (Pt p : along) s.flame(p.x + (i % 3 - 1) * 2, p.y + 2, H / 9 + (i * 5) % 7, W / 16 + i % 2, (i % 2 ? 3 : -3)), ++i;
+      for (Pt p : along)
+        s.flame(p.x + (i % 3 - 1) * 2, p.y + 2, H / 9 + (i * 5) % 7, W / 16 + i % 2,
+                (i % 2 ? 3 : -3)),
+            ++i;
       s.flame(k.chest.x - W / 10, k.chest.y + H / 14, H / 10, W / 18, -2);
       s.flame(cx, floor, H / 10, W / 4, 0);
       break;
@@ -315,15 +342,20 @@ Texels remains_picture(int bank, Pose pose, int W, int H, unsigned colours) {
     case Pose::frozen: {
       // Every role in the shades of ice, inside a block of it.
       for (uint8_t& v : s.t.t)
-        if (const int sh = role_shade(v); sh >= 0) v = sh == 3 ? white : ink(lk::kIceInk, std::min(sh, 2));
+        if (const int sh = role_shade(v); sh >= 0)
+          v = sh == 3 ? white : ink(lk::kIceInk, std::min(sh, 2));
       const auto e = extent(fig);
-      const int x0 = std::max(1, e[0] - 3), x1 = std::min(W - 2, e[2] + 3), y0 = std::max(1, e[1] - 4);
+      const int x0 = std::max(1, e[0] - 3), x1 = std::min(W - 2, e[2] + 3),
+                y0 = std::max(1, e[1] - 4);
       for (int y = y0; y <= floor; ++y)
         for (int x = x0; x <= x1; ++x) {
           const bool edge = x == x0 || x == x1 || y == y0 || y == floor;
-          if (edge) s.put(x, y, ink(lk::kIceInk, 0));
-          else if (s.empty(x, y) && (x + 2 * y) % 5 == 0) s.put(x, y, ink(lk::kIceInk, 2));
-          else if ((x - y) % 13 == 0) s.put(x, y, white);
+          if (edge)
+            s.put(x, y, ink(lk::kIceInk, 0));
+          else if (s.empty(x, y) && (x + 2 * y) % 5 == 0)
+            s.put(x, y, ink(lk::kIceInk, 2));
+          else if ((x - y) % 13 == 0)
+            s.put(x, y, white);
         }
       break;
     }
@@ -359,17 +391,26 @@ Texels remains_picture(int bank, Pose pose, int W, int H, unsigned colours) {
       });
       for (int dx = -W / 3; dx <= W / 3; ++dx)
         for (int r = 0; r < 4 - std::abs(dx) * 4 / (W / 3 + 1); ++r)
-          if (s.empty(cx + dx, floor - r)) s.put(cx + dx, floor - r, uint8_t(lk::role_entry(0, r == 0 ? 1 : 2)));
-      for (int i = 0; i < 5; ++i) s.disc(cx - W / 4 + i * W / 8, floor - H / 6 - (i * 7) % 11, 1, uint8_t(lk::role_entry(0, 1)));
+          if (s.empty(cx + dx, floor - r))
+            s.put(cx + dx, floor - r, uint8_t(lk::role_entry(0, r == 0 ? 1 : 2)));
+      for (int i = 0; i < 5; ++i)
+        s.disc(cx - W / 4 + i * W / 8, floor - H / 6 - (i * 7) % 11, 1,
+               uint8_t(lk::role_entry(0, 1)));
       break;
     }
     case Pose::crushed: {
       // Flattened: a fifth of his height, wider, in a pool of blood.
       pool(cx, W / 2 - 3);
       const Texels keep = s.t;
-      squeeze([&](int x, int y) { return std::pair{cx + (x - cx) * 3 / 4, floor - (floor - y) * 5}; });
+      squeeze([&](int x, int y) {
+        return std::pair{cx + (x - cx) * 3 / 4, floor - (floor - y) * 5};
+      });
       for (size_t i = 0; i < s.t.t.size(); ++i)
-        if (!s.t.t[i]) s.t.t[i] = keep.t[i] && role_shade(keep.t[i]) < 0 && keep.t[i] != outline && keep.t[i] != white ? keep.t[i] : 0;
+        if (!s.t.t[i])
+          s.t.t[i] =
+              keep.t[i] && role_shade(keep.t[i]) < 0 && keep.t[i] != outline && keep.t[i] != white
+                  ? keep.t[i]
+                  : 0;
       for (int x = 4; x < W - 4; x += 11) s.disc(x, floor - 1, 1, blood);
       break;
     }
@@ -394,32 +435,32 @@ Texels remains_picture(int bank, Pose pose, int W, int H, unsigned colours) {
     case Pose::blown_up: {
       // Burst: the body's pieces flung out from its middle, blood spraying, a flash at the heart.
       const auto e = extent(fig);
-      const int mx = (e[0] + e[2]) / 2, my = (e[1] + e[3]) / 2, cw = (e[2] - e[0]) / 3 + 1, ch = (e[3] - e[1]) / 3 + 1;
+      const int mx = (e[0] + e[2]) / 2, my = (e[1] + e[3]) / 2, cw = (e[2] - e[0]) / 3 + 1,
+                ch = (e[3] - e[1]) / 3 + 1;
       squeeze([&](int x, int y) {
         // Each of nine pieces moves out from the middle by half its distance again.
         for (int j = 0; j < 3; ++j)
           for (int i = 0; i < 3; ++i) {
-            const int px = e[0] + i * cw, py = e[1] + j * ch, dx = (i - 1) * cw / 2 + (j - 1) * 2, dy = (j - 1) * ch / 3 - 4;
+            const int px = e[0] + i * cw, py = e[1] + j * ch, dx = (i - 1) * cw / 2 + (j - 1) * 2,
+                      dy = (j - 1) * ch / 3 - 4;
             const int sx = x - dx, sy = y - dy;
-            if (sx >= px && sx < px + cw - 1 && sy >= py && sy < py + ch - 1) return std::pair{sx, sy};
+            if (sx >= px && sx < px + cw - 1 && sy >= py && sy < py + ch - 1)
+              return std::pair{sx, sy};
           }
         return std::pair{-1, -1};
       });
       for (int i = 0; i < 14; ++i) {
         const int a = i * 26, d = W / 5 + (i * 7) % 13;
-        s.disc(mx + int(d * std::cos(a * 0.01745)), my + int(d * 0.8 * std::sin(a * 0.01745)), i % 3 ? 1 : 2,
-               i % 2 ? blood : blood_light);
+        s.disc(mx + int(d * std::cos(a * 0.01745)), my + int(d * 0.8 * std::sin(a * 0.01745)),
+               i % 3 ? 1 : 2, i % 2 ? blood : blood_light);
       }
       s.disc(mx, my, 4, ink(lk::kFireInk, 2));
       s.disc(mx, my, 2, white);
       pool(cx, W / 3);
       break;
     }
-    case Pose::lying_dead:
-      pool(k.head.x + 6, W / 7);
-      break;
-    default:
-      break;
+    case Pose::lying_dead: pool(k.head.x + 6, W / 7); break;
+    default: break;
   }
   return s.t;
 }
@@ -440,7 +481,8 @@ void move_glow(Texels& t, int bank, Pose pose, unsigned colours) {
       const double r = (a + turn * 0.5) * 0.785398;
       const int len = a % 2 ? to : (from + to) / 2;
       for (int d = from; d <= len; ++d)
-        s.put(c.x + int(std::lround(d * std::cos(r))), c.y + int(std::lround(d * std::sin(r))), d == len ? glow(3) : glow(2));
+        s.put(c.x + int(std::lround(d * std::cos(r))), c.y + int(std::lround(d * std::sin(r))),
+              d == len ? glow(3) : glow(2));
     }
   };
   auto orb = [&](Pt c, int r) {
@@ -452,15 +494,15 @@ void move_glow(Texels& t, int bank, Pose pose, unsigned colours) {
   const int u = std::max(1, t.H / 28);  // a unit: 4 pixels of a 112-row frame
   switch (pose) {
     case Pose::charge:
-      orb({(k.front_hand.x + k.back_hand.x) / 2 + u, (k.front_hand.y + k.back_hand.y) / 2 - u}, 2 * u);
+      orb({(k.front_hand.x + k.back_hand.x) / 2 + u, (k.front_hand.y + k.back_hand.y) / 2 - u},
+          2 * u);
       break;
     case Pose::cast:
     case Pose::tele_rise:
-      for (Pt h : {k.front_hand, k.back_hand}) rays({h.x, h.y - u}, u, 3 * u, pose == Pose::cast ? 0 : 1);
+      for (Pt h : {k.front_hand, k.back_hand})
+        rays({h.x, h.y - u}, u, 3 * u, pose == Pose::cast ? 0 : 1);
       break;
-    case Pose::throw_release:
-      rays({k.back_hand.x + u, k.back_hand.y}, u + 1, 3 * u, 1);
-      break;
+    case Pose::throw_release: rays({k.back_hand.x + u, k.back_hand.y}, u + 1, 3 * u, 1); break;
     case Pose::aim:
       rays({k.front_hand.x + 2 * u, k.front_hand.y}, 1, 2 * u, 0);
       s.disc(k.front_hand.x + 2 * u, k.front_hand.y, u / 2 + 1, white);
@@ -468,12 +510,14 @@ void move_glow(Texels& t, int bank, Pose pose, unsigned colours) {
     case Pose::roar:
       // Three arcs of the shout before the open mouth.
       for (int i = 1; i <= 3; ++i)
-        for (int dy = -i * u / 2 - 1; dy <= i * u / 2 + 1; ++dy) s.put(k.head.x + 2 * u + i * u + std::abs(dy) / 3, k.head.y + u / 2 + dy, white);
+        for (int dy = -i * u / 2 - 1; dy <= i * u / 2 + 1; ++dy)
+          s.put(k.head.x + 2 * u + i * u + std::abs(dy) / 3, k.head.y + u / 2 + dy, white);
       break;
     case Pose::dash_lean:
       // Speed lines streaming off his back.
       for (int i = 0; i < 4; ++i) {
-        const int y = k.neck.y + (k.pelvis.y - k.neck.y) * i / 3, x0 = std::min(k.pelvis.x, k.back_hand.x) - 2 * u;
+        const int y = k.neck.y + (k.pelvis.y - k.neck.y) * i / 3,
+                  x0 = std::min(k.pelvis.x, k.back_hand.x) - 2 * u;
         for (int x = x0 - 3 * u - (i % 2) * 2 * u; x < x0; ++x)
           if (s.empty(x, y)) s.put(x, y, glow(3));
       }
@@ -487,8 +531,7 @@ void move_glow(Texels& t, int bank, Pose pose, unsigned colours) {
           if (s.empty(h.x + dx, y)) s.put(h.x + dx, y, white);
         }
       break;
-    default:
-      break;
+    default: break;
   }
   t = s.t;
 }
@@ -514,7 +557,8 @@ Texels posed_texels(int bank, Pose pose, int W, int H, unsigned colours) {
     Sheet s{sunk, outline};
     for (int dx = -W / 3; dx <= W / 3; ++dx) {
       const int rows = 3 - std::abs(dx) * 3 / (W / 3 + 1);
-      for (int r = 0; r <= rows; ++r) s.put(W / 2 + dx, H - 1 - r, r == rows ? uint8_t(lk::role_entry(1, 0)) : outline);
+      for (int r = 0; r <= rows; ++r)
+        s.put(W / 2 + dx, H - 1 - r, r == rows ? uint8_t(lk::role_entry(1, 0)) : outline);
     }
     t = s.t;
   }
@@ -526,7 +570,8 @@ struct FigureKey {
   int bank, pose, W, H;
   unsigned colours;
   friend bool operator<(const FigureKey& a, const FigureKey& b) {
-    return std::tie(a.bank, a.pose, a.W, a.H, a.colours) < std::tie(b.bank, b.pose, b.W, b.H, b.colours);
+    return std::tie(a.bank, a.pose, a.W, a.H, a.colours) <
+           std::tie(b.bank, b.pose, b.W, b.H, b.colours);
   }
 };
 
@@ -542,7 +587,9 @@ std::vector<uint8_t> figure_texels(int bank, Pose pose, int W, int H, unsigned c
   return drawn.emplace(key, std::move(t)).first->second;
 }
 
-codec::Image image_of(const Texels& t) { return codec::make_image(uint32_t(t.W), uint32_t(t.H), t.t); }
+codec::Image image_of(const Texels& t) {
+  return codec::make_image(uint32_t(t.W), uint32_t(t.H), t.t);
+}
 
 }  // namespace
 
@@ -571,11 +618,14 @@ codec::Image body_frame(int bank, int index, uint32_t w, uint32_t h, unsigned co
     // The head's piece starts at the figure's first row: upside down that row is its lowest, the
     // one it rests on (even rows: the bq codec keeps images of an even height).
     auto [y0, y1] = cutup_rows(index, w, h);
-    while (index == b::kCutup0 && y0 + 2 < y1 && std::all_of(stance.t.begin() + ptrdiff_t(y0) * W, stance.t.begin() + ptrdiff_t(y0 + 2) * W, [](uint8_t t) { return t == 0; }))
+    while (index == b::kCutup0 && y0 + 2 < y1 &&
+           std::all_of(stance.t.begin() + ptrdiff_t(y0) * W,
+                       stance.t.begin() + ptrdiff_t(y0 + 2) * W, [](uint8_t t) { return t == 0; }))
       y0 += 2;
     const Texels cut = band(stance, y0, y1);
-    return codec::make_image(w, uint32_t(y1 - y0),
-                             std::vector<uint8_t>(cut.t.begin() + ptrdiff_t(y0) * W, cut.t.begin() + ptrdiff_t(y1) * W));
+    return codec::make_image(
+        w, uint32_t(y1 - y0),
+        std::vector<uint8_t>(cut.t.begin() + ptrdiff_t(y0) * W, cut.t.begin() + ptrdiff_t(y1) * W));
   }
   if (index < b::kRipped) {
     return image_of(index == b::kHalf0 ? band(stance, 0, j.pelvis.y) : band(stance, j.pelvis.y, H));
@@ -594,13 +644,16 @@ codec::Image body_frame(int bank, int index, uint32_t w, uint32_t h, unsigned co
     // Pulled thin and tall from the feet.
     const int k = index - b::kStretch0 + 1, cx = W / 2, foot = H - 1;
     return image_of(resample(stance, [&](int x, int y) {
-      return std::pair{cx + (x - cx) * 100 / (100 - 15 * k), foot - (foot - y) * (100 - 6 * k) / 100};
+      return std::pair{cx + (x - cx) * 100 / (100 - 15 * k),
+                       foot - (foot - y) * (100 - 6 * k) / 100};
     }));
   }
   if (index < b::kFloat0) {
     // Shrinking into a point at the middle of the left edge.
     const int k = index - b::kSucked0 + 1, s = 100 - 18 * k, cy = H / 2;
-    return image_of(resample(stance, [&](int x, int y) { return std::pair{x * 100 / s, cy + (y - cy) * 100 / s}; }));
+    return image_of(resample(stance, [&](int x, int y) {
+      return std::pair{x * 100 / s, cy + (y - cy) * 100 / s};
+    }));
   }
   if (index < b::kForm0) {
     const int k = index - b::kFloat0;
@@ -616,7 +669,8 @@ codec::Image body_frame(int bank, int index, uint32_t w, uint32_t h, unsigned co
   return image_of(form);
 }
 
-codec::Image lying_frame(int bank, uint32_t w, uint32_t h, uint32_t figure_w, uint32_t figure_h, unsigned colours) {
+codec::Image lying_frame(int bank, uint32_t w, uint32_t h, uint32_t figure_w, uint32_t figure_h,
+                         unsigned colours) {
   // The standing figure turned on its back, head to the left, bent down at the hips.
   const int FW = int(figure_w), FH = int(figure_h), W = int(w), H = int(h);
   const Texels stance{FW, FH, figure_texels(bank, Pose::stance, FW, FH, colours)};

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <utility>
 
-#include "tools/codec/image.h"
 #include "content/poses.h"
+#include "tools/codec/image.h"
 
 namespace vz::tools::datagen {
 
@@ -24,6 +24,7 @@ codec::Image body_frame(int bank, int index, uint32_t w, uint32_t h, unsigned co
 // piece is only as tall as its band (its picture starts at `first`), the others are whole frames.
 std::pair<int, int> cutup_rows(int index, uint32_t w, uint32_t h);
 // The figure (drawn figure_w x figure_h) lying on its back with a broken back, on a w x h frame.
-codec::Image lying_frame(int bank, uint32_t w, uint32_t h, uint32_t figure_w, uint32_t figure_h, unsigned colours);
+codec::Image lying_frame(int bank, uint32_t w, uint32_t h, uint32_t figure_w, uint32_t figure_h,
+                         unsigned colours);
 
 }  // namespace vz::tools::datagen

@@ -34,7 +34,10 @@ struct Shape {
 class Figure {
  public:
   Figure(int W, int H, unsigned colours)
-      : W_(W), H_(H), outline_(uint8_t(colours - 1)), white_(uint8_t(colours - 2)),
+      : W_(W),
+        H_(H),
+        outline_(uint8_t(colours - 1)),
+        white_(uint8_t(colours - 2)),
         px_(size_t(W + 2 * kMargin) * size_t(H + 2 * kMargin), 0) {}
 
   // Each part's outline first, then their fills: parts of one layer join without a seam, and a
@@ -58,9 +61,9 @@ class Figure {
     for (int y = -kMargin; y < H_ + kMargin; ++y)
       for (int x = -kMargin; x < W_ + kMargin; ++x)
         if ((x < 0 || y < 0 || x >= W_ || y >= H_) && px_[index(x, y)] && y >= top && y <= bottom)
-          throw FigureError("the figure of " + std::string(look.who) + " reaches outside its " + std::to_string(W_) +
-                            "x" + std::to_string(H_) + " frame at (" + std::to_string(x) + ", " + std::to_string(y) +
-                            ")");
+          throw FigureError("the figure of " + std::string(look.who) + " reaches outside its " +
+                            std::to_string(W_) + "x" + std::to_string(H_) + " frame at (" +
+                            std::to_string(x) + ", " + std::to_string(y) + ")");
     std::vector<uint8_t> t(size_t(W_) * size_t(H_), 0);
     for (int y = std::max(0, top); y <= std::min(H_ - 1, bottom); ++y)
       for (int x = 0; x < W_; ++x) t[size_t(y) * size_t(W_) + size_t(x)] = px_[index(x, y)];
@@ -69,8 +72,12 @@ class Figure {
 
  private:
   static constexpr int kMargin = 24;
-  bool inside(int x, int y) const { return x >= -kMargin && y >= -kMargin && x < W_ + kMargin && y < H_ + kMargin; }
-  size_t index(int x, int y) const { return size_t(y + kMargin) * size_t(W_ + 2 * kMargin) + size_t(x + kMargin); }
+  bool inside(int x, int y) const {
+    return x >= -kMargin && y >= -kMargin && x < W_ + kMargin && y < H_ + kMargin;
+  }
+  size_t index(int x, int y) const {
+    return size_t(y + kMargin) * size_t(W_ + 2 * kMargin) + size_t(x + kMargin);
+  }
   void put(int x, int y, uint8_t c) {
     if (inside(x, y)) px_[index(x, y)] = c;
   }
@@ -80,8 +87,10 @@ class Figure {
   void cover(const Shape& s, uint8_t flat, bool within) {
     const double r = std::max(s.ra, s.rb);
     if (r <= 0) return;
-    const int x0 = int(std::floor(std::min(s.a.x, s.b.x) - r)), x1 = int(std::ceil(std::max(s.a.x, s.b.x) + r));
-    const int y0 = int(std::floor(std::min(s.a.y, s.b.y) - r)), y1 = int(std::ceil(std::max(s.a.y, s.b.y) + r));
+    const int x0 = int(std::floor(std::min(s.a.x, s.b.x) - r)),
+              x1 = int(std::ceil(std::max(s.a.x, s.b.x) + r));
+    const int y0 = int(std::floor(std::min(s.a.y, s.b.y) - r)),
+              y1 = int(std::ceil(std::max(s.a.y, s.b.y) + r));
     const V ab = s.b - s.a;
     const double len2 = dot(ab, ab);
     for (int y = y0; y <= y1; ++y)
@@ -155,27 +164,32 @@ std::string look_problem(const lk::Look& look) {
     seen[r] = true;
   }
   for (int r = 0; r < lk::kRoleCount; ++r)
-    if (!seen[r]) return who + "no colour for the role '" + std::string(lk::kRoles[size_t(r)]) + "'";
+    if (!seen[r])
+      return who + "no colour for the role '" + std::string(lk::kRoles[size_t(r)]) + "'";
   std::string problem;
   each_word(look.pieces, [&](std::string_view w) {
-    if (problem.empty() && std::find(lk::kPieces.begin(), lk::kPieces.end(), w) == lk::kPieces.end())
+    if (problem.empty() &&
+        std::find(lk::kPieces.begin(), lk::kPieces.end(), w) == lk::kPieces.end())
       problem = who + "unknown costume piece '" + std::string(w) + "'";
   });
   if (!problem.empty()) return problem;
-  for (int8_t v : {look.head, look.neck, look.shoulders, look.waist, look.hips, look.upper_arm, look.forearm, look.hand,
-                   look.thigh, look.shin, look.foot})
+  for (int8_t v : {look.head, look.neck, look.shoulders, look.waist, look.hips, look.upper_arm,
+                   look.forearm, look.hand, look.thigh, look.shin, look.foot})
     if (v < 2 || v > 24) return who + "a width out of 2 .. 24";
   return "";
 }
 
-std::vector<uint8_t> draw_figure(const lk::Look& look, const Skeleton& s, int W, int H, unsigned colours,
-                                 double scale) {
+std::vector<uint8_t> draw_figure(const lk::Look& look, const Skeleton& s, int W, int H,
+                                 unsigned colours, double scale) {
   if (std::string problem = look_problem(look); !problem.empty()) throw FigureError(problem);
-  if (colours < unsigned(lk::role_entry(lk::kRoleCount, 0) + 2)) throw FigureError("too few colours for a figure");
+  if (colours < unsigned(lk::role_entry(lk::kRoleCount, 0) + 2))
+    throw FigureError("too few colours for a figure");
   const Pieces has = pieces_of(look);
   auto w = [&](int8_t v) { return std::max(1.5, v * scale); };
-  const double head_r = w(look.head), hand_r = w(look.hand), shin_r = w(look.shin), fore_r = w(look.forearm);
-  const double sole = std::clamp(std::round(2 * scale), 1.0, 2.0), shoe_r = std::max(1.5, 3 * scale);
+  const double head_r = w(look.head), hand_r = w(look.hand), shin_r = w(look.shin),
+               fore_r = w(look.forearm);
+  const double sole = std::clamp(std::round(2 * scale), 1.0, 2.0),
+               shoe_r = std::max(1.5, 3 * scale);
 
   // The rows the figure may use: from the highest joint's reach to the lowest, the soles for feet.
   int top = int(std::floor(s.head.y - head_r)), bottom = int(std::ceil(s.head.y + head_r));
@@ -232,20 +246,24 @@ std::vector<uint8_t> draw_figure(const lk::Look& look, const Skeleton& s, int W,
     if (toe.y > 0) toe = {1, 0};  // never into the floor: flat on it
     const V ankle = ft + V{0, sole - shoe_r};
     const double len = w(look.foot);
-    f.layer({{vec(hip), k, w(look.thigh), shin_r, leg_role},
-             {k, ankle, shin_r, std::min(shin_r * 0.8, shoe_r), shin_role},
-             {ankle - toe * (len * 0.25), ankle + toe * (len * 0.7), shoe_r, shoe_r * 0.85, boots}});
+    f.layer(
+        {{vec(hip), k, w(look.thigh), shin_r, leg_role},
+         {k, ankle, shin_r, std::min(shin_r * 0.8, shoe_r), shin_role},
+         {ankle - toe * (len * 0.25), ankle + toe * (len * 0.7), shoe_r, shoe_r * 0.85, boots}});
   };
 
   // Behind the body: the back arm and leg, long hair, the sash's ends, the headband's tails.
   const V back_of_head = head + V{-head_r * 0.8, -head_r * 0.3};
-  if (has.has("long_hair")) f.layer({{head + V{-head_r * 0.3, -head_r * 0.3}, back_of_head + V{-head_r * 0.2, head_r * 1.6},
-                                      head_r * 0.8, head_r * 0.6, hair}});
+  if (has.has("long_hair"))
+    f.layer({{head + V{-head_r * 0.3, -head_r * 0.3}, back_of_head + V{-head_r * 0.2, head_r * 1.6},
+              head_r * 0.8, head_r * 0.6, hair}});
   if (has.has("headband"))
-    f.layer({{back_of_head, back_of_head + V{-head_r * 0.7, head_r * 0.9}, 1.6 * scale, 1.2 * scale, trim}});
+    f.layer({{back_of_head, back_of_head + V{-head_r * 0.7, head_r * 0.9}, 1.6 * scale, 1.2 * scale,
+              trim}});
   if (has.has("sash")) {
     const V knot = pelvis + up * (4 * scale) - across * w(look.waist);
-    f.layer({{knot, knot - across * (4 * scale) - up * (14 * scale), 2 * scale, 1.5 * scale, belt}});
+    f.layer(
+        {{knot, knot - across * (4 * scale) - up * (14 * scale), 2 * scale, 1.5 * scale, belt}});
   }
   if (has.has("tail")) {
     // A heavy tail swept out behind him, its tip on the floor.
@@ -262,41 +280,53 @@ std::vector<uint8_t> draw_figure(const lk::Look& look, const Skeleton& s, int W,
 
   // The trunk: hips, torso, neck.
   const V shoulder_line = lerp(neck, pelvis, 0.15);
-  f.layer({{vec(s.back_hip), vec(s.front_hip), w(look.hips), w(look.hips), costume},
-           {shoulder_line, lerp(neck, pelvis, 0.85), w(look.shoulders), w(look.waist), has.has("bare_chest") ? skin : costume},
-           {neck, lerp(neck, head, 0.6), w(look.neck), w(look.neck), has.has("hood") ? hair : skin}});
-  if (has.has("armour")) f.paint({lerp(neck, chest, 0.4), chest, w(look.shoulders) * 0.75, w(look.waist) * 0.7, trim});
+  f.layer(
+      {{vec(s.back_hip), vec(s.front_hip), w(look.hips), w(look.hips), costume},
+       {shoulder_line, lerp(neck, pelvis, 0.85), w(look.shoulders), w(look.waist),
+        has.has("bare_chest") ? skin : costume},
+       {neck, lerp(neck, head, 0.6), w(look.neck), w(look.neck), has.has("hood") ? hair : skin}});
+  if (has.has("armour"))
+    f.paint({lerp(neck, chest, 0.4), chest, w(look.shoulders) * 0.75, w(look.waist) * 0.7, trim});
   // The belt across the waist.
   const V belt_at = lerp(pelvis, neck, 0.12);
-  f.paint({belt_at - across * (w(look.hips) * 1.5), belt_at + across * (w(look.hips) * 1.5), 2.2 * scale, 2.2 * scale, belt});
+  f.paint({belt_at - across * (w(look.hips) * 1.5), belt_at + across * (w(look.hips) * 1.5),
+           2.2 * scale, 2.2 * scale, belt});
 
   leg(s.front_hip, s.front_knee, s.front_foot);
   if (has.has("tunic")) {
     const double leg_len = std::sqrt(dot(vec(s.front_knee) - pelvis, vec(s.front_knee) - pelvis));
     const V hem = pelvis + V{0, leg_len * 0.55};
     f.layer({{pelvis, hem, w(look.hips) + scale, w(look.hips) + 3 * scale, costume}});
-    f.paint({hem - V{w(look.hips) + 4 * scale, 0}, hem + V{w(look.hips) + 4 * scale, 0}, 1.5 * scale, 1.5 * scale, trim});
-    f.paint({belt_at - across * (w(look.hips) * 1.5), belt_at + across * (w(look.hips) * 1.5), 2.2 * scale, 2.2 * scale, belt});
+    f.paint({hem - V{w(look.hips) + 4 * scale, 0}, hem + V{w(look.hips) + 4 * scale, 0},
+             1.5 * scale, 1.5 * scale, trim});
+    f.paint({belt_at - across * (w(look.hips) * 1.5), belt_at + across * (w(look.hips) * 1.5),
+             2.2 * scale, 2.2 * scale, belt});
   }
 
   // The head, facing right: hair or hood at the back, an eye, nose and jaw in front.
   f.layer({{head, head, head_r, head_r, has.has("hood") ? hair : skin},
-           {head + V{head_r * 0.5, head_r * 0.1}, head + V{head_r * 0.95, head_r * 0.15}, 1.6 * scale, 1.6 * scale,
-            has.has("hood") ? hair : skin}});
+           {head + V{head_r * 0.5, head_r * 0.1}, head + V{head_r * 0.95, head_r * 0.15},
+            1.6 * scale, 1.6 * scale, has.has("hood") ? hair : skin}});
   const double r = head_r - 1;
   if (has.has("hood")) {
     // The mask's eye slit.
-    f.paint({head + V{r * 0.1, -r * 0.25}, head + V{r * 1.1, -r * 0.25}, std::max(1.2, r * 0.22), std::max(1.2, r * 0.22), skin});
+    f.paint({head + V{r * 0.1, -r * 0.25}, head + V{r * 1.1, -r * 0.25}, std::max(1.2, r * 0.22),
+             std::max(1.2, r * 0.22), skin});
   } else {
     if (has.has("hair") || has.has("long_hair"))
-      f.paint({head + V{-r * 0.35, -r * 0.45}, head + V{r * 0.25, -r * 0.75}, r * 0.75, r * 0.55, hair});
-    if (has.has("beard")) f.paint({head + V{r * 0.2, r * 0.75}, head + V{r * 0.85, r * 0.55}, r * 0.45, r * 0.35, hair});
+      f.paint({head + V{-r * 0.35, -r * 0.45}, head + V{r * 0.25, -r * 0.75}, r * 0.75, r * 0.55,
+               hair});
+    if (has.has("beard"))
+      f.paint(
+          {head + V{r * 0.2, r * 0.75}, head + V{r * 0.85, r * 0.55}, r * 0.45, r * 0.35, hair});
   }
-  if (has.has("headband")) f.paint({head + V{-r * 1.2, -r * 0.45}, head + V{r * 1.2, -r * 0.45}, 1.3 * scale, 1.3 * scale, trim});
+  if (has.has("headband"))
+    f.paint({head + V{-r * 1.2, -r * 0.45}, head + V{r * 1.2, -r * 0.45}, 1.3 * scale, 1.3 * scale,
+             trim});
   if (has.has("horns"))
     for (double side : {-0.45, 0.15})
-      f.paint({head + V{r * side, -r * 0.75}, head + V{r * (side - 0.35), -r * 1.55}, r * 0.28, std::max(1.0, r * 0.08),
-               trim});
+      f.paint({head + V{r * side, -r * 0.75}, head + V{r * (side - 0.35), -r * 1.55}, r * 0.28,
+               std::max(1.0, r * 0.08), trim});
   // The eye: white, its pupil looking ahead; a mouth under the nose.
   const V eye = head + V{r * 0.5, -r * 0.22};
   f.dot_at(eye, f.white());
@@ -325,8 +355,8 @@ std::vector<uint8_t> draw_bust(const lk::Look& look, int W, int H, unsigned colo
   const int FH = 3 * H, FW = 2 * W, cx = FW / 2;
   const double k = FH / 112.0;
   auto at = [&](int x, int y) { return Pt{cx + int(x * k), int(y * k)}; };
-  const Skeleton s = skeleton_of(at(1, 16), at(0, 27), at(0, 64), at(9, 44), at(10, 60), at(-9, 44), at(-10, 60),
-                                 at(4, 82), at(5, 104), at(-4, 82), at(-5, 104));
+  const Skeleton s = skeleton_of(at(1, 16), at(0, 27), at(0, 64), at(9, 44), at(10, 60), at(-9, 44),
+                                 at(-10, 60), at(4, 82), at(5, 104), at(-4, 82), at(-5, 104));
   const std::vector<uint8_t> full = draw_figure(look, s, FW, FH, colours, k);
   int top = FH;
   for (int y = 0; y < FH && top == FH; ++y)
@@ -336,7 +366,8 @@ std::vector<uint8_t> draw_bust(const lk::Look& look, int W, int H, unsigned colo
   std::vector<uint8_t> out(size_t(W) * size_t(H), 0);
   const int y0 = std::max(0, top - 2), x0 = cx - W / 2;
   for (int y = 0; y < H && y0 + y < FH; ++y)
-    for (int x = 0; x < W; ++x) out[size_t(y) * size_t(W) + size_t(x)] = full[size_t(y0 + y) * size_t(FW) + size_t(x0 + x)];
+    for (int x = 0; x < W; ++x)
+      out[size_t(y) * size_t(W) + size_t(x)] = full[size_t(y0 + y) * size_t(FW) + size_t(x0 + x)];
   return out;
 }
 
@@ -356,11 +387,13 @@ lk::Rgb wheel(int hue) {
 }
 
 // Skins a palette swap chooses from.
-constexpr lk::Rgb kTones[] = {{236, 188, 150}, {200, 148, 104}, {150, 100, 66}, {104, 68, 44},
+constexpr lk::Rgb kTones[] = {{236, 188, 150}, {200, 148, 104}, {150, 100, 66},  {104, 68, 44},
                               {226, 214, 200}, {180, 160, 110}, {230, 160, 140}, {210, 170, 90},
                               {160, 160, 170}, {190, 110, 90},  {130, 100, 90},  {244, 200, 170}};
 
-bool same(lk::Rgb a, lk::Rgb b) { return a.r >> 3 == b.r >> 3 && a.g >> 3 == b.g >> 3 && a.b >> 3 == b.b >> 3; }
+bool same(lk::Rgb a, lk::Rgb b) {
+  return a.r >> 3 == b.r >> 3 && a.g >> 3 == b.g >> 3 && a.b >> 3 == b.b >> 3;
+}
 
 }  // namespace
 
@@ -380,15 +413,16 @@ std::vector<uint16_t> figure_palette(const lk::Look& look, int which, bool own, 
         c = others[size_t(which) % others.size()];
       } else {
         const lk::Rgb h = wheel(which * 47 + role * 101 + look.bank * 13);
-        c = {uint8_t(c.r * 0.4 + h.r * 0.6), uint8_t(c.g * 0.4 + h.g * 0.6), uint8_t(c.b * 0.4 + h.b * 0.6)};
+        c = {uint8_t(c.r * 0.4 + h.r * 0.6), uint8_t(c.g * 0.4 + h.g * 0.6),
+             uint8_t(c.b * 0.4 + h.b * 0.6)};
       }
     }
     const double k[lk::kShades] = {0.42, 0.68, 1.0, 1.0};
     for (int shade = 0; shade < lk::kShades; ++shade) {
       const double lift = shade == 3 ? 0.38 : 0.0;
-      p[size_t(lk::role_entry(role, shade))] = file_colour(c.r * k[shade] + (255 - c.r) * lift,
-                                                            c.g * k[shade] + (255 - c.g) * lift,
-                                                            c.b * k[shade] + (255 - c.b) * lift);
+      p[size_t(lk::role_entry(role, shade))] =
+          file_colour(c.r * k[shade] + (255 - c.r) * lift, c.g * k[shade] + (255 - c.g) * lift,
+                      c.b * k[shade] + (255 - c.b) * lift);
     }
   }
   for (int i = 0; i < lk::kInks && unsigned(lk::kBloodInk + i) < colours - 2; ++i) {

@@ -27,8 +27,8 @@ std::string look_problem(const content::looks::Look& look);
 // outline colours - 1 and the eyes' white colours - 2 (at least 31 colours). Nothing is drawn
 // above the highest joint's reach nor below the feet's soles. Throws FigureError for a bad look or
 // a figure that does not fit the frame.
-std::vector<uint8_t> draw_figure(const content::looks::Look& look, const Skeleton& s, int W, int H, unsigned colours,
-                                 double scale);
+std::vector<uint8_t> draw_figure(const content::looks::Look& look, const Skeleton& s, int W, int H,
+                                 unsigned colours, double scale);
 // The figure of art bank `bank`, scaled to a frame of H rows.
 std::vector<uint8_t> draw_figure(int bank, const Skeleton& s, int W, int H, unsigned colours);
 
@@ -38,6 +38,7 @@ std::vector<uint8_t> draw_bust(const content::looks::Look& look, int W, int H, u
 
 // Palette `which` of a look, `colours` 5:5:5 file colours: the look's own colours when `own`, else
 // every role moved to other colours that `which` picks. Entry 0 black; outline and white last.
-std::vector<uint16_t> figure_palette(const content::looks::Look& look, int which, bool own, unsigned colours);
+std::vector<uint16_t> figure_palette(const content::looks::Look& look, int which, bool own,
+                                     unsigned colours);
 
 }  // namespace vz::tools::datagen

@@ -89,8 +89,8 @@ std::vector<uint8_t> encode_font(const BitmapFont& font) {
 std::vector<uint8_t> encode_font(const VectorFont& font) {
   ByteWriter w;
   put_header(w, font.name);
-  put_record(w, 1, font.max_width, font.max_kern, 0, font.font_height, font.ascent,
-             font.descent, font.leading);
+  put_record(w, 1, font.max_width, font.max_kern, 0, font.font_height, font.ascent, font.descent,
+             font.leading);
   ByteWriter data;
   std::array<int, 256> offsets{};
   for (int c = 0; c < 256; ++c) {
@@ -137,35 +137,35 @@ std::vector<uint8_t> encode_win2_font(const BitmapFont& font, const Win2Options&
   w.u32(0);  // file size, set below
   w.text("Test fixture font, ours.", 60);
   w.u16(options.type);
-  w.u16(height);        // points
-  w.u16(96);            // vertical resolution
-  w.u16(96);            // horizontal resolution
+  w.u16(height);  // points
+  w.u16(96);      // vertical resolution
+  w.u16(96);      // horizontal resolution
   w.u16(static_cast<uint16_t>(font.ascent));
-  w.u16(0);             // internal leading
+  w.u16(0);                                    // internal leading
   w.u16(static_cast<uint16_t>(font.leading));  // external leading
-  w.u8(0);              // italic
-  w.u8(0);              // underline
-  w.u8(0);              // strike-out
-  w.u16(400);           // weight
-  w.u8(0);              // character set
+  w.u8(0);                                     // italic
+  w.u8(0);                                     // underline
+  w.u8(0);                                     // strike-out
+  w.u16(400);                                  // weight
+  w.u8(0);                                     // character set
   w.u16(font.proportional ? 0 : font.font_width);
   w.u16(height);
   w.u8(font.proportional ? 1 : 0);  // pitch and family
   const size_t avg_at = w.size();
-  w.u16(0);             // average width, set below
+  w.u16(0);  // average width, set below
   w.u16(font.max_width);
   w.u8(first);
   w.u8(last);
   w.u8(options.default_char);
-  w.u8(0);              // break character, relative to the first
-  w.u16(0);             // width bytes
-  w.u32(0);             // device name offset
+  w.u8(0);   // break character, relative to the first
+  w.u16(0);  // width bytes
+  w.u32(0);  // device name offset
   const size_t face_at = w.size();
-  w.u32(0);             // face name offset, set below
-  w.u32(0);             // bits pointer
+  w.u32(0);  // face name offset, set below
+  w.u32(0);  // bits pointer
   const size_t bits_at = w.size();
-  w.u32(0);             // bits offset, set below
-  w.u8(0);              // reserved
+  w.u32(0);  // bits offset, set below
+  w.u8(0);   // reserved
   // Character table with its closing entry, then the bits column by column.
   const size_t table = w.size();
   const size_t bits = table + 4 * static_cast<size_t>(count + 1);

@@ -19,9 +19,11 @@ void blob(Canvas& c, int cx, int cy, int rx, int ry, int shade = 0) {
   for (int y = -ry - 1; y <= ry + 1; ++y) {
     for (int x = -rx - 1; x <= rx + 1; ++x) {
       const double d = double(x * x) / double(rx * rx) + double(y * y) / double(ry * ry);
-      const double e = double(x * x) / double((rx + 1) * (rx + 1)) + double(y * y) / double((ry + 1) * (ry + 1));
+      const double e =
+          double(x * x) / double((rx + 1) * (rx + 1)) + double(y * y) / double((ry + 1) * (ry + 1));
       if (d <= 1.0) {
-        const int tone = std::clamp(kLight - shade - (x + y + rx + ry) * 20 / (2 * (rx + ry) + 1), 1, 30);
+        const int tone =
+            std::clamp(kLight - shade - (x + y + rx + ry) * 20 / (2 * (rx + ry) + 1), 1, 30);
         c.rect(cx + x, cy + y, 1, 1, uint8_t(tone));
       } else if (e <= 1.0) {
         c.rect(cx + x, cy + y, 1, 1, kInk);
@@ -33,7 +35,8 @@ void blob(Canvas& c, int cx, int cy, int rx, int ry, int shade = 0) {
 void star(Canvas& c, int cx, int cy, int r, int points, double turn, uint8_t colour) {
   for (int i = 0; i < points; ++i) {
     const double a = turn + 6.2831853 * i / points;
-    c.line(cx, cy, cx + int(std::lround(r * std::cos(a))), cy + int(std::lround(r * std::sin(a))), colour);
+    c.line(cx, cy, cx + int(std::lround(r * std::cos(a))), cy + int(std::lround(r * std::sin(a))),
+           colour);
   }
 }
 
@@ -73,8 +76,14 @@ Canvas draw_fx_frame(fx::Frame f) {
           blob(c, 3, turn ? 12 : 8, 2, 2);
           blob(c, 12, turn ? 3 : 8, 2, 2);
           break;
-        case 3: blob(c, 8, 8, 5, 5, turn * 6); c.rect(6, 6, 3, 3, kDark); break;
-        default: blob(c, turn ? 7 : 9, 8, 6, 4); blob(c, turn ? 10 : 5, turn ? 5 : 10, 2, 2); break;
+        case 3:
+          blob(c, 8, 8, 5, 5, turn * 6);
+          c.rect(6, 6, 3, 3, kDark);
+          break;
+        default:
+          blob(c, turn ? 7 : 9, 8, 6, 4);
+          blob(c, turn ? 10 : 5, turn ? 5 : 10, 2, 2);
+          break;
       }
       break;
     }
@@ -89,8 +98,10 @@ Canvas draw_fx_frame(fx::Frame f) {
       const bool ground = f < fx::kSmallBlast0;
       const int cx = w / 2, cy = ground ? h - h / 3 : h / 2, r = (w / 2 - 2) * (v + 2) / 5;
       blob(c, cx, cy, r, ground ? r * 3 / 4 : r, v * 3);
-      if (v < 3) blob(c, cx, cy, r / 2, r / 2);
-      else c.ring(cx, cy, r / 2, r / 4, 0);
+      if (v < 3)
+        blob(c, cx, cy, r / 2, r / 2);
+      else
+        c.ring(cx, cy, r / 2, r / 4, 0);
       star(c, cx, cy, r + 2, 6 + v, v * 0.3, kLight);
       break;
     }
@@ -98,7 +109,8 @@ Canvas draw_fx_frame(fx::Frame f) {
       blob(c, 16, 16, 5 + 3 * v, 4 + 2 * v);
       for (int i = 0; i < 5; ++i) {
         const double ang = i * 1.3 + v;
-        blob(c, 16 + int((9 + 2 * v) * std::cos(ang)), 16 + int((8 + 2 * v) * std::sin(ang)), 1 + v / 2, 1 + v / 2);
+        blob(c, 16 + int((9 + 2 * v) * std::cos(ang)), 16 + int((8 + 2 * v) * std::sin(ang)),
+             1 + v / 2, 1 + v / 2);
       }
       break;
     case fx::Look::rock:
@@ -153,10 +165,10 @@ Canvas draw_fx_frame(fx::Frame f) {
       for (int i = 0; i < 5; ++i) c.line(0, 14 + 16 * i, 3, 10 + 16 * i, kLight);  // speed lines
       limb(cx - 2, hip, cx - 4, foot, 3, kMid);                                    // legs
       limb(cx + 2, hip, cx + 5, foot - 2, 3, kDark);
-      limb(cx, neck + 6, cx - 9, neck + 14, 2, kDark);                             // trailing arm
-      blob(c, cx, (neck + hip) / 2, 5, (hip - neck) / 2);                          // body
-      limb(cx, neck + 6, w - 2, neck + 2, 2, kMid);                                // arm flung ahead
-      blob(c, cx + 1, neck - 9, 5, 7);                                             // head
+      limb(cx, neck + 6, cx - 9, neck + 14, 2, kDark);     // trailing arm
+      blob(c, cx, (neck + hip) / 2, 5, (hip - neck) / 2);  // body
+      limb(cx, neck + 6, w - 2, neck + 2, 2, kMid);        // arm flung ahead
+      blob(c, cx + 1, neck - 9, 5, 7);                     // head
       break;
     }
     case fx::Look::skeleton: {
@@ -165,12 +177,13 @@ Canvas draw_fx_frame(fx::Frame f) {
       if (v < 2) {
         const int drop = v * 8, lean = v * 3;
         const int skull = 6 + drop, hip = 28 + drop, knee = 38 + drop / 2;
-        c.line(cx + lean, skull + 4, cx, hip, kLight);                       // spine
-        for (int r = 0; r < 4; ++r) c.line(cx - 5 + lean, skull + 8 + 3 * r, cx + 5 + lean, skull + 8 + 3 * r, kMid);
-        c.line(cx - 6 + lean, skull + 7, cx - 8, hip - 2, kLight);            // arms
+        c.line(cx + lean, skull + 4, cx, hip, kLight);  // spine
+        for (int r = 0; r < 4; ++r)
+          c.line(cx - 5 + lean, skull + 8 + 3 * r, cx + 5 + lean, skull + 8 + 3 * r, kMid);
+        c.line(cx - 6 + lean, skull + 7, cx - 8, hip - 2, kLight);  // arms
         c.line(cx + 6 + lean, skull + 7, cx + 8, hip - 2, kLight);
-        c.line(cx - 5, hip, cx + 5, hip, kLight);                              // pelvis
-        c.line(cx - 4, hip, cx - 4 - v * 3, knee, kLight);                     // legs
+        c.line(cx - 5, hip, cx + 5, hip, kLight);           // pelvis
+        c.line(cx - 4, hip, cx - 4 - v * 3, knee, kLight);  // legs
         c.line(cx - 4 - v * 3, knee, cx - 4, floor, kLight);
         c.line(cx + 4, hip, cx + 4 + v * 3, knee, kLight);
         c.line(cx + 4 + v * 3, knee, cx + 4, floor, kLight);
@@ -178,7 +191,8 @@ Canvas draw_fx_frame(fx::Frame f) {
         c.rect(cx - 2 + lean, skull - 1, 2, 2, kInk);
         c.rect(cx + 1 + lean, skull - 1, 2, 2, kInk);
       } else {
-        for (int i = 0; i < 6; ++i) c.line(1 + 3 * i, floor - (i % 3), w - 2 - 2 * i, floor - 6 + (i % 2) * 3, kLight);
+        for (int i = 0; i < 6; ++i)
+          c.line(1 + 3 * i, floor - (i % 3), w - 2 - 2 * i, floor - 6 + (i % 2) * 3, kLight);
         blob(c, cx, floor - 11, 5, 5);
         c.rect(cx - 2, floor - 12, 2, 2, kInk);
         c.rect(cx + 1, floor - 12, 2, 2, kInk);
@@ -208,7 +222,8 @@ Canvas draw_fx_frame(fx::Frame f) {
       // A jet from the left edge (variant 0), reaching out (4), breaking into drops (8).
       if (v < 8) {
         const int reach = v ? w - 2 : w / 2;
-        for (int x = 0; x < reach; ++x) c.rect(x, h / 2 - 1 - x / 6, 1, x < reach - 3 ? 2 : 3, uint8_t(kLight - x));
+        for (int x = 0; x < reach; ++x)
+          c.rect(x, h / 2 - 1 - x / 6, 1, x < reach - 3 ? 2 : 3, uint8_t(kLight - x));
       } else {
         for (int k = 0; k < 4; ++k) c.rect(2 + 4 * k, 2 + (k * 5) % 4, 2, 2, k % 2 ? kMid : kLight);
       }
@@ -218,7 +233,8 @@ Canvas draw_fx_frame(fx::Frame f) {
       // A round drop with a tail that turns as it flies.
       const int r = std::max(1, std::min(w, h) / 2 - 1);
       blob(c, w / 2, h / 2, r, r);
-      if (w >= 8 && v % 4 != 3) c.rect(w / 2 - 1 + (v % 4 == 1 ? 2 : v % 4 == 2 ? -2 : 0), 0, 1, 2, kMid);
+      if (w >= 8 && v % 4 != 3)
+        c.rect(w / 2 - 1 + (v % 4 == 1 ? 2 : v % 4 == 2 ? -2 : 0), 0, 1, 2, kMid);
       break;
     }
     case fx::Look::mist:
@@ -239,7 +255,8 @@ Canvas draw_fx_frame(fx::Frame f) {
 }
 
 void append_fx_headers(std::vector<uint8_t>& block) {
-  if (block.size() != fx::kFirstHeaderAt) throw std::logic_error("misc art: effect headers out of place");
+  if (block.size() != fx::kFirstHeaderAt)
+    throw std::logic_error("misc art: effect headers out of place");
   for (uint32_t i = 0; i < fx::kFrames; ++i) {
     const auto f = fx::Frame(i);
     const fx::FrameArt a = fx::art(f);
@@ -261,14 +278,17 @@ std::vector<uint8_t> fx_page(int page) {
     if (p.page != page || fx::picture_of(i) != i) continue;
     const Canvas c = draw_fx_frame(fx::Frame(i));
     for (int y = 0; y < c.height(); ++y)
-      for (int x = 0; x < c.width(); ++x) out[size_t(p.v + y) * fx::kPageSide + size_t(p.u + x)] = c.at(x, y);
+      for (int x = 0; x < c.width(); ++x)
+        out[size_t(p.v + y) * fx::kPageSide + size_t(p.u + x)] = c.at(x, y);
   }
   return out;
 }
 
 std::vector<uint16_t> ramp_palette(const fx::PaletteRamp& r, int size) {
   auto channel = [](uint32_t rgb, int shift) { return int((rgb >> shift) & 0xFF); };
-  auto file_colour = [](int r, int g, int b) { return uint16_t((r >> 3) | ((g >> 3) << 5) | ((b >> 3) << 10)); };
+  auto file_colour = [](int r, int g, int b) {
+    return uint16_t((r >> 3) | ((g >> 3) << 5) | ((b >> 3) << 10));
+  };
   std::vector<uint16_t> pal(size_t(size), 0);
   for (int i = 1; i <= size - 2; ++i) {
     int rgb[3];

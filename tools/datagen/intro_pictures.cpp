@@ -11,7 +11,9 @@ namespace {
 constexpr int W = 320, H = 240;
 
 // Solid colours shared by the cards.
+// clang-format off
 enum : uint8_t { kBlack = 0, kWhite = 250, kGrey = 249, kDark = 248, kRed = 247, kGold = 246, kCyan = 245 };
+// clang-format on
 
 Canvas new_card() {
   Canvas c(W, H);
@@ -73,12 +75,9 @@ Canvas legal_card() {
   c.frame(12, 12, W - 24, H - 24, 2, kGrey);
   c.centred_text(W / 2, 48, "VZ QUENARY", 3, kWhite);
   const char* lines[] = {
-      "(C) THE VZ QUENARY AUTHORS.",
-      "ALL ART, SOUNDS AND TEXTS ARE",
-      "MADE BY THE PROJECT'S OWN TOOLS.",
-      "",
-      "THIS IS FREE SOFTWARE AND COMES",
-      "WITH NO WARRANTY OF ANY KIND.",
+      "(C) THE VZ QUENARY AUTHORS.",      "ALL ART, SOUNDS AND TEXTS ARE",
+      "MADE BY THE PROJECT'S OWN TOOLS.", "",
+      "THIS IS FREE SOFTWARE AND COMES",  "WITH NO WARRANTY OF ANY KIND.",
   };
   int y = 104;
   for (const char* line : lines) {
@@ -97,7 +96,8 @@ Canvas title_card() {
   c.vertical_ramp(150, H, 64, 8);
   // The sun, cut by bands that widen towards the horizon.
   c.disc(W / 2, 150, 54, kGold);
-  for (int i = 0; i < 6; ++i) c.rect(0, 112 + i * 7, W, 1 + i / 2, static_cast<uint8_t>(1 + 24 + i * 4));
+  for (int i = 0; i < 6; ++i)
+    c.rect(0, 112 + i * 7, W, 1 + i / 2, static_cast<uint8_t>(1 + 24 + i * 4));
   c.rect(0, 150, W, H - 150, 64);
   // The floor: rows closing up towards the horizon and rays from the vanishing point.
   for (int i = 1, y = 152; y < H; ++i, y += i * 2) c.rect(0, y, W, 1, kRed);
@@ -112,10 +112,8 @@ Canvas title_card() {
 
 std::vector<IntroPicture> make_intro_pictures() {
   return {
-      {"intro/qelt32", studio_card().to_bmp()},
-      {"intro/qzlogo", logo_card().to_bmp()},
-      {"intro/p", presents_card().to_bmp()},
-      {"intro/leg", legal_card().to_bmp()},
+      {"intro/qelt32", studio_card().to_bmp()}, {"intro/qzlogo", logo_card().to_bmp()},
+      {"intro/p", presents_card().to_bmp()},    {"intro/leg", legal_card().to_bmp()},
       {"intro/ttl", title_card().to_bmp()},
   };
 }

@@ -10,7 +10,8 @@ namespace vz::tools::datagen {
 namespace mg = content::minigame;
 
 Canvas draw_minigame_frame(uint32_t f) {
-  if (f >= mg::kFrames) throw std::logic_error("shooter art: frame " + std::to_string(f) + " does not exist");
+  if (f >= mg::kFrames)
+    throw std::logic_error("shooter art: frame " + std::to_string(f) + " does not exist");
   const mg::FrameArt& a = mg::kArt[f];
   Canvas c(a.w, a.h);
   for (int y = 0; y < a.h; ++y)
@@ -36,7 +37,8 @@ std::vector<uint8_t> minigame_headers() {
 
 void add_minigame_art(std::vector<uint8_t>& packed_page) {
   const size_t side = content::score::kPageSide;
-  if (packed_page.size() != side * side / 2) throw std::logic_error("shooter art: the overlay page has the wrong size");
+  if (packed_page.size() != side * side / 2)
+    throw std::logic_error("shooter art: the overlay page has the wrong size");
   for (uint32_t f = 0; f < mg::kFrames; ++f) {
     const content::score::Place p = mg::kPlaces[f];
     const Canvas c = draw_minigame_frame(f);

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <vector>
 
-#include "tools/datagen/canvas.h"
 #include "content/look_content.h"
-#include "tools/datagen/projectile_art.h"
 #include "content/projectile_content.h"
+#include "tools/datagen/canvas.h"
+#include "tools/datagen/projectile_art.h"
 
 namespace vz::tools::datagen {
 
@@ -27,10 +27,13 @@ struct Pen {
 
   uint8_t glow(int s) const { return shade_of(look.glow, s); }
   uint8_t core(int s) const { return shade_of(look.core, s); }
-  void ellipse(int cx, int cy, int rx, int ry, uint8_t col) const { c.ellipse(cx, cy, rx, ry, col); }
+  void ellipse(int cx, int cy, int rx, int ry, uint8_t col) const {
+    c.ellipse(cx, cy, rx, ry, col);
+  }
   void thick(int x0, int y0, int x1, int y1, int r, uint8_t col) const {
     const int n = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
-    for (int i = 0; i <= n; ++i) c.disc(x0 + (x1 - x0) * i / std::max(n, 1), y0 + (y1 - y0) * i / std::max(n, 1), r, col);
+    for (int i = 0; i <= n; ++i)
+      c.disc(x0 + (x1 - x0) * i / std::max(n, 1), y0 + (y1 - y0) * i / std::max(n, 1), r, col);
   }
   // A point `len` along the direction `deg` (0 right, 90 down) from (x, y).
   static int dx(int deg, int len) { return int(std::lround(len * std::cos(deg * 0.0174533))); }
@@ -57,7 +60,8 @@ struct Pen {
       c.disc(cx, cy, 2, white);
     } else {
       c.ring(cx, cy, 18, 15, glow(1));
-      for (int k = 0; k < 8; ++k) c.disc(cx + dx(k * 45 + 20, 11), cy + dy(k * 45 + 20, 10), 2, core(2));
+      for (int k = 0; k < 8; ++k)
+        c.disc(cx + dx(k * 45 + 20, 11), cy + dy(k * 45 + 20, 10), 2, core(2));
     }
   }
   void flame(int cx, int bottom, int height, int width, int sway) const {
@@ -78,12 +82,13 @@ void draw_rocket(const Pen& p, int cx, int cy, int deg, bool long_flame) {
   p.thick(bx, by, bx - Pen::dx(deg, tail), by - Pen::dy(deg, tail), 2, p.glow(2));
   p.thick(bx, by, bx - Pen::dx(deg, tail * 2 / 3), by - Pen::dy(deg, tail * 2 / 3), 1, p.core(3));
   for (int side : {90, -90})
-    p.thick(bx + Pen::dx(deg, 3), by + Pen::dy(deg, 3), bx + Pen::dx(deg + side, 6) - Pen::dx(deg, 2),
+    p.thick(bx + Pen::dx(deg, 3), by + Pen::dy(deg, 3),
+            bx + Pen::dx(deg + side, 6) - Pen::dx(deg, 2),
             by + Pen::dy(deg + side, 6) - Pen::dy(deg, 2), 1, p.outline);
   p.thick(bx, by, nx, ny, 4, p.outline);
   p.thick(bx, by, nx, ny, 3, shade_of(5, 2));
-  p.thick(bx + Pen::dx(deg - 90, 1), by + Pen::dy(deg - 90, 1), nx + Pen::dx(deg - 90, 1), ny + Pen::dy(deg - 90, 1), 1,
-          shade_of(5, 3));
+  p.thick(bx + Pen::dx(deg - 90, 1), by + Pen::dy(deg - 90, 1), nx + Pen::dx(deg - 90, 1),
+          ny + Pen::dy(deg - 90, 1), 1, shade_of(5, 3));
   p.c.disc(nx + Pen::dx(deg, 2), ny + Pen::dy(deg, 2), 3, p.core(2));
   p.c.rect(cx - 1, cy - 1, 3, 3, p.glow(2));  // the band round its middle
 }
@@ -97,7 +102,8 @@ void draw_net(const Pen& p, int cx, int cy, int rx, int ry, int shift) {
   }
   p.c.frame(cx - rx, cy - ry, 2 * rx + 1, 2 * ry + 1, 1, dark);
   for (int k : {-1, 1})
-    for (int j : {-1, 1}) p.c.disc(cx + k * rx, cy + j * ry, 2, p.outline);  // weights at its corners
+    for (int j : {-1, 1})
+      p.c.disc(cx + k * rx, cy + j * ry, 2, p.outline);  // weights at its corners
 }
 
 void draw_shot(const Pen& p, int bank, int cx, int cy, int turn) {
@@ -116,10 +122,12 @@ void draw_shot(const Pen& p, int bank, int cx, int cy, int turn) {
       p.rays(cx, cy, 6, 8, 13, turn * 30, p.outline);
       break;
     default:  // a bright shard
-      for (int k = 0; k < 3; ++k) p.c.line(cx - 18 + k * 4, cy + (k - 1) * 3, cx - 6, cy, p.glow(1));
+      for (int k = 0; k < 3; ++k)
+        p.c.line(cx - 18 + k * 4, cy + (k - 1) * 3, cx - 6, cy, p.glow(1));
       for (int y = -6; y <= 6; ++y) {
         const int half = 12 - 2 * std::abs(y);
-        p.c.rect(cx - half / 2 + 2, cy + y, std::max(half, 1), 1, std::abs(y) < 2 ? p.white : p.glow(2 + turn));
+        p.c.rect(cx - half / 2 + 2, cy + y, std::max(half, 1), 1,
+                 std::abs(y) < 2 ? p.white : p.glow(2 + turn));
       }
       break;
   }
@@ -174,8 +182,10 @@ void draw_tongue(const Pen& p, int x0, int x1, int y) {
 void draw_tongue_tip(const Pen& p, int turn) {
   const int cx = 40, cy = kTongueRow + 7, r = 7;
   draw_tongue(p, 30, cx, kTongueRow);
-  for (int a = -90; a <= -90 + turn; a += 6) p.c.disc(cx + Pen::dx(a, r), cy + Pen::dy(a, r), 3, p.outline);
-  for (int a = -90; a <= -90 + turn; a += 6) p.c.disc(cx + Pen::dx(a, r), cy + Pen::dy(a, r), 2, shade_of(1, 2));
+  for (int a = -90; a <= -90 + turn; a += 6)
+    p.c.disc(cx + Pen::dx(a, r), cy + Pen::dy(a, r), 3, p.outline);
+  for (int a = -90; a <= -90 + turn; a += 6)
+    p.c.disc(cx + Pen::dx(a, r), cy + Pen::dy(a, r), 2, shade_of(1, 2));
   p.c.disc(cx + Pen::dx(-90 + turn, r), cy + Pen::dy(-90 + turn, r), 1, shade_of(1, 3));
 }
 
@@ -191,15 +201,24 @@ codec::Image move_picture(int bank, Pic pic, uint32_t w, uint32_t h, unsigned co
     case Pic::blast_small: p.energy(cx, cy, 4, 0); break;
     case Pic::blast_mid: p.energy(cx, cy, 8, 15); break;
     case Pic::blast_big: p.energy(cx, cy, 12, 30); break;
-    case Pic::blast_a: case Pic::blast_b: {
+    case Pic::blast_a:
+    case Pic::blast_b: {
       const bool b = pic == Pic::blast_b;
-      for (int k = 0; k < 3; ++k) c.line(cx - 22, cy - 6 + 6 * k, cx - 8, cy - 3 + 3 * k, p.glow(b ? 2 : 1));
+      for (int k = 0; k < 3; ++k)
+        c.line(cx - 22, cy - 6 + 6 * k, cx - 8, cy - 3 + 3 * k, p.glow(b ? 2 : 1));
       p.energy(cx + 4, cy, 11 - b, b ? 20 : 0);
       break;
     }
-    case Pic::blast_burst_a: case Pic::orb_burst_a: case Pic::shot_hit_a: p.burst(cx, cy, 0); break;
-    case Pic::blast_burst_b: case Pic::orb_burst_b: case Pic::shot_hit_b: p.burst(cx, cy, 1); break;
-    case Pic::puddle_lay: case Pic::puddle_a: case Pic::puddle_b: case Pic::puddle_dry: {
+    case Pic::blast_burst_a:
+    case Pic::orb_burst_a:
+    case Pic::shot_hit_a: p.burst(cx, cy, 0); break;
+    case Pic::blast_burst_b:
+    case Pic::orb_burst_b:
+    case Pic::shot_hit_b: p.burst(cx, cy, 1); break;
+    case Pic::puddle_lay:
+    case Pic::puddle_a:
+    case Pic::puddle_b:
+    case Pic::puddle_dry: {
       const int rx = pic == Pic::puddle_lay ? 10 : pic == Pic::puddle_dry ? 14 : 21, y = H - 8;
       if (pic == Pic::puddle_dry) {
         for (int k = -2; k <= 2; ++k) p.ellipse(cx + k * 8, y + (k & 1), 3, 2, p.glow(1));
@@ -215,39 +234,46 @@ codec::Image move_picture(int bank, Pic pic, uint32_t w, uint32_t h, unsigned co
       }
       break;
     }
-    case Pic::grenade_a: case Pic::grenade_b: {
+    case Pic::grenade_a:
+    case Pic::grenade_b: {
       const int tilt = pic == Pic::grenade_a ? 0 : 45;
       p.thick(cx - Pen::dx(tilt + 90, 5), cy - Pen::dy(tilt + 90, 5), cx + Pen::dx(tilt + 90, 5),
               cy + Pen::dy(tilt + 90, 5), 7, p.outline);
       p.thick(cx - Pen::dx(tilt + 90, 5), cy - Pen::dy(tilt + 90, 5), cx + Pen::dx(tilt + 90, 5),
               cy + Pen::dy(tilt + 90, 5), 6, shade_of(3, 1));
       for (int k = -1; k <= 1; ++k)
-        c.line(cx + Pen::dx(tilt, 6) + Pen::dx(tilt + 90, 4 * k), cy + Pen::dy(tilt, 6) + Pen::dy(tilt + 90, 4 * k),
-               cx - Pen::dx(tilt, 6) + Pen::dx(tilt + 90, 4 * k), cy - Pen::dy(tilt, 6) + Pen::dy(tilt + 90, 4 * k),
-               shade_of(3, 0));
+        c.line(cx + Pen::dx(tilt, 6) + Pen::dx(tilt + 90, 4 * k),
+               cy + Pen::dy(tilt, 6) + Pen::dy(tilt + 90, 4 * k),
+               cx - Pen::dx(tilt, 6) + Pen::dx(tilt + 90, 4 * k),
+               cy - Pen::dy(tilt, 6) + Pen::dy(tilt + 90, 4 * k), shade_of(3, 0));
       const int tx = cx - Pen::dx(tilt + 90, 12), ty = cy - Pen::dy(tilt + 90, 12);
       c.ring(tx, ty, 3, 1, shade_of(5, 3));
       c.disc(tx + 2, ty - 3, 2, p.glow(3));
       break;
     }
-    case Pic::column_base_a: case Pic::column_base_b: {
+    case Pic::column_base_a:
+    case Pic::column_base_b: {
       const bool b = pic == Pic::column_base_b;
       p.ellipse(cx, H - 4, 20, 4, p.glow(1));
-      for (int k = -2; k <= 2; ++k) p.flame(cx + 8 * k, H - 4, b ? 10 + 3 * (k & 1) : 16 - 4 * (k & 1), 8, k);
+      for (int k = -2; k <= 2; ++k)
+        p.flame(cx + 8 * k, H - 4, b ? 10 + 3 * (k & 1) : 16 - 4 * (k & 1), 8, k);
       break;
     }
-    case Pic::flame_a: case Pic::flame_b: {
+    case Pic::flame_a:
+    case Pic::flame_b: {
       const int sway = pic == Pic::flame_a ? 4 : -4;
       p.flame(cx, H - 1, H - 1, 26, sway);
       p.flame(cx - 9, H - 1, H * 2 / 3, 12, -sway);
       p.flame(cx + 9, H - 1, H * 3 / 4, 12, sway);
       break;
     }
-    case Pic::skull_a: case Pic::skull_b: {
+    case Pic::skull_a:
+    case Pic::skull_b: {
       // A skull trailing fire: the jaw drops on the second frame.
       const bool b = pic == Pic::skull_b;
       p.flame(cx - 10, cy + 6, 14, 10, b ? 3 : -3);
-      for (int k = 0; k < 3; ++k) c.line(cx - 22, cy - 4 + 4 * k, cx - 8, cy - 2 + 2 * k, p.glow(k == 1 ? 3 : 2));
+      for (int k = 0; k < 3; ++k)
+        c.line(cx - 22, cy - 4 + 4 * k, cx - 8, cy - 2 + 2 * k, p.glow(k == 1 ? 3 : 2));
       c.disc(cx + 2, cy - 2, 10, p.outline);
       c.disc(cx + 2, cy - 2, 9, shade_of(0, 3));
       c.rect(cx - 3, cy + 5, 11, 5 + b, p.outline);
@@ -260,7 +286,8 @@ codec::Image move_picture(int bank, Pic pic, uint32_t w, uint32_t h, unsigned co
       c.rect(cx + 2, cy + 1, 2, 3, p.outline);
       break;
     }
-    case Pic::marker_a: case Pic::marker_b: {
+    case Pic::marker_a:
+    case Pic::marker_b: {
       const int turn = pic == Pic::marker_a ? 0 : 45;
       c.ring(cx, cy, 14, 12, p.glow(3));
       c.ring(cx, cy, 7, 6, p.glow(2));
@@ -274,7 +301,8 @@ codec::Image move_picture(int bank, Pic pic, uint32_t w, uint32_t h, unsigned co
     case Pic::net_held_b: draw_net(p, cx, cy + 1, 20, 17, -3); break;
     case Pic::net_fall_a: draw_net(p, cx, cy + 8, 20, 10, 4); break;
     case Pic::net_fall_b: draw_net(p, cx, H - 6, 22, 4, 6); break;
-    case Pic::bomb_a: case Pic::bomb_b: {
+    case Pic::bomb_a:
+    case Pic::bomb_b: {
       const bool b = pic == Pic::bomb_b;
       c.disc(cx, cy + 3, 11, p.outline);
       c.disc(cx, cy + 3, 10, shade_of(3, 0));
@@ -284,7 +312,8 @@ codec::Image move_picture(int bank, Pic pic, uint32_t w, uint32_t h, unsigned co
       p.rays(cx + 5, cy - 16, 5, 1, b ? 5 : 3, b ? 36 : 0, p.glow(3));
       break;
     }
-    case Pic::hat_a: case Pic::hat_b: {
+    case Pic::hat_a:
+    case Pic::hat_b: {
       const bool b = pic == Pic::hat_b;
       const uint8_t felt = shade_of(1, 1), band = shade_of(2, 2);
       p.ellipse(cx, cy + 4, 20, b ? 6 : 3, p.outline);
@@ -296,12 +325,15 @@ codec::Image move_picture(int bank, Pic pic, uint32_t w, uint32_t h, unsigned co
       c.line(cx - 20 + (b ? 8 : 0), cy + 4, cx - 12 + (b ? 8 : 0), cy + 4, p.white);
       break;
     }
-    case Pic::hat_trail_a: case Pic::hat_trail_b: {
+    case Pic::hat_trail_a:
+    case Pic::hat_trail_b: {
       const int n = pic == Pic::hat_trail_a ? 5 : 3;
-      for (int k = 0; k < n; ++k) p.ellipse(cx - 16 + 8 * k, cy + 4, 3 + k, 1 + k / 2, shade_of(1, k < 2 ? 0 : 1));
+      for (int k = 0; k < n; ++k)
+        p.ellipse(cx - 16 + 8 * k, cy + 4, 3 + k, 1 + k / 2, shade_of(1, k < 2 ? 0 : 1));
       break;
     }
-    case Pic::shot_a: case Pic::shot_b: draw_shot(p, bank, cx + 4, cy, pic == Pic::shot_b); break;
+    case Pic::shot_a:
+    case Pic::shot_b: draw_shot(p, bank, cx + 4, cy, pic == Pic::shot_b); break;
     case Pic::ice_block: {
       const uint8_t ice = p.glow(2), hi = p.white, dark = p.glow(1);
       c.rect(cx - 14, 4, 28, H - 8, p.outline);
@@ -311,16 +343,19 @@ codec::Image move_picture(int bank, Pic pic, uint32_t w, uint32_t h, unsigned co
       c.line(cx + 6, 14, cx + 10, 24, hi);
       break;
     }
-    case Pic::ice_shatter_a: case Pic::ice_shatter_b: {
+    case Pic::ice_shatter_a:
+    case Pic::ice_shatter_b: {
       const int spread = pic == Pic::ice_shatter_a ? 8 : 16;
       for (int k = 0; k < 7; ++k) {
-        const int x = cx + Pen::dx(k * 51 + 10, spread), y = cy + Pen::dy(k * 51 + 10, spread * 2 / 3);
+        const int x = cx + Pen::dx(k * 51 + 10, spread),
+                  y = cy + Pen::dy(k * 51 + 10, spread * 2 / 3);
         c.rect(x - 3, y - 2, 6 - k % 2, 5, p.outline);
         c.rect(x - 2, y - 1, 4 - k % 2, 3, k % 3 ? p.glow(2) : p.white);
       }
       break;
     }
-    case Pic::glob_a: case Pic::glob_b: {
+    case Pic::glob_a:
+    case Pic::glob_b: {
       const bool b = pic == Pic::glob_b;
       const uint8_t slime = shade_of(1, 2), hi = shade_of(1, 3);
       for (int k = 1; k <= 3; ++k) c.disc(cx - 4 - 6 * k, cy + (b ? k : -k) / 2, 4 - k, slime);
@@ -329,45 +364,59 @@ codec::Image move_picture(int bank, Pic pic, uint32_t w, uint32_t h, unsigned co
       c.disc(cx + 2, cy - 2, 2, hi);
       break;
     }
-    case Pic::glob_splash_a: case Pic::glob_splash_b: {
+    case Pic::glob_splash_a:
+    case Pic::glob_splash_b: {
       const int r = pic == Pic::glob_splash_a ? 8 : 15;
-      for (int k = 0; k < 9; ++k) c.disc(cx + Pen::dx(k * 40, r), cy + Pen::dy(k * 40, r * 3 / 4), 2 + k % 2, shade_of(1, 2));
+      for (int k = 0; k < 9; ++k)
+        c.disc(cx + Pen::dx(k * 40, r), cy + Pen::dy(k * 40, r * 3 / 4), 2 + k % 2, shade_of(1, 2));
       if (r < 10) p.ellipse(cx, cy, 5, 4, shade_of(1, 3));
       break;
     }
-    case Pic::fan_a: case Pic::fan_b: {
+    case Pic::fan_a:
+    case Pic::fan_b: {
       const int turn = pic == Pic::fan_a ? 0 : 180;
       for (int a = -80; a <= 80; a += 4)
-        p.c.line(cx, cy, cx + Pen::dx(turn + a - 90, 17), cy + Pen::dy(turn + a - 90, 17), (a / 4) % 2 ? p.glow(2) : p.glow(3));
+        p.c.line(cx, cy, cx + Pen::dx(turn + a - 90, 17), cy + Pen::dy(turn + a - 90, 17),
+                 (a / 4) % 2 ? p.glow(2) : p.glow(3));
       for (int a = -80; a <= 80; a += 20)
-        p.c.line(cx, cy, cx + Pen::dx(turn + a - 90, 18), cy + Pen::dy(turn + a - 90, 18), p.outline);
+        p.c.line(cx, cy, cx + Pen::dx(turn + a - 90, 18), cy + Pen::dy(turn + a - 90, 18),
+                 p.outline);
       c.disc(cx, cy, 2, p.outline);
       break;
     }
-    case Pic::boomerang_a: case Pic::boomerang_b: {
+    case Pic::boomerang_a:
+    case Pic::boomerang_b: {
       const int turn = pic == Pic::boomerang_a ? 0 : 90;
       for (int side : {-60, 60}) {
         p.thick(cx, cy, cx + Pen::dx(turn + side, 16), cy + Pen::dy(turn + side, 16), 3, p.outline);
-        p.thick(cx, cy, cx + Pen::dx(turn + side, 15), cy + Pen::dy(turn + side, 15), 2, shade_of(3, 2));
+        p.thick(cx, cy, cx + Pen::dx(turn + side, 15), cy + Pen::dy(turn + side, 15), 2,
+                shade_of(3, 2));
       }
       c.disc(cx, cy, 2, p.glow(3));
       break;
     }
-    case Pic::orb_form_1: case Pic::orb_form_2: case Pic::orb_form_3: case Pic::orb_form_4: {
+    case Pic::orb_form_1:
+    case Pic::orb_form_2:
+    case Pic::orb_form_3:
+    case Pic::orb_form_4: {
       const int step = pi - int(Pic::orb_form_1);  // 0 .. 3: the sparks gather into the ball
       const int r = 18 - 4 * step;
-      for (int k = 0; k < 8; ++k) c.disc(cx + Pen::dx(k * 45 + 15 * step, r), cy + Pen::dy(k * 45 + 15 * step, r), 1 + step / 2, p.glow(3));
+      for (int k = 0; k < 8; ++k)
+        c.disc(cx + Pen::dx(k * 45 + 15 * step, r), cy + Pen::dy(k * 45 + 15 * step, r),
+               1 + step / 2, p.glow(3));
       if (step) p.energy(cx, cy, 2 * step + 1, 10 * step);
       break;
     }
-    case Pic::orb_a: case Pic::orb_b: {
+    case Pic::orb_a:
+    case Pic::orb_b: {
       const bool b = pic == Pic::orb_b;
       p.flame(cx - 6, cy, 12, 8, b ? 2 : -2);
       p.thick(cx - 20, cy, cx - 4, cy, b ? 3 : 2, p.glow(1));
       p.energy(cx + 4, cy, 9, b ? 25 : 0);
       break;
     }
-    case Pic::blade_a: case Pic::blade_b: {
+    case Pic::blade_a:
+    case Pic::blade_b: {
       const bool b = pic == Pic::blade_b;
       for (int a = 200; a <= 340; a += 2) {
         const int x = cx + Pen::dx(a, 16), y = H - 6 + Pen::dy(a, 16);
@@ -377,7 +426,9 @@ codec::Image move_picture(int bank, Pic pic, uint32_t w, uint32_t h, unsigned co
       for (int k = 0; k < 4; ++k) c.disc(cx - 18 - 5 * k, H - 4 - ((k + b) % 2) * 3, 1, p.glow(3));
       break;
     }
-    case Pic::bolt_a: case Pic::bolt_b: case Pic::bolt_fade: draw_bolt(p, W, H, pic); break;
+    case Pic::bolt_a:
+    case Pic::bolt_b:
+    case Pic::bolt_fade: draw_bolt(p, W, H, pic); break;
     case Pic::tongue_a: draw_tongue(p, 8, 28, kTongueRow); break;
     case Pic::tongue_b: draw_tongue(p, 8, W - 4, kTongueRow); break;
     case Pic::tongue_tip_a: draw_tongue_tip(p, 90); break;

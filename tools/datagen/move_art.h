@@ -3,14 +3,15 @@
 
 #include <cstdint>
 
-#include "tools/codec/image.h"
 #include "content/move_art_content.h"
+#include "tools/codec/image.h"
 
 namespace vz::tools::datagen {
 
 // Picture `p` as bank `bank` draws it, w x h texels on the bank's palette of `colours` entries;
 // it faces right.
-codec::Image move_picture(int bank, content::move_art::Pic p, uint32_t w, uint32_t h, unsigned colours);
+codec::Image move_picture(int bank, content::move_art::Pic p, uint32_t w, uint32_t h,
+                          unsigned colours);
 
 // Move frame `k` of bank `bank` (counted from the first move frame of its small group): its
 // picture, or for a frame the bank lists none for, its first picture (or its plain projectile).

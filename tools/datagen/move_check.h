@@ -14,7 +14,8 @@ namespace vz::tools::datagen {
 template <size_t N>
 std::vector<std::string> check_move_rows(const content::moves::Row (&rows)[N]) {
   std::vector<content::moves::List> lists;
-  if (std::string problem = content::moves::lists_of(rows, lists); !problem.empty()) return {problem};
+  if (std::string problem = content::moves::lists_of(rows, lists); !problem.empty())
+    return {problem};
   return {};
 }
 

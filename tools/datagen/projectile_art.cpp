@@ -3,9 +3,9 @@
 #include <cmath>
 #include <vector>
 
-#include "tools/datagen/canvas.h"
 #include "content/look_content.h"
 #include "content/projectile_content.h"
+#include "tools/datagen/canvas.h"
 
 namespace vz::tools::datagen {
 
@@ -19,7 +19,8 @@ uint8_t shade(int role, int s) { return uint8_t(lc::role_entry(role, s)); }
 
 // A flight frame: the projectile centred at (cx, cy) facing right, `pulse` 0 or 1.
 void draw_flight(Canvas& c, const zc::ZapLook& look, int cx, int cy, int pulse) {
-  const uint8_t glow_dim = shade(look.glow, 1), glow = shade(look.glow, 2), glow_hi = shade(look.glow, 3);
+  const uint8_t glow_dim = shade(look.glow, 1), glow = shade(look.glow, 2),
+                glow_hi = shade(look.glow, 3);
   const uint8_t core = shade(look.core, 2), core_hi = shade(look.core, 3);
   switch (look.shape) {
     case zc::Shape::ball:
@@ -46,7 +47,8 @@ void draw_flight(Canvas& c, const zc::ZapLook& look, int cx, int cy, int pulse) 
       const double turn = pulse ? 0.785398 : 0.0;
       for (int k = 0; k < 4; ++k) {
         const double a = turn + k * 1.570796;
-        const int x = cx + int(std::lround(15 * std::cos(a))), y = cy + int(std::lround(15 * std::sin(a)));
+        const int x = cx + int(std::lround(15 * std::cos(a))),
+                  y = cy + int(std::lround(15 * std::sin(a)));
         for (int w = -2; w <= 2; ++w) c.line(cx + w, cy - w, x, y, glow_hi);
       }
       c.disc(cx, cy, 3, core_hi);
@@ -68,11 +70,13 @@ void draw_flight(Canvas& c, const zc::ZapLook& look, int cx, int cy, int pulse) 
 
 // A burst frame: `late` 0 the flash, 1 the ring it leaves.
 void draw_burst(Canvas& c, const zc::ZapLook& look, int cx, int cy, int late) {
-  const uint8_t glow_dim = shade(look.glow, 1), glow = shade(look.glow, 2), core_hi = shade(look.core, 3);
+  const uint8_t glow_dim = shade(look.glow, 1), glow = shade(look.glow, 2),
+                core_hi = shade(look.core, 3);
   if (!late) {
     for (int k = 0; k < 8; ++k) {
       const double a = k * 0.785398;
-      c.line(cx, cy, cx + int(std::lround(19 * std::cos(a))), cy + int(std::lround(17 * std::sin(a))), glow);
+      c.line(cx, cy, cx + int(std::lround(19 * std::cos(a))),
+             cy + int(std::lround(17 * std::sin(a))), glow);
     }
     c.disc(cx, cy, 10, glow_dim);
     c.disc(cx, cy, 7, shade(look.core, 2));
@@ -83,7 +87,8 @@ void draw_burst(Canvas& c, const zc::ZapLook& look, int cx, int cy, int late) {
   c.ring(cx, cy, 13, 11, glow);
   for (int k = 0; k < 6; ++k) {
     const double a = 0.5 + k * 1.047198;
-    c.disc(cx + int(std::lround(9 * std::cos(a))), cy + int(std::lround(8 * std::sin(a))), 2, core_hi);
+    c.disc(cx + int(std::lround(9 * std::cos(a))), cy + int(std::lround(8 * std::sin(a))), 2,
+           core_hi);
   }
 }
 

@@ -13,12 +13,14 @@ namespace sc = content::scenery;
 using sc::Pic;
 
 // Scenery palette entries.
+// clang-format off
 enum Ink : uint8_t {
   kClear, kBlack, kDarkGrey, kGrey, kLightGrey, kWhite, kDarkRed, kRed, kOrange, kYellow,
   kPaleYellow, kDarkBrown, kBrown, kTan, kDarkGreen, kGreen, kLightGreen, kDarkBlue, kBlue,
   kLightBlue, kCyan, kPurple, kMagenta, kPink, kSkin, kSteel, kDarkSteel, kGold, kTeal, kNavy,
   kViolet, kCream,
 };
+// clang-format on
 constexpr std::array<uint32_t, kSceneryColours> kRgb = {
     0x000000, 0x101018, 0x404048, 0x808088, 0xB8B8C0, 0xF8F8F8, 0x801010, 0xE02818,
     0xF88820, 0xF8E030, 0xF8F0A0, 0x4A2C14, 0x885428, 0xC89860, 0x1C4818, 0x38902C,
@@ -33,7 +35,8 @@ struct Pen {
   Pen(int w, int h) : c(w, h) {}
   void thick(int x0, int y0, int x1, int y1, int t, uint8_t ink) {
     for (int dy = -(t / 2); dy <= (t - 1) / 2; ++dy)
-      for (int dx = -(t / 2); dx <= (t - 1) / 2; ++dx) c.line(x0 + dx, y0 + dy, x1 + dx, y1 + dy, ink);
+      for (int dx = -(t / 2); dx <= (t - 1) / 2; ++dx)
+        c.line(x0 + dx, y0 + dy, x1 + dx, y1 + dy, ink);
   }
   // An ellipse filled, centred, radii rx, ry.
   void oval(int cx, int cy, int rx, int ry, uint8_t ink) {
@@ -60,7 +63,8 @@ struct Pen {
   void teeth(int cx, int cy, int r, int n, double turn, uint8_t ink) {
     for (int i = 0; i < n; ++i) {
       const double a = turn + 2 * kPi * i / n;
-      thick(cx, cy, cx + int(std::lround(r * std::cos(a))), cy + int(std::lround(r * std::sin(a))), 2, ink);
+      thick(cx, cy, cx + int(std::lround(r * std::cos(a))), cy + int(std::lround(r * std::sin(a))),
+            2, ink);
     }
   }
 };
@@ -139,7 +143,8 @@ void train_car(Pen& p, int kind) {
       p.c.line(2, 6, W - 3, 33, kDarkBrown), p.c.line(2, 33, W - 3, 6, kDarkBrown);
   }
   p.c.rect(0, 34, W, 3, kBlack);
-  for (int x : {12, 28, W - 28, W - 12}) p.c.disc(x, H - 7, 6, kBlack), p.c.disc(x, H - 7, 2, kGrey);
+  for (int x : {12, 28, W - 28, W - 12})
+    p.c.disc(x, H - 7, 6, kBlack), p.c.disc(x, H - 7, 2, kGrey);
 }
 
 void draw(Pen& p, Pic pic, int f, int frames) {
@@ -149,7 +154,8 @@ void draw(Pen& p, Pic pic, int f, int frames) {
     case Pic::campfire:
       p.thick(3, H - 3, W - 4, H - 6, 3, kBrown);
       p.thick(3, H - 6, W - 4, H - 3, 3, kDarkBrown);
-      p.flame(W / 2, H - 5, 16 + wobble(f, frames, 2), 20 + wobble(f + 1, frames, 5), wobble(f, frames, 3));
+      p.flame(W / 2, H - 5, 16 + wobble(f, frames, 2), 20 + wobble(f + 1, frames, 5),
+              wobble(f, frames, 3));
       break;
     case Pic::hellfire:
       p.flame(W / 2 - 6, H, 18, 28 + wobble(f, frames, 6), wobble(f + 2, frames, 4));
@@ -176,8 +182,10 @@ void draw(Pen& p, Pic pic, int f, int frames) {
       c.disc(W / 2, H / 2, 6 + (f % 3 == 0 ? 1 : 0), kViolet);
       c.disc(W / 2 - 2, H / 2 - 2, 2, kWhite);
       const double a = 2 * kPi * f / frames;
-      c.disc(W / 2 + int(std::lround(13 * std::cos(a))), H / 2 + int(std::lround(13 * std::sin(a))), 2, kCyan);
-      c.disc(W / 2 - int(std::lround(13 * std::cos(a))), H / 2 - int(std::lround(13 * std::sin(a))), 1, kWhite);
+      c.disc(W / 2 + int(std::lround(13 * std::cos(a))), H / 2 + int(std::lround(13 * std::sin(a))),
+             2, kCyan);
+      c.disc(W / 2 - int(std::lround(13 * std::cos(a))), H / 2 - int(std::lround(13 * std::sin(a))),
+             1, kWhite);
       break;
     }
     case Pic::ghost: {
@@ -191,7 +199,8 @@ void draw(Pen& p, Pic pic, int f, int frames) {
       }
       c.disc(W / 2, cy - size, size, kWhite);
       c.rect(W / 2 - size, cy - size, 2 * size + 1, size + 2, kWhite);
-      for (int x = -size; x <= size; x += 3) c.rect(W / 2 + x, cy + 2 + ((x + f) & 1), 2, 2, kWhite);
+      for (int x = -size; x <= size; x += 3)
+        c.rect(W / 2 + x, cy + 2 + ((x + f) & 1), 2, 2, kWhite);
       c.rect(W / 2 - size / 2 - 1, cy - size - 1, 2, 3, kBlack);
       c.rect(W / 2 + size / 2, cy - size - 1, 2, 3, kBlack);
       c.disc(W / 2, cy - size / 2 + 1, std::max(1, size / 4), kDarkGrey);
@@ -261,9 +270,7 @@ void draw(Pen& p, Pic pic, int f, int frames) {
       c.rect(W / 2 - 3, H - 4, 11, 4, kGold);
       c.rect(W / 2 + 2, 0, 1, 3, kBlack);
       break;
-    case Pic::candle_flame:
-      p.flame(W / 2, H, 6, 8 + (f % 2) * 2, wobble(f, frames, 2));
-      break;
+    case Pic::candle_flame: p.flame(W / 2, H, 6, 8 + (f % 2) * 2, wobble(f, frames, 2)); break;
     case Pic::torch:
       p.thick(W / 2, H - 1, W / 2, 14, 3, kBrown);
       c.rect(W / 2 - 3, 13, 7, 4, kDarkGrey);
@@ -309,8 +316,10 @@ void draw(Pen& p, Pic pic, int f, int frames) {
         const bool left = pic == Pic::ceiling_left;
         for (int y = 0; y < H; ++y) {
           const int bite = 8 + int(std::lround(6 * std::sin(y * 0.9))) + (y % 5);
-          if (left) c.rect(W - bite, y, bite, 1, kClear);
-          else c.rect(0, y, bite, 1, kClear);
+          if (left)
+            c.rect(W - bite, y, bite, 1, kClear);
+          else
+            c.rect(0, y, bite, 1, kClear);
         }
       }
       break;
@@ -318,7 +327,8 @@ void draw(Pen& p, Pic pic, int f, int frames) {
     case Pic::banner: {
       c.rect(1, 0, 2, H, kDarkBrown);
       for (int x = 3; x < W; ++x) {
-        const int dy = int(std::lround(2.5 * std::sin(2 * kPi * (x - 3) / 14.0 - 2 * kPi * f / frames)));
+        const int dy =
+            int(std::lround(2.5 * std::sin(2 * kPi * (x - 3) / 14.0 - 2 * kPi * f / frames)));
         c.rect(x, 3 + dy, 1, H - 14, (x / 4) % 2 ? kRed : kDarkRed);
         c.rect(x, 3 + dy + (H - 14) / 2, 1, 3, kGold);
       }
@@ -391,7 +401,8 @@ void draw(Pen& p, Pic pic, int f, int frames) {
       c.disc(W / 2, H / 2, r / 2, f < 4 ? kWhite : kPaleYellow);
       for (int i = 0; i < 8; ++i) {
         const double a = kPi * i / 4 + f * 0.2;
-        p.thick(W / 2, H / 2, W / 2 + int(r * std::cos(a)), H / 2 + int(r * std::sin(a)), 2, f < 4 ? kPaleYellow : kYellow);
+        p.thick(W / 2, H / 2, W / 2 + int(r * std::cos(a)), H / 2 + int(r * std::sin(a)), 2,
+                f < 4 ? kPaleYellow : kYellow);
       }
       break;
     }
@@ -496,7 +507,8 @@ void draw(Pen& p, Pic pic, int f, int frames) {
       // 0), the back wall with a bell rope (1) and with a cross beam (2).
       c.rect(0, 0, W, H, kDarkBrown);
       for (int y = 0; y < H; y += 16)
-        for (int x = (y / 16) % 2 * 12; x < W; x += 24) c.rect(x, y, 22, 14, f == 0 ? kBrown : kTan);
+        for (int x = (y / 16) % 2 * 12; x < W; x += 24)
+          c.rect(x, y, 22, 14, f == 0 ? kBrown : kTan);
       if (f == 0) {
         c.rect(0, 0, 20, H, kDarkGrey);
         for (int y = 4; y < H; y += 32) c.rect(2, y, 16, 4, kGrey);
@@ -527,12 +539,14 @@ std::vector<SceneryImage> strip_images(const sc::Strip& strip) {
   for (int f = 0; f < strip.frames; ++f) {
     Pen p(strip.width, strip.height);
     draw(p, strip.pic, f, strip.frames);
-    SceneryImage im{strip.width, strip.height, std::vector<uint8_t>(size_t(strip.width) * strip.height),
+    SceneryImage im{strip.width, strip.height,
+                    std::vector<uint8_t>(size_t(strip.width) * strip.height),
                     strip.stands ? strip.height : 0};
     for (int y = 0; y < strip.height; ++y)
       for (int x = 0; x < strip.width; ++x) {
         const uint8_t ink = p.c.at(x, y);
-        im.texels[size_t(y) * strip.width + size_t(x)] = ink ? uint8_t(kSceneryFirstColour + ink) : 0;
+        im.texels[size_t(y) * strip.width + size_t(x)] =
+            ink ? uint8_t(kSceneryFirstColour + ink) : 0;
       }
     out.push_back(std::move(im));
   }
@@ -549,9 +563,11 @@ std::vector<SceneryImage> scenery_images(sc::Set set) {
 }
 
 void put_scenery_colours(std::vector<uint16_t>& palette) {
-  if (palette.size() < size_t(kSceneryFirstColour + kSceneryColours)) palette.resize(kSceneryFirstColour + kSceneryColours, 0);
+  if (palette.size() < size_t(kSceneryFirstColour + kSceneryColours))
+    palette.resize(kSceneryFirstColour + kSceneryColours, 0);
   const std::vector<uint16_t> ours = scenery_palette();
-  for (int i = 0; i < kSceneryColours; ++i) palette[size_t(kSceneryFirstColour + i)] = ours[size_t(i)];
+  for (int i = 0; i < kSceneryColours; ++i)
+    palette[size_t(kSceneryFirstColour + i)] = ours[size_t(i)];
 }
 
 std::vector<uint16_t> scenery_palette() {

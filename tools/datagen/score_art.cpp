@@ -19,13 +19,13 @@ void segments(Canvas& c, int digit, int t, uint8_t colour) {
   static constexpr uint8_t kOn[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
   const int w = c.width(), h = c.height(), mid = (h - t) / 2;
   const uint8_t on = kOn[digit % 10];
-  if (on & 0x01) c.rect(0, 0, w, t, colour);                  // a: top
-  if (on & 0x02) c.rect(w - t, 0, t, mid + t, colour);        // b: upper right
-  if (on & 0x04) c.rect(w - t, mid, t, h - mid, colour);      // c: lower right
-  if (on & 0x08) c.rect(0, h - t, w, t, colour);              // d: foot
-  if (on & 0x10) c.rect(0, mid, t, h - mid, colour);          // e: lower left
-  if (on & 0x20) c.rect(0, 0, t, mid + t, colour);            // f: upper left
-  if (on & 0x40) c.rect(0, mid, w, t, colour);                // g: middle
+  if (on & 0x01) c.rect(0, 0, w, t, colour);              // a: top
+  if (on & 0x02) c.rect(w - t, 0, t, mid + t, colour);    // b: upper right
+  if (on & 0x04) c.rect(w - t, mid, t, h - mid, colour);  // c: lower right
+  if (on & 0x08) c.rect(0, h - t, w, t, colour);          // d: foot
+  if (on & 0x10) c.rect(0, mid, t, h - mid, colour);      // e: lower left
+  if (on & 0x20) c.rect(0, 0, t, mid + t, colour);        // f: upper left
+  if (on & 0x40) c.rect(0, mid, w, t, colour);            // g: middle
 }
 
 // Text squeezed (nearest column) into the picture less a column each side, in `colour` with a
@@ -38,7 +38,8 @@ void squeezed_text(Canvas& c, std::string_view text, uint8_t colour) {
     for (int y = 0; y < 8; ++y)
       if (wide.at(x, y)) used = x + 1;
   const int room = c.width() - 2;
-  if (used == 0 || room < 1) throw std::logic_error("overlay art: \"" + std::string(text) + "\" has no room");
+  if (used == 0 || room < 1)
+    throw std::logic_error("overlay art: \"" + std::string(text) + "\" has no room");
   const int span = used > room ? room : used, left = (c.width() - span) / 2;
   Canvas letters(c.width(), c.height());
   for (int x = 0; x < span; ++x) {
@@ -58,7 +59,8 @@ void squeezed_text(Canvas& c, std::string_view text, uint8_t colour) {
 }  // namespace
 
 Canvas draw_score_frame(uint32_t f) {
-  if (f >= sc::kFrames) throw std::logic_error("overlay art: frame " + std::to_string(f) + " does not exist");
+  if (f >= sc::kFrames)
+    throw std::logic_error("overlay art: frame " + std::to_string(f) + " does not exist");
   const sc::FrameArt& a = sc::kArt[f];
   Canvas c(a.w, a.h);
   const int w = a.w, h = a.h;
@@ -85,7 +87,8 @@ Canvas draw_score_frame(uint32_t f) {
     }
     case sc::Look::bar:
       // A strip lit along its top, darker below, with a dark last row.
-      for (int y = 0; y < h; ++y) c.rect(0, y, w, 1, uint8_t(y == h - 1 ? kDark : kLight - y * 8 / h));
+      for (int y = 0; y < h; ++y)
+        c.rect(0, y, w, 1, uint8_t(y == h - 1 ? kDark : kLight - y * 8 / h));
       for (int x = 0; x < w; x += 8) c.rect(x, 0, 1, h - 1, kMid);
       break;
     case sc::Look::frame:
@@ -105,7 +108,8 @@ Canvas draw_score_frame(uint32_t f) {
 }
 
 void append_score_headers(std::vector<uint8_t>& block) {
-  if (block.size() != sc::kFirstHeaderAt) throw std::logic_error("misc art: overlay headers out of place");
+  if (block.size() != sc::kFirstHeaderAt)
+    throw std::logic_error("misc art: overlay headers out of place");
   for (uint32_t f = 0; f < sc::kFrames; ++f) {
     const sc::FrameArt& a = sc::kArt[f];
     const uint32_t ref = sc::image_ref(f);
@@ -126,7 +130,9 @@ std::vector<uint8_t> score_page() {
     const Canvas c = draw_score_frame(f);
     for (int y = 0; y < c.height(); ++y)
       for (int x = 0; x < c.width(); ++x) {
-        if (c.at(x, y) >= sc::kColoursPerPalette) throw std::logic_error("overlay art: frame " + std::to_string(f) + " leaves its 16 colours");
+        if (c.at(x, y) >= sc::kColoursPerPalette)
+          throw std::logic_error("overlay art: frame " + std::to_string(f) +
+                                 " leaves its 16 colours");
         texels[size_t(p.v + y) * sc::kPageSide + size_t(p.u + x)] = c.at(x, y);
       }
   }
@@ -138,7 +144,8 @@ std::vector<uint8_t> score_page() {
 
 std::vector<std::vector<uint16_t>> score_palettes() {
   std::vector<std::vector<uint16_t>> out;
-  for (const content::fx::PaletteRamp& r : sc::kRamps) out.push_back(ramp_palette(r, int(sc::kColoursPerPalette)));
+  for (const content::fx::PaletteRamp& r : sc::kRamps)
+    out.push_back(ramp_palette(r, int(sc::kColoursPerPalette)));
   return out;
 }
 

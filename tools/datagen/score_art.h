@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "tools/datagen/canvas.h"
 #include "content/score_content.h"
+#include "tools/datagen/canvas.h"
 
 namespace vz::tools::datagen {
 

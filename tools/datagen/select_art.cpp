@@ -7,15 +7,15 @@
 #include <stdexcept>
 #include <string>
 
-#include "content/manifest.h"
-#include "tools/datagen/art_set.h"
-#include "tools/datagen/canvas.h"
 #include "content/character_content.h"
-#include "tools/datagen/figure_art.h"
-#include "tools/datagen/figure_draw.h"
 #include "content/look_content.h"
+#include "content/manifest.h"
 #include "content/mode_content.h"
 #include "content/select_content.h"
+#include "tools/datagen/art_set.h"
+#include "tools/datagen/canvas.h"
+#include "tools/datagen/figure_art.h"
+#include "tools/datagen/figure_draw.h"
 
 namespace vz::tools::datagen {
 
@@ -27,7 +27,8 @@ namespace mf = vz::data::manifest;
 static_assert(mf::kSelectArt.pages8 == sc::kPages && mf::kSelectArt.frames == sc::kFrames &&
                   mf::kSelectArt.palettes == sc::kPalettes,
               "the manifest's select art and its content disagree");
-static_assert(sc::kTitleFirstFrame == content::modes::kFrames && sc::kTitleFirstPage == content::modes::kPages &&
+static_assert(sc::kTitleFirstFrame == content::modes::kFrames &&
+                  sc::kTitleFirstPage == content::modes::kPages &&
                   mf::kLogoArt.frames == content::modes::kFrames + sc::kTitleQuarters &&
                   mf::kLogoArt.pages8 == content::modes::kPages + sc::kTitleQuarters / 2,
               "the title picture's quarters follow mode select's picture in file 107");
@@ -36,7 +37,8 @@ static_assert(sc::kTitleFirstFrame == content::modes::kFrames && sc::kTitleFirst
 // 1 the boxes' dark, 2 the figures' outline, 3 and 4 greys (4 the frames), 5-30 the faces'
 // colours, 31 the cursors' colour, which the blink palettes change.
 constexpr int kFaceColours = 26, kFirstFaceColour = 5;
-constexpr uint8_t kFaceBack = 1, kOutline = 2, kGrey = 3, kFrameColour = 4, kCursorColour = 31, kInk = 4;
+constexpr uint8_t kFaceBack = 1, kOutline = 2, kGrey = 3, kFrameColour = 4, kCursorColour = 31,
+                  kInk = 4;
 constexpr unsigned kFigureColours = 48;
 constexpr int kBustW = sc::kFaceW - 2, kBustH = sc::kFaceH - 2;
 
@@ -46,7 +48,9 @@ struct Rgb {
 
 Rgb from_file(uint16_t w) { return {(w & 31) << 3, ((w >> 5) & 31) << 3, ((w >> 10) & 31) << 3}; }
 uint16_t file_rgb(Rgb c) { return uint16_t((c.r >> 3) | ((c.g >> 3) << 5) | ((c.b >> 3) << 10)); }
-int distance(Rgb a, Rgb b) { return (a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b); }
+int distance(Rgb a, Rgb b) {
+  return (a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b);
+}
 
 // A character's bust in his own palette: the texels in his look's colour entries, and that
 // palette's file colours.
@@ -59,7 +63,8 @@ Bust bust_of(int ch) {
   const content::looks::Look* look = content::looks::look_of(bank);
   if (!look) throw std::logic_error("select art: character " + std::to_string(ch) + " has no look");
   const int pal = content::characters::kTable[size_t(ch)].palette_1;
-  return {draw_bust(*look, kBustW, kBustH, kFigureColours), figure_palette(*look, pal, pal == own_palette(bank), kFigureColours)};
+  return {draw_bust(*look, kBustW, kBustH, kFigureColours),
+          figure_palette(*look, pal, pal == own_palette(bank), kFigureColours)};
 }
 
 // The 26 colours that serve the faces best: every colour the 37 busts use (but the outline),
@@ -98,9 +103,12 @@ std::array<Rgb, 32> make_colours() {
 Rgb blink_rgb(int h, int v) {
   const int x = 255 * (60 - std::abs(h % 120 - 60)) / 60;
   int r = 0, g = 0, b = 0;
-  if (h < 120) r = 255 - x / 2, g = x;
-  else if (h < 240) g = 255 - x / 2, b = x;
-  else b = 255 - x / 2, r = x;
+  if (h < 120)
+    r = 255 - x / 2, g = x;
+  else if (h < 240)
+    g = 255 - x / 2, b = x;
+  else
+    b = 255 - x / 2, r = x;
   return {r * v / 255, g * v / 255, b * v / 255};
 }
 
@@ -129,7 +137,9 @@ void draw_face(Canvas& c, int u, int v, int ch) {
   for (int y = 0; y < kBustH; ++y)
     for (int x = 0; x < kBustW; ++x) {
       const uint8_t t = b.texels[size_t(y) * kBustW + size_t(x)];
-      if (t) c.rect(u + 1 + x, v + 1 + y, 1, 1, t == kFigureColours - 1 ? kOutline : nearest(from_file(b.palette[t])));
+      if (t)
+        c.rect(u + 1 + x, v + 1 + y, 1, 1,
+               t == kFigureColours - 1 ? kOutline : nearest(from_file(b.palette[t])));
     }
   c.frame(u, v, sc::kFaceW, sc::kFaceH, 1, kFrameColour);
 }
@@ -147,7 +157,8 @@ void draw_opening(Canvas& c, uint32_t f, const sc::Place& pl) {
     c.rect(pl.u, pl.v, pl.w, pl.h, nearest({p.r / 2, p.g / 2, p.b / 2}));
     c.rect(pl.u + 6, pl.v + 6, pl.w - 12, pl.h - 12, nearest(p));
     c.frame(pl.u, pl.v, pl.w, pl.h, 3, kFrameColour);
-    c.centred_text(pl.u + pl.w / 2, pl.v + pl.h / 2 - 8, sc::kPanelWords[k], 1, kCursorColour, kOutline);
+    c.centred_text(pl.u + pl.w / 2, pl.v + pl.h / 2 - 8, sc::kPanelWords[k], 1, kCursorColour,
+                   kOutline);
     return;
   }
   if (f < sc::kFirstPedestal) {
@@ -155,9 +166,11 @@ void draw_opening(Canvas& c, uint32_t f, const sc::Place& pl) {
     const int floor = pl.h * 3 / 4;
     for (int y = 0; y < floor; ++y) {
       const int t = 255 * y / floor;
-      c.rect(pl.u, pl.v + y, pl.w, 1, y < floor / 4 ? kFaceBack : nearest({20 + t / 4, 22 + t / 6, 50 + t / 5}, kFaceBack));
+      c.rect(pl.u, pl.v + y, pl.w, 1,
+             y < floor / 4 ? kFaceBack : nearest({20 + t / 4, 22 + t / 6, 50 + t / 5}, kFaceBack));
     }
-    for (int y = floor; y < pl.h; ++y) c.rect(pl.u, pl.v + y, pl.w, 1, (y - floor) % 6 ? kGrey : kOutline);
+    for (int y = floor; y < pl.h; ++y)
+      c.rect(pl.u, pl.v + y, pl.w, 1, (y - floor) % 6 ? kGrey : kOutline);
     for (int x = int(k) * 11 % 40 - 12; x < pl.w; x += 40) {
       const int x0 = std::max(0, x), x1 = std::min(int(pl.w), x + 14);
       if (x1 <= x0) continue;
@@ -185,7 +198,8 @@ std::vector<uint8_t> title_page(int p) {
   screen.vertical_ramp(0, 240, 1, 24);
   for (int h = 0; h < 9; ++h) {
     const double a = h * 40 * 3.14159265358979 / 180;
-    screen.disc(160 + int(110 * std::cos(a)), 130 + int(70 * std::sin(a)), 14, uint8_t(h % 2 ? 28 : 30));
+    screen.disc(160 + int(110 * std::cos(a)), 130 + int(70 * std::sin(a)), 14,
+                uint8_t(h % 2 ? 28 : 30));
   }
   screen.centred_text(160, 96, "VZ QUENARY", 3, 31, 29);
   screen.centred_text(160, 140, "THE ZELKOR TOURNAMENT", 1, 31, 29);
@@ -206,12 +220,15 @@ std::vector<uint8_t> title_page(int p) {
 void append_select_headers(std::vector<uint8_t>& block, int bank) {
   for (uint32_t f = 0; f < sc::kFrames; ++f) {
     const sc::Place pl = sc::place(f);
-    if (block.size() != sc::header_offset(f)) throw std::logic_error("select art: frame " + std::to_string(f) + " header out of place");
-    const uint32_t osag = 0x80000000u | (uint32_t(bank) << 24) | (uint32_t(pl.page) << 16) | (uint32_t(pl.u) << 8) | pl.v;
+    if (block.size() != sc::header_offset(f))
+      throw std::logic_error("select art: frame " + std::to_string(f) + " header out of place");
+    const uint32_t osag = 0x80000000u | (uint32_t(bank) << 24) | (uint32_t(pl.page) << 16) |
+                          (uint32_t(pl.u) << 8) | pl.v;
     for (int k = 0; k < 4; ++k) block.push_back(uint8_t(osag >> (8 * k)));
     block.push_back(pl.w);
     block.push_back(pl.h);
-    for (int k = 0; k < 4; ++k) block.push_back(0);  // anchored at the top left: the screen's places are corners
+    for (int k = 0; k < 4; ++k)
+      block.push_back(0);  // anchored at the top left: the screen's places are corners
   }
 }
 
@@ -220,7 +237,8 @@ std::vector<uint8_t> select_page(int p) {
   for (uint32_t f = 0; f < sc::kFrames; ++f) {
     const sc::Place pl = sc::place(f);
     if (pl.page != p) continue;
-    if (int(pl.u) + pl.w > 256 || int(pl.v) + pl.h > 256) throw std::logic_error("select art: frame " + std::to_string(f) + " leaves its page");
+    if (int(pl.u) + pl.w > 256 || int(pl.v) + pl.h > 256)
+      throw std::logic_error("select art: frame " + std::to_string(f) + " leaves its page");
     if (f < sc::kFaces) {
       draw_face(c, pl.u, pl.v, int(f));
     } else if (f < sc::kFirstCursor) {
@@ -229,7 +247,8 @@ std::vector<uint8_t> select_page(int p) {
       // Cursors: a thick ring round a face, each pick's with its own number of corner marks.
       c.frame(pl.u, pl.v, pl.w, pl.h, 3, kCursorColour);
       const int marks = int(f - sc::kFirstCursor) / 2 + 1;
-      for (int k = 0; k < marks; ++k) c.rect(pl.u + 5 + 6 * k, pl.v + pl.h - 6, 4, 3, kCursorColour);
+      for (int k = 0; k < marks; ++k)
+        c.rect(pl.u + 5 + 6 * k, pl.v + pl.h - 6, 4, 3, kCursorColour);
     } else if (f == sc::kRandomPicture) {
       c.frame(pl.u, pl.v, pl.w, pl.h, 2, kCursorColour);
       c.centred_text(pl.u + pl.w / 2, pl.v + 8, "?", 2, kCursorColour, kInk);

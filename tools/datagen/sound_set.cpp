@@ -4,11 +4,11 @@
 #include <cmath>
 #include <string>
 
-#include "platform/mss/mss.h"
 #include "content/file_table.h"
-#include "host/sound/sound_files.h"
-#include "tools/datagen/bytes.h"
 #include "content/kernel_content.h"
+#include "host/sound/sound_files.h"
+#include "platform/mss/mss.h"
+#include "tools/datagen/bytes.h"
 
 namespace vz::tools::datagen {
 namespace {
@@ -66,7 +66,8 @@ std::vector<int16_t> synth_tone(int track, int rate, double seconds) {
     const double slide = std::pow(2.0, -t * 0.5);  // half an octave down over the tone
     p1 += root * slide / rate, p2 += root * 1.189 * slide / rate, p3 += root * 1.498 * slide / rate;
     pb += (60.0 - 25.0 * t) / rate;
-    const double chord = std::sin(2 * kPi * p1) + 0.8 * std::sin(2 * kPi * p2) + 0.7 * std::sin(2 * kPi * p3);
+    const double chord =
+        std::sin(2 * kPi * p1) + 0.8 * std::sin(2 * kPi * p2) + 0.7 * std::sin(2 * kPi * p3);
     const double boom = std::sin(2 * kPi * pb) * std::exp(-4.0 * t);
     const double env = std::min(1.0, double(i) / (rate / 100)) * (1.0 - t);
     out.push_back(clip(0.3 * env * chord + 0.5 * boom));
@@ -81,7 +82,8 @@ std::vector<int16_t> synth_tune(int track, int rate, double seconds) {
     if (t == track) return synth_tone(track, rate, seconds);
   // Each track its own key, mode, tempo, chord progression and arpeggio pattern, from its number.
   static constexpr int kMajor[] = {0, 2, 4, 5, 7, 9, 11}, kMinor[] = {0, 2, 3, 5, 7, 8, 10};
-  static constexpr int kProgressions[][4] = {{0, 4, 5, 3}, {0, 5, 3, 4}, {0, 3, 4, 4}, {5, 3, 0, 4}};
+  static constexpr int kProgressions[][4] = {
+      {0, 4, 5, 3}, {0, 5, 3, 4}, {0, 3, 4, 4}, {5, 3, 0, 4}};
   static constexpr int kPatterns[][4] = {{0, 1, 2, 1}, {0, 2, 1, 2}, {0, 1, 2, 3}, {2, 1, 0, 1}};
   Noise n{uint32_t(track) * 7919u};
   const bool minor = n.next() % 2 == 0;
@@ -101,14 +103,15 @@ std::vector<int16_t> synth_tune(int track, int rate, double seconds) {
   out.reserve(size_t(frames));
   double lead_phase = 0, bass_phase = 0, low = 0;
   for (int i = 0; i < frames; ++i) {
-    const int step = i / sixteenth;     // sixteenth notes since the start
+    const int step = i / sixteenth;  // sixteenth notes since the start
     const double in_step = double(i % sixteenth) / sixteenth;
     const int chord = progression[(step / 16) % 4];  // a chord a bar
     // Arpeggio: the chord's tones (and its octave) two octaves up, one a sixteenth.
     const int tone = pattern[step % 4];
     const double lead_f = degree(chord + (tone == 3 ? 7 : 2 * tone) + 14);
     lead_phase += lead_f / rate;
-    const double lead = (std::sin(2 * kPi * lead_phase) + 0.25 * std::sin(4 * kPi * lead_phase)) * std::exp(-4.0 * in_step);
+    const double lead = (std::sin(2 * kPi * lead_phase) + 0.25 * std::sin(4 * kPi * lead_phase)) *
+                        std::exp(-4.0 * in_step);
     // Bass: the chord's root on eighth notes, a soft triangle.
     const double bass_f = degree(chord);
     bass_phase += bass_f / rate;
@@ -118,7 +121,8 @@ std::vector<int16_t> synth_tune(int track, int rate, double seconds) {
     // Beat: a kick on each beat, a quiet hat between.
     double beat = 0;
     const double since = double(i % (4 * sixteenth)) / rate;
-    beat += std::sin(2 * kPi * (55.0 + 90.0 * std::exp(-since * 30.0)) * since) * std::exp(-since * 18.0);
+    beat += std::sin(2 * kPi * (55.0 + 90.0 * std::exp(-since * 30.0)) * since) *
+            std::exp(-since * 18.0);
     if (step % 4 == 2) {
       low += (n.unit() - low) * 0.6;
       beat += 0.15 * (n.unit() - low) * std::exp(-in_step * 10.0);
@@ -133,7 +137,8 @@ namespace {
 
 std::vector<uint8_t> make_bank(uint32_t seed, uint32_t count) {
   std::vector<std::vector<uint8_t>> images;
-  for (uint32_t i = 0; i < count; ++i) images.push_back(encode_wav(synth_effect(seed, i, 11025), 11025, 8, 1));
+  for (uint32_t i = 0; i < count; ++i)
+    images.push_back(encode_wav(synth_effect(seed, i, 11025), 11025, 8, 1));
   // The select screen's bank: its effects, then a spoken name for each of the announcer's rows.
   static_assert(content::kSelectNameFirst == kOtherBankSamples);
   if (seed == data::kFileSound + content::kSelectBank)
@@ -144,7 +149,8 @@ std::vector<uint8_t> make_bank(uint32_t seed, uint32_t count) {
 
 }  // namespace
 
-std::vector<uint8_t> encode_wav(const std::vector<int16_t>& samples, int rate, int bits, int channels) {
+std::vector<uint8_t> encode_wav(const std::vector<int16_t>& samples, int rate, int bits,
+                                int channels) {
   const uint32_t block = uint32_t(bits / 8 * channels);
   const uint32_t data = uint32_t(samples.size()) * uint32_t(bits / 8);
   ByteWriter w;
@@ -221,16 +227,19 @@ std::vector<int16_t> synth_effect(uint32_t seed, uint32_t index, int rate) {
 std::vector<DataFile> make_sound_files() {
   std::vector<DataFile> files;
   for (int id = data::kFileSound; id < data::kFileVersusPicture; ++id) {
-    const uint32_t count = (id == data::kFileSound || id == data::kFileSound2) ? kCommonBankSamples : kOtherBankSamples;
+    const uint32_t count = (id == data::kFileSound || id == data::kFileSound2) ? kCommonBankSamples
+                                                                               : kOtherBankSamples;
     files.push_back({data_path(data::file_path(id)), make_bank(uint32_t(id), count)});
   }
   for (int s = 0; s < sound::kStreamCount; ++s)
-    files.push_back({data_path(sound::stream_path(s)), encode_wav(synth_speech(uint32_t(s), 22050), 22050, 16, 1)});
+    files.push_back({data_path(sound::stream_path(s)),
+                     encode_wav(synth_speech(uint32_t(s), 22050), 22050, 16, 1)});
   for (int track : kMusicTracks) {
     bool tone = false;
     for (int t : kToneTracks) tone = tone || t == track;
     files.push_back({std::string(sound::kCdDirectory) + "/" + platform::mss::track_file_name(track),
-                     encode_wav(synth_tune(track, kMusicRate, tone ? kToneSeconds : kTuneSeconds), kMusicRate, 16, 1)});
+                     encode_wav(synth_tune(track, kMusicRate, tone ? kToneSeconds : kTuneSeconds),
+                                kMusicRate, 16, 1)});
   }
   return files;
 }

@@ -18,8 +18,8 @@ inline constexpr uint32_t kOtherBankSamples = 32;
 // the screens' music (the title music, which start-up asks for, is number 2), 26 and 27 the
 // short death-blow tones; nothing asks for 17, which the disc leaves out (a silent track of no
 // length).
-inline constexpr int kMusicTracks[] = {2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14,
-                                       15, 16, 17, 18, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29};
+inline constexpr int kMusicTracks[] = {2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
+                                       16, 17, 18, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29};
 inline constexpr int kToneTracks[] = {28, 29};
 inline constexpr int kMusicRate = 22050;
 inline constexpr double kTuneSeconds = 6.0, kToneSeconds = 0.7;
@@ -28,7 +28,8 @@ inline constexpr double kTuneSeconds = 6.0, kToneSeconds = 0.7;
 std::vector<int16_t> synth_tune(int track, int rate, double seconds);
 
 // A PCM WAV image: `samples` interleaved, 8-bit (0-255 values) or 16-bit.
-std::vector<uint8_t> encode_wav(const std::vector<int16_t>& samples, int rate, int bits, int channels);
+std::vector<uint8_t> encode_wav(const std::vector<int16_t>& samples, int rate, int bits,
+                                int channels);
 // A sound bank of the given WAV images.
 std::vector<uint8_t> encode_sound_bank(const std::vector<std::vector<uint8_t>>& images);
 // Effect `index` of a bank, from its seed: a blip, a hit, a sweep or a whoosh.

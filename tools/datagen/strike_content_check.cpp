@@ -39,7 +39,9 @@ int needed(int ch) {
 constexpr int kHighStrikes[] = {0, 2, 13};
 constexpr int kLowStrikes[] = {1, 3, 4, 5, 6, 7};
 
-std::string where(int ch, int s) { return "character " + std::to_string(ch) + " strike " + std::to_string(s) + ": "; }
+std::string where(int ch, int s) {
+  return "character " + std::to_string(ch) + " strike " + std::to_string(s) + ": ";
+}
 
 // The victim box of character `ch` (relative to the ground line, x relative to his object), as
 // the strike check measures his frame: top, bottom, half width.
@@ -77,24 +79,31 @@ std::vector<std::string> check_strike_content() {
   for (int ch = 0; ch < sc::kCharacters; ++ch) {
     const int owner = sc::list_owner(ch);
     if (sc::list_length(owner) < needed(ch))
-      out.push_back(where(ch, needed(ch) - 1) + "the list is shorter than the strikes the moves use");
+      out.push_back(where(ch, needed(ch) - 1) +
+                    "the list is shorter than the strikes the moves use");
     for (int s = 0; s < sc::list_length(owner); ++s) {
       const sc::Row r = sc::row_of(ch, s);
       const int hit = r.reactions >> 8, block = r.reactions & 0xFF;
-      if (sc::empty_reaction(hit)) out.push_back(where(ch, s) + "names reaction slot " + std::to_string(hit) + ", which is empty");
-      if (block >= sc::kBlockSlots) out.push_back(where(ch, s) + "names block slot " + std::to_string(block) + ", beyond the table");
-      if (r.width <= 0 || r.height <= 0) out.push_back(where(ch, s) + "a box of no width or height");
+      if (sc::empty_reaction(hit))
+        out.push_back(where(ch, s) + "names reaction slot " + std::to_string(hit) +
+                      ", which is empty");
+      if (block >= sc::kBlockSlots)
+        out.push_back(where(ch, s) + "names block slot " + std::to_string(block) +
+                      ", beyond the table");
+      if (r.width <= 0 || r.height <= 0)
+        out.push_back(where(ch, s) + "a box of no width or height");
       // A basic strike's box holds the striking limb of the frame it is tested on.
       if (sc::strike_slot(s) < 0 || sc::boss(ch)) continue;
       const auto at = sc::strike_point_of(owner, s);
       if (!at) {
-        out.push_back(where(ch, s) + "slot " + std::to_string(sc::strike_slot(s)) + " has no striking frame");
+        out.push_back(where(ch, s) + "slot " + std::to_string(sc::strike_slot(s)) +
+                      " has no striking frame");
         continue;
       }
       const int x = at->world.x, y = at->world.y;
       if (x < r.reach - r.width || x > r.reach || y < r.yoff || y > r.yoff + r.height)
-        out.push_back(where(ch, s) + "the box misses the striking limb of its frame (" + std::to_string(x) + ", " +
-                      std::to_string(y) + ")");
+        out.push_back(where(ch, s) + "the box misses the striking limb of its frame (" +
+                      std::to_string(x) + ", " + std::to_string(y) + ")");
     }
   }
   for (int code = 0; code < 22; ++code)
@@ -106,16 +115,19 @@ std::vector<std::string> check_strike_content() {
     if (sc::boss(ch) || sc::list_length(ch) <= 15) continue;
     for (int s : {14, 15}) {
       const Band b = connect_band(ch, s, ch, false);
-      if (!(b.lo < 44 && b.hi > 74)) out.push_back(where(ch, s) + "a close strike that misses within 74 pixels");
+      if (!(b.lo < 44 && b.hi > 74))
+        out.push_back(where(ch, s) + "a close strike that misses within 74 pixels");
     }
     for (int victim = 0; victim < sc::kCharacters; ++victim) {
       if (sc::boss(victim)) continue;
       for (int s : kHighStrikes)
         if (connect_band(ch, s, victim, true).connects())
-          out.push_back(where(ch, s) + "a high strike that hits character " + std::to_string(victim) + " crouching");
+          out.push_back(where(ch, s) + "a high strike that hits character " +
+                        std::to_string(victim) + " crouching");
       for (int s : kLowStrikes)
         if (!connect_band(ch, s, victim, true).connects())
-          out.push_back(where(ch, s) + "a low strike that misses character " + std::to_string(victim) + " crouching");
+          out.push_back(where(ch, s) + "a low strike that misses character " +
+                        std::to_string(victim) + " crouching");
     }
   }
   return out;
@@ -142,8 +154,10 @@ std::string strike_band_report() {
       out << (crouching ? "  crouching" : "  standing");
       for (int v : victims) {
         const Band b = connect_band(0, s, v, crouching);
-        if (b.connects()) out << ' ' << b.lo + 1 << ".." << b.hi - 1;
-        else out << " -";
+        if (b.connects())
+          out << ' ' << b.lo + 1 << ".." << b.hi - 1;
+        else
+          out << " -";
       }
     }
     out << '\n';

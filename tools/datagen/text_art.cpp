@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "content/kernel_content.h"
 #include "tools/codec/bank.h"
 #include "tools/datagen/bytes.h"
 #include "tools/datagen/font_file.h"
-#include "content/kernel_content.h"
 
 namespace vz::tools::datagen {
 
@@ -46,8 +46,9 @@ GlyphArt draw_glyph(uint32_t font, uint32_t code) {
   const int s = style.scale;
   for (int y = 0; y < art.height; ++y)
     for (int x = 0; x < art.width; ++x) {
-      const bool on = style.ink ? x < style.ink && y < style.ink && ink(g, x * 7 / style.ink, y * 7 / style.ink)
-                                : ink(g, lo + x / s, y / s);
+      const bool on =
+          style.ink ? x < style.ink && y < style.ink && ink(g, x * 7 / style.ink, y * 7 / style.ink)
+                    : ink(g, lo + x / s, y / s);
       if (on) at(x, y) = kInk;
     }
   // A shade below and to the right of the ink keeps the letters readable on any background.
@@ -72,7 +73,8 @@ const TextBank& text_bank() {
     const codec::Bank b = codec::build_bank(codec::Codec::bq, images, groups);
     TextBank t;
     t.area = b.bytes;
-    for (size_t i = 0; i < images.size(); ++i) t.image_refs.push_back(codec::image_ref(b, i, content::kTextBank));
+    for (size_t i = 0; i < images.size(); ++i)
+      t.image_refs.push_back(codec::image_ref(b, i, content::kTextBank));
     return t;
   }();
   return bank;
@@ -106,7 +108,9 @@ std::vector<uint8_t> make_text_art() {
   w.raw(area);
   // The text palettes: transparent, the letters' colour, their shade (a quarter of it), then a
   // grey ramp. File colours have red in the low bits.
-  auto file_colour = [](uint32_t rgb) { return (rgb >> 10 & 31) | (rgb & 0x3E0) | (rgb & 31) << 10; };
+  auto file_colour = [](uint32_t rgb) {
+    return (rgb >> 10 & 31) | (rgb & 0x3E0) | (rgb & 31) << 10;
+  };
   ByteWriter pal;
   for (uint32_t p = 0; p < content::kTextPalettes; ++p) {
     const uint32_t ink = content::text_colour(p);

@@ -6,27 +6,27 @@
 #include <array>
 #include <initializer_list>
 
-#include "platform/fs/read.h"
-#include "platform/pc/af_file.h"
-#include "host/data/codec.h"
-#include "content/manifest.h"
-#include "host/loaders/layouts.h"
 #include "content/arena_content.h"
 #include "content/body_content.h"
-#include "tools/datagen/bytes.h"
-#include "tools/datagen/data_set.h"
 #include "content/kernel_content.h"
+#include "content/manifest.h"
 #include "content/scenery_content.h"
 #include "content/score_content.h"
+#include "host/data/codec.h"
+#include "host/loaders/layouts.h"
+#include "platform/fs/read.h"
+#include "platform/pc/af_file.h"
+#include "tools/datagen/bytes.h"
+#include "tools/datagen/data_set.h"
 
 namespace vz::tools::datagen {
 namespace {
 
 namespace mf = vz::data::manifest;
 namespace ac = vz::content::arenas;
+using loaders::FileBytes;
 using vz::data::load_le16;
 using vz::data::load_le32;
-using loaders::FileBytes;
 
 constexpr uint32_t kStagingBytes = 49152;
 constexpr size_t kMaxFileBytes = size_t{256} << 20;  // far above any file of the set
@@ -46,7 +46,9 @@ struct Checker {
   bool read(int id, std::vector<uint8_t>& out) {
     std::string error;
     bool missing = false;
-    if (vz::fs::read_file((dir / data_path(data::file_path(id))).string(), kMaxFileBytes, out, error, &missing)) return true;
+    if (vz::fs::read_file((dir / data_path(data::file_path(id))).string(), kMaxFileBytes, out,
+                          error, &missing))
+      return true;
     fail(id, missing ? "missing" : error);
     return false;
   }
@@ -79,7 +81,8 @@ struct DecodedInfo {
 };
 
 // Reads an art file and its two parts; false (with the problem noted) when it cannot.
-bool read_art(Checker& c, int id, std::vector<uint8_t>& file, loaders::ArtLayout& l, DecodedInfo& info) {
+bool read_art(Checker& c, int id, std::vector<uint8_t>& file, loaders::ArtLayout& l,
+              DecodedInfo& info) {
   if (!c.read(id, file)) return false;
   info.file_size = uint32_t(file.size());
   if (std::string e = loaders::read_art_layout(file, l); !e.empty()) {
@@ -103,7 +106,8 @@ DecodedInfo check_decoded(Checker& c, int id, const mf::DecodedArt& art) {
   if (mf::regions_for(art).empty()) c.fail(id, "its texture regions do not fit a player's pages");
   for (int g = 0; g < art.group_count; ++g) {
     const mf::FrameGroup& grp = art.groups[size_t(g)];
-    if (data::round_width(grp.width) * grp.height > kStagingBytes) c.fail(id, "a frame larger than the staging buffer");
+    if (data::round_width(grp.width) * grp.height > kStagingBytes)
+      c.fail(id, "a frame larger than the staging buffer");
     for (int f = 0; f < grp.frames; ++f, ++frame) {
       const uint32_t at = mf::kDecodedHeadersAt + mf::kFrameHeaderSize * uint32_t(frame);
       const std::string which = "frame " + std::to_string(frame);
@@ -114,11 +118,14 @@ DecodedInfo check_decoded(Checker& c, int id, const mf::DecodedArt& art) {
       const uint32_t ref = load_le32(area.data() + at);
       const uint32_t w = area[at + 4], h = area[at + 5];
       // A cut-up piece is only as tall as its band; none is larger than the region it decodes into.
-      if (w != grp.width || h == 0 || h > grp.height) c.fail(id, which + " is not its group's size");
-      if (int((ref >> 24) & 31) != bank) c.fail(id, which + " names bank " + std::to_string((ref >> 24) & 31));
+      if (w != grp.width || h == 0 || h > grp.height)
+        c.fail(id, which + " is not its group's size");
+      if (int((ref >> 24) & 31) != bank)
+        c.fail(id, which + " names bank " + std::to_string((ref >> 24) & 31));
       const bool rle = ref & data::kImageRleBit, bq = !rle && (ref & data::kImageBqBit);
       const mf::Codec codec = rle ? mf::Codec::rle : bq ? mf::Codec::bq : mf::Codec::huffman;
-      if ((ref & data::kImageResidentBit) || codec != art.codec) c.fail(id, which + " is not in the bank's codec");
+      if ((ref & data::kImageResidentBit) || codec != art.codec)
+        c.fail(id, which + " is not in the bank's codec");
       const uint32_t offset = ref & data::kImageOffsetMask;
       if (offset >= area.size() || header_at >= area.size()) {
         c.fail(id, which + " points outside the image area");
@@ -128,53 +135,64 @@ DecodedInfo check_decoded(Checker& c, int id, const mf::DecodedArt& art) {
       const uint32_t dims = data::pack_dims(data::round_width(w), h);
       std::vector<uint8_t> out(size_t(data::round_width(w)) * h + 3);
       const FileBytes header = area.subspan(header_at), stream = area.subspan(offset);
-      const data::DecodeResult r = codec == mf::Codec::rle ? data::RLEDecode(header, stream, dims, out)
-                                   : codec == mf::Codec::bq ? data::BQDecode(header, stream, dims, out)
-                                                            : data::HuffmanDecode(header, stream, dims, out);
-      if (r != data::DecodeResult::ok) c.fail(id, which + ": " + data::decode_message(r));
-      else if (std::all_of(out.begin(), out.end(), [](uint8_t t) { return t == 0; })) c.fail(id, which + " is empty");
+      const data::DecodeResult r =
+          codec == mf::Codec::rle  ? data::RLEDecode(header, stream, dims, out)
+          : codec == mf::Codec::bq ? data::BQDecode(header, stream, dims, out)
+                                   : data::HuffmanDecode(header, stream, dims, out);
+      if (r != data::DecodeResult::ok)
+        c.fail(id, which + ": " + data::decode_message(r));
+      else if (std::all_of(out.begin(), out.end(), [](uint8_t t) { return t == 0; }))
+        c.fail(id, which + " is empty");
     }
   }
   // Change-of-form headers repeat their frame's header with the palette number after it.
   for (int k = 0; k < art.forms.count; ++k) {
     const uint32_t at = mf::form_header_at(art, k);
-    const uint32_t of = mf::kDecodedHeadersAt + mf::kFrameHeaderSize *
-                                                    uint32_t(mf::first_frame(art, art.forms.group) + art.forms.first + k);
+    const uint32_t of = mf::kDecodedHeadersAt +
+                        mf::kFrameHeaderSize *
+                            uint32_t(mf::first_frame(art, art.forms.group) + art.forms.first + k);
     const std::string which = "change-of-form frame " + std::to_string(k);
     if (at + mf::kFormHeaderSize > area.size() || at + mf::kFormHeaderSize > header_at) {
       c.fail(id, which + " has no header");
       continue;
     }
-    if (!std::equal(area.begin() + at, area.begin() + at + mf::kFrameHeaderSize, area.begin() + of)) {
+    if (!std::equal(area.begin() + at, area.begin() + at + mf::kFrameHeaderSize,
+                    area.begin() + of)) {
       c.fail(id, which + " does not repeat its frame's header");
     }
-    if (load_le16(area.data() + at + mf::kFrameHeaderSize) != art.forms.palette) c.fail(id, which + " has another palette");
+    if (load_le16(area.data() + at + mf::kFrameHeaderSize) != art.forms.palette)
+      c.fail(id, which + " has another palette");
   }
   // Frames ahead of their anchor repeat their frame's header with the x anchor moved back.
   for (int k = 0; k < art.ahead.count; ++k) {
     const uint32_t at = mf::ahead_header_at(art, k);
-    const uint32_t of = mf::kDecodedHeadersAt + mf::kFrameHeaderSize * uint32_t(mf::first_frame(art, art.ahead.group) + k);
+    const uint32_t of = mf::kDecodedHeadersAt +
+                        mf::kFrameHeaderSize * uint32_t(mf::first_frame(art, art.ahead.group) + k);
     const std::string which = "frame ahead of its anchor " + std::to_string(k);
     if (at + mf::kFrameHeaderSize > area.size() || at + mf::kFrameHeaderSize > header_at) {
       c.fail(id, which + " has no header");
       continue;
     }
-    const int16_t x = int16_t(load_le16(area.data() + at + 6)), own_x = int16_t(load_le16(area.data() + of + 6));
+    const int16_t x = int16_t(load_le16(area.data() + at + 6)),
+                  own_x = int16_t(load_le16(area.data() + of + 6));
     if (!std::equal(area.begin() + at, area.begin() + at + 6, area.begin() + of) ||
-        !std::equal(area.begin() + at + 8, area.begin() + at + mf::kFrameHeaderSize, area.begin() + of + 8))
+        !std::equal(area.begin() + at + 8, area.begin() + at + mf::kFrameHeaderSize,
+                    area.begin() + of + 8))
       c.fail(id, which + " does not repeat its frame's header");
     else if (x != own_x - art.ahead.columns)
       c.fail(id, which + " has its anchor " + std::to_string(own_x - x) + " columns back, not " +
                      std::to_string(art.ahead.columns));
   }
-  if (int(info.palettes.size()) != art.palettes) c.fail(id, "its palettes differ from the manifest");
+  if (int(info.palettes.size()) != art.palettes)
+    c.fail(id, "its palettes differ from the manifest");
   return info;
 }
 
 // The group a frame reference of a decoded bank names by its header's offset: a 10-byte header
 // of a frame or a change-of-form header; -1 when the offset is neither.
 int referenced_group(const mf::DecodedArt& art, uint32_t ref) {
-  const uint32_t off = ref & 0xFFFF, forms = mf::form_header_at(art, 0), ahead = mf::ahead_header_at(art, 0);
+  const uint32_t off = ref & 0xFFFF, forms = mf::form_header_at(art, 0),
+                 ahead = mf::ahead_header_at(art, 0);
   if (off >= ahead) {
     const uint32_t k = (off - ahead) / mf::kFrameHeaderSize;
     return (off - ahead) % mf::kFrameHeaderSize == 0 && k < art.ahead.count ? art.ahead.group : -1;
@@ -183,7 +201,8 @@ int referenced_group(const mf::DecodedArt& art, uint32_t ref) {
     const uint32_t k = (off - forms) / mf::kFormHeaderSize;
     return (off - forms) % mf::kFormHeaderSize == 0 && k < art.forms.count ? art.forms.group : -1;
   }
-  if (off < mf::kDecodedHeadersAt || (off - mf::kDecodedHeadersAt) % mf::kFrameHeaderSize) return -1;
+  if (off < mf::kDecodedHeadersAt || (off - mf::kDecodedHeadersAt) % mf::kFrameHeaderSize)
+    return -1;
   const int index = int((off - mf::kDecodedHeadersAt) / mf::kFrameHeaderSize);
   for (int g = 0; g < art.group_count; ++g)
     if (index < mf::first_frame(art, g + 1)) return g;
@@ -200,27 +219,34 @@ void check_bodies(Checker& c) {
   auto check = [&](int ch, const std::string& what, uint32_t ref) {
     const int bank = int((ref >> 24) & 63);
     const std::string which = "character " + std::to_string(ch) + " " + what;
-    if (bank < 1 || bank > data::kArtSlotCount) return c.problems.push_back(which + ": names no fighter bank");
+    if (bank < 1 || bank > data::kArtSlotCount)
+      return c.problems.push_back(which + ": names no fighter bank");
     const int id = mf::kDatTable[size_t(bank)];
     std::vector<uint8_t>& file = files[size_t(bank)];
-    if (file.empty() && (!c.read(id, file) || !loaders::read_art_layout(file, layouts[size_t(bank)]).empty())) {
+    if (file.empty() &&
+        (!c.read(id, file) || !loaders::read_art_layout(file, layouts[size_t(bank)]).empty())) {
       return c.fail(id, which + ": the bank cannot be read");
     }
-    const FileBytes area = FileBytes(file).subspan(layouts[size_t(bank)].image.offset, layouts[size_t(bank)].image.size);
+    const FileBytes area = FileBytes(file).subspan(layouts[size_t(bank)].image.offset,
+                                                   layouts[size_t(bank)].image.size);
     const int group = referenced_group(mf::kFighterArt, ref);
     const uint32_t at = ref & 0xFFFF;
     if (group < 0 || int((ref >> 16) & 0xFF) != group || at + mf::kFrameHeaderSize > area.size()) {
       return c.fail(id, which + ": names no frame header");
     }
     const mf::FrameGroup& g = mf::kFighterArt.groups[size_t(group)];
-    if (area[at + 4] != g.width || area[at + 5] == 0 || area[at + 5] > g.height) c.fail(id, which + ": not its group's size");
+    if (area[at + 4] != g.width || area[at + 5] == 0 || area[at + 5] > g.height)
+      c.fail(id, which + ": not its group's size");
   };
   for (int ch = 0; ch < b::kCharacters; ++ch) {
-    if (const uint32_t ref = b::broken_back(ch)) check(ch, "broken back", ref);
-    else if (!b::is_boss(ch)) c.problems.push_back("character " + std::to_string(ch) + " has no broken back");
+    if (const uint32_t ref = b::broken_back(ch))
+      check(ch, "broken back", ref);
+    else if (!b::is_boss(ch))
+      c.problems.push_back("character " + std::to_string(ch) + " has no broken back");
     for (int t = 0; t < b::kTables; ++t) {
       const std::string what = "script " + std::to_string(t);
-      for (int i = 0; i < b::frames(b::Table(t), ch); ++i) check(ch, what, b::frame(b::Table(t), ch, i));
+      for (int i = 0; i < b::frames(b::Table(t), ch); ++i)
+        check(ch, what, b::frame(b::Table(t), ch, i));
       if (b::Table(t) == b::Table::morph) check(ch, what, b::own_morph_frame());
     }
   }
@@ -242,8 +268,11 @@ void check_accel_driver(Checker& c) {
   std::vector<uint8_t> bytes;
   std::string error;
   bool missing = false;
-  const bool read = vz::fs::read_file((c.dir / kAccelDriverPath).string(), kMaxFileBytes, bytes, error, &missing);
-  const std::string bad = read ? vz::platform::pc::af::check_image(bytes.data(), bytes.size()) : missing ? "missing" : error;
+  const bool read =
+      vz::fs::read_file((c.dir / kAccelDriverPath).string(), kMaxFileBytes, bytes, error, &missing);
+  const std::string bad = read      ? vz::platform::pc::af::check_image(bytes.data(), bytes.size())
+                          : missing ? "missing"
+                                    : error;
   if (!bad.empty()) c.problems.push_back(std::string(kAccelDriverPath) + ": " + bad);
 }
 
@@ -252,7 +281,8 @@ void check_fonts(Checker& c) {
   loaders::ResidentLayout r;
   loaders::ArtLayout a;
   if (!c.read(data::kFileMisc, misc) || !c.read(data::kFileText, text)) return;
-  if (!loaders::read_resident_layout(misc, r).empty() || !loaders::read_art_layout(text, a).empty()) return;
+  if (!loaders::read_resident_layout(misc, r).empty() || !loaders::read_art_layout(text, a).empty())
+    return;
   const FileBytes area = FileBytes(text).subspan(a.image.offset, a.image.size);
   if (area.size() < 4) return c.fail(data::kFileText, "no image area");
   const uint32_t header_at = load_le32(area.data());
@@ -260,7 +290,8 @@ void check_fonts(Checker& c) {
     for (uint32_t code = content::kFirstCode; code <= content::kFonts[f].last_code; ++code) {
       const uint32_t ref = content::glyph_frame_ref(f, code);
       if (!ref) continue;
-      const std::string which = std::string(content::kFonts[f].name) + " code " + std::to_string(code);
+      const std::string which =
+          std::string(content::kFonts[f].name) + " code " + std::to_string(code);
       const uint32_t at = r.block.offset + (ref & 0xFFFF);
       if (at + content::kFrameHeaderBytes > r.page_data) {
         c.fail(data::kFileMisc, which + " has no frame header");
@@ -268,7 +299,8 @@ void check_fonts(Checker& c) {
       }
       const uint32_t image = load_le32(misc.data() + at);
       const uint32_t w = misc[at + 4], h = misc[at + 5];
-      const bool bq = (image & data::kImageBqBit) && !(image & (data::kImageRleBit | data::kImageResidentBit));
+      const bool bq =
+          (image & data::kImageBqBit) && !(image & (data::kImageRleBit | data::kImageResidentBit));
       if (!bq || int((image >> 24) & 31) != mf::kTextBank) {
         c.fail(data::kFileMisc, which + " is not a bq image of the text bank");
         continue;
@@ -286,10 +318,12 @@ void check_fonts(Checker& c) {
       std::vector<uint8_t> out(size_t(data::round_width(w)) * h + 3);
       const data::DecodeResult res = data::BQDecode(area.subspan(header_at), area.subspan(offset),
                                                     data::pack_dims(data::round_width(w), h), out);
-      if (res != data::DecodeResult::ok) c.fail(data::kFileText, which + ": " + data::decode_message(res));
+      if (res != data::DecodeResult::ok)
+        c.fail(data::kFileText, which + ": " + data::decode_message(res));
       else if (std::any_of(out.begin(), out.end(), [](uint8_t t) { return t > 15; }))
         c.fail(data::kFileText, which + " has texels beyond a 4-bit page's 16 colours");
-      else if (std::all_of(out.begin(), out.end(), [](uint8_t t) { return t == 0; })) c.fail(data::kFileText, which + " is empty");
+      else if (std::all_of(out.begin(), out.end(), [](uint8_t t) { return t == 0; }))
+        c.fail(data::kFileText, which + " is empty");
     }
   }
 }
@@ -316,7 +350,8 @@ ResidentInfo check_resident(Checker& c, int id) {
     if (e.empty() && (bg.floor_rows > mf::kMaxFloorRows || bg.floor2_rows > mf::kMaxFloorRows)) {
       c.fail(id, "a floor taller than 85 rows");
     }
-    if (e.empty() && bg.floor_palette.present()) info.palettes.push_back(80);  // palette 79's row space
+    if (e.empty() && bg.floor_palette.present())
+      info.palettes.push_back(80);  // palette 79's row space
   } else {
     e = loaders::read_resident_layout(file, r);
   }
@@ -324,15 +359,18 @@ ResidentInfo check_resident(Checker& c, int id) {
     c.fail(id, e);
     return info;
   }
-  if (r.pages8 != art.pages8 || r.pages4 != art.pages4) c.fail(id, "its page counts differ from the manifest");
+  if (r.pages8 != art.pages8 || r.pages4 != art.pages4)
+    c.fail(id, "its page counts differ from the manifest");
   info.pages8 = int(r.pages8);
   info.pages4 = int(r.pages4);
   info.kept = r.page_data;
   const bool floored = mf::is_background_file(id) && mf::file_kind(id) != mf::BgKind::floorless;
   for (int f = 0; f < art.frames; ++f) {
     // The versus art's symbols carry a palette word after their headers.
-    const uint32_t at = r.block.offset + (id == data::kFileVersus ? content::versus::header_offset(uint32_t(f))
-                                                                 : mf::kResidentHeadersAt + mf::kFrameHeaderSize * uint32_t(f));
+    const uint32_t at =
+        r.block.offset + (id == data::kFileVersus
+                              ? content::versus::header_offset(uint32_t(f))
+                              : mf::kResidentHeadersAt + mf::kFrameHeaderSize * uint32_t(f));
     if (at + mf::kFrameHeaderSize > r.page_data) {
       c.fail(id, "frame " + std::to_string(f) + " has no header");
       continue;
@@ -343,12 +381,16 @@ ResidentInfo check_resident(Checker& c, int id) {
     if (!(ref & data::kImageResidentBit) || int((ref >> 24) & 31) != mf::resident_bank(id)) {
       c.fail(id, "frame " + std::to_string(f) + " is not a resident image of its bank");
     }
-    if (page >= r.pages8 || u + w > 256 || v + h > 256) c.fail(id, "frame " + std::to_string(f) + " leaves its page");
-    if (floored && page == 0) c.fail(id, "frame " + std::to_string(f) + " lies on the floor's page");
+    if (page >= r.pages8 || u + w > 256 || v + h > 256)
+      c.fail(id, "frame " + std::to_string(f) + " leaves its page");
+    if (floored && page == 0)
+      c.fail(id, "frame " + std::to_string(f) + " lies on the floor's page");
     if (id == data::kFileVersus && content::versus::has_palette_word(uint32_t(f)) &&
         (at + mf::kFrameHeaderSize + 2 > r.page_data ||
-         (file[at + mf::kFrameHeaderSize] | file[at + mf::kFrameHeaderSize + 1] << 8) >= art.palettes))
-      c.fail(id, "symbol frame " + std::to_string(f) + " has no palette word naming one of its palettes");
+         (file[at + mf::kFrameHeaderSize] | file[at + mf::kFrameHeaderSize + 1] << 8) >=
+             art.palettes))
+      c.fail(id, "symbol frame " + std::to_string(f) +
+                     " has no palette word naming one of its palettes");
   }
   palette_sizes(FileBytes(file).subspan(r.palettes.offset, r.palettes.size), info.palettes);
   return info;
@@ -365,7 +407,8 @@ void check_score_art(Checker& c) {
   if (!loaders::read_resident_layout(file, r).empty()) return;  // check_resident names it
   for (uint32_t f = 0; f < sc::kFrames; ++f) {
     const sc::FrameArt& a = sc::kArt[f];
-    const std::string which = "overlay frame " + std::to_string(f) + " (" + std::string(a.name) + ")";
+    const std::string which =
+        "overlay frame " + std::to_string(f) + " (" + std::string(a.name) + ")";
     const uint32_t at = r.block.offset + sc::header_offset(f);
     if (at + sc::kHeaderBytes > r.page_data) {
       c.fail(data::kFileMisc, which + " has no header");
@@ -376,8 +419,9 @@ void check_score_art(Checker& c) {
     const int16_t ax = int16_t(load_le16(h + 6)), ay = int16_t(load_le16(h + 8));
     const uint16_t pal = load_le16(h + 10);
     const uint32_t page = (ref >> 16) & 0xFF, u = (ref >> 8) & 0xFF, v = ref & 0xFF;
-    if (!(ref & data::kImageResidentBit) || !(ref & 0x40000000u) || ((ref >> 24) & 31) != uint32_t(mf::kMiscBank) ||
-        page != sc::kPage || page >= r.pages4 || u + w > 256 || v + hh > 256)
+    if (!(ref & data::kImageResidentBit) || !(ref & 0x40000000u) ||
+        ((ref >> 24) & 31) != uint32_t(mf::kMiscBank) || page != sc::kPage || page >= r.pages4 ||
+        u + w > 256 || v + hh > 256)
       c.fail(data::kFileMisc, which + " does not lie on the overlay's page");
     else if (u % sc::kPlaceAlign != 0)
       c.fail(data::kFileMisc, which + " does not start on a 16-bit unit of its page");
@@ -387,7 +431,9 @@ void check_score_art(Checker& c) {
     else if (w != a.w || hh != a.h || ax != a.ax || ay != a.ay)
       c.fail(data::kFileMisc, which + " has another size or anchor");
     if (pal != a.palette)
-      c.fail(data::kFileMisc, which + (f >= sc::kColour0 && f < sc::kPlate0 ? " lacks its palette word" : " has another palette"));
+      c.fail(data::kFileMisc,
+             which + (f >= sc::kColour0 && f < sc::kPlate0 ? " lacks its palette word"
+                                                           : " has another palette"));
   }
 }
 
@@ -404,8 +450,10 @@ bool pages_fit(std::initializer_list<const ResidentInfo*> loads) {
       next += 2;
     }
     for (int i = 0; i < art->pages4; ++i) {
-      if (use15) use15 = false;
-      else if (next++ >= kPlayerPages) return false;
+      if (use15)
+        use15 = false;
+      else if (next++ >= kPlayerPages)
+        return false;
     }
   }
   return true;
@@ -420,12 +468,16 @@ void check_arena_maps(Checker& c) {
     const int scene = ac::scene_index(ac::kRecords[r].scene);
     // Every file that holds the record's scene must serve its blocks.
     for (int n = 0; n < mf::kBackgrounds; ++n) {
-      if (ac::arena_scene(n) != scene && ac::file_scenes(ac::arena_scene(n)) != ac::file_scenes(scene)) continue;
+      if (ac::arena_scene(n) != scene &&
+          ac::file_scenes(ac::arena_scene(n)) != ac::file_scenes(scene))
+        continue;
       const int id = mf::kBgDatTable[size_t(n)];
       std::vector<uint8_t> file;
       if (!c.read(id, file)) return;
       loaders::BackgroundLayout bg;
-      if (!loaders::read_background_layout(file, loaders::BackgroundKind(mf::file_kind(id)), bg).empty()) continue;
+      if (!loaders::read_background_layout(file, loaders::BackgroundKind(mf::file_kind(id)), bg)
+               .empty())
+        continue;
       const loaders::ResidentLayout& art = bg.art;
       const bool floored = mf::file_kind(id) != mf::BgKind::floorless;
       const std::string rec(ac::kRecords[r].record);
@@ -445,7 +497,8 @@ void check_arena_maps(Checker& c) {
           }
           if (!(ref & data::kImageResidentBit) || int((ref >> 24) & 31) != mf::kBackgroundBank ||
               page >= art.pages8 || u + w > 256 || v + h > 256 || (floored && page == 0)) {
-            c.fail(id, rec + ": tile " + std::to_string(b.tile) + " does not lie in the file's pages");
+            c.fail(id,
+                   rec + ": tile " + std::to_string(b.tile) + " does not lie in the file's pages");
             return;
           }
         }
@@ -474,8 +527,10 @@ std::vector<std::string> validate_data_set(const std::filesystem::path& dir, boo
     } else if (id == data::kFileText) {
       decoded[size_t(id)] = check_text(c, id);
     } else if (c.read(id, file)) {
-      if (id >= data::kFileFighterCode && id < data::kFileVersus) largest_code = std::max(largest_code, uint32_t(file.size()));
-      if (id >= data::kFileSound && id < data::kFileVersusPicture) sound_size[size_t(id)] = uint32_t(file.size());
+      if (id >= data::kFileFighterCode && id < data::kFileVersus)
+        largest_code = std::max(largest_code, uint32_t(file.size()));
+      if (id >= data::kFileSound && id < data::kFileVersusPicture)
+        sound_size[size_t(id)] = uint32_t(file.size());
     }
   }
   check_fonts(c);
@@ -499,10 +554,13 @@ std::vector<std::string> validate_data_set(const std::filesystem::path& dir, boo
     if (!fits_with_misc(id)) c.fail(id, "with misc art, more texture pages than are free");
   }
   // The ladder loads misc art, the versus art and its background, in that order.
-  if (!pages_fit({&misc, &resident[data::kFileVersus], &resident[size_t(mf::kBgDatTable[mf::kLadderBackground])]}))
-    c.fail(data::kFileVersus, "with misc art and the ladder's background, more texture pages than are free");
+  if (!pages_fit({&misc, &resident[data::kFileVersus],
+                  &resident[size_t(mf::kBgDatTable[mf::kLadderBackground])]}))
+    c.fail(data::kFileVersus,
+           "with misc art and the ladder's background, more texture pages than are free");
   // A picture ending loads its picture, misc art and the ending background, in that order.
-  const ResidentInfo& ending_background = resident[size_t(mf::kBgDatTable[mf::kEndingPictureBackground])];
+  const ResidentInfo& ending_background =
+      resident[size_t(mf::kBgDatTable[mf::kEndingPictureBackground])];
   for (int id = data::kFileEnding; id < data::kFileSound; ++id) {
     if (mf::generated(id) && !pages_fit({&resident[size_t(id)], &misc, &ending_background}))
       c.fail(id, "with misc art and the ending background, more texture pages than are free");
@@ -514,11 +572,13 @@ std::vector<std::string> validate_data_set(const std::filesystem::path& dir, boo
   for (int b = 1; b <= data::kArtSlotCount; ++b) {
     const DecodedInfo& f = decoded[size_t(mf::kDatTable[size_t(b)])];
     largest_art = std::max(largest_art, f.file_size);
-    if (!fits_rows(f.palettes, 4)) c.fail(mf::kDatTable[size_t(b)], "its palettes do not fit a slot's four rows");
+    if (!fits_rows(f.palettes, 4))
+      c.fail(mf::kDatTable[size_t(b)], "its palettes do not fit a slot's four rows");
   }
   // The shared banks may be loaded into a slot as well.
   for (int b : {mf::kSelectBank, mf::kOptionsBank}) {
-    if (decoded[size_t(mf::kDatTable[size_t(b)])].file_size > largest_art) c.fail(mf::kDatTable[size_t(b)], "larger than a fighter slot");
+    if (decoded[size_t(mf::kDatTable[size_t(b)])].file_size > largest_art)
+      c.fail(mf::kDatTable[size_t(b)], "larger than a fighter slot");
   }
   for (int id = data::kFileBackground; id < data::kFileMap; ++id) {
     std::vector<int> rows = resident[size_t(id)].palettes;
@@ -534,17 +594,21 @@ std::vector<std::string> validate_data_set(const std::filesystem::path& dir, boo
   const uint32_t slots = 2 * (largest_art + 4096 + 8) + 2 * (largest_code + 4096 + 8);
   const uint32_t fixed = slots + misc.kept + decoded[data::kFileText].kept + 64;
   for (int id = data::kFileBackground; id < data::kFileMap; ++id) {
-    if (fixed + resident[size_t(id)].file_size > kMainHeap) c.fail(id, "a fight screen with it overflows the main heap");
+    if (fixed + resident[size_t(id)].file_size > kMainHeap)
+      c.fail(id, "a fight screen with it overflows the main heap");
   }
   // Four fighters of the attract path, in their bq art.
   uint32_t four = 0;
   std::vector<uint32_t> bq;
-  for (int b = 1; b <= data::kArtSlotCount; ++b) bq.push_back(decoded[size_t(mf::kDat2Table[size_t(b)])].file_size);
+  for (int b = 1; b <= data::kArtSlotCount; ++b)
+    bq.push_back(decoded[size_t(mf::kDat2Table[size_t(b)])].file_size);
   std::sort(bq.rbegin(), bq.rend());
   for (int i = 0; i < 4; ++i) four += bq[size_t(i)] + 8;
   uint32_t largest_bg = 0;
-  for (int id = data::kFileBackground; id < data::kFileMap; ++id) largest_bg = std::max(largest_bg, resident[size_t(id)].file_size);
-  if (four + misc.kept + largest_bg > kMainHeap) c.fail(data::kFileFighterBq, "four fighters overflow the main heap");
+  for (int id = data::kFileBackground; id < data::kFileMap; ++id)
+    largest_bg = std::max(largest_bg, resident[size_t(id)].file_size);
+  if (four + misc.kept + largest_bg > kMainHeap)
+    c.fail(data::kFileFighterBq, "four fighters overflow the main heap");
 
   // Sound heap: common, the arena's bank and two fighters' voice and own banks. The fighters'
   // loaders free back to the common bank's mark, three of its lengths past its end (the arena's
@@ -552,7 +616,8 @@ std::vector<std::string> validate_data_set(const std::filesystem::path& dir, boo
   const uint32_t largest_sound = *std::max_element(sound_size.begin(), sound_size.end());
   const uint32_t common = sound_size[data::kFileSound];
   const uint32_t fighters_from = std::max(4 * common, common + largest_sound);
-  if (fighters_from + 4 * largest_sound > kSoundHeap) c.fail(data::kFileSound, "a fight screen's sounds overflow the sound heap");
+  if (fighters_from + 4 * largest_sound > kSoundHeap)
+    c.fail(data::kFileSound, "a fight screen's sounds overflow the sound heap");
   return c.problems;
 }
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "content/manifest.h"
+#include "content/versus_content.h"
 #include "tools/datagen/canvas.h"
 #include "tools/datagen/select_art.h"
-#include "content/versus_content.h"
 
 namespace vz::tools::datagen {
 
@@ -16,10 +16,12 @@ namespace {
 namespace vc = content::versus;
 namespace mf = vz::data::manifest;
 
-static_assert(mf::kVersusScreenArt.pages8 == vc::kPages && mf::kVersusScreenArt.frames == vc::kFrames &&
+static_assert(mf::kVersusScreenArt.pages8 == vc::kPages &&
+                  mf::kVersusScreenArt.frames == vc::kFrames &&
                   mf::kVersusScreenArt.palettes == vc::kPalettes,
               "the manifest's versus art and its content disagree");
-static_assert(mf::resident_bank(data::kFileVersus) == int(vc::kSlot), "the versus art's bank is the slot the screens load it into");
+static_assert(mf::resident_bank(data::kFileVersus) == int(vc::kSlot),
+              "the versus art's bank is the slot the screens load it into");
 
 // In the select screen's shared colours: 1 dark, 3 and 4 greys, the nearest to hue h shade s,
 // 31 the ink.
@@ -98,7 +100,8 @@ void draw(Canvas& c, uint32_t f, const vc::Place& pl) {
     c.ring(u + w / 2, v + h / 2, w / 2, w / 2 - 2, kGrey);
     // A spark runs round the rim: each frame differs from every other.
     const double a = k * 40 * 3.14159265358979 / 180;
-    c.disc(u + w / 2 + int(std::lround(9 * std::cos(a))), v + h / 2 + int(std::lround(9 * std::sin(a))), 2, hue(0, 2));
+    c.disc(u + w / 2 + int(std::lround(9 * std::cos(a))),
+           v + h / 2 + int(std::lround(9 * std::sin(a))), 2, hue(0, 2));
   } else if (f < vc::kHighlight) {
     c.rect(u, v, w, h, kBack);
     c.centred_text(u + w / 2, v + 2, vc::kTowerLabels[f - vc::kFirstTowerLabel], 1, kInk);
@@ -113,8 +116,10 @@ void draw(Canvas& c, uint32_t f, const vc::Place& pl) {
     if (k) c.ring(u + w / 2, v + h / 2, 7, 6, hue(1, 2));
   } else {
     const uint32_t k = f - vc::kFirstPortrait;
-    if (k < vc::kFaces) draw_face(c, u, v, int(k));
-    else paired_face(c, u, v, int(k - 36));
+    if (k < vc::kFaces)
+      draw_face(c, u, v, int(k));
+    else
+      paired_face(c, u, v, int(k - 36));
   }
 }
 
@@ -123,15 +128,19 @@ void draw(Canvas& c, uint32_t f, const vc::Place& pl) {
 void append_versus_headers(std::vector<uint8_t>& block, int bank) {
   for (uint32_t f = 0; f < vc::kFrames; ++f) {
     const vc::Place pl = vc::place(f);
-    if (block.size() != vc::header_offset(f)) throw std::logic_error("versus art: frame " + std::to_string(f) + " header out of place");
-    const uint32_t osag = 0x80000000u | (uint32_t(bank) << 24) | (uint32_t(pl.page) << 16) | (uint32_t(pl.u) << 8) | pl.v;
+    if (block.size() != vc::header_offset(f))
+      throw std::logic_error("versus art: frame " + std::to_string(f) + " header out of place");
+    const uint32_t osag = 0x80000000u | (uint32_t(bank) << 24) | (uint32_t(pl.page) << 16) |
+                          (uint32_t(pl.u) << 8) | pl.v;
     for (int k = 0; k < 4; ++k) block.push_back(uint8_t(osag >> (8 * k)));
     block.push_back(pl.w);
     block.push_back(pl.h);
     for (int k = 0; k < 4; ++k) block.push_back(0);  // anchored at the top left
     if (vc::has_palette_word(f)) {
       const uint16_t pal = vc::symbol_palette(f - vc::kFirstSymbol);
-      if (pal >= vc::kPalettes) throw std::logic_error("versus art: symbol " + std::to_string(f) + " names a missing palette");
+      if (pal >= vc::kPalettes)
+        throw std::logic_error("versus art: symbol " + std::to_string(f) +
+                               " names a missing palette");
       block.push_back(uint8_t(pal));
       block.push_back(uint8_t(pal >> 8));
     }
@@ -143,7 +152,8 @@ std::vector<uint8_t> versus_page(int p) {
   for (uint32_t f = 0; f < vc::kFrames; ++f) {
     const vc::Place pl = vc::place(f);
     if (pl.page != p) continue;
-    if (int(pl.u) + pl.w > 256 || int(pl.v) + pl.h > 256) throw std::logic_error("versus art: frame " + std::to_string(f) + " leaves its page");
+    if (int(pl.u) + pl.w > 256 || int(pl.v) + pl.h > 256)
+      throw std::logic_error("versus art: frame " + std::to_string(f) + " leaves its page");
     draw(c, f, pl);
   }
   std::vector<uint8_t> page(65536);

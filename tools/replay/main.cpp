@@ -19,8 +19,8 @@
 
 #include "app/recording.h"
 #include "app/replay.h"
-#include "platform/win32/headless.h"
 #include "host/machine/regs.h"
+#include "platform/win32/headless.h"
 
 namespace {
 
@@ -45,7 +45,9 @@ void shoot(vz::u32 frame, void* context) {
   }
   std::fprintf(out, "P6\n%d %d\n255\n", f->width, f->height);
   for (std::uint32_t c : f->xrgb) {
-    const unsigned char rgb[3] = {static_cast<unsigned char>(c >> 16), static_cast<unsigned char>(c >> 8), static_cast<unsigned char>(c)};
+    const unsigned char rgb[3] = {static_cast<unsigned char>(c >> 16),
+                                  static_cast<unsigned char>(c >> 8),
+                                  static_cast<unsigned char>(c)};
     std::fwrite(rgb, 1, 3, out);
   }
   const bool bad = std::ferror(out) != 0;
@@ -99,7 +101,8 @@ int main(int argc, char** argv) {
   if (shots.failed) return 1;
   // The game quit, or never started (another copy holds this directory), before the end.
   if (hashes.size() != r.pads.size()) {
-    std::fprintf(stderr, "vzreplay: the game ended after %zu of %zu frames\n", hashes.size(), r.pads.size());
+    std::fprintf(stderr, "vzreplay: the game ended after %zu of %zu frames\n", hashes.size(),
+                 r.pads.size());
     return 1;
   }
   return 0;

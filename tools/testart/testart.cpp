@@ -9,9 +9,12 @@ codec::Image figure(uint32_t w, uint32_t h, uint8_t first, unsigned colours) {
       uint8_t v = 0;
       // Rounded-off corners stay transparent.
       bool corner = (x + y < 3) || (w - 1 - x + y < 3);
-      if (x == 0) v = uint8_t(first + colours - 1);
-      else if (y == 0) v = uint8_t(first + 1);
-      else if (!corner && ((x * 7 + y * 3) % 11 != 0)) v = uint8_t(first + (x / 5 + y / 7) % colours);
+      if (x == 0)
+        v = uint8_t(first + colours - 1);
+      else if (y == 0)
+        v = uint8_t(first + 1);
+      else if (!corner && ((x * 7 + y * 3) % 11 != 0))
+        v = uint8_t(first + (x / 5 + y / 7) % colours);
       if (x == 0 && y < 2) v = 0;
       t[size_t(y) * w + x] = v;
     }

@@ -22,7 +22,8 @@ constexpr i16 kZophira = 17;
 
 u32 count_processes(u16 id, bool all) {
   u32 n = 0;
-  for (u32 q = active.get(); q; q = proc(q).plink) n += all || static_cast<u16>(proc(q).procid) == id;
+  for (u32 q = active.get(); q; q = proc(q).plink)
+    n += all || static_cast<u16>(proc(q).procid) == id;
   return n;
 }
 

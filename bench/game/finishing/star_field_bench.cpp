@@ -5,7 +5,6 @@
 // timed tick starts from the same saved game memory.
 #include <benchmark/benchmark.h>
 
-
 #include "bench/game/finishing/saved_memory.h"
 #include "bench/game/kernel/ticker_pool.h"
 #include "game/finishing/finishing.h"
@@ -21,7 +20,8 @@ constexpr u32 kIntoStarField = 12;
 
 u32 count_stars() {
   u32 n = 0;
-  for (u32 o = objlst.get(); o; o = obj(o).olink) n += obj(o).oconst == kStarColour && obj(o).osizex == 2;
+  for (u32 o = objlst.get(); o; o = obj(o).olink)
+    n += obj(o).oconst == kStarColour && obj(o).osizex == 2;
   return n;
 }
 u32 count_all(u32 list) {

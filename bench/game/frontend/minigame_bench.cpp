@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bench/game/kernel/ticker_pool.h"
+#include "content/minigame_content.h"
 #include "game/frontend/minigame.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/proc.h"
@@ -18,7 +19,6 @@
 #include "host/machine/machine.h"
 #include "host/machine/memory.h"
 #include "tools/datagen/minigame_art.h"
-#include "content/minigame_content.h"
 
 namespace vz {
 namespace {
@@ -62,7 +62,8 @@ std::vector<u8> start_play() {
   rand_seed();
   // The pictures' headers (their sizes) where the misc art puts them.
   const std::vector<uint8_t> h = tools::datagen::minigame_headers();
-  const u32 base = mem.reserve("misc headers", content::minigame::header_offset(content::minigame::kFrames), 4);
+  const u32 base =
+      mem.reserve("misc headers", content::minigame::header_offset(content::minigame::kFrames), 4);
   for (u32 i = 0; i < h.size(); ++i) wr8(base + content::minigame::kFirstHeaderAt + i, h[i]);
   apVRAMIDBase.set(0, base);
   start(5, a_mg_bench_game);
@@ -89,7 +90,8 @@ void BM_MinigamePlayTick(benchmark::State& state) {
   for (auto _ : state) {
     if (n++ % kBatch == 0) {
       state.PauseTiming();
-      std::memcpy(mem.at(kMemBase, static_cast<u32>(snapshot.size())), snapshot.data(), snapshot.size());
+      std::memcpy(mem.at(kMemBase, static_cast<u32>(snapshot.size())), snapshot.data(),
+                  snapshot.size());
       tick_count = 0;
       state.ResumeTiming();
     }

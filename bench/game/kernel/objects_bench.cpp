@@ -83,7 +83,10 @@ BENCHMARK(BM_MemcpyPool);
 
 // Baseline: the motion step as a native linked walk over host records.
 void BM_NativeMotion500(benchmark::State& state) {
-  struct Rec { Rec* next; i32 xv, yv, x, y; };
+  struct Rec {
+    Rec* next;
+    i32 xv, yv, x, y;
+  };
   std::vector<Rec> recs(kObjCount);
   for (u32 i = 0; i < kObjCount; ++i)
     recs[i] = {i + 1 < kObjCount ? &recs[i + 1] : nullptr, 3, -2, 0, 0};

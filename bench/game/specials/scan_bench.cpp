@@ -146,13 +146,15 @@ void BM_ScanEightSixCodeRows(benchmark::State& state) {
     one_scan(s);
     benchmark::ClobberMemory();
   }
-  const double each = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count() /
-                      static_cast<double>(state.iterations());
+  const double each =
+      std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count() /
+      static_cast<double>(state.iterations());
   state.counters["ns_per_scan"] = each;
   state.counters["ns_per_resume"] = resume;
   state.counters["vs_resume"] = each / resume;
   // The framework allocates a few times a run; the scan itself never does.
-  state.counters["allocations_per_scan"] = static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
+  state.counters["allocations_per_scan"] =
+      static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_ScanEightSixCodeRows);
 

@@ -32,8 +32,8 @@ const Frames& frames() {
     for (int i = 0; i < 48; ++i) {
       const uint32_t w = 48 + rng.below(113), h = (64 + rng.below(137)) & ~1u;
       const Content c = i % 16 == 15 ? Content::noise
-                        : i % 8 == 7  ? Content::bands
-                                      : Content::sprite;
+                        : i % 8 == 7 ? Content::bands
+                                     : Content::sprite;
       out.images.push_back(synth_image(c, w, h, rng));
       out.texels += out.images.back().texels.size();
       out.largest = std::max(out.largest, out.images.back().texels.size());

@@ -7,8 +7,8 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "app/recording.h"
@@ -81,7 +81,8 @@ const std::vector<std::pair<u32, u32>>& fight_loaded() {
   static const std::vector<std::pair<u32, u32>> ranges = [] {
     ::setenv("VZ_BACKEND", "headless", 0);
     ::setenv("VZ_DATA", VZ_DATA_DIR, 0);
-    const auto dir = std::filesystem::temp_directory_path() / ("vz_hash_bench_" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("vz_hash_bench_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const auto old = std::filesystem::current_path();
     std::filesystem::current_path(dir);
@@ -136,7 +137,8 @@ void BM_Fight_GameMemoryHash(benchmark::State& state) {
     benchmark::DoNotOptimize(dst.data());
     benchmark::ClobberMemory();
   }
-  const double copy = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / kRounds;
+  const double copy =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / kRounds;
   t0 = std::chrono::steady_clock::now();
   for (auto _ : state) benchmark::DoNotOptimize(vz::game_memory_hash());
   const double each = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() /

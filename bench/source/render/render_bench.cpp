@@ -61,7 +61,8 @@ int64_t covered_pixels() {
     } else {
       continue;
     }
-    int x0 = std::max(x, 0), y0 = std::max(y, 0), x1 = std::min(x + w, 320), y1 = std::min(y + h, 240);
+    int x0 = std::max(x, 0), y0 = std::max(y, 0), x1 = std::min(x + w, 320),
+        y1 = std::min(y + h, 240);
     if (x1 > x0 && y1 > y0) n += int64_t(x1 - x0) * (y1 - y0);
   }
   return n;
@@ -78,7 +79,8 @@ void BM_SpriteDriver_fight_scene(benchmark::State& state) {
   std::vector<u32> planes[3];
   for (int layer = 0; layer < 3; ++layer)
     for (int i = 0; i < 20; ++i) {
-      u32 block = 0x80000000u | 31u << 24 | u32(layer % 2) << 16 | u32(layer * 16) << 8 | u32(layer * 8);
+      u32 block =
+          0x80000000u | 31u << 24 | u32(layer % 2) << 16 | u32(layer * 16) << 8 | u32(layer * 8);
       u32 o = sc.new_obj(block, 64, 64, (i % 5) * 64 + layer * 7 - 10, (i / 5) * 64 - 16);
       planes[layer].push_back(o);
     }
@@ -88,7 +90,8 @@ void BM_SpriteDriver_fight_scene(benchmark::State& state) {
   for (u32 f : {p1, p2}) obj(f).oflags2 |= kShadow;
   std::vector<u32> effects;
   for (int i = 0; i < 20; ++i) {
-    u32 e = sc.new_obj(tools::codec::image_ref(scene_art().rle, 1, 1), 40, 30, (i * 37) % 280, (i * 53) % 200);
+    u32 e = sc.new_obj(tools::codec::image_ref(scene_art().rle, 1, 1), 40, 30, (i * 37) % 280,
+                       (i * 53) % 200);
     obj(e).oshape = 0x10000 | 999;  // one effect frame, shared
     effects.push_back(e);
   }
@@ -116,8 +119,8 @@ void BM_SpriteDriver_fight_scene(benchmark::State& state) {
     benchmark::DoNotOptimize(sc.px());
     benchmark::ClobberMemory();
   }
-  const double each =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / double(state.iterations());
+  const double each = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() /
+                      double(state.iterations());
   state.counters["vs_memcpy"] = each / copy;
   state.counters["ns_per_pixel"] = each * 1e9 / double(pixels);
   state.counters["pixels"] = double(pixels);

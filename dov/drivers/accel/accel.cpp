@@ -57,7 +57,8 @@ struct AccelResetHook {
 // The resolutions, depths, maxColor and aspect ratios of the linear tables; the rest is filled at
 // detection.
 void copyTables() {
-  const gmode_t* from[5] = {LINEAR8_modes, LINEAR15_modes, LINEAR16_modes, LINEAR24_modes, LINEAR32_modes};
+  const gmode_t* from[5] = {LINEAR8_modes, LINEAR15_modes, LINEAR16_modes, LINEAR24_modes,
+                            LINEAR32_modes};
   gmode_t* to[5] = {ACCEL8_modes, ACCEL15_modes, ACCEL16_modes, ACCEL24_modes, ACCEL32_modes};
   for (int t = 0; t < 5; ++t)
     for (int i = 0; i < 15; ++i) {
@@ -90,8 +91,8 @@ void setMixFor(const DOVDC& dc) {
 // The context's clip rectangle on the device, the accelerator's way (inclusive), y moved by `dy`.
 void sendClip(const DOVDC& dc, int dy) {
   const int x = dc.a.viewPort.left, y = dc.a.viewPort.top + dy;
-  AF_setClipRect(__DOV_afPtr, dc.a.clipRect.left + x, dc.a.clipRect.top + y, dc.a.clipRect.right + x - 1,
-                 dc.a.clipRect.bottom + y - 1);
+  AF_setClipRect(__DOV_afPtr, dc.a.clipRect.left + x, dc.a.clipRect.top + y,
+                 dc.a.clipRect.right + x - 1, dc.a.clipRect.bottom + y - 1);
 }
 
 }  // namespace
@@ -102,7 +103,8 @@ AF_devCtx* DOV_getAFDC_() { return __DOV_afPtr; }
 // Detection.
 
 void FindDriver(int* driver, uint8_t* driverId) {
-  const uint8_t id = (AF_field(__DOV_afPtr, af::kAttributes) & af::kHaveAccel2D) ? DOV_grACCEL : DOV_grSVGA;
+  const uint8_t id =
+      (AF_field(__DOV_afPtr, af::kAttributes) & af::kHaveAccel2D) ? DOV_grACCEL : DOV_grSVGA;
   if (driverId) *driverId = id;
   if (*driver < id) *driver = id;
 }
@@ -129,8 +131,10 @@ int ACCEL_detect(int* driver, uint8_t* driverId) {
     if (!DOV_state.wdDriver) return 0;
     __DOV_afPtr = static_cast<AF_devCtx*>(DOV_state.wdDriver);
   }
-  if (AF_field(__DOV_afPtr, af::kLinearBasePtr) != 0) S.detected = 1;
-  else if (VF_available()) S.useVFlat = S.detected = AF_field(__DOV_afPtr, af::kSetBank32) != 0;
+  if (AF_field(__DOV_afPtr, af::kLinearBasePtr) != 0)
+    S.detected = 1;
+  else if (VF_available())
+    S.useVFlat = S.detected = AF_field(__DOV_afPtr, af::kSetBank32) != 0;
   if (S.detected == 1) FindDriver(driver, driverId);
   return S.detected;
 }
@@ -162,16 +166,21 @@ void ACCEL_useMode(modeEntry_t* availableModes, int mode, int row, gmode_t* mi) 
     mi->rsvdMaskSize = mi->rsvdFieldPosition = 0;
   } else {
     const uint8_t* f = linFields ? &info.LinRedMaskSize : &info.RedMaskSize;
-    mi->redMaskSize = f[0], mi->redFieldPosition = f[1], mi->greenMaskSize = f[2], mi->greenFieldPosition = f[3];
-    mi->blueMaskSize = f[4], mi->blueFieldPosition = f[5], mi->rsvdMaskSize = f[6], mi->rsvdFieldPosition = f[7];
+    mi->redMaskSize = f[0], mi->redFieldPosition = f[1], mi->greenMaskSize = f[2],
+    mi->greenFieldPosition = f[3];
+    mi->blueMaskSize = f[4], mi->blueFieldPosition = f[5], mi->rsvdMaskSize = f[6],
+    mi->rsvdFieldPosition = f[7];
   }
   int buffers = 1;
   if (info.Attributes & af::kModeMultiBuffer)
-    buffers = info.LinBytesPerScanLine ? (linear ? info.LinMaxBuffers : info.BnkMaxBuffers) : info.MaxBuffers;
+    buffers = info.LinBytesPerScanLine ? (linear ? info.LinMaxBuffers : info.BnkMaxBuffers)
+                                       : info.MaxBuffers;
   mi->maxPage = buffers > 1 ? buffers - 1 : 0;
   mi->pageSize = mi->bytesPerLine * (mi->yRes + 1);
-  if (linear) mi->scratch1 |= ACCEL_LINEAR_FLAG;
-  else if (!S.useVFlat) return;
+  if (linear)
+    mi->scratch1 |= ACCEL_LINEAR_FLAG;
+  else if (!S.useVFlat)
+    return;
   DOV_useMode_(availableModes, mode, row, mi->maxPage + 1);
 }
 
@@ -185,8 +194,8 @@ void installAccelerated(DOVDC* dc);
 
 }  // namespace
 
-int ACCEL_setMode(DOVDC* dc, int afMode, int16_t* oldMode, int32_t* textLines, int virtualX, int virtualY,
-                  int numBuffers) {
+int ACCEL_setMode(DOVDC* dc, int afMode, int16_t* oldMode, int32_t* textLines, int virtualX,
+                  int virtualY, int numBuffers) {
   const bool virtualScreen = virtualX != -1 && virtualY != -1;
   if (virtualScreen && (virtualX <= dc->mi.xRes || virtualY <= dc->mi.yRes)) return 0;
   int mode = afMode & 0xFFFF & ~static_cast<int>(ACCEL_MULTIBUFFER_FLAG);
@@ -198,9 +207,9 @@ int ACCEL_setMode(DOVDC* dc, int afMode, int16_t* oldMode, int32_t* textLines, i
   }
   if (!VGA_setMode(dc, -1, mode, oldMode, textLines, ACCEL_saveVideoMemory)) return 0;
   int32_t bytesPerLine = dc->mi.bytesPerLine;
-  const int failed = virtualScreen
-                         ? AF_setVirtualVideoMode(__DOV_afPtr, mode, virtualX, virtualY, &bytesPerLine, numBuffers)
-                         : AF_setVideoMode(__DOV_afPtr, mode, &bytesPerLine, numBuffers);
+  const int failed = virtualScreen ? AF_setVirtualVideoMode(__DOV_afPtr, mode, virtualX, virtualY,
+                                                            &bytesPerLine, numBuffers)
+                                   : AF_setVideoMode(__DOV_afPtr, mode, &bytesPerLine, numBuffers);
   if (failed) {
     VGA_restoreMode(*oldMode, *textLines, ACCEL_restoreVideoMemory);
     return 0;
@@ -225,7 +234,8 @@ int ACCEL_setMode(DOVDC* dc, int afMode, int16_t* oldMode, int32_t* textLines, i
     AF_getBankFunc32(__DOV_afPtr, &len, &code);
     VF_exit();
     base = static_cast<uint8_t*>(VF_init(AF_field(__DOV_afPtr, af::kBankedBasePtr),
-                                         static_cast<int>(AF_field(__DOV_afPtr, af::kBankSize)), len, code));
+                                         static_cast<int>(AF_field(__DOV_afPtr, af::kBankSize)),
+                                         len, code));
     if (!base) DOV_fatalError("Unable to initialise virtual linear framebuffer!");
     dc->flags = (dc->flags & ~3u) | 1u;
   }
@@ -264,7 +274,8 @@ void ACCEL_blastPalette(const palette_t* pal, int num, int index, int maxProg, i
   // A snow level of 0 would never end: all entries in one chunk.
   const int chunk = waitVRT && maxProg > 0 ? maxProg : num;
   for (int done = 0; done < num; done += chunk)
-    AF_setPaletteData(__DOV_afPtr, pal + done, num - done < chunk ? num - done : chunk, index + done, waitVRT);
+    AF_setPaletteData(__DOV_afPtr, pal + done, num - done < chunk ? num - done : chunk,
+                      index + done, waitVRT);
 }
 
 void ACCEL_realizePalette(DOVDC* dc, palette_t* pal, int num, int index, int waitVRT) {
@@ -275,7 +286,8 @@ void ACCEL_realizePalette(DOVDC* dc, palette_t* pal, int num, int index, int wai
     table[i] = pal[index + i];
     // The emulated card's DAC takes 6 bits a component unless it was switched to 8.
     if (!dc->v->haveWidePalette)
-      table[i] = {static_cast<uint8_t>(table[i].blue >> 2), static_cast<uint8_t>(table[i].green >> 2),
+      table[i] = {static_cast<uint8_t>(table[i].blue >> 2),
+                  static_cast<uint8_t>(table[i].green >> 2),
                   static_cast<uint8_t>(table[i].red >> 2), table[i].alpha};
   }
   ACCEL_blastPalette(table, num, index, dc->v->snowLevel, waitVRT);
@@ -293,7 +305,8 @@ int ACCEL_restoreGraphMode(DOVDC* dc) {
   int32_t lines = 0;
   // The mode table's page count, not the one the last set kept.
   if (const gmode_t* t = tableFor(dc->v->modeId)) dc->mi.maxPage = t->maxPage;
-  return ACCEL_setMode(dc, dc->mi.scratch1 & 0xFFFF, &mode, &lines, S.virtualX, S.virtualY, S.numBuffers);
+  return ACCEL_setMode(dc, dc->mi.scratch1 & 0xFFFF, &mode, &lines, S.virtualX, S.virtualY,
+                       S.numBuffers);
 }
 
 // Video memory kept across the way back to the text screen: in the SuperVGA support's file, so
@@ -326,7 +339,8 @@ bool transfer(std::FILE* f, bool save) {
   for (size_t i = 0; i < total / 0x8000; ++i) {
     AF_setBank(__DOV_afPtr, static_cast<int32_t>(i / 2));
     uint8_t* half = w + (i & 1) * 0x8000;
-    const bool ok = save ? std::fwrite(half, 1, 0x8000, f) == 0x8000 : std::fread(half, 1, 0x8000, f) == 0x8000;
+    const bool ok =
+        save ? std::fwrite(half, 1, 0x8000, f) == 0x8000 : std::fread(half, 1, 0x8000, f) == 0x8000;
     if (!ok) return false;
   }
   return true;
@@ -376,7 +390,8 @@ void ACCEL_setCursorColor(DOVDC* dc, color_t color) {
     return static_cast<uint8_t>(((color >> pos) & mask) << adjust);
   };
   AF_setCursorColor(__DOV_afPtr, part(pf.redMask, pf.redPos, pf.redAdjust),
-                    part(pf.greenMask, pf.greenPos, pf.greenAdjust), part(pf.blueMask, pf.bluePos, pf.blueAdjust));
+                    part(pf.greenMask, pf.greenPos, pf.greenAdjust),
+                    part(pf.blueMask, pf.bluePos, pf.blueAdjust));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -457,8 +472,8 @@ void scanLineT(int y, int x1, int x2) {
 }
 template <bool Off>
 void pattScanLineT(int y, int x1, int x2) {
-  AF_drawPattScan(__DOV_afPtr, static_cast<int32_t>(__DOV_dc.intColor), static_cast<int32_t>(__DOV_dc.intBackColor),
-                  y + dy<Off>(), x1, x2);
+  AF_drawPattScan(__DOV_afPtr, static_cast<int32_t>(__DOV_dc.intColor),
+                  static_cast<int32_t>(__DOV_dc.intBackColor), y + dy<Off>(), x1, x2);
 }
 template <bool Off>
 void colorPattScanLineT(int y, int x1, int x2) {
@@ -466,12 +481,14 @@ void colorPattScanLineT(int y, int x1, int x2) {
 }
 template <bool Off>
 void fillRectT(int left, int top, int right, int bottom) {
-  AF_drawRect(__DOV_afPtr, static_cast<int32_t>(__DOV_dc.intColor), left, top + dy<Off>(), right - left, bottom - top);
+  AF_drawRect(__DOV_afPtr, static_cast<int32_t>(__DOV_dc.intColor), left, top + dy<Off>(),
+              right - left, bottom - top);
 }
 template <bool Off>
 void fillPattRectT(int left, int top, int right, int bottom) {
-  AF_drawPattRect(__DOV_afPtr, static_cast<int32_t>(__DOV_dc.intColor), static_cast<int32_t>(__DOV_dc.intBackColor),
-                  left, top + dy<Off>(), right - left, bottom - top);
+  AF_drawPattRect(__DOV_afPtr, static_cast<int32_t>(__DOV_dc.intColor),
+                  static_cast<int32_t>(__DOV_dc.intBackColor), left, top + dy<Off>(), right - left,
+                  bottom - top);
 }
 template <bool Off>
 void fillColorPattRectT(int left, int top, int right, int bottom) {
@@ -479,7 +496,8 @@ void fillColorPattRectT(int left, int top, int right, int bottom) {
 }
 template <bool Off>
 void drawScanListT(int y, int count, const int16_t* scans) {
-  AF_drawScanList(__DOV_afPtr, static_cast<int32_t>(__DOV_dc.intColor), y + dy<Off>(), count, scans);
+  AF_drawScanList(__DOV_afPtr, static_cast<int32_t>(__DOV_dc.intColor), y + dy<Off>(), count,
+                  scans);
 }
 template <bool Off>
 void drawPattScanListT(int y, int count, const int16_t* scans) {
@@ -498,8 +516,8 @@ void lineT(fix32_t x1, fix32_t y1, fix32_t x2, fix32_t y2) {
 template <bool Off>
 void stippleLineT(fix32_t x1, fix32_t y1, fix32_t x2, fix32_t y2) {
   const fix32_t d = static_cast<fix32_t>(static_cast<uint32_t>(dy<Off>()) << 16);
-  AF_drawStippleLine(__DOV_afPtr, static_cast<int32_t>(__DOV_dc.intColor), static_cast<int32_t>(__DOV_dc.intBackColor),
-                     x1, y1 + d, x2, y2 + d);
+  AF_drawStippleLine(__DOV_afPtr, static_cast<int32_t>(__DOV_dc.intColor),
+                     static_cast<int32_t>(__DOV_dc.intBackColor), x1, y1 + d, x2, y2 + d);
 }
 template <bool Off>
 void trapT() {
@@ -510,14 +528,15 @@ void trapT() {
   t.y -= dy<Off>();
 }
 template <bool Off>
-void triT(const fxpoint_t* v1, const fxpoint_t* v2, const fxpoint_t* v3, fix32_t xOffset, fix32_t yOffset) {
+void triT(const fxpoint_t* v1, const fxpoint_t* v2, const fxpoint_t* v3, fix32_t xOffset,
+          fix32_t yOffset) {
   const fxpoint_t* v[3] = {v1, v2, v3};
   AF_drawTri(__DOV_afPtr, static_cast<int32_t>(__DOV_dc.intColor), v, xOffset,
              yOffset + static_cast<fix32_t>(static_cast<uint32_t>(dy<Off>()) << 16));
 }
 template <bool Off>
-void quadT(const fxpoint_t* v1, const fxpoint_t* v2, const fxpoint_t* v3, const fxpoint_t* v4, fix32_t xOffset,
-           fix32_t yOffset) {
+void quadT(const fxpoint_t* v1, const fxpoint_t* v2, const fxpoint_t* v3, const fxpoint_t* v4,
+           fix32_t xOffset, fix32_t yOffset) {
   const fxpoint_t* v[4] = {v1, v2, v3, v4};
   AF_drawQuad(__DOV_afPtr, static_cast<int32_t>(__DOV_dc.intColor), v, xOffset,
               yOffset + static_cast<fix32_t>(static_cast<uint32_t>(dy<Off>()) << 16));
@@ -530,13 +549,15 @@ void putMonoImageT(DOVDC* dc, int x, int y, int byteWidth, int height, const uin
   const rect_t& c = d.clipRectDev;
   AF_setMix(__DOV_afPtr, d.a.writeMode, 4);
   AF_setClipRect(__DOV_afPtr, c.left, c.top + dy<Off>(), c.right - 1, c.bottom - 1 + dy<Off>());
-  AF_putMonoImage(__DOV_afPtr, static_cast<int32_t>(d.intColor), static_cast<int32_t>(d.intBackColor), x,
-                  y + dy<Off>(), byteWidth, height, image);
+  AF_putMonoImage(__DOV_afPtr, static_cast<int32_t>(d.intColor),
+                  static_cast<int32_t>(d.intBackColor), x, y + dy<Off>(), byteWidth, height, image);
   setMixFor(__DOV_dc);
 }
 template <bool Off>
-void bitBltT(DOVDC*, int left, int top, int right, int bottom, int dstLeft, int dstTop, int op, int, int) {
-  AF_bitBlt(__DOV_afPtr, left, top + dy<Off>(), right - left, bottom - top, dstLeft, dstTop + dy<Off>(), op);
+void bitBltT(DOVDC*, int left, int top, int right, int bottom, int dstLeft, int dstTop, int op, int,
+             int) {
+  AF_bitBlt(__DOV_afPtr, left, top + dy<Off>(), right - left, bottom - top, dstLeft,
+            dstTop + dy<Off>(), op);
 }
 
 }  // namespace
@@ -553,31 +574,44 @@ void ACCEL_OFF_fillRect(int l, int t, int r, int b) { fillRectT<true>(l, t, r, b
 void ACCEL_fillPattRect(int l, int t, int r, int b) { fillPattRectT<false>(l, t, r, b); }
 void ACCEL_OFF_fillPattRect(int l, int t, int r, int b) { fillPattRectT<true>(l, t, r, b); }
 void ACCEL_fillColorPattRect(int l, int t, int r, int b) { fillColorPattRectT<false>(l, t, r, b); }
-void ACCEL_OFF_fillColorPattRect(int l, int t, int r, int b) { fillColorPattRectT<true>(l, t, r, b); }
+void ACCEL_OFF_fillColorPattRect(int l, int t, int r, int b) {
+  fillColorPattRectT<true>(l, t, r, b);
+}
 void ACCEL_drawScanList(int y, int n, const int16_t* s) { drawScanListT<false>(y, n, s); }
 void ACCEL_OFF_drawScanList(int y, int n, const int16_t* s) { drawScanListT<true>(y, n, s); }
 void ACCEL_drawPattScanList(int y, int n, const int16_t* s) { drawPattScanListT<false>(y, n, s); }
-void ACCEL_OFF_drawPattScanList(int y, int n, const int16_t* s) { drawPattScanListT<true>(y, n, s); }
-void ACCEL_drawColorPattScanList(int y, int n, const int16_t* s) { drawColorPattScanListT<false>(y, n, s); }
-void ACCEL_OFF_drawColorPattScanList(int y, int n, const int16_t* s) { drawColorPattScanListT<true>(y, n, s); }
+void ACCEL_OFF_drawPattScanList(int y, int n, const int16_t* s) {
+  drawPattScanListT<true>(y, n, s);
+}
+void ACCEL_drawColorPattScanList(int y, int n, const int16_t* s) {
+  drawColorPattScanListT<false>(y, n, s);
+}
+void ACCEL_OFF_drawColorPattScanList(int y, int n, const int16_t* s) {
+  drawColorPattScanListT<true>(y, n, s);
+}
 void ACCEL_line(fix32_t x1, fix32_t y1, fix32_t x2, fix32_t y2) { lineT<false>(x1, y1, x2, y2); }
 void ACCEL_OFF_line(fix32_t x1, fix32_t y1, fix32_t x2, fix32_t y2) { lineT<true>(x1, y1, x2, y2); }
-void ACCEL_stippleLine(fix32_t x1, fix32_t y1, fix32_t x2, fix32_t y2) { stippleLineT<false>(x1, y1, x2, y2); }
-void ACCEL_OFF_stippleLine(fix32_t x1, fix32_t y1, fix32_t x2, fix32_t y2) { stippleLineT<true>(x1, y1, x2, y2); }
+void ACCEL_stippleLine(fix32_t x1, fix32_t y1, fix32_t x2, fix32_t y2) {
+  stippleLineT<false>(x1, y1, x2, y2);
+}
+void ACCEL_OFF_stippleLine(fix32_t x1, fix32_t y1, fix32_t x2, fix32_t y2) {
+  stippleLineT<true>(x1, y1, x2, y2);
+}
 void ACCEL_trap() { trapT<false>(); }
 void ACCEL_OFF_trap() { trapT<true>(); }
 void ACCEL_tri(const fxpoint_t* a, const fxpoint_t* b, const fxpoint_t* c, fix32_t x, fix32_t y) {
   triT<false>(a, b, c, x, y);
 }
-void ACCEL_OFF_tri(const fxpoint_t* a, const fxpoint_t* b, const fxpoint_t* c, fix32_t x, fix32_t y) {
+void ACCEL_OFF_tri(const fxpoint_t* a, const fxpoint_t* b, const fxpoint_t* c, fix32_t x,
+                   fix32_t y) {
   triT<true>(a, b, c, x, y);
 }
-void ACCEL_quad(const fxpoint_t* a, const fxpoint_t* b, const fxpoint_t* c, const fxpoint_t* d, fix32_t x,
-                fix32_t y) {
+void ACCEL_quad(const fxpoint_t* a, const fxpoint_t* b, const fxpoint_t* c, const fxpoint_t* d,
+                fix32_t x, fix32_t y) {
   quadT<false>(a, b, c, d, x, y);
 }
-void ACCEL_OFF_quad(const fxpoint_t* a, const fxpoint_t* b, const fxpoint_t* c, const fxpoint_t* d, fix32_t x,
-                    fix32_t y) {
+void ACCEL_OFF_quad(const fxpoint_t* a, const fxpoint_t* b, const fxpoint_t* c, const fxpoint_t* d,
+                    fix32_t x, fix32_t y) {
   quadT<true>(a, b, c, d, x, y);
 }
 void ACCEL_putMonoImage(DOVDC* dc, int x, int y, int bw, int h, const uint8_t* image) {
@@ -589,38 +623,42 @@ void ACCEL_OFF_putMonoImage(DOVDC* dc, int x, int y, int bw, int h, const uint8_
 void ACCEL_bitBlt(DOVDC* dc, int l, int t, int r, int b, int dl, int dt, int op, int xd, int yd) {
   bitBltT<false>(dc, l, t, r, b, dl, dt, op, xd, yd);
 }
-void ACCEL_OFF_bitBlt(DOVDC* dc, int l, int t, int r, int b, int dl, int dt, int op, int xd, int yd) {
+void ACCEL_OFF_bitBlt(DOVDC* dc, int l, int t, int r, int b, int dl, int dt, int op, int xd,
+                      int yd) {
   bitBltT<true>(dc, l, t, r, b, dl, dt, op, xd, yd);
 }
 
-void ACCEL_bitBltOff(DOVDC*, DOVDC*, int left, int top, int right, int bottom, int dstLeft, int dstTop, int op) {
+void ACCEL_bitBltOff(DOVDC*, DOVDC*, int left, int top, int right, int bottom, int dstLeft,
+                     int dstTop, int op) {
   AF_bitBlt(__DOV_afPtr, left, top + offY(), right - left, bottom - top, dstLeft, dstTop, op);
 }
-void ACCEL_srcTransBltOff(DOVDC*, DOVDC*, int left, int top, int right, int bottom, int dstLeft, int dstTop,
-                          color_t transparent) {
-  AF_srcTransBlt(__DOV_afPtr, left, top + offY(), right - left, bottom - top, dstLeft, dstTop, DOV_REPLACE_MODE,
-                 transparent);
+void ACCEL_srcTransBltOff(DOVDC*, DOVDC*, int left, int top, int right, int bottom, int dstLeft,
+                          int dstTop, color_t transparent) {
+  AF_srcTransBlt(__DOV_afPtr, left, top + offY(), right - left, bottom - top, dstLeft, dstTop,
+                 DOV_REPLACE_MODE, transparent);
 }
-void ACCEL_dstTransBltOff(DOVDC*, DOVDC*, int left, int top, int right, int bottom, int dstLeft, int dstTop,
-                          color_t transparent) {
-  AF_dstTransBlt(__DOV_afPtr, left, top + offY(), right - left, bottom - top, dstLeft, dstTop, DOV_REPLACE_MODE,
-                 transparent);
+void ACCEL_dstTransBltOff(DOVDC*, DOVDC*, int left, int top, int right, int bottom, int dstLeft,
+                          int dstTop, color_t transparent) {
+  AF_dstTransBlt(__DOV_afPtr, left, top + offY(), right - left, bottom - top, dstLeft, dstTop,
+                 DOV_REPLACE_MODE, transparent);
 }
 namespace {
 int32_t offOfs() { return static_cast<int32_t>(AF_field(__DOV_afPtr, af::kOffscreenOffset)); }
 }  // namespace
-void ACCEL_bitBltLin(DOVDC*, DOVDC*, int32_t srcOfs, int dstLeft, int dstTop, int dstRight, int dstBottom, int op) {
-  AF_bitBltLin(__DOV_afPtr, srcOfs + offOfs(), dstLeft, dstTop, dstRight - dstLeft, dstBottom - dstTop, op);
+void ACCEL_bitBltLin(DOVDC*, DOVDC*, int32_t srcOfs, int dstLeft, int dstTop, int dstRight,
+                     int dstBottom, int op) {
+  AF_bitBltLin(__DOV_afPtr, srcOfs + offOfs(), dstLeft, dstTop, dstRight - dstLeft,
+               dstBottom - dstTop, op);
 }
-void ACCEL_srcTransBltLin(DOVDC*, DOVDC*, int32_t srcOfs, int dstLeft, int dstTop, int dstRight, int dstBottom,
-                          color_t transparent) {
-  AF_srcTransBltLin(__DOV_afPtr, srcOfs + offOfs(), dstLeft, dstTop, dstRight - dstLeft, dstBottom - dstTop,
-                    DOV_REPLACE_MODE, transparent);
+void ACCEL_srcTransBltLin(DOVDC*, DOVDC*, int32_t srcOfs, int dstLeft, int dstTop, int dstRight,
+                          int dstBottom, color_t transparent) {
+  AF_srcTransBltLin(__DOV_afPtr, srcOfs + offOfs(), dstLeft, dstTop, dstRight - dstLeft,
+                    dstBottom - dstTop, DOV_REPLACE_MODE, transparent);
 }
-void ACCEL_dstTransBltLin(DOVDC*, DOVDC*, int32_t srcOfs, int dstLeft, int dstTop, int dstRight, int dstBottom,
-                          color_t transparent) {
-  AF_dstTransBltLin(__DOV_afPtr, srcOfs + offOfs(), dstLeft, dstTop, dstRight - dstLeft, dstBottom - dstTop,
-                    DOV_REPLACE_MODE, transparent);
+void ACCEL_dstTransBltLin(DOVDC*, DOVDC*, int32_t srcOfs, int dstLeft, int dstTop, int dstRight,
+                          int dstBottom, color_t transparent) {
+  AF_dstTransBltLin(__DOV_afPtr, srcOfs + offOfs(), dstLeft, dstTop, dstRight - dstLeft,
+                    dstBottom - dstTop, DOV_REPLACE_MODE, transparent);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -668,8 +706,9 @@ constexpr bool wrappable(G f) {
 
 template <bool Slow, class Group, Group DOVDC::*G>
 void stubGroup(DOVDC* dc) {
-#define ACCEL_STUB_MEMBER_(ret, name, params)                                                      \
-  if (wrappable((dc->*G).name)) (dc->*G).name = GroupStub<Slow, G, &Group::name, DOV_##name##_t>::call;
+#define ACCEL_STUB_MEMBER_(ret, name, params) \
+  if (wrappable((dc->*G).name))               \
+    (dc->*G).name = GroupStub<Slow, G, &Group::name, DOV_##name##_t>::call;
   if constexpr (std::is_same_v<Group, rvecs_t>) {
     DOV_SLOTS_RVECS(ACCEL_STUB_MEMBER_)
   } else {
@@ -682,9 +721,9 @@ void stubGroup(DOVDC* dc) {
 // video memory while the accelerator still draws.
 template <bool Slow>
 void installStubs(DOVDC* dc) {
-#define ACCEL_STUB_SLOT_(ret, name, params)                                                        \
-  if constexpr (DOV_touchesPixels_(#name)) {                                                       \
-    if (wrappable(dc->name)) dc->name = Stub<Slow, &DOVDC::name, DOV_##name##_t>::call;            \
+#define ACCEL_STUB_SLOT_(ret, name, params)                                             \
+  if constexpr (DOV_touchesPixels_(#name)) {                                            \
+    if (wrappable(dc->name)) dc->name = Stub<Slow, &DOVDC::name, DOV_##name##_t>::call; \
   }
   DOV_SLOTS_BLOCK1(ACCEL_STUB_SLOT_)
   DOV_SLOTS_BLOCK3(ACCEL_STUB_SLOT_)
@@ -732,15 +771,40 @@ struct VectorSet {
   DOV_bitBlt_t bitBlt;
   DOV_setClipRect_t setClipRect;
 };
-const VectorSet kOnScreen{ACCEL_scanLine, ACCEL_pattScanLine, ACCEL_colorPattScanLine, ACCEL_fillRect,
-                          ACCEL_fillPattRect, ACCEL_fillColorPattRect, ACCEL_drawScanList, ACCEL_drawPattScanList,
-                          ACCEL_drawColorPattScanList, ACCEL_line, ACCEL_stippleLine, ACCEL_trap, ACCEL_tri,
-                          ACCEL_quad, ACCEL_putMonoImage, ACCEL_bitBlt, ACCEL_setClipRect};
-const VectorSet kOffScreen{ACCEL_OFF_scanLine, ACCEL_OFF_pattScanLine, ACCEL_OFF_colorPattScanLine,
-                           ACCEL_OFF_fillRect, ACCEL_OFF_fillPattRect, ACCEL_OFF_fillColorPattRect,
-                           ACCEL_OFF_drawScanList, ACCEL_OFF_drawPattScanList, ACCEL_OFF_drawColorPattScanList,
-                           ACCEL_OFF_line, ACCEL_OFF_stippleLine, ACCEL_OFF_trap, ACCEL_OFF_tri, ACCEL_OFF_quad,
-                           ACCEL_OFF_putMonoImage, ACCEL_OFF_bitBlt, ACCEL_OFF_setClipRect};
+const VectorSet kOnScreen{ACCEL_scanLine,
+                          ACCEL_pattScanLine,
+                          ACCEL_colorPattScanLine,
+                          ACCEL_fillRect,
+                          ACCEL_fillPattRect,
+                          ACCEL_fillColorPattRect,
+                          ACCEL_drawScanList,
+                          ACCEL_drawPattScanList,
+                          ACCEL_drawColorPattScanList,
+                          ACCEL_line,
+                          ACCEL_stippleLine,
+                          ACCEL_trap,
+                          ACCEL_tri,
+                          ACCEL_quad,
+                          ACCEL_putMonoImage,
+                          ACCEL_bitBlt,
+                          ACCEL_setClipRect};
+const VectorSet kOffScreen{ACCEL_OFF_scanLine,
+                           ACCEL_OFF_pattScanLine,
+                           ACCEL_OFF_colorPattScanLine,
+                           ACCEL_OFF_fillRect,
+                           ACCEL_OFF_fillPattRect,
+                           ACCEL_OFF_fillColorPattRect,
+                           ACCEL_OFF_drawScanList,
+                           ACCEL_OFF_drawPattScanList,
+                           ACCEL_OFF_drawColorPattScanList,
+                           ACCEL_OFF_line,
+                           ACCEL_OFF_stippleLine,
+                           ACCEL_OFF_trap,
+                           ACCEL_OFF_tri,
+                           ACCEL_OFF_quad,
+                           ACCEL_OFF_putMonoImage,
+                           ACCEL_OFF_bitBlt,
+                           ACCEL_OFF_setClipRect};
 
 // Entry by entry of the driver: an entry it lacks leaves the stub or packed routine in place.
 void installVectors(DOVDC* dc, const VectorSet& v, bool onScreen) {
@@ -811,8 +875,10 @@ void installAccelerated(DOVDC* dc) {
   dc->setPenBitmapPattern = ACCEL_setPenBitmapPattern;
   dc->setPenPixmapPattern = ACCEL_setPenPixmapPattern;
   ACCEL_packedVecs = *dc;
-  if (has("EnableDirectAccess")) installStubs<true>(dc);
-  else installStubs<false>(dc);
+  if (has("EnableDirectAccess"))
+    installStubs<true>(dc);
+  else
+    installStubs<false>(dc);
   installVectors(dc, kOnScreen, true);
 }
 
@@ -823,7 +889,8 @@ void installAccelerated(DOVDC* dc) {
 
 int MakeOffscreenDC(DOVDC* dc) {
   dc->mi.xRes = static_cast<int32_t>(AF_field(__DOV_afPtr, af::kBufferEndX));
-  dc->mi.yRes = static_cast<int32_t>(AF_field(__DOV_afPtr, af::kOffscreenEndY) - AF_field(__DOV_afPtr, af::kOffscreenStartY));
+  dc->mi.yRes = static_cast<int32_t>(AF_field(__DOV_afPtr, af::kOffscreenEndY) -
+                                     AF_field(__DOV_afPtr, af::kOffscreenStartY));
   dc->mi.maxPage = 0;
   dc->surface = static_cast<uint8_t*>(dc->driverData) + AF_field(__DOV_afPtr, af::kOffscreenOffset);
   dc->size = {0, 0, dc->mi.xRes + 1, dc->mi.yRes + 1};
@@ -878,23 +945,26 @@ const Accel kAccel32{DOV_ROW_ACCEL32, 71, 85, &ACCEL32_driver, ACCEL32_initInter
 
 int detect(const Accel& d, int row, int forceDriver, int* driver, modeEntry_t* availableModes) {
   if (forceDriver < DOV_grSVGA || !ACCEL_detect(driver, &d.record->driverId)) return 0;
-  for (int mode = d.firstMode; mode <= d.lastMode; ++mode) ACCEL_useMode(availableModes, mode, row, tableFor(mode));
+  for (int mode = d.firstMode; mode <= d.lastMode; ++mode)
+    ACCEL_useMode(availableModes, mode, row, tableFor(mode));
   return 1;
 }
 
-int initDriver(const Accel& d, DOVDC* dc, int driverId, int modeId, void* p4, int virtualX, int virtualY,
-               int numBuffers) {
+int initDriver(const Accel& d, DOVDC* dc, int driverId, int modeId, void* p4, int virtualX,
+               int virtualY, int numBuffers) {
   gmode_t* table = tableFor(modeId);
   if (modeId < d.firstMode || modeId > d.lastMode || !table || !__DOV_afPtr) {
     __DOV_result = grInvalidMode;
     return 0;
   }
   dc->mi = *table;
-  if (!VGA_attachDC(dc, d.row, driverId, modeId, p4, ACCEL_restoreTextMode, ACCEL_restoreGraphMode, d.destroy))
+  if (!VGA_attachDC(dc, d.row, driverId, modeId, p4, ACCEL_restoreTextMode, ACCEL_restoreGraphMode,
+                    d.destroy))
     return 0;
   d.initInternal(dc);
   dispBlock_t* g = dc->v;
-  if (ACCEL_setMode(dc, dc->mi.scratch1 & 0xFFFF, &g->savedMode, &g->textLines, virtualX, virtualY, numBuffers))
+  if (ACCEL_setMode(dc, dc->mi.scratch1 & 0xFFFF, &g->savedMode, &g->textLines, virtualX, virtualY,
+                    numBuffers))
     return 1;
   // The context is not kept: give back its reference on the shared block.
   DOV_releaseDriverState_(dc, d.row);
@@ -929,11 +999,15 @@ int ACCEL32_initDriver(DOVDC* dc, int driverId, int modeId, void* p4, int vx, in
   return initDriver(kAccel32, dc, driverId, modeId, p4, vx, vy, nb);
 }
 
-driverRecord_t ACCEL8_driver = DOV_makeDriverRecord("ACCEL8.DRV", "VBE/AF accelerated 8 bit display driver",
-                                                    DOV_grACCEL, ACCEL8_detect, ACCEL8_initDriver);
-driverRecord_t ACCEL16_driver = DOV_makeDriverRecord("ACCEL16.DRV", "VBE/AF accelerated 15/16 bit display driver",
-                                                     DOV_grACCEL, ACCEL16_detect, ACCEL16_initDriver);
-driverRecord_t ACCEL24_driver = DOV_makeDriverRecord("ACCEL24.DRV", "VBE/AF accelerated 24 bit display driver",
-                                                     DOV_grACCEL, ACCEL24_detect, ACCEL24_initDriver);
-driverRecord_t ACCEL32_driver = DOV_makeDriverRecord("ACCEL32.DRV", "VBE/AF accelerated 32 bit display driver",
-                                                     DOV_grACCEL, ACCEL32_detect, ACCEL32_initDriver);
+driverRecord_t ACCEL8_driver =
+    DOV_makeDriverRecord("ACCEL8.DRV", "VBE/AF accelerated 8 bit display driver", DOV_grACCEL,
+                         ACCEL8_detect, ACCEL8_initDriver);
+driverRecord_t ACCEL16_driver =
+    DOV_makeDriverRecord("ACCEL16.DRV", "VBE/AF accelerated 15/16 bit display driver", DOV_grACCEL,
+                         ACCEL16_detect, ACCEL16_initDriver);
+driverRecord_t ACCEL24_driver =
+    DOV_makeDriverRecord("ACCEL24.DRV", "VBE/AF accelerated 24 bit display driver", DOV_grACCEL,
+                         ACCEL24_detect, ACCEL24_initDriver);
+driverRecord_t ACCEL32_driver =
+    DOV_makeDriverRecord("ACCEL32.DRV", "VBE/AF accelerated 32 bit display driver", DOV_grACCEL,
+                         ACCEL32_detect, ACCEL32_initDriver);

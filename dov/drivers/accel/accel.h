@@ -38,17 +38,21 @@ int ACCEL8_detect(int row, int forceDriver, int* driver, int* mode, modeEntry_t*
 int ACCEL16_detect(int row, int forceDriver, int* driver, int* mode, modeEntry_t* availableModes);
 int ACCEL24_detect(int row, int forceDriver, int* driver, int* mode, modeEntry_t* availableModes);
 int ACCEL32_detect(int row, int forceDriver, int* driver, int* mode, modeEntry_t* availableModes);
-int ACCEL8_initDriver(DOVDC* dc, int driverId, int modeId, void* p4, int virtualX, int virtualY, int numBuffers);
-int ACCEL16_initDriver(DOVDC* dc, int driverId, int modeId, void* p4, int virtualX, int virtualY, int numBuffers);
-int ACCEL24_initDriver(DOVDC* dc, int driverId, int modeId, void* p4, int virtualX, int virtualY, int numBuffers);
-int ACCEL32_initDriver(DOVDC* dc, int driverId, int modeId, void* p4, int virtualX, int virtualY, int numBuffers);
+int ACCEL8_initDriver(DOVDC* dc, int driverId, int modeId, void* p4, int virtualX, int virtualY,
+                      int numBuffers);
+int ACCEL16_initDriver(DOVDC* dc, int driverId, int modeId, void* p4, int virtualX, int virtualY,
+                       int numBuffers);
+int ACCEL24_initDriver(DOVDC* dc, int driverId, int modeId, void* p4, int virtualX, int virtualY,
+                       int numBuffers);
+int ACCEL32_initDriver(DOVDC* dc, int driverId, int modeId, void* p4, int virtualX, int virtualY,
+                       int numBuffers);
 void ACCEL8_initInternal(DOVDC* dc);
 void ACCEL16_initInternal(DOVDC* dc);
 void ACCEL24_initInternal(DOVDC* dc);
 void ACCEL32_initInternal(DOVDC* dc);
 
-int ACCEL_setMode(DOVDC* dc, int afMode, int16_t* oldMode, int32_t* textLines, int virtualX, int virtualY,
-                  int numBuffers);
+int ACCEL_setMode(DOVDC* dc, int afMode, int16_t* oldMode, int32_t* textLines, int virtualX,
+                  int virtualY, int numBuffers);
 void ACCEL_restoreTextMode(DOVDC* dc);
 int ACCEL_restoreGraphMode(DOVDC* dc);
 void ACCEL_setActivePage(DOVDC* dc, int page);
@@ -90,40 +94,45 @@ void ACCEL_beginPixelSLOW(DOVDC* dc);
 void ACCEL_endPixelSLOW(DOVDC* dc);
 
 // Drawing vectors and their off-screen twins (y plus the driver's OffscreenStartY).
-#define ACCEL_VECTORS_(X)                                                                          \
-  X(void, scanLine, (int y, int x1, int x2))                                                       \
-  X(void, pattScanLine, (int y, int x1, int x2))                                                   \
-  X(void, colorPattScanLine, (int y, int x1, int x2))                                              \
-  X(void, fillRect, (int left, int top, int right, int bottom))                                    \
-  X(void, fillPattRect, (int left, int top, int right, int bottom))                                \
-  X(void, fillColorPattRect, (int left, int top, int right, int bottom))                           \
-  X(void, drawScanList, (int y, int count, const int16_t* scans))                                  \
-  X(void, drawPattScanList, (int y, int count, const int16_t* scans))                              \
-  X(void, drawColorPattScanList, (int y, int count, const int16_t* scans))                         \
-  X(void, line, (fix32_t x1, fix32_t y1, fix32_t x2, fix32_t y2))                                  \
-  X(void, stippleLine, (fix32_t x1, fix32_t y1, fix32_t x2, fix32_t y2))                           \
-  X(void, trap, ())                                                                                \
-  X(void, tri, (const fxpoint_t* v1, const fxpoint_t* v2, const fxpoint_t* v3, fix32_t xOffset,    \
-                fix32_t yOffset))                                                                  \
-  X(void, quad, (const fxpoint_t* v1, const fxpoint_t* v2, const fxpoint_t* v3, const fxpoint_t* v4, \
-                 fix32_t xOffset, fix32_t yOffset))                                                \
-  X(void, putMonoImage, (DOVDC * dc, int x, int y, int byteWidth, int height, const uint8_t* image)) \
-  X(void, bitBlt, (DOVDC * dc, int left, int top, int right, int bottom, int dstLeft, int dstTop,   \
-                   int op, int xDir, int yDir))
-#define ACCEL_DECLARE_(ret, name, params)                                                          \
-  ret ACCEL_##name params;                                                                         \
+#define ACCEL_VECTORS_(X)                                                                   \
+  X(void, scanLine, (int y, int x1, int x2))                                                \
+  X(void, pattScanLine, (int y, int x1, int x2))                                            \
+  X(void, colorPattScanLine, (int y, int x1, int x2))                                       \
+  X(void, fillRect, (int left, int top, int right, int bottom))                             \
+  X(void, fillPattRect, (int left, int top, int right, int bottom))                         \
+  X(void, fillColorPattRect, (int left, int top, int right, int bottom))                    \
+  X(void, drawScanList, (int y, int count, const int16_t* scans))                           \
+  X(void, drawPattScanList, (int y, int count, const int16_t* scans))                       \
+  X(void, drawColorPattScanList, (int y, int count, const int16_t* scans))                  \
+  X(void, line, (fix32_t x1, fix32_t y1, fix32_t x2, fix32_t y2))                           \
+  X(void, stippleLine, (fix32_t x1, fix32_t y1, fix32_t x2, fix32_t y2))                    \
+  X(void, trap, ())                                                                         \
+  X(void, tri,                                                                              \
+    (const fxpoint_t* v1, const fxpoint_t* v2, const fxpoint_t* v3, fix32_t xOffset,        \
+     fix32_t yOffset))                                                                      \
+  X(void, quad,                                                                             \
+    (const fxpoint_t* v1, const fxpoint_t* v2, const fxpoint_t* v3, const fxpoint_t* v4,    \
+     fix32_t xOffset, fix32_t yOffset))                                                     \
+  X(void, putMonoImage,                                                                     \
+    (DOVDC * dc, int x, int y, int byteWidth, int height, const uint8_t* image))            \
+  X(void, bitBlt,                                                                           \
+    (DOVDC * dc, int left, int top, int right, int bottom, int dstLeft, int dstTop, int op, \
+     int xDir, int yDir))
+#define ACCEL_DECLARE_(ret, name, params) \
+  ret ACCEL_##name params;                \
   ret ACCEL_OFF_##name params;
 ACCEL_VECTORS_(ACCEL_DECLARE_)
 #undef ACCEL_DECLARE_
 
-void ACCEL_bitBltOff(DOVDC* dst, DOVDC* src, int left, int top, int right, int bottom, int dstLeft, int dstTop, int op);
-void ACCEL_srcTransBltOff(DOVDC* dst, DOVDC* src, int left, int top, int right, int bottom, int dstLeft, int dstTop,
-                          color_t transparent);
-void ACCEL_dstTransBltOff(DOVDC* dst, DOVDC* src, int left, int top, int right, int bottom, int dstLeft, int dstTop,
-                          color_t transparent);
-void ACCEL_bitBltLin(DOVDC* dst, DOVDC* src, int32_t srcOfs, int dstLeft, int dstTop, int dstRight, int dstBottom,
-                     int op);
-void ACCEL_srcTransBltLin(DOVDC* dst, DOVDC* src, int32_t srcOfs, int dstLeft, int dstTop, int dstRight,
-                          int dstBottom, color_t transparent);
-void ACCEL_dstTransBltLin(DOVDC* dst, DOVDC* src, int32_t srcOfs, int dstLeft, int dstTop, int dstRight,
-                          int dstBottom, color_t transparent);
+void ACCEL_bitBltOff(DOVDC* dst, DOVDC* src, int left, int top, int right, int bottom, int dstLeft,
+                     int dstTop, int op);
+void ACCEL_srcTransBltOff(DOVDC* dst, DOVDC* src, int left, int top, int right, int bottom,
+                          int dstLeft, int dstTop, color_t transparent);
+void ACCEL_dstTransBltOff(DOVDC* dst, DOVDC* src, int left, int top, int right, int bottom,
+                          int dstLeft, int dstTop, color_t transparent);
+void ACCEL_bitBltLin(DOVDC* dst, DOVDC* src, int32_t srcOfs, int dstLeft, int dstTop, int dstRight,
+                     int dstBottom, int op);
+void ACCEL_srcTransBltLin(DOVDC* dst, DOVDC* src, int32_t srcOfs, int dstLeft, int dstTop,
+                          int dstRight, int dstBottom, color_t transparent);
+void ACCEL_dstTransBltLin(DOVDC* dst, DOVDC* src, int32_t srcOfs, int dstLeft, int dstTop,
+                          int dstRight, int dstBottom, color_t transparent);

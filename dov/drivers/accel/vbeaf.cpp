@@ -121,7 +121,8 @@ Loader& st() {
 }
 
 Side* side(const AF_devCtx* d) {
-  return reinterpret_cast<Side*>(const_cast<uint8_t*>(reinterpret_cast<const uint8_t*>(d)) - kSideBytes);
+  return reinterpret_cast<Side*>(const_cast<uint8_t*>(reinterpret_cast<const uint8_t*>(d)) -
+                                 kSideBytes);
 }
 uint8_t* img(AF_devCtx* d) { return reinterpret_cast<uint8_t*>(d); }
 const uint8_t* img(const AF_devCtx* d) { return reinterpret_cast<const uint8_t*>(d); }
@@ -145,14 +146,16 @@ AF_regs run(AF_devCtx* d, Slot slot, AF_regs r, bool imageInEbx = true) {
 
 // Entries of four or more scalars: ESI at them, a pointer argument in EDI.
 template <size_t N>
-void runBlock(AF_devCtx* d, Slot slot, const std::array<int32_t, N>& args, const void* edi = nullptr) {
+void runBlock(AF_devCtx* d, Slot slot, const std::array<int32_t, N>& args,
+              const void* edi = nullptr) {
   AF_regs r{};
   r.esi = ptr(args.data());
   r.edi = ptr(edi);
   run(d, slot, r);
 }
 
-void runScalars(AF_devCtx* d, Slot slot, int32_t eax = 0, int32_t ecx = 0, int32_t edx = 0, const void* esi = nullptr) {
+void runScalars(AF_devCtx* d, Slot slot, int32_t eax = 0, int32_t ecx = 0, int32_t edx = 0,
+                const void* esi = nullptr) {
   AF_regs r{};
   r.eax = val(eax), r.ecx = val(ecx), r.edx = val(edx), r.esi = ptr(esi);
   run(d, slot, r);
@@ -193,10 +196,14 @@ uint8_t* AF_image(AF_devCtx* driver) { return img(driver); }
 uint32_t AF_field(const AF_devCtx* driver, size_t offset) {
   return offset + 4 <= side(driver)->size ? af::get32(img(driver), offset) : 0;
 }
-bool AF_hasEntry(const AF_devCtx* driver, size_t slot) { return slot < af::kSlotCount && side(driver)->entries[slot]; }
+bool AF_hasEntry(const AF_devCtx* driver, size_t slot) {
+  return slot < af::kSlotCount && side(driver)->entries[slot];
+}
 void* AF_linearMem(const AF_devCtx* driver) { return side(driver)->linear; }
 void* AF_bankedMem(const AF_devCtx* driver) { return side(driver)->banked; }
-void* AF_ioMem(const AF_devCtx* driver, int area) { return area >= 0 && area < 4 ? side(driver)->io[area] : nullptr; }
+void* AF_ioMem(const AF_devCtx* driver, int area) {
+  return area >= 0 && area < 4 ? side(driver)->io[area] : nullptr;
+}
 uint32_t AF_selector(const AF_devCtx* driver, int which) {
   return which >= 0 && which < 5 ? side(driver)->selectors[which] : 0;
 }
@@ -238,7 +245,8 @@ AF_devCtx* AF_loadDriver(const char* path) {
   Side* s = side(d);
   s->size = static_cast<size_t>(size);
   std::array<bool, af::kSlotCount> present{};
-  const std::string bad = got == static_cast<size_t>(size) ? af::check_image(img(d), s->size, &present) : "file size";
+  const std::string bad =
+      got == static_cast<size_t>(size) ? af::check_image(img(d), s->size, &present) : "file size";
   if (!bad.empty()) {
     DOV_free(block);
     fail(afCorruptDriver, bad.c_str());
@@ -281,8 +289,10 @@ int32_t AF_initInternal(AF_devCtx* driver) {
   Loader& l = st();
   uint8_t* p = img(driver);
   Side* s = side(driver);
-  if (s->size < af::kHeaderSize || std::memcmp(p, "VBEAF.DRV", 10) != 0) return fail(afCorruptDriver, "Signature");
-  if (af::get32(p, af::kVersion) >= af::kVersion20 && __AF_plugAndPlayInit(driver) != 0) return fail(afNotDetected, nullptr);
+  if (s->size < af::kHeaderSize || std::memcmp(p, "VBEAF.DRV", 10) != 0)
+    return fail(afCorruptDriver, "Signature");
+  if (af::get32(p, af::kVersion) >= af::kVersion20 && __AF_plugAndPlayInit(driver) != 0)
+    return fail(afNotDetected, nullptr);
   // The mappings are made once and kept (a failure keeps those made before it); every image gets
   // them, as handles in its header and native pointers beside it.
   for (size_t i = 0; i < 4; ++i) {
@@ -290,7 +300,8 @@ int32_t AF_initInternal(AF_devCtx* driver) {
     s->io[i] = nullptr;
     af::put32(p, af::kIOMemMaps + 4 * i, 0);
     if (!base) continue;
-    if (!mapOnce(l.io[i], base, af::get32(p, af::kIOMemoryLen + 4 * i) - 1)) return fail(afMemMapError, nullptr);
+    if (!mapOnce(l.io[i], base, af::get32(p, af::kIOMemoryLen + 4 * i) - 1))
+      return fail(afMemMapError, nullptr);
     s->io[i] = l.io[i].p;
     af::put32(p, af::kIOMemMaps + 4 * i, l.io[i].base);
   }
@@ -300,7 +311,8 @@ int32_t AF_initInternal(AF_devCtx* driver) {
     af::put32(p, af::kBankedMem, l.banked.base);
   }
   if (const uint32_t base = af::get32(p, af::kLinearBasePtr)) {
-    if (!mapOnce(l.linear, base, af::get32(p, af::kLinearSize) * 1024 - 1)) return fail(afMemMapError, nullptr);
+    if (!mapOnce(l.linear, base, af::get32(p, af::kLinearSize) * 1024 - 1))
+      return fail(afMemMapError, nullptr);
     s->linear = l.linear.p;
     af::put32(p, af::kLinearMem, l.linear.base);
   }
@@ -376,7 +388,9 @@ void AF_restoreHardwareState(AF_devCtx* driver, void* buffer) {
   if (is20(driver)) state(driver, 1, buffer);
 }
 void AF_OEMExt(AF_devCtx* driver, AF_regs* regs) { runExt(driver, sOemExt, regs); }
-void AF_SupplementalExt(AF_devCtx* driver, AF_regs* regs) { runExt(driver, sSupplementalExt, regs); }
+void AF_SupplementalExt(AF_devCtx* driver, AF_regs* regs) {
+  runExt(driver, sSupplementalExt, regs);
+}
 
 int32_t AF_PMdetect(AF_devCtx* driver, int32_t* states) {
   const AF_regs r = vbe(driver, 0x4F10, 0);
@@ -384,7 +398,9 @@ int32_t AF_PMdetect(AF_devCtx* driver, int32_t* states) {
   if (states) *states = static_cast<int32_t>((r.ebx >> 8) & 0xFF);
   return static_cast<int32_t>(r.ebx & 0xFF);
 }
-void AF_PMsetState(AF_devCtx* driver, int32_t state) { vbe(driver, 0x4F10, 1, static_cast<uint32_t>(state) & 0xFF); }
+void AF_PMsetState(AF_devCtx* driver, int32_t state) {
+  vbe(driver, 0x4F10, 1, static_cast<uint32_t>(state) & 0xFF);
+}
 int32_t AF_PMgetState(AF_devCtx* driver) {
   const AF_regs r = vbe(driver, 0x4F10, 2);
   return vbeOk(r) ? static_cast<int32_t>((r.ebx >> 8) & 0xFF) : 0;
@@ -407,8 +423,12 @@ int32_t ddcRead(AF_devCtx* d, uint32_t bl, void* buffer, int32_t block) {
   return vbeOk(r) ? 1 : 0;
 }
 }  // namespace
-int32_t AF_DDCreadEDID(AF_devCtx* driver, void* buffer, int32_t block) { return ddcRead(driver, 1, buffer, block); }
-int32_t AF_DDCreadVDIF(AF_devCtx* driver, void* buffer, int32_t block) { return ddcRead(driver, 2, buffer, block); }
+int32_t AF_DDCreadEDID(AF_devCtx* driver, void* buffer, int32_t block) {
+  return ddcRead(driver, 1, buffer, block);
+}
+int32_t AF_DDCreadVDIF(AF_devCtx* driver, void* buffer, int32_t block) {
+  return ddcRead(driver, 2, buffer, block);
+}
 
 int32_t __AF_initDriver(AF_devCtx* driver) {
   if (!side(driver)->init) return 1;
@@ -418,7 +438,9 @@ int32_t __AF_initDriver(AF_devCtx* driver) {
   return static_cast<int32_t>(r.eax);
 }
 
-int32_t __AF_plugAndPlayInit(AF_devCtx* driver) { return static_cast<int32_t>(run(driver, sPlugAndPlayInit, AF_regs{}).eax); }
+int32_t __AF_plugAndPlayInit(AF_devCtx* driver) {
+  return static_cast<int32_t>(run(driver, sPlugAndPlayInit, AF_regs{}).eax);
+}
 
 void __AF_callFuncASM(AF_regs* regs, AF_entry entry) {
   if (entry) entry(*regs);
@@ -454,7 +476,8 @@ void __AF_callRealMode_C(AF_RMRegs* regs) {
 }
 
 void __AF_int86(AF_regs& regs) {
-  if (regs.edi) __AF_int86_C(static_cast<int>(regs.ebx & 0xFF), reinterpret_cast<AF_RMRegs*>(regs.edi));
+  if (regs.edi)
+    __AF_int86_C(static_cast<int>(regs.ebx & 0xFF), reinterpret_cast<AF_RMRegs*>(regs.edi));
 }
 void __AF_callRealMode(AF_regs& regs) {
   if (regs.edi) __AF_callRealMode_C(reinterpret_cast<AF_RMRegs*>(regs.edi));
@@ -471,7 +494,8 @@ int32_t AF_getVideoModeInfo(AF_devCtx* d, int32_t mode, AF_modeInfo* info) {
 }
 
 namespace {
-int32_t setMode(AF_devCtx* d, int32_t mode, int32_t vx, int32_t vy, int32_t* bytesPerLine, int32_t buffers, void* crtc) {
+int32_t setMode(AF_devCtx* d, int32_t mode, int32_t vx, int32_t vy, int32_t* bytesPerLine,
+                int32_t buffers, void* crtc) {
   AF_regs r{};
   r.eax = val(mode) & 0xFFFF;
   r.ecx = bytesPerLine ? val(*bytesPerLine) : 0;
@@ -488,11 +512,12 @@ int32_t setMode(AF_devCtx* d, int32_t mode, int32_t vx, int32_t vy, int32_t* byt
 int32_t AF_setVideoMode(AF_devCtx* d, int32_t mode, int32_t* bytesPerLine, int32_t numBuffers) {
   return setMode(d, mode, 0, 0, bytesPerLine, numBuffers, nullptr);
 }
-int32_t AF_setVirtualVideoMode(AF_devCtx* d, int32_t mode, int32_t virtualX, int32_t virtualY, int32_t* bytesPerLine,
-                               int32_t numBuffers) {
+int32_t AF_setVirtualVideoMode(AF_devCtx* d, int32_t mode, int32_t virtualX, int32_t virtualY,
+                               int32_t* bytesPerLine, int32_t numBuffers) {
   return setMode(d, mode, virtualX, virtualY, bytesPerLine, numBuffers, nullptr);
 }
-int32_t AF_setVideoModeExt(AF_devCtx* d, int32_t mode, int32_t* bytesPerLine, int32_t numBuffers, void* crtc) {
+int32_t AF_setVideoModeExt(AF_devCtx* d, int32_t mode, int32_t* bytesPerLine, int32_t numBuffers,
+                           void* crtc) {
   return setMode(d, mode, 0, 0, bytesPerLine, numBuffers, crtc);
 }
 int32_t AF_setVirtualVideoModeExt(AF_devCtx* d, int32_t mode, int32_t virtualX, int32_t virtualY,
@@ -505,30 +530,42 @@ void AF_setBank(AF_devCtx* d, int32_t bank) { runScalars(d, sSetBank, bank); }
 void AF_waitTillIdle(AF_devCtx* d) { runScalars(d, sWaitTillIdle); }
 void AF_enableDirectAccess(AF_devCtx* d) { runScalars(d, sEnableDirectAccess); }
 void AF_disableDirectAccess(AF_devCtx* d) { runScalars(d, sDisableDirectAccess); }
-void AF_setDisplayStart(AF_devCtx* d, int32_t x, int32_t y, int32_t waitVRT) { runScalars(d, sSetDisplayStart, x, y, waitVRT); }
+void AF_setDisplayStart(AF_devCtx* d, int32_t x, int32_t y, int32_t waitVRT) {
+  runScalars(d, sSetDisplayStart, x, y, waitVRT);
+}
 void AF_setActiveBuffer(AF_devCtx* d, int32_t index) { runScalars(d, sSetActiveBuffer, index); }
-void AF_setVisibleBuffer(AF_devCtx* d, int32_t index, int32_t waitVRT) { runScalars(d, sSetVisibleBuffer, index, waitVRT); }
+void AF_setVisibleBuffer(AF_devCtx* d, int32_t index, int32_t waitVRT) {
+  runScalars(d, sSetVisibleBuffer, index, waitVRT);
+}
 void AF_setPaletteData(AF_devCtx* d, const void* pal, int32_t num, int32_t index, int32_t waitVRT) {
   runScalars(d, sSetPaletteData, num, index, waitVRT, pal);
 }
 void AF_setGammaCorrectData(AF_devCtx* d, const void* pal, int32_t num, int32_t index) {
   runScalars(d, sSetGammaCorrectData, num, index, 0, pal);
 }
-void AF_setCursor(AF_devCtx* d, const AF_cursor* cursor) { runScalars(d, sSetCursor, 0, 0, 0, cursor); }
+void AF_setCursor(AF_devCtx* d, const AF_cursor* cursor) {
+  runScalars(d, sSetCursor, 0, 0, 0, cursor);
+}
 void AF_setCursorPos(AF_devCtx* d, int32_t x, int32_t y) { runScalars(d, sSetCursorPos, x, y); }
 void AF_setCursorColor(AF_devCtx* d, uint8_t red, uint8_t green, uint8_t blue) {
   runScalars(d, sSetCursorColor, red | green << 8, blue);
 }
 void AF_showCursor(AF_devCtx* d, int32_t visible) { runScalars(d, sShowCursor, visible); }
-void AF_setMix(AF_devCtx* d, int32_t foreMix, int32_t backMix) { runScalars(d, sSetMix, foreMix, backMix); }
-void AF_set8x8MonoPattern(AF_devCtx* d, const uint8_t* pattern) { runScalars(d, sSet8x8MonoPattern, 0, 0, 0, pattern); }
+void AF_setMix(AF_devCtx* d, int32_t foreMix, int32_t backMix) {
+  runScalars(d, sSetMix, foreMix, backMix);
+}
+void AF_set8x8MonoPattern(AF_devCtx* d, const uint8_t* pattern) {
+  runScalars(d, sSet8x8MonoPattern, 0, 0, 0, pattern);
+}
 void AF_set8x8ColorPattern(AF_devCtx* d, int32_t index, const uint32_t* pattern) {
   runScalars(d, sSet8x8ColorPattern, index, 0, 0, pattern);
 }
 void AF_set8x8ColorPatternExt(AF_devCtx* d, int32_t index, const uint32_t* pattern) {
   runScalars(d, sSet8x8ColorPatternExt, index, 0, 0, pattern);
 }
-void AF_use8x8ColorPatternExt(AF_devCtx* d, int32_t index) { runScalars(d, sUse8x8ColorPatternExt, index); }
+void AF_use8x8ColorPatternExt(AF_devCtx* d, int32_t index) {
+  runScalars(d, sUse8x8ColorPatternExt, index);
+}
 void AF_setLineStipple(AF_devCtx* d, uint16_t stipple) { runScalars(d, sSetLineStipple, stipple); }
 void AF_setLineStippleCount(AF_devCtx* d, uint32_t count) {
   runScalars(d, sSetLineStippleCount, static_cast<int32_t>(count));
@@ -539,10 +576,13 @@ void AF_setClipRect(AF_devCtx* d, int32_t minX, int32_t minY, int32_t maxX, int3
 void AF_drawScan(AF_devCtx* d, int32_t color, int32_t y, int32_t x1, int32_t x2) {
   runBlock(d, sDrawScan, std::array<int32_t, 4>{color, y, x1, x2});
 }
-void AF_drawPattScan(AF_devCtx* d, int32_t foreColor, int32_t backColor, int32_t y, int32_t x1, int32_t x2) {
+void AF_drawPattScan(AF_devCtx* d, int32_t foreColor, int32_t backColor, int32_t y, int32_t x1,
+                     int32_t x2) {
   runBlock(d, sDrawPattScan, std::array<int32_t, 5>{foreColor, backColor, y, x1, x2});
 }
-void AF_drawColorPattScan(AF_devCtx* d, int32_t y, int32_t x1, int32_t x2) { runScalars(d, sDrawColorPattScan, y, x1, x2); }
+void AF_drawColorPattScan(AF_devCtx* d, int32_t y, int32_t x1, int32_t x2) {
+  runScalars(d, sDrawColorPattScan, y, x1, x2);
+}
 void AF_drawScanList(AF_devCtx* d, int32_t color, int32_t y, int32_t length, const int16_t* scans) {
   AF_regs r{};
   r.edx = val(color), r.eax = val(y), r.ecx = val(length), r.esi = ptr(scans);
@@ -551,7 +591,8 @@ void AF_drawScanList(AF_devCtx* d, int32_t color, int32_t y, int32_t length, con
 void AF_drawPattScanList(AF_devCtx* d, int32_t color, int32_t backColor, int32_t y, int32_t length,
                          const int16_t* scans) {
   AF_regs r{};
-  r.edx = val(color), r.edi = val(backColor), r.eax = val(y), r.ecx = val(length), r.esi = ptr(scans);
+  r.edx = val(color), r.edi = val(backColor), r.eax = val(y), r.ecx = val(length),
+  r.esi = ptr(scans);
   run(d, sDrawPattScanList, r);
 }
 void AF_drawColorPattScanList(AF_devCtx* d, int32_t y, int32_t length, const int16_t* scans) {
@@ -559,12 +600,14 @@ void AF_drawColorPattScanList(AF_devCtx* d, int32_t y, int32_t length, const int
   r.eax = val(y), r.ecx = val(length), r.esi = ptr(scans);
   run(d, sDrawColorPattScanList, r);
 }
-void AF_drawRect(AF_devCtx* d, int32_t color, int32_t left, int32_t top, int32_t width, int32_t height) {
+void AF_drawRect(AF_devCtx* d, int32_t color, int32_t left, int32_t top, int32_t width,
+                 int32_t height) {
   runBlock(d, sDrawRect, std::array<int32_t, 5>{color, left, top, width, height});
 }
-void AF_drawPattRect(AF_devCtx* d, int32_t foreColor, int32_t backColor, int32_t left, int32_t top, int32_t width,
-                     int32_t height) {
-  runBlock(d, sDrawPattRect, std::array<int32_t, 6>{foreColor, backColor, left, top, width, height});
+void AF_drawPattRect(AF_devCtx* d, int32_t foreColor, int32_t backColor, int32_t left, int32_t top,
+                     int32_t width, int32_t height) {
+  runBlock(d, sDrawPattRect,
+           std::array<int32_t, 6>{foreColor, backColor, left, top, width, height});
 }
 void AF_drawColorPattRect(AF_devCtx* d, int32_t left, int32_t top, int32_t width, int32_t height) {
   runBlock(d, sDrawColorPattRect, std::array<int32_t, 4>{left, top, width, height});
@@ -572,84 +615,104 @@ void AF_drawColorPattRect(AF_devCtx* d, int32_t left, int32_t top, int32_t width
 void AF_drawLine(AF_devCtx* d, int32_t color, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   runBlock(d, sDrawLine, std::array<int32_t, 5>{color, x1, y1, x2, y2});
 }
-void AF_drawStippleLine(AF_devCtx* d, int32_t foreColor, int32_t backColor, int32_t x1, int32_t y1, int32_t x2,
-                        int32_t y2) {
+void AF_drawStippleLine(AF_devCtx* d, int32_t foreColor, int32_t backColor, int32_t x1, int32_t y1,
+                        int32_t x2, int32_t y2) {
   runBlock(d, sDrawStippleLine, std::array<int32_t, 6>{foreColor, backColor, x1, y1, x2, y2});
 }
-void AF_drawTrap(AF_devCtx* d, int32_t color, const void* trap) { runScalars(d, sDrawTrap, color, 0, 0, trap); }
-void AF_drawTri(AF_devCtx* d, int32_t color, const void* vertices, int32_t xOffset, int32_t yOffset) {
+void AF_drawTrap(AF_devCtx* d, int32_t color, const void* trap) {
+  runScalars(d, sDrawTrap, color, 0, 0, trap);
+}
+void AF_drawTri(AF_devCtx* d, int32_t color, const void* vertices, int32_t xOffset,
+                int32_t yOffset) {
   runScalars(d, sDrawTri, color, xOffset, yOffset, vertices);
 }
-void AF_drawQuad(AF_devCtx* d, int32_t color, const void* vertices, int32_t xOffset, int32_t yOffset) {
+void AF_drawQuad(AF_devCtx* d, int32_t color, const void* vertices, int32_t xOffset,
+                 int32_t yOffset) {
   runScalars(d, sDrawQuad, color, xOffset, yOffset, vertices);
 }
-void AF_putMonoImage(AF_devCtx* d, int32_t foreColor, int32_t backColor, int32_t x, int32_t y, int32_t byteWidth,
-                     int32_t height, const uint8_t* image) {
-  runBlock(d, sPutMonoImage, std::array<int32_t, 6>{foreColor, backColor, x, y, byteWidth, height}, image);
+void AF_putMonoImage(AF_devCtx* d, int32_t foreColor, int32_t backColor, int32_t x, int32_t y,
+                     int32_t byteWidth, int32_t height, const uint8_t* image) {
+  runBlock(d, sPutMonoImage, std::array<int32_t, 6>{foreColor, backColor, x, y, byteWidth, height},
+           image);
 }
-void AF_putMonoImageExt(AF_devCtx* d, int32_t foreColor, int32_t backColor, int32_t x, int32_t y, int32_t byteWidth,
-                        int32_t srcX, int32_t srcY, int32_t width, int32_t height, const uint8_t* image) {
+void AF_putMonoImageExt(AF_devCtx* d, int32_t foreColor, int32_t backColor, int32_t x, int32_t y,
+                        int32_t byteWidth, int32_t srcX, int32_t srcY, int32_t width,
+                        int32_t height, const uint8_t* image) {
   runBlock(d, sPutMonoImageExt,
-           std::array<int32_t, 9>{foreColor, backColor, x, y, byteWidth, srcX, srcY, width, height}, image);
+           std::array<int32_t, 9>{foreColor, backColor, x, y, byteWidth, srcX, srcY, width, height},
+           image);
 }
 void AF_putMonoImageLin(AF_devCtx* d, int32_t foreColor, int32_t backColor, int32_t x, int32_t y,
-                        int32_t byteWidth, int32_t srcX, int32_t srcY, int32_t width, int32_t height,
-                        int32_t imageOfs) {
+                        int32_t byteWidth, int32_t srcX, int32_t srcY, int32_t width,
+                        int32_t height, int32_t imageOfs) {
   runBlock(d, sPutMonoImageLin,
-           std::array<int32_t, 10>{foreColor, backColor, x, y, byteWidth, srcX, srcY, width, height, imageOfs});
+           std::array<int32_t, 10>{foreColor, backColor, x, y, byteWidth, srcX, srcY, width, height,
+                                   imageOfs});
 }
 void AF_putMonoImageBM(AF_devCtx* d, int32_t foreColor, int32_t backColor, int32_t x, int32_t y,
                        int32_t byteWidth, int32_t srcX, int32_t srcY, int32_t width, int32_t height,
                        const uint8_t* image) {
   runBlock(d, sPutMonoImageBM,
-           std::array<int32_t, 9>{foreColor, backColor, x, y, byteWidth, srcX, srcY, width, height}, image);
+           std::array<int32_t, 9>{foreColor, backColor, x, y, byteWidth, srcX, srcY, width, height},
+           image);
 }
-void AF_bitBlt(AF_devCtx* d, int32_t left, int32_t top, int32_t width, int32_t height, int32_t dstLeft,
-               int32_t dstTop, int32_t op) {
+void AF_bitBlt(AF_devCtx* d, int32_t left, int32_t top, int32_t width, int32_t height,
+               int32_t dstLeft, int32_t dstTop, int32_t op) {
   runBlock(d, sBitBlt, std::array<int32_t, 7>{left, top, width, height, dstLeft, dstTop, op});
 }
-void AF_bitBltLin(AF_devCtx* d, int32_t srcOfs, int32_t dstLeft, int32_t dstTop, int32_t width, int32_t height,
-                  int32_t op) {
+void AF_bitBltLin(AF_devCtx* d, int32_t srcOfs, int32_t dstLeft, int32_t dstTop, int32_t width,
+                  int32_t height, int32_t op) {
   runBlock(d, sBitBltLin, std::array<int32_t, 6>{srcOfs, dstLeft, dstTop, width, height, op});
 }
-void AF_bitBltLinExt(AF_devCtx* d, int32_t srcOfs, int32_t srcLeft, int32_t srcTop, int32_t width, int32_t height,
-                     int32_t dstLeft, int32_t dstTop, int32_t op) {
-  runBlock(d, sBitBltLinExt, std::array<int32_t, 8>{srcOfs, srcLeft, srcTop, width, height, dstLeft, dstTop, op});
+void AF_bitBltLinExt(AF_devCtx* d, int32_t srcOfs, int32_t srcLeft, int32_t srcTop, int32_t width,
+                     int32_t height, int32_t dstLeft, int32_t dstTop, int32_t op) {
+  runBlock(d, sBitBltLinExt,
+           std::array<int32_t, 8>{srcOfs, srcLeft, srcTop, width, height, dstLeft, dstTop, op});
 }
-void AF_bitBltBM(AF_devCtx* d, const void* srcAddr, int32_t srcPitch, int32_t srcLeft, int32_t srcTop,
-                 int32_t width, int32_t height, int32_t dstLeft, int32_t dstTop, int32_t op) {
-  runBlock(d, sBitBltBM, std::array<int32_t, 8>{srcPitch, srcLeft, srcTop, width, height, dstLeft, dstTop, op},
+void AF_bitBltBM(AF_devCtx* d, const void* srcAddr, int32_t srcPitch, int32_t srcLeft,
+                 int32_t srcTop, int32_t width, int32_t height, int32_t dstLeft, int32_t dstTop,
+                 int32_t op) {
+  runBlock(d, sBitBltBM,
+           std::array<int32_t, 8>{srcPitch, srcLeft, srcTop, width, height, dstLeft, dstTop, op},
            srcAddr);
 }
 namespace {
 // The source- and destination-transparent copies differ only in their entry.
-void transBlt(AF_devCtx* d, Slot slot, int32_t left, int32_t top, int32_t width, int32_t height, int32_t dstLeft,
-              int32_t dstTop, int32_t op, uint32_t transparent) {
-  runBlock(d, slot, std::array<int32_t, 8>{left, top, width, height, dstLeft, dstTop, op, static_cast<int32_t>(transparent)});
+void transBlt(AF_devCtx* d, Slot slot, int32_t left, int32_t top, int32_t width, int32_t height,
+              int32_t dstLeft, int32_t dstTop, int32_t op, uint32_t transparent) {
+  runBlock(d, slot,
+           std::array<int32_t, 8>{left, top, width, height, dstLeft, dstTop, op,
+                                  static_cast<int32_t>(transparent)});
 }
-void transBltLin(AF_devCtx* d, Slot slot, int32_t srcOfs, int32_t dstLeft, int32_t dstTop, int32_t width,
-                 int32_t height, int32_t op, uint32_t transparent) {
-  runBlock(d, slot, std::array<int32_t, 7>{srcOfs, dstLeft, dstTop, width, height, op, static_cast<int32_t>(transparent)});
+void transBltLin(AF_devCtx* d, Slot slot, int32_t srcOfs, int32_t dstLeft, int32_t dstTop,
+                 int32_t width, int32_t height, int32_t op, uint32_t transparent) {
+  runBlock(d, slot,
+           std::array<int32_t, 7>{srcOfs, dstLeft, dstTop, width, height, op,
+                                  static_cast<int32_t>(transparent)});
 }
-void transBltLinExt(AF_devCtx* d, Slot slot, int32_t srcOfs, int32_t srcLeft, int32_t srcTop, int32_t width,
-                    int32_t height, int32_t dstLeft, int32_t dstTop, int32_t op, uint32_t transparent) {
-  runBlock(d, slot, std::array<int32_t, 9>{srcOfs, srcLeft, srcTop, width, height, dstLeft, dstTop, op,
-                                           static_cast<int32_t>(transparent)});
+void transBltLinExt(AF_devCtx* d, Slot slot, int32_t srcOfs, int32_t srcLeft, int32_t srcTop,
+                    int32_t width, int32_t height, int32_t dstLeft, int32_t dstTop, int32_t op,
+                    uint32_t transparent) {
+  runBlock(d, slot,
+           std::array<int32_t, 9>{srcOfs, srcLeft, srcTop, width, height, dstLeft, dstTop, op,
+                                  static_cast<int32_t>(transparent)});
 }
-void transBltBM(AF_devCtx* d, Slot slot, const void* srcAddr, int32_t srcPitch, int32_t srcLeft, int32_t srcTop,
-                int32_t width, int32_t height, int32_t dstLeft, int32_t dstTop, int32_t op, uint32_t transparent) {
-  runBlock(d, slot, std::array<int32_t, 9>{srcPitch, srcLeft, srcTop, width, height, dstLeft, dstTop, op,
-                                           static_cast<int32_t>(transparent)},
+void transBltBM(AF_devCtx* d, Slot slot, const void* srcAddr, int32_t srcPitch, int32_t srcLeft,
+                int32_t srcTop, int32_t width, int32_t height, int32_t dstLeft, int32_t dstTop,
+                int32_t op, uint32_t transparent) {
+  runBlock(d, slot,
+           std::array<int32_t, 9>{srcPitch, srcLeft, srcTop, width, height, dstLeft, dstTop, op,
+                                  static_cast<int32_t>(transparent)},
            srcAddr);
 }
 }  // namespace
 
-void AF_srcTransBlt(AF_devCtx* d, int32_t left, int32_t top, int32_t width, int32_t height, int32_t dstLeft,
-                    int32_t dstTop, int32_t op, uint32_t transparent) {
+void AF_srcTransBlt(AF_devCtx* d, int32_t left, int32_t top, int32_t width, int32_t height,
+                    int32_t dstLeft, int32_t dstTop, int32_t op, uint32_t transparent) {
   transBlt(d, sSrcTransBlt, left, top, width, height, dstLeft, dstTop, op, transparent);
 }
-void AF_dstTransBlt(AF_devCtx* d, int32_t left, int32_t top, int32_t width, int32_t height, int32_t dstLeft,
-                    int32_t dstTop, int32_t op, uint32_t transparent) {
+void AF_dstTransBlt(AF_devCtx* d, int32_t left, int32_t top, int32_t width, int32_t height,
+                    int32_t dstLeft, int32_t dstTop, int32_t op, uint32_t transparent) {
   transBlt(d, sDstTransBlt, left, top, width, height, dstLeft, dstTop, op, transparent);
 }
 void AF_srcTransBltLin(AF_devCtx* d, int32_t srcOfs, int32_t dstLeft, int32_t dstTop, int32_t width,
@@ -660,40 +723,51 @@ void AF_dstTransBltLin(AF_devCtx* d, int32_t srcOfs, int32_t dstLeft, int32_t ds
                        int32_t height, int32_t op, uint32_t transparent) {
   transBltLin(d, sDstTransBltLin, srcOfs, dstLeft, dstTop, width, height, op, transparent);
 }
-void AF_srcTransBltLinExt(AF_devCtx* d, int32_t srcOfs, int32_t srcLeft, int32_t srcTop, int32_t width,
-                          int32_t height, int32_t dstLeft, int32_t dstTop, int32_t op, uint32_t transparent) {
-  transBltLinExt(d, sSrcTransBltLinExt, srcOfs, srcLeft, srcTop, width, height, dstLeft, dstTop, op, transparent);
+void AF_srcTransBltLinExt(AF_devCtx* d, int32_t srcOfs, int32_t srcLeft, int32_t srcTop,
+                          int32_t width, int32_t height, int32_t dstLeft, int32_t dstTop,
+                          int32_t op, uint32_t transparent) {
+  transBltLinExt(d, sSrcTransBltLinExt, srcOfs, srcLeft, srcTop, width, height, dstLeft, dstTop, op,
+                 transparent);
 }
-void AF_dstTransBltLinExt(AF_devCtx* d, int32_t srcOfs, int32_t srcLeft, int32_t srcTop, int32_t width,
-                          int32_t height, int32_t dstLeft, int32_t dstTop, int32_t op, uint32_t transparent) {
-  transBltLinExt(d, sDstTransBltLinExt, srcOfs, srcLeft, srcTop, width, height, dstLeft, dstTop, op, transparent);
+void AF_dstTransBltLinExt(AF_devCtx* d, int32_t srcOfs, int32_t srcLeft, int32_t srcTop,
+                          int32_t width, int32_t height, int32_t dstLeft, int32_t dstTop,
+                          int32_t op, uint32_t transparent) {
+  transBltLinExt(d, sDstTransBltLinExt, srcOfs, srcLeft, srcTop, width, height, dstLeft, dstTop, op,
+                 transparent);
 }
-void AF_srcTransBltBM(AF_devCtx* d, const void* srcAddr, int32_t srcPitch, int32_t srcLeft, int32_t srcTop,
-                      int32_t width, int32_t height, int32_t dstLeft, int32_t dstTop, int32_t op,
-                      uint32_t transparent) {
-  transBltBM(d, sSrcTransBltBM, srcAddr, srcPitch, srcLeft, srcTop, width, height, dstLeft, dstTop, op, transparent);
+void AF_srcTransBltBM(AF_devCtx* d, const void* srcAddr, int32_t srcPitch, int32_t srcLeft,
+                      int32_t srcTop, int32_t width, int32_t height, int32_t dstLeft,
+                      int32_t dstTop, int32_t op, uint32_t transparent) {
+  transBltBM(d, sSrcTransBltBM, srcAddr, srcPitch, srcLeft, srcTop, width, height, dstLeft, dstTop,
+             op, transparent);
 }
-void AF_dstTransBltBM(AF_devCtx* d, const void* srcAddr, int32_t srcPitch, int32_t srcLeft, int32_t srcTop,
-                      int32_t width, int32_t height, int32_t dstLeft, int32_t dstTop, int32_t op,
-                      uint32_t transparent) {
-  transBltBM(d, sDstTransBltBM, srcAddr, srcPitch, srcLeft, srcTop, width, height, dstLeft, dstTop, op, transparent);
+void AF_dstTransBltBM(AF_devCtx* d, const void* srcAddr, int32_t srcPitch, int32_t srcLeft,
+                      int32_t srcTop, int32_t width, int32_t height, int32_t dstLeft,
+                      int32_t dstTop, int32_t op, uint32_t transparent) {
+  transBltBM(d, sDstTransBltBM, srcAddr, srcPitch, srcLeft, srcTop, width, height, dstLeft, dstTop,
+             op, transparent);
 }
-void AF_stretchBlt(AF_devCtx* d, int32_t srcLeft, int32_t srcTop, int32_t srcWidth, int32_t srcHeight,
-                   int32_t dstLeft, int32_t dstTop, int32_t dstWidth, int32_t dstHeight, int32_t flags, int32_t op) {
-  runBlock(d, sStretchBlt, std::array<int32_t, 10>{srcLeft, srcTop, srcWidth, srcHeight, dstLeft, dstTop, dstWidth,
-                                                    dstHeight, flags, op});
+void AF_stretchBlt(AF_devCtx* d, int32_t srcLeft, int32_t srcTop, int32_t srcWidth,
+                   int32_t srcHeight, int32_t dstLeft, int32_t dstTop, int32_t dstWidth,
+                   int32_t dstHeight, int32_t flags, int32_t op) {
+  runBlock(d, sStretchBlt,
+           std::array<int32_t, 10>{srcLeft, srcTop, srcWidth, srcHeight, dstLeft, dstTop, dstWidth,
+                                   dstHeight, flags, op});
 }
-void AF_stretchBltLin(AF_devCtx* d, int32_t srcOfs, int32_t srcLeft, int32_t srcTop, int32_t srcWidth,
-                      int32_t srcHeight, int32_t dstLeft, int32_t dstTop, int32_t dstWidth, int32_t dstHeight,
-                      int32_t flags, int32_t op) {
-  runBlock(d, sStretchBltLin, std::array<int32_t, 11>{srcOfs, srcLeft, srcTop, srcWidth, srcHeight, dstLeft, dstTop,
-                                                       dstWidth, dstHeight, flags, op});
+void AF_stretchBltLin(AF_devCtx* d, int32_t srcOfs, int32_t srcLeft, int32_t srcTop,
+                      int32_t srcWidth, int32_t srcHeight, int32_t dstLeft, int32_t dstTop,
+                      int32_t dstWidth, int32_t dstHeight, int32_t flags, int32_t op) {
+  runBlock(d, sStretchBltLin,
+           std::array<int32_t, 11>{srcOfs, srcLeft, srcTop, srcWidth, srcHeight, dstLeft, dstTop,
+                                   dstWidth, dstHeight, flags, op});
 }
-void AF_stretchBltBM(AF_devCtx* d, const void* srcAddr, int32_t srcPitch, int32_t srcLeft, int32_t srcTop,
-                     int32_t srcWidth, int32_t srcHeight, int32_t dstLeft, int32_t dstTop, int32_t dstWidth,
-                     int32_t dstHeight, int32_t flags, int32_t op) {
-  runBlock(d, sStretchBltBM, std::array<int32_t, 11>{srcPitch, srcLeft, srcTop, srcWidth, srcHeight, dstLeft, dstTop,
-                                                      dstWidth, dstHeight, flags, op},
+void AF_stretchBltBM(AF_devCtx* d, const void* srcAddr, int32_t srcPitch, int32_t srcLeft,
+                     int32_t srcTop, int32_t srcWidth, int32_t srcHeight, int32_t dstLeft,
+                     int32_t dstTop, int32_t dstWidth, int32_t dstHeight, int32_t flags,
+                     int32_t op) {
+  runBlock(d, sStretchBltBM,
+           std::array<int32_t, 11>{srcPitch, srcLeft, srcTop, srcWidth, srcHeight, dstLeft, dstTop,
+                                   dstWidth, dstHeight, flags, op},
            srcAddr);
 }
 void AF_setVideoInput(AF_devCtx* d, int32_t width, int32_t height, int32_t format) {

@@ -75,9 +75,10 @@ uint32_t AF_selector(const AF_devCtx* driver, int which);
 // Thunks.
 int32_t AF_getVideoModeInfo(AF_devCtx* d, int32_t mode, AF_modeInfo* info);
 int32_t AF_setVideoMode(AF_devCtx* d, int32_t mode, int32_t* bytesPerLine, int32_t numBuffers);
-int32_t AF_setVirtualVideoMode(AF_devCtx* d, int32_t mode, int32_t virtualX, int32_t virtualY, int32_t* bytesPerLine,
-                               int32_t numBuffers);
-int32_t AF_setVideoModeExt(AF_devCtx* d, int32_t mode, int32_t* bytesPerLine, int32_t numBuffers, void* crtc);
+int32_t AF_setVirtualVideoMode(AF_devCtx* d, int32_t mode, int32_t virtualX, int32_t virtualY,
+                               int32_t* bytesPerLine, int32_t numBuffers);
+int32_t AF_setVideoModeExt(AF_devCtx* d, int32_t mode, int32_t* bytesPerLine, int32_t numBuffers,
+                           void* crtc);
 int32_t AF_setVirtualVideoModeExt(AF_devCtx* d, int32_t mode, int32_t virtualX, int32_t virtualY,
                                   int32_t* bytesPerLine, int32_t numBuffers, void* crtc);
 void AF_restoreTextMode(AF_devCtx* d);
@@ -103,7 +104,8 @@ void AF_setLineStipple(AF_devCtx* d, uint16_t stipple);
 void AF_setLineStippleCount(AF_devCtx* d, uint32_t count);
 void AF_setClipRect(AF_devCtx* d, int32_t minX, int32_t minY, int32_t maxX, int32_t maxY);
 void AF_drawScan(AF_devCtx* d, int32_t color, int32_t y, int32_t x1, int32_t x2);
-void AF_drawPattScan(AF_devCtx* d, int32_t foreColor, int32_t backColor, int32_t y, int32_t x1, int32_t x2);
+void AF_drawPattScan(AF_devCtx* d, int32_t foreColor, int32_t backColor, int32_t y, int32_t x1,
+                     int32_t x2);
 void AF_drawColorPattScan(AF_devCtx* d, int32_t y, int32_t x1, int32_t x2);
 // EDX color, EAX y, ECX length, ESI scans.
 void AF_drawScanList(AF_devCtx* d, int32_t color, int32_t y, int32_t length, const int16_t* scans);
@@ -112,60 +114,69 @@ void AF_drawPattScanList(AF_devCtx* d, int32_t color, int32_t backColor, int32_t
                          const int16_t* scans);
 // EAX y, ECX length, ESI scans.
 void AF_drawColorPattScanList(AF_devCtx* d, int32_t y, int32_t length, const int16_t* scans);
-void AF_drawRect(AF_devCtx* d, int32_t color, int32_t left, int32_t top, int32_t width, int32_t height);
-void AF_drawPattRect(AF_devCtx* d, int32_t foreColor, int32_t backColor, int32_t left, int32_t top, int32_t width,
-                     int32_t height);
+void AF_drawRect(AF_devCtx* d, int32_t color, int32_t left, int32_t top, int32_t width,
+                 int32_t height);
+void AF_drawPattRect(AF_devCtx* d, int32_t foreColor, int32_t backColor, int32_t left, int32_t top,
+                     int32_t width, int32_t height);
 void AF_drawColorPattRect(AF_devCtx* d, int32_t left, int32_t top, int32_t width, int32_t height);
 void AF_drawLine(AF_devCtx* d, int32_t color, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
-void AF_drawStippleLine(AF_devCtx* d, int32_t foreColor, int32_t backColor, int32_t x1, int32_t y1, int32_t x2,
-                        int32_t y2);
+void AF_drawStippleLine(AF_devCtx* d, int32_t foreColor, int32_t backColor, int32_t x1, int32_t y1,
+                        int32_t x2, int32_t y2);
 void AF_drawTrap(AF_devCtx* d, int32_t color, const void* trap);
-void AF_drawTri(AF_devCtx* d, int32_t color, const void* vertices, int32_t xOffset, int32_t yOffset);
-void AF_drawQuad(AF_devCtx* d, int32_t color, const void* vertices, int32_t xOffset, int32_t yOffset);
-void AF_putMonoImage(AF_devCtx* d, int32_t foreColor, int32_t backColor, int32_t x, int32_t y, int32_t byteWidth,
-                     int32_t height, const uint8_t* image);
-void AF_putMonoImageExt(AF_devCtx* d, int32_t foreColor, int32_t backColor, int32_t x, int32_t y, int32_t byteWidth,
-                        int32_t srcX, int32_t srcY, int32_t width, int32_t height, const uint8_t* image);
+void AF_drawTri(AF_devCtx* d, int32_t color, const void* vertices, int32_t xOffset,
+                int32_t yOffset);
+void AF_drawQuad(AF_devCtx* d, int32_t color, const void* vertices, int32_t xOffset,
+                 int32_t yOffset);
+void AF_putMonoImage(AF_devCtx* d, int32_t foreColor, int32_t backColor, int32_t x, int32_t y,
+                     int32_t byteWidth, int32_t height, const uint8_t* image);
+void AF_putMonoImageExt(AF_devCtx* d, int32_t foreColor, int32_t backColor, int32_t x, int32_t y,
+                        int32_t byteWidth, int32_t srcX, int32_t srcY, int32_t width,
+                        int32_t height, const uint8_t* image);
 void AF_putMonoImageLin(AF_devCtx* d, int32_t foreColor, int32_t backColor, int32_t x, int32_t y,
-                        int32_t byteWidth, int32_t srcX, int32_t srcY, int32_t width, int32_t height,
-                        int32_t imageOfs);
+                        int32_t byteWidth, int32_t srcX, int32_t srcY, int32_t width,
+                        int32_t height, int32_t imageOfs);
 void AF_putMonoImageBM(AF_devCtx* d, int32_t foreColor, int32_t backColor, int32_t x, int32_t y,
                        int32_t byteWidth, int32_t srcX, int32_t srcY, int32_t width, int32_t height,
                        const uint8_t* image);
-void AF_bitBlt(AF_devCtx* d, int32_t left, int32_t top, int32_t width, int32_t height, int32_t dstLeft,
-               int32_t dstTop, int32_t op);
-void AF_bitBltLin(AF_devCtx* d, int32_t srcOfs, int32_t dstLeft, int32_t dstTop, int32_t width, int32_t height,
-                  int32_t op);
-void AF_bitBltLinExt(AF_devCtx* d, int32_t srcOfs, int32_t srcLeft, int32_t srcTop, int32_t width, int32_t height,
-                     int32_t dstLeft, int32_t dstTop, int32_t op);
-void AF_bitBltBM(AF_devCtx* d, const void* srcAddr, int32_t srcPitch, int32_t srcLeft, int32_t srcTop,
-                 int32_t width, int32_t height, int32_t dstLeft, int32_t dstTop, int32_t op);
-void AF_srcTransBlt(AF_devCtx* d, int32_t left, int32_t top, int32_t width, int32_t height, int32_t dstLeft,
-                    int32_t dstTop, int32_t op, uint32_t transparent);
-void AF_dstTransBlt(AF_devCtx* d, int32_t left, int32_t top, int32_t width, int32_t height, int32_t dstLeft,
-                    int32_t dstTop, int32_t op, uint32_t transparent);
+void AF_bitBlt(AF_devCtx* d, int32_t left, int32_t top, int32_t width, int32_t height,
+               int32_t dstLeft, int32_t dstTop, int32_t op);
+void AF_bitBltLin(AF_devCtx* d, int32_t srcOfs, int32_t dstLeft, int32_t dstTop, int32_t width,
+                  int32_t height, int32_t op);
+void AF_bitBltLinExt(AF_devCtx* d, int32_t srcOfs, int32_t srcLeft, int32_t srcTop, int32_t width,
+                     int32_t height, int32_t dstLeft, int32_t dstTop, int32_t op);
+void AF_bitBltBM(AF_devCtx* d, const void* srcAddr, int32_t srcPitch, int32_t srcLeft,
+                 int32_t srcTop, int32_t width, int32_t height, int32_t dstLeft, int32_t dstTop,
+                 int32_t op);
+void AF_srcTransBlt(AF_devCtx* d, int32_t left, int32_t top, int32_t width, int32_t height,
+                    int32_t dstLeft, int32_t dstTop, int32_t op, uint32_t transparent);
+void AF_dstTransBlt(AF_devCtx* d, int32_t left, int32_t top, int32_t width, int32_t height,
+                    int32_t dstLeft, int32_t dstTop, int32_t op, uint32_t transparent);
 void AF_srcTransBltLin(AF_devCtx* d, int32_t srcOfs, int32_t dstLeft, int32_t dstTop, int32_t width,
                        int32_t height, int32_t op, uint32_t transparent);
 void AF_dstTransBltLin(AF_devCtx* d, int32_t srcOfs, int32_t dstLeft, int32_t dstTop, int32_t width,
                        int32_t height, int32_t op, uint32_t transparent);
-void AF_srcTransBltLinExt(AF_devCtx* d, int32_t srcOfs, int32_t srcLeft, int32_t srcTop, int32_t width,
-                          int32_t height, int32_t dstLeft, int32_t dstTop, int32_t op, uint32_t transparent);
-void AF_dstTransBltLinExt(AF_devCtx* d, int32_t srcOfs, int32_t srcLeft, int32_t srcTop, int32_t width,
-                          int32_t height, int32_t dstLeft, int32_t dstTop, int32_t op, uint32_t transparent);
-void AF_srcTransBltBM(AF_devCtx* d, const void* srcAddr, int32_t srcPitch, int32_t srcLeft, int32_t srcTop,
-                      int32_t width, int32_t height, int32_t dstLeft, int32_t dstTop, int32_t op,
-                      uint32_t transparent);
-void AF_dstTransBltBM(AF_devCtx* d, const void* srcAddr, int32_t srcPitch, int32_t srcLeft, int32_t srcTop,
-                      int32_t width, int32_t height, int32_t dstLeft, int32_t dstTop, int32_t op,
-                      uint32_t transparent);
-void AF_stretchBlt(AF_devCtx* d, int32_t srcLeft, int32_t srcTop, int32_t srcWidth, int32_t srcHeight,
-                   int32_t dstLeft, int32_t dstTop, int32_t dstWidth, int32_t dstHeight, int32_t flags, int32_t op);
-void AF_stretchBltLin(AF_devCtx* d, int32_t srcOfs, int32_t srcLeft, int32_t srcTop, int32_t srcWidth,
-                      int32_t srcHeight, int32_t dstLeft, int32_t dstTop, int32_t dstWidth, int32_t dstHeight,
-                      int32_t flags, int32_t op);
-void AF_stretchBltBM(AF_devCtx* d, const void* srcAddr, int32_t srcPitch, int32_t srcLeft, int32_t srcTop,
-                     int32_t srcWidth, int32_t srcHeight, int32_t dstLeft, int32_t dstTop, int32_t dstWidth,
-                     int32_t dstHeight, int32_t flags, int32_t op);
+void AF_srcTransBltLinExt(AF_devCtx* d, int32_t srcOfs, int32_t srcLeft, int32_t srcTop,
+                          int32_t width, int32_t height, int32_t dstLeft, int32_t dstTop,
+                          int32_t op, uint32_t transparent);
+void AF_dstTransBltLinExt(AF_devCtx* d, int32_t srcOfs, int32_t srcLeft, int32_t srcTop,
+                          int32_t width, int32_t height, int32_t dstLeft, int32_t dstTop,
+                          int32_t op, uint32_t transparent);
+void AF_srcTransBltBM(AF_devCtx* d, const void* srcAddr, int32_t srcPitch, int32_t srcLeft,
+                      int32_t srcTop, int32_t width, int32_t height, int32_t dstLeft,
+                      int32_t dstTop, int32_t op, uint32_t transparent);
+void AF_dstTransBltBM(AF_devCtx* d, const void* srcAddr, int32_t srcPitch, int32_t srcLeft,
+                      int32_t srcTop, int32_t width, int32_t height, int32_t dstLeft,
+                      int32_t dstTop, int32_t op, uint32_t transparent);
+void AF_stretchBlt(AF_devCtx* d, int32_t srcLeft, int32_t srcTop, int32_t srcWidth,
+                   int32_t srcHeight, int32_t dstLeft, int32_t dstTop, int32_t dstWidth,
+                   int32_t dstHeight, int32_t flags, int32_t op);
+void AF_stretchBltLin(AF_devCtx* d, int32_t srcOfs, int32_t srcLeft, int32_t srcTop,
+                      int32_t srcWidth, int32_t srcHeight, int32_t dstLeft, int32_t dstTop,
+                      int32_t dstWidth, int32_t dstHeight, int32_t flags, int32_t op);
+void AF_stretchBltBM(AF_devCtx* d, const void* srcAddr, int32_t srcPitch, int32_t srcLeft,
+                     int32_t srcTop, int32_t srcWidth, int32_t srcHeight, int32_t dstLeft,
+                     int32_t dstTop, int32_t dstWidth, int32_t dstHeight, int32_t flags,
+                     int32_t op);
 void AF_setVideoInput(AF_devCtx* d, int32_t width, int32_t height, int32_t format);
 void* AF_setVideoOutput(AF_devCtx* d, int32_t left, int32_t top, int32_t width, int32_t height);
 void AF_startVideoFrame(AF_devCtx* d);

@@ -135,7 +135,9 @@ LineSetup setupLine(fix32_t x1, fix32_t y1, fix32_t x2, fix32_t y2, bool round);
 
 // Repeat counts of a stretch: column i is written P(i + 1) - P(i) times.
 void stretchRepeats(uint32_t* repeats, int count, fix32_t zoom);
-inline int stretchRow(int64_t j, fix32_t zoom) { return static_cast<int>((j * zoom + 0x8000) >> 16); }
+inline int stretchRow(int64_t j, fix32_t zoom) {
+  return static_cast<int>((j * zoom + 0x8000) >> 16);
+}
 
 // A colour of one channel order moved to another (red, green, blue and reserved bytes).
 inline uint32_t reorder(uint32_t w, const pixel_format_t& from, const pixel_format_t& to) {
@@ -402,8 +404,8 @@ struct Depth {
     PACKED_putMouseImage_(dc, x, y, byteWidth, height, andMask, xorMask, color, putMonoImage);
   }
 
-  static void putImage(DOVDC* dc, int left, int top, int right, int bottom, int dstLeft,
-                       int dstTop, int op, const void* source, int sourceBytesPerLine) {
+  static void putImage(DOVDC* dc, int left, int top, int right, int bottom, int dstLeft, int dstTop,
+                       int op, const void* source, int sourceBytesPerLine) {
     if (op != 0) {
       __EMU__putImage(dc, left, top, right, bottom, dstLeft, dstTop, op, source,
                       sourceBytesPerLine);
@@ -413,7 +415,8 @@ struct Depth {
     const auto* src = static_cast<const uint8_t*>(source) +
                       static_cast<ptrdiff_t>(top) * sourceBytesPerLine + left * P::kBytes;
     uint8_t* dst = at(*dc, dstLeft, dstTop);
-    if (sourceBytesPerLine == dc->mi.bytesPerLine && bytes == static_cast<size_t>(sourceBytesPerLine)) {
+    if (sourceBytesPerLine == dc->mi.bytesPerLine &&
+        bytes == static_cast<size_t>(sourceBytesPerLine)) {
       // Whole rows on both sides: one block.
       std::memcpy(dst, src, bytes * static_cast<size_t>(bottom - top));
       return;
@@ -433,7 +436,9 @@ struct Depth {
     uint16_t rows;
     uint32_t offset;
   };
-  static int alignLeft(int left) { return left - (left % P::kDivotAlign + P::kDivotAlign) % P::kDivotAlign; }
+  static int alignLeft(int left) {
+    return left - (left % P::kDivotAlign + P::kDivotAlign) % P::kDivotAlign;
+  }
   // The widened right edge stops at the last pixel a row holds: a divot never reads or writes
   // past its rows (a narrow 24-bit row need not hold a multiple of 4 pixels).
   static int alignRight(const DOVDC& dc, int right) {
@@ -495,7 +500,8 @@ struct Depth {
         if (P::load(d + (i + k) * P::kBytes) == key)
           P::store(d + (i + k) * P::kBytes, P::load(s + (i + k) * P::kBytes));
     for (; i < n; ++i)
-      if (P::load(d + i * P::kBytes) == key) P::store(d + i * P::kBytes, P::load(s + i * P::kBytes));
+      if (P::load(d + i * P::kBytes) == key)
+        P::store(d + i * P::kBytes, P::load(s + i * P::kBytes));
   }
 
   static void srcTransBlt(DOVDC* dst, DOVDC* src, int left, int top, int right, int bottom,
@@ -521,13 +527,15 @@ struct Depth {
   static void putSrcTransparent(DOVDC* dc, int y, int x1, int x2, const void* source,
                                 color_t transparent) {
     if (x2 > x1)
-      srcTransScan(at(*dc, x1, y), static_cast<const uint8_t*>(source), x2 - x1, colour(transparent));
+      srcTransScan(at(*dc, x1, y), static_cast<const uint8_t*>(source), x2 - x1,
+                   colour(transparent));
   }
 
   static void putDstTransparent(DOVDC* dc, int y, int x1, int x2, const void* source,
                                 color_t transparent) {
     if (x2 > x1)
-      dstTransScan(at(*dc, x1, y), static_cast<const uint8_t*>(source), x2 - x1, colour(transparent));
+      dstTransScan(at(*dc, x1, y), static_cast<const uint8_t*>(source), x2 - x1,
+                   colour(transparent));
   }
 
   // Stretch rows. `Conv` turns a source pixel's address into this depth's word.
@@ -569,7 +577,8 @@ struct Depth {
 
   static void stretchScanLine(DOVDC* dc, int y, int x, int count, const void* source,
                               const uint32_t* repeats) {
-    stretchScan(at(*dc, x, y), static_cast<const uint8_t*>(source), P::kBytes, count, repeats, same);
+    stretchScan(at(*dc, x, y), static_cast<const uint8_t*>(source), P::kBytes, count, repeats,
+                same);
   }
 
   // A stretch by the zoom factors with a row converter: the repeat table sits in the scratch
@@ -608,8 +617,8 @@ struct Depth {
 
   // Each source row to two destination rows, pixels unchanged or converted.
   template <class Conv>
-  static void twoRows(DOVDC* dst, DOVDC* src, int left, int top, int right, int bottom,
-                      int dstLeft, int dstTop, int srcBytes, Conv conv) {
+  static void twoRows(DOVDC* dst, DOVDC* src, int left, int top, int right, int bottom, int dstLeft,
+                      int dstTop, int srcBytes, Conv conv) {
     const int n = right - left;
     if (n <= 0) return;
     for (int y = top; y < bottom; ++y) {
@@ -689,131 +698,127 @@ struct Depth {
 // The named routines of a depth `N` (16, 24, 32) over the shared bodies `D`, and
 // `packed::installShared##N`, which fills their slots. Each depth's file expands it once and
 // adds the routines that are its own.
-#define DOV_PACKED_SHARED_ROUTINES(N, D)                                                        \
-  color_t PACKED##N##_getPixel(int x, int y) { return D::getPixel(x, y); }                      \
-  void PACKED##N##_putPixel(int x, int y) { D::putPixel(x, y); }                                \
-  void PACKED##N##_getScanLine(DOVDC* dc, int y, int x1, int x2, void* buffer, int bufferX,     \
-                               int op) {                                                        \
-    D::getScanLine(dc, y, x1, x2, buffer, bufferX, op);                                         \
-  }                                                                                             \
-  void PACKED##N##_putScanLine(DOVDC* dc, int y, int x1, int x2, const void* buffer,            \
-                               int bufferX, int op) {                                           \
-    D::putScanLine(dc, y, x1, x2, buffer, bufferX, op);                                         \
-  }                                                                                             \
-  void PACKED##N##_scanLine(int y, int x1, int x2) { D::scanLine(y, x1, x2); }                  \
-  void PACKED##N##_fillRect(int left, int top, int right, int bottom) {                         \
-    D::fillRect(left, top, right, bottom);                                                      \
-  }                                                                                             \
-  void PACKED##N##_drawScanList(int y, int count, const int16_t* scans) {                       \
-    D::drawScanList(y, count, scans);                                                           \
-  }                                                                                             \
-  void PACKED##N##_trap() { D::trap(); }                                                        \
-  void PACKED##N##_line(fix32_t x1, fix32_t y1, fix32_t x2, fix32_t y2) {                       \
-    D::line(x1, y1, x2, y2);                                                                    \
-  }                                                                                             \
-  void PACKED##N##_stippleLine(fix32_t x1, fix32_t y1, fix32_t x2, fix32_t y2) {                \
-    D::stippleLine(x1, y1, x2, y2);                                                             \
-  }                                                                                             \
-  void PACKED##N##_ellipse(int left, int top, int A, int B, int clip) {                         \
-    D::ellipse(left, top, A, B, clip);                                                          \
-  }                                                                                             \
-  void PACKED##N##_putMonoImage(DOVDC* dc, int x, int y, int byteWidth, int height,             \
-                                const uint8_t* image) {                                         \
-    D::putMonoImage(dc, x, y, byteWidth, height, image);                                        \
-  }                                                                                             \
-  void PACKED##N##_putMouseImage(DOVDC* dc, int x, int y, int byteWidth, int height,            \
-                                 const uint8_t* andMask, const uint8_t* xorMask,                \
-                                 color_t color) {                                               \
-    D::putMouseImage(dc, x, y, byteWidth, height, andMask, xorMask, color);                     \
-  }                                                                                             \
-  int32_t PACKED##N##_divotSize(DOVDC* dc, int left, int top, int right, int bottom) {          \
-    return D::divotSize(dc, left, top, right, bottom);                                          \
-  }                                                                                             \
-  void PACKED##N##_getDivot(DOVDC* dc, int left, int top, int right, int bottom,                \
-                            void* divot) {                                                      \
-    D::getDivot(dc, left, top, right, bottom, divot);                                           \
-  }                                                                                             \
-  void PACKED##N##_putDivot(DOVDC* dc, const void* divot) { D::putDivot(dc, divot); }           \
-  void PACKED##N##_srcTransBlt(DOVDC* dst, DOVDC* src, int left, int top, int right,            \
-                               int bottom, int dstLeft, int dstTop, int op,                     \
-                               color_t transparent) {                                           \
-    D::srcTransBlt(dst, src, left, top, right, bottom, dstLeft, dstTop, op, transparent);       \
-  }                                                                                             \
-  void PACKED##N##_dstTransBlt(DOVDC* dst, DOVDC* src, int left, int top, int right,            \
-                               int bottom, int dstLeft, int dstTop, int op,                     \
-                               color_t transparent) {                                           \
-    D::dstTransBlt(dst, src, left, top, right, bottom, dstLeft, dstTop, op, transparent);       \
-  }                                                                                             \
-  void PACKED##N##_putSrcTransparent(DOVDC* dc, int y, int x1, int x2, const void* source,      \
-                                     color_t transparent) {                                     \
-    D::putSrcTransparent(dc, y, x1, x2, source, transparent);                                   \
-  }                                                                                             \
-  void PACKED##N##_putDstTransparent(DOVDC* dc, int y, int x1, int x2, const void* source,      \
-                                     color_t transparent) {                                     \
-    D::putDstTransparent(dc, y, x1, x2, source, transparent);                                   \
-  }                                                                                             \
-  void PACKED##N##_stretchScanLine2x(DOVDC* dc, int y, int x, int count, const void* source) {  \
-    D::stretchScanLine2x(dc, y, x, count, source);                                              \
-  }                                                                                             \
-  void PACKED##N##_stretchScanLine(DOVDC* dc, int y, int x, int count, const void* source,      \
-                                   const uint32_t* repeats) {                                   \
-    D::stretchScanLine(dc, y, x, count, source, repeats);                                       \
-  }                                                                                             \
-  namespace packed {                                                                            \
-  static void installShared##N(DOVDC* dc) {                                                     \
-    D::installCommon(dc);                                                                       \
-    dc->getPixel = PACKED##N##_getPixel;                                                        \
-    dc->putPixel = PACKED##N##_putPixel;                                                        \
-    /* In dithered colour mode the colour stays a pixel of this format (the dither group's    */ \
-    /* spans and lines draw it as it is): a dithered pixel is the plain one.                  */ \
-    dc->ditherPixel = PACKED##N##_putPixel;                                                     \
-    dc->getScanLine = PACKED##N##_getScanLine;                                                  \
-    dc->putScanLine = PACKED##N##_putScanLine;                                                  \
-    dc->stretchScanLine2x = PACKED##N##_stretchScanLine2x;                                      \
-    dc->stretchScanLine = PACKED##N##_stretchScanLine;                                          \
-    dc->putSrcTransparent = PACKED##N##_putSrcTransparent;                                      \
-    dc->putDstTransparent = PACKED##N##_putDstTransparent;                                      \
-    dc->putMonoImage = PACKED##N##_putMonoImage;                                                \
-    dc->putMouseImage = PACKED##N##_putMouseImage;                                              \
-    dc->divotSize = PACKED##N##_divotSize;                                                      \
-    dc->getDivot = PACKED##N##_getDivot;                                                        \
-    dc->putDivot = PACKED##N##_putDivot;                                                        \
-    for (rvecs_t* g : {&dc->solid, &dc->ropSolid, &dc->dither}) g->line = PACKED##N##_line;     \
-    DOV_setScanLineVecs_(dc, PACKED##N##_scanLine);                                             \
-    DOV_setFillRectVecs_(dc, PACKED##N##_fillRect);                                             \
-    DOV_setDrawScanListVecs_(dc, PACKED##N##_drawScanList);                                     \
-    DOV_setTrapVecs_(dc, PACKED##N##_trap);                                                     \
-    for (rvecs_t* g : {&dc->solid, &dc->ropSolid, &dc->patt, &dc->colorPatt, &dc->dither})      \
-      g->ellipse = PACKED##N##_ellipse;                                                         \
-    dc->stippleLine = PACKED##N##_stippleLine;                                                  \
-    dc->srcTransBlt = PACKED##N##_srcTransBlt;                                                  \
-    dc->dstTransBlt = PACKED##N##_dstTransBlt;                                                  \
-  }                                                                                             \
+#define DOV_PACKED_SHARED_ROUTINES(N, D)                                                          \
+  color_t PACKED##N##_getPixel(int x, int y) { return D::getPixel(x, y); }                        \
+  void PACKED##N##_putPixel(int x, int y) { D::putPixel(x, y); }                                  \
+  void PACKED##N##_getScanLine(DOVDC* dc, int y, int x1, int x2, void* buffer, int bufferX,       \
+                               int op) {                                                          \
+    D::getScanLine(dc, y, x1, x2, buffer, bufferX, op);                                           \
+  }                                                                                               \
+  void PACKED##N##_putScanLine(DOVDC* dc, int y, int x1, int x2, const void* buffer, int bufferX, \
+                               int op) {                                                          \
+    D::putScanLine(dc, y, x1, x2, buffer, bufferX, op);                                           \
+  }                                                                                               \
+  void PACKED##N##_scanLine(int y, int x1, int x2) { D::scanLine(y, x1, x2); }                    \
+  void PACKED##N##_fillRect(int left, int top, int right, int bottom) {                           \
+    D::fillRect(left, top, right, bottom);                                                        \
+  }                                                                                               \
+  void PACKED##N##_drawScanList(int y, int count, const int16_t* scans) {                         \
+    D::drawScanList(y, count, scans);                                                             \
+  }                                                                                               \
+  void PACKED##N##_trap() { D::trap(); }                                                          \
+  void PACKED##N##_line(fix32_t x1, fix32_t y1, fix32_t x2, fix32_t y2) {                         \
+    D::line(x1, y1, x2, y2);                                                                      \
+  }                                                                                               \
+  void PACKED##N##_stippleLine(fix32_t x1, fix32_t y1, fix32_t x2, fix32_t y2) {                  \
+    D::stippleLine(x1, y1, x2, y2);                                                               \
+  }                                                                                               \
+  void PACKED##N##_ellipse(int left, int top, int A, int B, int clip) {                           \
+    D::ellipse(left, top, A, B, clip);                                                            \
+  }                                                                                               \
+  void PACKED##N##_putMonoImage(DOVDC* dc, int x, int y, int byteWidth, int height,               \
+                                const uint8_t* image) {                                           \
+    D::putMonoImage(dc, x, y, byteWidth, height, image);                                          \
+  }                                                                                               \
+  void PACKED##N##_putMouseImage(DOVDC* dc, int x, int y, int byteWidth, int height,              \
+                                 const uint8_t* andMask, const uint8_t* xorMask, color_t color) { \
+    D::putMouseImage(dc, x, y, byteWidth, height, andMask, xorMask, color);                       \
+  }                                                                                               \
+  int32_t PACKED##N##_divotSize(DOVDC* dc, int left, int top, int right, int bottom) {            \
+    return D::divotSize(dc, left, top, right, bottom);                                            \
+  }                                                                                               \
+  void PACKED##N##_getDivot(DOVDC* dc, int left, int top, int right, int bottom, void* divot) {   \
+    D::getDivot(dc, left, top, right, bottom, divot);                                             \
+  }                                                                                               \
+  void PACKED##N##_putDivot(DOVDC* dc, const void* divot) { D::putDivot(dc, divot); }             \
+  void PACKED##N##_srcTransBlt(DOVDC* dst, DOVDC* src, int left, int top, int right, int bottom,  \
+                               int dstLeft, int dstTop, int op, color_t transparent) {            \
+    D::srcTransBlt(dst, src, left, top, right, bottom, dstLeft, dstTop, op, transparent);         \
+  }                                                                                               \
+  void PACKED##N##_dstTransBlt(DOVDC* dst, DOVDC* src, int left, int top, int right, int bottom,  \
+                               int dstLeft, int dstTop, int op, color_t transparent) {            \
+    D::dstTransBlt(dst, src, left, top, right, bottom, dstLeft, dstTop, op, transparent);         \
+  }                                                                                               \
+  void PACKED##N##_putSrcTransparent(DOVDC* dc, int y, int x1, int x2, const void* source,        \
+                                     color_t transparent) {                                       \
+    D::putSrcTransparent(dc, y, x1, x2, source, transparent);                                     \
+  }                                                                                               \
+  void PACKED##N##_putDstTransparent(DOVDC* dc, int y, int x1, int x2, const void* source,        \
+                                     color_t transparent) {                                       \
+    D::putDstTransparent(dc, y, x1, x2, source, transparent);                                     \
+  }                                                                                               \
+  void PACKED##N##_stretchScanLine2x(DOVDC* dc, int y, int x, int count, const void* source) {    \
+    D::stretchScanLine2x(dc, y, x, count, source);                                                \
+  }                                                                                               \
+  void PACKED##N##_stretchScanLine(DOVDC* dc, int y, int x, int count, const void* source,        \
+                                   const uint32_t* repeats) {                                     \
+    D::stretchScanLine(dc, y, x, count, source, repeats);                                         \
+  }                                                                                               \
+  namespace packed {                                                                              \
+  static void installShared##N(DOVDC* dc) {                                                       \
+    D::installCommon(dc);                                                                         \
+    dc->getPixel = PACKED##N##_getPixel;                                                          \
+    dc->putPixel = PACKED##N##_putPixel;                                                          \
+    /* In dithered colour mode the colour stays a pixel of this format (the dither group's    */  \
+    /* spans and lines draw it as it is): a dithered pixel is the plain one.                  */  \
+    dc->ditherPixel = PACKED##N##_putPixel;                                                       \
+    dc->getScanLine = PACKED##N##_getScanLine;                                                    \
+    dc->putScanLine = PACKED##N##_putScanLine;                                                    \
+    dc->stretchScanLine2x = PACKED##N##_stretchScanLine2x;                                        \
+    dc->stretchScanLine = PACKED##N##_stretchScanLine;                                            \
+    dc->putSrcTransparent = PACKED##N##_putSrcTransparent;                                        \
+    dc->putDstTransparent = PACKED##N##_putDstTransparent;                                        \
+    dc->putMonoImage = PACKED##N##_putMonoImage;                                                  \
+    dc->putMouseImage = PACKED##N##_putMouseImage;                                                \
+    dc->divotSize = PACKED##N##_divotSize;                                                        \
+    dc->getDivot = PACKED##N##_getDivot;                                                          \
+    dc->putDivot = PACKED##N##_putDivot;                                                          \
+    for (rvecs_t * g : {&dc->solid, &dc->ropSolid, &dc->dither}) g->line = PACKED##N##_line;      \
+    DOV_setScanLineVecs_(dc, PACKED##N##_scanLine);                                               \
+    DOV_setFillRectVecs_(dc, PACKED##N##_fillRect);                                               \
+    DOV_setDrawScanListVecs_(dc, PACKED##N##_drawScanList);                                       \
+    DOV_setTrapVecs_(dc, PACKED##N##_trap);                                                       \
+    for (rvecs_t * g : {&dc->solid, &dc->ropSolid, &dc->patt, &dc->colorPatt, &dc->dither})       \
+      g->ellipse = PACKED##N##_ellipse;                                                           \
+    dc->stippleLine = PACKED##N##_stippleLine;                                                    \
+    dc->srcTransBlt = PACKED##N##_srcTransBlt;                                                    \
+    dc->dstTransBlt = PACKED##N##_dstTransBlt;                                                    \
+  }                                                                                               \
   }
 
 // The routines of the depths whose pixels are whole words (16 and 32 bits): their own
 // putImage and colour searches, and `packed::installWords##N` for their slots.
-#define DOV_PACKED_WORD_ROUTINES(N, D)                                                          \
-  void PACKED##N##_putImage(DOVDC* dc, int left, int top, int right, int bottom, int dstLeft,   \
-                            int dstTop, int op, const void* source, int sourceBytesPerLine) {   \
-    D::putImage(dc, left, top, right, bottom, dstLeft, dstTop, op, source, sourceBytesPerLine); \
-  }                                                                                             \
+#define DOV_PACKED_WORD_ROUTINES(N, D)                                                             \
+  void PACKED##N##_putImage(DOVDC* dc, int left, int top, int right, int bottom, int dstLeft,      \
+                            int dstTop, int op, const void* source, int sourceBytesPerLine) {      \
+    D::putImage(dc, left, top, right, bottom, dstLeft, dstTop, op, source, sourceBytesPerLine);    \
+  }                                                                                                \
   int PACKED##N##_scanLeftForColor(int x, int y, color_t c) { return D::scanLeft<true>(x, y, c); } \
-  int PACKED##N##_scanLeftWhileColor(int x, int y, color_t c) {                                 \
-    return D::scanLeft<false>(x, y, c);                                                         \
-  }                                                                                             \
-  int PACKED##N##_scanRightForColor(int x, int y, color_t c) {                                  \
-    return D::scanRight<true>(x, y, c);                                                         \
-  }                                                                                             \
-  int PACKED##N##_scanRightWhileColor(int x, int y, color_t c) {                                \
-    return D::scanRight<false>(x, y, c);                                                        \
-  }                                                                                             \
-  namespace packed {                                                                            \
-  static void installWords##N(DOVDC* dc) {                                                      \
-    dc->putImage = PACKED##N##_putImage;                                                        \
-    dc->scanRightForColor = PACKED##N##_scanRightForColor;                                      \
-    dc->scanLeftForColor = PACKED##N##_scanLeftForColor;                                        \
-    dc->scanRightWhileColor = PACKED##N##_scanRightWhileColor;                                  \
-    dc->scanLeftWhileColor = PACKED##N##_scanLeftWhileColor;                                    \
-  }                                                                                             \
+  int PACKED##N##_scanLeftWhileColor(int x, int y, color_t c) {                                    \
+    return D::scanLeft<false>(x, y, c);                                                            \
+  }                                                                                                \
+  int PACKED##N##_scanRightForColor(int x, int y, color_t c) {                                     \
+    return D::scanRight<true>(x, y, c);                                                            \
+  }                                                                                                \
+  int PACKED##N##_scanRightWhileColor(int x, int y, color_t c) {                                   \
+    return D::scanRight<false>(x, y, c);                                                           \
+  }                                                                                                \
+  namespace packed {                                                                               \
+  static void installWords##N(DOVDC* dc) {                                                         \
+    dc->putImage = PACKED##N##_putImage;                                                           \
+    dc->scanRightForColor = PACKED##N##_scanRightForColor;                                         \
+    dc->scanLeftForColor = PACKED##N##_scanLeftForColor;                                           \
+    dc->scanRightWhileColor = PACKED##N##_scanRightWhileColor;                                     \
+    dc->scanLeftWhileColor = PACKED##N##_scanLeftWhileColor;                                       \
+  }                                                                                                \
   }

@@ -14,18 +14,14 @@
 #include "dov/internal.h"
 #include "dov/translate.h"
 
-const driverRecord_t PACKED8_driver =
-    DOV_makeDriverRecord("PACK8.DRV", "8 bit packed pixel memory driver", 0, nullptr,
-                         PACKED8_initDriver);
-const driverRecord_t PACKED16_driver =
-    DOV_makeDriverRecord("PACK16.DRV", "15/16 bit packed pixel memory driver", 0, nullptr,
-                         PACKED16_initDriver);
-const driverRecord_t PACKED24_driver =
-    DOV_makeDriverRecord("PACK24.DRV", "24 bit packed pixel memory driver", 0, nullptr,
-                         PACKED24_initDriver);
-const driverRecord_t PACKED32_driver =
-    DOV_makeDriverRecord("PACK32.DRV", "32 bit packed pixel memory driver", 0, nullptr,
-                         PACKED32_initDriver);
+const driverRecord_t PACKED8_driver = DOV_makeDriverRecord(
+    "PACK8.DRV", "8 bit packed pixel memory driver", 0, nullptr, PACKED8_initDriver);
+const driverRecord_t PACKED16_driver = DOV_makeDriverRecord(
+    "PACK16.DRV", "15/16 bit packed pixel memory driver", 0, nullptr, PACKED16_initDriver);
+const driverRecord_t PACKED24_driver = DOV_makeDriverRecord(
+    "PACK24.DRV", "24 bit packed pixel memory driver", 0, nullptr, PACKED24_initDriver);
+const driverRecord_t PACKED32_driver = DOV_makeDriverRecord(
+    "PACK32.DRV", "32 bit packed pixel memory driver", 0, nullptr, PACKED32_initDriver);
 
 int PACKED_bytesPerLine(int bitsPerPixel, int xRes) {
   switch (bitsPerPixel) {
@@ -111,7 +107,8 @@ int finishInit(DOVDC* dc, int row, void (*destroyFn)(DOVDC*), void (*initInterna
     return 1;
   }
   // A pitch past 32 bits is refused with the surface (its size test sees a pitch of 0).
-  const int64_t pitch = (static_cast<int64_t>(dc->mi.xRes) + 1) * ((dc->mi.bitsPerPixel + 7) / 8) + 3;
+  const int64_t pitch =
+      (static_cast<int64_t>(dc->mi.xRes) + 1) * ((dc->mi.bitsPerPixel + 7) / 8) + 3;
   dc->mi.bytesPerLine =
       pitch > INT32_MAX ? 0 : PACKED_bytesPerLine(dc->mi.bitsPerPixel, dc->mi.xRes);
   if (allocateSurface(dc)) return 1;
@@ -283,8 +280,9 @@ void PACKED8_realizePalette(DOVDC* dc, palette_t* pal, int num, int index, int) 
     DOV_state.seams.setDIBColorTable(dc, index, num, local + index);
 }
 
-void PACKED_putMouseImage_(DOVDC* dc, int x, int y, int byteWidth, int height, const uint8_t* andMask,
-                           const uint8_t* xorMask, color_t color, DOV_putMonoImage_t putMono) {
+void PACKED_putMouseImage_(DOVDC* dc, int x, int y, int byteWidth, int height,
+                           const uint8_t* andMask, const uint8_t* xorMask, color_t color,
+                           DOV_putMonoImage_t putMono) {
   const color_t savedColor = dc->intColor;
   const int savedMode = dc->a.writeMode;
   const rect_t savedClip = dc->clipRectDev;

@@ -14,18 +14,18 @@ extern const driverRecord_t PACKED32_driver;
 // ---------------------------------------------------------------------------------------------
 // Frame.
 
-int PACKED1_initDriver(DOVDC* dc, int driverId, int modeId, void* hwnd, int virtualX,
-                       int virtualY, int numBuffers);
-int PACKED4_initDriver(DOVDC* dc, int driverId, int modeId, void* hwnd, int virtualX,
-                       int virtualY, int numBuffers);
-int PACKED8_initDriver(DOVDC* dc, int driverId, int modeId, void* hwnd, int virtualX,
-                       int virtualY, int numBuffers);
-int PACKED16_initDriver(DOVDC* dc, int driverId, int modeId, void* hwnd, int virtualX,
-                        int virtualY, int numBuffers);
-int PACKED24_initDriver(DOVDC* dc, int driverId, int modeId, void* hwnd, int virtualX,
-                        int virtualY, int numBuffers);
-int PACKED32_initDriver(DOVDC* dc, int driverId, int modeId, void* hwnd, int virtualX,
-                        int virtualY, int numBuffers);
+int PACKED1_initDriver(DOVDC* dc, int driverId, int modeId, void* hwnd, int virtualX, int virtualY,
+                       int numBuffers);
+int PACKED4_initDriver(DOVDC* dc, int driverId, int modeId, void* hwnd, int virtualX, int virtualY,
+                       int numBuffers);
+int PACKED8_initDriver(DOVDC* dc, int driverId, int modeId, void* hwnd, int virtualX, int virtualY,
+                       int numBuffers);
+int PACKED16_initDriver(DOVDC* dc, int driverId, int modeId, void* hwnd, int virtualX, int virtualY,
+                        int numBuffers);
+int PACKED24_initDriver(DOVDC* dc, int driverId, int modeId, void* hwnd, int virtualX, int virtualY,
+                        int numBuffers);
+int PACKED32_initDriver(DOVDC* dc, int driverId, int modeId, void* hwnd, int virtualX, int virtualY,
+                        int numBuffers);
 void PACKED8_initInternal(DOVDC* dc);
 void PACKED16_initInternal(DOVDC* dc);
 void PACKED24_initInternal(DOVDC* dc);
@@ -45,8 +45,9 @@ void PACKED_softwareShapes_(DOVDC* dc);
 // The cursor as two mono images over the whole screen: the AND mask in replace mode with colour
 // 0, then the XOR mask in `color` with exclusive-or; the context's clip, mode and colour are put
 // back. `putMono` draws a mono image on that context.
-void PACKED_putMouseImage_(DOVDC* dc, int x, int y, int byteWidth, int height, const uint8_t* andMask,
-                           const uint8_t* xorMask, color_t color, DOV_putMonoImage_t putMono);
+void PACKED_putMouseImage_(DOVDC* dc, int x, int y, int byteWidth, int height,
+                           const uint8_t* andMask, const uint8_t* xorMask, color_t color,
+                           DOV_putMonoImage_t putMono);
 
 // Installs the software rasteriser's image routines that reach the surface only through the
 // pixel and scan-line slots: image reads, divots, stretches, translation, blits, colour keys,
@@ -64,11 +65,9 @@ void PACKED1_putPixel(int x, int y);
 color_t PACKED4_getPixel(int x, int y);
 void PACKED4_putPixel(int x, int y);
 void PACKED1_getScanLine(DOVDC* dc, int y, int x1, int x2, void* buffer, int bufferX, int op);
-void PACKED1_putScanLine(DOVDC* dc, int y, int x1, int x2, const void* buffer, int bufferX,
-                         int op);
+void PACKED1_putScanLine(DOVDC* dc, int y, int x1, int x2, const void* buffer, int bufferX, int op);
 void PACKED4_getScanLine(DOVDC* dc, int y, int x1, int x2, void* buffer, int bufferX, int op);
-void PACKED4_putScanLine(DOVDC* dc, int y, int x1, int x2, const void* buffer, int bufferX,
-                         int op);
+void PACKED4_putScanLine(DOVDC* dc, int y, int x1, int x2, const void* buffer, int bufferX, int op);
 // The 1-bit span: the colour's bit under the write mode, then the pen pattern's set bits.
 void PACKED1_scanLine(int y, int x1, int x2);
 
@@ -80,8 +79,7 @@ color_t PACKED8_getPixel(int x, int y);
 void PACKED8_putPixel(int x, int y);
 void PACKED8_ditherPixel(int x, int y);
 void PACKED8_getScanLine(DOVDC* dc, int y, int x1, int x2, void* buffer, int bufferX, int op);
-void PACKED8_putScanLine(DOVDC* dc, int y, int x1, int x2, const void* buffer, int bufferX,
-                         int op);
+void PACKED8_putScanLine(DOVDC* dc, int y, int x1, int x2, const void* buffer, int bufferX, int op);
 void PACKED8_solidScanLine(int y, int x1, int x2);
 void PACKED8_ropSolidScanLine(int y, int x1, int x2);
 void PACKED8_pattScanLine(int y, int x1, int x2);
@@ -95,14 +93,13 @@ void PACKED8_line(fix32_t x1, fix32_t y1, fix32_t x2, fix32_t y2);
 void PACKED8_ditherLine(fix32_t x1, fix32_t y1, fix32_t x2, fix32_t y2);
 void PACKED8_stippleLine(fix32_t x1, fix32_t y1, fix32_t x2, fix32_t y2);
 void PACKED8_ellipse(int left, int top, int A, int B, int clip);
-void PACKED8_putMonoImage(DOVDC* dc, int x, int y, int byteWidth, int height,
-                          const uint8_t* image);
+void PACKED8_putMonoImage(DOVDC* dc, int x, int y, int byteWidth, int height, const uint8_t* image);
 void PACKED8_putMouseImage(DOVDC* dc, int x, int y, int byteWidth, int height,
                            const uint8_t* andMask, const uint8_t* xorMask, color_t color);
-void PACKED8_getImage(DOVDC* dc, int left, int top, int right, int bottom, int dstLeft,
-                      int dstTop, int op, void* buffer, int bufferPitch);
-void PACKED8_putImage(DOVDC* dc, int left, int top, int right, int bottom, int dstLeft,
-                      int dstTop, int op, const void* source, int sourceBytesPerLine);
+void PACKED8_getImage(DOVDC* dc, int left, int top, int right, int bottom, int dstLeft, int dstTop,
+                      int op, void* buffer, int bufferPitch);
+void PACKED8_putImage(DOVDC* dc, int left, int top, int right, int bottom, int dstLeft, int dstTop,
+                      int op, const void* source, int sourceBytesPerLine);
 int32_t PACKED8_divotSize(DOVDC* dc, int left, int top, int right, int bottom);
 void PACKED8_getDivot(DOVDC* dc, int left, int top, int right, int bottom, void* divot);
 void PACKED8_putDivot(DOVDC* dc, const void* divot);
@@ -128,8 +125,8 @@ void PACKED8_stretchBlt1x2_24(DOVDC* dst, DOVDC* src, int left, int top, int rig
 void PACKED8_stretchBlt2x2_24(DOVDC* dst, DOVDC* src, int left, int top, int right, int bottom,
                               int dstLeft, int dstTop);
 void PACKED8_stretchBlt(DOVDC* dst, DOVDC* src, int left, int top, int right, int bottom,
-                        int dstLeft, int dstTop, fix32_t zoomx, fix32_t zoomy,
-                        const palette_t* pal, int idPal);
+                        int dstLeft, int dstTop, fix32_t zoomx, fix32_t zoomy, const palette_t* pal,
+                        int idPal);
 void PACKED8_translateImage(DOVDC* dc, int left, int top, int right, int bottom, int dstLeft,
                             int dstTop, int op, const void* surface, int bytesPerLine,
                             int bitsPerPixel, const palette_t* pal, const pixel_format_t* pf);
@@ -157,8 +154,8 @@ void PACKED16_putMonoImage(DOVDC* dc, int x, int y, int byteWidth, int height,
                            const uint8_t* image);
 void PACKED16_putMouseImage(DOVDC* dc, int x, int y, int byteWidth, int height,
                             const uint8_t* andMask, const uint8_t* xorMask, color_t color);
-void PACKED16_putImage(DOVDC* dc, int left, int top, int right, int bottom, int dstLeft,
-                       int dstTop, int op, const void* source, int sourceBytesPerLine);
+void PACKED16_putImage(DOVDC* dc, int left, int top, int right, int bottom, int dstLeft, int dstTop,
+                       int op, const void* source, int sourceBytesPerLine);
 int32_t PACKED16_divotSize(DOVDC* dc, int left, int top, int right, int bottom);
 void PACKED16_getDivot(DOVDC* dc, int left, int top, int right, int bottom, void* divot);
 void PACKED16_putDivot(DOVDC* dc, const void* divot);
@@ -279,8 +276,8 @@ void PACKED32_stretchBlt(DOVDC* dst, DOVDC* src, int left, int top, int right, i
 void PACKED32_translateImage(DOVDC* dc, int left, int top, int right, int bottom, int dstLeft,
                              int dstTop, int op, const void* surface, int bytesPerLine,
                              int bitsPerPixel, const palette_t* pal, const pixel_format_t* pf);
-void PACKED32_putImage(DOVDC* dc, int left, int top, int right, int bottom, int dstLeft,
-                       int dstTop, int op, const void* source, int sourceBytesPerLine);
+void PACKED32_putImage(DOVDC* dc, int left, int top, int right, int bottom, int dstLeft, int dstTop,
+                       int op, const void* source, int sourceBytesPerLine);
 int PACKED32_scanRightForColor(int x, int y, color_t color);
 int PACKED32_scanLeftForColor(int x, int y, color_t color);
 int PACKED32_scanRightWhileColor(int x, int y, color_t color);

@@ -20,9 +20,7 @@ namespace {
 uint16_t to555(const uint8_t* p) { return PACKED_bgrTo555(p); }
 uint16_t to565(const uint8_t* p) { return PACKED_bgrTo565(p); }
 
-bool sameDepth(const DOVDC* a, const DOVDC* b) {
-  return a->mi.bitsPerPixel == b->mi.bitsPerPixel;
-}
+bool sameDepth(const DOVDC* a, const DOVDC* b) { return a->mi.bitsPerPixel == b->mi.bitsPerPixel; }
 
 // A 24-bit source laid out blue, green, red in memory.
 bool bgr24(int bitsPerPixel, const pixel_format_t* pf) {
@@ -32,8 +30,8 @@ bool bgr24(int bitsPerPixel, const pixel_format_t* pf) {
 }  // namespace
 
 void PACKED16_stretchScan(uint16_t* dst, const uint16_t* src, int count, const uint32_t* repeats) {
-  D16::stretchScan(reinterpret_cast<uint8_t*>(dst), reinterpret_cast<const uint8_t*>(src), 2,
-                   count, repeats, D16::same);
+  D16::stretchScan(reinterpret_cast<uint8_t*>(dst), reinterpret_cast<const uint8_t*>(src), 2, count,
+                   repeats, D16::same);
 }
 
 void PACKED15_stretchScan24(uint16_t* dst, const uint8_t* src, int count, const uint32_t* repeats) {
@@ -70,8 +68,8 @@ void PACKED16_stretchBlt(DOVDC* dst, DOVDC* src, int left, int top, int right, i
   const int sbpp = src->mi.bitsPerPixel;
   const bool fromBgr = bgr24(sbpp, &src->pf);
   if (!(sbpp == 15 || sbpp == 16 || fromBgr) || (!fromBgr && !sameDepth(dst, src))) {
-    __EMU__stretchBlt(dst, src, left, top, right, bottom, dstLeft, dstTop, zoomx, zoomy,
-                      pal, idPal);
+    __EMU__stretchBlt(dst, src, left, top, right, bottom, dstLeft, dstTop, zoomx, zoomy, pal,
+                      idPal);
     return;
   }
   if (!fromBgr)
@@ -86,8 +84,8 @@ void PACKED16_translateImage(DOVDC* dc, int left, int top, int right, int bottom
                              int dstTop, int op, const void* surface, int bytesPerLine,
                              int bitsPerPixel, const palette_t* pal, const pixel_format_t* pf) {
   if (!bgr24(bitsPerPixel, pf)) {
-    __EMU__translateImage(dc, left, top, right, bottom, dstLeft, dstTop, op, surface,
-                          bytesPerLine, bitsPerPixel, pal, pf);
+    __EMU__translateImage(dc, left, top, right, bottom, dstLeft, dstTop, op, surface, bytesPerLine,
+                          bitsPerPixel, pal, pf);
     return;
   }
   D16::convertRows(dc, left, top, right, bottom, dstLeft, dstTop, surface, bytesPerLine, 3,

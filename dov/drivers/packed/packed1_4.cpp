@@ -17,12 +17,10 @@
 #include "dov/internal.h"
 #include "dov/translate.h"
 
-const driverRecord_t PACKED1_driver =
-    DOV_makeDriverRecord("PACK1.DRV", "1 bit packed pixel memory driver", 0, nullptr,
-                         PACKED1_initDriver);
-const driverRecord_t PACKED4_driver =
-    DOV_makeDriverRecord("PACK4.DRV", "4 bit packed pixel memory driver", 0, nullptr,
-                         PACKED4_initDriver);
+const driverRecord_t PACKED1_driver = DOV_makeDriverRecord(
+    "PACK1.DRV", "1 bit packed pixel memory driver", 0, nullptr, PACKED1_initDriver);
+const driverRecord_t PACKED4_driver = DOV_makeDriverRecord(
+    "PACK4.DRV", "4 bit packed pixel memory driver", 0, nullptr, PACKED4_initDriver);
 
 namespace {
 
@@ -266,8 +264,7 @@ int PACKED1_initDriver(DOVDC* dc, int, int, void*, int, int, int) {
   if (!init(dc, DOV_ROW_PACK1, 1, destroy1)) return 0;
   dc->zbuffer = nullptr;
   installSlots(dc);
-  installRows<S1>(dc, PACKED1_getPixel, PACKED1_putPixel, PACKED1_getScanLine,
-                  PACKED1_putScanLine);
+  installRows<S1>(dc, PACKED1_getPixel, PACKED1_putPixel, PACKED1_getScanLine, PACKED1_putScanLine);
   DOV_setScanLineVecs_(dc, PACKED1_scanLine);
   return 1;
 }
@@ -275,7 +272,6 @@ int PACKED1_initDriver(DOVDC* dc, int, int, void*, int, int, int) {
 int PACKED4_initDriver(DOVDC* dc, int, int, void*, int, int, int) {
   if (!init(dc, DOV_ROW_PACK4, 4, destroy4)) return 0;
   installSlots(dc);
-  installRows<S4>(dc, PACKED4_getPixel, PACKED4_putPixel, PACKED4_getScanLine,
-                  PACKED4_putScanLine);
+  installRows<S4>(dc, PACKED4_getPixel, PACKED4_putPixel, PACKED4_getScanLine, PACKED4_putScanLine);
   return 1;
 }

@@ -48,8 +48,8 @@ void PACKED24_stretchBlt(DOVDC* dst, DOVDC* src, int left, int top, int right, i
                          int dstLeft, int dstTop, fix32_t zoomx, fix32_t zoomy,
                          const palette_t* pal, int idPal) {
   if (!both24(dst, src))
-    __EMU__stretchBlt(dst, src, left, top, right, bottom, dstLeft, dstTop, zoomx, zoomy,
-                      pal, idPal);
+    __EMU__stretchBlt(dst, src, left, top, right, bottom, dstLeft, dstTop, zoomx, zoomy, pal,
+                      idPal);
   else
     D24::stretchRows(dst, src, left, top, right, bottom, dstLeft, dstTop, zoomx, zoomy, 3,
                      sameOrder(dst, src) ? D24::same : swapped);
@@ -59,8 +59,8 @@ void PACKED24_translateImage(DOVDC* dc, int left, int top, int right, int bottom
                              int dstTop, int op, const void* surface, int bytesPerLine,
                              int bitsPerPixel, const palette_t* pal, const pixel_format_t* pf) {
   if (bitsPerPixel != 24 || !pf) {
-    __EMU__translateImage(dc, left, top, right, bottom, dstLeft, dstTop, op, surface,
-                          bytesPerLine, bitsPerPixel, pal, pf);
+    __EMU__translateImage(dc, left, top, right, bottom, dstLeft, dstTop, op, surface, bytesPerLine,
+                          bitsPerPixel, pal, pf);
     return;
   }
   D24::convertRows(dc, left, top, right, bottom, dstLeft, dstTop, surface, bytesPerLine, 3,

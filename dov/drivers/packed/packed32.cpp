@@ -73,9 +73,11 @@ RowFrom16 vectorRowFor(const pixel_format_t& to) {
 
 RowFrom16 vectorRow(const pixel_format_t& from, const pixel_format_t& to) {
   const bool b0 = from.bluePos == 0 && from.blueMask == 0x1F;
-  if (b0 && from.redPos == 11 && from.redMask == 0x1F && from.greenPos == 5 && from.greenMask == 0x3F)
+  if (b0 && from.redPos == 11 && from.redMask == 0x1F && from.greenPos == 5 &&
+      from.greenMask == 0x3F)
     return vectorRowFor<true>(to);
-  if (b0 && from.redPos == 10 && from.redMask == 0x1F && from.greenPos == 5 && from.greenMask == 0x1F)
+  if (b0 && from.redPos == 10 && from.redMask == 0x1F && from.greenPos == 5 &&
+      from.greenMask == 0x1F)
     return vectorRowFor<false>(to);
   return nullptr;
 }
@@ -143,7 +145,9 @@ void doubleFrom16(DOVDC* dst, DOVDC* src, int left, int top, int right, int bott
 struct From32 {
   const pixel_format_t* from;
   const pixel_format_t* to;
-  uint32_t operator()(const uint8_t* s) const { return packed::reorder(packed::Pix32::load(s), *from, *to); }
+  uint32_t operator()(const uint8_t* s) const {
+    return packed::reorder(packed::Pix32::load(s), *from, *to);
+  }
 };
 
 }  // namespace
@@ -159,7 +163,8 @@ void PACKED32_stretchBlt1x2(DOVDC* dst, DOVDC* src, int left, int top, int right
   else if (packed::sameOrder(dst->pf, src->pf))
     D32::copyTwoRows(dst, src, left, top, right, bottom, dstLeft, dstTop);
   else
-    D32::twoRows(dst, src, left, top, right, bottom, dstLeft, dstTop, 4, From32{&src->pf, &dst->pf});
+    D32::twoRows(dst, src, left, top, right, bottom, dstLeft, dstTop, 4,
+                 From32{&src->pf, &dst->pf});
 }
 
 void PACKED32_stretchBlt2x2(DOVDC* dst, DOVDC* src, int left, int top, int right, int bottom,
@@ -167,7 +172,8 @@ void PACKED32_stretchBlt2x2(DOVDC* dst, DOVDC* src, int left, int top, int right
   if (both32(dst, src) && packed::sameOrder(dst->pf, src->pf))
     D32::doubleRows(dst, src, left, top, right, bottom, dstLeft, dstTop, 4, D32::same);
   else if (both32(dst, src))
-    D32::doubleRows(dst, src, left, top, right, bottom, dstLeft, dstTop, 4, From32{&src->pf, &dst->pf});
+    D32::doubleRows(dst, src, left, top, right, bottom, dstLeft, dstTop, 4,
+                    From32{&src->pf, &dst->pf});
   else if (dst->mi.bitsPerPixel == 32 && rgb24(src->mi.bitsPerPixel, &src->pf))
     D32::doubleRows(dst, src, left, top, right, bottom, dstLeft, dstTop, 3, FromRGB24{&dst->pf});
   else if (dst->mi.bitsPerPixel == 32 && deep16(src->mi.bitsPerPixel, &src->pf))
@@ -180,7 +186,8 @@ void PACKED32_stretchBlt(DOVDC* dst, DOVDC* src, int left, int top, int right, i
                          int dstLeft, int dstTop, fix32_t zoomx, fix32_t zoomy,
                          const palette_t* pal, int idPal) {
   if (both32(dst, src) && packed::sameOrder(dst->pf, src->pf))
-    D32::stretchRows(dst, src, left, top, right, bottom, dstLeft, dstTop, zoomx, zoomy, 4, D32::same);
+    D32::stretchRows(dst, src, left, top, right, bottom, dstLeft, dstTop, zoomx, zoomy, 4,
+                     D32::same);
   else if (both32(dst, src))
     D32::stretchRows(dst, src, left, top, right, bottom, dstLeft, dstTop, zoomx, zoomy, 4,
                      From32{&src->pf, &dst->pf});
@@ -188,8 +195,8 @@ void PACKED32_stretchBlt(DOVDC* dst, DOVDC* src, int left, int top, int right, i
     D32::stretchRows(dst, src, left, top, right, bottom, dstLeft, dstTop, zoomx, zoomy, 3,
                      FromRGB24{&dst->pf});
   else
-    __EMU__stretchBlt(dst, src, left, top, right, bottom, dstLeft, dstTop, zoomx, zoomy,
-                      pal, idPal);
+    __EMU__stretchBlt(dst, src, left, top, right, bottom, dstLeft, dstTop, zoomx, zoomy, pal,
+                      idPal);
 }
 
 void PACKED32_translateImage(DOVDC* dc, int left, int top, int right, int bottom, int dstLeft,
@@ -203,14 +210,15 @@ void PACKED32_translateImage(DOVDC* dc, int left, int top, int right, int bottom
     // path on deep desktops), with the generic translation's results.
     const From16 convert(*pf, dc->pf);
     for (int y = top; y < bottom; ++y) {
-      const auto* s = reinterpret_cast<const uint16_t*>(
-          static_cast<const uint8_t*>(surface) + static_cast<ptrdiff_t>(y) * bytesPerLine) + left;
+      const auto* s = reinterpret_cast<const uint16_t*>(static_cast<const uint8_t*>(surface) +
+                                                        static_cast<ptrdiff_t>(y) * bytesPerLine) +
+                      left;
       convert.row(reinterpret_cast<uint32_t*>(D32::at(*dc, dstLeft, dstTop + (y - top))), s,
                   right - left);
     }
   } else {
-    __EMU__translateImage(dc, left, top, right, bottom, dstLeft, dstTop, op, surface,
-                          bytesPerLine, bitsPerPixel, pal, pf);
+    __EMU__translateImage(dc, left, top, right, bottom, dstLeft, dstTop, op, surface, bytesPerLine,
+                          bitsPerPixel, pal, pf);
   }
 }
 

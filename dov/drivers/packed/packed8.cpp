@@ -236,15 +236,16 @@ void PACKED8_putMouseImage(DOVDC* dc, int x, int y, int byteWidth, int height,
   D8::putMouseImage(dc, x, y, byteWidth, height, andMask, xorMask, color);
 }
 
-void PACKED8_getImage(DOVDC* dc, int left, int top, int right, int bottom, int dstLeft,
-                      int dstTop, int op, void* buffer, int bufferPitch) {
-  auto* dst = static_cast<uint8_t*>(buffer) + static_cast<ptrdiff_t>(dstTop) * bufferPitch + dstLeft;
+void PACKED8_getImage(DOVDC* dc, int left, int top, int right, int bottom, int dstLeft, int dstTop,
+                      int op, void* buffer, int bufferPitch) {
+  auto* dst =
+      static_cast<uint8_t*>(buffer) + static_cast<ptrdiff_t>(dstTop) * bufferPitch + dstLeft;
   for (int y = top; y < bottom; ++y, dst += bufferPitch)
     packed::combineBytes(dst, at8(*dc, left, y), static_cast<size_t>(right - left), op);
 }
 
-void PACKED8_putImage(DOVDC* dc, int left, int top, int right, int bottom, int dstLeft,
-                      int dstTop, int op, const void* source, int sourceBytesPerLine) {
+void PACKED8_putImage(DOVDC* dc, int left, int top, int right, int bottom, int dstLeft, int dstTop,
+                      int op, const void* source, int sourceBytesPerLine) {
   D8::putImage(dc, left, top, right, bottom, dstLeft, dstTop, op, source, sourceBytesPerLine);
 }
 
@@ -348,16 +349,15 @@ void PACKED8_stretchBlt2x2(DOVDC* dst, DOVDC* src, int left, int top, int right,
 }
 
 void PACKED8_stretchBlt(DOVDC* dst, DOVDC* src, int left, int top, int right, int bottom,
-                        int dstLeft, int dstTop, fix32_t zoomx, fix32_t zoomy,
-                        const palette_t* pal, int idPal) {
+                        int dstLeft, int dstTop, fix32_t zoomx, fix32_t zoomy, const palette_t* pal,
+                        int idPal) {
   if (src->mi.bitsPerPixel == 8) {
-    D8::stretchRows(dst, src, left, top, right, bottom, dstLeft, dstTop, zoomx, zoomy, 1,
-                    D8::same);
+    D8::stretchRows(dst, src, left, top, right, bottom, dstLeft, dstTop, zoomx, zoomy, 1, D8::same);
     return;
   }
   if (!bgr24(src->mi.bitsPerPixel, &src->pf)) {
-    __EMU__stretchBlt(dst, src, left, top, right, bottom, dstLeft, dstTop, zoomx, zoomy,
-                      pal, idPal);
+    __EMU__stretchBlt(dst, src, left, top, right, bottom, dstLeft, dstTop, zoomx, zoomy, pal,
+                      idPal);
     return;
   }
   // 24-bit sources dithered pixel by pixel: row from the address, column from y.
@@ -383,14 +383,14 @@ void PACKED8_translateImage(DOVDC* dc, int left, int top, int right, int bottom,
                             int dstTop, int op, const void* surface, int bytesPerLine,
                             int bitsPerPixel, const palette_t* pal, const pixel_format_t* pf) {
   if (!bgr24(bitsPerPixel, pf)) {
-    __EMU__translateImage(dc, left, top, right, bottom, dstLeft, dstTop, op, surface,
-                          bytesPerLine, bitsPerPixel, pal, pf);
+    __EMU__translateImage(dc, left, top, right, bottom, dstLeft, dstTop, op, surface, bytesPerLine,
+                          bitsPerPixel, pal, pf);
     return;
   }
   for (int y = top; y < bottom; ++y) {
     const int dy = dstTop + (y - top);
-    const uint8_t* s = static_cast<const uint8_t*>(surface) +
-                       static_cast<ptrdiff_t>(y) * bytesPerLine + left * 3;
+    const uint8_t* s =
+        static_cast<const uint8_t*>(surface) + static_cast<ptrdiff_t>(y) * bytesPerLine + left * 3;
     uint8_t* d = at8(*dc, dstLeft, dy);
     // The dithered spans' rule: row from y, column from the pixel's address.
     for (int x = left; x < right; ++x, s += 3, ++d)

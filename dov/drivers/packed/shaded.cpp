@@ -149,7 +149,8 @@ struct Flat {
 struct FlatDither {
   int64_t r, g, b;
   explicit FlatDither(color_t c)
-      : r(int64_t{(c >> 16) & 0xFF} << 16), g(int64_t{(c >> 8) & 0xFF} << 16),
+      : r(int64_t{(c >> 16) & 0xFF} << 16),
+        g(int64_t{(c >> 8) & 0xFF} << 16),
         b(int64_t{c & 0xFF} << 16) {}
   uint32_t at(const uint8_t* p, int y) const { return Dither8::pack(r, g, b, p, y); }
   void step() {}
@@ -221,8 +222,7 @@ struct Family {
     uint8_t* zp = nullptr;
     if constexpr (ZBytes != 0)
       zp = static_cast<uint8_t*>(dc.zbuffer) +
-           (static_cast<ptrdiff_t>(L.y - dc.size.top) * dc.zwidth + (L.x - dc.size.left)) *
-               ZBytes;
+           (static_cast<ptrdiff_t>(L.y - dc.size.top) * dc.zwidth + (L.x - dc.size.left)) * ZBytes;
     const ptrdiff_t major = L.xMajor ? P::kBytes : L.s * pitch;
     const ptrdiff_t minor = L.xMajor ? L.s * pitch : P::kBytes;
     const ptrdiff_t zMajor = L.xMajor ? ZBytes : L.s * zpitch;
@@ -284,7 +284,11 @@ struct Family {
       std::swap(g1, g2);
       std::swap(b1, b2);
     }
-    return Rgb<Pk>{r1, g1, b1, lineStep(r1, r2, e.major), lineStep(g1, g2, e.major),
+    return Rgb<Pk>{r1,
+                   g1,
+                   b1,
+                   lineStep(r1, r2, e.major),
+                   lineStep(g1, g2, e.major),
                    lineStep(b1, b2, e.major)};
   }
 
@@ -317,8 +321,7 @@ struct Family {
   }
 
   template <class Z>
-  static void zDitherLine(fix32_t x1, fix32_t y1, int32_t z1, fix32_t x2, fix32_t y2,
-                          int32_t z2) {
+  static void zDitherLine(fix32_t x1, fix32_t y1, int32_t z1, fix32_t x2, fix32_t y2, int32_t z2) {
     const Ends e = ends(x1, y1, x2, y2);
     depthLine<Z, false>(e, z1, z2, false, ditherColour());
   }
@@ -385,7 +388,11 @@ struct Family {
   // Channel steps over the rounded width plus one.
   static Rgb<Pk> spanRgb(const Edge& l, const Edge& r, int xl, int xr) {
     const int64_t n = xr - xl + 1;
-    return Rgb<Pk>{l.r, l.g, l.b, (int64_t{r.r} - l.r) / n, (int64_t{r.g} - l.g) / n,
+    return Rgb<Pk>{l.r,
+                   l.g,
+                   l.b,
+                   (int64_t{r.r} - l.r) / n,
+                   (int64_t{r.g} - l.g) / n,
                    (int64_t{r.b} - l.b) / n};
   }
 
@@ -480,56 +487,55 @@ using F32 = F32ARGB;
 }  // namespace packed::shaded
 
 // A flat z line, `name`16 and `name`32 over the two z cells.
-#define DOV_SHADED_FLAT_ZLINES_(N, F, name)                                                     \
-  void PACKED##N##_##name##16(fix32_t x1, fix32_t y1, int32_t z1, fix32_t x2, fix32_t y2,      \
-                              int32_t z2) {                                                    \
-    F::name<packed::shaded::Z16>(x1, y1, z1, x2, y2, z2);                                      \
-  }                                                                                            \
-  void PACKED##N##_##name##32(fix32_t x1, fix32_t y1, int32_t z1, fix32_t x2, fix32_t y2,      \
-                              int32_t z2) {                                                    \
-    F::name<packed::shaded::Z32>(x1, y1, z1, x2, y2, z2);                                      \
+#define DOV_SHADED_FLAT_ZLINES_(N, F, name)                                               \
+  void PACKED##N##_##name##16(fix32_t x1, fix32_t y1, int32_t z1, fix32_t x2, fix32_t y2, \
+                              int32_t z2) {                                               \
+    F::name<packed::shaded::Z16>(x1, y1, z1, x2, y2, z2);                                 \
+  }                                                                                       \
+  void PACKED##N##_##name##32(fix32_t x1, fix32_t y1, int32_t z1, fix32_t x2, fix32_t y2, \
+                              int32_t z2) {                                               \
+    F::name<packed::shaded::Z32>(x1, y1, z1, x2, y2, z2);                                 \
   }
 
-#define DOV_SHADED_INDEX_ROUTINES(N, F)                                                         \
-  void PACKED##N##_cLine(fix32_t x1, fix32_t y1, fix32_t c1, fix32_t x2, fix32_t y2,           \
-                         fix32_t c2) {                                                         \
-    F::cLine(x1, y1, c1, x2, y2, c2);                                                          \
-  }                                                                                            \
-  void PACKED##N##_cTrap() { F::cTrap(); }                                                     \
-  DOV_SHADED_FLAT_ZLINES_(N, F, zLine)                                                         \
-  DOV_SHADED_FLAT_ZLINES_(N, F, zDitherLine)                                                   \
-  void PACKED##N##_czLine16(fix32_t x1, fix32_t y1, int32_t z1, fix32_t c1, fix32_t x2,        \
-                            fix32_t y2, int32_t z2, fix32_t c2) {                              \
-    F::czLine<packed::shaded::Z16>(x1, y1, z1, c1, x2, y2, z2, c2);                            \
-  }                                                                                            \
-  void PACKED##N##_czLine32(fix32_t x1, fix32_t y1, int32_t z1, fix32_t c1, fix32_t x2,        \
-                            fix32_t y2, int32_t z2, fix32_t c2) {                              \
-    F::czLine<packed::shaded::Z32>(x1, y1, z1, c1, x2, y2, z2, c2);                            \
-  }                                                                                            \
-  void PACKED##N##_zTrap16() { F::zTrap<packed::shaded::Z16>(); }                              \
-  void PACKED##N##_zTrap32() { F::zTrap<packed::shaded::Z32>(); }                              \
-  void PACKED##N##_czTrap16() { F::czTrap<packed::shaded::Z16>(); }                            \
-  void PACKED##N##_czTrap32() { F::czTrap<packed::shaded::Z32>(); }                            \
-  void PACKED##N##_zDitherTrap16() { F::zDitherTrap<packed::shaded::Z16>(); }                  \
+#define DOV_SHADED_INDEX_ROUTINES(N, F)                                                            \
+  void PACKED##N##_cLine(fix32_t x1, fix32_t y1, fix32_t c1, fix32_t x2, fix32_t y2, fix32_t c2) { \
+    F::cLine(x1, y1, c1, x2, y2, c2);                                                              \
+  }                                                                                                \
+  void PACKED##N##_cTrap() { F::cTrap(); }                                                         \
+  DOV_SHADED_FLAT_ZLINES_(N, F, zLine)                                                             \
+  DOV_SHADED_FLAT_ZLINES_(N, F, zDitherLine)                                                       \
+  void PACKED##N##_czLine16(fix32_t x1, fix32_t y1, int32_t z1, fix32_t c1, fix32_t x2,            \
+                            fix32_t y2, int32_t z2, fix32_t c2) {                                  \
+    F::czLine<packed::shaded::Z16>(x1, y1, z1, c1, x2, y2, z2, c2);                                \
+  }                                                                                                \
+  void PACKED##N##_czLine32(fix32_t x1, fix32_t y1, int32_t z1, fix32_t c1, fix32_t x2,            \
+                            fix32_t y2, int32_t z2, fix32_t c2) {                                  \
+    F::czLine<packed::shaded::Z32>(x1, y1, z1, c1, x2, y2, z2, c2);                                \
+  }                                                                                                \
+  void PACKED##N##_zTrap16() { F::zTrap<packed::shaded::Z16>(); }                                  \
+  void PACKED##N##_zTrap32() { F::zTrap<packed::shaded::Z32>(); }                                  \
+  void PACKED##N##_czTrap16() { F::czTrap<packed::shaded::Z16>(); }                                \
+  void PACKED##N##_czTrap32() { F::czTrap<packed::shaded::Z32>(); }                                \
+  void PACKED##N##_zDitherTrap16() { F::zDitherTrap<packed::shaded::Z16>(); }                      \
   void PACKED##N##_zDitherTrap32() { F::zDitherTrap<packed::shaded::Z32>(); }
 
-#define DOV_SHADED_RGB_ROUTINES(N, F)                                                           \
-  void PACKED##N##_rgbLine(fix32_t x1, fix32_t y1, fix32_t r1, fix32_t g1, fix32_t b1,         \
-                           fix32_t x2, fix32_t y2, fix32_t r2, fix32_t g2, fix32_t b2) {       \
-    F::rgbLine(x1, y1, r1, g1, b1, x2, y2, r2, g2, b2);                                        \
-  }                                                                                            \
-  void PACKED##N##_rgbTrap() { F::rgbTrap(); }                                                 \
-  void PACKED##N##_rgbzLine16(fix32_t x1, fix32_t y1, int32_t z1, fix32_t r1, fix32_t b1,      \
-                              fix32_t g1, fix32_t x2, fix32_t y2, int32_t z2, fix32_t r2,      \
-                              fix32_t b2, fix32_t g2) {                                        \
-    F::rgbzLine<packed::shaded::Z16>(x1, y1, z1, r1, b1, g1, x2, y2, z2, r2, b2, g2);          \
-  }                                                                                            \
-  void PACKED##N##_rgbzLine32(fix32_t x1, fix32_t y1, int32_t z1, fix32_t r1, fix32_t b1,      \
-                              fix32_t g1, fix32_t x2, fix32_t y2, int32_t z2, fix32_t r2,      \
-                              fix32_t b2, fix32_t g2) {                                        \
-    F::rgbzLine<packed::shaded::Z32>(x1, y1, z1, r1, b1, g1, x2, y2, z2, r2, b2, g2);          \
-  }                                                                                            \
-  void PACKED##N##_rgbzTrap16() { F::rgbzTrap<packed::shaded::Z16>(); }                        \
+#define DOV_SHADED_RGB_ROUTINES(N, F)                                                              \
+  void PACKED##N##_rgbLine(fix32_t x1, fix32_t y1, fix32_t r1, fix32_t g1, fix32_t b1, fix32_t x2, \
+                           fix32_t y2, fix32_t r2, fix32_t g2, fix32_t b2) {                       \
+    F::rgbLine(x1, y1, r1, g1, b1, x2, y2, r2, g2, b2);                                            \
+  }                                                                                                \
+  void PACKED##N##_rgbTrap() { F::rgbTrap(); }                                                     \
+  void PACKED##N##_rgbzLine16(fix32_t x1, fix32_t y1, int32_t z1, fix32_t r1, fix32_t b1,          \
+                              fix32_t g1, fix32_t x2, fix32_t y2, int32_t z2, fix32_t r2,          \
+                              fix32_t b2, fix32_t g2) {                                            \
+    F::rgbzLine<packed::shaded::Z16>(x1, y1, z1, r1, b1, g1, x2, y2, z2, r2, b2, g2);              \
+  }                                                                                                \
+  void PACKED##N##_rgbzLine32(fix32_t x1, fix32_t y1, int32_t z1, fix32_t r1, fix32_t b1,          \
+                              fix32_t g1, fix32_t x2, fix32_t y2, int32_t z2, fix32_t r2,          \
+                              fix32_t b2, fix32_t g2) {                                            \
+    F::rgbzLine<packed::shaded::Z32>(x1, y1, z1, r1, b1, g1, x2, y2, z2, r2, b2, g2);              \
+  }                                                                                                \
+  void PACKED##N##_rgbzTrap16() { F::rgbzTrap<packed::shaded::Z16>(); }                            \
   void PACKED##N##_rgbzTrap32() { F::rgbzTrap<packed::shaded::Z32>(); }
 
 DOV_SHADED_INDEX_ROUTINES(8, packed::shaded::F8)
@@ -545,7 +551,6 @@ DOV_SHADED_RGB_ROUTINES(32ARGB, packed::shaded::F32ARGB)
 DOV_SHADED_RGB_ROUTINES(32ABGR, packed::shaded::F32ABGR)
 DOV_SHADED_RGB_ROUTINES(32RGBA, packed::shaded::F32RGBA)
 DOV_SHADED_RGB_ROUTINES(32BGRA, packed::shaded::F32BGRA)
-
 
 // ---------------------------------------------------------------------------------------------
 // Slots.
@@ -569,17 +574,17 @@ struct RgbSet {
   DOV_trap_t rgbzTrap16, rgbzTrap32;
 };
 
-#define DOV_INDEX_SET_(N)                                                                       \
-  IndexSet {                                                                                   \
-    PACKED##N##_cLine, PACKED##N##_cTrap, PACKED##N##_zLine16, PACKED##N##_zLine32,            \
-        PACKED##N##_czLine16, PACKED##N##_czLine32, PACKED##N##_zTrap16, PACKED##N##_zTrap32,  \
-        PACKED##N##_czTrap16, PACKED##N##_czTrap32, PACKED##N##_zDitherLine16,                 \
-        PACKED##N##_zDitherLine32, PACKED##N##_zDitherTrap16, PACKED##N##_zDitherTrap32        \
+#define DOV_INDEX_SET_(N)                                                                     \
+  IndexSet {                                                                                  \
+    PACKED##N##_cLine, PACKED##N##_cTrap, PACKED##N##_zLine16, PACKED##N##_zLine32,           \
+        PACKED##N##_czLine16, PACKED##N##_czLine32, PACKED##N##_zTrap16, PACKED##N##_zTrap32, \
+        PACKED##N##_czTrap16, PACKED##N##_czTrap32, PACKED##N##_zDitherLine16,                \
+        PACKED##N##_zDitherLine32, PACKED##N##_zDitherTrap16, PACKED##N##_zDitherTrap32       \
   }
-#define DOV_RGB_SET_(N)                                                                         \
-  RgbSet {                                                                                     \
-    PACKED##N##_rgbLine, PACKED##N##_rgbTrap, PACKED##N##_rgbzLine16, PACKED##N##_rgbzLine32,  \
-        PACKED##N##_rgbzTrap16, PACKED##N##_rgbzTrap32                                         \
+#define DOV_RGB_SET_(N)                                                                       \
+  RgbSet {                                                                                    \
+    PACKED##N##_rgbLine, PACKED##N##_rgbTrap, PACKED##N##_rgbzLine16, PACKED##N##_rgbzLine32, \
+        PACKED##N##_rgbzTrap16, PACKED##N##_rgbzTrap32                                        \
   }
 
 void install(DOVDC* dc, const IndexSet& ix, const RgbSet& rgb) {
@@ -605,13 +610,10 @@ void install(DOVDC* dc, const IndexSet& ix, const RgbSet& rgb) {
 
 }  // namespace
 
-void PACKED8_installShaded(DOVDC* dc) {
-  install(dc, DOV_INDEX_SET_(8), DOV_RGB_SET_(8));
-}
+void PACKED8_installShaded(DOVDC* dc) { install(dc, DOV_INDEX_SET_(8), DOV_RGB_SET_(8)); }
 
 void PACKED16_installShaded(DOVDC* dc) {
-  install(dc, DOV_INDEX_SET_(16),
-          dc->mi.bitsPerPixel == 15 ? DOV_RGB_SET_(15) : DOV_RGB_SET_(16));
+  install(dc, DOV_INDEX_SET_(16), dc->mi.bitsPerPixel == 15 ? DOV_RGB_SET_(15) : DOV_RGB_SET_(16));
 }
 
 void PACKED24_installShaded(DOVDC* dc) {
@@ -621,8 +623,8 @@ void PACKED24_installShaded(DOVDC* dc) {
 void PACKED32_installShaded(DOVDC* dc) {
   const int red = dc->pf.redPos;
   install(dc, DOV_INDEX_SET_(32),
-          red == 16  ? DOV_RGB_SET_(32ARGB)
-          : red == 0 ? DOV_RGB_SET_(32ABGR)
+          red == 16   ? DOV_RGB_SET_(32ARGB)
+          : red == 0  ? DOV_RGB_SET_(32ABGR)
           : red == 24 ? DOV_RGB_SET_(32RGBA)
                       : DOV_RGB_SET_(32BGRA));
 }

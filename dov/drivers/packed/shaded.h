@@ -12,41 +12,40 @@
 
 // The routines of a depth `N` (8, 16, 24, 32) that do not depend on the channel order: the
 // colour-index ones and the flat dithered z ones (halftoned at 8 bits, the plain colour deeper).
-#define DOV_SHADED_INDEX_DECLS(N)                                                               \
-  void PACKED##N##_cLine(fix32_t x1, fix32_t y1, fix32_t c1, fix32_t x2, fix32_t y2,           \
-                         fix32_t c2);                                                          \
-  void PACKED##N##_cTrap();                                                                    \
-  void PACKED##N##_zLine16(fix32_t x1, fix32_t y1, int32_t z1, fix32_t x2, fix32_t y2,         \
-                           int32_t z2);                                                        \
-  void PACKED##N##_zLine32(fix32_t x1, fix32_t y1, int32_t z1, fix32_t x2, fix32_t y2,         \
-                           int32_t z2);                                                        \
-  void PACKED##N##_czLine16(fix32_t x1, fix32_t y1, int32_t z1, fix32_t c1, fix32_t x2,        \
-                            fix32_t y2, int32_t z2, fix32_t c2);                               \
-  void PACKED##N##_czLine32(fix32_t x1, fix32_t y1, int32_t z1, fix32_t c1, fix32_t x2,        \
-                            fix32_t y2, int32_t z2, fix32_t c2);                               \
-  void PACKED##N##_zTrap16();                                                                  \
-  void PACKED##N##_zTrap32();                                                                  \
-  void PACKED##N##_czTrap16();                                                                 \
-  void PACKED##N##_czTrap32();                                                                 \
-  void PACKED##N##_zDitherLine16(fix32_t x1, fix32_t y1, int32_t z1, fix32_t x2, fix32_t y2,   \
-                                 int32_t z2);                                                  \
-  void PACKED##N##_zDitherLine32(fix32_t x1, fix32_t y1, int32_t z1, fix32_t x2, fix32_t y2,   \
-                                 int32_t z2);                                                  \
-  void PACKED##N##_zDitherTrap16();                                                            \
+#define DOV_SHADED_INDEX_DECLS(N)                                                                 \
+  void PACKED##N##_cLine(fix32_t x1, fix32_t y1, fix32_t c1, fix32_t x2, fix32_t y2, fix32_t c2); \
+  void PACKED##N##_cTrap();                                                                       \
+  void PACKED##N##_zLine16(fix32_t x1, fix32_t y1, int32_t z1, fix32_t x2, fix32_t y2,            \
+                           int32_t z2);                                                           \
+  void PACKED##N##_zLine32(fix32_t x1, fix32_t y1, int32_t z1, fix32_t x2, fix32_t y2,            \
+                           int32_t z2);                                                           \
+  void PACKED##N##_czLine16(fix32_t x1, fix32_t y1, int32_t z1, fix32_t c1, fix32_t x2,           \
+                            fix32_t y2, int32_t z2, fix32_t c2);                                  \
+  void PACKED##N##_czLine32(fix32_t x1, fix32_t y1, int32_t z1, fix32_t c1, fix32_t x2,           \
+                            fix32_t y2, int32_t z2, fix32_t c2);                                  \
+  void PACKED##N##_zTrap16();                                                                     \
+  void PACKED##N##_zTrap32();                                                                     \
+  void PACKED##N##_czTrap16();                                                                    \
+  void PACKED##N##_czTrap32();                                                                    \
+  void PACKED##N##_zDitherLine16(fix32_t x1, fix32_t y1, int32_t z1, fix32_t x2, fix32_t y2,      \
+                                 int32_t z2);                                                     \
+  void PACKED##N##_zDitherLine32(fix32_t x1, fix32_t y1, int32_t z1, fix32_t x2, fix32_t y2,      \
+                                 int32_t z2);                                                     \
+  void PACKED##N##_zDitherTrap16();                                                               \
   void PACKED##N##_zDitherTrap32();
 
 // The RGB routines of a channel order `N` (8, 15, 16, 24RGB, 24BGR, 32ARGB, ...).
-#define DOV_SHADED_RGB_DECLS(N)                                                                 \
-  void PACKED##N##_rgbLine(fix32_t x1, fix32_t y1, fix32_t r1, fix32_t g1, fix32_t b1,         \
-                           fix32_t x2, fix32_t y2, fix32_t r2, fix32_t g2, fix32_t b2);        \
-  void PACKED##N##_rgbTrap();                                                                  \
-  void PACKED##N##_rgbzLine16(fix32_t x1, fix32_t y1, int32_t z1, fix32_t r1, fix32_t b1,      \
-                              fix32_t g1, fix32_t x2, fix32_t y2, int32_t z2, fix32_t r2,      \
-                              fix32_t b2, fix32_t g2);                                         \
-  void PACKED##N##_rgbzLine32(fix32_t x1, fix32_t y1, int32_t z1, fix32_t r1, fix32_t b1,      \
-                              fix32_t g1, fix32_t x2, fix32_t y2, int32_t z2, fix32_t r2,      \
-                              fix32_t b2, fix32_t g2);                                         \
-  void PACKED##N##_rgbzTrap16();                                                               \
+#define DOV_SHADED_RGB_DECLS(N)                                                                    \
+  void PACKED##N##_rgbLine(fix32_t x1, fix32_t y1, fix32_t r1, fix32_t g1, fix32_t b1, fix32_t x2, \
+                           fix32_t y2, fix32_t r2, fix32_t g2, fix32_t b2);                        \
+  void PACKED##N##_rgbTrap();                                                                      \
+  void PACKED##N##_rgbzLine16(fix32_t x1, fix32_t y1, int32_t z1, fix32_t r1, fix32_t b1,          \
+                              fix32_t g1, fix32_t x2, fix32_t y2, int32_t z2, fix32_t r2,          \
+                              fix32_t b2, fix32_t g2);                                             \
+  void PACKED##N##_rgbzLine32(fix32_t x1, fix32_t y1, int32_t z1, fix32_t r1, fix32_t b1,          \
+                              fix32_t g1, fix32_t x2, fix32_t y2, int32_t z2, fix32_t r2,          \
+                              fix32_t b2, fix32_t g2);                                             \
+  void PACKED##N##_rgbzTrap16();                                                                   \
   void PACKED##N##_rgbzTrap32();
 
 DOV_SHADED_INDEX_DECLS(8)

@@ -25,10 +25,10 @@ constexpr const char* kExtVBE = "Extended VESA VBE";
 struct Res {
   int w, h, aspect;
 };
-constexpr Res kRes[15] = {{320, 200, 1200}, {320, 240, 1000}, {320, 400, 600},   {320, 480, 500},
-                          {400, 300, 1000}, {512, 384, 1000}, {640, 350, 1371},  {640, 400, 1200},
-                          {640, 480, 1000}, {800, 600, 1000}, {1024, 768, 1000}, {1152, 864, 1000},
-                          {1280, 960, 1000}, {1280, 1024, 938}, {1600, 1200, 1000}};
+constexpr Res kRes[15] = {
+    {320, 200, 1200},  {320, 240, 1000},  {320, 400, 600},   {320, 480, 500},   {400, 300, 1000},
+    {512, 384, 1000},  {640, 350, 1371},  {640, 400, 1200},  {640, 480, 1000},  {800, 600, 1000},
+    {1024, 768, 1000}, {1152, 864, 1000}, {1280, 960, 1000}, {1280, 1024, 938}, {1600, 1200, 1000}};
 
 void makeTable(gmode_t* t, int bits, color_t maxColor) {
   for (int i = 0; i < 15; ++i) {
@@ -110,7 +110,8 @@ bool transfer(std::FILE* f, const VBE_modeInfo& info, bool save) {
     VBE_setBank(0, static_cast<int>(i / 2) << shift);
     VBE_setBank(1, static_cast<int>(i / 2) << shift);
     uint8_t* half = w + (i & 1) * 0x8000;
-    const bool ok = save ? std::fwrite(half, 1, 0x8000, f) == 0x8000 : std::fread(half, 1, 0x8000, f) == 0x8000;
+    const bool ok =
+        save ? std::fwrite(half, 1, 0x8000, f) == 0x8000 : std::fread(half, 1, 0x8000, f) == 0x8000;
     if (!ok) return false;
   }
   return true;
@@ -210,14 +211,18 @@ int findMode(gmode_t* mi, VBE_modeInfo* info, int linear) {
   // not entered.
   const int64_t rowBytes = static_cast<int64_t>(mi->xRes + 1) * ((mi->bitsPerPixel + 7) / 8);
   const int pages = (linear ? info->LinNumberOfImagePages
-                            : (info->LinBytesPerScanLine ? info->BnkNumberOfImagePages : info->NumberOfImagePages)) + 1;
+                            : (info->LinBytesPerScanLine ? info->BnkNumberOfImagePages
+                                                         : info->NumberOfImagePages)) +
+                    1;
   VBE_modeInfo sized = *info;
   sized.BytesPerScanLine = static_cast<uint16_t>(bytesPerLine);
   const int64_t pageSize = VBE_getPageSize(&sized);
-  const int64_t lastByte = pageSize * (pages - 1) + static_cast<int64_t>(bytesPerLine) * (mi->yRes + 1);
+  const int64_t lastByte =
+      pageSize * (pages - 1) + static_cast<int64_t>(bytesPerLine) * (mi->yRes + 1);
   if (bytesPerLine < rowBytes || lastByte > static_cast<int64_t>(SVGA_state.memoryKB) * 1024) {
-    std::fprintf(stderr, "svga: mode %Xh (%dx%d, %d bits) would reach past video memory; not used\n", row->mode,
-                 mi->xRes + 1, mi->yRes + 1, mi->bitsPerPixel);
+    std::fprintf(stderr,
+                 "svga: mode %Xh (%dx%d, %d bits) would reach past video memory; not used\n",
+                 row->mode, mi->xRes + 1, mi->yRes + 1, mi->bitsPerPixel);
     return 0;
   }
   if (VBE_shiftFor(info->WinGranularity) < 0) {
@@ -233,7 +238,8 @@ int findMode(gmode_t* mi, VBE_modeInfo* info, int linear) {
     mi->rsvdMaskSize = mi->rsvdFieldPosition = 0;
   } else if (lin) {
     mi->redMaskSize = info->LinRedMaskSize, mi->redFieldPosition = info->LinRedFieldPosition;
-    mi->greenMaskSize = info->LinGreenMaskSize, mi->greenFieldPosition = info->LinGreenFieldPosition;
+    mi->greenMaskSize = info->LinGreenMaskSize,
+    mi->greenFieldPosition = info->LinGreenFieldPosition;
     mi->blueMaskSize = info->LinBlueMaskSize, mi->blueFieldPosition = info->LinBlueFieldPosition;
     mi->rsvdMaskSize = info->LinRsvdMaskSize, mi->rsvdFieldPosition = info->LinRsvdFieldPosition;
   } else {
@@ -252,12 +258,16 @@ void SVGA_useMode(modeEntry_t* availableModes, int mode, int row, gmode_t* mi) {
   if (findMode(mi, &info, 0)) DOV_useMode_(availableModes, mode, row, mi->maxPage + 1);
 }
 
-void SVGALIN_useMode(modeEntry_t* availableModes, int mode, int row, gmode_t* mi, int allowVirtual) {
+void SVGALIN_useMode(modeEntry_t* availableModes, int mode, int row, gmode_t* mi,
+                     int allowVirtual) {
   VBE_modeInfo info{};
   if (!findMode(mi, &info, 1)) return;
-  if (info.ModeAttributes & 0x80) mi->scratch2 |= SVGA_LINEAR_FLAG;
-  else if (allowVirtual && SVGA_state.useVFlat) mi->scratch2 |= SVGA_VIRTUAL_FLAG;
-  else return;
+  if (info.ModeAttributes & 0x80)
+    mi->scratch2 |= SVGA_LINEAR_FLAG;
+  else if (allowVirtual && SVGA_state.useVFlat)
+    mi->scratch2 |= SVGA_VIRTUAL_FLAG;
+  else
+    return;
   DOV_useMode_(availableModes, mode, row, mi->maxPage + 1);
 }
 
@@ -266,8 +276,8 @@ int SVGA_set8BitPalette() {
   return VBE_getDACWidth() == 8;
 }
 
-int SVGA_setMode(DOVDC* dc, int biosMode, int vesaMode, int16_t* oldMode, int32_t* textLines, int virtualX,
-                 int virtualY) {
+int SVGA_setMode(DOVDC* dc, int biosMode, int vesaMode, int16_t* oldMode, int32_t* textLines,
+                 int virtualX, int virtualY) {
   SVGA_state_t& s = SVGA_state;
   VBE_state_t& v = VBE_state;
   const bool virtualScreen = virtualX != -1 && virtualY != -1;
@@ -312,7 +322,8 @@ int SVGA_setMode(DOVDC* dc, int biosMode, int vesaMode, int16_t* oldMode, int32_
     void* code = nullptr;
     VBE_getBankFunc32(&len, &code, s.dualBanks, shift);
     VF_exit();
-    base = static_cast<uint8_t*>(VF_init(static_cast<uint32_t>(info.WinASegment) << 4, info.WinSize, len, code));
+    base = static_cast<uint8_t*>(
+        VF_init(static_cast<uint32_t>(info.WinASegment) << 4, info.WinSize, len, code));
     if (!base) DOV_fatalError("Unable to initialise virtual linear framebuffer!");
     dc->flags = (dc->flags & ~3u) | 1u;
     g->setActivePage = SVGALIN_setActivePage;
@@ -397,8 +408,8 @@ void SVGA_setDisplayStart(DOVDC* dc, int x, int y, int waitVRT) {
     case 24: bytes = 3 * x; break;
     default: break;
   }
-  VBE_setCRTStart(y * dc->mi.bytesPerLine + dc->displayOffset + bytes, dc->mi.bitsPerPixel, dc->mi.bytesPerLine,
-                  waitVRT);
+  VBE_setCRTStart(y * dc->mi.bytesPerLine + dc->displayOffset + bytes, dc->mi.bitsPerPixel,
+                  dc->mi.bytesPerLine, waitVRT);
 }
 
 void SVGA_realizePalette(DOVDC* dc, palette_t* pal, int num, int index, int waitVRT) {
@@ -410,7 +421,8 @@ void SVGA_realizePalette(DOVDC* dc, palette_t* pal, int num, int index, int wait
   for (int i = 0; i < num && index + i < 256; ++i) {
     table[i] = pal[index + i];
     if (!dc->v->haveWidePalette)
-      table[i] = {static_cast<uint8_t>(table[i].blue >> 2), static_cast<uint8_t>(table[i].green >> 2),
+      table[i] = {static_cast<uint8_t>(table[i].blue >> 2),
+                  static_cast<uint8_t>(table[i].green >> 2),
                   static_cast<uint8_t>(table[i].red >> 2), table[i].alpha};
   }
   const int snow = dc->v->snowLevel;
@@ -426,8 +438,10 @@ void SVGA_realizePalette(DOVDC* dc, palette_t* pal, int num, int index, int wait
 }
 
 void SVGA_vSync(DOVDC* dc) {
-  if (SVGA_state.version >= 0x200) DOV_setVisualPage(dc, dc->v->visualPage, 1);
-  else VGA_vSync(dc);
+  if (SVGA_state.version >= 0x200)
+    DOV_setVisualPage(dc, dc->v->visualPage, 1);
+  else
+    VGA_vSync(dc);
 }
 
 void SVGA_restoreTextMode(DOVDC* dc) {
@@ -468,7 +482,8 @@ void SVGA_saveVideoMemory(int vesaMode) {
 
 void SVGA_restoreVideoMemory() {
   VBE_modeInfo info{};
-  SVGA_readSaveFile_([&] { return setSaveMode(&info); }, [&](std::FILE* f) { return transfer(f, info, false); });
+  SVGA_readSaveFile_([&] { return setSaveMode(&info); },
+                     [&](std::FILE* f) { return transfer(f, info, false); });
 }
 
 void SVGA_writeSaveFile_(const std::function<bool(std::FILE*)>& write) {
@@ -490,7 +505,8 @@ void SVGA_writeSaveFile_(const std::function<bool(std::FILE*)>& write) {
   if (std::fclose(f) != 0 || !ok) SVGA_removeSaveFile_();
 }
 
-void SVGA_readSaveFile_(const std::function<bool()>& setMode, const std::function<bool(std::FILE*)>& read) {
+void SVGA_readSaveFile_(const std::function<bool()>& setMode,
+                        const std::function<bool(std::FILE*)>& read) {
   if (SVGA_state.saveName.empty()) return;
   if (setMode()) {
     if (std::FILE* f = std::fopen(SVGA_state.saveName.c_str(), "rb")) {
@@ -537,8 +553,8 @@ int detect(const Linear& d, int row, int forceDriver, int* driver, modeEntry_t* 
   return 1;
 }
 
-int initDriver(const Linear& d, DOVDC* dc, int driverId, int modeId, void* p4, int virtualX, int virtualY,
-               int numBuffers) {
+int initDriver(const Linear& d, DOVDC* dc, int driverId, int modeId, void* p4, int virtualX,
+               int virtualY, int numBuffers) {
   gmode_t* table = tableFor(modeId);
   if (modeId < d.firstMode || modeId > d.lastMode || !table) {
     __DOV_result = grInvalidMode;
@@ -547,11 +563,13 @@ int initDriver(const Linear& d, DOVDC* dc, int driverId, int modeId, void* p4, i
   dc->mi = *table;
   // Only the pages asked for, as the accelerated drivers give them: one is drawn where it shows.
   if (numBuffers >= 1 && dc->mi.maxPage > numBuffers - 1) dc->mi.maxPage = numBuffers - 1;
-  if (!VGA_attachDC(dc, d.row, driverId, modeId, p4, SVGA_restoreTextMode, SVGA_restoreGraphMode, d.destroy)) return 0;
+  if (!VGA_attachDC(dc, d.row, driverId, modeId, p4, SVGA_restoreTextMode, SVGA_restoreGraphMode,
+                    d.destroy))
+    return 0;
   d.initInternal(dc);
   dispBlock_t* g = dc->v;
-  if (SVGA_setMode(dc, dc->mi.scratch1, dc->mi.scratch2 & ~SVGA_VIRTUAL_FLAG, &g->savedMode, &g->textLines,
-                   virtualX, virtualY))
+  if (SVGA_setMode(dc, dc->mi.scratch1, dc->mi.scratch2 & ~SVGA_VIRTUAL_FLAG, &g->savedMode,
+                   &g->textLines, virtualX, virtualY))
     return 1;
   // The context is not kept: give back its reference on the shared block.
   DOV_releaseDriverState_(dc, d.row);
@@ -574,7 +592,7 @@ int LINEAR32_detect(int row, int forceDriver, int* driver, int*, modeEntry_t* mo
   return detect(kLinear32, row, forceDriver, driver, modes);
 }
 int LINEAR8_initDriver(DOVDC* dc, int driverId, int modeId, void* p4, int virtualX, int virtualY,
-                        int numBuffers) {
+                       int numBuffers) {
   return initDriver(kLinear8, dc, driverId, modeId, p4, virtualX, virtualY, numBuffers);
 }
 int LINEAR16_initDriver(DOVDC* dc, int driverId, int modeId, void* p4, int virtualX, int virtualY,
@@ -590,11 +608,15 @@ int LINEAR32_initDriver(DOVDC* dc, int driverId, int modeId, void* p4, int virtu
   return initDriver(kLinear32, dc, driverId, modeId, p4, virtualX, virtualY, numBuffers);
 }
 
-driverRecord_t LINEAR8_driver = DOV_makeDriverRecord("LINEAR8.DRV", "VESA linear 8 bit display driver", DOV_grVESA,
-                                                     LINEAR8_detect, LINEAR8_initDriver);
-driverRecord_t LINEAR16_driver = DOV_makeDriverRecord("LINEAR16.DRV", "VESA linear 15/16 bit display driver",
-                                                      DOV_grVESA, LINEAR16_detect, LINEAR16_initDriver);
-driverRecord_t LINEAR24_driver = DOV_makeDriverRecord("LINEAR24.DRV", "VESA linear 24 bit display driver",
-                                                      DOV_grVESA, LINEAR24_detect, LINEAR24_initDriver);
-driverRecord_t LINEAR32_driver = DOV_makeDriverRecord("LINEAR32.DRV", "VESA linear 32 bit display driver",
-                                                      DOV_grVESA, LINEAR32_detect, LINEAR32_initDriver);
+driverRecord_t LINEAR8_driver =
+    DOV_makeDriverRecord("LINEAR8.DRV", "VESA linear 8 bit display driver", DOV_grVESA,
+                         LINEAR8_detect, LINEAR8_initDriver);
+driverRecord_t LINEAR16_driver =
+    DOV_makeDriverRecord("LINEAR16.DRV", "VESA linear 15/16 bit display driver", DOV_grVESA,
+                         LINEAR16_detect, LINEAR16_initDriver);
+driverRecord_t LINEAR24_driver =
+    DOV_makeDriverRecord("LINEAR24.DRV", "VESA linear 24 bit display driver", DOV_grVESA,
+                         LINEAR24_detect, LINEAR24_initDriver);
+driverRecord_t LINEAR32_driver =
+    DOV_makeDriverRecord("LINEAR32.DRV", "VESA linear 32 bit display driver", DOV_grVESA,
+                         LINEAR32_detect, LINEAR32_initDriver);

@@ -53,8 +53,8 @@ int SVGA_detect(int* driver);
 int findMode(gmode_t* mi, VBE_modeInfo* info, int linear);
 void SVGA_useMode(modeEntry_t* availableModes, int mode, int row, gmode_t* mi);
 void SVGALIN_useMode(modeEntry_t* availableModes, int mode, int row, gmode_t* mi, int allowVirtual);
-int SVGA_setMode(DOVDC* dc, int biosMode, int vesaMode, int16_t* oldMode, int32_t* textLines, int virtualX,
-                 int virtualY);
+int SVGA_setMode(DOVDC* dc, int biosMode, int vesaMode, int16_t* oldMode, int32_t* textLines,
+                 int virtualX, int virtualY);
 void SVGA_restoreTextMode(DOVDC* dc);
 int SVGA_restoreGraphMode(DOVDC* dc);
 void SVGA_setActivePage(DOVDC* dc, int page);
@@ -73,14 +73,19 @@ void SVGA_restoreVideoMemory();
 // and runs `write` (nothing is kept when it fails); reading sets the mode with `setMode`, runs
 // `read` and removes both. They are removed as well when the library resets and at exit.
 void SVGA_writeSaveFile_(const std::function<bool(std::FILE*)>& write);
-void SVGA_readSaveFile_(const std::function<bool()>& setMode, const std::function<bool(std::FILE*)>& read);
+void SVGA_readSaveFile_(const std::function<bool()>& setMode,
+                        const std::function<bool(std::FILE*)>& read);
 void SVGA_removeSaveFile_();
 
 int LINEAR8_detect(int row, int forceDriver, int* driver, int* mode, modeEntry_t* availableModes);
 int LINEAR16_detect(int row, int forceDriver, int* driver, int* mode, modeEntry_t* availableModes);
 int LINEAR24_detect(int row, int forceDriver, int* driver, int* mode, modeEntry_t* availableModes);
 int LINEAR32_detect(int row, int forceDriver, int* driver, int* mode, modeEntry_t* availableModes);
-int LINEAR8_initDriver(DOVDC* dc, int driverId, int modeId, void* p4, int virtualX, int virtualY, int numBuffers);
-int LINEAR16_initDriver(DOVDC* dc, int driverId, int modeId, void* p4, int virtualX, int virtualY, int numBuffers);
-int LINEAR24_initDriver(DOVDC* dc, int driverId, int modeId, void* p4, int virtualX, int virtualY, int numBuffers);
-int LINEAR32_initDriver(DOVDC* dc, int driverId, int modeId, void* p4, int virtualX, int virtualY, int numBuffers);
+int LINEAR8_initDriver(DOVDC* dc, int driverId, int modeId, void* p4, int virtualX, int virtualY,
+                       int numBuffers);
+int LINEAR16_initDriver(DOVDC* dc, int driverId, int modeId, void* p4, int virtualX, int virtualY,
+                        int numBuffers);
+int LINEAR24_initDriver(DOVDC* dc, int driverId, int modeId, void* p4, int virtualX, int virtualY,
+                        int numBuffers);
+int LINEAR32_initDriver(DOVDC* dc, int driverId, int modeId, void* p4, int virtualX, int virtualY,
+                        int numBuffers);

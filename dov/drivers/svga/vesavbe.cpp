@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "dov/dovwin/libraries.h"
-#include "dov/internal.h"
 #include "dov/drivers/vga/vga.h"
+#include "dov/internal.h"
 #include "platform/pc/pc.h"
 
 namespace pc = vz::platform::pc;
@@ -56,15 +56,20 @@ uint32_t copyToLocal(uint32_t farPtr, int* at, bool words) {
   const int reach = static_cast<int>((0x10000u - off) / static_cast<unsigned>(unit));
   int i = 0;
   for (; i < room && i < reach; ++i) {
-    const uint16_t v = words ? PM_getWord(sel, off + static_cast<unsigned>(2 * i)) : PM_getByte(sel, off + static_cast<unsigned>(i));
-    if (words) std::memcpy(s.local + start + 2 * i, &v, 2);
-    else s.local[start + i] = static_cast<char>(v);
+    const uint16_t v = words ? PM_getWord(sel, off + static_cast<unsigned>(2 * i))
+                             : PM_getByte(sel, off + static_cast<unsigned>(i));
+    if (words)
+      std::memcpy(s.local + start + 2 * i, &v, 2);
+    else
+      s.local[start + i] = static_cast<char>(v);
     if (words ? v == 0xFFFF : v == 0) break;
   }
   if (i >= room || i >= reach) {
     const uint16_t end = 0xFFFF;
-    if (words) std::memcpy(s.local + start + 2 * i, &end, 2);
-    else s.local[start + i] = 0;
+    if (words)
+      std::memcpy(s.local + start + 2 * i, &end, 2);
+    else
+      s.local[start + i] = 0;
   }
   PM_freeSelector(sel);
   *at = start + (i + 1) * unit;
@@ -72,7 +77,9 @@ uint32_t copyToLocal(uint32_t farPtr, int* at, bool words) {
 }
 
 // Protected-mode code of the table runs as the emulated processor runs it.
-void callPM(void* entry, RMREGS r, const void* data = nullptr) { pc::call_protected(entry, r, data); }
+void callPM(void* entry, RMREGS r, const void* data = nullptr) {
+  pc::call_protected(entry, r, data);
+}
 
 int bitsIndex(int bits) {
   switch (bits) {
@@ -90,7 +97,8 @@ uint8_t bankFunc[kBankFuncMax];
 
 }  // namespace
 
-void VBE_init(int rbufLen, unsigned rbufSel, unsigned rbufOff, unsigned rbufSeg, unsigned rbufRoff) {
+void VBE_init(int rbufLen, unsigned rbufSel, unsigned rbufOff, unsigned rbufSeg,
+              unsigned rbufRoff) {
   if (rbufLen < 1024) vbeFatal("Real mode block must be at least 1024 bytes in length!");
   VBE_state.bufLen = rbufLen;
   VBE_state.bufSel = rbufSel, VBE_state.bufOff = rbufOff;
@@ -114,7 +122,9 @@ void VBE_callESDI(RMREGS* regs, void* buffer, int length) {
   PM_memcpynf(buffer, s.bufSel, s.bufOff, static_cast<unsigned>(length));
 }
 
-const char* VBE_localString(uint32_t ptr) { return ptr < vbeLocalSize ? VBE_state.local + ptr : ""; }
+const char* VBE_localString(uint32_t ptr) {
+  return ptr < vbeLocalSize ? VBE_state.local + ptr : "";
+}
 const uint16_t* VBE_localModes(uint32_t ptr) {
   static const uint16_t none = 0xFFFF;
   return ptr + 2 <= vbeLocalSize ? reinterpret_cast<const uint16_t*>(VBE_state.local + ptr) : &none;
@@ -151,9 +161,12 @@ int VBE_getModeInfo(int mode, VBE_modeInfo* info) {
   if (!vbeOK(r) || !(info->ModeAttributes & 1)) return 0;
   if (info->MemoryModel == vbeMemPK && info->BitsPerPixel > 8) {
     info->MemoryModel = vbeMemRGB;
-    auto fields = [&](uint8_t rs, uint8_t rp, uint8_t gs, uint8_t gp, uint8_t bs, uint8_t bp, uint8_t xs, uint8_t xp) {
-      info->RedMaskSize = rs, info->RedFieldPosition = rp, info->GreenMaskSize = gs, info->GreenFieldPosition = gp;
-      info->BlueMaskSize = bs, info->BlueFieldPosition = bp, info->RsvdMaskSize = xs, info->RsvdFieldPosition = xp;
+    auto fields = [&](uint8_t rs, uint8_t rp, uint8_t gs, uint8_t gp, uint8_t bs, uint8_t bp,
+                      uint8_t xs, uint8_t xp) {
+      info->RedMaskSize = rs, info->RedFieldPosition = rp, info->GreenMaskSize = gs,
+      info->GreenFieldPosition = gp;
+      info->BlueMaskSize = bs, info->BlueFieldPosition = bp, info->RsvdMaskSize = xs,
+      info->RsvdFieldPosition = xp;
     };
     switch (info->BitsPerPixel) {
       case 15: fields(5, 10, 5, 5, 5, 0, 1, 15); break;
@@ -197,7 +210,8 @@ int VBE_getVideoMode() {
 }
 
 int VBE_setBank(int window, int bank) {
-  return vbeOK(int10(regsAX(0x4F05, static_cast<uint32_t>(window & 0xFF), 0, static_cast<uint32_t>(bank))));
+  return vbeOK(
+      int10(regsAX(0x4F05, static_cast<uint32_t>(window & 0xFF), 0, static_cast<uint32_t>(bank))));
 }
 
 int VBE_getBank(int window) {
@@ -230,7 +244,8 @@ int VBE_getMaxScanlineLength(int* bytesPerLine, int* pixelsPerLine) {
 }
 
 int VBE_setDisplayStart(int x, int y, int waitVRT) {
-  return vbeOK(int10(regsAX(0x4F07, waitVRT ? 0x80 : 0, static_cast<uint32_t>(x), static_cast<uint32_t>(y))));
+  return vbeOK(int10(
+      regsAX(0x4F07, waitVRT ? 0x80 : 0, static_cast<uint32_t>(x), static_cast<uint32_t>(y))));
 }
 
 int VBE_getDisplayStart(int* x, int* y) {
@@ -241,7 +256,9 @@ int VBE_getDisplayStart(int* x, int* y) {
   return 1;
 }
 
-int VBE_setDACWidth(int bits) { return vbeOK(int10(regsAX(0x4F08, static_cast<uint32_t>(bits) << 8))); }
+int VBE_setDACWidth(int bits) {
+  return vbeOK(int10(regsAX(0x4F08, static_cast<uint32_t>(bits) << 8)));
+}
 
 int VBE_getDACWidth() {
   const RMREGS r = int10(regsAX(0x4F08, 1));
@@ -249,7 +266,8 @@ int VBE_getDACWidth() {
 }
 
 int VBE_setPalette(int start, int num, const void* pal, int waitVRT) {
-  RMREGS r = regsAX(0x4F09, waitVRT ? 0x80 : 0, static_cast<uint32_t>(num), static_cast<uint32_t>(start));
+  RMREGS r =
+      regsAX(0x4F09, waitVRT ? 0x80 : 0, static_cast<uint32_t>(num), static_cast<uint32_t>(start));
   uint8_t table[256 * 4];
   const int n = num < 0 ? 0 : (num > 256 ? 256 : num);
   std::memcpy(table, pal, static_cast<size_t>(n) * 4);
@@ -261,7 +279,8 @@ void* VBE_getLinearPointer(const VBE_modeInfo* info) {
   const int i = bitsIndex(info->BitsPerPixel);
   if (i < 0) return nullptr;
   if (!VBE_state.linear[i])
-    VBE_state.linear[i] = PM_mapPhysicalAddr(info->PhysBasePtr, static_cast<uint32_t>(VBE_state.memoryKB) * 1024 - 1);
+    VBE_state.linear[i] =
+        PM_mapPhysicalAddr(info->PhysBasePtr, static_cast<uint32_t>(VBE_state.memoryKB) * 1024 - 1);
   return VBE_state.linear[i];
 }
 
@@ -342,7 +361,8 @@ int VBE_getBankFunc32(int* codeLen, void** code, int, int bankShift) {
     length = static_cast<long>(stated) - 1;
     if (length < 0 || body + length > end) return 0;
   } else {
-    const uint8_t* ret = static_cast<const uint8_t*>(std::memchr(body, 0xC3, static_cast<size_t>(end - body)));
+    const uint8_t* ret =
+        static_cast<const uint8_t*>(std::memchr(body, 0xC3, static_cast<size_t>(end - body)));
     if (!ret) return 0;  // no return within the table
     length = ret - body;
   }
@@ -378,7 +398,9 @@ void VBE_setBankAB(int bank) {
   PM_setBankAB(position);
 }
 
-void VBE20_setBankA(int bank) { callPM(VBE_state.setBank20, regsAX(0, 0, 0, static_cast<uint32_t>(bank << VBE_state.bankShift))); }
+void VBE20_setBankA(int bank) {
+  callPM(VBE_state.setBank20, regsAX(0, 0, 0, static_cast<uint32_t>(bank << VBE_state.bankShift)));
+}
 void VBE20_setBankAB(int bank) {
   VBE20_setBankA(bank);
   callPM(VBE_state.setBank20, regsAX(0, 1, 0, static_cast<uint32_t>(bank << VBE_state.bankShift)));
@@ -399,7 +421,8 @@ void SV_setBankASM(int bank) { SVGA_setBank(bank); }
 void VBE_setCRTStart(int offset, int bitsPerPixel, int bytesPerLine, int waitVRT) {
   const VBE_state_t& s = VBE_state;
   if (s.setCRT20) {
-    const uint32_t units = bitsPerPixel == 4 ? static_cast<uint32_t>(offset) : static_cast<uint32_t>(offset) / 4;
+    const uint32_t units =
+        bitsPerPixel == 4 ? static_cast<uint32_t>(offset) : static_cast<uint32_t>(offset) / 4;
     callPM(s.setCRT20, regsAX(0, waitVRT ? 0x80 : 0, units & 0xFFFF, units >> 16));
     return;
   }
@@ -418,13 +441,11 @@ void VBE_setCRTStart(int offset, int bitsPerPixel, int bytesPerLine, int waitVRT
     return;
   }
   if (waitVRT) {
-    while (XV_inp(0x3DA) & 1) {
-    }
+    while (XV_inp(0x3DA) & 1) {}
   }
   int10(regsAX(0x4F07, 0, static_cast<uint32_t>(x), static_cast<uint32_t>(y)));
   if (waitVRT) {
-    while (!(XV_inp(0x3DA) & 8)) {
-    }
+    while (!(XV_inp(0x3DA) & 8)) {}
   }
 }
 
@@ -434,7 +455,9 @@ void VBE20_blastPalette(const void* pal, int num, int index, int maxProg, int wa
   const int chunk = waitVRT && maxProg > 0 ? maxProg : num;
   for (int done = 0; done < num; done += chunk) {
     const int n = num - done < chunk ? num - done : chunk;
-    callPM(VBE_state.setPal20, regsAX(0, waitVRT ? 0x80 : 0, static_cast<uint32_t>(n), static_cast<uint32_t>(index + done)),
+    callPM(VBE_state.setPal20,
+           regsAX(0, waitVRT ? 0x80 : 0, static_cast<uint32_t>(n),
+                  static_cast<uint32_t>(index + done)),
            p + 4 * done);
   }
 }

@@ -41,8 +41,8 @@ struct VBE_modeInfo {
   uint16_t OffScreenMemSize;
   uint16_t LinBytesPerScanLine;
   uint8_t BnkNumberOfImagePages, LinNumberOfImagePages;
-  uint8_t LinRedMaskSize, LinRedFieldPosition, LinGreenMaskSize, LinGreenFieldPosition, LinBlueMaskSize,
-      LinBlueFieldPosition, LinRsvdMaskSize, LinRsvdFieldPosition;
+  uint8_t LinRedMaskSize, LinRedFieldPosition, LinGreenMaskSize, LinGreenFieldPosition,
+      LinBlueMaskSize, LinBlueFieldPosition, LinRsvdMaskSize, LinRsvdFieldPosition;
   uint32_t MaxPixelClock;
   uint8_t Res2[190];
 };
@@ -50,7 +50,7 @@ struct VBE_modeInfo {
 static_assert(sizeof(VBE_vgaInfo) == 512);
 static_assert(sizeof(VBE_modeInfo) == 256);
 
-inline constexpr int vbeMemPK = 4;  // packed pixel
+inline constexpr int vbeMemPK = 4;   // packed pixel
 inline constexpr int vbeMemRGB = 6;  // direct colour
 inline constexpr int vbeLocalSize = 512;
 

@@ -31,8 +31,12 @@ void XV_modinx(int port, int index, int mask, int value) {
   XV_wrinx(port, index, (v & ~mask) | (value & mask));
 }
 
-void XV_setinx(int port, int index, int bits) { XV_wrinx(port, index, XV_rdinx(port, index) | bits); }
-void XV_clrinx(int port, int index, int bits) { XV_wrinx(port, index, XV_rdinx(port, index) & ~bits); }
+void XV_setinx(int port, int index, int bits) {
+  XV_wrinx(port, index, XV_rdinx(port, index) | bits);
+}
+void XV_clrinx(int port, int index, int bits) {
+  XV_wrinx(port, index, XV_rdinx(port, index) & ~bits);
+}
 
 uint8_t XV_readCMOS(int index) {
   XV_disable();

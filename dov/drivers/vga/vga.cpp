@@ -33,12 +33,10 @@ RMREGS int10(uint32_t ax, uint32_t bx = 0, uint32_t cx = 0) {
 unsigned biosSel() { return DOVWIN_state.biosSel; }
 
 void waitWhile(int bits) {
-  while (XV_inp(kStatus) & bits) {
-  }
+  while (XV_inp(kStatus) & bits) {}
 }
 void waitUntil(int bits) {
-  while (!(XV_inp(kStatus) & bits)) {
-  }
+  while (!(XV_inp(kStatus) & bits)) {}
 }
 
 // The start of a fresh retrace.
@@ -113,7 +111,8 @@ int VGA_setMode(DOVDC* dc, int biosMode, int vesaMode, int16_t* oldMode, int32_t
 void VGA_restoreMode(int oldMode, int textLines, VGA_restoreMemory_t restoreMemory) {
   VGA_setCRTStart(0, 0, 0);
   if (restoreMemory) restoreMemory();
-  if (oldMode == 7) PM_setByte(biosSel(), 0x10, static_cast<uint8_t>(PM_getByte(biosSel(), 0x10) | 0x30));
+  if (oldMode == 7)
+    PM_setByte(biosSel(), 0x10, static_cast<uint8_t>(PM_getByte(biosSel(), 0x10) | 0x30));
   int10(static_cast<uint32_t>(oldMode & 0xFF));
   if (textLines) {
     int10(0x1112);  // the 8x8 font: 43 or 50 lines
@@ -190,8 +189,9 @@ void VGA_destroyDC(DOVDC* dc, int row) {
   DOV_releaseDriverState_(dc, row);
 }
 
-bool VGA_attachDC(DOVDC* dc, int row, int driverId, int modeId, void* p4, void (*restoreTextMode)(DOVDC*),
-                  int (*restoreGraphMode)(DOVDC*), void (*destroy)(DOVDC*)) {
+bool VGA_attachDC(DOVDC* dc, int row, int driverId, int modeId, void* p4,
+                  void (*restoreTextMode)(DOVDC*), int (*restoreGraphMode)(DOVDC*),
+                  void (*destroy)(DOVDC*)) {
   if (!DOV_attachDriverState_(dc, row)) return false;
   dispBlock_t* g = dc->v;
   g->hwnd = p4;

@@ -43,8 +43,9 @@ void VGA_blastPalette(const palette_t* pal, int num, int index, int maxProg, int
 void VGA_destroyDC(DOVDC* dc, int row);
 // The frame's common steps of a display context: the shared state of driver module `row` (false:
 // no memory, result -10), its words, the device type and the mode-set and destroy routines.
-bool VGA_attachDC(DOVDC* dc, int row, int driverId, int modeId, void* p4, void (*restoreTextMode)(DOVDC*),
-                  int (*restoreGraphMode)(DOVDC*), void (*destroy)(DOVDC*));
+bool VGA_attachDC(DOVDC* dc, int row, int driverId, int modeId, void* p4,
+                  void (*restoreTextMode)(DOVDC*), int (*restoreGraphMode)(DOVDC*),
+                  void (*destroy)(DOVDC*));
 
 // Port routines (16-bit port numbers).
 uint8_t XV_inp(int port);

@@ -22,8 +22,8 @@ gmode_t VGA8_modes[1] = {[] {
   return m;
 }()};
 
-driverRecord_t VGA8_driver = DOV_makeDriverRecord("VGA8.DRV", "VGA 320x200 256 colour display driver",
-                                                  1, VGA8_detect, VGA8_initDriver);
+driverRecord_t VGA8_driver = DOV_makeDriverRecord(
+    "VGA8.DRV", "VGA 320x200 256 colour display driver", 1, VGA8_detect, VGA8_initDriver);
 
 namespace {
 
@@ -43,8 +43,8 @@ int VGA8_initDriver(DOVDC* dc, int driverId, int modeId, void* p4, int virtualX,
                     int) {
   if (virtualX != -1 || virtualY != -1) return 0;  // no virtual screen in this mode
   dc->mi = VGA8_modes[0];
-  if (!VGA_attachDC(dc, DOV_ROW_VGA8, driverId, modeId, p4, VGA8_restoreTextMode, VGA8_restoreGraphMode,
-                    destroyDC))
+  if (!VGA_attachDC(dc, DOV_ROW_VGA8, driverId, modeId, p4, VGA8_restoreTextMode,
+                    VGA8_restoreGraphMode, destroyDC))
     return 0;
   dispBlock_t* g = dc->v;
   LINEAR8_initInternal(dc);
@@ -59,4 +59,6 @@ int VGA8_restoreGraphMode(DOVDC* dc) {
   return VGA_setMode(dc, dc->mi.scratch1, dc->mi.scratch2, &mode, &lines, nullptr);
 }
 
-void VGA8_restoreTextMode(DOVDC* dc) { VGA_restoreMode(dc->v->savedMode, dc->v->textLines, nullptr); }
+void VGA8_restoreTextMode(DOVDC* dc) {
+  VGA_restoreMode(dc->v->savedMode, dc->v->textLines, nullptr);
+}

@@ -33,18 +33,20 @@ gmode_t mode(int yRes, int maxPage, int aspectRatio, int pageSize) {
 }
 
 constexpr uint8_t k200[][2] = {{0x14, 0x00}, {0x17, 0xE3}};
-constexpr uint8_t k240[][2] = {{0x06, 0x0D}, {0x07, 0x3E}, {0x09, 0x41}, {0x10, 0xEA}, {0x11, 0xAC},
-                               {0x12, 0xDF}, {0x14, 0x00}, {0x15, 0xE7}, {0x16, 0x06}, {0x17, 0xE3}};
+constexpr uint8_t k240[][2] = {{0x06, 0x0D}, {0x07, 0x3E}, {0x09, 0x41}, {0x10, 0xEA},
+                               {0x11, 0xAC}, {0x12, 0xDF}, {0x14, 0x00}, {0x15, 0xE7},
+                               {0x16, 0x06}, {0x17, 0xE3}};
 constexpr uint8_t k400[][2] = {{0x09, 0x40}, {0x14, 0x00}, {0x17, 0xE3}};
-constexpr uint8_t k480[][2] = {{0x06, 0x0D}, {0x07, 0x3E}, {0x09, 0x40}, {0x10, 0xEA}, {0x11, 0xAC},
-                               {0x12, 0xDF}, {0x14, 0x00}, {0x15, 0xE7}, {0x16, 0x06}, {0x17, 0xE3}};
+constexpr uint8_t k480[][2] = {{0x06, 0x0D}, {0x07, 0x3E}, {0x09, 0x40}, {0x10, 0xEA},
+                               {0x11, 0xAC}, {0x12, 0xDF}, {0x14, 0x00}, {0x15, 0xE7},
+                               {0x16, 0x06}, {0x17, 0xE3}};
 
 template <int N>
 constexpr VGAX_tweak_t tweak(uint8_t misc, const uint8_t (&regs)[N][2]) {
   return {misc, N, regs};
 }
-const VGAX_tweak_t kTweaks[VGAX_MODE_COUNT] = {tweak(0x63, k200), tweak(0xE3, k240), tweak(0x63, k400),
-                                               tweak(0xE3, k480)};
+const VGAX_tweak_t kTweaks[VGAX_MODE_COUNT] = {tweak(0x63, k200), tweak(0xE3, k240),
+                                               tweak(0x63, k400), tweak(0xE3, k480)};
 
 }  // namespace
 
@@ -69,8 +71,8 @@ bool EnterModeX(int mode) {
   return true;
 }
 
-driverRecord_t VGAX_driver = DOV_makeDriverRecord("VGAX.DRV", "VGA unchained 256 colour display driver",
-                                                  1, VGAX_detect, VGAX_initDriver);
+driverRecord_t VGAX_driver = DOV_makeDriverRecord(
+    "VGAX.DRV", "VGA unchained 256 colour display driver", 1, VGAX_detect, VGAX_initDriver);
 
 namespace {
 
@@ -85,18 +87,20 @@ int VGAX_detect(int row, int forceDriver, int* driver, int*, modeEntry_t* availa
   return 1;
 }
 
-int VGAX_initDriver(DOVDC* dc, int driverId, int modeId, void* p4, int virtualX, int virtualY, int) {
+int VGAX_initDriver(DOVDC* dc, int driverId, int modeId, void* p4, int virtualX, int virtualY,
+                    int) {
   if (virtualX != -1 || virtualY != -1) return 0;  // the planes hold pages, not a virtual screen
   const int i = modeId - VGAX_FIRST_MODE;
   if (i < 0 || i >= VGAX_MODE_COUNT) return 0;
   dc->mi = VGAX_modes[i];
-  if (!VGA_attachDC(dc, DOV_ROW_VGAX, driverId, modeId, p4, VGAX_restoreTextMode, VGAX_restoreGraphMode,
-                    destroyModeX))
+  if (!VGA_attachDC(dc, DOV_ROW_VGAX, driverId, modeId, p4, VGAX_restoreTextMode,
+                    VGAX_restoreGraphMode, destroyModeX))
     return 0;
   dispBlock_t* g = dc->v;
   DOV_computePF_(dc);
   VGAX_initInternal(dc);
-  if (!VGA_setMode(dc, dc->mi.scratch1, dc->mi.scratch2, &g->savedMode, &g->textLines, nullptr)) return 0;
+  if (!VGA_setMode(dc, dc->mi.scratch1, dc->mi.scratch2, &g->savedMode, &g->textLines, nullptr))
+    return 0;
   EnterModeX(modeId);
   return 1;
 }
@@ -110,7 +114,9 @@ int VGAX_restoreGraphMode(DOVDC* dc) {
   return 1;
 }
 
-void VGAX_restoreTextMode(DOVDC* dc) { VGA_restoreMode(dc->v->savedMode, dc->v->textLines, nullptr); }
+void VGAX_restoreTextMode(DOVDC* dc) {
+  VGA_restoreMode(dc->v->savedMode, dc->v->textLines, nullptr);
+}
 
 palette_t* VGAX_getDefaultPalette(DOVDC*) { return __VGA8_defPal; }
 

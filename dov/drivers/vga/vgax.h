@@ -70,8 +70,8 @@ void VGAX_drawScanList(int y, int count, const int16_t* scans);
 void VGAX_line(fix32_t x1, fix32_t y1, fix32_t x2, fix32_t y2);
 void VGAX_ellipse(int left, int top, int A, int B, int clip);
 void VGAX_putMonoImage(DOVDC* dc, int x, int y, int byteWidth, int height, const uint8_t* image);
-void VGAX_putMouseImage(DOVDC* dc, int x, int y, int byteWidth, int height,
-                        const uint8_t* andMask, const uint8_t* xorMask, color_t color);
+void VGAX_putMouseImage(DOVDC* dc, int x, int y, int byteWidth, int height, const uint8_t* andMask,
+                        const uint8_t* xorMask, color_t color);
 void VGAX_putImage(DOVDC* dc, int left, int top, int right, int bottom, int dstLeft, int dstTop,
                    int op, const void* image, int imageBytesPerLine);
 int32_t VGAX_divotSize(DOVDC* dc, int left, int top, int right, int bottom);

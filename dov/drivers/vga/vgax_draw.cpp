@@ -132,9 +132,10 @@ void fillRows(const DOVDC& dc, int top, int bottom, int x1, int x2, uint8_t c, b
 
 // The pixels of one plane from `s` on, every fourth source byte, into n bytes from `offset`;
 // `rows` such runs, row r from offset + r * pitch and s + r * sourcePitch.
-void planeRows(int32_t offset, const uint8_t* s, int n, int rows = 1, int pitch = 0, ptrdiff_t sourcePitch = 0) {
-  pc::vram_copy({static_cast<uint32_t>(offset), static_cast<uint32_t>(n), static_cast<uint32_t>(rows),
-                 static_cast<uint32_t>(pitch)},
+void planeRows(int32_t offset, const uint8_t* s, int n, int rows = 1, int pitch = 0,
+               ptrdiff_t sourcePitch = 0) {
+  pc::vram_copy({static_cast<uint32_t>(offset), static_cast<uint32_t>(n),
+                 static_cast<uint32_t>(rows), static_cast<uint32_t>(pitch)},
                 s, 4, sourcePitch);
 }
 
@@ -149,7 +150,8 @@ template <class F>
 void eachPlane(const DOVDC* dc, int y, int x1, int x2, F f) {
   for (int p = 0; p < 4; ++p) {
     const int first = firstOfPlane(x1, p);
-    if (const int n = countOfPlane(first, x2)) f(p, VGAX_pixelAddrESBX(dc, first, y).offset, first - x1, n);
+    if (const int n = countOfPlane(first, x2))
+      f(p, VGAX_pixelAddrESBX(dc, first, y).offset, first - x1, n);
   }
 }
 
@@ -241,8 +243,9 @@ void VGAX_ditherPixel(int x, int y) {
   DOVDC& dc = __DOV_dc;
   const color_t rgb = dc.intColor;
   const int d = __DOV_dither8x8[static_cast<size_t>(8 * (x & 7) + (y & 7))];
-  dc.intColor = DOV_halfToneIndex_(static_cast<int>((rgb >> 16) & 0xFF),
-                                   static_cast<int>((rgb >> 8) & 0xFF), static_cast<int>(rgb & 0xFF), d);
+  dc.intColor =
+      DOV_halfToneIndex_(static_cast<int>((rgb >> 16) & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
+                         static_cast<int>(rgb & 0xFF), d);
   dc.putPixel(x, y);
   dc.intColor = rgb;
 }
@@ -334,7 +337,8 @@ void VGAX_drawScanList(int y, int count, const int16_t* scans) {
       draw(y + i, a, b);
     }
   };
-  if (!packed::solidReplace(dc)) return each([&](int row, int a, int b) { dc.r.scanLine(row, a, b); });
+  if (!packed::solidReplace(dc))
+    return each([&](int row, int a, int b) { dc.r.scanLine(row, a, b); });
   Holding held(function(0));
   each([&](int row, int a, int b) { fillRows(dc, row, row + 1, a, b, low(dc.intColor), false); });
 }
@@ -418,7 +422,8 @@ void VGAX_putMonoImage(DOVDC* dc, int x, int y, int byteWidth, int height, const
     const uint8_t* row = image + r * byteWidth;
     for (int64_t px = left; px < right; ++px) {
       const int64_t i = px - x;
-      if (row[i >> 3] & (0x80 >> (i & 7))) groups.plot(static_cast<int>(px), static_cast<int>(y + r));
+      if (row[i >> 3] & (0x80 >> (i & 7)))
+        groups.plot(static_cast<int>(px), static_cast<int>(y + r));
     }
     groups.flush();
   }
@@ -435,29 +440,32 @@ void VGAX_putMouseImage(DOVDC* dc, int x, int y, int byteWidth, int height, cons
 void VGAX_putImage(DOVDC* dc, int left, int top, int right, int bottom, int dstLeft, int dstTop,
                    int op, const void* image, int imageBytesPerLine) {
   if (right <= left || bottom <= top) return;
-  const auto* src = static_cast<const uint8_t*>(image) + static_cast<ptrdiff_t>(top) * imageBytesPerLine + left;
+  const auto* src =
+      static_cast<const uint8_t*>(image) + static_cast<ptrdiff_t>(top) * imageBytesPerLine + left;
   const int end = dstLeft + (right - left);
   if (op != 0) {
     for (int r = 0; r < bottom - top; ++r)
-      VGAX_putScanLine(dc, dstTop + r, dstLeft, end, src + static_cast<ptrdiff_t>(r) * imageBytesPerLine, 0, op);
+      VGAX_putScanLine(dc, dstTop + r, dstLeft, end,
+                       src + static_cast<ptrdiff_t>(r) * imageBytesPerLine, 0, op);
     return;
   }
   Holding held(function(0));
   const int pitch = dc->mi.bytesPerLine;
   if (!(dstLeft & 3) && !(end & 3)) {  // whole groups: the four planes in one pass
     planes(0x0F);
-    return pc::vram_copy_pixels({static_cast<uint32_t>(VGAX_pixelAddrESBX(dc, dstLeft, dstTop).offset),
-                                 static_cast<uint32_t>((end - dstLeft) / 4), static_cast<uint32_t>(bottom - top),
-                                 static_cast<uint32_t>(pitch)},
-                                src, imageBytesPerLine);
+    return pc::vram_copy_pixels(
+        {static_cast<uint32_t>(VGAX_pixelAddrESBX(dc, dstLeft, dstTop).offset),
+         static_cast<uint32_t>((end - dstLeft) / 4), static_cast<uint32_t>(bottom - top),
+         static_cast<uint32_t>(pitch)},
+        src, imageBytesPerLine);
   }
   for (int p = 0; p < 4; ++p) {
     const int first = firstOfPlane(dstLeft, p);
     const int n = countOfPlane(first, end);
     if (!n) continue;
     planes(1 << p);
-    planeRows(VGAX_pixelAddrESBX(dc, first, dstTop).offset, src + (first - dstLeft), n, bottom - top, pitch,
-              imageBytesPerLine);
+    planeRows(VGAX_pixelAddrESBX(dc, first, dstTop).offset, src + (first - dstLeft), n,
+              bottom - top, pitch, imageBytesPerLine);
   }
 }
 
@@ -469,7 +477,8 @@ int32_t VGAX_divotSize(DOVDC*, int left, int top, int right, int bottom) {
 // ---------------------------------------------------------------------------------------------
 // Colour keys and stretches of the same depth.
 
-void VGAX_putSrcTransparent(DOVDC* dc, int y, int x1, int x2, const void* source, color_t transparent) {
+void VGAX_putSrcTransparent(DOVDC* dc, int y, int x1, int x2, const void* source,
+                            color_t transparent) {
   if (x2 <= x1) return;
   const auto* s = static_cast<const uint8_t*>(source);
   const uint8_t key = low(transparent);
@@ -481,7 +490,8 @@ void VGAX_putSrcTransparent(DOVDC* dc, int y, int x1, int x2, const void* source
   });
 }
 
-void VGAX_putDstTransparent(DOVDC* dc, int y, int x1, int x2, const void* source, color_t transparent) {
+void VGAX_putDstTransparent(DOVDC* dc, int y, int x1, int x2, const void* source,
+                            color_t transparent) {
   if (x2 <= x1) return;
   const auto* s = static_cast<const uint8_t*>(source);
   const uint8_t key = low(transparent);
@@ -526,7 +536,8 @@ class StretchRow {
 
 }  // namespace
 
-void VGAX_stretchScanLine(DOVDC* dc, int y, int x, int count, const void* source, const uint32_t* repeats) {
+void VGAX_stretchScanLine(DOVDC* dc, int y, int x, int count, const void* source,
+                          const uint32_t* repeats) {
   const auto* s = static_cast<const uint8_t*>(source);
   StretchRow row(dc, y, x);
   for (int i = 0; i < count; ++i) row.add(s[i], repeats[i]);

@@ -38,8 +38,8 @@ constexpr int kGroupBits[kGroups] = {8, 15, 16, 24, 32};
 constexpr color_t kGroupMaxColor[kGroups] = {255, 0x7FFF, 0xFFFF, 0xFFFFFF, 0xFFFFFFFF};
 constexpr struct {
   int width, height;
-} kResolutions[kGroupSize] = {{320, 200}, {320, 240}, {320, 400}, {320, 480},   {400, 300},
-                              {512, 384}, {640, 350}, {640, 400}, {640, 480},   {800, 600},
+} kResolutions[kGroupSize] = {{320, 200},  {320, 240},  {320, 400},  {320, 480},   {400, 300},
+                              {512, 384},  {640, 350},  {640, 400},  {640, 480},   {800, 600},
                               {1024, 768}, {1152, 864}, {1280, 960}, {1280, 1024}, {1600, 1200}};
 
 struct DriverState {
@@ -248,11 +248,10 @@ struct GroupStub<Group, Slot, R (*)(A...)> {
   }
 };
 
-
 // Puts the stub of each filled slot of one group (a rendering or a z group).
 template <class Group, Group DOVDC::*G>
 void wrapGroup(DOVDC* dc) {
-#define DD_WRAP_MEMBER_(ret, name, params)                                                        \
+#define DD_WRAP_MEMBER_(ret, name, params) \
   if (!DRV_isStub((dc->*G).name)) (dc->*G).name = GroupStub<G, &Group::name, DOV_##name##_t>::call;
   if constexpr (std::is_same_v<Group, rvecs_t>) {
     DOV_SLOTS_RVECS(DD_WRAP_MEMBER_)
@@ -264,9 +263,9 @@ void wrapGroup(DOVDC* dc) {
 
 // Puts a stub on every slot that touches pixels.
 void wrapPixelSlots(DOVDC* dc) {
-#define DD_WRAP_SLOT_(ret, name, params)                                                          \
-  if constexpr (DOV_touchesPixels_(#name)) {                                                                 \
-    if (!DRV_isStub(dc->name)) dc->name = Stub<&DOVDC::name, DOV_##name##_t>::call;               \
+#define DD_WRAP_SLOT_(ret, name, params)                                            \
+  if constexpr (DOV_touchesPixels_(#name)) {                                        \
+    if (!DRV_isStub(dc->name)) dc->name = Stub<&DOVDC::name, DOV_##name##_t>::call; \
   }
   DOV_SLOTS_BLOCK1(DD_WRAP_SLOT_)
   DOV_SLOTS_BLOCK3(DD_WRAP_SLOT_)
@@ -427,8 +426,8 @@ int initDriver(const Driver& d, DOVDC* dc, int driverId, int mode, void* hwnd, i
 
 }  // namespace
 
-driverRecord_t DDRAW8_driver = DOV_makeDriverRecord(
-    "DDRAW8.DRV", "DirectDraw 8 bit display driver", DOV_grDDRAW, DDRAW8_detect, DDRAW8_initDriver);
+driverRecord_t DDRAW8_driver = DOV_makeDriverRecord("DDRAW8.DRV", "DirectDraw 8 bit display driver",
+                                                    DOV_grDDRAW, DDRAW8_detect, DDRAW8_initDriver);
 driverRecord_t DDRAW16_driver =
     DOV_makeDriverRecord("DDRAW16.DRV", "DirectDraw 15/16 bit display driver", DOV_grDDRAW,
                          DDRAW16_detect, DDRAW16_initDriver);
@@ -532,8 +531,7 @@ bool DDRAW_useMode(modeEntry_t* availableModes, int mode, int tableRow, gmode_t*
   return DD_useMode(availableModes, mode, tableRow, mi, true);
 }
 
-bool DD_useMode(modeEntry_t* availableModes, int mode, int tableRow, gmode_t* mi,
-                bool limitPages) {
+bool DD_useMode(modeEntry_t* availableModes, int mode, int tableRow, gmode_t* mi, bool limitPages) {
   const ddMode_t* found = nullptr;
   for (int i = 0; i < drv.numModes; ++i) {
     const ddMode_t& m = drv.modeList[i];
@@ -545,7 +543,8 @@ bool DD_useMode(modeEntry_t* availableModes, int mode, int tableRow, gmode_t* mi
   }
   if (!found) return false;
   mi->bytesPerLine = static_cast<int32_t>(found->bytesPerLine);
-  const uint64_t page = (static_cast<uint64_t>(found->bytesPerLine) * found->height + 0xFFFF) & ~uint64_t{0xFFFF};
+  const uint64_t page =
+      (static_cast<uint64_t>(found->bytesPerLine) * found->height + 0xFFFF) & ~uint64_t{0xFFFF};
   mi->pageSize = static_cast<int32_t>(page);
   const int64_t pages = page ? static_cast<int64_t>(__DOV_ddCaps.dwVidMemTotal / page) : 0;
   int64_t maxPage = pages - 1;
@@ -578,11 +577,10 @@ bool DDRAW_setMode(DOVDC* dc, int virtualX, int numBuffers, int virtualY) {
     if (auto user = static_cast<win32::HWND>(DOV_state.hwndUser); win32::IsWindow(user)) {
       hwnd = DD_convertUserWindow_(user, width, height);
     } else {
-      hwnd = win32::CreateWindowEx(win32::WS_EX_APPWINDOW, "DOVDirectDrawWindow",
-                                   "DOV Fullscreen Application",
-                                   win32::WS_POPUP | win32::WS_SYSMENU, 0, 0, width, height,
-                                   nullptr, nullptr, static_cast<win32::HINSTANCE>(DOV_state.hInst),
-                                   nullptr);
+      hwnd = win32::CreateWindowEx(
+          win32::WS_EX_APPWINDOW, "DOVDirectDrawWindow", "DOV Fullscreen Application",
+          win32::WS_POPUP | win32::WS_SYSMENU, 0, 0, width, height, nullptr, nullptr,
+          static_cast<win32::HINSTANCE>(DOV_state.hInst), nullptr);
       if (!hwnd) return false;
     }
     DOV_state.hwndFullScreen = hwnd;
@@ -590,16 +588,19 @@ bool DDRAW_setMode(DOVDC* dc, int virtualX, int numBuffers, int virtualY) {
       win32::ShowCursor(win32::FALSE);
       DD_state.cursorHidden = 1;
     }
-    win32::SetWindowPos(hwnd, win32::HWND_TOPMOST, 0, 0, 0, 0, win32::SWP_NOMOVE | win32::SWP_NOSIZE);
+    win32::SetWindowPos(hwnd, win32::HWND_TOPMOST, 0, 0, 0, 0,
+                        win32::SWP_NOMOVE | win32::SWP_NOSIZE);
     win32::ShowWindow(hwnd, win32::SW_SHOW);
   }
 
   win32::SetFocus(hwnd);
   win32::SetForegroundWindow(hwnd);
-  HRESULT hr = __DOV_lpDD->SetCooperativeLevel(hwnd, ddraw::DDSCL_EXCLUSIVE | ddraw::DDSCL_FULLSCREEN);
+  HRESULT hr =
+      __DOV_lpDD->SetCooperativeLevel(hwnd, ddraw::DDSCL_EXCLUSIVE | ddraw::DDSCL_FULLSCREEN);
   if (hr != DD_OK) return failMode("SetCooperativeLevel failed (%s)!", hr);
   const int bits = mi.bitsPerPixel == 15 ? 16 : mi.bitsPerPixel;
-  hr = __DOV_lpDD->SetDisplayMode(static_cast<ddraw::DWORD>(width), static_cast<ddraw::DWORD>(height),
+  hr = __DOV_lpDD->SetDisplayMode(static_cast<ddraw::DWORD>(width),
+                                  static_cast<ddraw::DWORD>(height),
                                   static_cast<ddraw::DWORD>(bits));
   if (hr != DD_OK) return failMode("SetDisplayMode failed (%s)!", hr);
   __DOV_fullScreen = 1;
@@ -613,7 +614,8 @@ bool DDRAW_setMode(DOVDC* dc, int virtualX, int numBuffers, int virtualY) {
     if (numBuffers > 1) {
       want.dwFlags |= ddraw::DDSD_BACKBUFFERCOUNT;
       want.dwBackBufferCount = static_cast<ddraw::DWORD>(numBuffers - 1);
-      want.ddsCaps.dwCaps |= ddraw::DDSCAPS_FLIP | ddraw::DDSCAPS_COMPLEX | ddraw::DDSCAPS_VIDEOMEMORY;
+      want.ddsCaps.dwCaps |=
+          ddraw::DDSCAPS_FLIP | ddraw::DDSCAPS_COMPLEX | ddraw::DDSCAPS_VIDEOMEMORY;
     }
     mi.maxPage = numBuffers - 1;
     hr = __DOV_lpDD->CreateSurface(&want, &__DOV_lpPrimary, nullptr);
@@ -644,13 +646,15 @@ bool DDRAW_setMode(DOVDC* dc, int virtualX, int numBuffers, int virtualY) {
       ddraw::PALETTEENTRY black[256]{};
       hr = __DOV_lpDD->CreatePalette(ddraw::DDPCAPS_8BIT | ddraw::DDPCAPS_ALLOW256, black,
                                      &__DOV_lpPalette, nullptr);
-      if (hr == DD_OK) __DOV_lpPrimary->SetPalette(__DOV_lpPalette);
-      else __DOV_lpPalette = nullptr;
+      if (hr == DD_OK)
+        __DOV_lpPrimary->SetPalette(__DOV_lpPalette);
+      else
+        __DOV_lpPalette = nullptr;
       dc->v->haveWidePalette = 1;
     }
-    dc->flags = (dc->flags & ~3u) | ((__DOV_ddCaps.dwCaps & ddraw::DDCAPS_BANKSWITCHED)
-                                         ? DOV_ACCESS_VIDEO_MEMORY
-                                         : DOV_ACCESS_SYSTEM_MEMORY);
+    dc->flags = (dc->flags & ~3u) |
+                ((__DOV_ddCaps.dwCaps & ddraw::DDCAPS_BANKSWITCHED) ? DOV_ACCESS_VIDEO_MEMORY
+                                                                    : DOV_ACCESS_SYSTEM_MEMORY);
   }
   EVT_init_(hwnd);
   DD_subClassWindow_(hwnd);
@@ -778,8 +782,7 @@ void DDRAW_setVisualPage(DOVDC* dc, int page, int) {
         }
       }
     }
-    if (found == DD_state.numDDSurf)
-      std::memcpy(DD_state.lpSurf, arranged, sizeof arranged);
+    if (found == DD_state.numDDSurf) std::memcpy(DD_state.lpSurf, arranged, sizeof arranged);
   }
   v->visualPage = page;
   DOV_setActivePage(dc, v->activePage);

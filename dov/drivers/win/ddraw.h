@@ -24,10 +24,14 @@ struct ddMode_t {
   uint8_t formatIndex;  // standard pixel format
 };
 
-int DDRAW8_detect(int tableRow, int forceDriver, int* driver, int* mode, modeEntry_t* availableModes);
-int DDRAW16_detect(int tableRow, int forceDriver, int* driver, int* mode, modeEntry_t* availableModes);
-int DDRAW24_detect(int tableRow, int forceDriver, int* driver, int* mode, modeEntry_t* availableModes);
-int DDRAW32_detect(int tableRow, int forceDriver, int* driver, int* mode, modeEntry_t* availableModes);
+int DDRAW8_detect(int tableRow, int forceDriver, int* driver, int* mode,
+                  modeEntry_t* availableModes);
+int DDRAW16_detect(int tableRow, int forceDriver, int* driver, int* mode,
+                   modeEntry_t* availableModes);
+int DDRAW24_detect(int tableRow, int forceDriver, int* driver, int* mode,
+                   modeEntry_t* availableModes);
+int DDRAW32_detect(int tableRow, int forceDriver, int* driver, int* mode,
+                   modeEntry_t* availableModes);
 int DDRAW8_initDriver(DOVDC* dc, int driverId, int mode, void* hwnd, int virtualX, int virtualY,
                       int numBuffers);
 int DDRAW16_initDriver(DOVDC* dc, int driverId, int mode, void* hwnd, int virtualX, int virtualY,

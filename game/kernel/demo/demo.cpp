@@ -55,7 +55,8 @@ VZ_ROUTINE(referee) {
   rA1 = 0xFFFF;
   existp();
   if (!rZ) {
-    std::printf("tick %3d  referee  runner sleeps at %s\n", tick.get(), code_name(proc(rA0).pwake).c_str());
+    std::printf("tick %3d  referee  runner sleeps at %s\n", tick.get(),
+                code_name(proc(rA0).pwake).c_str());
     repoint(rA0, a_runner_rest);
     push_return(rA0, a_runner_done);
     say("referee", "re-pointed the runner at runner_rest, return runner_done");

@@ -142,8 +142,7 @@ TEST_F(AccelDrivers, DetectionAnswersTheLoadersStatus) {
     EXPECT_EQ(DOV_getAFDC_(), own);
     try {
       DOV_exit();
-    } catch (const dovtest::FatalError&) {
-    }
+    } catch (const dovtest::FatalError&) {}
     if (own) AF_unloadDriver(own);
   }
 }
@@ -207,7 +206,8 @@ TEST_F(AccelDrivers, EachEntryPlacesItsVectors) {
          EXPECT_EQ(dc.setLineStipple, ACCEL_setLineStipple);
          EXPECT_EQ(dc.solid.drawScanList, ACCEL_drawScanList);
        }},
-      {"no copies: the hardware copy slots stay missing", without({"BitBlt", "BitBltLin", "SrcTransBlt", "DstTransBlt"}),
+      {"no copies: the hardware copy slots stay missing",
+       without({"BitBlt", "BitBltLin", "SrcTransBlt", "DstTransBlt"}),
        [](const DOVDC& dc) {
          EXPECT_TRUE(DRV_isMissing(dc.bitBltOff));
          EXPECT_TRUE(DRV_isMissing(dc.bitBltLin));
@@ -216,7 +216,8 @@ TEST_F(AccelDrivers, EachEntryPlacesItsVectors) {
          EXPECT_EQ(dc.v->makeLinearOffscreenDC, nullptr);
          EXPECT_EQ(dc.v->makeOffscreenDC, ACCEL_makeOffscreenDC);
        }},
-      {"no clip rectangle, no direct access: plain brackets", without({"SetClipRect", "EnableDirectAccess"}),
+      {"no clip rectangle, no direct access: plain brackets",
+       without({"SetClipRect", "EnableDirectAccess"}),
        [](const DOVDC& dc) {
          EXPECT_NE(dc.setClipRect, ACCEL_setClipRect);
          EXPECT_FALSE(dc.flags & ACCEL_CLIP_FLAG);
@@ -265,13 +266,16 @@ TEST_F(AccelDrivers, SafeModeKeepsVideoMemoryInADirectoryOfItsOwn) {
   onFreshMachine = [&] {
     fsd::set_safe_mode(true);
     uint8_t* vram = pc::linear_memory();
-    for (uint32_t i = 0; i < pc::linear_size(); ++i) vram[i] = static_cast<uint8_t>(i * 5 + i / 8191);
+    for (uint32_t i = 0; i < pc::linear_size(); ++i)
+      vram[i] = static_cast<uint8_t>(i * 5 + i / 8191);
     before.assign(vram, vram + pc::linear_size());
   };
   DOVDC* dc = display(42);
   fsd::set_safe_mode(false);
-  if (oldTmpdir) ::setenv("TMPDIR", keptTmpdir.c_str(), 1);
-  else ::unsetenv("TMPDIR");
+  if (oldTmpdir)
+    ::setenv("TMPDIR", keptTmpdir.c_str(), 1);
+  else
+    ::unsetenv("TMPDIR");
   ASSERT_NE(dc, nullptr);
   ASSERT_STREQ(DOV_modeDriverName(42), "ACCEL16.DRV");
   ASSERT_FALSE(SVGA_state.saveName.empty());
@@ -291,7 +295,10 @@ TEST_F(AccelDrivers, CursorColourSplitByPixelFormat) {
     int mode;
     color_t colour;
     uint8_t red, green, blue;
-  } cases[] = {{42, 0xFFFF, 248, 252, 248}, {42, 0xF800, 248, 0, 0}, {42, 0x07E0, 0, 252, 0}, {12, 7, 7, 0, 0},
+  } cases[] = {{42, 0xFFFF, 248, 252, 248},
+               {42, 0xF800, 248, 0, 0},
+               {42, 0x07E0, 0, 252, 0},
+               {12, 7, 7, 0, 0},
                {72, 0x123456, 0x12, 0x34, 0x56}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mode);
@@ -310,7 +317,8 @@ TEST_F(AccelDrivers, TheHardwareCursorShowsAtItsPlaceInItsColour) {
   DOVDC* dc = display(42);
   ASSERT_NE(dc, nullptr);
   cursor_t c{};  // the AND mask marks opaque pixels
-  for (int row = 0; row < 4; ++row) c.andMask[4 * row] = 0xF0, c.xorMask[4 * row] = 0xF0;  // a 4 x 4 block
+  for (int row = 0; row < 4; ++row)
+    c.andMask[4 * row] = 0xF0, c.xorMask[4 * row] = 0xF0;  // a 4 x 4 block
   c.xHotSpot = 1, c.yHotSpot = 1;
   dc->v->setCursor(dc, &c);
   dc->v->setCursorColor(dc, 0xF800);
@@ -362,7 +370,8 @@ TEST_F(AccelDrivers, AnOffscreenContextFillsBelowTheBuffersAndCopiesToTheScreen)
 // same format: the same bytes.
 void sceneOf(DOVDC* dc, DOVDC* src, int bits) {
   auto colour = [bits](int i) {
-    return static_cast<color_t>(bits == 8 ? 17 + i * 23 : DOV_packColorRGB(30 * i, 255 - 27 * i, 11 * i * i));
+    return static_cast<color_t>(bits == 8 ? 17 + i * 23
+                                          : DOV_packColorRGB(30 * i, 255 - 27 * i, 11 * i * i));
   };
   for (int mode = 0; mode < 4; ++mode) {
     DOV_setWriteMode(mode);
@@ -408,7 +417,8 @@ void sceneOf(DOVDC* dc, DOVDC* src, int bits) {
 void sourceOf(DOVDC* src, int bits) {
   DOVDC* was = DOV_makeCurrentDC(src);
   for (int i = 0; i < 8; ++i) {
-    DOV_setColor(static_cast<color_t>(bits == 8 ? 3 + i * 31 : DOV_packColorRGB(i * 32, 200 - i * 20, 90)));
+    DOV_setColor(
+        static_cast<color_t>(bits == 8 ? 3 + i * 31 : DOV_packColorRGB(i * 32, 200 - i * 20, 90)));
     DOV_fillRectCoord(i * 8, 0, i * 8 + 8, 16 + i * 2);
   }
   DOV_makeCurrentDC(was);
@@ -424,10 +434,11 @@ TEST_F(AccelDrivers, TheSceneOnTheCardEqualsTheMemoryContext) {
       {"16 bits, every entry", 42, af::accelerator()},
       {"32 bits, every entry", 72, af::accelerator()},
       {"16 bits, some entries", 42,
-       without({"DrawRect", "DrawColorPattScan", "DrawScanList", "BitBlt", "PutMonoImage", "SetClipRect",
-                "EnableDirectAccess", "DrawPattRect"})},
+       without({"DrawRect", "DrawColorPattScan", "DrawScanList", "BitBlt", "PutMonoImage",
+                "SetClipRect", "EnableDirectAccess", "DrawPattRect"})},
       {"32 bits, scans only", 72,
-       without({"DrawRect", "DrawPattScan", "DrawColorPattRect", "DrawPattRect", "DrawLine", "BitBlt"})},
+       without({"DrawRect", "DrawPattScan", "DrawColorPattRect", "DrawPattRect", "DrawLine",
+                "BitBlt"})},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -459,8 +470,10 @@ TEST_F(AccelDrivers, TheSceneOnTheCardEqualsTheMemoryContext) {
     for (int y = 0; y < 240; ++y)
       for (int x = 0; x < 320; ++x) {
         const uint8_t* a = card + y * dc->mi.bytesPerLine + x * bpp;
-        const uint8_t* b = static_cast<const uint8_t*>(mem->surface) + y * mem->mi.bytesPerLine + x * bpp;
-        if (std::memcmp(a, b, static_cast<size_t>(bpp)) != 0 && wrong++ == 0) firstX = x, firstY = y;
+        const uint8_t* b =
+            static_cast<const uint8_t*>(mem->surface) + y * mem->mi.bytesPerLine + x * bpp;
+        if (std::memcmp(a, b, static_cast<size_t>(bpp)) != 0 && wrong++ == 0)
+          firstX = x, firstY = y;
         drawn += std::memcmp(b, zero, static_cast<size_t>(bpp)) != 0;
       }
     EXPECT_EQ(wrong, 0) << "first at " << firstX << ", " << firstY;
@@ -475,13 +488,15 @@ TEST_F(AccelDrivers, TheSceneOnTheCardEqualsTheMemoryContext) {
 struct Picture {
   std::vector<uint16_t> p = std::vector<uint16_t>(320 * 240, 0);
   void span(int y, double lo, double hi, uint16_t c) {
-    for (int x = static_cast<int>(std::floor(lo + 0.5)); x < static_cast<int>(std::floor(hi + 0.5)); ++x)
+    for (int x = static_cast<int>(std::floor(lo + 0.5)); x < static_cast<int>(std::floor(hi + 0.5));
+         ++x)
       p[static_cast<size_t>(y * 320 + x)] = c;
   }
   void polygon(const std::vector<std::pair<double, double>>& v, uint16_t c) {
     double top = 1e9, bottom = -1e9;
     for (const auto& [x, y] : v) top = std::min(top, y), bottom = std::max(bottom, y);
-    for (int y = static_cast<int>(std::floor(top + 0.5)); y < static_cast<int>(std::floor(bottom + 0.5)); ++y) {
+    for (int y = static_cast<int>(std::floor(top + 0.5));
+         y < static_cast<int>(std::floor(bottom + 0.5)); ++y) {
       double lo = 1e9, hi = -1e9;
       for (size_t i = 0; i < v.size(); ++i) {
         auto [xa, ya] = v[i];
@@ -496,7 +511,8 @@ struct Picture {
     }
   }
   // Both ends drawn; every step along the longer axis, the other rounded from the exact line.
-  void line(int x1, int y1, int x2, int y2, uint16_t c, uint16_t stipple = 0xFFFF, int* count = nullptr) {
+  void line(int x1, int y1, int x2, int y2, uint16_t c, uint16_t stipple = 0xFFFF,
+            int* count = nullptr) {
     const int n = std::max(std::abs(x2 - x1), std::abs(y2 - y1));
     for (int i = 0; i <= n; ++i) {
       const double t = n ? static_cast<double>(i) / n : 0;
@@ -509,14 +525,16 @@ struct Picture {
 };
 
 fxpoint_t fx(double x, double y) {
-  return {static_cast<fix32_t>(std::lround(x * 65536)), static_cast<fix32_t>(std::lround(y * 65536))};
+  return {static_cast<fix32_t>(std::lround(x * 65536)),
+          static_cast<fix32_t>(std::lround(y * 65536))};
 }
 
 TEST_F(AccelDrivers, LinesTrapezoidsAndPolygonsMatchTheReference) {
   ASSERT_NE(display(42), nullptr);
   Picture want;
   // Slopes that never put a rounding exactly half way.
-  const int lines[][4] = {{10, 10, 81, 31}, {301, 5, 200, 40}, {15, 200, 22, 121}, {5, 60, 5, 90}, {40, 7, 70, 7}};
+  const int lines[][4] = {
+      {10, 10, 81, 31}, {301, 5, 200, 40}, {15, 200, 22, 121}, {5, 60, 5, 90}, {40, 7, 70, 7}};
   for (const auto& l : lines) {
     AF_drawLine(__DOV_afPtr, 0x07E0, l[0] << 16, l[1] << 16, l[2] << 16, l[3] << 16);
     want.line(l[0], l[1], l[2], l[3], 0x07E0);
@@ -536,7 +554,8 @@ TEST_F(AccelDrivers, LinesTrapezoidsAndPolygonsMatchTheReference) {
   for (int i = 0; i < 20; ++i) want.span(100 + i, 150.25 + 0.375 * i, 200.75 - 0.625 * i, 0x001F);
   EXPECT_EQ(t.y, 120);
   EXPECT_EQ(t.x1, fx(150.25 + 0.375 * 20, 0).x);
-  const fxpoint_t a = fx(230.3, 130.2), b = fx(310.1, 180.6), c = fx(250.7, 230.4), d = fx(226.2, 190.9);
+  const fxpoint_t a = fx(230.3, 130.2), b = fx(310.1, 180.6), c = fx(250.7, 230.4),
+                  d = fx(226.2, 190.9);
   auto at = [](const fxpoint_t& p, double dx, double dy) {
     return std::pair<double, double>{p.x / 65536.0 + dx, p.y / 65536.0 + dy};
   };
@@ -545,7 +564,8 @@ TEST_F(AccelDrivers, LinesTrapezoidsAndPolygonsMatchTheReference) {
   want.polygon({at(a, 0, 0), at(b, 0, 0), at(c, 0, 0)}, 0xFFE0);
   const fxpoint_t* quad[4] = {&a, &b, &c, &d};
   AF_drawQuad(__DOV_afPtr, 0x8410, quad, -200 * 65536, -120 * 65536);
-  want.polygon({at(a, -200, -120), at(b, -200, -120), at(c, -200, -120), at(d, -200, -120)}, 0x8410);
+  want.polygon({at(a, -200, -120), at(b, -200, -120), at(c, -200, -120), at(d, -200, -120)},
+               0x8410);
   const uint8_t* mem = memory();
   int wrong = 0;
   for (int y = 0; y < 240; ++y)
@@ -569,16 +589,20 @@ TEST_F(AccelDrivers, RequestsOutsideVideoMemoryAreRefusedAndDrawNothing) {
     const char* name;
     std::function<void()> call;
   } cases[] = {
-      {"a rectangle below the memory", [&] { AF_drawRect(__DOV_afPtr, 1, 0, static_cast<int32_t>(lines) - 2, 10, 5); }},
+      {"a rectangle below the memory",
+       [&] { AF_drawRect(__DOV_afPtr, 1, 0, static_cast<int32_t>(lines) - 2, 10, 5); }},
       {"a rectangle above it", [] { AF_drawRect(__DOV_afPtr, 1, 0, -1, 10, 5); }},
       {"a rectangle past the line's end", [] { AF_drawRect(__DOV_afPtr, 1, 310, 0, 11, 1); }},
       {"a negative size", [] { AF_drawRect(__DOV_afPtr, 1, 10, 10, -3, 2); }},
       {"a scan list past the line's end", [&] { AF_drawScanList(__DOV_afPtr, 1, 5, 1, scans); }},
-      {"a copy from outside", [&] { AF_bitBlt(__DOV_afPtr, 0, static_cast<int32_t>(lines), 4, 4, 0, 0, 0); }},
-      {"a linear copy from past the end", [] {
+      {"a copy from outside",
+       [&] { AF_bitBlt(__DOV_afPtr, 0, static_cast<int32_t>(lines), 4, 4, 0, 0, 0); }},
+      {"a linear copy from past the end",
+       [] {
          AF_bitBltLin(__DOV_afPtr, static_cast<int32_t>(pc::linear_size()) - 8, 0, 0, 4, 4, 0);
        }},
-      {"a line leaving the memory", [&] { AF_drawLine(__DOV_afPtr, 1, 0, 0, 5 << 16, static_cast<int32_t>(lines + 3) << 16); }},
+      {"a line leaving the memory",
+       [&] { AF_drawLine(__DOV_afPtr, 1, 0, 0, 5 << 16, static_cast<int32_t>(lines + 3) << 16); }},
   };
   uint64_t expected = before;
   for (const auto& c : cases) {
@@ -622,8 +646,9 @@ TEST_F(AccelDrivers, StubsWaitOrBracketTheKeptRoutine) {
     const char* name;
     af::Description d;
     std::vector<std::string> want;
-  } cases[] = {{"direct access", af::accelerator(), {"enable", "disable"}},
-               {"no direct access", without({"EnableDirectAccess", "DisableDirectAccess"}), {"wait"}}};
+  } cases[] = {
+      {"direct access", af::accelerator(), {"enable", "disable"}},
+      {"no direct access", without({"EnableDirectAccess", "DisableDirectAccess"}), {"wait"}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     DOVDC* dc = display(42, c.d);

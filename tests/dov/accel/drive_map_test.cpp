@@ -40,6 +40,7 @@ class DriveMap : public ::testing::Test {
 };
 
 TEST_F(DriveMap, PathsOnDriveC) {
+  // clang-format off
   const std::pair<const char*, int> cases[] = {
       {"c:\\VBEAF.DRV", 1},         {"C:\\vbeaf.drv", 1},         {"c:/sub/data.bin", 2},
       {"c:Sub\\DATA.BIN", 2},       {"c:\\\\VBEAF.DRV", 1},       {"c:\\.\\VBEAF.DRV", 1},
@@ -48,6 +49,7 @@ TEST_F(DriveMap, PathsOnDriveC) {
       {"c:\\link.txt", -1},         {"c:\\up\\outside.txt", -1}, {"d:\\VBEAF.DRV", -1},
       {"c:", -1},                   {"c:\\", -1},
   };
+  // clang-format on
   for (const auto& [path, want] : cases) EXPECT_EQ(firstByte(path), want) << path;
 }
 

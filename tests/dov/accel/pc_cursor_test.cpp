@@ -55,7 +55,8 @@ class PcCursor : public vgatest::Vga {
 
   // The user moves the mouse to (x, y) of the full-screen window; the messages are handled.
   static void userMoves(int x, int y) {
-    w32::schedule_input(vz::platform::clock::now_ms() + 5, {w32::InputEvent::Kind::mouse_move, x, y});
+    w32::schedule_input(vz::platform::clock::now_ms() + 5,
+                        {w32::InputEvent::Kind::mouse_move, x, y});
     vz::platform::clock::fake::advance(10);
     win32::MSG msg;
     while (win32::PeekMessage(&msg, nullptr, 0, 0, win32::PM_REMOVE)) win32::DispatchMessage(&msg);
@@ -68,7 +69,10 @@ class PcCursor : public vgatest::Vga {
     int w = 0, h = 0;
     const std::vector<uint32_t> shown = pc::scan_out(&w, &h);
     const uint32_t bg = shown[static_cast<size_t>(h - 1) * static_cast<size_t>(w) + 4];
-    const uint32_t inside = hy + 1 < h ? shown[static_cast<size_t>(hy + 1) * static_cast<size_t>(w) + static_cast<size_t>(hx)] : 0;
+    const uint32_t inside =
+        hy + 1 < h
+            ? shown[static_cast<size_t>(hy + 1) * static_cast<size_t>(w) + static_cast<size_t>(hx)]
+            : 0;
     if (drawn && (inside == bg || inside == 0)) return -1;
     const cursor_t& c = *DOV_getDefCursor_();
     int bad = 0;
@@ -77,9 +81,11 @@ class PcCursor : public vgatest::Vga {
         if (x < 0 || y < 0 || x >= w || y >= h) continue;
         const int cx = x - hx + c.xHotSpot, cy = y - hy + c.yHotSpot;
         uint32_t want = bg;
-        if (drawn && cx >= 0 && cy >= 0 && cx < 32 && cy < 32 && (c.andMask[cy * 4 + cx / 8] & (0x80 >> (cx & 7))))
+        if (drawn && cx >= 0 && cy >= 0 && cx < 32 && cy < 32 &&
+            (c.andMask[cy * 4 + cx / 8] & (0x80 >> (cx & 7))))
           want = (c.xorMask[cy * 4 + cx / 8] & (0x80 >> (cx & 7))) ? inside : 0;
-        bad += shown[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] != want;
+        bad +=
+            shown[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] != want;
       }
     return bad;
   }

@@ -34,8 +34,12 @@ class Vbeaf : public vgatest::Vga {
     Vga::TearDown();
   }
 
-  void put(const std::string& dir, const af::Description& d) { tmp.write(dir + "/VBEAF.DRV", af::write_file(d)); }
-  void putBytes(const std::string& dir, const std::vector<uint8_t>& b) { tmp.write(dir + "/VBEAF.DRV", b); }
+  void put(const std::string& dir, const af::Description& d) {
+    tmp.write(dir + "/VBEAF.DRV", af::write_file(d));
+  }
+  void putBytes(const std::string& dir, const std::vector<uint8_t>& b) {
+    tmp.write(dir + "/VBEAF.DRV", b);
+  }
 
   // The generated driver, loaded from drive C:.
   AF_devCtx* loadGood(const af::Description& d = af::accelerator()) {
@@ -47,7 +51,8 @@ class Vbeaf : public vgatest::Vga {
   // The first mode of the driver's list with that size and depth.
   static int modeOf(int w, int h, int bits) {
     for (const af::AfMode& m : af::accelerator().modes)
-      if (m.info.XResolution == w && m.info.YResolution == h && m.info.BitsPerPixel == bits) return m.number;
+      if (m.info.XResolution == w && m.info.YResolution == h && m.info.BitsPerPixel == bits)
+        return m.number;
     return -1;
   }
 
@@ -80,8 +85,10 @@ TEST_F(Vbeaf, SearchOrder) {
     if (c.drive) d.attributes = 1, put("c", d);
     if (c.env) d.attributes = 2, put("env", d);
     if (c.arg) d.attributes = 3, put("arg", d);
-    if (c.env) setenv("VBEAF_PATH", (tmp.path("env") + c.envSuffix).c_str(), 1);
-    else unsetenv("VBEAF_PATH");
+    if (c.env)
+      setenv("VBEAF_PATH", (tmp.path("env") + c.envSuffix).c_str(), 1);
+    else
+      unsetenv("VBEAF_PATH");
     AF_devCtx* d2 = AF_loadDriver(c.arg ? tmp.path("arg").c_str() : nullptr);
     if (c.want == 0) {
       EXPECT_EQ(d2, nullptr);
@@ -124,7 +131,8 @@ TEST_F(Vbeaf, DamagedFilesAreRefusedNamingTheField) {
       {"AFVersion", [](auto& f) { af::put32(f.data(), af::kVersion, 0x0FF); }},
       {"AvailableModes", [](auto& f) { af::put32(f.data(), af::kAvailableModes, 0xFFFFFFF0u); }},
       {"AvailableModes", [](auto& f) { af::put32(f.data(), af::kAvailableModes, 16); }},
-      {"ModeInfo", [](auto& f) { af::put32(f.data(), af::kModeInfo, static_cast<uint32_t>(f.size() - 8)); }},
+      {"ModeInfo",
+       [](auto& f) { af::put32(f.data(), af::kModeInfo, static_cast<uint32_t>(f.size() - 8)); }},
       {"ModeInfo[0]", [modes](auto& f) { f[modes + 8] = 7; }},
       {"ModeInfo[0]", [modes](auto& f) { f[modes + 6] = 1, f[modes + 7] = 0; }},
       {"BankSize", [](auto& f) { af::put32(f.data(), af::kBankSize, 128); }},
@@ -134,11 +142,18 @@ TEST_F(Vbeaf, DamagedFilesAreRefusedNamingTheField) {
       {"SetBank32", [](auto& f) { af::put32(f.data(), af::kSetBank32Len, 0x7FFFFFFF); }},
       {"SetBank32", [](auto& f) { af::put32(f.data(), af::kSetBank32, 0xFFFFFFFFu); }},
       {"InitDriver", [](auto& f) { af::put32(f.data(), af::kInitDriver, 0); }},
-      {"InitDriver", [](auto& f) { af::put32(f.data(), af::kInitDriver, static_cast<uint32_t>(f.size())); }},
-      {"SetCursor", [](auto& f) { af::put32(f.data(), af::slot_offset(af::slot_of("SetCursor")), 0x80000000u); }},
-      {"SetCursor", [cursorRecord](auto& f) { std::memcpy(&f[cursorRecord + 4], "ShowCursor", 11); }},
-      {"SetCursor", [cursorRecord](auto& f) { std::memset(&f[cursorRecord + 4], 'A', af::kEntryNameMax); }},
-      {"PlugAndPlayInit", [](auto& f) { af::put32(f.data(), af::slot_offset(af::kFirst20Slot), 0); }},
+      {"InitDriver",
+       [](auto& f) { af::put32(f.data(), af::kInitDriver, static_cast<uint32_t>(f.size())); }},
+      {"SetCursor",
+       [](auto& f) {
+         af::put32(f.data(), af::slot_offset(af::slot_of("SetCursor")), 0x80000000u);
+       }},
+      {"SetCursor",
+       [cursorRecord](auto& f) { std::memcpy(&f[cursorRecord + 4], "ShowCursor", 11); }},
+      {"SetCursor",
+       [cursorRecord](auto& f) { std::memset(&f[cursorRecord + 4], 'A', af::kEntryNameMax); }},
+      {"PlugAndPlayInit",
+       [](auto& f) { af::put32(f.data(), af::slot_offset(af::kFirst20Slot), 0); }},
   };
   const int selectors = fsd::live_selectors();
   for (const Case& c : cases) {
@@ -162,7 +177,8 @@ TEST_F(Vbeaf, AnEntryWithoutABuiltInMakesItNoDriverFile) {
   d.entries.push_back("StretchBlt");
   testing::internal::CaptureStderr();
   EXPECT_EQ(loadGood(d), nullptr);
-  EXPECT_NE(testing::internal::GetCapturedStderr().find("StretchBlt is not valid"), std::string::npos);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("StretchBlt is not valid"),
+            std::string::npos);
   EXPECT_EQ(AF_status(), afCorruptDriver);
 }
 
@@ -199,12 +215,14 @@ TEST_F(Vbeaf, MappingsAndSelectorsAreFilledAndReusedBySecondLoad) {
   EXPECT_EQ(PM_getByte(AF_field(driver, af::kSelectors + 4), 0x49), 0x5A);
   EXPECT_EQ(PM_getByte(AF_field(driver, af::kSelectors), 0x449), 0x5A);
   uint32_t filled[5];
-  for (int i = 0; i < 5; ++i) filled[i] = AF_field(driver, af::kSelectors + 4 * static_cast<size_t>(i));
+  for (int i = 0; i < 5; ++i)
+    filled[i] = AF_field(driver, af::kSelectors + 4 * static_cast<size_t>(i));
   AF_unloadDriver(driver);
   driver = AF_loadDriver(nullptr);
   ASSERT_NE(driver, nullptr);
   EXPECT_EQ(fsd::live_selectors(), selectors);
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(AF_field(driver, af::kSelectors + 4 * static_cast<size_t>(i)), filled[i]);
+  for (int i = 0; i < 5; ++i)
+    EXPECT_EQ(AF_field(driver, af::kSelectors + 4 * static_cast<size_t>(i)), filled[i]);
   EXPECT_EQ(AF_linearMem(driver), pc::linear_memory());
   EXPECT_NE(AF_field(driver, af::kInt86), 0u);
   EXPECT_NE(AF_field(driver, af::kCallRealMode), 0u);
@@ -215,9 +233,10 @@ TEST_F(Vbeaf, FailingStartIsHardwareNotDetected) {
     const char* name;
     bool accelerator;
     uint32_t version, linearBase;
-  } cases[] = {{"2.0, no accelerator: plug and play fails", false, af::kVersion20, pc::kLinearBase},
-               {"1.0, no accelerator: the start routine fails", false, af::kVersion10, pc::kLinearBase},
-               {"a driver for another card", true, af::kVersion20, 0xD0000000u}};
+  } cases[] = {
+      {"2.0, no accelerator: plug and play fails", false, af::kVersion20, pc::kLinearBase},
+      {"1.0, no accelerator: the start routine fails", false, af::kVersion10, pc::kLinearBase},
+      {"a driver for another card", true, af::kVersion20, 0xD0000000u}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     pc::install_card(fsd::card_of("accel"));
@@ -259,10 +278,12 @@ TEST_F(Vbeaf, BankFunctionIsTheBodyBetweenPrologueAndEpilogue) {
   ASSERT_EQ(len, static_cast<int32_t>(4 + body.size() - 1 + 2));
   const auto* b = static_cast<const uint8_t*>(code);
   EXPECT_EQ(std::vector<uint8_t>(b, b + 4), (std::vector<uint8_t>{0x53, 0x51, 0x89, 0xC2}));
-  EXPECT_EQ(std::vector<uint8_t>(b + 4, b + 4 + body.size() - 1), std::vector<uint8_t>(body.begin(), body.end() - 1));
+  EXPECT_EQ(std::vector<uint8_t>(b + 4, b + 4 + body.size() - 1),
+            std::vector<uint8_t>(body.begin(), body.end() - 1));
   EXPECT_EQ(std::vector<uint8_t>(b + len - 2, b + len), (std::vector<uint8_t>{0x59, 0x5B}));
   // The support library's virtual buffer takes it as the card's bank routine.
-  EXPECT_EQ(VF_init(AF_field(driver, af::kBankedBasePtr), static_cast<int>(AF_field(driver, af::kBankSize)), len, code),
+  EXPECT_EQ(VF_init(AF_field(driver, af::kBankedBasePtr),
+                    static_cast<int>(AF_field(driver, af::kBankSize)), len, code),
             pc::linear_memory());
   VF_exit();
 
@@ -298,28 +319,130 @@ TEST_F(Vbeaf, ThunksLoadTheRegistersOfEachEntry) {
     uintptr_t eax, ecx, edx, esi, edi, ebp;
     std::vector<int32_t> block;  // ESI's first four values, when ESI is a block
   } cases[] = {
-      {"plain mode set", "SetVideoMode",
-       [](AF_devCtx* d) { int32_t bpl = 0; AF_setVideoMode(d, 0x4101, &bpl, 1); EXPECT_EQ(bpl, 1234); }, 0x4101, 0, 0, 0, 0, 1, {}},
-      {"virtual mode set", "SetVideoMode",
-       [](AF_devCtx* d) { int32_t bpl = 640; AF_setVirtualVideoMode(d, 0x6101, 800, 600, &bpl, 2); EXPECT_EQ(bpl, 1234); },
-       0x6101, 640, 800, 600, 0, 2, {}},
-      {"mode set with a CRTC block", "SetVideoMode",
-       [](AF_devCtx* d) { int32_t bpl = 0; AF_setVideoModeExt(d, 0x101, &bpl, 3, crtc); }, 0x101, 0, 0, 0, P(crtc), 3, {}},
-      {"virtual mode set with a CRTC block", "SetVideoMode",
-       [](AF_devCtx* d) { int32_t bpl = 0; AF_setVirtualVideoModeExt(d, 0x101, 1024, 768, &bpl, 1, crtc); },
-       0x101, 0, 1024, 768, P(crtc), 1, {}},
-      {"cursor colour", "SetCursorColor", [](AF_devCtx* d) { AF_setCursorColor(d, 0x11, 0x22, 0x33); }, 0x2211, 0x33, 0,
-       0, 0, 0, {}},
-      {"clip rectangle", "SetClipRect", [](AF_devCtx* d) { AF_setClipRect(d, 5, 6, 317, 198); }, 0, 0, 0, kAny, 0, 0,
+      {"plain mode set",
+       "SetVideoMode",
+       [](AF_devCtx* d) {
+         int32_t bpl = 0;
+         AF_setVideoMode(d, 0x4101, &bpl, 1);
+         EXPECT_EQ(bpl, 1234);
+       },
+       0x4101,
+       0,
+       0,
+       0,
+       0,
+       1,
+       {}},
+      {"virtual mode set",
+       "SetVideoMode",
+       [](AF_devCtx* d) {
+         int32_t bpl = 640;
+         AF_setVirtualVideoMode(d, 0x6101, 800, 600, &bpl, 2);
+         EXPECT_EQ(bpl, 1234);
+       },
+       0x6101,
+       640,
+       800,
+       600,
+       0,
+       2,
+       {}},
+      {"mode set with a CRTC block",
+       "SetVideoMode",
+       [](AF_devCtx* d) {
+         int32_t bpl = 0;
+         AF_setVideoModeExt(d, 0x101, &bpl, 3, crtc);
+       },
+       0x101,
+       0,
+       0,
+       0,
+       P(crtc),
+       3,
+       {}},
+      {"virtual mode set with a CRTC block",
+       "SetVideoMode",
+       [](AF_devCtx* d) {
+         int32_t bpl = 0;
+         AF_setVirtualVideoModeExt(d, 0x101, 1024, 768, &bpl, 1, crtc);
+       },
+       0x101,
+       0,
+       1024,
+       768,
+       P(crtc),
+       1,
+       {}},
+      {"cursor colour",
+       "SetCursorColor",
+       [](AF_devCtx* d) { AF_setCursorColor(d, 0x11, 0x22, 0x33); },
+       0x2211,
+       0x33,
+       0,
+       0,
+       0,
+       0,
+       {}},
+      {"clip rectangle",
+       "SetClipRect",
+       [](AF_devCtx* d) { AF_setClipRect(d, 5, 6, 317, 198); },
+       0,
+       0,
+       0,
+       kAny,
+       0,
+       0,
        {5, 6, 317, 198}},
-      {"scan list", "DrawScanList", [&](AF_devCtx* d) { AF_drawScanList(d, 9, 20, 2, scans); }, 20, 2, 9, P(scans), 0, 0, {}},
-      {"pattern scan list", "DrawPattScanList", [&](AF_devCtx* d) { AF_drawPattScanList(d, 9, 7, 20, 2, scans); }, 20, 2,
-       9, P(scans), 7, 0, {}},
-      {"colour pattern scan list", "DrawColorPattScanList",
-       [&](AF_devCtx* d) { AF_drawColorPattScanList(d, 20, 2, scans); }, 20, 2, 0, P(scans), 0, 0, {}},
-      {"rectangle: a block of its five values", "DrawRect", [](AF_devCtx* d) { AF_drawRect(d, 3, 10, 11, 12, 13); }, 0, 0,
-       0, kAny, 0, 0, {3, 10, 11, 12}},
-      {"display start", "SetDisplayStart", [](AF_devCtx* d) { AF_setDisplayStart(d, 8, 16, 1); }, 8, 16, 1, 0, 0, 0, {}},
+      {"scan list",
+       "DrawScanList",
+       [&](AF_devCtx* d) { AF_drawScanList(d, 9, 20, 2, scans); },
+       20,
+       2,
+       9,
+       P(scans),
+       0,
+       0,
+       {}},
+      {"pattern scan list",
+       "DrawPattScanList",
+       [&](AF_devCtx* d) { AF_drawPattScanList(d, 9, 7, 20, 2, scans); },
+       20,
+       2,
+       9,
+       P(scans),
+       7,
+       0,
+       {}},
+      {"colour pattern scan list",
+       "DrawColorPattScanList",
+       [&](AF_devCtx* d) { AF_drawColorPattScanList(d, 20, 2, scans); },
+       20,
+       2,
+       0,
+       P(scans),
+       0,
+       0,
+       {}},
+      {"rectangle: a block of its five values",
+       "DrawRect",
+       [](AF_devCtx* d) { AF_drawRect(d, 3, 10, 11, 12, 13); },
+       0,
+       0,
+       0,
+       kAny,
+       0,
+       0,
+       {3, 10, 11, 12}},
+      {"display start",
+       "SetDisplayStart",
+       [](AF_devCtx* d) { AF_setDisplayStart(d, 8, 16, 1); },
+       8,
+       16,
+       1,
+       0,
+       0,
+       0,
+       {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -346,7 +469,8 @@ TEST_F(Vbeaf, AnEntryTheDriverLacksRunsNothingAndSaysSo) {
   ASSERT_NE(loadGood(), nullptr);
   testing::internal::CaptureStderr();
   AF_stretchBlt(driver, 0, 0, 4, 4, 0, 0, 8, 8, 0, 0);
-  EXPECT_NE(testing::internal::GetCapturedStderr().find("StretchBlt called, which the driver does not have"),
+  EXPECT_NE(testing::internal::GetCapturedStderr().find(
+                "StretchBlt called, which the driver does not have"),
             std::string::npos);
 }
 
@@ -377,8 +501,9 @@ TEST_F(Vbeaf, ModeSetsAndTextModeThroughTheInt86Callback) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     int32_t bpl = c.bpl;
-    const int32_t r = c.vx ? AF_setVirtualVideoMode(driver, mode | c.flags, c.vx, c.vy, &bpl, c.buffers)
-                           : AF_setVideoMode(driver, mode | c.flags, &bpl, c.buffers);
+    const int32_t r =
+        c.vx ? AF_setVirtualVideoMode(driver, mode | c.flags, c.vx, c.vy, &bpl, c.buffers)
+             : AF_setVideoMode(driver, mode | c.flags, &bpl, c.buffers);
     EXPECT_EQ(r == 0, c.ok);
     if (!c.ok) continue;
     EXPECT_EQ(static_cast<uint32_t>(bpl), c.pitch);
@@ -439,7 +564,8 @@ TEST_F(Vbeaf, BuffersDisplayStartPaletteAndGamma) {
   std::memset(pc::linear_memory(), 0x80, 4);
   EXPECT_EQ(picture()[0], 0x808080u);
   uint8_t gamma[256][4];
-  for (int i = 0; i < 256; ++i) gamma[i][0] = gamma[i][1] = gamma[i][2] = static_cast<uint8_t>(255 - i), gamma[i][3] = 0;
+  for (int i = 0; i < 256; ++i)
+    gamma[i][0] = gamma[i][1] = gamma[i][2] = static_cast<uint8_t>(255 - i), gamma[i][3] = 0;
   AF_setGammaCorrectData(driver, gamma, 256, 0);
   EXPECT_EQ(picture()[0], 0x7F7F7Fu);
   EXPECT_EQ(pc::accelerator_gamma(0, 0), 255);

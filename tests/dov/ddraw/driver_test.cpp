@@ -31,7 +31,7 @@ TEST_F(DDrawDriver, DefaultModeListOffersTheGamesModes) {
     EXPECT_EQ(DOV_availablePages(mode), 8) << mode;
   }
   EXPECT_FALSE(offered(44));  // no 320x480 mode in the list
-  EXPECT_TRUE(offered(72));  // the display's 320x240 32-bit mode
+  EXPECT_TRUE(offered(72));   // the display's 320x240 32-bit mode
   EXPECT_STREQ(DOV_modeDriverName(42), "DDRAW16.DRV");
   EXPECT_STREQ(DOV_modeDriverName(72), "DDRAW32.DRV");
   EXPECT_STREQ(DOV_modeDriverName(12), "DDRAW8.DRV");
@@ -48,18 +48,18 @@ TEST_F(DDrawDriver, RegisteredDriversAndOfferedModes) {
     if (row.registered && row.record) registered.push_back(row.record->name);
   EXPECT_EQ(registered,
             (std::vector<std::string>{"PACK1.DRV", "PACK4.DRV", "PACK8.DRV", "PACK16.DRV",
-                                      "PACK24.DRV", "PACK32.DRV", "VGAX.DRV", "VGA8.DRV", "DDRAW8.DRV",
-                                      "DDRAW16.DRV", "DDRAW24.DRV", "DDRAW32.DRV"}));
+                                      "PACK24.DRV", "PACK32.DRV", "VGAX.DRV", "VGA8.DRV",
+                                      "DDRAW8.DRV", "DDRAW16.DRV", "DDRAW24.DRV", "DDRAW32.DRV"}));
   std::vector<std::string> offers;
   for (const uint8_t* m = DOV_availableModes(); *m != 0xFF; ++m)
     offers.push_back(std::string(DOV_modeName(*m)) + " " + DOV_modeDriverName(*m));
   const std::vector<std::string> expect = {
-      "320 x 200 SVGA 256 color DDRAW8.DRV",   "320 x 240 SVGA 256 color DDRAW8.DRV",
-      "640 x 480 SVGA 256 color DDRAW8.DRV",   "320 x 200 SVGA 32k color DDRAW16.DRV",
-      "320 x 240 SVGA 32k color DDRAW16.DRV",  "640 x 480 SVGA 32k color DDRAW16.DRV",
-      "320 x 200 SVGA 64k color DDRAW16.DRV",  "320 x 240 SVGA 64k color DDRAW16.DRV",
-      "640 x 480 SVGA 64k color DDRAW16.DRV",  "320 x 200 SVGA 4G color DDRAW32.DRV",
-      "320 x 240 SVGA 4G color DDRAW32.DRV",   "640 x 480 SVGA 4G color DDRAW32.DRV",
+      "320 x 200 SVGA 256 color DDRAW8.DRV",  "320 x 240 SVGA 256 color DDRAW8.DRV",
+      "640 x 480 SVGA 256 color DDRAW8.DRV",  "320 x 200 SVGA 32k color DDRAW16.DRV",
+      "320 x 240 SVGA 32k color DDRAW16.DRV", "640 x 480 SVGA 32k color DDRAW16.DRV",
+      "320 x 200 SVGA 64k color DDRAW16.DRV", "320 x 240 SVGA 64k color DDRAW16.DRV",
+      "640 x 480 SVGA 64k color DDRAW16.DRV", "320 x 200 SVGA 4G color DDRAW32.DRV",
+      "320 x 240 SVGA 4G color DDRAW32.DRV",  "640 x 480 SVGA 4G color DDRAW32.DRV",
       "1024 x 768 SVGA 4G color DDRAW32.DRV",
   };
   EXPECT_EQ(offers, expect);
@@ -114,11 +114,9 @@ TEST_F(DDrawDriver, DriverClassFollowsTheCapabilities) {
     bool blt, three_d, hardware, available;
     int driver;
   } cases[] = {
-      {true, true, true, true, DOV_grDDRAW3D},
-      {true, false, true, true, DOV_grDDRAWACCEL},
-      {false, false, true, true, DOV_grDDRAW},
-      {true, false, false, true, 0},  // emulation only
-      {true, false, true, false, 0},  // no DirectDraw
+      {true, true, true, true, DOV_grDDRAW3D}, {true, false, true, true, DOV_grDDRAWACCEL},
+      {false, false, true, true, DOV_grDDRAW}, {true, false, false, true, 0},  // emulation only
+      {true, false, true, false, 0},                                           // no DirectDraw
   };
   for (const Case& c : cases) {
     freshLibrary();
@@ -358,7 +356,7 @@ TEST_F(DDrawDriver, DeepModesDrawAndFlipInsideLocks) {
     DOV_stretchBltCoord(dc, frame, 0, 0, 160, 120, 160, 120, 320, 240);
     DOV_swapBuffers(dc, 0);
     EXPECT_EQ(shown(100, 100), 0xFF0000u);
-    EXPECT_EQ(shown(5, 10), 0x00FF00u);   // the span
+    EXPECT_EQ(shown(5, 10), 0x00FF00u);     // the span
     EXPECT_EQ(shown(200, 200), 0x0000F8u);  // the stretched frame, 5 bits of blue widened
     EXPECT_EQ(shown(159, 119), 0xFF0000u);
     DOV_destroyDC(frame);

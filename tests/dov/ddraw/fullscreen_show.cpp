@@ -26,12 +26,12 @@
 
 namespace {
 
-
 void paint(DOVDC* dc) {
   const int bars[8][3] = {{255, 0, 0},   {255, 128, 0}, {255, 255, 0}, {0, 255, 0},
                           {0, 255, 255}, {0, 0, 255},   {255, 0, 255}, {128, 128, 128}};
   for (int y = 0; y < 240; ++y) {
-    auto* row = reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(dc->surface) + y * dc->mi.bytesPerLine);
+    auto* row =
+        reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(dc->surface) + y * dc->mi.bytesPerLine);
     for (int x = 0; x < 320; ++x) {
       int r, g, b;
       if (y < 120) {
@@ -71,7 +71,8 @@ bool run(uint32_t ms, Present present) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const uint32_t phase = argc > 1 ? static_cast<uint32_t>(std::strtoul(argv[1], nullptr, 10)) : 2000;
+  const uint32_t phase =
+      argc > 1 ? static_cast<uint32_t>(std::strtoul(argv[1], nullptr, 10)) : 2000;
   if (vz::platform::select_backend(vz::platform::Backend::sdl2) != vz::platform::Backend::sdl2) {
     std::fprintf(stderr, "fullscreen_show: no display for SDL2\n");
     return 1;
@@ -110,8 +111,8 @@ int main(int argc, char** argv) {
     __MS_moveCursor(160, 120);
     MS_show();
   }
-  std::printf("full screen: %s through %s, %d pages, window over the desktop: %s\n", DOV_modeName(mode),
-              DOV_modeDriverName(mode), DOV_maxPage(disp) + 1,
+  std::printf("full screen: %s through %s, %d pages, window over the desktop: %s\n",
+              DOV_modeName(mode), DOV_modeDriverName(mode), DOV_maxPage(disp) + 1,
               vz::platform::win32::IsFullScreenClient(main) ? "yes" : "no");
   std::fflush(stdout);
   bool open = run(phase, [&] {
@@ -121,7 +122,8 @@ int main(int argc, char** argv) {
   // The badge through the GDI context, onto whichever page is active after each flip.
   win32::HDC gdi = static_cast<win32::HDC>(DOV_getWinDC(disp));
   win32::HDC picture = badge();
-  std::printf("full screen with GDI: %s\n", gdi ? "a badge copied into the active page after each flip" : "no GDI context");
+  std::printf("full screen with GDI: %s\n",
+              gdi ? "a badge copied into the active page after each flip" : "no GDI context");
   std::fflush(stdout);
   if (open && gdi) {
     open = run(phase, [&] {
@@ -149,9 +151,11 @@ int main(int argc, char** argv) {
   win32::RECT client;
   win32::GetClientRect(main, &client);
   std::printf("window: client %ldx%ld, over the desktop: %s\n", static_cast<long>(client.right),
-              static_cast<long>(client.bottom), vz::platform::win32::IsFullScreenClient(main) ? "yes" : "no");
+              static_cast<long>(client.bottom),
+              vz::platform::win32::IsFullScreenClient(main) ? "yes" : "no");
   std::fflush(stdout);
-  if (open) run(phase, [&] { DOV_bitBltCoord(win, frame, 0, 0, 320, 240, 0, 0, DOV_REPLACE_MODE); });
+  if (open)
+    run(phase, [&] { DOV_bitBltCoord(win, frame, 0, 0, 320, 240, 0, 0, DOV_REPLACE_MODE); });
   std::printf("presented %llu full-screen pictures, then the window\n",
               static_cast<unsigned long long>(fullScreenPictures));
   DOV_exit();

@@ -115,7 +115,9 @@ TEST_F(Switching, LeavingFullScreenGivesTheApplicationItsWindowBack) {
 
 TEST_F(Switching, TheFrameGoesFullScreenAndBackIntoTheWindow) {
   DOVDC* frame = nullptr;
-  auto present = [&](DOVDC* to) { DOV_bitBltCoord(to, frame, 0, 0, 320, 240, 0, 0, DOV_REPLACE_MODE); };
+  auto present = [&](DOVDC* to) {
+    DOV_bitBltCoord(to, frame, 0, 0, 320, 240, 0, 0, DOV_REPLACE_MODE);
+  };
   DOVDC* disp = display(42, 2);
   ASSERT_NE(disp, nullptr);
   frame = DOV_createMemoryDC(320, 240, 16, &__DOV_pixelFormats[DOV_pf565]);
@@ -288,7 +290,8 @@ TEST_F(Switching, TaskSwitchKeysAskTheApplicationOnNinetyFive) {
   ASSERT_NE(dc, nullptr);
   vz::platform::win32::set_system_version(4, 0, false);
   DOV_setSuspendAppCallback(suspendCallback);
-  const LPARAM altTab = (static_cast<LPARAM>(0x0F) << 16) | KF_ALTDOWN_BIT | KF_REPEAT_BIT | KF_UP_BIT | 1;
+  const LPARAM altTab =
+      (static_cast<LPARAM>(0x0F) << 16) | KF_ALTDOWN_BIT | KF_REPEAT_BIT | KF_UP_BIT | 1;
   struct Case {
     UINT msg;
     WPARAM key;

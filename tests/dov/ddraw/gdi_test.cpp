@@ -112,7 +112,7 @@ TEST_F(FullScreenGdi, ACopyLandsOnTheActivePageAfterAFlip) {
   ASSERT_NE(hdc, nullptr);
   EXPECT_EQ(DOV_getWinDC(dc), hdc) << "made once, then kept";
   ASSERT_TRUE(DOV_doubleBuffer(dc));
-  DOV_swapBuffers(dc, 0);  // page 1 shown, page 0 active again
+  DOV_swapBuffers(dc, 0);             // page 1 shown, page 0 active again
   ASSERT_TRUE(DOV_doubleBuffer(dc));  // page 0 active: a new address
   ASSERT_EQ(DOV_getActivePage(dc), 0);
   Picture red = picture(8, 8, 0xFF0000);
@@ -158,7 +158,9 @@ TEST_F(FullScreenGdi, TheContextGoesWithTheDisplayContext) {
   ASSERT_NE(hdc, nullptr);
   void* somewhere = dc->surface;
   ASSERT_TRUE(DOV_destroyDC(dc));
-  EXPECT_EQ(Escape(hdc, DOVDIB_SETSURFACE, sizeof somewhere, reinterpret_cast<const char*>(&somewhere), nullptr), 0)
+  EXPECT_EQ(Escape(hdc, DOVDIB_SETSURFACE, sizeof somewhere,
+                   reinterpret_cast<const char*>(&somewhere), nullptr),
+            0)
       << "deleted";
 }
 

@@ -127,7 +127,9 @@ TEST_F(OpenGL, HardwareIsAFormatWhoseTwoGenericFlagsAgree) {
       {"generic only", {PFD_SUPPORT_OPENGL | PFD_GENERIC_FORMAT}, 0},
       {"accelerated flag alone", {PFD_SUPPORT_OPENGL | PFD_GENERIC_ACCELERATED}, 0},
       {"full driver", {PFD_SUPPORT_OPENGL}, 1},
-      {"accelerated generic", {PFD_SUPPORT_OPENGL | PFD_GENERIC_FORMAT | PFD_GENERIC_ACCELERATED}, 1},
+      {"accelerated generic",
+       {PFD_SUPPORT_OPENGL | PFD_GENERIC_FORMAT | PFD_GENERIC_ACCELERATED},
+       1},
       {"no formats", {}, 0},
   };
   for (const Case& c : cases) {
@@ -155,13 +157,19 @@ TEST_F(OpenGL, HardwareIsAFormatWhoseTwoGenericFlagsAgree) {
 
 TEST_F(OpenGL, TheTableHoldsEveryEntryInItsGroupOrder) {
   EXPECT_EQ(ogl::kNumEntries, 439);
-  EXPECT_EQ(DOV_GLFUNCS_SIZE, 4u + 4u * ogl::kNumEntries) << "the identity value counts 4-byte entries";
+  EXPECT_EQ(DOV_GLFUNCS_SIZE, 4u + 4u * ogl::kNumEntries)
+      << "the identity value counts 4-byte entries";
   EXPECT_STREQ(ogl::kEntryNames[0], "glAccum");
   EXPECT_STREQ(ogl::kEntryNames[1], "glAlphaFunc");
   EXPECT_STREQ(ogl::kEntryNames[2], "glAreTexturesResident");
   for (int i = 0; i < ogl::kNumEntries; ++i) {
     const std::string n = ogl::kEntryNames[i];
-    const char* group = i < ogl::kFirstGLU ? "gl" : i < ogl::kFirstWgl ? "glu" : i < ogl::kFirstGdi ? "wgl" : i < ogl::kFirstMesa ? "" : i < ogl::kWindowPos ? "DOVMesa" : "glWindowPos4fMESA";
+    const char* group = i < ogl::kFirstGLU    ? "gl"
+                        : i < ogl::kFirstWgl  ? "glu"
+                        : i < ogl::kFirstGdi  ? "wgl"
+                        : i < ogl::kFirstMesa ? ""
+                        : i < ogl::kWindowPos ? "DOVMesa"
+                                              : "glWindowPos4fMESA";
     EXPECT_EQ(n.rfind(group, 0), 0u) << i << " " << n;
     if (i < ogl::kFirstGLU) {
       EXPECT_NE(n.rfind("glu", 0), 0u) << n;
@@ -185,13 +193,17 @@ TEST_F(OpenGL, TheTableHoldsEveryEntryInItsGroupOrder) {
   EXPECT_EQ(fegetexcept(), 0) << "every floating-point exception masked";
 #endif
   for (int i = 0; i < ogl::kNumEntries; ++i) {
-    if (i >= ogl::kFirstMesa && i < ogl::kWindowPos - 1) continue;  // the private interface: type 3 only
+    if (i >= ogl::kFirstMesa && i < ogl::kWindowPos - 1)
+      continue;  // the private interface: type 3 only
     EXPECT_NE(__DOV_glFuncs.entry[i], nullptr) << ogl::kEntryNames[i];
     EXPECT_EQ(copy.entry[i], __DOV_glFuncs.entry[i]) << ogl::kEntryNames[i];
   }
   EXPECT_EQ(copy.entry[ogl::kWindowPos], reinterpret_cast<win32::FARPROC>(&gl_WindowPos4fMESA));
-  EXPECT_EQ(fatalOf([] { reinterpret_cast<void (*)(void*)>(__DOV_glFuncs.entry[ogl::kWindowPos - 1])(nullptr); }),
-            "Unimplemented function called!\nThe OpenGL implementation you selected does not implement this function.");
+  EXPECT_EQ(fatalOf([] {
+              reinterpret_cast<void (*)(void*)>(__DOV_glFuncs.entry[ogl::kWindowPos - 1])(nullptr);
+            }),
+            "Unimplemented function called!\nThe OpenGL implementation you selected does not "
+            "implement this function.");
 }
 
 TEST_F(OpenGL, LoadingFailuresStopWithTheirMessages) {
@@ -203,8 +215,16 @@ TEST_F(OpenGL, LoadingFailuresStopWithTheirMessages) {
     std::string message;
   } cases[] = {
       {"a missing OpenGL name", 1, {"glClear"}, "3.1", "GetProcAddress(\"glClear\") failed!"},
-      {"a missing GLU name", 1, {"gluPerspective"}, "3.1", "GetProcAddress(\"gluPerspective\") failed!"},
-      {"a missing private entry", 3, {"DOVMesaSwapBuffers"}, "3.1", "GetProcAddress(\"DOVMesaSwapBuffers\") failed!"},
+      {"a missing GLU name",
+       1,
+       {"gluPerspective"},
+       "3.1",
+       "GetProcAddress(\"gluPerspective\") failed!"},
+      {"a missing private entry",
+       3,
+       {"DOVMesaSwapBuffers"},
+       "3.1",
+       "GetProcAddress(\"DOVMesaSwapBuffers\") failed!"},
       {"another software version", 3, {}, "3.0", "Version mis-match in MESAGL.DLL!"},
   };
   family(kNT);
@@ -219,7 +239,8 @@ TEST_F(OpenGL, LoadingFailuresStopWithTheirMessages) {
   }
   DOV_glFuncs_t other{};
   other.size = 4 + 8 * ogl::kNumEntries;  // native pointers counted
-  EXPECT_EQ(fatalOf([&] { DOV_setOpenGLFuncs(&other); }), "Incorrect structure size passed to DOV_setOpenGLFunc");
+  EXPECT_EQ(fatalOf([&] { DOV_setOpenGLFuncs(&other); }),
+            "Incorrect structure size passed to DOV_setOpenGLFunc");
 }
 
 TEST_F(OpenGL, TheSoftwareImplementationGetsTheLibrarysCallbacks) {
@@ -232,7 +253,8 @@ TEST_F(OpenGL, TheSoftwareImplementationGetsTheLibrarysCallbacks) {
   EXPECT_EQ(ogl::mesa_callbacks()[9], reinterpret_cast<void*>(&DOV_bitBltCoord));
   EXPECT_EQ(ogl::mesa_callbacks()[13], reinterpret_cast<void*>(&DOV_realizePalette));
   EXPECT_EQ(ogl::calls_of("DOVMesaInitDLL"), 1);
-  EXPECT_NE(__DOV_glFuncs.entry[ogl::kWindowPos], reinterpret_cast<win32::FARPROC>(&gl_WindowPos4fMESA))
+  EXPECT_NE(__DOV_glFuncs.entry[ogl::kWindowPos],
+            reinterpret_cast<win32::FARPROC>(&gl_WindowPos4fMESA))
       << "the implementation's own window position";
 }
 
@@ -256,7 +278,8 @@ TEST_F(OpenGL, VisualsGoToPixelFormatsAndBack) {
       EXPECT_EQ(pfd.nSize, 40);
       EXPECT_EQ(pfd.nVersion, 1);
       EXPECT_EQ(pfd.cColorBits, bits == 15 ? 16 : bits) << c.what;
-      EXPECT_EQ(pfd.dwFlags & (PFD_SUPPORT_OPENGL | PFD_DRAW_TO_WINDOW), PFD_SUPPORT_OPENGL | PFD_DRAW_TO_WINDOW);
+      EXPECT_EQ(pfd.dwFlags & (PFD_SUPPORT_OPENGL | PFD_DRAW_TO_WINDOW),
+                PFD_SUPPORT_OPENGL | PFD_DRAW_TO_WINDOW);
       EXPECT_EQ((pfd.dwFlags & PFD_NEED_PALETTE) != 0, bits == 8) << c.what;
       DOV_visual_t back;
       PFToVisual(&pfd, &back);
@@ -277,15 +300,17 @@ TEST_F(OpenGL, VisualsGoToPixelFormatsAndBack) {
 }
 
 TEST_F(OpenGL, TheRgbPaletteOfAThreeThreeTwoFormat) {
-  PIXELFORMATDESCRIPTOR pfd = ogl::generic_formats()[0];  // 8 bits: red 3 at 0, green 3 at 3, blue 2 at 6
+  PIXELFORMATDESCRIPTOR pfd =
+      ogl::generic_formats()[0];  // 8 bits: red 3 at 0, green 3 at 3, blue 2 at 6
   ASSERT_EQ(pfd.cColorBits, 8);
   palette_t full[256], window[256];
   CreateRGBPalette(&pfd, full, true);
   CreateRGBPalette(&pfd, window, false);
   const int overrides[12] = {3, 24, 27, 64, 67, 88, 173, 181, 236, 247, 164, 91};
-  const uint8_t staticRGB[12][3] = {{128, 0, 0},     {0, 128, 0},     {128, 128, 0},   {0, 0, 128},
-                                    {128, 0, 128},   {0, 128, 128},   {192, 192, 192}, {192, 220, 192},
-                                    {166, 202, 240}, {255, 251, 240}, {160, 160, 164}, {128, 128, 128}};
+  const uint8_t staticRGB[12][3] = {{128, 0, 0},     {0, 128, 0},     {128, 128, 0},
+                                    {0, 0, 128},     {128, 0, 128},   {0, 128, 128},
+                                    {192, 192, 192}, {192, 220, 192}, {166, 202, 240},
+                                    {255, 251, 240}, {160, 160, 164}, {128, 128, 128}};
   auto rgb = [](const palette_t& p) { return std::vector<int>{p.red, p.green, p.blue}; };
   EXPECT_EQ(rgb(full[0]), (std::vector<int>{0, 0, 0}));
   EXPECT_EQ(rgb(full[255]), (std::vector<int>{255, 255, 255}));
@@ -296,7 +321,9 @@ TEST_F(OpenGL, TheRgbPaletteOfAThreeThreeTwoFormat) {
   for (int i = 0; i < 256; ++i) same += rgb(full[i]) == rgb(window[i]);
   EXPECT_EQ(same, 256 - 12);
   for (int j = 0; j < 12; ++j) {
-    EXPECT_EQ(rgb(window[overrides[j]]), (std::vector<int>{staticRGB[j][0], staticRGB[j][1], staticRGB[j][2]})) << j;
+    EXPECT_EQ(rgb(window[overrides[j]]),
+              (std::vector<int>{staticRGB[j][0], staticRGB[j][1], staticRGB[j][2]}))
+        << j;
     EXPECT_NE(rgb(full[overrides[j]]), rgb(window[overrides[j]])) << j;
   }
 }
@@ -317,9 +344,11 @@ TEST_F(OpenGL, EveryWindowPositionFormReachesTheFourFloatEntry) {
   const gl::GLshort s4[4] = {1, 2, 3, 4};
   const gl::GLfloat f4[4] = {1, 2, 3, 4};
   const gl::GLdouble d4[4] = {1, 2, 3, 4};
-  glWindowPos2iMESA(1, 2), glWindowPos2sMESA(1, 2), glWindowPos2fMESA(1, 2), glWindowPos2dMESA(1, 2);
+  glWindowPos2iMESA(1, 2), glWindowPos2sMESA(1, 2), glWindowPos2fMESA(1, 2),
+      glWindowPos2dMESA(1, 2);
   glWindowPos2ivMESA(i4), glWindowPos2svMESA(s4), glWindowPos2fvMESA(f4), glWindowPos2dvMESA(d4);
-  glWindowPos3iMESA(1, 2, 3), glWindowPos3sMESA(1, 2, 3), glWindowPos3fMESA(1, 2, 3), glWindowPos3dMESA(1, 2, 3);
+  glWindowPos3iMESA(1, 2, 3), glWindowPos3sMESA(1, 2, 3), glWindowPos3fMESA(1, 2, 3),
+      glWindowPos3dMESA(1, 2, 3);
   glWindowPos3ivMESA(i4), glWindowPos3svMESA(s4), glWindowPos3fvMESA(f4), glWindowPos3dvMESA(d4);
   glWindowPos4iMESA(1, 2, 3, 4), glWindowPos4sMESA(1, 2, 3, 4), glWindowPos4fMESA(1, 2, 3, 4),
       glWindowPos4dMESA(1, 2, 3, 4);
@@ -341,11 +370,13 @@ TEST_F(OpenGL, TheWindowPositionEmulationPlacesTheRasterPosition) {
   DOV_glLoadOpenGL();
   ogl::clear_calls();
   glWindowPos3fMESA(5.25f, 7.5f, 0.5f);
-  const std::vector<std::string> want = {
-      "glPushAttrib(0x1800)", "glMatrixMode(0x1701)", "glPushMatrix", "glLoadIdentity",
-      "glMatrixMode(0x1700)", "glPushMatrix",          "glLoadIdentity", "glDepthRange(0.5,0.5)",
-      "glViewport(4,6,2,2)", "glRasterPos4f(0.25,0.5,0,1)", "glPopMatrix", "glMatrixMode(0x1701)",
-      "glPopMatrix",          "glPopAttrib"};
+  const std::vector<std::string> want = {"glPushAttrib(0x1800)", "glMatrixMode(0x1701)",
+                                         "glPushMatrix",         "glLoadIdentity",
+                                         "glMatrixMode(0x1700)", "glPushMatrix",
+                                         "glLoadIdentity",       "glDepthRange(0.5,0.5)",
+                                         "glViewport(4,6,2,2)",  "glRasterPos4f(0.25,0.5,0,1)",
+                                         "glPopMatrix",          "glMatrixMode(0x1701)",
+                                         "glPopMatrix",          "glPopAttrib"};
   EXPECT_EQ(ogl::calls(), want);
 }
 
@@ -366,7 +397,8 @@ TEST_F(OpenGL, ADisplayContextDrawsThroughItsOffscreenContext) {
   DOV_glMakeCurrent(dc);
   EXPECT_TRUE(DOV_isCurrentDC(off));
   using Color_t = void (*)(gl::GLfloat, gl::GLfloat, gl::GLfloat, gl::GLfloat);
-  reinterpret_cast<Color_t>(win32::GetProcAddress(win32::LoadLibrary("opengl32.dll"), "glClearColor"))(1, 0, 0, 1);
+  reinterpret_cast<Color_t>(
+      win32::GetProcAddress(win32::LoadLibrary("opengl32.dll"), "glClearColor"))(1, 0, 0, 1);
   win32::FreeLibrary(win32::LoadLibrary("opengl32.dll"));
   int idx = -1;
   for (int i = 0; i < ogl::kNumEntries; ++i)
@@ -474,11 +506,8 @@ TEST_F(OpenGL, TheCountFollowsContextsAndADeleteWithoutOneChangesNothing) {
     int count;
     int loads;  // of opengl32.dll
   } steps[] = {
-      {"delete, never had one", false, 0, 0},
-      {"create", true, 1, 1},
-      {"delete", false, 0, 0},
-      {"delete again", false, 0, 0},
-      {"create again", true, 1, 1},
+      {"delete, never had one", false, 0, 0}, {"create", true, 1, 1},       {"delete", false, 0, 0},
+      {"delete again", false, 0, 0},          {"create again", true, 1, 1},
   };
   for (const Step& s : steps) {
     if (s.create)
@@ -508,8 +537,10 @@ int supportAllocRealSeg(unsigned, unsigned*, unsigned*, unsigned*, unsigned*) { 
 void supportSaveDS() {}
 void installSupportLibrary() {
   std::vector<w32::ModuleExport> exports;
-  for (const char* name : DOV_fsDirectNames) exports.push_back({name, reinterpret_cast<win32::FARPROC>(&supportCall)});
-  exports[DOV_fs_FD_setSuspendAppCallback].proc = reinterpret_cast<win32::FARPROC>(&supportSuspendCallback);
+  for (const char* name : DOV_fsDirectNames)
+    exports.push_back({name, reinterpret_cast<win32::FARPROC>(&supportCall)});
+  exports[DOV_fs_FD_setSuspendAppCallback].proc =
+      reinterpret_cast<win32::FARPROC>(&supportSuspendCallback);
   exports[DOV_fs_PM_getBIOSSelector].proc = reinterpret_cast<win32::FARPROC>(&supportBiosSelector);
   exports[DOV_fs_PM_allocRealSeg].proc = reinterpret_cast<win32::FARPROC>(&supportAllocRealSeg);
   exports[DOV_fs_PM_saveDS].proc = reinterpret_cast<win32::FARPROC>(&supportSaveDS);
@@ -538,8 +569,7 @@ TEST_F(OpenGL, DirectDrawWithOpenGLNeedsTheSystemsImplementation) {
     // A fresh library, so that DirectDraw is looked for again.
     try {
       DOV_exit();
-    } catch (const dovtest::FatalError&) {
-    }
+    } catch (const dovtest::FatalError&) {}
     DOV_resetState();
     DOVWIN_resetState();
     freshLibrary();

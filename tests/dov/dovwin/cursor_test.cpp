@@ -61,7 +61,7 @@ TEST_F(Cursor, TheDefaultArrowIsDrawnAtItsHotSpotAndHidingRestoresTheScreen) {
   MS_show();
   EXPECT_EQ(MS_visible_(), 0);
   EXPECT_EQ(mismatches(100, 80, true), 0);
-  EXPECT_EQ(shown(99, 79), kBlack);    // the arrow's tip, one pixel before the hot spot
+  EXPECT_EQ(shown(99, 79), kBlack);  // the arrow's tip, one pixel before the hot spot
   EXPECT_EQ(shown(100, 81), kWhite);
   MS_hide();
   EXPECT_EQ(mismatches(100, 80, false), 0);
@@ -302,7 +302,8 @@ class CursorFiles : public FullScreen {
   }
   void write(const std::string& name, const std::vector<uint8_t>& bytes) {
     std::ofstream out(dir / "CURSORS" / name, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
   }
 
   std::filesystem::path dir;
@@ -332,11 +333,13 @@ TEST_F(CursorFiles, BadFilesAreRefusedWithTheirCode) {
   } cases[] = {
       {"16x16 image", file(16, 16), grInvalidCursor},
       {"two images", file(32, 32, 2), grInvalidCursor},
-      {"an icon", [] {
+      {"an icon",
+       [] {
          auto f = file();
          f[2] = 1;
          return f;
-       }(), grInvalidCursor},
+       }(),
+       grInvalidCursor},
       {"header cut short", std::vector<uint8_t>(good.begin(), good.begin() + 21), grInvalidCursor},
       {"masks cut short", std::vector<uint8_t>(good.begin(), good.end() - 1), grInvalidCursor},
       {"empty", {}, grInvalidCursor},

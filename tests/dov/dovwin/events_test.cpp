@@ -126,7 +126,7 @@ TEST_F(Events, HaltingForAKeyDiscardsWhatComesFirst) {
   EVT_post(7, EVT_TIMERTICK, 0, 0);
   mouse(WM_LBUTTONDOWN, 4, 4);
   vz::platform::win32::schedule_input(vz::platform::clock::now_ms() + 500,
-                            {vz::platform::win32::InputEvent::Kind::key_down, 'Q'});
+                                      {vz::platform::win32::InputEvent::Kind::key_down, 'Q'});
   event_t e;
   EVT_halt(&e, EVT_KEYDOWN);
   EXPECT_EQ(e.what, EVT_KEYDOWN);
@@ -146,7 +146,8 @@ TEST_F(Events, PostedEventsCarryTheCallersTagAndTime) {
 }
 
 TEST_F(Events, AFullQueueDropsNewEventsButStillDispatchesTheMessages) {
-  for (int i = 0; i < EVT_QUEUE_SIZE; ++i) ASSERT_EQ(EVT_post(static_cast<uint32_t>(i), EVT_TIMERTICK, 0, 0), 1);
+  for (int i = 0; i < EVT_QUEUE_SIZE; ++i)
+    ASSERT_EQ(EVT_post(static_cast<uint32_t>(i), EVT_TIMERTICK, 0, 0), 1);
   EXPECT_EQ(EVT_post(100, EVT_TIMERTICK, 0, 0), 0);
   key(WM_KEYDOWN, 'A', 0x1E);
   mouse(WM_MOUSEMOVE, 1, 1);

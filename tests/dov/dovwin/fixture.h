@@ -54,8 +54,7 @@ class Win : public ::testing::Test {
     // Contexts are destroyed with the seams that made them.
     try {
       DOV_exit();
-    } catch (const Fatal&) {
-    }
+    } catch (const Fatal&) {}
     DOV_resetState();
     DOVWIN_resetState();
   }
@@ -69,8 +68,8 @@ class Win : public ::testing::Test {
 
   // A window whose client area is w x h.
   static win32::HWND window(int w, int h) {
-    return win32::CreateWindowEx(0, "Plain", "T", win32::WS_POPUP | win32::WS_VISIBLE, 0, 0, w, h, nullptr,
-                                 nullptr, win32::GetModuleHandle(nullptr), nullptr);
+    return win32::CreateWindowEx(0, "Plain", "T", win32::WS_POPUP | win32::WS_VISIBLE, 0, 0, w, h,
+                                 nullptr, nullptr, win32::GetModuleHandle(nullptr), nullptr);
   }
 
   // Realises in the window a palette of 256 entries of one colour, each its own (reserved).

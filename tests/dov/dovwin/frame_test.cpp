@@ -20,13 +20,15 @@ class Frame : public Win {
 
   // A 320x240 context in `format` filled with a pattern that differs in every channel.
   DOVDC* frame(int bits) {
-    DOVDC* dc = DOV_createMemoryDC(320, 240, bits, &__DOV_pixelFormats[bits == 15 ? DOV_pf555 : DOV_pf565]);
+    DOVDC* dc =
+        DOV_createMemoryDC(320, 240, bits, &__DOV_pixelFormats[bits == 15 ? DOV_pf555 : DOV_pf565]);
     if (!dc) return nullptr;
     for (int y = 0; y < 240; ++y) {
-      auto* row = reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(dc->surface) + y * dc->mi.bytesPerLine);
+      auto* row =
+          reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(dc->surface) + y * dc->mi.bytesPerLine);
       for (int x = 0; x < 320; ++x) {
-        uint32_t v = (static_cast<uint32_t>(x * 7 + y * 3) & 0x1F) << 11 | (static_cast<uint32_t>(x ^ y) & 0x3F) << 5 |
-                     (static_cast<uint32_t>(y) & 0x1F);
+        uint32_t v = (static_cast<uint32_t>(x * 7 + y * 3) & 0x1F) << 11 |
+                     (static_cast<uint32_t>(x ^ y) & 0x3F) << 5 | (static_cast<uint32_t>(y) & 0x1F);
         if (bits == 15) v = (v >> 1 & 0x7FE0) | (v & 0x1F);
         row[x] = static_cast<uint16_t>(v);
       }
@@ -37,7 +39,9 @@ class Frame : public Win {
   static uint32_t expected(const DOVDC* src, int x, int y) {
     const auto* row = reinterpret_cast<const uint16_t*>(static_cast<const uint8_t*>(src->surface) +
                                                         y * src->mi.bytesPerLine);
-    return vz::platform::win32::to_xrgb(row[x], src->mi.bitsPerPixel == 15 ? vz::platform::win32::kFormat555 : vz::platform::win32::kFormat565);
+    return vz::platform::win32::to_xrgb(row[x], src->mi.bitsPerPixel == 15
+                                                    ? vz::platform::win32::kFormat555
+                                                    : vz::platform::win32::kFormat565);
   }
 
   // Compares the window's last frame with the source scaled by (sx, sy) = dst / src.
@@ -47,7 +51,8 @@ class Frame : public Win {
     int bad = 0;
     for (int y = 0; y < f->height; ++y)
       for (int x = 0; x < f->width; ++x)
-        bad += f->xrgb[static_cast<size_t>(y * f->width + x)] != expected(src, x * denX / numX, y * denY / numY);
+        bad += f->xrgb[static_cast<size_t>(y * f->width + x)] !=
+               expected(src, x * denX / numX, y * denY / numY);
     return bad;
   }
 };
@@ -57,7 +62,10 @@ TEST_F(Frame, CopiedOneToOneOnScreensOfEveryDepth) {
     int screenBits;
     uint32_t r, g, b;
     int frameBits;
-  } cases[] = {{16, 0xF800, 0x07E0, 0x1F, 16}, {16, 0x7C00, 0x03E0, 0x1F, 15}, {32, 0, 0, 0, 16}, {24, 0, 0, 0, 16}};
+  } cases[] = {{16, 0xF800, 0x07E0, 0x1F, 16},
+               {16, 0x7C00, 0x03E0, 0x1F, 15},
+               {32, 0, 0, 0, 16},
+               {24, 0, 0, 0, 16}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.screenBits);
     screen(c.screenBits, c.r, c.g, c.b);

@@ -45,9 +45,12 @@ void registerFsDirect(const char* without = nullptr) {
   for (const char* name : DOV_fsDirectNames) {
     if (without && std::strcmp(name, without) == 0) continue;
     win32::FARPROC p = reinterpret_cast<win32::FARPROC>(&fdNothing);
-    if (std::strcmp(name, "_FD_setSuspendAppCallback") == 0) p = reinterpret_cast<win32::FARPROC>(&fdSetSuspend);
-    if (std::strcmp(name, "_PM_getBIOSSelector") == 0) p = reinterpret_cast<win32::FARPROC>(&pmBiosSelector);
-    if (std::strcmp(name, "_PM_allocRealSeg") == 0) p = reinterpret_cast<win32::FARPROC>(&pmAllocRealSeg);
+    if (std::strcmp(name, "_FD_setSuspendAppCallback") == 0)
+      p = reinterpret_cast<win32::FARPROC>(&fdSetSuspend);
+    if (std::strcmp(name, "_PM_getBIOSSelector") == 0)
+      p = reinterpret_cast<win32::FARPROC>(&pmBiosSelector);
+    if (std::strcmp(name, "_PM_allocRealSeg") == 0)
+      p = reinterpret_cast<win32::FARPROC>(&pmAllocRealSeg);
     if (std::strcmp(name, "_PM_saveDS") == 0) p = reinterpret_cast<win32::FARPROC>(&pmSaveDS);
     exports.push_back({name, p});
   }
@@ -74,8 +77,11 @@ TEST_F(Libraries, TheWindowsFamilyFromTheVersion) {
     int major, minor;
     bool nt;
     int win31, win95, winNT;
-  } cases[] = {{4, 0, true, 0, 0, 1}, {3, 51, true, 0, 0, 1}, {4, 0, false, 0, 1, 0},
-               {4, 10, false, 0, 1, 0}, {3, 10, false, 1, 0, 0}};
+  } cases[] = {{4, 0, true, 0, 0, 1},
+               {3, 51, true, 0, 0, 1},
+               {4, 0, false, 0, 1, 0},
+               {4, 10, false, 0, 1, 0},
+               {3, 10, false, 1, 0, 0}};
   for (const Case& c : cases) {
     vz::platform::win32::set_system_version(c.major, c.minor, c.nt);
     DetectOS();
@@ -107,11 +113,13 @@ TEST_F(Libraries, TheSupportLibraryIsAbsentOnNTAndFatalElsewhere) {
   EXPECT_EQ(headless::message_boxes().back().type, win32::MB_ICONEXCLAMATION);
 
   registerFsDirect("_PM_saveDS");
-  EXPECT_EQ(fatalOf([] { LoadFsDirect(); }), "DOV Fatal Error!|GetProcAddress(\"_PM_saveDS\") failed!|255");
+  EXPECT_EQ(fatalOf([] { LoadFsDirect(); }),
+            "DOV Fatal Error!|GetProcAddress(\"_PM_saveDS\") failed!|255");
   registerFsDirect();
   LoadFsDirect();
   EXPECT_EQ(__DOV_haveFsDirect, 1);
-  for (int i = 0; i < DOV_FSDIRECT_COUNT; ++i) EXPECT_NE(DOVWIN_state.fsDirect[i], nullptr) << DOV_fsDirectNames[i];
+  for (int i = 0; i < DOV_FSDIRECT_COUNT; ++i)
+    EXPECT_NE(DOVWIN_state.fsDirect[i], nullptr) << DOV_fsDirectNames[i];
   EXPECT_STREQ(DOV_fsDirectNames[DOV_fs__FD_doSuspendApp], "__FD_doSuspendApp");
   EXPECT_STREQ(DOV_fsDirectNames[DOV_fs__PM_setRMvect], "__PM_setRMvect");
   EXPECT_EQ(DOV_FSDIRECT_COUNT, 46);
@@ -121,7 +129,8 @@ TEST_F(Libraries, TheSupportLibraryIsAbsentOnNTAndFatalElsewhere) {
 
 TEST_F(Libraries, PcStartUpNeedsTheInstanceAndSetsUpTheSupportLibraryOnce) {
   DOV_setAppInstance(nullptr);
-  EXPECT_EQ(fatalOf([] { DOVPC_init(); }), "DOV Fatal Error!|You must call DOV_setAppInstance() first!|255");
+  EXPECT_EQ(fatalOf([] { DOVPC_init(); }),
+            "DOV Fatal Error!|You must call DOV_setAppInstance() first!|255");
   DOV_setAppInstance(win32::GetModuleHandle(nullptr));
 
   DOVPC_init();  // NT: no support library, no DirectDraw
@@ -173,12 +182,14 @@ TEST_F(Libraries, DirectDrawIsLoadedFromTheSystemDirectoryOnly) {
   win32::WNDCLASSA wc;
   EXPECT_FALSE(win32::GetClassInfo(nullptr, "DOVDirectDrawWindow", &wc));
 
-  vz::platform::win32::register_module("ddraw.dll", {vz::platform::win32::module_export("DirectDrawCreate", &ddCreate)});
+  vz::platform::win32::register_module(
+      "ddraw.dll", {vz::platform::win32::module_export("DirectDrawCreate", &ddCreate)});
   EXPECT_FALSE(LoadDirectDraw());  // no clipper entry: given back
   EXPECT_EQ(vz::platform::win32::module_loads("ddraw.dll"), 0);
 
-  vz::platform::win32::register_module("ddraw.dll", {vz::platform::win32::module_export("DirectDrawCreate", &ddCreate),
-                                           vz::platform::win32::module_export("DirectDrawCreateClipper", &ddClipper)});
+  vz::platform::win32::register_module(
+      "ddraw.dll", {vz::platform::win32::module_export("DirectDrawCreate", &ddCreate),
+                    vz::platform::win32::module_export("DirectDrawCreateClipper", &ddClipper)});
   createSucceeds = false;
   EXPECT_FALSE(LoadDirectDraw());
   EXPECT_EQ(createdWith, reinterpret_cast<win32::FARPROC>(&ddCreate));
@@ -192,13 +203,15 @@ TEST_F(Libraries, DirectDrawIsLoadedFromTheSystemDirectoryOnly) {
 }
 
 TEST_F(Libraries, AClassThatCannotBeRegisteredIsFatal) {
-  vz::platform::win32::register_module("ddraw.dll", {vz::platform::win32::module_export("DirectDrawCreate", &ddCreate),
-                                           vz::platform::win32::module_export("DirectDrawCreateClipper", &ddClipper)});
+  vz::platform::win32::register_module(
+      "ddraw.dll", {vz::platform::win32::module_export("DirectDrawCreate", &ddCreate),
+                    vz::platform::win32::module_export("DirectDrawCreateClipper", &ddClipper)});
   win32::WNDCLASSA wc{};
   wc.lpfnWndProc = wintest::plainProc;
   wc.lpszClassName = "DOVDirectDrawWindow";
   ASSERT_NE(win32::RegisterClass(&wc), 0);
-  EXPECT_EQ(fatalOf([] { LoadDirectDraw(); }), "DOV Fatal Error!|Unable to register Window Class!|255");
+  EXPECT_EQ(fatalOf([] { LoadDirectDraw(); }),
+            "DOV Fatal Error!|Unable to register Window Class!|255");
 }
 
 }  // namespace

@@ -41,8 +41,9 @@ TEST_F(Win, InitWindowedPicksItsLoaderByTheSystemVersion) {
       vz::platform::win32::set_module_installed(c.missing, false);
     }
     if (c.bltType < 0) {
-      EXPECT_EQ(fatalOf([] { DOV_initWindowed("."); }),
-                "DOV Fatal Error!|Cannot load WinG. This application requires WinG to be loaded!|255");
+      EXPECT_EQ(
+          fatalOf([] { DOV_initWindowed("."); }),
+          "DOV Fatal Error!|Cannot load WinG. This application requires WinG to be loaded!|255");
       EXPECT_EQ(DOV_state.initCommon, 0);  // the fatal error shut the library down
       continue;
     }
@@ -137,20 +138,21 @@ TEST_F(Win, TheClockIsTheMultimediaTimer) {
 // The AutoPlay value in the registry, or -1 when there is none.
 long autoPlayValue() {
   win32::HKEY k;
-  if (win32::RegOpenKeyEx(win32::HKEY_CURRENT_USER, _szAutoPlayKey, 0, win32::KEY_QUERY_VALUE, &k) !=
-      win32::ERROR_SUCCESS)
+  if (win32::RegOpenKeyEx(win32::HKEY_CURRENT_USER, _szAutoPlayKey, 0, win32::KEY_QUERY_VALUE,
+                          &k) != win32::ERROR_SUCCESS)
     return -1;
   uint32_t v = 0;
   win32::DWORD size = sizeof v, type = 0;
-  long r = win32::RegQueryValueEx(k, _szAutoPlayValue, nullptr, &type, reinterpret_cast<win32::BYTE*>(&v), &size);
+  long r = win32::RegQueryValueEx(k, _szAutoPlayValue, nullptr, &type,
+                                  reinterpret_cast<win32::BYTE*>(&v), &size);
   win32::RegCloseKey(k);
   return r == win32::ERROR_SUCCESS ? static_cast<long>(v) : -1;
 }
 
 void setAutoPlay(uint32_t v, win32::DWORD type) {
   win32::HKEY k;
-  ASSERT_EQ(win32::RegCreateKeyEx(win32::HKEY_CURRENT_USER, _szAutoPlayKey, 0, nullptr, 0, win32::KEY_ALL_ACCESS,
-                                  nullptr, &k, nullptr),
+  ASSERT_EQ(win32::RegCreateKeyEx(win32::HKEY_CURRENT_USER, _szAutoPlayKey, 0, nullptr, 0,
+                                  win32::KEY_ALL_ACCESS, nullptr, &k, nullptr),
             win32::ERROR_SUCCESS);
   win32::RegSetValueEx(k, _szAutoPlayValue, 0, type, reinterpret_cast<const win32::BYTE*>(&v), 4);
   win32::RegCloseKey(k);
@@ -185,8 +187,8 @@ TEST_F(Win, AutoPlayWithoutTheValueLeavesTheRegistryAlone) {
   DOV_disableAutoPlay_();  // no key at all
   EXPECT_EQ(autoPlayValue(), -1);
   win32::HKEY k;
-  win32::RegCreateKeyEx(win32::HKEY_CURRENT_USER, _szAutoPlayKey, 0, nullptr, 0, win32::KEY_ALL_ACCESS, nullptr, &k,
-                        nullptr);
+  win32::RegCreateKeyEx(win32::HKEY_CURRENT_USER, _szAutoPlayKey, 0, nullptr, 0,
+                        win32::KEY_ALL_ACCESS, nullptr, &k, nullptr);
   win32::RegCloseKey(k);
   DOV_disableAutoPlay_();  // a key without the value
   DOV_restoreAutoPlay_();
@@ -218,7 +220,8 @@ TEST_F(Win, ActivationOnANoStaticPaletteScreenRebuildsThePalette) {
   win32::HWND w = window(4, 4);
   DOVDC* dc = DOV_createWindowedDC(w);
   ASSERT_NE(dc, nullptr);
-  for (int i = 0; i < 256; ++i) dc->colorTab[i] = {static_cast<uint8_t>(i), 0, static_cast<uint8_t>(255 - i), 0};
+  for (int i = 0; i < 256; ++i)
+    dc->colorTab[i] = {static_cast<uint8_t>(i), 0, static_cast<uint8_t>(255 - i), 0};
   DOV_realizePalette(dc, 256, 0, 0);
   void* first = dc->hpal;
   ASSERT_NE(first, nullptr);

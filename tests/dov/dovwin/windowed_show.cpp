@@ -20,11 +20,13 @@
 namespace {
 
 win32::HWND open(const char* title, int x, int width, int height) {
-  const win32::DWORD style = win32::WS_OVERLAPPED | win32::WS_CAPTION | win32::WS_SYSMENU | win32::WS_VISIBLE;
+  const win32::DWORD style =
+      win32::WS_OVERLAPPED | win32::WS_CAPTION | win32::WS_SYSMENU | win32::WS_VISIBLE;
   win32::RECT r{0, 0, width, height};
   win32::AdjustWindowRect(&r, style, win32::FALSE);
-  return win32::CreateWindowEx(0, "VZ Show", title, style, x, 20, r.right - r.left, r.bottom - r.top, nullptr,
-                               nullptr, win32::GetModuleHandle(nullptr), nullptr);
+  return win32::CreateWindowEx(0, "VZ Show", title, style, x, 20, r.right - r.left,
+                               r.bottom - r.top, nullptr, nullptr, win32::GetModuleHandle(nullptr),
+                               nullptr);
 }
 
 // Colour bars over a ramp, framed in white, crossed by a yellow diagonal.
@@ -33,7 +35,8 @@ void paint(DOVDC* dc) {
   const int bars[8][3] = {{255, 255, 255}, {255, 255, 0}, {0, 255, 255}, {0, 255, 0},
                           {255, 0, 255},   {255, 0, 0},   {0, 0, 255},   {0, 0, 0}};
   for (int y = 0; y < 240; ++y) {
-    auto* row = reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(dc->surface) + y * dc->mi.bytesPerLine);
+    auto* row =
+        reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(dc->surface) + y * dc->mi.bytesPerLine);
     for (int x = 0; x < 320; ++x) {
       int r, g, b;
       if (y < 160) {

@@ -143,7 +143,8 @@ TEST_F(Windowed, PaletteRealisationOnAPaletteScreen) {
   EXPECT_EQ(systemPalette()[51].peGreen, 255);
   EXPECT_EQ(systemPalette()[100].peRed, __DOV_halftonePal[100].red);
   palette_t* pal = dc->colorTab;
-  for (int i = 0; i < 256; ++i) pal[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), 7, 0};
+  for (int i = 0; i < 256; ++i)
+    pal[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), 7, 0};
 
   DOV_realizePalette(dc, 256, 0, 0);
   EXPECT_EQ(pal[0].blue + pal[0].green + pal[0].red, 0);
@@ -224,7 +225,8 @@ TEST_F(Windowed, MemoryContextsKeepTheirPixelsInBitmapSections) {
   uint8_t* row = static_cast<uint8_t*>(dc->surface) + 2 * 644;
   uint16_t red = 0xF800;
   std::memcpy(row + 2 * 320, &red, 2);
-  ASSERT_TRUE(win32::BitBlt(wdc, 0, 0, 321, 3, static_cast<win32::HDC>(dc->hdc), 0, 0, win32::SRCCOPY));
+  ASSERT_TRUE(
+      win32::BitBlt(wdc, 0, 0, 321, 3, static_cast<win32::HDC>(dc->hdc), 0, 0, win32::SRCCOPY));
   const headless::Frame* f = headless::last_frame(w);
   EXPECT_EQ(f->xrgb[2 * 321 + 320], 0xFF0000u);
   EXPECT_EQ(f->xrgb[2 * 321 + 319], 0u);
@@ -235,7 +237,8 @@ TEST_F(Windowed, MemoryContextsKeepTheirPixelsInBitmapSections) {
   eight->colorTab[1] = {30, 20, 10, 0};
   DOV_realizePalette(eight, 256, 0, 0);
   static_cast<uint8_t*>(eight->surface)[1] = 1;
-  ASSERT_TRUE(win32::BitBlt(wdc, 0, 0, 2, 1, static_cast<win32::HDC>(eight->hdc), 0, 0, win32::SRCCOPY));
+  ASSERT_TRUE(
+      win32::BitBlt(wdc, 0, 0, 2, 1, static_cast<win32::HDC>(eight->hdc), 0, 0, win32::SRCCOPY));
   EXPECT_EQ(headless::last_frame(w)->xrgb[1], 0x0A141Eu);
 
   win32::HBITMAP section = static_cast<win32::HBITMAP>(dc->hwnd);
@@ -275,17 +278,18 @@ TEST_F(Windowed, PicturesOfAnyDepthShowInTheWindow) {
   words.pixels.clear();
   for (uint32_t c : colours)
     for (int i = 0; i < 4; ++i) words.pixels.push_back(static_cast<uint8_t>(c >> (8 * i)));
-  const std::string files[] = {dir.write("deep.bmp", encode_bmp(deep)),
-                               dir.write("nibbles.bmp", encode_bmp(nibbles)),
-                               dir.write("bytes.bmp", encode_bmp(bytes)),
-                               dir.write("words.bmp", encode_bmp(words))};
+  const std::string files[] = {
+      dir.write("deep.bmp", encode_bmp(deep)), dir.write("nibbles.bmp", encode_bmp(nibbles)),
+      dir.write("bytes.bmp", encode_bmp(bytes)), dir.write("words.bmp", encode_bmp(words))};
   struct Screen {
     int bits;
     uint32_t r, g, b;
     int tolerance;  // per channel
   } screens[] = {
-      {16, 0xF800, 0x07E0, 0x001F, 8}, {24, 0xFF0000, 0xFF00, 0xFF, 0},
-      {32, 0xFF0000, 0xFF00, 0xFF, 0}, {32, 0xFF00, 0xFF0000, 0xFF000000, 0},
+      {16, 0xF800, 0x07E0, 0x001F, 8},
+      {24, 0xFF0000, 0xFF00, 0xFF, 0},
+      {32, 0xFF0000, 0xFF00, 0xFF, 0},
+      {32, 0xFF00, 0xFF0000, 0xFF000000, 0},
   };
   ASSERT_TRUE(DOV_initWindowed("."));
   for (const Screen& sc : screens) {

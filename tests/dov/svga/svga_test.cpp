@@ -69,8 +69,11 @@ TEST_F(Svga, PageSizes) {
   struct Case {
     int bytesPerLine, height, model;
     int32_t size;
-  } cases[] = {{320, 200, vbeMemPK, 65536}, {320, 100, vbeMemPK, 32768}, {1280, 480, vbeMemRGB, 655360},
-               {64, 100, vbeMemPK, 8192},   {640, 480, vbeMemRGB, 327680}};
+  } cases[] = {{320, 200, vbeMemPK, 65536},
+               {320, 100, vbeMemPK, 32768},
+               {1280, 480, vbeMemRGB, 655360},
+               {64, 100, vbeMemPK, 8192},
+               {640, 480, vbeMemRGB, 327680}};
   for (const Case& c : cases) {
     VBE_modeInfo info{};
     info.BytesPerScanLine = static_cast<uint16_t>(c.bytesPerLine);
@@ -172,7 +175,8 @@ TEST_F(Svga, ModeInformationFixUps) {
 }
 
 TEST_F(Svga, BankShiftFromTheGranularity) {
-  const std::pair<int, int> cases[] = {{64, 0}, {32, 1}, {16, 2}, {4, 4}, {1, 6}, {0, -1}, {48, -1}, {128, -1}};
+  const std::pair<int, int> cases[] = {{64, 0}, {32, 1}, {16, 2},  {4, 4},
+                                       {1, 6},  {0, -1}, {48, -1}, {128, -1}};
   for (auto [gran, shift] : cases) EXPECT_EQ(VBE_shiftFor(gran), shift) << gran;
 }
 
@@ -189,7 +193,8 @@ TEST_F(Svga, BankRoutineBytesForBothTableForms) {
     ASSERT_EQ(len, static_cast<int>(body.size()) + 12);
     const auto* b = static_cast<const uint8_t*>(code);
     const std::vector<uint8_t> head(b, b + 10);
-    EXPECT_EQ(head, (std::vector<uint8_t>{0x53, 0x51, 0x89, 0xC2, 0x31, 0xDB, 0xB1, 0x04, 0xD2, 0xE2}));
+    EXPECT_EQ(head,
+              (std::vector<uint8_t>{0x53, 0x51, 0x89, 0xC2, 0x31, 0xDB, 0xB1, 0x04, 0xD2, 0xE2}));
     EXPECT_EQ(std::vector<uint8_t>(b + 10, b + 10 + body.size()), body) << form;
     EXPECT_EQ(b[len - 2], 0x59);
     EXPECT_EQ(b[len - 1], 0x5B);
@@ -222,7 +227,9 @@ TEST_F(Svga, TheLibraryStopsOnAShortBufferOrACallBeforeInit) {
         try {
           VBE_init(512, 1, 0, 0x2000, 0);
         } catch (const dovtest::FatalError& e) {
-          EXPECT_STREQ(e.what(), "VESAVBE Fatal Error!|Real mode block must be at least 1024 bytes in length!|1");
+          EXPECT_STREQ(
+              e.what(),
+              "VESAVBE Fatal Error!|Real mode block must be at least 1024 bytes in length!|1");
           throw;
         }
       },
@@ -235,7 +242,8 @@ TEST_F(Svga, TheLibraryStopsOnAShortBufferOrACallBeforeInit) {
           VBE_callESDI(&r, block, sizeof block);
         } catch (const dovtest::FatalError& e) {
           EXPECT_STREQ(e.what(),
-                       "VESAVBE Fatal Error!|You *MUST* call VBE_init() before you can call the VESAVBE module!|1");
+                       "VESAVBE Fatal Error!|You *MUST* call VBE_init() before you can call the "
+                       "VESAVBE module!|1");
           throw;
         }
       },
@@ -293,11 +301,12 @@ TEST_F(Svga, GranularityThatNoBankStepReachesRefusesTheMode) {
 TEST_F(Svga, AModeBlockReachingPastVideoMemoryIsRefused) {
   struct Case {
     bool short_lines, pages_past_memory, taken;
-  } cases[] = {{false, false, true}, {true, false, false}, {false, true, false}, {true, true, false}};
+  } cases[] = {
+      {false, false, true}, {true, false, false}, {false, true, false}, {true, true, false}};
   for (const Case& c : cases)
     for (int linear : {1, 0}) {
-      SCOPED_TRACE(std::to_string(c.short_lines) + std::to_string(c.pages_past_memory) + " linear " +
-                   std::to_string(linear));
+      SCOPED_TRACE(std::to_string(c.short_lines) + std::to_string(c.pages_past_memory) +
+                   " linear " + std::to_string(linear));
       pc::Card k;
       k.short_lines = c.short_lines;
       k.pages_past_memory = c.pages_past_memory;
@@ -313,7 +322,8 @@ TEST_F(Svga, AModeBlockReachingPastVideoMemoryIsRefused) {
       if (c.taken) {
         EXPECT_EQ(said, "");
       } else {
-        EXPECT_NE(said.find("svga: mode 131h (320x240, 16 bits) would reach past video memory"), std::string::npos)
+        EXPECT_NE(said.find("svga: mode 131h (320x240, 16 bits) would reach past video memory"),
+                  std::string::npos)
             << said;
       }
     }
@@ -336,7 +346,8 @@ TEST_F(Svga, Mode42RunsOnLinear16) {
 // format, as the card shows it.
 void scene(int bits) {
   for (int i = 0; i < 12; ++i) {
-    DOV_setColor(static_cast<color_t>(bits == 8 ? 20 + i * 9 : DOV_packColorRGB(20 * i, 255 - 19 * i, 7 * i * i)));
+    DOV_setColor(static_cast<color_t>(
+        bits == 8 ? 20 + i * 9 : DOV_packColorRGB(20 * i, 255 - 19 * i, 7 * i * i)));
     DOV_fillRectCoord(5 + 20 * i, 3 + 11 * i, 40 + 21 * i, 30 + 13 * i);
   }
   DOV_setColor(bits == 8 ? 255 : DOV_packColorRGB(255, 255, 255));
@@ -352,7 +363,8 @@ uint32_t expand(const DOVDC* dc, const uint8_t* p) {
     return size >= 8 ? f : (f << (8 - size)) | (f >> (2 * size - 8));
   };
   const pixel_format_t& pf = dc->pf;
-  return field(std::popcount(pf.redMask), pf.redPos) << 16 | field(std::popcount(pf.greenMask), pf.greenPos) << 8 |
+  return field(std::popcount(pf.redMask), pf.redPos) << 16 |
+         field(std::popcount(pf.greenMask), pf.greenPos) << 8 |
          field(std::popcount(pf.blueMask), pf.bluePos);
 }
 
@@ -373,7 +385,8 @@ TEST_F(Svga, EveryDepthOnTheLinearBufferShowsWhatTheMemoryContextHolds) {
     const int bpp = (dc->mi.bitsPerPixel + 7) / 8;
     for (int y = 0; y < 240; ++y)
       for (int x = 0; x < 320; ++x) {
-        const auto* p = static_cast<const uint8_t*>(mem->surface) + y * mem->mi.bytesPerLine + x * bpp;
+        const auto* p =
+            static_cast<const uint8_t*>(mem->surface) + y * mem->mi.bytesPerLine + x * bpp;
         wrong += shown[static_cast<size_t>(y * 320 + x)] != expand(mem, p);
       }
     EXPECT_EQ(wrong, 0) << mode;
@@ -386,7 +399,9 @@ TEST_F(Svga, DisplayStartPerDepthAndOnAVirtualScreen) {
   struct Case {
     int bits, offset, bytesPerLine;
     uint32_t x, y;
-  } cases[] = {{8, 640 * 3 + 17, 640, 17, 3}, {16, 1280 * 2 + 40, 1280, 20, 2}, {24, 1920 + 30, 1920, 10, 1},
+  } cases[] = {{8, 640 * 3 + 17, 640, 17, 3},
+               {16, 1280 * 2 + 40, 1280, 20, 2},
+               {24, 1920 + 30, 1920, 10, 1},
                {32, 2560 * 5 + 400, 2560, 100, 5}};
   ASSERT_NE(display(42), nullptr);
   VBE_state.setCRT20 = nullptr;
@@ -425,9 +440,7 @@ TEST_F(Svga, AVirtualScreenPansAndARecordOnlyStartChangesNothing) {
 // A linear mode gives the pages asked for, as the accelerated drivers do (none asked: the card's
 // 21 pages of 192 KB); with two the library draws on the hidden one and each swap shows it.
 TEST_F(Svga, ALinearModeGivesThePagesAskedForAndTwoFlip) {
-  const struct {
-    int buffers, maxPage;
-  } cases[] = {{0, 20}, {1, 0}, {2, 1}, {3, 2}};
+  const struct { int buffers, maxPage; } cases[] = {{0, 20}, {1, 0}, {2, 1}, {3, 2}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.buffers);
     ASSERT_TRUE(startIn(42));
@@ -495,7 +508,8 @@ TEST_F(Svga, SafeModeKeepsVideoMemoryAndLeavesNoFile) {
     card(c);
     fsd::set_safe_mode(true);
     uint8_t* vram = pc::linear_memory();
-    for (uint32_t i = 0; i < pc::linear_size(); ++i) vram[i] = static_cast<uint8_t>(i * 7 + i / 4099);
+    for (uint32_t i = 0; i < pc::linear_size(); ++i)
+      vram[i] = static_cast<uint8_t>(i * 7 + i / 4099);
     const std::vector<uint8_t> before(vram, vram + pc::linear_size());
     ASSERT_NE(display(42), nullptr) << banked;
     ASSERT_FALSE(SVGA_state.saveName.empty());
@@ -622,7 +636,8 @@ TEST_F(Svga, SwitchingAwayShowsTheTextScreenAndComingBackSetsTheModeAgain) {
     int w = 0, h = 0;
     const std::vector<uint32_t> before = pc::scan_out(&w, &h);
     ASSERT_EQ(before.size(), 320u * 240u);
-    ASSERT_NE(std::count(before.begin(), before.end(), 0u), static_cast<std::ptrdiff_t>(before.size()));
+    ASSERT_NE(std::count(before.begin(), before.end(), 0u),
+              static_cast<std::ptrdiff_t>(before.size()));
     EXPECT_EQ(fsd::switch_away(), 1);
     EXPECT_EQ(pc::vesa_mode(), 0);
     EXPECT_EQ(pc::video_mode(), 3);

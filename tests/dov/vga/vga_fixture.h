@@ -37,8 +37,7 @@ class Vga : public fstest::FullScreen {
   void restart() {
     try {
       DOV_exit();
-    } catch (const dovtest::FatalError&) {
-    }
+    } catch (const dovtest::FatalError&) {}
     DOV_resetState();
     DOVWIN_resetState();
     switchOn(pc::Config{});

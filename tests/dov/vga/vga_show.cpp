@@ -26,7 +26,6 @@
 
 namespace {
 
-
 // Sixteen bars of the standard colours over the grey ramp, a white border and a yellow cross.
 void paint(DOVDC* dc) {
   for (int y = 0; y < 200; ++y) {
@@ -77,7 +76,8 @@ void paintModeX(DOVDC* dc, int page) {
   DOV_setColor(11);
   DOV_ellipseCoord(cx, h / 2 + 20, 60, h / 5);
   DOV_setColor(10);
-  const fxpoint_t tri[] = {{I(page ? 40 : 180), I(h - 10)}, {I(page ? 140 : 310), I(h - 70)},
+  const fxpoint_t tri[] = {{I(page ? 40 : 180), I(h - 10)},
+                           {I(page ? 140 : 310), I(h - 70)},
                            {I(page ? 100 : 250), I(h - 10)}};
   __DOV_dc.polygon(3, tri, sizeof tri[0], 0, 0);
   for (int i = 0; i < 12; ++i) {
@@ -105,7 +105,8 @@ DOVDC* enterModeX(int mode) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const uint32_t phase = argc > 1 ? static_cast<uint32_t>(std::strtoul(argv[1], nullptr, 10)) : 2000;
+  const uint32_t phase =
+      argc > 1 ? static_cast<uint32_t>(std::strtoul(argv[1], nullptr, 10)) : 2000;
   if (vz::platform::select_backend(vz::platform::Backend::sdl2) != vz::platform::Backend::sdl2) {
     std::fprintf(stderr, "vga_show: no display for SDL2\n");
     return 1;
@@ -163,7 +164,8 @@ int main(int argc, char** argv) {
       DOV_setActivePage(dc, page);
       paintModeX(dc, page);
     }
-    std::printf("vga_show: mode 7 on %s, %d pages, two drawn\n", DOV_modeDriverName(7), DOV_maxPage(dc) + 1);
+    std::printf("vga_show: mode 7 on %s, %d pages, two drawn\n", DOV_modeDriverName(7),
+                DOV_maxPage(dc) + 1);
     for (int flip = 0; open && flip < 4; ++flip) {
       DOV_setVisualPage(dc, flip & 1, 1);
       std::printf("vga_show: showing page %d (CRT start %u)\n", flip & 1,

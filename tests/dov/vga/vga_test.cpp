@@ -13,7 +13,8 @@ namespace pc = vgatest::pc;
 namespace fsd = vgatest::fsd;
 
 std::vector<std::string> without(std::vector<std::string> lines, const std::string& prefix) {
-  std::erase_if(lines, [&](const std::string& l) { return l.compare(0, prefix.size(), prefix) == 0; });
+  std::erase_if(lines,
+                [&](const std::string& l) { return l.compare(0, prefix.size(), prefix) == 0; });
   return lines;
 }
 
@@ -24,8 +25,8 @@ TEST_F(Vga, DetectionFollowsTheDisplayCombinationCode) {
     int forceDriver;
     int found;
   } cases[] = {
-      {true, 8, 0, 255, 1},  {true, 7, 0, 255, 1},  {true, 2, 8, 255, 1}, {true, 1, 7, 255, 1},
-      {true, 2, 4, 255, 0},  {false, 8, 0, 255, 0}, {true, 8, 0, 0, 0},
+      {true, 8, 0, 255, 1}, {true, 7, 0, 255, 1},  {true, 2, 8, 255, 1}, {true, 1, 7, 255, 1},
+      {true, 2, 4, 255, 0}, {false, 8, 0, 255, 0}, {true, 8, 0, 0, 0},
   };
   for (const Case& c : cases) {
     pc::Config config;
@@ -44,7 +45,8 @@ TEST_F(Vga, DetectionFollowsTheDisplayCombinationCode) {
     EXPECT_EQ(modes[10].pages, c.found ? 1 : 0) << what;
     EXPECT_EQ(driver, c.found) << what;
     if (c.forceDriver > 0 && c.dcc) {
-      EXPECT_EQ(pc::trace_text("int10"), std::vector<std::string>{"int10 ax=1A00 bx=0000 cx=0000"}) << what;
+      EXPECT_EQ(pc::trace_text("int10"), std::vector<std::string>{"int10 ax=1A00 bx=0000 cx=0000"})
+          << what;
     }
     pc::clear_trace();
     if (!c.dcc) {
@@ -79,13 +81,18 @@ TEST_F(Vga, ModeSetAndRestoreFromEachTextScreen) {
     bool cursorEmulationOff;
   } cases[] = {
       {3, 25, {"int10 ax=0003 bx=0000 cx=0000"}, 0x0607, false},
-      {3, 43,
-       {"int10 ax=0003 bx=0000 cx=0000", "int10 ax=1112 bx=0000 cx=0000", "int10 ax=1130 bx=0000 cx=0000",
-        "int10 ax=0100 bx=0000 cx=0607"},
-       0x0607, true},
-      {3, 50,
-       {"int10 ax=0003 bx=0000 cx=0000", "int10 ax=1112 bx=0000 cx=0000", "int10 ax=1130 bx=0000 cx=0000"},
-       0x0607, false},
+      {3,
+       43,
+       {"int10 ax=0003 bx=0000 cx=0000", "int10 ax=1112 bx=0000 cx=0000",
+        "int10 ax=1130 bx=0000 cx=0000", "int10 ax=0100 bx=0000 cx=0607"},
+       0x0607,
+       true},
+      {3,
+       50,
+       {"int10 ax=0003 bx=0000 cx=0000", "int10 ax=1112 bx=0000 cx=0000",
+        "int10 ax=1130 bx=0000 cx=0000"},
+       0x0607,
+       false},
       {7, 25, {"int10 ax=0007 bx=0000 cx=0000"}, 0x0607, false},
   };
   for (const Case& c : cases) {
@@ -149,13 +156,15 @@ TEST_F(Vga, ThePaletteIsShiftedToSixBitsAndWrittenInChunksPerRetrace) {
   ASSERT_NE(dc, nullptr);
   palette_t pal[256];
   for (int i = 0; i < 256; ++i)
-    pal[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i ^ 0x5A), 0};
+    pal[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i),
+              static_cast<uint8_t>(i ^ 0x5A), 0};
   pc::set_tracing(true);
   pc::clear_trace();
   VGA_realizePalette(dc, pal, 3, 10, 0);
-  EXPECT_EQ(pc::trace_text("out"), (std::vector<std::string>{"outb 3C8 0A", "outb 3C9 14", "outb 3C9 3D",
-                                                             "outb 3C9 02", "outb 3C9 14", "outb 3C9 3D",
-                                                             "outb 3C9 02", "outb 3C9 15", "outb 3C9 3C", "outb 3C9 03"}));
+  EXPECT_EQ(pc::trace_text("out"),
+            (std::vector<std::string>{"outb 3C8 0A", "outb 3C9 14", "outb 3C9 3D", "outb 3C9 02",
+                                      "outb 3C9 14", "outb 3C9 3D", "outb 3C9 02", "outb 3C9 15",
+                                      "outb 3C9 3C", "outb 3C9 03"}));
   EXPECT_EQ(pc::dac(12).r, (12 ^ 0x5A) >> 2);
   pc::clear_trace();
   VGA_realizePalette(dc, pal, 0, 7, 0);
@@ -170,7 +179,8 @@ TEST_F(Vga, ThePaletteIsShiftedToSixBitsAndWrittenInChunksPerRetrace) {
     for (const pc::Event& e : pc::trace()) {
       if (e.text.substr(0, 8) != "outb 3C9") continue;
       EXPECT_TRUE(e.retrace) << "level " << level;
-      if (written++ % 3 == 0 && (frames.empty() || frames.back() != e.frame)) frames.push_back(e.frame);
+      if (written++ % 3 == 0 && (frames.empty() || frames.back() != e.frame))
+        frames.push_back(e.frame);
     }
     EXPECT_EQ(written, 768) << "level " << level;
     EXPECT_EQ(frames.size(), level == 16 ? 16u : 1u) << "level " << level;
@@ -200,7 +210,8 @@ TEST_F(Vga, IndexedRegistersAndTheCmos) {
   pc::set_cmos(0x10, 0x44);
   pc::clear_trace();
   EXPECT_EQ(XV_readCMOS(0x10), 0x44);
-  EXPECT_EQ(pc::trace_text(), (std::vector<std::string>{"outb 070 90", "inb 071 44", "outb 070 00"}));
+  EXPECT_EQ(pc::trace_text(),
+            (std::vector<std::string>{"outb 070 90", "inb 071 44", "outb 070 00"}));
   EXPECT_TRUE(pc::interrupts_enabled());
 }
 
@@ -229,7 +240,8 @@ TEST_F(Vga, XvExitGivesBackTheVectorsOfAResidentDriver) {
 
 TEST_F(Vga, ForwardersLoadTheLibraryOrStop) {
   EXPECT_EQ(__DOV_haveFsDirect, 0);
-  EXPECT_EQ(PM_getBIOSSelector(), DOVWIN_state.biosSel ? DOVWIN_state.biosSel : PM_getBIOSSelector());
+  EXPECT_EQ(PM_getBIOSSelector(),
+            DOVWIN_state.biosSel ? DOVWIN_state.biosSel : PM_getBIOSSelector());
   EXPECT_EQ(__DOV_haveFsDirect, 1);  // loaded by the first call
 
   DOVWIN_resetState();
@@ -238,7 +250,8 @@ TEST_F(Vga, ForwardersLoadTheLibraryOrStop) {
     try {
       call();
     } catch (const dovtest::FatalError&) {
-      return vz::platform::win32::headless::message_boxes().back().text == "Cannot load FSDIRxxF.DLL!";
+      return vz::platform::win32::headless::message_boxes().back().text ==
+             "Cannot load FSDIRxxF.DLL!";
     }
     return false;
   };
@@ -405,7 +418,8 @@ TEST(VgaChecker, AWriteOnePastTheWindowIsCaughtAndLandsNowhereElse) {
   EXPECT_EQ(vz::platform::guard::violations(), 0u);
   window[pc::kWindowSize] = 7;
   EXPECT_EQ(vz::platform::guard::violations(), 1u);
-  EXPECT_EQ(vz::platform::guard::violation_report(), "pc: A0000h window: access past the limit at byte 65536\n");
+  EXPECT_EQ(vz::platform::guard::violation_report(),
+            "pc: A0000h window: access past the limit at byte 65536\n");
   vz::platform::guard::clear_violations();
 }
 

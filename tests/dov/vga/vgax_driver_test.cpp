@@ -44,7 +44,8 @@ class ModeXDriver : public vgatest::Vga {
     for (DOVDC* d : {art, ref}) DOV_setPalette(d, x->colorTab, 256, 0);
     auto* a = static_cast<uint8_t*>(art->surface);
     for (int y = 0; y < rows; ++y)
-      for (int i = 0; i < 320; ++i) a[y * art->mi.bytesPerLine + i] = static_cast<uint8_t>(i * 7 + y * 3 + (i ^ y));
+      for (int i = 0; i < 320; ++i)
+        a[y * art->mi.bytesPerLine + i] = static_cast<uint8_t>(i * 7 + y * 3 + (i ^ y));
     DOV_makeCurrentDC(x);
   }
 
@@ -54,7 +55,8 @@ class ModeXDriver : public vgatest::Vga {
     const auto base = static_cast<uint32_t>(x->mi.pageSize * p);
     for (int y = 0; y < rows; ++y)
       for (int i = 0; i < 320; ++i)
-        out[static_cast<size_t>(y * 320 + i)] = pc::plane_byte(i & 3, base + static_cast<uint32_t>(y * 80 + i / 4));
+        out[static_cast<size_t>(y * 320 + i)] =
+            pc::plane_byte(i & 3, base + static_cast<uint32_t>(y * 80 + i / 4));
     return out;
   }
 
@@ -62,7 +64,8 @@ class ModeXDriver : public vgatest::Vga {
     std::vector<uint8_t> out(static_cast<size_t>(320 * rows));
     const auto* s = static_cast<const uint8_t*>(ref->surface);
     for (int y = 0; y < rows; ++y)
-      for (int i = 0; i < 320; ++i) out[static_cast<size_t>(y * 320 + i)] = s[y * ref->mi.bytesPerLine + i];
+      for (int i = 0; i < 320; ++i)
+        out[static_cast<size_t>(y * 320 + i)] = s[y * ref->mi.bytesPerLine + i];
     return out;
   }
 
@@ -82,8 +85,8 @@ class ModeXDriver : public vgatest::Vga {
   static std::string difference(const std::vector<uint8_t>& got, const std::vector<uint8_t>& want) {
     for (size_t i = 0; i < got.size(); ++i)
       if (got[i] != want[i])
-        return "(" + std::to_string(i % 320) + ", " + std::to_string(i / 320) + "): " + std::to_string(got[i]) +
-               " for " + std::to_string(want[i]);
+        return "(" + std::to_string(i % 320) + ", " + std::to_string(i / 320) +
+               "): " + std::to_string(got[i]) + " for " + std::to_string(want[i]);
     return "";
   }
 
@@ -107,8 +110,10 @@ void patternPen(int style) {
 
 TEST_F(ModeXDriver, EveryScenePageIsThePack8Picture) {
   open(7);
-  const uint8_t glyph[2 * 6] = {0xF0, 0x0F, 0x81, 0x81, 0xFF, 0x00, 0x3C, 0xC3, 0x55, 0xAA, 0x18, 0x81};
-  const uint8_t cursor[2 * 6] = {0x0F, 0xF0, 0x3C, 0x66, 0x00, 0xFF, 0x81, 0x18, 0xAA, 0x55, 0xC3, 0x24};
+  const uint8_t glyph[2 * 6] = {0xF0, 0x0F, 0x81, 0x81, 0xFF, 0x00,
+                                0x3C, 0xC3, 0x55, 0xAA, 0x18, 0x81};
+  const uint8_t cursor[2 * 6] = {0x0F, 0xF0, 0x3C, 0x66, 0x00, 0xFF,
+                                 0x81, 0x18, 0xAA, 0x55, 0xC3, 0x24};
   struct Scene {
     const char* name;
     std::function<void(DOVDC*)> draw;
@@ -205,7 +210,8 @@ TEST_F(ModeXDriver, EveryScenePageIsThePack8Picture) {
       {"polygons and shaded shapes",
        [](DOVDC*) {
          DOV_setColor(61);
-         const fxpoint_t star[] = {{I(160), I(10)}, {I(190), I(100)}, {I(110), I(40)}, {I(210), I(40)}, {I(130), I(100)}};
+         const fxpoint_t star[] = {
+             {I(160), I(10)}, {I(190), I(100)}, {I(110), I(40)}, {I(210), I(40)}, {I(130), I(100)}};
          __DOV_dc.polygon(5, star, sizeof star[0], 0, 0);
          const fxpoint_t a{I(5), I(120)}, b{I(90), I(130)}, c{I(40), I(220)}, e{I(3), I(230)};
          __DOV_dc.tri(&a, &b, &c, 0, 0);
@@ -318,17 +324,18 @@ TEST_F(ModeXDriver, EdgeMasksAddressesAndDivotSizes) {
     int left, right;
     std::string mask;  // map masks written, in order
   } fills[] = {
-      {1, 3, "06"},              // inside one group: 0Eh AND 07h
-      {0, 4, "0F"},              // one whole group
-      {3, 4, "08"},              // width 1
-      {2, 8, "0C 0F"},           // right edge on a group boundary: right mask 0Fh
-      {1, 14, "0E 0F 03"},       // edges and a middle
+      {1, 3, "06"},         // inside one group: 0Eh AND 07h
+      {0, 4, "0F"},         // one whole group
+      {3, 4, "08"},         // width 1
+      {2, 8, "0C 0F"},      // right edge on a group boundary: right mask 0Fh
+      {1, 14, "0E 0F 03"},  // edges and a middle
   };
   for (const Fill& f : fills) {
     pc::clear_trace();
     DOV_fillRectCoord(f.left, 0, f.right, 1);
     std::string masks;
-    for (const std::string& t : pc::trace_text("outb 3C5 ")) masks += (masks.empty() ? "" : " ") + t.substr(9);
+    for (const std::string& t : pc::trace_text("outb 3C5 "))
+      masks += (masks.empty() ? "" : " ") + t.substr(9);
     EXPECT_EQ(masks, f.mask) << f.left << ".." << f.right;
   }
   pc::set_tracing(false);
@@ -336,7 +343,11 @@ TEST_F(ModeXDriver, EdgeMasksAddressesAndDivotSizes) {
     int x, y;
     int32_t offset;
     int plane;
-  } addrs[] = {{-1, 3, 3 * 80 - 1, 3}, {0, 0, 0, 0}, {5, 1, 81, 1}, {-4, 2, 159, 0}, {319, 199, 199 * 80 + 79, 3}};
+  } addrs[] = {{-1, 3, 3 * 80 - 1, 3},
+               {0, 0, 0, 0},
+               {5, 1, 81, 1},
+               {-4, 2, 159, 0},
+               {319, 199, 199 * 80 + 79, 3}};
   for (const Addr& a : addrs) {
     const VGAX_address_t got = VGAX_pixelAddr(a.x, a.y);
     EXPECT_EQ(got.offset, a.offset) << a.x << "," << a.y;
@@ -428,7 +439,9 @@ TEST_F(ModeXDriver, ADitheredPixelTakesItsOwnCell) {
       DOV_endPixel();
       const int d = __DOV_dither8x8[static_cast<size_t>(8 * i + y)];
       EXPECT_EQ(got, DOV_halfToneIndex_(0x80, 0x40, 0xC0, d)) << i << "," << y;
-      differsFromRowMajor += got != DOV_halfToneIndex_(0x80, 0x40, 0xC0, __DOV_dither8x8[static_cast<size_t>(8 * y + i)]);
+      differsFromRowMajor +=
+          got !=
+          DOV_halfToneIndex_(0x80, 0x40, 0xC0, __DOV_dither8x8[static_cast<size_t>(8 * y + i)]);
     }
   EXPECT_GT(differsFromRowMajor, 0);
 }
@@ -455,7 +468,8 @@ TEST_F(ModeXDriver, ThePlainWindowIsShutWhileUnchained) {
   volatile uint8_t* window = static_cast<uint8_t*>(x->surface);
   window[81] = 3;
   ASSERT_EQ(guard::violations(), 1u);
-  EXPECT_EQ(guard::violation_report(), "pc: A0000h window: touched while the adapter is unchained at byte 81\n");
+  EXPECT_EQ(guard::violation_report(),
+            "pc: A0000h window: touched while the adapter is unchained at byte 81\n");
   guard::clear_violations();
   DOV_destroyDC(x);  // back to the text screen: chained
   window[0] = 0x20;

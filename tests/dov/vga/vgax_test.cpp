@@ -24,11 +24,15 @@ TEST_F(ModeX, TheRegisterProgramOfEachModeUnchainsTheAdapterIntoItsPicture) {
     std::vector<std::string> tail;  // after the unlock of CRTC 0-7
   } cases[] = {
       {6, 200, {"outw 3D4 0014", "outw 3D4 E317"}},
-      {7, 240, {"outw 3D4 0D06", "outw 3D4 3E07", "outw 3D4 4109", "outw 3D4 EA10", "outw 3D4 AC11",
-                "outw 3D4 DF12", "outw 3D4 0014", "outw 3D4 E715", "outw 3D4 0616", "outw 3D4 E317"}},
+      {7,
+       240,
+       {"outw 3D4 0D06", "outw 3D4 3E07", "outw 3D4 4109", "outw 3D4 EA10", "outw 3D4 AC11",
+        "outw 3D4 DF12", "outw 3D4 0014", "outw 3D4 E715", "outw 3D4 0616", "outw 3D4 E317"}},
       {8, 400, {"outw 3D4 4009", "outw 3D4 0014", "outw 3D4 E317"}},
-      {9, 480, {"outw 3D4 0D06", "outw 3D4 3E07", "outw 3D4 4009", "outw 3D4 EA10", "outw 3D4 AC11",
-                "outw 3D4 DF12", "outw 3D4 0014", "outw 3D4 E715", "outw 3D4 0616", "outw 3D4 E317"}},
+      {9,
+       480,
+       {"outw 3D4 0D06", "outw 3D4 3E07", "outw 3D4 4009", "outw 3D4 EA10", "outw 3D4 AC11",
+        "outw 3D4 DF12", "outw 3D4 0014", "outw 3D4 E715", "outw 3D4 0616", "outw 3D4 E317"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);
@@ -39,8 +43,9 @@ TEST_F(ModeX, TheRegisterProgramOfEachModeUnchainsTheAdapterIntoItsPicture) {
     pc::clear_trace();
     ASSERT_TRUE(EnterModeX(c.mode));
     const std::string misc = (c.rows == 240 || c.rows == 480) ? "E3" : "63";
-    std::vector<std::string> want = {"outw 3C4 0604", "outw 3C4 0100", "outb 3C2 " + misc, "outw 3C4 0300",
-                                     "outb 3D4 11",   "inb 3D5 8E",    "outb 3D4 11",       "outb 3D5 0E"};
+    std::vector<std::string> want = {"outw 3C4 0604", "outw 3C4 0100", "outb 3C2 " + misc,
+                                     "outw 3C4 0300", "outb 3D4 11",   "inb 3D5 8E",
+                                     "outb 3D4 11",   "outb 3D5 0E"};
     want.insert(want.end(), c.tail.begin(), c.tail.end());
     want.push_back("outb 3C4 02");
     EXPECT_EQ(pc::trace_text(), want);

@@ -7,30 +7,29 @@
 #include <string>
 #include <vector>
 
-#include "game/data/vars.h"
-#include "game/kernel/lockup.h"
 #include "game/arena/arena_change.h"
 #include "game/arena/arenas.h"
 #include "game/arena/background.h"
-#include "game/kernel/fx_table.h"
-#include "game/flow/game_flow.h"
-#include "game/kernel/objutil.h"
 #include "game/arena/scenery.h"
 #include "game/arena/scroll.h"
+#include "game/data/vars.h"
+#include "game/flow/game_flow.h"
+#include "game/kernel/fx_table.h"
+#include "game/kernel/lockup.h"
+#include "game/kernel/objutil.h"
 #include "game/kernel/shake.h"
 #include "host/machine/host.h"
-#include "tests/support/duel_fixture.h"
-#include "tests/game/kernel/scenery_bank.h"
 #include "tests/game/kernel/flow_fixture.h"
 #include "tests/game/kernel/quiet_fx.h"
+#include "tests/game/kernel/scenery_bank.h"
 #include "tests/game/kernel/waits_at.h"
+#include "tests/support/duel_fixture.h"
 
 namespace vz {
 namespace {
 
 namespace sc = content::scenery;
 using test::DuelTest;
-
 
 struct Pair {
   i16 from, to;
@@ -138,7 +137,8 @@ TEST_F(ArenaChange, EachPairBuildsTheNextArenaOverTheOldAndEndsThere) {
         EXPECT_EQ(objlst.get(), DuelTest::o(1)) << at;
         EXPECT_EQ(obj(DuelTest::o(1)).olink, DuelTest::o(0)) << at;
         EXPECT_EQ(obj(DuelTest::o(0)).olink, 0u) << at;
-        EXPECT_GE(pieces_in(objlst_t.addr()), 7u) << at << ": the ceiling row went with the old world";
+        EXPECT_GE(pieces_in(objlst_t.addr()), 7u)
+            << at << ": the ceiling row went with the old world";
         // The transition set: the old set against the saved cameras, then the new one.
         const u32 s = pr.set->addr();
         EXPECT_EQ(dlists.get(), s) << at;
@@ -197,7 +197,8 @@ TEST_F(ArenaChange, EachPairBuildsTheNextArenaOverTheOldAndEndsThere) {
         EXPECT_EQ(dlists.get(), rd32(rec + 20)) << at;
         EXPECT_EQ(objlst_t.get(), 0u) << at << ": the old world's objects are freed";
         EXPECT_EQ(baklst1_t.get(), 0u) << at;
-        for (u16 id : {u16(9), u16(6), u16(7), u16(0xA)}) EXPECT_EQ(count_id(id), 1u) << at << " id " << id;
+        for (u16 id : {u16(9), u16(6), u16(7), u16(0xA)})
+          EXPECT_EQ(count_id(id), 1u) << at << " id " << id;
         rA0 = 0xA;
         rA13 = active.addr();
         dallprc();
@@ -221,9 +222,10 @@ TEST_F(ArenaChange, EachPairBuildsTheNextArenaOverTheOldAndEndsThere) {
 u32 unheld_objects() {
   u32 free = 0, held = 0;
   for (u32 o = ofree.get(); o; o = obj(o).olink) ++free;
-  std::vector<u32> heads = {objlst.addr(), objlst2.addr(), subway_dark.addr(), baklst1_t.addr(),
-                            baklst2_t.addr(), baklst3_t.addr(), baklst4_t.addr(), baklst5_t.addr(),
-                            baklst6_t.addr(), baklst7_t.addr(), baklst8_t.addr(), objlst_t.addr()};
+  std::vector<u32> heads = {objlst.addr(),    objlst2.addr(),   subway_dark.addr(),
+                            baklst1_t.addr(), baklst2_t.addr(), baklst3_t.addr(),
+                            baklst4_t.addr(), baklst5_t.addr(), baklst6_t.addr(),
+                            baklst7_t.addr(), baklst8_t.addr(), objlst_t.addr()};
   for (u32 n = 1; n <= 9; ++n) heads.push_back(baklst_addr(n));
   if (!baklst1.get()) heads.push_back(subway_plane1.addr());  // hidden by the subway's flicker
   for (u32 h : heads)
@@ -261,7 +263,8 @@ TEST_F(ArenaChange, AChangeFreesEveryObjectOfTheOldArena) {
     ASSERT_EQ(curback.get(), pr.to) << at;
     EXPECT_EQ(objlst_t.get(), 0u) << at;
     EXPECT_EQ(baklst9.get(), 0u) << at << ": the new arena has no stones";
-    EXPECT_EQ(unheld_objects(), before) << at << ": objects of the old arena left out of every list";
+    EXPECT_EQ(unheld_objects(), before)
+        << at << ": objects of the old arena left out of every list";
   }
 }
 

@@ -8,18 +8,18 @@
 #include <string>
 #include <vector>
 
-#include "game/data/vars.h"
-#include "game/kernel/lockup.h"
+#include "content/arena_content.h"
+#include "content/manifest.h"
 #include "game/arena/arenas.h"
 #include "game/arena/background.h"
-#include "game/kernel/objutil.h"
 #include "game/arena/scenery.h"
+#include "game/data/vars.h"
+#include "game/kernel/lockup.h"
+#include "game/kernel/objutil.h"
 #include "game/kernel/shake.h"
-#include "content/manifest.h"
 #include "host/machine/host.h"
 #include "tests/game/kernel/kernel_fixture.h"
 #include "tools/datagen/arena_art.h"
-#include "content/arena_content.h"
 
 namespace vz::test {
 namespace {
@@ -87,7 +87,8 @@ TEST_F(BackgroundTest, EveryArenaBuildsItsRecordAgainstTheGeneratedMaps) {
       ASSERT_GT(slot, 1u);
       EXPECT_EQ(rd16(rd32(slot)), u16(m.width));
       if (a.centred) {
-        EXPECT_EQ(whole(i32(rd32(worldtlx_addr(u32(m.plane))))), i32((((u32(m.width) * 0x14000u) >> 16) >> 1) - 199));
+        EXPECT_EQ(whole(i32(rd32(worldtlx_addr(u32(m.plane))))),
+                  i32((((u32(m.width) * 0x14000u) >> 16) >> 1) - 199));
       }
       multi_plane();
       EXPECT_EQ(shown(u32(m.plane)), expected(m)) << "plane " << m.plane;
@@ -276,12 +277,25 @@ TEST_F(SmallPlaneTest, ABadBlockMapStopsTheArenaBuild) {
     const char* error;
   } cases[] = {
       {"sound", {120, 200}, [](u32, u32, u32) {}, ""},
-      {"too many blocks", {120}, [](u32 mod, u32, u32) { wr16(mod + 4, 401); }, "block 0: block count not 0 to 400"},
-      {"too wide", {120, 200}, [](u32, u32, u32 bank) { wr8(bank + 16, 251); }, "block 0: block wider than 250 pixels"},
-      {"unsorted", {120, 300, 200}, [](u32, u32, u32) {}, "block 2: blocks not sorted by ascending x"},
-      {"past the headers", {120, 200}, [](u32, u32 list, u32) { wr32(list + 10 + 6, 24); },
+      {"too many blocks",
+       {120},
+       [](u32 mod, u32, u32) { wr16(mod + 4, 401); },
+       "block 0: block count not 0 to 400"},
+      {"too wide",
+       {120, 200},
+       [](u32, u32, u32 bank) { wr8(bank + 16, 251); },
+       "block 0: block wider than 250 pixels"},
+      {"unsorted",
+       {120, 300, 200},
+       [](u32, u32, u32) {},
+       "block 2: blocks not sorted by ascending x"},
+      {"past the headers",
+       {120, 200},
+       [](u32, u32 list, u32) { wr32(list + 10 + 6, 24); },
        "block 1: header outside the bank"},
-      {"header in the page data", {120}, [](u32, u32 list, u32) { wr32(list + 6, 0x8000); },
+      {"header in the page data",
+       {120},
+       [](u32, u32 list, u32) { wr32(list + 6, 0x8000); },
        "block 0: header outside the bank"},
   };
   for (const Case& c : cases) {
@@ -327,21 +341,21 @@ VZ_ROUTINE(t_scenery_clobbers) {
 TEST_F(SmallPlaneTest, ARecordKeepsSkyAndCameraAndFillsItsSlotsInTurn) {
   const u32 e = plane({120});
   const u32 rec = at + 0x800, rates = at + 0x900;
-  wr16(rec, 0x1BC);           // keep the sky
-  wr16(rec + 2, 4);           // top
-  wr16(rec + 4, 200);         // ground offset
-  wr16(rec + 6, u16(-2));     // keep the cameras
+  wr16(rec, 0x1BC);        // keep the sky
+  wr16(rec + 2, 4);        // top
+  wr16(rec + 4, 200);      // ground offset
+  wr16(rec + 6, u16(-2));  // keep the cameras
   wr16(rec + 8, 10);
   wr16(rec + 10, 500);
   wr32(rec + 12, a_t_scenery_clobbers);
   wr32(rec + 16, rates);
   wr32(rec + 20, dlists_bogus.addr());
   wr32(rec + 24, bak1mods.addr());
-  wr32(rec + 28, 1);          // plane 1 unused
-  wr32(rec + 32, rd32(e));    // plane 2: the module at (0x8001, 0x8000)
+  wr32(rec + 28, 1);        // plane 1 unused
+  wr32(rec + 32, rd32(e));  // plane 2: the module at (0x8001, 0x8000)
   wr32(rec + 36, 0x80008001);
   wr32(rec + 40, 0xFFFFFFFF);
-  wr32(rec + 44, 0);          // no floor
+  wr32(rec + 44, 0);  // no floor
   irqskye.set(0x1234);
   worldtlx2.set(0x00770000);
   f_skew.set(0);
@@ -385,12 +399,14 @@ TEST_F(BackgroundTest, BakclrLeavesNoPlaneAndStopsTheCameras) {
 }
 
 TEST_F(BackgroundTest, TwoOnTwoArenasShareTheirTwinsRecords) {
-  const std::pair<u32, u32> twins[] = {{35, 12}, {36, 13}, {37, 0}, {38, 1}, {39, 6}, {40, 4}, {41, 15}, {42, 3}};
+  const std::pair<u32, u32> twins[] = {{35, 12}, {36, 13}, {37, 0},  {38, 1},
+                                       {39, 6},  {40, 4},  {41, 15}, {42, 3}};
   for (auto [two, one] : twins) {
     EXPECT_EQ(table_o_mods.get(two), table_o_mods.get(one)) << two;
     EXPECT_EQ(u32(bgnd_2on2_mod_xref.get(one)), two);
   }
-  for (u32 n = 0; n < 43; ++n) EXPECT_EQ(u32(bgnd_2on2_mod_xref.get(u32(bgnd_2on2_mod_xref.get(n)))), n);
+  for (u32 n = 0; n < 43; ++n)
+    EXPECT_EQ(u32(bgnd_2on2_mod_xref.get(u32(bgnd_2on2_mod_xref.get(n)))), n);
 }
 
 TEST_F(BackgroundTest, AnArenaSetsItsSkyAndFloorAndAFloorlessOneLeavesTheFloorOff) {
@@ -444,9 +460,9 @@ struct Layering {
 
 TEST_F(BackgroundTest, SceneryIsDrawnInFrontOfTheSkyAndOnTheGroundInFrontOfTheFloor) {
   const Layering cases[] = {
-      {0, {{3, 4}, {4, 5}}}, {1, {{6, 5}, {4, 1}}}, {2, {{5, 1}}}, {3, {{7, 6}, {4, 3}}},
-      {4, {{8, 5}}},         {5, {{4, 1}}},         {6, {{3, 4}}}, {8, {{6, 1}, {7, 5}}},
-      {9, {{8, 7}, {9, 1}}}, {12, {{3, 2}}},        {17, {{3, 4}}}, {18, {{5, 4}}},
+      {0, {{3, 4}, {4, 5}}}, {1, {{6, 5}, {4, 1}}},  {2, {{5, 1}}},  {3, {{7, 6}, {4, 3}}},
+      {4, {{8, 5}}},         {5, {{4, 1}}},          {6, {{3, 4}}},  {8, {{6, 1}, {7, 5}}},
+      {9, {{8, 7}, {9, 1}}}, {12, {{3, 2}}},         {17, {{3, 4}}}, {18, {{5, 4}}},
       {20, {{1, 2}}},        {21, {{4, 3}, {7, 6}}}, {22, {{4, 3}}}, {23, {{7, 6}, {8, 6}, {5, 4}}},
       {25, {{4, 1}}},
   };
@@ -474,8 +490,10 @@ TEST_F(BackgroundTest, SceneryIsDrawnInFrontOfTheSkyAndOnTheGroundInFrontOfTheFl
         ++seen;
         EXPECT_GT(drawn_at(set, baklst_addr(n)), sky) << at << ": list " << n << " behind the sky";
         // Standing on the ground below the horizon: in front of the floor.
-        if (floor >= 0 && !(obj(o).oflags2 & kNoScroll) && obj_y(obj(o)) + obj(o).osizey / 2 > ac::kHorizon) {
-          EXPECT_GT(drawn_at(set, baklst_addr(n)), floor) << at << ": list " << n << " under the floor";
+        if (floor >= 0 && !(obj(o).oflags2 & kNoScroll) &&
+            obj_y(obj(o)) + obj(o).osizey / 2 > ac::kHorizon) {
+          EXPECT_GT(drawn_at(set, baklst_addr(n)), floor)
+              << at << ": list " << n << " under the floor";
         }
       }
     }
@@ -500,10 +518,13 @@ TEST_F(BackgroundTest, TheWaterArenasLakeLiesAtTheDepthsItsProcessAnimates) {
   EXPECT_EQ(depths[3], (std::set<i32>{1, 2}));
   EXPECT_EQ(depths[4], (std::set<i32>{0, 1}));
   for (u32 t = 0; t < 12; ++t) dispatch_checked();
-  for (auto [o, before] : shape) EXPECT_NE(obj(o).osag, before) << "every block of the lake ripples";
+  for (auto [o, before] : shape)
+    EXPECT_NE(obj(o).osag, before) << "every block of the lake ripples";
 }
 
-TEST(ArenaContent, IsSound) { EXPECT_EQ(content::arenas::content_problems(), std::vector<std::string>{}); }
+TEST(ArenaContent, IsSound) {
+  EXPECT_EQ(content::arenas::content_problems(), std::vector<std::string>{});
+}
 
 }  // namespace
 }  // namespace vz::test

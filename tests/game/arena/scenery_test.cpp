@@ -8,28 +8,27 @@
 #include <string>
 #include <vector>
 
-#include "game/data/vars.h"
-#include "game/kernel/lockup.h"
-#include "game/kernel/anim.h"
 #include "game/arena/arena_change.h"
 #include "game/arena/arenas.h"
-#include "game/kernel/frames.h"
+#include "game/arena/scenery.h"
+#include "game/arena/scroll.h"
+#include "game/data/vars.h"
 #include "game/flow/game_flow.h"
+#include "game/kernel/anim.h"
+#include "game/kernel/frames.h"
+#include "game/kernel/lockup.h"
 #include "game/kernel/options.h"
 #include "game/kernel/palcycle.h"
 #include "game/kernel/players.h"
-#include "game/arena/scenery.h"
-#include "game/arena/scroll.h"
 #include "host/machine/host.h"
-#include "tests/support/duel_fixture.h"
 #include "tests/game/kernel/scenery_bank.h"
+#include "tests/support/duel_fixture.h"
 
 namespace vz {
 namespace {
 
 namespace sc = content::scenery;
 using test::DuelTest;
-
 
 class Scenery : public DuelTest {
  protected:
@@ -64,7 +63,8 @@ class Scenery : public DuelTest {
   }
   static u32 count_scenery(u32 head) {
     u32 n = 0;
-    for (u32 o = rd32(head); o; o = obj(o).olink) n += obj(o).oid == static_cast<i16>(kSceneryObjId);
+    for (u32 o = rd32(head); o; o = obj(o).olink)
+      n += obj(o).oid == static_cast<i16>(kSceneryObjId);
     return n;
   }
   // Ticks between the first changes of frame of `o` over `ticks` dispatch passes.
@@ -129,7 +129,8 @@ TEST_F(Scenery, EveryArenaMakesItsObjectsAndProcessesAndAnimatesAtItsRate) {
     for (u32 l = 0; l <= 9; ++l) {
       const u32 head = l ? baklst_addr(l) : objlst.addr();
       const auto it = c.objects.find(l);
-      EXPECT_EQ(count_scenery(head), it == c.objects.end() ? 0u : it->second) << at << " list " << l;
+      EXPECT_EQ(count_scenery(head), it == c.objects.end() ? 0u : it->second)
+          << at << " list " << l;
     }
     EXPECT_EQ(count_id(kSceneryProcId), c.procs) << at;
     EXPECT_EQ(count_id(kPalCycleProcId), c.cycles) << at;
@@ -176,7 +177,8 @@ TEST_F(Scenery, TempleFlamesStartLateAndFlickerAtFourOrFiveTicks) {
   for (u32 t = 1; t <= 40; ++t) {
     dispatch_checked();
     for (size_t i = 0; i < flames.size(); ++i)
-      if (obj(flames[i]).oshape != shapes[i]) changes[i].push_back(t), shapes[i] = obj(flames[i]).oshape;
+      if (obj(flames[i]).oshape != shapes[i])
+        changes[i].push_back(t), shapes[i] = obj(flames[i]).oshape;
   }
   for (const auto& c : changes) {
     ASSERT_GE(c.size(), 3u);
@@ -208,7 +210,8 @@ TEST_F(Scenery, AGliderLeavingOnTheRightComesBackOnTheLeftWithoutANewDelay) {
   }
   u32 bird = 0;
   for (u32 q = active.get(); q && !bird; q = proc(q).plink)
-    if (proc(q).procid == kSceneryProcId && proc(q).pa10 == 0 && is_obj(proc(q).pa8)) bird = proc(q).pa8;
+    if (proc(q).procid == kSceneryProcId && proc(q).pa10 == 0 && is_obj(proc(q).pa8))
+      bird = proc(q).pa8;
   ASSERT_NE(bird, 0u);
   const i32 px = whole(worldtlx1.get());
   std::vector<std::pair<i32, i32>> starts;  // (y relative to the top, x speed) of each pass
@@ -239,7 +242,8 @@ TEST_F(Scenery, ASwooperBrakesTurnsBackAndLeavesClimbing) {
   for (u32 t = 0; t < 50; ++t) dispatch_checked();
   u32 bird = 0;
   for (u32 q = active.get(); q && !bird; q = proc(q).plink)
-    if (proc(q).procid == kSceneryProcId && proc(q).pa10 == 1 && is_obj(proc(q).pa8)) bird = proc(q).pa8;
+    if (proc(q).procid == kSceneryProcId && proc(q).pa10 == 1 && is_obj(proc(q).pa8))
+      bird = proc(q).pa8;
   ASSERT_NE(bird, 0u);
   // From its next start on the left: its x speed goes down by a quarter a tick to -2 or less,
   // then up by 3/16 to 3 or more.
@@ -281,7 +285,9 @@ TEST_F(Scenery, TheWaterShowsTheNextRowOfFramesOnBlocksByDepthEveryEightTicks) {
       block[{n, z}] = o;
     }
   auto frame_of = [&](u32 n, i32 z) { return obj(block[{n, z}]).osag & 0xFF; };
-  struct Seen { u32 tick, p3z1, p3z2, p4z0, p4z1; };
+  struct Seen {
+    u32 tick, p3z1, p3z2, p4z0, p4z1;
+  };
   std::vector<Seen> seen;
   for (u32 t = 1; t <= 17; ++t) {
     dispatch_checked();
@@ -387,7 +393,9 @@ TEST_F(Scenery, WalkersPauseBeyondTheScreenAndStartAgainFromHome) {
 }
 
 TEST_F(Scenery, PaletteCyclingStartsAfterFourTicksWithTheArenasRun) {
-  struct Case { u32 arena, palette, packed; };
+  struct Case {
+    u32 arena, palette, packed;
+  };
   for (const Case& c : {Case{17, 0x001F0001, 0x2D0B0600}, Case{19, 0x001F0003, 0x21080800},
                         Case{24, 0x001F0002, 0x010F0600}}) {
     run_scenery(c.arena);
@@ -409,45 +417,45 @@ TEST_F(Scenery, PaletteCyclingStartsAfterFourTicksWithTheArenasRun) {
 // runs and ends as before and leaves his picture alone (his fighter still names it).
 TEST_F(Scenery, TheTrainRunsItsTwelveCarsAcrossPlaneSixAndEnds) {
   for (const bool victim : {false, true}) {
-  SCOPED_TRACE(victim ? "with the victim in plane six" : "alone");
-  run_scenery(7);  // no scenery of its own
-  test::install_scenery_art(sc::Set::subway);
-  // The victim's far picture: his fighter's object now, with his id.
-  u32 far = 0;
-  if (victim) {
-    getobj();
-    far = rA0;
-    obj(far).oid = 2;
-    rB4 = baklst6.addr();
-    insobj_v();
-  }
-  rA13 = active.addr();
-  rA1 = kSceneryProcId;
-  rA7 = a_train_proc;
-  getprc();
-  u32 most = 0, made = 0, ended = 0;
-  std::vector<u32> before;
-  for (u32 t = 1; t < 2000 && !ended; ++t) {
-    dispatch_checked();
-    display();
-    std::vector<u32> cars;
-    for (u32 o = baklst6.get(); o; o = obj(o).olink)
-      if (o != far) {
-        EXPECT_EQ(obj(o).oxvel, 0x60000);
-        cars.push_back(o);
-        made += std::find(before.begin(), before.end(), o) == before.end();
-      }
-    before = cars;
-    most = std::max<u32>(most, static_cast<u32>(cars.size()));
-    if (!find_id(kSceneryProcId)) ended = t;
-  }
-  EXPECT_NE(ended, 0u) << "the train leaves and its process ends";
-  EXPECT_EQ(baklst6.get(), far);
-  if (victim) {
-    EXPECT_EQ(obj(far).olink, 0u);
-  }
-  EXPECT_GE(made, 12u);
-  EXPECT_GE(most, 3u);
+    SCOPED_TRACE(victim ? "with the victim in plane six" : "alone");
+    run_scenery(7);  // no scenery of its own
+    test::install_scenery_art(sc::Set::subway);
+    // The victim's far picture: his fighter's object now, with his id.
+    u32 far = 0;
+    if (victim) {
+      getobj();
+      far = rA0;
+      obj(far).oid = 2;
+      rB4 = baklst6.addr();
+      insobj_v();
+    }
+    rA13 = active.addr();
+    rA1 = kSceneryProcId;
+    rA7 = a_train_proc;
+    getprc();
+    u32 most = 0, made = 0, ended = 0;
+    std::vector<u32> before;
+    for (u32 t = 1; t < 2000 && !ended; ++t) {
+      dispatch_checked();
+      display();
+      std::vector<u32> cars;
+      for (u32 o = baklst6.get(); o; o = obj(o).olink)
+        if (o != far) {
+          EXPECT_EQ(obj(o).oxvel, 0x60000);
+          cars.push_back(o);
+          made += std::find(before.begin(), before.end(), o) == before.end();
+        }
+      before = cars;
+      most = std::max<u32>(most, static_cast<u32>(cars.size()));
+      if (!find_id(kSceneryProcId)) ended = t;
+    }
+    EXPECT_NE(ended, 0u) << "the train leaves and its process ends";
+    EXPECT_EQ(baklst6.get(), far);
+    if (victim) {
+      EXPECT_EQ(obj(far).olink, 0u);
+    }
+    EXPECT_GE(made, 12u);
+    EXPECT_GE(most, 3u);
   }
 }
 

@@ -2,13 +2,13 @@
 // vertical step.
 #include <gtest/gtest.h>
 
-#include "game/data/vars.h"
-#include "game/kernel/lockup.h"
 #include "game/arena/arenas.h"
 #include "game/arena/background.h"
+#include "game/arena/scroll.h"
+#include "game/data/vars.h"
+#include "game/kernel/lockup.h"
 #include "game/kernel/motion.h"
 #include "game/kernel/proc_data.h"
-#include "game/arena/scroll.h"
 #include "tests/game/kernel/kernel_fixture.h"
 
 namespace vz::test {
@@ -76,10 +76,10 @@ TEST_F(ScrollTest, SpeedRoutinesScaleTheRatesRow) {
     const CodePoint* routine;
     i32 plane1;  // 1.5 at a camera of 2
   } cases[] = {
-      {&a_ss_10000, 0xC000},      {&a_ss_20000, 0x18000},       {&a_ss_28000, 0x1E000},
-      {&a_ss_30000, 0x24000},     {&a_ss_40000, 0x30000},       {&a_ss_60000, 0x48000},
-      {&a_ss_70000, 0x54000},     {&a_ss_80000, 0x60000},       {&a_ss_a0000, 0x78000},
-      {&a_ss_10000_neg, -0xC000}, {&a_ss_20000_neg, -0x18000},  {&a_ss_a0000_neg, -0x78000},
+      {&a_ss_10000, 0xC000},      {&a_ss_20000, 0x18000},      {&a_ss_28000, 0x1E000},
+      {&a_ss_30000, 0x24000},     {&a_ss_40000, 0x30000},      {&a_ss_60000, 0x48000},
+      {&a_ss_70000, 0x54000},     {&a_ss_80000, 0x60000},      {&a_ss_a0000, 0x78000},
+      {&a_ss_10000_neg, -0xC000}, {&a_ss_20000_neg, -0x18000}, {&a_ss_a0000_neg, -0x78000},
   };
   for (const Case& c : cases) {
     call(*c.routine);
@@ -87,7 +87,8 @@ TEST_F(ScrollTest, SpeedRoutinesScaleTheRatesRow) {
     EXPECT_EQ(scrollx3.get(), 0) << c.routine->routine;
   }
   // The tables list the rows in ascending speed.
-  for (u32 i = 1; i < 9; ++i) EXPECT_GT(scroll_speeds_right.get(2 * i), scroll_speeds_right.get(2 * i - 2));
+  for (u32 i = 1; i < 9; ++i)
+    EXPECT_GT(scroll_speeds_right.get(2 * i), scroll_speeds_right.get(2 * i - 2));
   EXPECT_EQ(scroll_speeds_left.get(18), 0u);
 }
 

@@ -8,18 +8,20 @@
 #include <string>
 #include <vector>
 
+#include "content/score_content.h"
 #include "game/effects/blood.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/options.h"
 #include "tests/game/kernel/fx_fixture.h"
-#include "content/score_content.h"
 
 namespace vz {
 namespace {
 
 namespace bfx = content::fx;
 
-i16 blood_pal(bfx::BloodPalette p) { return static_cast<i16>(u32{content::score::kPalettes} + u32{p}); }
+i16 blood_pal(bfx::BloodPalette p) {
+  return static_cast<i16>(u32{content::score::kPalettes} + u32{p});
+}
 
 class Blood : public test::FxTest {
  protected:
@@ -111,13 +113,13 @@ struct TypeTrace {
 };
 // Recorded with the fixed seed; a change here is a change of what the player sees.
 constexpr TypeTrace kTraces[] = {
-    {0, 99, 8, 8, 0x32304A67F613F609ull},    {1, 99, 8, 8, 0xD40FAA3C74E380F9ull},
-    {2, 93, 8, 8, 0xDCEAA449CE19E7A1ull},    {3, 22, 1, 1, 0x948BE6FF3DA9BC2Bull},
-    {4, 93, 4, 4, 0x2FB853B945AA38E4ull},    {5, 70, 6, 7, 0x9D98C60A8DEC24ull},
-    {6, 174, 88, 91, 0x731DFF6CEB1F40ABull}, {7, 85, 8, 8, 0xFB53337322559E8Cull},
-    {8, 100, 16, 16, 0xBF8A9DE784B4F9CAull}, {9, 119, 40, 40, 0xCC2333E9724AB809ull},
+    {0, 99, 8, 8, 0x32304A67F613F609ull},     {1, 99, 8, 8, 0xD40FAA3C74E380F9ull},
+    {2, 93, 8, 8, 0xDCEAA449CE19E7A1ull},     {3, 22, 1, 1, 0x948BE6FF3DA9BC2Bull},
+    {4, 93, 4, 4, 0x2FB853B945AA38E4ull},     {5, 70, 6, 7, 0x9D98C60A8DEC24ull},
+    {6, 174, 88, 91, 0x731DFF6CEB1F40ABull},  {7, 85, 8, 8, 0xFB53337322559E8Cull},
+    {8, 100, 16, 16, 0xBF8A9DE784B4F9CAull},  {9, 119, 40, 40, 0xCC2333E9724AB809ull},
     {10, 104, 32, 33, 0x82E098175F83F012ull}, {11, 67, 14, 15, 0x25DB97FC1B06FD40ull},
-    {12, 81, 24, 25, 0x529F8BF58BB51792ull}, {13, 73, 18, 19, 0xC595A2B857FCF52Full},
+    {12, 81, 24, 25, 0x529F8BF58BB51792ull},  {13, 73, 18, 19, 0xC595A2B857FCF52Full},
 };
 
 TEST_F(Blood, EachTypeMakesItsDropsMovesThemAndLeavesNothingBehind) {
@@ -142,8 +144,8 @@ TEST_F(Blood, EachTypeMakesItsDropsMovesThemAndLeavesNothingBehind) {
     EXPECT_EQ(free_processes(), base_procs);
     EXPECT_EQ(free_objects(), base_objs);
     if (hash != want.hash)  // the row to record after a change made on purpose
-      std::printf("    {%u, %u, %u, %u, 0x%llXull},\n", want.type, ticks, peak_objects, peak_processes,
-                  static_cast<unsigned long long>(hash));
+      std::printf("    {%u, %u, %u, %u, 0x%llXull},\n", want.type, ticks, peak_objects,
+                  peak_processes, static_cast<unsigned long long>(hash));
     EXPECT_EQ(ticks, want.ticks);
     EXPECT_EQ(peak_objects, want.peak_objects);
     EXPECT_EQ(peak_processes, want.peak_processes);
@@ -189,9 +191,9 @@ TEST_F(Blood, BloodTakesThePaletteOfTheBleedersCharacter) {
     i16 ch;
     bfx::BloodPalette pal;
   } const cases[] = {
-      {7, bfx::kBloodOil},    {8, bfx::kBloodOil},    {14, bfx::kBloodOil},  {11, bfx::kBloodGreen},
-      {19, bfx::kBloodGreen}, {24, bfx::kBloodGreen}, {0, bfx::kBloodRed},   {3, bfx::kBloodRed},
-      {36, bfx::kBloodRed},
+      {7, bfx::kBloodOil},    {8, bfx::kBloodOil},    {14, bfx::kBloodOil},
+      {11, bfx::kBloodGreen}, {19, bfx::kBloodGreen}, {24, bfx::kBloodGreen},
+      {0, bfx::kBloodRed},    {3, bfx::kBloodRed},    {36, bfx::kBloodRed},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.ch);
@@ -240,7 +242,9 @@ TEST_F(Blood, NoBloodAndTypesOutsideTheTableStartNothingButResetTheTable) {
     const char* what;
     u32 type;
     bool no_blood;
-  } const cases[] = {{"blood off", 1, true}, {"type 14", 14, false}, {"type -1", 0xFFFFFFFF, false},
+  } const cases[] = {{"blood off", 1, true},
+                     {"type 14", 14, false},
+                     {"type -1", 0xFFFFFFFF, false},
                      {"blood off, type 13", 13, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -340,7 +344,8 @@ TEST_F(Blood, BurstTypesRepeatEightTicksApart) {
     for (u32 t = 0; t < 60; ++t) {
       tick();
       u32 first_frames = 0;
-      for (u32 o : blood_objects()) first_frames += obj(o).oshape == bfx::frame_ref(bfx::kBloodSpurt0);
+      for (u32 o : blood_objects())
+        first_frames += obj(o).oshape == bfx::frame_ref(bfx::kBloodSpurt0);
       if (first_frames > before) starts.push_back(t);
       before = first_frames;
     }

@@ -24,8 +24,8 @@ class Explode : public test::FxTest {};
 TEST_F(Explode, PieceListsFlyTheSameWayUnderAFixedSeed) {
   struct Case {
     u32 effect;
-    u32 pieces;          // objects the list makes in its first tick
-    u64 hashes[4];       // after ticks 1, 10, 30, 90
+    u32 pieces;     // objects the list makes in its first tick
+    u64 hashes[4];  // after ticks 1, 10, 30, 90
   } cases[] = {
       {21, 32, {0x3c44bd75e85bb0e7, 0xd50cfb01221da81, 0x22cf3e32ddff605, 0x5af11da6ef9cb833}},
       {46, 12, {0x6579e1a4cd3d2111, 0xbb0c21440c165698, 0x8721c10121146818, 0x284b1e72cb52decc}},
@@ -47,7 +47,8 @@ TEST_F(Explode, PieceListsFlyTheSameWayUnderAFixedSeed) {
       if (i == 0) {
         EXPECT_EQ(pieces().size(), c.pieces);
       }
-      EXPECT_EQ(positions_hash(), c.hashes[i]) << "tick " << at[i] << " 0x" << std::hex << positions_hash();
+      EXPECT_EQ(positions_hash(), c.hashes[i])
+          << "tick " << at[i] << " 0x" << std::hex << positions_hash();
     }
   }
 }
@@ -87,10 +88,10 @@ TEST_F(Explode, EveryListMakesItsPiecesAndTwinsInOneTick) {
 TEST_F(Explode, RowsPlaceAndSpeedTheirPieces) {
   struct Case {
     const char* name;
-    u32 frame;            // the row's first frame
+    u32 frame;  // the row's first frame
     i16 xrange, xbase, yrange, ybase;
-    i32 x, y;             // where the piece starts
-    i32 min_xv, max_xv;   // its speeds
+    i32 x, y;            // where the piece starts
+    i32 min_xv, max_xv;  // its speeds
     i32 min_yv, max_yv;
   } cases[] = {
       // randu of 0 is 1: a row without speeds still moves by 1/65536 a tick.
@@ -98,7 +99,8 @@ TEST_F(Explode, RowsPlaceAndSpeedTheirPieces) {
       {"fixed and random", fx_frame(content::fx::kPiece0), 4, 2, 8, 4, 164, 92, 2 * 256 + 1,
        2 * 256 + 4 * 256, -(4 * 256 + 8 * 256), -(4 * 256 + 1)},
       // A picture of the arena's bank flies in the scaled plane: 0.8 x, 0.85 y.
-      {"arena bank", 0x1F000010, 0, 0, 0, 0, (164 * 0xCCCC) >> 16, (92 * 0xD999) >> 16, 1, 1, -1, -1},
+      {"arena bank", 0x1F000010, 0, 0, 0, 0, (164 * 0xCCCC) >> 16, (92 * 0xD999) >> 16, 1, 1, -1,
+       -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -124,9 +126,9 @@ TEST_F(Explode, RowsPlaceAndSpeedTheirPieces) {
 TEST_F(Explode, LandingKinds) {
   struct Case {
     i16 landing;
-    u32 splishes;      // splash sounds over the whole fall
-    bool stays;        // the piece is still shown after its process has ended
-    u32 sub_pieces;    // processes of sub-pieces seen
+    u32 splishes;    // splash sounds over the whole fall
+    bool stays;      // the piece is still shown after its process has ended
+    u32 sub_pieces;  // processes of sub-pieces seen
   } cases[] = {
       {0, 3, false, 0}, {1, 3, false, 0}, {2, 3 + 2, false, 2}, {3, 1, true, 0},
       {4, 0, false, 0}, {5, 0, false, 0}, {6, 1, false, 0},
@@ -165,10 +167,10 @@ TEST_F(Explode, APieceWithoutAProcessGoesBackToThePool) {
 TEST_F(Explode, ExplosionPicturesPlayAndGoWithTheirOwner) {
   struct Case {
     u32 effect;
-    u16 id;        // the effect's own process id while it plays
-    i32 x, y;      // where the picture is
+    u16 id;    // the effect's own process id while it plays
+    i32 x, y;  // where the picture is
     i32 depth;
-    u32 ticks;     // how long it plays
+    u32 ticks;  // how long it plays
     bool shakes;
   } cases[] = {
       {30, kGroundBlastId, 160, 200 - 4, kFrontOfFighters, 4 * 3, true},
@@ -215,7 +217,10 @@ TEST_F(Explode, SplatSetsAndTheirTimes) {
       {35, {{-16, 0}, {16, 0}}, 0, 100 << 16},
       {56, {{0, 16}}, 0, 100 << 16},
       {61, {{-48, 96}, {-16, 80}, {16, 96}}, 0, 0},
-      {26, {{0, 64}, {48, 48}, {-64, 32}, {48, 64}, {0, 32}, {48, 48}}, 4 + 4 + 8 + 4 + 4, 100 << 16},
+      {26,
+       {{0, 64}, {48, 48}, {-64, 32}, {48, 64}, {0, 32}, {48, 48}},
+       4 + 4 + 8 + 4 + 4,
+       100 << 16},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("effect " + std::to_string(c.effect));

@@ -1,5 +1,5 @@
-#include "game/kernel/lockup.h"
 #include "game/effects/fx_texts.h"
+#include "game/kernel/lockup.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
+#include "game/effects/title_word.h"
 #include "game/kernel/players.h"
 #include "game/kernel/sound_req.h"
 #include "game/kernel/text.h"
-#include "game/effects/title_word.h"
 #include "tests/game/kernel/fx_fixture.h"
 
 namespace vz {
@@ -62,7 +62,7 @@ class FxTexts : public test::FxTest {
 TEST_F(FxTexts, ComboCounterLines) {
   struct Case {
     const char* name;
-    u16 side;        // object id of the fighter
+    u16 side;  // object id of the fighter
     u32 hits, damage;
     u32 hits_tens, hits_units;  // digits shown (tens 0: no tens object)
   } cases[] = {
@@ -80,9 +80,12 @@ TEST_F(FxTexts, ComboCounterLines) {
     ASSERT_EQ(line.size(), c.hits_tens ? 3u : 2u);
     u32 word = 0, units = 0, tens = 0;
     for (u32 o : line) {
-      if (obj(o).oshape == fx_frame(fx::kComboHits)) word = o;
-      else if (!units) units = o;
-      else tens = o;
+      if (obj(o).oshape == fx_frame(fx::kComboHits))
+        word = o;
+      else if (!units)
+        units = o;
+      else
+        tens = o;
     }
     // The units digit is the one nearer the word (the same glyph twice: either).
     if (tens && obj(tens).oshape == rd32(tamsy_small_numbers() + 4 * c.hits_units) &&
@@ -168,8 +171,8 @@ TEST_F(FxTexts, ThrowPraiseComes69TicksAfterAndStays64) {
 
 TEST_F(FxTexts, MercyWaitsGrowsFallsLeavesAfterimagesAndFlashes) {
   start_fx(29);
-  tick();   // kills earlier title words, sleeps 1
-  tick();   // takes its id, waits 48
+  tick();  // kills earlier title words, sleeps 1
+  tick();  // takes its id, waits 48
   ticks(47);
   EXPECT_TRUE(all_with_id(kTitleWordId).empty());
   tick();
@@ -207,11 +210,11 @@ TEST_F(FxTexts, MercyWaitsGrowsFallsLeavesAfterimagesAndFlashes) {
 TEST_F(FxTexts, FinishingTitles) {
   struct Case {
     u32 effect;
-    u32 frame;          // the picture's first frame
+    u32 frame;  // the picture's first frame
     i32 x, y, depth;
-    u32 sound;          // common row heard (0: none to hear)
-    u32 ends_after;     // passes until the effect's process is gone
-    u32 pictures;       // objects that stay
+    u32 sound;       // common row heard (0: none to hear)
+    u32 ends_after;  // passes until the effect's process is gone
+    u32 pictures;    // objects that stay
   } cases[] = {
       {22, fx_frame(fx::kFinishGrimtide), 159 - 132 / 2, 80, 1000 << 16, 98, 2 * 4, 1},
       {28, fx_frame(fx::kFinishFeralux), 72, 80, 0x100 << 16, 0, 42, 1},
@@ -299,10 +302,10 @@ TEST_F(FxTexts, CornerPeekAndItsGates) {
   struct Case {
     const char* name;
     u32 effect;
-    i16 state;        // gstate
+    i16 state;  // gstate
     i16 bar2;
     i16 char2;
-    u32 rand_first;   // the generator's first word (randper and the cry)
+    u32 rand_first;  // the generator's first word (randper and the cry)
     bool peeks;
   } cases[] = {
       {"the peek itself", 52, 2, 100, 0, 0, true},

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "game/kernel/lockup.h"
-#include "game/kernel/frames.h"
 #include "game/effects/trails.h"
+#include "game/kernel/frames.h"
+#include "game/kernel/lockup.h"
 #include "tests/game/kernel/anim_tables.h"
 #include "tests/game/kernel/fx_fixture.h"
 
@@ -36,9 +36,9 @@ TEST_F(Throwers, WhatEachThrows) {
     const char* name;
     u32 effect;
     std::function<void()> setup;
-    u32 first_objects;    // objects besides the source after the first pass
-    u32 most_objects;     // the most at once
-    u32 left_at_end;      // objects that stay once every process is done (or at 300 ticks)
+    u32 first_objects;  // objects besides the source after the first pass
+    u32 most_objects;   // the most at once
+    u32 left_at_end;    // objects that stay once every process is done (or at 300 ticks)
   } cases[] = {
       {"spark", 4, [] { rA11 = 1; }, 1, 1, 0},
       {"low spark", 15, [] {}, 1, 1, 0},
@@ -46,8 +46,18 @@ TEST_F(Throwers, WhatEachThrows) {
       {"puff rounds", 54, [] { rA10 = 3; }, 3, 3 * 3, 0},
       {"rubble", 12, [] {}, 16, 16, 16},
       {"body parts", 49, [] {}, 1, 4, 4},
-      {"spit glob", 47, [] { rA9 = piece_script(0); rA10 = rA11 = rA8; }, 20, 20, 0},
-      {"thin drip", 25, [] { rA10 = rA8; rA11 = 0; }, 0, 1, 1},
+      {"spit glob", 47,
+       [] {
+         rA9 = piece_script(0);
+         rA10 = rA11 = rA8;
+       },
+       20, 20, 0},
+      {"thin drip", 25,
+       [] {
+         rA10 = rA8;
+         rA11 = 0;
+       },
+       0, 1, 1},
       {"smoke cloak, not a smoky fighter", 31, [] {}, 0, 0, 0},
   };
   for (const Case& c : cases) {
@@ -78,11 +88,8 @@ TEST_F(Throwers, SparksArePlacedOnTheirSourceAndPuffsRise) {
     bool left;   // the source faces left
     i32 x, y, depth;
   } cases[] = {
-      {4, 0, false, 160, 130, 0},
-      {4, 4, false, 160, 82, 0},
-      {4, 2, true, 176, 114, 0},
-      {15, 0, false, 208, 164, 0x51},
-      {15, 0, true, 112, 164, 0x51},
+      {4, 0, false, 160, 130, 0},     {4, 4, false, 160, 82, 0},     {4, 2, true, 176, 114, 0},
+      {15, 0, false, 208, 164, 0x51}, {15, 0, true, 112, 164, 0x51},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("effect " + std::to_string(c.effect) + " offset " + std::to_string(c.offset));
@@ -196,7 +203,7 @@ TEST_F(FighterArtEffects, TheFormCopyRidesOnlyOnItsRangeOfFrames) {
     u32 frame;
     bool shown;
   } cases[] = {
-      {35, 0x9900052C, true}, {35, 0x99000568, true}, {35, 0x99000540, true},
+      {35, 0x9900052C, true},  {35, 0x99000568, true},  {35, 0x99000540, true},
       {35, 0x9900052B, false}, {35, 0x99000569, false}, {34, 0x99000540, false},
   };
   for (const Case& c : cases) {

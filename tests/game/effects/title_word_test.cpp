@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "game/kernel/lockup.h"
 #include "game/effects/fx_art.h"
-#include "game/kernel/fx_table.h"
-#include "game/kernel/objutil.h"
 #include "game/effects/title_word.h"
+#include "game/kernel/fx_table.h"
+#include "game/kernel/lockup.h"
+#include "game/kernel/objutil.h"
 #include "host/machine/regs.h"
 #include "tests/game/kernel/kernel_fixture.h"
 
@@ -71,7 +71,9 @@ TEST_F(TitleWord, TheClosingScriptPlaysThenTheWordGoes) {
     std::vector<u32> frames;  // the script's frames, in order
   } cases[] = {
       {11, {fx::kTitleA, fx::kSpark, fx::kPuff0, fx::kPuff0 + 1, fx::kPuff0 + 2}},
-      {17, {fx::kTitleB, fx::kSmallBlast0, fx::kSmallBlast0 + 1, fx::kSmallBlast0 + 2, fx::kSmallBlast0 + 3}},
+      {17,
+       {fx::kTitleB, fx::kSmallBlast0, fx::kSmallBlast0 + 1, fx::kSmallBlast0 + 2,
+        fx::kSmallBlast0 + 3}},
       {18, {fx::kTitleC, fx::kPuff0 + 1, fx::kPuff0 + 2}},
   };
   for (const Case& c : cases) {
@@ -85,13 +87,16 @@ TEST_F(TitleWord, TheClosingScriptPlaysThenTheWordGoes) {
     dispatch_checked();
     const u32 o = word();
     ASSERT_NE(o, 0u);
-    for (u32 t = 0; t < 21 + 47; ++t) dispatch_checked();  // grown and flashed but for the last tick
+    for (u32 t = 0; t < 21 + 47; ++t)
+      dispatch_checked();  // grown and flashed but for the last tick
     std::vector<u32> shown;
     for (u32 t = 0; t < 3 * c.frames.size(); ++t) {
       dispatch_checked();
       ASSERT_EQ(word(), o) << "tick " << t << " of the script";
-      if (t % 3 == 0) shown.push_back(obj(o).oshape);
-      else EXPECT_EQ(obj(o).oshape, shown.back()) << "a frame holds 3 ticks";
+      if (t % 3 == 0)
+        shown.push_back(obj(o).oshape);
+      else
+        EXPECT_EQ(obj(o).oshape, shown.back()) << "a frame holds 3 ticks";
     }
     std::vector<u32> want;
     for (u32 f : c.frames) want.push_back(content::fx::frame_ref(f));
@@ -109,7 +114,8 @@ TEST_F(TitleWord, ANewTitleWordEndsTheOneShowing) {
     for (int t = 0; t < 5; ++t) dispatch_checked();
   }
   u32 words = 0;
-  for (u32 p = objlst.get(); p; p = obj(p).olink) words += obj(p).oid == static_cast<i16>(kTitleWordId);
+  for (u32 p = objlst.get(); p; p = obj(p).olink)
+    words += obj(p).oid == static_cast<i16>(kTitleWordId);
   EXPECT_EQ(words, 1u);
 }
 

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "game/kernel/fighter_state.h"
 #include "game/flow/game_flow.h"
-#include "game/kernel/options.h"
 #include "game/flow/round.h"
+#include "game/kernel/fighter_state.h"
+#include "game/kernel/options.h"
 #include "tests/game/kernel/anim_tables.h"
 #include "tests/game/kernel/fx_fixture.h"
 
@@ -53,9 +53,10 @@ class Trails : public test::FxTest {
 TEST_F(Trails, CopiesEveryFiveTicksThenGoTwoTicksApart) {
   trail(source, 7);
   struct Step {
-    u32 tick;        // passes after the trail first runs
-    u32 copies;      // afterimages on screen
-  } steps[] = {{0, 1}, {4, 1}, {5, 2}, {10, 3}, {15, 4}, {19, 4}, {20, 3}, {22, 2}, {24, 1}, {26, 0}};
+    u32 tick;    // passes after the trail first runs
+    u32 copies;  // afterimages on screen
+  } steps[] = {{0, 1},  {4, 1},  {5, 2},  {10, 3}, {15, 4},
+               {19, 4}, {20, 3}, {22, 2}, {24, 1}, {26, 0}};
   u32 done = 0;
   tick();  // the trail's first pass: the first copy
   for (const Step& s : steps) {
@@ -130,12 +131,13 @@ TEST_F(Trails, Cases) {
     bool second_side;
     bool start_twice;
     bool aggressor;
-    u32 most_copies;       // the most afterimages seen at once
+    u32 most_copies;  // the most afterimages seen at once
     u16 trail_id, shadow_id;
   } cases[] = {
       {"a fighter that stops leaves one copy", true, false, false, false, 1, kTrailP1, kShadowP1},
       {"player 2 has ids of its own", false, true, false, false, 4, kTrailP2, kShadowP2},
-      {"a second trail over the first ends at once", false, false, true, false, 4, kTrailP1, kShadowP1},
+      {"a second trail over the first ends at once", false, false, true, false, 4, kTrailP1,
+       kShadowP1},
       {"the aggressor leaves no ordinary trail", false, false, false, true, 0, kTrailP1, kShadowP1},
   };
   for (const Case& c : cases) {
@@ -190,7 +192,7 @@ TEST_F(Trails, ALoserStandingAsideEndsHisTrailsAndPlaysHisBeatenAnimationOnTheGr
     const char* name;
     bool aggressor;  // his running trail is the aggressor's, else an ordinary one
     bool grounded;
-    u32 steps;       // frames his script showed in 12 ticks: the tick after he starts, then every 5
+    u32 steps;  // frames his script showed in 12 ticks: the tick after he starts, then every 5
   } cases[] = {
       {"ordinary trail, on the ground", false, true, 3},
       {"aggressor trail, on the ground", true, true, 3},
@@ -213,8 +215,10 @@ TEST_F(Trails, ALoserStandingAsideEndsHisTrailsAndPlaysHisBeatenAnimationOnTheGr
     test::TestAnitab().fill(scripts[1]).set(0x25, script).use_for_all();
     f_aggressor.set(c.aggressor ? 1 : 0);
     p1_aggressbar.set(c.aggressor ? kAggressFull : 0);
-    if (c.aggressor) pdata<TrailData>(start_fx(58)).ppalette = 7;
-    else trail(source);
+    if (c.aggressor)
+      pdata<TrailData>(start_fx(58)).ppalette = 7;
+    else
+      trail(source);
     obj(other).oxvel = 0x30000;
     trail(other);
     for (int t = 0; t < 11; ++t) tick();
@@ -247,7 +251,8 @@ TEST_F(Trails, ALoserStandingAsideEndsHisTrailsAndPlaysHisBeatenAnimationOnTheGr
     EXPECT_EQ(fighter(loser).panirate, 5);
     EXPECT_EQ(steps, c.steps);
     EXPECT_EQ(with_id(kShadowP1).size(), 0u);
-    for (u16 id : {kTrailP1, kAggTrailP1, kShadowP1, kAggShadowP1}) EXPECT_EQ(processes(id), 0u) << id;
+    for (u16 id : {kTrailP1, kAggTrailP1, kShadowP1, kAggShadowP1})
+      EXPECT_EQ(processes(id), 0u) << id;
     EXPECT_EQ(obj(source).oxvel, 0);
     EXPECT_TRUE(obj(source).oflags2 & kNoCol);
     EXPECT_FALSE(obj(source).oflags2 & kShadow);

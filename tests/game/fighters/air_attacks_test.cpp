@@ -163,8 +163,10 @@ TEST_F(AirAttacks, ABlockedFlyingAttackStampsTheVictimsLastBlockedFlyingKick) {
     test::ScriptedStrikes script({answer});
     run(a_do_flip_kick, 0, 60);
     ASSERT_EQ(script.calls().size(), 1u);
-    if (answer == Strike::kBlocked) EXPECT_EQ(static_cast<u16>(l_block_fk.get(1)), static_cast<u16>(script.calls()[0].tick));
-    else EXPECT_EQ(l_block_fk.get(1), 0);
+    if (answer == Strike::kBlocked)
+      EXPECT_EQ(static_cast<u16>(l_block_fk.get(1)), static_cast<u16>(script.calls()[0].tick));
+    else
+      EXPECT_EQ(l_block_fk.get(1), 0);
     EXPECT_EQ(l_block_fk.get(0), 0);
   }
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "content/anim_content.h"
 #include "game/fighters/anitabs.h"
 #include "game/fighters/characters.h"
 #include "game/fighters/close_strikes.h"
@@ -13,10 +14,9 @@
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/frames.h"
 #include "host/machine/code.h"
-#include "tests/support/duel_fixture.h"
 #include "tests/game/kernel/generated_bank.h"
+#include "tests/support/duel_fixture.h"
 #include "tests/support/machine_test.h"
-#include "content/anim_content.h"
 
 namespace vz {
 namespace {
@@ -41,7 +41,9 @@ TEST_F(Anitabs, EveryCharacterFindsHisScriptsAndTheSharedSetsShareThem) {
   for (i16 ch = 0; ch < static_cast<i16>(kCharacters); ++ch) {
     const u32 stance = lookup(ch, 0);
     // The stance loops its own bank's stance frame, closed by its jump back.
-    EXPECT_EQ(rd32(stance), mf::decoded_frame_ref(id_table.get(static_cast<u32>(an::set_owner(ch))), 0, 0)) << ch;
+    EXPECT_EQ(rd32(stance),
+              mf::decoded_frame_ref(id_table.get(static_cast<u32>(an::set_owner(ch))), 0, 0))
+        << ch;
     EXPECT_EQ(rd32(stance + 4), kAniJump) << ch;
     EXPECT_EQ(rd32(stance + 8), stance) << ch;
     EXPECT_NE(lookup(ch, 1), stance) << ch;  // the walk
@@ -52,7 +54,8 @@ TEST_F(Anitabs, EveryCharacterFindsHisScriptsAndTheSharedSetsShareThem) {
     else
       EXPECT_EQ(lookup(ch, 39u) == stance, !an::is_boss(ch)) << ch;
     // The turns, the duck and the blocks show their own poses, the duck ending on its end word.
-    for (u32 slot : {3u, 4u, 5u, 6u, 12u}) EXPECT_NE(rd32(lookup(ch, slot)), rd32(stance)) << ch << " slot " << slot;
+    for (u32 slot : {3u, 4u, 5u, 6u, 12u})
+      EXPECT_NE(rd32(lookup(ch, slot)), rd32(stance)) << ch << " slot " << slot;
     if (ch != 24) {  // Drelmo's animation 4 is his grab
       EXPECT_EQ(rd32(lookup(ch, 4) + 12), 0u) << ch;
     }
@@ -64,12 +67,15 @@ TEST_F(Anitabs, EveryCharacterFindsHisScriptsAndTheSharedSetsShareThem) {
         EXPECT_NE(lookup(ch, static_cast<u32>(k), true), 0u) << ch;
       }
   }
-  struct Set { std::set<i16> ids; };
+  struct Set {
+    std::set<i16> ids;
+  };
   const Set sets[] = {{{7, 8, 14}}, {{15, 16, 17}}, {{18, 19, 20, 21, 22, 23, 26, 27}}};
   for (const Set& s : sets) {
     const i16 first = *s.ids.begin();
     for (i16 ch : s.ids)
-      for (u32 slot = 0; slot < 80; ++slot) EXPECT_EQ(lookup(ch, slot), lookup(first, slot)) << ch << " slot " << slot;
+      for (u32 slot = 0; slot < 80; ++slot)
+        EXPECT_EQ(lookup(ch, slot), lookup(first, slot)) << ch << " slot " << slot;
   }
   EXPECT_NE(lookup(0, 0), lookup(36, 0));
   EXPECT_EQ(lookup(25, 5, true), lookup(25, 5));  // one table serves as both
@@ -95,10 +101,14 @@ TEST_F(Anitabs, EveryFightersElbowEnds) {
 // On the generated art the code measures a fighter in a crouching frame at most 96 above the
 // ground line (he ducks under high strikes) and a standing one over 128.
 TEST_F(Anitabs, CrouchingFramesMeasureShortAndStandingOnesTall) {
-  struct Case { u32 slot, frame; bool crouching; };
-  const Case cases[] = {{0, 0, false}, {1, 0, false}, {3, 0, false}, {4, 0, false}, {4, 2, true},
-                        {5, 1, true},  {6, 0, true},  {12, 1, false}, {8, 1, true}, {9, 1, true},
-                        {10, 1, true}, {20, 1, true}, {13, 1, false}, {14, 1, false}, {17, 1, false}};
+  struct Case {
+    u32 slot, frame;
+    bool crouching;
+  };
+  const Case cases[] = {{0, 0, false},  {1, 0, false},  {3, 0, false}, {4, 0, false},
+                        {4, 2, true},   {5, 1, true},   {6, 0, true},  {12, 1, false},
+                        {8, 1, true},   {9, 1, true},   {10, 1, true}, {20, 1, true},
+                        {13, 1, false}, {14, 1, false}, {17, 1, false}};
   for (i16 ch : {0, 7, 18, 24, 36}) {
     test::load_generated_bank(mf::kIdTable[size_t(ch)]);
     for (const Case& c : cases) {
@@ -125,7 +135,8 @@ TEST_F(Anitabs, CrouchingFramesMeasureShortAndStandingOnesTall) {
 // character, table and slot.
 TEST_F(Anitabs, EveryScriptPassesTheScriptCheck) {
   for (int bank = 1; bank <= data::kArtSlotCount; ++bank) test::load_generated_bank(bank);
-  for (u32 ch = 0; ch < kCharacters; ++ch) EXPECT_EQ(check_character_scripts(ch), std::vector<std::string>{}) << ch;
+  for (u32 ch = 0; ch < kCharacters; ++ch)
+    EXPECT_EQ(check_character_scripts(ch), std::vector<std::string>{}) << ch;
   // Slot 4 of character 3 made to loop back into itself: reverse play would take the jump's
   // words for frames.
   const u32 duck = lookup(3, 4);
@@ -152,9 +163,11 @@ TEST_F(Anitabs, EveryCallOfARoutineByNameIsLinkedToIt) {
         const u32 at = lookup(ch, static_cast<u32>(slot), second);
         for (int i = 0; i + 1 < d.count; ++i) {
           if (d.items[size_t(i)] != an::kCallOn) continue;
-          SCOPED_TRACE(std::to_string(ch) + (second ? " second " : " first ") + std::to_string(slot));
+          SCOPED_TRACE(std::to_string(ch) + (second ? " second " : " first ") +
+                       std::to_string(slot));
           EXPECT_EQ(rd32(at + 4 * static_cast<u32>(i)), u32(kAniCall));
-          const std::string_view name = an::kScriptRoutines[size_t(an::kCall - d.items[size_t(i) + 1])];
+          const std::string_view name =
+              an::kScriptRoutines[size_t(an::kCall - d.items[size_t(i) + 1])];
           EXPECT_EQ(code_name(rd32(at + 4 * static_cast<u32>(i + 1))), name);
           called.insert(name);
           ++calls;
@@ -164,11 +177,18 @@ TEST_F(Anitabs, EveryCallOfARoutineByNameIsLinkedToIt) {
   }
   EXPECT_GT(calls, 0u);
   for (size_t k = 1; k < std::size(an::kScriptRoutines); ++k)
-    EXPECT_TRUE(called.count(an::kScriptRoutines[k])) << an::kScriptRoutines[k] << " is called by no script";
+    EXPECT_TRUE(called.count(an::kScriptRoutines[k]))
+        << an::kScriptRoutines[k] << " is called by no script";
 }
 
 TEST_F(Anitabs, AnIdOrSlotPastTheTablesOrAnEmptySlotStopsNamingThem) {
-  struct Case { i16 ch; u32 slot; bool second; const char* message; };
+  struct Case {
+    i16 ch;
+    u32 slot;
+    bool second;
+    const char* message;
+  };
+  // clang-format off
   const Case cases[] = {
       {37, 0, false, "get_char_ani: character 37, table 1, slot 0: no such character"},
       {-1, 0, false, "get_char_ani: character 65535, table 1, slot 0: no such character"},
@@ -192,27 +212,34 @@ TEST_F(Anitabs, AnIdOrSlotPastTheTablesOrAnEmptySlotStopsNamingThem) {
       {26, 22, true, "get_char_ani2: character 26, table 2, slot 22: the fighter has no such animation"},
       {35, 3, true, "get_char_ani2: character 35, table 2, slot 3: the fighter has no such animation"},
   };
+  // clang-format on
   for (const Case& c : cases)
-    EXPECT_EQ(fatal_message([&] { lookup(c.ch, c.slot, c.second); }), c.message) << c.ch << " " << c.slot;
+    EXPECT_EQ(fatal_message([&] { lookup(c.ch, c.slot, c.second); }), c.message)
+        << c.ch << " " << c.slot;
 }
 
 // Slots that play another slot's script point at the same copy of it.
 TEST_F(Anitabs, SlotsThatShareAScriptPointAtOneCopy) {
-  struct Case { i16 ch; u32 slot, same_as; };
+  struct Case {
+    i16 ch;
+    u32 slot, same_as;
+  };
   std::vector<Case> cases;
   for (i16 ch = 0; ch < static_cast<i16>(kCharacters); ++ch)
     if (an::first_slots(ch) == 80) cases.push_back({ch, 65, 52});
   // Slot 63 is the fighter's projectile picture (its own frames, not the stance); 15 to 17 show the
   // stance (their slot 38 is a thrown-by animation, which a picture cannot play: it places itself
   // on its partner).
-  for (i16 ch : {4, 5, 9, 11, 18, 19, 20, 21, 22, 23, 26, 27}) EXPECT_NE(lookup(ch, 63), lookup(ch, 0)) << ch;
+  for (i16 ch : {4, 5, 9, 11, 18, 19, 20, 21, 22, 23, 26, 27})
+    EXPECT_NE(lookup(ch, 63), lookup(ch, 0)) << ch;
   for (i16 ch : {15, 16, 17}) cases.push_back({ch, 63, 0});
   cases.push_back({5, 36, 35});
   for (i16 ch : {7, 8, 14, 18, 19, 20, 21, 22, 23, 26, 27}) cases.push_back({ch, 36, 0});
   // The old versions walk to run, fall as they are knocked up, and 35 and 36 kick low as high.
   for (i16 ch : {33, 34, 35, 36}) cases.push_back({ch, 70, 1}), cases.push_back({ch, 71, 30});
   for (i16 ch : {35, 36}) cases.push_back({ch, 10, 9});
-  for (const Case& c : cases) EXPECT_EQ(lookup(c.ch, c.slot), lookup(c.ch, c.same_as)) << c.ch << " slot " << c.slot;
+  for (const Case& c : cases)
+    EXPECT_EQ(lookup(c.ch, c.slot), lookup(c.ch, c.same_as)) << c.ch << " slot " << c.slot;
   // Elsewhere they differ: the others run, kick low and throw in their own frames.
   EXPECT_NE(lookup(0, 70), lookup(0, 1));
   EXPECT_NE(lookup(0, 10), lookup(0, 9));
@@ -280,10 +307,15 @@ TEST_F(Anitabs, TheStanceGoesOnFromInsideItsLoopAndRestartsElsewhere) {
   const u32 table = mem.reserve("table", 4, 4);
   wr32(table, s);
   character_anitabs1.set(0, table);
-  struct Case { u32 running; u32 want; };
+  struct Case {
+    u32 running;
+    u32 want;
+  };
   const Case cases[] = {
-      {s, s}, {s + 4, s + 4}, {s + 12, s + 12}, {s + 20, s + 20},  // inside the loop, its end included
-      {s + 28, s}, {s - 4, s}, {0, s}, {lookup(1, 0), s},          // elsewhere: restarted
+      {s, s},           {s + 4, s + 4},
+      {s + 12, s + 12}, {s + 20, s + 20},  // inside the loop, its end included
+      {s + 28, s},      {s - 4, s},
+      {0, s},           {lookup(1, 0), s},  // elsewhere: restarted
   };
   for (const Case& c : cases) {
     as(0);

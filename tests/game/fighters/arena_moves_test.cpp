@@ -8,20 +8,20 @@
 #include <utility>
 #include <vector>
 
-#include "game/data/vars.h"
-#include "game/fighters/arena_moves.h"
-#include "game/fighters/falls.h"
-#include "game/fighters/hit_reactions.h"
 #include "game/arena/arena_change.h"
 #include "game/arena/arenas.h"
 #include "game/arena/background.h"
+#include "game/arena/scenery.h"
+#include "game/data/vars.h"
 #include "game/effects/explode.h"
+#include "game/fighters/arena_moves.h"
+#include "game/fighters/falls.h"
+#include "game/fighters/hit_reactions.h"
+#include "game/flow/game_flow.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/fx_table.h"
-#include "game/flow/game_flow.h"
 #include "game/kernel/motion.h"
 #include "game/kernel/objutil.h"
-#include "game/arena/scenery.h"
 #include "game/kernel/switches.h"
 #include "tests/game/fighters/strike_duel.h"
 
@@ -103,7 +103,8 @@ TEST_F(ArenaMoves, FourArenasChangeEachIntoItsOwnArenaThroughItsOwnTransition) {
     EXPECT_EQ(wake(0).rfind("wait_forever", 0), 0u) << wake(0);
     EXPECT_EQ(am_uppercut_fx, 0u);
   }
-  for (i16 other : {1, 3, 4, 7, 0x0A, 0x0D, 0x1C, 43}) EXPECT_EQ(arena_change_row(other), nullptr) << other;
+  for (i16 other : {1, 3, 4, 7, 0x0A, 0x0D, 0x1C, 43})
+    EXPECT_EQ(arena_change_row(other), nullptr) << other;
 }
 
 TEST_F(ArenaMoves, TheVictimRisesSlowlyAnimatedFallsLiesAndHandsTheAttackerBackToTheFight) {
@@ -135,7 +136,8 @@ TEST_F(ArenaMoves, TheVictimRisesSlowlyAnimatedFallsLiesAndHandsTheAttackerBackT
     frame();
   }
   EXPECT_EQ(falling_agg, 0);
-  EXPECT_EQ(wake(0).rfind("back_to_the_fight", 0) == 0 || wake(0).rfind("flight", 0) == 0, true) << wake(0);
+  EXPECT_EQ(wake(0).rfind("back_to_the_fight", 0) == 0 || wake(0).rfind("flight", 0) == 0, true)
+      << wake(0);
   EXPECT_EQ(fd(1).pground, obj_y(od(1)));
   // The victim gets up after its 32 ticks; the attacker lands.
   bool back = false;
@@ -150,7 +152,8 @@ TEST_F(ArenaMoves, TheVictimRisesSlowlyAnimatedFallsLiesAndHandsTheAttackerBackT
 TEST_F(ArenaMoves, TheAttackerComesBackOnTheFarSideOfTheVictimRisingThenFallingAtOne) {
   struct Case {
     i32 victim_screen_x, expect;
-  } const cases[] = {{199, kReturnRightX}, {200, kReturnLeftX}, {20, kReturnRightX}, {380, kReturnLeftX}};
+  } const cases[] = {
+      {199, kReturnRightX}, {200, kReturnLeftX}, {20, kReturnRightX}, {380, kReturnLeftX}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.victim_screen_x);
     fresh_arena();
@@ -178,7 +181,8 @@ TEST_F(ArenaMoves, TheAttackerComesBackOnTheFarSideOfTheVictimRisingThenFallingA
     for (int n = 0; n < 80 && !landed; ++n) {
       frame();
       landed = wake(0).rfind("joy_", 0) == 0;
-      EXPECT_EQ(shown(0) == "22.1b" || landed || wake(0).rfind("jump_up_land", 0) == 0, true) << shown(0);
+      EXPECT_EQ(shown(0) == "22.1b" || landed || wake(0).rfind("jump_up_land", 0) == 0, true)
+          << shown(0);
     }
     EXPECT_TRUE(landed) << wake(0);
   }
@@ -189,10 +193,12 @@ TEST_F(ArenaMoves, TheStageFinisherPicksTheArenasSequenceOrLetsTheUppercutFly) {
     i16 arena;
     StageSequence seq;
   } const cases[] = {
-      {0x0A, StageSequence::saw_pit}, {7, StageSequence::bell},       {0, StageSequence::train},
-      {0x25, StageSequence::train},   {0x0C, StageSequence::lava},    {0x23, StageSequence::lava},
-      {0x18, StageSequence::pool},    {0x16, StageSequence::ceiling}, {0x1C, StageSequence::old_pit},
-      {3, StageSequence::none},       {4, StageSequence::none},       {43, StageSequence::none},
+      {0x0A, StageSequence::saw_pit}, {7, StageSequence::bell},
+      {0, StageSequence::train},      {0x25, StageSequence::train},
+      {0x0C, StageSequence::lava},    {0x23, StageSequence::lava},
+      {0x18, StageSequence::pool},    {0x16, StageSequence::ceiling},
+      {0x1C, StageSequence::old_pit}, {3, StageSequence::none},
+      {4, StageSequence::none},       {43, StageSequence::none},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arena);
@@ -258,7 +264,8 @@ TEST_F(ArenaMoves, TheLavaExtrasNeedTheButtonHeldByBothPlayers) {
     switch_word.set(~c.p1_closed);
     switch2.set(~c.p2_closed);
     EXPECT_EQ(lava_both_run(), c.run) << std::hex << c.p1_closed << " " << c.p2_closed;
-    EXPECT_EQ(lava_both_high_punch(), c.high_punch) << std::hex << c.p1_closed << " " << c.p2_closed;
+    EXPECT_EQ(lava_both_high_punch(), c.high_punch)
+        << std::hex << c.p1_closed << " " << c.p2_closed;
   }
 }
 
@@ -325,7 +332,8 @@ TEST_F(ArenaMoves, TheKnockoutBurstsDebrisFromTheRisingVictimAndItsSequenceRunsT
       frame();
       if (!debris.empty()) continue;
       for (u32 q = active.get(); q; q = proc(q).plink)
-        if (static_cast<u16>(proc(q).procid) == kFxChildId && code_name(proc(q).pwake).rfind("debris_proc", 0) == 0)
+        if (static_cast<u16>(proc(q).procid) == kFxChildId &&
+            code_name(proc(q).pwake).rfind("debris_proc", 0) == 0)
           debris.emplace_back(obj_x(obj(proc(q).pa8)), obj_y(obj(proc(q).pa8)));
       victim_x = obj_x(obj(big)), victim_y = obj_y(obj(big));
     }
@@ -408,7 +416,8 @@ TEST_F(ArenaMoves, TheBellTowerThrowsTheVictimUpThenDownTheShaftOntoTheSpikes) {
         for (u32 q = rd32(baklst_addr(l)); q; q = obj(q).olink) {
           if (obj(q).ozval != with_whole(0, kShaftZ)) continue;
           ++shaft;
-          if (l == 8 && first_row.size() < 4 && std::find(first_row.begin(), first_row.end(), q) == first_row.end())
+          if (l == 8 && first_row.size() < 4 &&
+              std::find(first_row.begin(), first_row.end(), q) == first_row.end())
             first_row.push_back(q);
         }
       max_shaft = std::max(max_shaft, shaft);
@@ -416,7 +425,8 @@ TEST_F(ArenaMoves, TheBellTowerThrowsTheVictimUpThenDownTheShaftOntoTheSpikes) {
     ASSERT_EQ(f_death.get(), -1);
     EXPECT_GE(max_shaft, 8u) << "a row of four in each of the two bands";
     ASSERT_EQ(first_row.size(), 4u);
-    std::sort(first_row.begin(), first_row.end(), [](u32 a, u32 b) { return obj_x(obj(a)) < obj_x(obj(b)); });
+    std::sort(first_row.begin(), first_row.end(),
+              [](u32 a, u32 b) { return obj_x(obj(a)) < obj_x(obj(b)); });
     const i32 row_y = obj_y(obj(first_row[0]));
     EXPECT_EQ(obj_y(obj(first_row[1])), row_y - kShaftRaise);
     EXPECT_EQ(obj_y(obj(first_row[2])), row_y - kShaftRaise);
@@ -426,7 +436,8 @@ TEST_F(ArenaMoves, TheBellTowerThrowsTheVictimUpThenDownTheShaftOntoTheSpikes) {
     EXPECT_TRUE(obj(first_row[3]).oflags & kFlipX);
     EXPECT_EQ(scrolly.get(), 0);
     u32 spikes = 0;
-    for (u32 q = objlst.get(); q; q = obj(q).olink) spikes += obj(q).oid == static_cast<i16>(kSceneryObjId);
+    for (u32 q = objlst.get(); q; q = obj(q).olink)
+      spikes += obj(q).oid == static_cast<i16>(kSceneryObjId);
     EXPECT_EQ(spikes, 2u * kSpikePairs);
     frames(50);
     EXPECT_EQ(wake(1).rfind("wait_forever", 0), 0u) << wake(1);

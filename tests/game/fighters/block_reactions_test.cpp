@@ -29,7 +29,8 @@ class BlockReactions : public test::StrikeTest {
     // Standing frames reach 129 px above the ground, crouching ones 70.
     auto four = [&](u32 image, i16 h, i16 top) {
       ScriptWriter w;
-      for (u32 k = 0; k < 4; ++k) w.word(bank_->frame(image + k, kBodyW, static_cast<u8>(h), kAnchorX, top));
+      for (u32 k = 0; k < 4; ++k)
+        w.word(bank_->frame(image + k, kBodyW, static_cast<u8>(h), kAnchorX, top));
       w.word(0);
       return w.start();
     };
@@ -54,10 +55,12 @@ class BlockReactions : public test::StrikeTest {
   }
   static i32 xvel(u32 i) { return (i ? p2_xvel : p1_xvel).get(); }
   bool ended(const std::string& w) const {
-    return w.rfind("joy_", 0) == 0 || w.rfind("reaction_exit", 0) == 0 || w.rfind("drone", 0) == 0 ||
-           stumbling();
+    return w.rfind("joy_", 0) == 0 || w.rfind("reaction_exit", 0) == 0 ||
+           w.rfind("drone", 0) == 0 || stumbling();
   }
-  bool stumbling() const { return od(1).oshape == rd32(stumble_) || od(1).oshape == rd32(stumble_ + 4); }
+  bool stumbling() const {
+    return od(1).oshape == rd32(stumble_) || od(1).oshape == rd32(stumble_ + 4);
+  }
 
   struct Outcome {
     i32 push = 0;
@@ -92,6 +95,7 @@ struct Row {
   u32 rounds, delay;
   bool breaks, stands = false;
 };
+// clang-format off
 constexpr Row kTable[] = {
     {0, 0, 0, 3, 2, false},        {1, 0x20000, 0x20000, 3, 2, false}, {8, 0x20000, 0x20000, 3, 2, false},
     {2, 0x40000, 0x40000, 4, 2, false}, {3, 0x40000, 0x40000, 2, 2, false}, {4, 0x20000, 0x20000, 3, 2, false},
@@ -104,6 +108,7 @@ constexpr Row kTable[] = {
     {9, 0x20000, 0x20000, 2, 2, false}, {12, 0x20000, 0x20000, 2, 2, false}, {14, 0x30000, 0x30000, 4, 2, false},
     {22, 0x40000, 0x40000, 3, 2, false},
 };
+// clang-format on
 
 TEST_F(BlockReactions, EverySlotPushesRocksAndEndsAsItsRowSays) {
   for (const Row& r : kTable) {
@@ -122,7 +127,8 @@ TEST_F(BlockReactions, EverySlotPushesRocksAndEndsAsItsRowSays) {
         EXPECT_TRUE(o.stumbled) << o.ending;
         EXPECT_EQ(xvel(1), 0x40000);
       } else {
-        EXPECT_EQ(o.ending.rfind(crouch_anim ? "joy_duck_block_loop" : "joy_block_loop", 0), 0u) << o.ending;
+        EXPECT_EQ(o.ending.rfind(crouch_anim ? "joy_duck_block_loop" : "joy_block_loop", 0), 0u)
+            << o.ending;
         EXPECT_EQ(fd(1).preactn, 0);
         EXPECT_EQ(xvel(1), 0);
       }
@@ -141,7 +147,8 @@ TEST_F(BlockReactions, AComputerBlockerNeverGoesBackToAHumansBlockLoop) {
 }
 
 TEST_F(BlockReactions, SlotsOfTheParkedBlockerWaitForeverAndNoSlotIsEmpty) {
-  for (u32 slot : {13u, 19u, 20u}) EXPECT_EQ(block_xfers.get(slot), a_wait_forever.address()) << slot;
+  for (u32 slot : {13u, 19u, 20u})
+    EXPECT_EQ(block_xfers.get(slot), a_wait_forever.address()) << slot;
   for (u32 slot = 0; slot < kBlockSlots; ++slot) EXPECT_NE(block_xfers.get(slot), 0u) << slot;
   EXPECT_EQ(block_xfers.get(9), block_xfers.get(12));
 }
@@ -178,11 +185,11 @@ TEST_F(BlockReactions, TheCornerRowsPushOnlyAsTheirHooksSay) {
     u8 tally_before;
     bool cornered, pushes_out;
   } const cases[] = {
-      {0, 5, true, false},  {5, 5, true, false},  {24, 5, true, false},  // never
-      {2, 0, true, true},   {2, 0, false, false},                        // always, when cornered
-      {6, 0, true, true},   {10, 0, true, true},  {17, 0, true, false},  {17, 2, true, true},
-      {26, 0, true, true},  {23, 1, true, false}, {23, 2, true, true},
-      {9, 0, true, true},   {12, 0, false, false}, {14, 0, true, true},
+      {0, 5, true, false},   {5, 5, true, false},  {24, 5, true, false},  // never
+      {2, 0, true, true},    {2, 0, false, false},                        // always, when cornered
+      {6, 0, true, true},    {10, 0, true, true},  {17, 0, true, false}, {17, 2, true, true},
+      {26, 0, true, true},   {23, 1, true, false}, {23, 2, true, true},  {9, 0, true, true},
+      {12, 0, false, false}, {14, 0, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("slot " + std::to_string(c.slot) + " tally " + std::to_string(c.tally_before) +

@@ -3,9 +3,9 @@
 #include "game/data/vars.h"
 #include "game/fighters/drone.h"
 #include "game/fighters/reactions.h"
-#include "game/kernel/fighter_services.h"
 #include "game/flow/game_flow.h"
 #include "game/flow/round.h"
+#include "game/kernel/fighter_services.h"
 #include "game/kernel/switches.h"
 
 namespace vz::test {

@@ -13,9 +13,9 @@ namespace vz::test {
 extern std::string boss_seen;  // the watched routine entered first
 extern u32 boss_seen_a10;      // rA10 as it was entered
 VZ_DECLARE(boss_seen_here);
-VZ_DECLARE(boss_rets);    // returns along the process stack at once
-VZ_DECLARE(boss_never);   // a predicate that never comes true
-VZ_DECLARE(boss_host);    // stands waiting for it: the loop the watch interrupts
+VZ_DECLARE(boss_rets);   // returns along the process stack at once
+VZ_DECLARE(boss_never);  // a predicate that never comes true
+VZ_DECLARE(boss_host);   // stands waiting for it: the loop the watch interrupts
 
 // Forced random words: a roll that says yes or no, and the word that makes randu pick `k` of `n`.
 constexpr u32 kRollYes = 0, kRollNo = 0xFFFFFFFF;

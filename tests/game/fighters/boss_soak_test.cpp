@@ -32,7 +32,8 @@ class BossSoak : public test::MachineTest {
     for (u32 t = 0; t < kBossSoakTicks; ++t) {
       test::computer_fight_tick();
       for (u32 i = 0; i < 2; ++i)
-        if (player(i).bar.get() <= 0) player(i).bar.set(kBarFull);  // no round flow: the fight goes on
+        if (player(i).bar.get() <= 0)
+          player(i).bar.set(kBarFull);  // no round flow: the fight goes on
       const u32 victim = player(1).proc.get();
       parked = proc(victim).pwake == wait_forever_wake.address() ? parked + 1 : 0;
       EXPECT_LT(parked, kBossLongestPark) << boss << " v " << opponent << " tick " << t;

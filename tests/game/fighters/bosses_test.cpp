@@ -85,21 +85,30 @@ TEST_F(Bosses, EverySlotOfEveryBranchTable) {
     std::string loop, fight, collapse;
   } const cases[] = {
       {&drelmo_branches,
-       {"boss_hit_light", "boss_hit_light", "boss_hit_stagger", "boss_hit_stagger", "drelmo_hit_hard",
-        "drelmo_hit_nudge", "drelmo_hit_slide", "boss_flung_down", "drelmo_hit_reel", "drelmo_hit_cornered"},
-       "boss_ai_24", "boss_ai_24", "drelmo_collapse"},
+       {"boss_hit_light", "boss_hit_light", "boss_hit_stagger", "boss_hit_stagger",
+        "drelmo_hit_hard", "drelmo_hit_nudge", "drelmo_hit_slide", "boss_flung_down",
+        "drelmo_hit_reel", "drelmo_hit_cornered"},
+       "boss_ai_24",
+       "boss_ai_24",
+       "drelmo_collapse"},
       {&vo_branches,
-       {"boss_hit_light", "vo_hit_light", "boss_hit_stagger", "vo_hit_knockdown", "vo_uppcutted", "vo_hit_stagger",
-        "vo_hit_stumble", "vo_flung_down", "boss_ai_24", "vo_hit_stumble_hard"},
-       "boss_ai_24", "own", "boss_collapse"},
+       {"boss_hit_light", "vo_hit_light", "boss_hit_stagger", "vo_hit_knockdown", "vo_uppcutted",
+        "vo_hit_stagger", "vo_hit_stumble", "vo_flung_down", "boss_ai_24", "vo_hit_stumble_hard"},
+       "boss_ai_24",
+       "own",
+       "boss_collapse"},
       {&wepuru_branches,
-       {"boss_hit_light", "vo_hit_light", "boss_hit_stagger", "vo_hit_knockdown", "vo_uppcutted", "vo_hit_stagger",
-        "vo_hit_stumble", "vo_flung_down", "own", "vo_hit_stumble_hard"},
-       "own", "own", "boss_collapse"},
+       {"boss_hit_light", "vo_hit_light", "boss_hit_stagger", "vo_hit_knockdown", "vo_uppcutted",
+        "vo_hit_stagger", "vo_hit_stumble", "vo_flung_down", "own", "vo_hit_stumble_hard"},
+       "own",
+       "own",
+       "boss_collapse"},
       {&vorth_branches,
-       {"boss_hit_light", "vo_hit_light", "boss_hit_stagger", "vo_hit_knockdown", "vo_uppcutted", "vo_hit_stagger",
-        "vo_hit_stumble", "vo_flung_down", "own", "vo_hit_stumble_hard"},
-       "own", "own", "boss_collapse"},
+       {"boss_hit_light", "vo_hit_light", "boss_hit_stagger", "vo_hit_knockdown", "vo_uppcutted",
+        "vo_hit_stagger", "vo_hit_stumble", "vo_flung_down", "own", "vo_hit_stumble_hard"},
+       "own",
+       "own",
+       "boss_collapse"},
   };
   std::vector<u32> owns;
   for (const Case& c : cases) {
@@ -160,10 +169,18 @@ TEST_F(Bosses, AHitReactionGoesByTheVictimsIdAndSlot) {
     u32 slot;
     std::string first;
   } const cases[] = {
-      {24, 1, "boss_hit_light"}, {25, 1, "vo_hit_light"}, {30, 1, "vo_hit_light"},   {32, 1, "vo_hit_light"},
-      {24, 4, "drelmo_hit_hard"}, {24, 7, "boss_flung_down"}, {32, 7, "vo_flung_down"}, {24, 9, "drelmo_hit_cornered"},
+      {24, 1, "boss_hit_light"},
+      {25, 1, "vo_hit_light"},
+      {30, 1, "vo_hit_light"},
+      {32, 1, "vo_hit_light"},
+      {24, 4, "drelmo_hit_hard"},
+      {24, 7, "boss_flung_down"},
+      {32, 7, "vo_flung_down"},
+      {24, 9, "drelmo_hit_cornered"},
       // Slot 8 runs Drelmo's decision loop in the final boss's and the sub-bosses' own process.
-      {25, 8, "boss_ai_24"},      {30, 8, "boss_ai_24"},      {32, 8, "boss_ai_24"},
+      {25, 8, "boss_ai_24"},
+      {30, 8, "boss_ai_24"},
+      {32, 8, "boss_ai_24"},
       // Not a boss: the reaction goes on.
       {3, 1, "nothing"},
   };
@@ -255,9 +272,9 @@ TEST_F(Bosses, TheSharedCounterTableByWord) {
     u16 word;
     char handler;
   } const cases[] = {
-      {0x0000, 'p'}, {0x0015, 'c'}, {0x0030, 'p'}, {0x0031, '-'}, {0x0100, 's'}, {0x011C, 'l'}, {0x0123, 's'},
-      {0x0124, '-'}, {0x0200, 't'}, {0x0222, 't'}, {0x0223, '-'}, {0x0308, '-'}, {0x0500, '-'}, {0x0620, 'w'},
-      {0x062F, 'k'}, {0x0621, '-'}, {0x0600, '-'}, {0x0700, '-'},
+      {0x0000, 'p'}, {0x0015, 'c'}, {0x0030, 'p'}, {0x0031, '-'}, {0x0100, 's'}, {0x011C, 'l'},
+      {0x0123, 's'}, {0x0124, '-'}, {0x0200, 't'}, {0x0222, 't'}, {0x0223, '-'}, {0x0308, '-'},
+      {0x0500, '-'}, {0x0620, 'w'}, {0x062F, 'k'}, {0x0621, '-'}, {0x0600, '-'}, {0x0700, '-'},
   };
   std::map<char, u32> by_letter;
   for (const Case& c : cases) {

@@ -45,10 +45,12 @@ TEST_F(CloseStrikes, TheKneeAndTheElbowRecoverByOutcomeAndComboOption) {
   } const cases[] = {
       {"knee miss", a_do_knee, Strike::kMiss, false, 1, kActKnee, 1, 6, "19"},
       {"knee hit, combos off", a_do_knee, Strike::kHit, false, 1, kActKnee, 16, 1, "19"},
-      {"knee hit, combos on, no tree", a_do_knee, Strike::kHit, true, 1, kActKneeNoTree, 15, 6, "19"},
+      {"knee hit, combos on, no tree", a_do_knee, Strike::kHit, true, 1, kActKneeNoTree, 15, 6,
+       "19"},
       {"elbow miss", a_do_elbow, Strike::kMiss, false, 5, kActElbow, 1, 3, "16"},
       {"elbow hit, combos off", a_do_elbow, Strike::kHit, false, 1, kActElbow, 16, 1, "16"},
-      {"elbow hit, combos on, no tree", a_do_elbow, Strike::kHit, true, 1, kActElbowBack, 10, 3, "16"},
+      {"elbow hit, combos on, no tree", a_do_elbow, Strike::kHit, true, 1, kActElbowBack, 10, 3,
+       "16"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -74,7 +76,9 @@ TEST_F(CloseStrikes, TheElbowTakesItsAnimationAndRowByFighter) {
     i16 ch;
     std::string first;
     u32 row;
-  } const cases[] = {{3, "16.1a", kStrikeElbow}, {17, "s19.1a", kStrikeElbow}, {25, "16.1a", kStrikeElbowBoss},
+  } const cases[] = {{3, "16.1a", kStrikeElbow},
+                     {17, "s19.1a", kStrikeElbow},
+                     {25, "16.1a", kStrikeElbowBoss},
                      {30, "16.1a", kStrikeElbowBoss}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.ch);

@@ -16,10 +16,10 @@
 #include "game/fighters/grabs.h"
 #include "game/fighters/ravagix.h"
 #include "game/fighters/strike_check.h"
-#include "game/kernel/fx_table.h"
 #include "game/flow/game_flow.h"
-#include "game/kernel/options.h"
 #include "game/flow/round.h"
+#include "game/kernel/fx_table.h"
+#include "game/kernel/options.h"
 #include "game/kernel/switches.h"
 #include "tests/game/fighters/strike_duel.h"
 
@@ -67,7 +67,8 @@ void walk(u32 group, std::set<u32>& seen, u32& routines, u32 at_depth, u32& dept
     if (seen.insert(link).second) routines += rd16(link + kLinkAni) == kRoutineLinkWord;
     depth = std::max(depth, at_depth + 1);
     const u32 next = rd32(link + kLinkNext);
-    if (rd16(link + kLinkAni) != kRoutineLinkWord && next > kMaxFinalSleep) walk(next, seen, routines, at_depth + 1, depth);
+    if (rd16(link + kLinkAni) != kRoutineLinkWord && next > kMaxFinalSleep)
+      walk(next, seen, routines, at_depth + 1, depth);
     if (rd16(link + kLinkWindow) & kLinkLast) break;
   }
 }
@@ -87,7 +88,8 @@ class Combos : public test::StrikeDuel {
   }
   void again(i16 ch = 0) {
     fresh();
-    for (u32 n : {0x0Bu, 0x0Eu, 0x0Fu, 0x10u, 0x11u, 0x12u, 0x13u, 0x15u}) animation(n, {2, 2, 2, 2});
+    for (u32 n : {0x0Bu, 0x0Eu, 0x0Fu, 0x10u, 0x11u, 0x12u, 0x13u, 0x15u})
+      animation(n, {2, 2, 2, 2});
     od(0).ochar = ch;
     f_combo1.set(1);
     diff.set(2);
@@ -99,7 +101,8 @@ class Combos : public test::StrikeDuel {
   // Presses `code` (and holds `stick` bits) in pass `pass`.
   void press(u32 pass, u32 code, u32 stick = 0) { presses_[pass].push_back({code, stick}); }
   // Presses scheduled relative to the passes of strike checks: `after` passes after check `n`.
-  std::vector<test::StrikePass> go(u32 routine, u32 passes, const std::function<void(u32, u32)>& each = {}) {
+  std::vector<test::StrikePass> go(u32 routine, u32 passes,
+                                   const std::function<void(u32, u32)>& each = {}) {
     substitute_routine(a_strike_check, test::a_scripted_strike_check);
     u32 checks = 0;
     auto t = run(routine, 0, passes, [&](u32 n) {
@@ -270,14 +273,16 @@ TEST_F(Combos, FighterZerosElbowTreeIsWalkedLinkByLink) {
   answers({}, Strike::kHit);
   const u32 codes[] = {kHp, kHk, kLk, kHk};
   const auto t = go(a_do_elbow, 200, [&](u32 n, u32 checks) {
-    if (checks >= 1 && checks <= 4 && presses_.find(n) == presses_.end()) press(n, codes[checks - 1], checks == 4 ? kStickLeft : 0);
+    if (checks >= 1 && checks <= 4 && presses_.find(n) == presses_.end())
+      press(n, codes[checks - 1], checks == 4 ? kStickLeft : 0);
   });
   const auto& calls = test::strike_script().calls;
   ASSERT_EQ(calls.size(), 5u);
   // The elbow, then the rows of strike indices 1, 0, 1, 2.
   const u32 rows[] = {combo_row(1), combo_row(0), combo_row(1), combo_row(2)};
   for (u32 k = 0; k < 4; ++k) EXPECT_EQ(calls[k + 1].row, rows[k]) << k;
-  for (const char* frame : {"19.1a", "17.1a", "21.1a"}) EXPECT_GE(first_shown(t, frame), 0) << frame;
+  for (const char* frame : {"19.1a", "17.1a", "21.1a"})
+    EXPECT_GE(first_shown(t, frame), 0) << frame;
   // The final sleep of 16, then the rest at 4 ticks a frame, then back to the caller.
   const int last = checks_at(t).back();
   EXPECT_EQ(first_shown(t, "21.2a") - last, 16);
@@ -377,7 +382,8 @@ TEST_F(Grabs, TheLowPunchTapsDecideThePunches) {
     i16 damage;
     u32 checks;  // strike checks: the grab's, and the final boss's one punch
   } const cases[] = {
-      {"fighter 2, no taps: the first and the last", a_do_grab_n_punch, 2, false, 2 * kGrabPunchDamage, 1},
+      {"fighter 2, no taps: the first and the last", a_do_grab_n_punch, 2, false,
+       2 * kGrabPunchDamage, 1},
       {"fighter 2, tapping: five", a_do_grab_n_punch, 2, true, 5 * kGrabPunchDamage, 1},
       {"fighter 34, no taps", a_do_grab_n_punch_2, 34, false, 2 * kGrabPunchDamage, 1},
       {"fighter 34, tapping", a_do_grab_n_punch_2, 34, true, 5 * kGrabPunchDamage, 1},
@@ -464,7 +470,8 @@ TEST_F(Grabs, TheFinalBossNeverTestsHisGrabAgainstTheBiggerBoss) {
     EXPECT_EQ(test::strike_script().calls.size(), c.checks);
     EXPECT_EQ(player(1).bar.get(), kBarFull);
     EXPECT_GE(returned_at(t), 0);
-    EXPECT_EQ(code_name(proc(p(1)).pwake).find("noogy"), std::string::npos) << code_name(proc(p(1)).pwake);
+    EXPECT_EQ(code_name(proc(p(1)).pwake).find("noogy"), std::string::npos)
+        << code_name(proc(p(1)).pwake);
   }
 }
 
@@ -494,7 +501,6 @@ TEST_F(Grabs, AVictimNearAnEdgeIsCarriedAwayFromItFirst) {
   }
 }
 
-
 // ---- content ----
 
 TEST_F(Combos, EveryFightersTreesHaveTheirShape) {
@@ -502,14 +508,18 @@ TEST_F(Combos, EveryFightersTreesHaveTheirShape) {
     std::vector<i16> fighters;
     Shape elbow, knee;
   } const cases[] = {
-      {{0}, {7, 4, 0}, {6, 3, 0}},          {{1}, {4, 3, 0}, {8, 5, 0}},           {{2}, {4, 4, 0}, {7, 6, 0}},
-      {{3}, {4, 3, 1}, {7, 4, 1}},          {{4, 8}, {6, 5, 0}, {2, 2, 0}},        {{5}, {2, 2, 0}, {6, 3, 0}},
-      {{6}, {4, 3, 0}, {7, 4, 0}},          {{7}, {6, 4, 0}, {1, 1, 0}},           {{9}, {8, 6, 0}, {2, 2, 0}},
-      {{10}, {6, 3, 0}, {10, 5, 0}},        {{11, 13, 16}, {7, 6, 0}, {3, 3, 0}},  {{12}, {3, 3, 0}, {5, 4, 0}},
-      {{14, 21}, {6, 4, 0}, {2, 2, 0}},     {{15, 23, 36}, {3, 3, 0}, {3, 3, 0}},  {{17}, {9, 5, 0}, {5, 3, 0}},
-      {{18}, {4, 3, 0}, {3, 3, 0}},         {{19}, {4, 3, 0}, {2, 2, 0}},          {{20}, {5, 4, 0}, {4, 3, 0}},
-      {{22}, {4, 3, 0}, {6, 3, 0}},         {{26}, {3, 3, 0}, {6, 4, 1}},          {{28}, {4, 3, 1}, {4, 3, 0}},
-      {{29}, {3, 3, 0}, {5, 3, 0}},         {{31, 33}, {3, 3, 0}, {4, 4, 0}},      {{34}, {4, 4, 0}, {5, 5, 0}},
+      {{0}, {7, 4, 0}, {6, 3, 0}},          {{1}, {4, 3, 0}, {8, 5, 0}},
+      {{2}, {4, 4, 0}, {7, 6, 0}},          {{3}, {4, 3, 1}, {7, 4, 1}},
+      {{4, 8}, {6, 5, 0}, {2, 2, 0}},       {{5}, {2, 2, 0}, {6, 3, 0}},
+      {{6}, {4, 3, 0}, {7, 4, 0}},          {{7}, {6, 4, 0}, {1, 1, 0}},
+      {{9}, {8, 6, 0}, {2, 2, 0}},          {{10}, {6, 3, 0}, {10, 5, 0}},
+      {{11, 13, 16}, {7, 6, 0}, {3, 3, 0}}, {{12}, {3, 3, 0}, {5, 4, 0}},
+      {{14, 21}, {6, 4, 0}, {2, 2, 0}},     {{15, 23, 36}, {3, 3, 0}, {3, 3, 0}},
+      {{17}, {9, 5, 0}, {5, 3, 0}},         {{18}, {4, 3, 0}, {3, 3, 0}},
+      {{19}, {4, 3, 0}, {2, 2, 0}},         {{20}, {5, 4, 0}, {4, 3, 0}},
+      {{22}, {4, 3, 0}, {6, 3, 0}},         {{26}, {3, 3, 0}, {6, 4, 1}},
+      {{28}, {4, 3, 1}, {4, 3, 0}},         {{29}, {3, 3, 0}, {5, 3, 0}},
+      {{31, 33}, {3, 3, 0}, {4, 4, 0}},     {{34}, {4, 4, 0}, {5, 5, 0}},
       {{35}, {3, 3, 0}, {4, 3, 0}},
   };
   for (const Case& c : cases)
@@ -639,7 +649,8 @@ TEST_F(Ravagix, WithViolenceOffTheWinnerParksWhereTheReplayWouldStart) {
   answers({}, Strike::kHit);
   const auto t = go(a_do_elbow, 700, presser(1));
   EXPECT_EQ(checks_at(t).size(), 11u) << "the elbow and the ten entered steps";
-  EXPECT_EQ(code_name(proc(p(0)).pwake).rfind("wait_forever", 0), 0u) << code_name(proc(p(0)).pwake);
+  EXPECT_EQ(code_name(proc(p(0)).pwake).rfind("wait_forever", 0), 0u)
+      << code_name(proc(p(0)).pwake);
   EXPECT_EQ(od(1).oflags2 & kInviso, 0);
   EXPECT_TRUE(fx_log().empty());
   EXPECT_NE(f_death.get(), -1);
@@ -658,7 +669,8 @@ TEST_F(Ravagix, TheReplayHalvesEachStepsTicksAFrame) {
     // Entered: the press one pass after the check, taken at the window's first test (4 ticks on),
     // two frames at the rate. Replayed: 4 ticks, two frames at half the rate (at least 1).
     EXPECT_EQ(at[k + 1] - at[k], static_cast<int>(kRavagixQuiet + 1 + 2 * rate));
-    EXPECT_EQ(at[k + 11] - at[k + 10], static_cast<int>(kRavagixAutoWait + 2 * std::max(1u, rate / 2)));
+    EXPECT_EQ(at[k + 11] - at[k + 10],
+              static_cast<int>(kRavagixAutoWait + 2 * std::max(1u, rate / 2)));
   }
 }
 
@@ -666,10 +678,10 @@ TEST_F(Ravagix, FailuresEndInTheClosingPoseAndAPulseOfTheFinishingFlag) {
   struct Case {
     const char* what;
     std::vector<Strike> strikes;
-    int after;     // passes after a check the button is pressed
-    u32 extra;     // a second button pressed with it (~0: none)
-    int pose_at;   // passes after the last check the closing pose starts (a window's last test
-                   // is 16 ticks after the check before it)
+    int after;    // passes after a check the button is pressed
+    u32 extra;    // a second button pressed with it (~0: none)
+    int pose_at;  // passes after the last check the closing pose starts (a window's last test
+                  // is 16 ticks after the check before it)
   } const cases[] = {
       {"the window runs out", {}, 17, ~0u, 16 + 3},
       {"two buttons besides the previous one", {}, 1, kBlock, 16 + 3},
@@ -681,10 +693,11 @@ TEST_F(Ravagix, FailuresEndInTheClosingPoseAndAPulseOfTheFinishingFlag) {
     finish();
     answers(c.strikes, c.strikes.empty() ? Strike::kHit : Strike::kMiss);
     std::vector<i16> deaths;
-    const auto t = go(a_do_elbow, 120, [&, p = presser(c.after, -1, c.extra)](u32 n, u32 checks) mutable {
-      p(n, checks);
-      deaths.push_back(f_death.get());
-    });
+    const auto t =
+        go(a_do_elbow, 120, [&, p = presser(c.after, -1, c.extra)](u32 n, u32 checks) mutable {
+          p(n, checks);
+          deaths.push_back(f_death.get());
+        });
     const auto at = checks_at(t);
     const int pose = first_shown(t, "16.2a");
     EXPECT_EQ(pose - at.back(), c.pose_at);

@@ -5,8 +5,9 @@
 #include <set>
 
 #include "game/data/vars.h"
-#include "game/kernel/fighter_state.h"
 #include "game/flow/game_flow.h"
+#include "game/flow/round.h"
+#include "game/kernel/fighter_state.h"
 #include "game/kernel/game_state.h"
 #include "game/kernel/lockup.h"
 #include "game/kernel/objects.h"
@@ -15,7 +16,6 @@
 #include "game/kernel/proc.h"
 #include "game/kernel/proc_data.h"
 #include "game/kernel/random.h"
-#include "game/flow/round.h"
 #include "game/kernel/switches.h"
 #include "host/machine/machine.h"
 #include "tests/game/kernel/generated_bank.h"

@@ -15,8 +15,8 @@
 #include "game/flow/game_flow.h"
 #include "game/kernel/random.h"
 #include "game/kernel/round_services.h"
-#include "host/machine/hash.h"
 #include "host/machine/fatal.h"
+#include "host/machine/hash.h"
 #include "tests/game/kernel/anim_tables.h"
 #include "tests/game/kernel/art_bank.h"
 #include "tests/support/duel_fixture.h"
@@ -26,10 +26,26 @@ namespace {
 
 // Where check_winner_status sent the process, by winner_status.
 i16 ct_reached = 0;
-VZ_ROUTINE(ct_winner_1) { VZ_BEGIN(ct_winner_1); ct_reached = 1; VZ_JUMP(a_wait_forever); }
-VZ_ROUTINE(ct_winner_2) { VZ_BEGIN(ct_winner_2); ct_reached = 2; VZ_JUMP(a_wait_forever); }
-VZ_ROUTINE(ct_winner_3) { VZ_BEGIN(ct_winner_3); ct_reached = 3; VZ_JUMP(a_wait_forever); }
-VZ_ROUTINE(ct_winner_4) { VZ_BEGIN(ct_winner_4); ct_reached = 4; VZ_JUMP(a_wait_forever); }
+VZ_ROUTINE(ct_winner_1) {
+  VZ_BEGIN(ct_winner_1);
+  ct_reached = 1;
+  VZ_JUMP(a_wait_forever);
+}
+VZ_ROUTINE(ct_winner_2) {
+  VZ_BEGIN(ct_winner_2);
+  ct_reached = 2;
+  VZ_JUMP(a_wait_forever);
+}
+VZ_ROUTINE(ct_winner_3) {
+  VZ_BEGIN(ct_winner_3);
+  ct_reached = 3;
+  VZ_JUMP(a_wait_forever);
+}
+VZ_ROUTINE(ct_winner_4) {
+  VZ_BEGIN(ct_winner_4);
+  ct_reached = 4;
+  VZ_JUMP(a_wait_forever);
+}
 VZ_ROUTINE(ct_check_winner) {
   VZ_BEGIN(ct_check_winner);
   check_winner_status();
@@ -53,7 +69,8 @@ class Control : public test::DuelTest {
     ct_scripts.clear();
     ct_labels.clear();
     bank_ = std::make_unique<test::ArtBank>(false, 3);
-    for (u32 n : {kAniStance, 1u, 2u, kAniDuckBlock, kAniBlock, kAniJumpUp, kAniFlipForward, kAniFlipBackward, kAniRun})
+    for (u32 n : {kAniStance, 1u, 2u, kAniDuckBlock, kAniBlock, kAniJumpUp, kAniFlipForward,
+                  kAniFlipBackward, kAniRun})
       animation(n, 4);
     animation(kAniTurnAround, 2);
     animation(kAniDuck, 3);
@@ -169,7 +186,8 @@ TEST_F(Control, AFlipPlaysItsAnimationByFacingAndKeepsTheSpeedTheStickGave) {
       {false, a_joy_flip_right, kCtBoss, "26.", 0x40000, -0xA8000},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.face_left ? "facing left, " : "facing right, ") + code_name(c.routine));
+    SCOPED_TRACE(std::string(c.face_left ? "facing left, " : "facing right, ") +
+                 code_name(c.routine));
     fresh();
     od(0).ochar = c.ch;
     if (c.face_left) od(0).oflags |= kFlipX;
@@ -189,7 +207,8 @@ TEST_F(Control, AFallingFlipTakesNoAttackFromTwentyPixelsAboveTheGroundDown) {
     i32 above;
     i32 yvel;
     bool buttons;
-  } const cases[] = {{21, 0x10000, true}, {20, 0x10000, false}, {5, 0x10000, false}, {5, -0x10000, true}};
+  } const cases[] = {
+      {21, 0x10000, true}, {20, 0x10000, false}, {5, 0x10000, false}, {5, -0x10000, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.above) + " px above, y velocity " + std::to_string(c.yvel));
     fresh();
@@ -404,10 +423,18 @@ namespace {
 const struct {
   u32 bits, frames;
 } kCtSession[] = {
-    {kStickRight, 20},        {kStickRight | kRunBit1, 12}, {0, 6},
-    {kStickUp, 40},           {0, 6},                       {kStickUp | kStickRight, 50},
-    {0, 20},                  {kStickDown, 20},             {kStickDown | kBlockBit1, 20},
-    {0, 20},                  {kBlockBit1, 24},             {0, 20},
+    {kStickRight, 20},
+    {kStickRight | kRunBit1, 12},
+    {0, 6},
+    {kStickUp, 40},
+    {0, 6},
+    {kStickUp | kStickRight, 50},
+    {0, 20},
+    {kStickDown, 20},
+    {kStickDown | kBlockBit1, 20},
+    {0, 20},
+    {kBlockBit1, 24},
+    {0, 20},
 };
 
 class ControlSession : public Control {

@@ -109,8 +109,9 @@ class Drelmo : public test::StrikeDuel {
   }
   void watch_moves() {
     watch({a_boss_retreat_walk, a_drelmo_sweep, a_drelmo_leap, a_drelmo_hop_back, a_drelmo_zap,
-           a_drelmo_tele, a_d_stance_pause, a_drelmo_close_pick, a_drelmo_punch, a_drelmo_kick, a_swait_land_jsrp,
-           a_d_block, a_do_block_hi, a_drelmo_grab_pick, a_drelmo_grab_punch, a_boss_forget_action});
+           a_drelmo_tele, a_d_stance_pause, a_drelmo_close_pick, a_drelmo_punch, a_drelmo_kick,
+           a_swait_land_jsrp, a_d_block, a_do_block_hi, a_drelmo_grab_pick, a_drelmo_grab_punch,
+           a_boss_forget_action});
   }
   static void corner_him() { right_edge.set(obj_x(od(1)) + 100 - 399); }
   static void him_up(bool towards) {
@@ -132,38 +133,68 @@ TEST_F(Drelmo, TheDecisionLoopStepByStep) {
     u32 a10 = 0;  // the stand's ticks (0: not looked at)
   } const cases[] = {
       // The laugh (the final boss's move) starts: none of Drelmo's own.
-      {"he is cornered and reeling: a laugh", 150, {kYes}, [] {
+      {"he is cornered and reeling: a laugh",
+       150,
+       {kYes},
+       [] {
          corner_him();
          fd(1).paction = 0x503;
-       }, "nothing"},
-      {"no laugh: a retreat", 150, {kNo, kYes}, [] {
+       },
+       "nothing"},
+      {"no laugh: a retreat",
+       150,
+       {kNo, kYes},
+       [] {
          corner_him();
          fd(1).paction = 0x503;
-       }, "boss_retreat_walk"},
+       },
+       "boss_retreat_walk"},
       {"in sweep range on the ground: the sweep", 150, {kYes}, {}, "drelmo_sweep"},
       {"far: a leap", 300, {kYes, kYes}, {}, "drelmo_leap"},
       {"far: a hop back", 300, {kYes, kSecond}, {}, "drelmo_hop_back"},
-      {"far, ladder 0: the fireball at 100 per mille", 300, {kNo, static_cast<u32>((99ull << 32) / 1000 + 1)}, {},
+      {"far, ladder 0: the fireball at 100 per mille",
+       300,
+       {kNo, static_cast<u32>((99ull << 32) / 1000 + 1)},
+       {},
        "drelmo_zap"},
-      {"far, ladder 0: no fireball at a draw of 100", 300,
-       {kNo, static_cast<u32>((100ull << 32) / 1000 + 1), kYes}, {}, "drelmo_tele"},
-      {"far, ladder 2: fireball at a draw of 499", 300, {kNo, static_cast<u32>((499ull << 32) / 1000 + 1)},
-       [] { ladder.set(2); }, "drelmo_zap"},
+      {"far, ladder 0: no fireball at a draw of 100",
+       300,
+       {kNo, static_cast<u32>((100ull << 32) / 1000 + 1), kYes},
+       {},
+       "drelmo_tele"},
+      {"far, ladder 2: fireball at a draw of 499",
+       300,
+       {kNo, static_cast<u32>((499ull << 32) / 1000 + 1)},
+       [] { ladder.set(2); },
+       "drelmo_zap"},
       {"far, no fireball: the leap", 300, {kNo, kNo, kSecond}, {}, "drelmo_leap"},
-      {"near and dominating: a stand of 48..95", 100, {kYes, kYes}, [] {
+      {"near and dominating: a stand of 48..95",
+       100,
+       {kYes, kYes},
+       [] {
          p1_matchw.set(1);
          player(1).bar.set(80);
-       }, "d_stance_pause", 48},
+       },
+       "d_stance_pause",
+       48},
       {"near: a stand of 16..79", 100, {kYes, kYes}, {}, "d_stance_pause", 16},
       {"near, on the ground after the stalks: the close pick", 100, {kNo}, {}, "drelmo_close_pick"},
-      {"his flip at him: the punch", 100, {kNo, kYes}, [] {
+      {"his flip at him: the punch",
+       100,
+       {kNo, kYes},
+       [] {
          him_up(true);
          fd(1).paction = 0x308;
-       }, "drelmo_punch"},
-      {"his flip going away: stands until he lands", 100, {kNo}, [] {
+       },
+       "drelmo_punch"},
+      {"his flip going away: stands until he lands",
+       100,
+       {kNo},
+       [] {
          him_up(false);
          fd(1).paction = 0x308;
-       }, "swait_land_jsrp"},
+       },
+       "swait_land_jsrp"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -230,26 +261,71 @@ TEST_F(Drelmo, EachCounterHandlerThroughTheWatch) {
       {"a punch, the guard roll fails: let go", 0x0101, 100, {kNo}, {}, "nothing"},
       {"a punch far off: forgotten", 0x0101, 150, {kYes}, {}, "boss_forget_action"},
       {"a punch close: the high block", 0x0101, 100, {kYes}, {}, "do_block_hi"},
-      {"a dominating Drelmo guards at 100", 0x0101, 100, {static_cast<u32>((100ull << 32) / 1000 + 1)}, [] {
+      {"a dominating Drelmo guards at 100",
+       0x0101,
+       100,
+       {static_cast<u32>((100ull << 32) / 1000 + 1)},
+       [] {
          p1_matchw.set(1);
          player(1).bar.set(80);
-       }, "nothing"},
-      {"a flip kick at him, near: block", 0x0200, 100, {kYes}, [] { od(1).oxvel = -0x30000; }, "d_block"},
-      {"a flip kick at him, near: teleport", 0x0200, 100, {kSecond}, [] { od(1).oxvel = -0x30000; }, "drelmo_tele"},
-      {"a flip kick at him, far: forgotten", 0x0200, 120, {}, [] { od(1).oxvel = -0x30000; }, "boss_forget_action"},
-      {"a flip kick going away, near: block", 0x0201, 120, {}, [] { od(1).oxvel = 0x30000; }, "d_block"},
-      {"a flip kick going away, far: let go", 0x0201, 150, {}, [] { od(1).oxvel = 0x30000; }, "nothing"},
-      {"a flip kick while he dominates: let go", 0x0200, 100, {}, [] {
+       },
+       "nothing"},
+      {"a flip kick at him, near: block",
+       0x0200,
+       100,
+       {kYes},
+       [] { od(1).oxvel = -0x30000; },
+       "d_block"},
+      {"a flip kick at him, near: teleport",
+       0x0200,
+       100,
+       {kSecond},
+       [] { od(1).oxvel = -0x30000; },
+       "drelmo_tele"},
+      {"a flip kick at him, far: forgotten",
+       0x0200,
+       120,
+       {},
+       [] { od(1).oxvel = -0x30000; },
+       "boss_forget_action"},
+      {"a flip kick going away, near: block",
+       0x0201,
+       120,
+       {},
+       [] { od(1).oxvel = 0x30000; },
+       "d_block"},
+      {"a flip kick going away, far: let go",
+       0x0201,
+       150,
+       {},
+       [] { od(1).oxvel = 0x30000; },
+       "nothing"},
+      {"a flip kick while he dominates: let go",
+       0x0200,
+       100,
+       {},
+       [] {
          p1_matchw.set(1);
          player(1).bar.set(80);
-       }, "nothing"},
+       },
+       "nothing"},
       {"the plain block blocks whatever the guard roll", 0x020F, 300, {kNo}, {}, "d_block"},
       {"a travelling attack near: block", 0x0210, 100, {kNo}, {}, "d_block"},
       {"a travelling attack far: forgotten", 0x0210, 120, {kYes}, {}, "boss_forget_action"},
       {"0x0203 near: punch", 0x0203, 100, {kNo}, {}, "drelmo_punch"},
       {"0x0203 far: leap", 0x0203, 150, {kYes}, {}, "drelmo_leap"},
-      {"his flip at him: punch", 0x0308, 100, {kYes}, [] { od(1).oxvel = -0x30000; }, "drelmo_punch"},
-      {"his flip at him, roll fails: let go", 0x0308, 100, {kNo}, [] { od(1).oxvel = -0x30000; }, "nothing"},
+      {"his flip at him: punch",
+       0x0308,
+       100,
+       {kYes},
+       [] { od(1).oxvel = -0x30000; },
+       "drelmo_punch"},
+      {"his flip at him, roll fails: let go",
+       0x0308,
+       100,
+       {kNo},
+       [] { od(1).oxvel = -0x30000; },
+       "nothing"},
       {"a flip attack near: grab", 0x060C, 100, {kYes}, {}, "drelmo_grab_punch"},
       {"a flip attack far: let go", 0x060C, 150, {kYes}, {}, "nothing"},
       {"a wait word, roll succeeds: let go", 0x0620, 100, {kYes}, {}, "nothing"},
@@ -324,10 +400,21 @@ TEST_F(Drelmo, TheComputerGrabHoldsAnyGroundedOpponentTheHumanOneOnlyOnAStrike) 
     u32 checks;          // strike-7 tests made
   } const cases[] = {
       {"computer: no strike test", a_drelmo_grab_punch, false, {}, 5, "drop_down_land_jump", 0},
-      {"human, a hit on the third tick", a_drelmo_joy_grab_punch, true,
-       {test::Strike::kMiss, test::Strike::kMiss, test::Strike::kHit}, 5, "drop_down_land_jump", 3},
+      {"human, a hit on the third tick",
+       a_drelmo_joy_grab_punch,
+       true,
+       {test::Strike::kMiss, test::Strike::kMiss, test::Strike::kHit},
+       5,
+       "drop_down_land_jump",
+       3},
       {"human, six misses", a_drelmo_joy_grab_punch, true, {}, 5, "nothing", 6},
-      {"human against another Drelmo: never tested", a_drelmo_joy_grab_punch, true, {}, 24, "nothing", 0},
+      {"human against another Drelmo: never tested",
+       a_drelmo_joy_grab_punch,
+       true,
+       {},
+       24,
+       "nothing",
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

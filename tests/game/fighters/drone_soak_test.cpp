@@ -47,7 +47,8 @@ class DroneSoak : public test::MachineTest {
 TEST_F(DroneSoak, PairingsFightThousandsOfTicksWithinTheirBarsAndStacks) {
   struct Pairing {
     i16 c1, c2, diff;
-  } const pairings[] = {{0, 5, 9}, {3, 17, 5}, {12, 28, 2}, {36, 9, 7}, {14, 19, 4}, {21, 33, 0}, {26, 2, 8}, {31, 13, 3}};
+  } const pairings[] = {{0, 5, 9},   {3, 17, 5},  {12, 28, 2}, {36, 9, 7},
+                        {14, 19, 4}, {21, 33, 0}, {26, 2, 8},  {31, 13, 3}};
   const auto start = std::chrono::steady_clock::now();
   u32 ticks = 0;
   for (const Pairing& p : pairings)
@@ -57,8 +58,10 @@ TEST_F(DroneSoak, PairingsFightThousandsOfTicksWithinTheirBarsAndStacks) {
       ticks += kSoakTicks;
       if (HasFailure()) return;
     }
-  const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("soak: %u ticks, %.0f ticks a second, deepest fighter stack %u bytes\n", ticks, ticks / secs, deepest);
+  const double secs =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::printf("soak: %u ticks, %.0f ticks a second, deepest fighter stack %u bytes\n", ticks,
+              ticks / secs, deepest);
   EXPECT_GT(deepest, 0u);
 }
 
@@ -69,9 +72,10 @@ TEST_F(DroneSoak, LongFightsKeepTheStackShallow) {
     i16 c1, c2, diff;
     u32 seed;
   } const pairings[] = {{3, 15, 1, 0x5EED0003u}, {17, 3, 1, 0x5EED0017u}, {36, 15, 3, 0x5EED0036u},
-                        {15, 3, 2, 0x5EED0015u}, {3, 3, 1, 0x0BADF11Du}, {9, 31, 6, 0x7777AAAAu}};
+                        {15, 3, 2, 0x5EED0015u}, {3, 3, 1, 0x0BADF11Du},  {9, 31, 6, 0x7777AAAAu}};
   for (const Pairing& p : pairings) {
-    SCOPED_TRACE(testing::Message() << p.c1 << " v " << p.c2 << " diff " << p.diff << " seed " << p.seed);
+    SCOPED_TRACE(testing::Message()
+                 << p.c1 << " v " << p.c2 << " diff " << p.diff << " seed " << p.seed);
     deepest = 0;
     aabuse = 20;
     fight(p.c1, p.c2, p.diff, p.seed, 40000);

@@ -10,9 +10,9 @@
 #include "game/fighters/drone.h"
 #include "game/fighters/strike_check.h"
 #include "game/flow/game_flow.h"
+#include "game/flow/round.h"
 #include "game/kernel/options.h"
 #include "game/kernel/random.h"
-#include "game/flow/round.h"
 #include "tests/game/fighters/strike_duel.h"
 
 namespace vz {
@@ -66,7 +66,9 @@ using test::drone_seen;
 
 // Words that make the next random draws say: yes / no to a roll, pick k of n.
 constexpr u32 kYes = 0, kNo = 0xFFFFFFFF;
-constexpr u32 pick(u32 k, u32 n) { return static_cast<u32>(((static_cast<u64>(k - 1) << 32) + n - 1) / n); }
+constexpr u32 pick(u32 k, u32 n) {
+  return static_cast<u32>(((static_cast<u64>(k - 1) << 32) + n - 1) / n);
+}
 
 class Drone : public test::StrikeDuel {
  protected:
@@ -103,11 +105,13 @@ class Drone : public test::StrikeDuel {
     }
   }
   void watch_choices() {
-    watch({a_d_keep_away, a_d_walk_in, a_d_approach, a_d_close_in, a_d_jump_in, a_d_flip_in, a_d_flip_punch_in,
-           a_d_flip_kick_in, a_d_flip_out, a_d_jump_kick_up, a_d_walk_flip_over, a_d_step_strike, a_d_close_strike,
-           a_d_knee, a_d_throw_try, a_d_sweep, a_d_lo_kick, a_d_escape_side, a_d_propell, a_d_zap, a_d_short_range,
-           a_d_flurry_low, a_d_flurry_high, a_d_retreat_a11, a_stance_wait_no, a_d_stance_pause, a_d_rise,
-           a_drone_cornered_choice});
+    watch({a_d_keep_away,    a_d_walk_in,      a_d_approach,       a_d_close_in,
+           a_d_jump_in,      a_d_flip_in,      a_d_flip_punch_in,  a_d_flip_kick_in,
+           a_d_flip_out,     a_d_jump_kick_up, a_d_walk_flip_over, a_d_step_strike,
+           a_d_close_strike, a_d_knee,         a_d_throw_try,      a_d_sweep,
+           a_d_lo_kick,      a_d_escape_side,  a_d_propell,        a_d_zap,
+           a_d_short_range,  a_d_flurry_low,   a_d_flurry_high,    a_d_retreat_a11,
+           a_stance_wait_no, a_d_stance_pause, a_d_rise,           a_drone_cornered_choice});
   }
   // Runs `entry` in the drone's process for one pass.
   std::string decide(u32 entry, u32 passes = 1) {
@@ -126,15 +130,18 @@ TEST_F(Drone, PredicatesAnswerAtTheirEdges) {
     std::function<void()> arrange;
     bool yes;
   } const cases[] = {
-      {"room behind 144 is cornered", a_q_am_i_cornered, [] { left_edge.set(obj_x(od(0)) - 144); }, true},
-      {"room behind 145 is not", a_q_am_i_cornered, [] { left_edge.set(obj_x(od(0)) - 145); }, false},
+      {"room behind 144 is cornered", a_q_am_i_cornered, [] { left_edge.set(obj_x(od(0)) - 144); },
+       true},
+      {"room behind 145 is not", a_q_am_i_cornered, [] { left_edge.set(obj_x(od(0)) - 145); },
+       false},
       {"facing left, the room behind is to the right", a_q_am_i_cornered,
        [] {
          od(0).oflags |= kFlipX;
          left_edge.set(obj_x(od(0)) - 10);
        },
        false},
-      {"he is cornered at 144", a_q_is_he_cornered, [] { right_edge.set(obj_x(od(1)) + 144 - 399); }, true},
+      {"he is cornered at 144", a_q_is_he_cornered,
+       [] { right_edge.set(obj_x(od(1)) + 144 - 399); }, true},
       {"he stands still: not towards me", a_is_towards_me, [] { od(1).oxvel = 0; }, false},
       {"he walks at me", a_is_towards_me, [] { od(1).oxvel = -0x10000; }, true},
       {"he walks away", a_is_towards_me, [] { od(1).oxvel = 0x10000; }, false},
@@ -145,7 +152,8 @@ TEST_F(Drone, PredicatesAnswerAtTheirEdges) {
        },
        true},
       {"a hit reaction", a_q_is_he_reacting, [] { fd(1).paction = 0x503; }, true},
-      {"a thrown fighter is not reacting", a_q_is_he_reacting, [] { fd(1).paction = 0x504; }, false},
+      {"a thrown fighter is not reacting", a_q_is_he_reacting, [] { fd(1).paction = 0x504; },
+       false},
       {"a strike attacks", a_q_is_he_attacking, [] { fd(1).paction = 0x105; }, true},
       {"a flip kick attacks", a_q_is_he_attacking, [] { fd(1).paction = 0x200; }, true},
       {"a flip does not", a_q_is_he_attacking, [] { fd(1).paction = 0x308; }, false},
@@ -153,7 +161,8 @@ TEST_F(Drone, PredicatesAnswerAtTheirEdges) {
       {"a strike does not travel", a_q_is_he_travelling, [] { fd(1).paction = 0x105; }, false},
       {"falling", a_q_is_he_falling, [] { od(1).oyvel = 1; }, true},
       {"still is not falling", a_q_is_he_falling, [] { od(1).oyvel = 0; }, false},
-      {"80 above his ground, coming down: landing", a_q_is_he_landing, [] { set_obj_y(od(1), kGround - 80); }, true},
+      {"80 above his ground, coming down: landing", a_q_is_he_landing,
+       [] { set_obj_y(od(1), kGround - 80); }, true},
       {"81 above: not yet", a_q_is_he_landing, [] { set_obj_y(od(1), kGround - 81); }, false},
       {"rising is not landing", a_q_is_he_landing, [] { od(1).oyvel = -1; }, false},
       {"below his ground", a_q_is_he_below_ground, [] { set_obj_y(od(1), kGround + 1); }, true},
@@ -267,13 +276,51 @@ TEST_F(Drone, TheDroneWaitsRetreatsRisesOrLeavesACornerFirst) {
     std::string first;
     u32 a10, a11;  // the loop's budget and distance (0: not looked at)
   } const cases[] = {
-      {"he reacts 96 px away: wait for him up to 96 ticks", [] { fd(1).paction = 0x503; apart(96); }, {},
-       "stance_wait_no", 96, a_q_is_he_reacting},
-      {"he reacts 95 px away: back off to 128", [] { fd(1).paction = 0x503; apart(95); }, {}, "d_retreat_a11", 64, 128},
-      {"crouched: rises first", [] { od(0).osizey = 40; od(0).oanioffy = 40; }, {}, "d_rise", 0, 0},
-      {"diff 4, pauses left: an idle pause", [] { diff.set(4); dv_hangout.set(2); }, {kYes, pick(1, 128)},
-       "d_stance_pause", 48, 0},
-      {"diff 5 never idles", [] { dv_hangout.set(2); apart(68); }, {pick(1, 4)}, "d_close_strike", 0, 0},
+      {"he reacts 96 px away: wait for him up to 96 ticks",
+       [] {
+         fd(1).paction = 0x503;
+         apart(96);
+       },
+       {},
+       "stance_wait_no",
+       96,
+       a_q_is_he_reacting},
+      {"he reacts 95 px away: back off to 128",
+       [] {
+         fd(1).paction = 0x503;
+         apart(95);
+       },
+       {},
+       "d_retreat_a11",
+       64,
+       128},
+      {"crouched: rises first",
+       [] {
+         od(0).osizey = 40;
+         od(0).oanioffy = 40;
+       },
+       {},
+       "d_rise",
+       0,
+       0},
+      {"diff 4, pauses left: an idle pause",
+       [] {
+         diff.set(4);
+         dv_hangout.set(2);
+       },
+       {kYes, pick(1, 128)},
+       "d_stance_pause",
+       48,
+       0},
+      {"diff 5 never idles",
+       [] {
+         dv_hangout.set(2);
+         apart(68);
+       },
+       {pick(1, 4)},
+       "d_close_strike",
+       0,
+       0},
       {"cornered", [] { left_edge.set(obj_x(od(0)) - 100); }, {}, "drone_cornered_choice", 0, 0},
   };
   watch_choices();
@@ -308,9 +355,27 @@ TEST_F(Drone, ChoicesFallBackByDifficultyAndFighter) {
       {"a fighter without a propelled attack walks in", a_d_propell, 5, 1, 150, {}, "d_walk_in"},
       {"diff 1 approaches by jumping", a_d_approach, 1, 0, 150, {}, "d_jump_in"},
       {"diff 2 approaches running", a_d_approach, 2, 0, 150, {}, "d_close_in"},
-      {"cornered, diff 2: 10% approach", a_drone_cornered_choice, 2, 0, 150, {pick(100, 1000)}, "d_approach"},
-      {"cornered, diff 2: otherwise walk in", a_drone_cornered_choice, 2, 0, 150, {pick(101, 1000)}, "d_walk_in"},
-      {"cornered, diff 9: 85%", a_drone_cornered_choice, 9, 0, 150, {pick(850, 1000)}, "d_approach"},
+      {"cornered, diff 2: 10% approach",
+       a_drone_cornered_choice,
+       2,
+       0,
+       150,
+       {pick(100, 1000)},
+       "d_approach"},
+      {"cornered, diff 2: otherwise walk in",
+       a_drone_cornered_choice,
+       2,
+       0,
+       150,
+       {pick(101, 1000)},
+       "d_walk_in"},
+      {"cornered, diff 9: 85%",
+       a_drone_cornered_choice,
+       9,
+       0,
+       150,
+       {pick(850, 1000)},
+       "d_approach"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -333,10 +398,11 @@ TEST_F(Drone, TheWalksStopAtTheirDistanceOrTheirBudget) {
     u32 loop;
     i32 gap;
     u32 budget, arg;
-    u32 passes;     // passes until it returns
+    u32 passes;  // passes until it returns
     bool timed_out;
   } const cases[] = {
-      {"stalk until below 64: at 200 px in 5 ticks it times out", a_d_stalk_a11, 200, 5, 64, 6, true},
+      {"stalk until below 64: at 200 px in 5 ticks it times out", a_d_stalk_a11, 200, 5, 64, 6,
+       true},
       {"stalk: already below 250", a_d_stalk_a11, 200, 5, 250, 2, false},
       {"retreat until above 100: already", a_d_retreat_a11, 150, 9, 100, 2, false},
       {"retreat until above 400: budget", a_d_retreat_a11, 150, 3, 400, 4, true},

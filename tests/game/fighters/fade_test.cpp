@@ -8,8 +8,8 @@
 #include "game/fighters/anitabs.h"
 #include "game/fighters/characters.h"
 #include "game/fighters/fade.h"
-#include "game/kernel/fighter_state.h"
 #include "game/flow/game_flow.h"
+#include "game/kernel/fighter_state.h"
 #include "game/kernel/players.h"
 #include "game/kernel/random.h"
 #include "host/machine/code.h"
@@ -107,10 +107,16 @@ TEST_F(Fade, BrightnessStepsDownAndBackWithTheNewFormInTheDark) {
 }
 
 TEST_F(Fade, TheNewFormAndWhetherTheStanceRestarts) {
-  struct Case { i16 form, action, pflags; bool his_shot; std::vector<u32> words; i16 becomes; bool restarted; };
+  struct Case {
+    i16 form, action, pflags;
+    bool his_shot;
+    std::vector<u32> words;
+    i16 becomes;
+    bool restarted;
+  };
   const Case cases[] = {
       {19, 0x303, 0, false, {0, 0}, 18, true},              // in his stance: it restarts
-      {18, 0x303, 0, false, {0, 0xFFFFFFFFu}, 26, true},     // never the form he has
+      {18, 0x303, 0, false, {0, 0xFFFFFFFFu}, 26, true},    // never the form he has
       {19, 0x105, 0, false, {0, 0}, 18, false},             // busy with something else
       {19, 0x303, kFlagPalSwapped, false, {0}, 19, false},  // wearing an effect's palette
       {19, 0x303, 0, true, {0}, 19, false},                 // something of his on screen
@@ -126,7 +132,8 @@ TEST_F(Fade, TheNewFormAndWhetherTheStanceRestarts) {
     ForcedRandomWords words(c.words.data(), c.words.size());
     frames(181 + 32 + 3 + 1);
     EXPECT_EQ(od(1).ochar, c.becomes) << c.form << " " << c.action;
-    EXPECT_EQ(proc(p(1)).pa9, c.restarted ? stance_of(c.becomes) : kNoScript) << c.form << " " << c.action;
+    EXPECT_EQ(proc(p(1)).pa9, c.restarted ? stance_of(c.becomes) : kNoScript)
+        << c.form << " " << c.action;
     EXPECT_EQ(fd(1).pflags & kFlagPalSwapped, c.pflags) << c.form << " " << c.action;
   }
 }

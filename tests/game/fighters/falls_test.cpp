@@ -20,7 +20,8 @@ class Falls : public test::StrikeTest {
   static u32 until_up(u32 n) {
     for (u32 k = 0; k < n; ++k) {
       frame();
-      if (!at("getup") && !at("land_on_my_back") && !at("shake_on_my_back") && !at("play_part")) return k + 1;
+      if (!at("getup") && !at("land_on_my_back") && !at("shake_on_my_back") && !at("play_part"))
+        return k + 1;
     }
     return n;
   }
@@ -32,19 +33,22 @@ TEST_F(Falls, ALoserStaysDownTheWinnerGetsUpAndADrawLetsBothUp) {
     u32 side;
     bool stays;
   } const cases[] = {
-      {0, 0, false}, {1, 0, false}, {2, 0, true}, {1, 1, true}, {2, 1, false}, {3, 0, false}, {3, 1, false}, {4, 0, true},
+      {0, 0, false}, {1, 0, false}, {2, 0, true},  {1, 1, true},
+      {2, 1, false}, {3, 0, false}, {3, 1, false}, {4, 0, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.status) + " side " + std::to_string(c.side));
     fresh();
     winner_status.set(c.status);
     // A decided round hands a fighter who gets up to the round end: park that instead.
-    for (u32 k = 0; k < winner_status_jumps.count(); ++k) winner_status_jumps.set(k, a_wait_forever);
+    for (u32 k = 0; k < winner_status_jumps.count(); ++k)
+      winner_status_jumps.set(k, a_wait_forever);
     as(c.side);
     repoint(p(c.side), a_getup_reaction_exit);
     od(c.side).oflags2 |= kShadow;
     frame();
-    const bool down = proc(p(c.side)).pwake == wait_forever_wake.address() && !(od(c.side).oflags2 & kShadow);
+    const bool down =
+        proc(p(c.side)).pwake == wait_forever_wake.address() && !(od(c.side).oflags2 & kShadow);
     EXPECT_EQ(down, c.stays);
   }
   fresh();

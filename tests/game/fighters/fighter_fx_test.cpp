@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <string>
 
+#include "content/manifest.h"
 #include "game/fighters/anitabs.h"
 #include "game/kernel/anim.h"
-#include "content/manifest.h"
 #include "tests/game/kernel/fx_fixture.h"
 #include "tests/game/kernel/generated_bank.h"
 
@@ -26,14 +26,16 @@ TEST_F(FighterSetEffects, EachPlaysTheAnimationsOfTheFightersThatStartIt) {
     int ch;
     bool ends;
   } const cases[] = {
-      {0, 26, true}, {0, 1, true}, {3, 4, true}, {3, 30, true}, {57, 26, false}, {59, 35, false}, {62, 23, true},
+      {0, 26, true},   {0, 1, true},    {3, 4, true},   {3, 30, true},
+      {57, 26, false}, {59, 35, false}, {62, 23, true},
   };
   constexpr u32 kMostTicks = 600;
   for (const Case& c : cases) {
     SCOPED_TRACE("effect " + std::to_string(c.effect) + " on character " + std::to_string(c.ch));
     reset();
     // The freeze burst draws character 4's pictures whoever is frozen.
-    for (const int bank_of : {c.ch, 4}) test::load_generated_bank(ffx_mf::kIdTable[size_t(bank_of)]);
+    for (const int bank_of : {c.ch, 4})
+      test::load_generated_bank(ffx_mf::kIdTable[size_t(bank_of)]);
     obj(source).ochar = static_cast<i16>(c.ch);
     // He shows the first frame of his stance.
     rA9 = static_cast<u32>(c.ch);

@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "game/data/vars.h"
+#include "game/effects/explode.h"
 #include "game/fighters/falls.h"
 #include "game/fighters/hit_reactions.h"
 #include "game/fighters/reactions.h"
 #include "game/fighters/strike_check.h"
-#include "game/effects/explode.h"
-#include "game/kernel/fx_table.h"
-#include "game/kernel/fighter_state.h"
 #include "game/flow/game_flow.h"
+#include "game/kernel/fighter_state.h"
+#include "game/kernel/fx_table.h"
 #include "game/kernel/motion.h"
 #include "game/kernel/options.h"
 #include "tests/game/fighters/strike_duel.h"
@@ -59,7 +59,9 @@ class HitReactions : public test::StrikeDuel {
     rA8 = rA9 = rA10 = rA11 = 0;
     getprc();
   }
-  static void computer(u32 side) { fd(side).pflags = static_cast<i16>(fd(side).pflags & ~kFlagHuman); }
+  static void computer(u32 side) {
+    fd(side).pflags = static_cast<i16>(fd(side).pflags & ~kFlagHuman);
+  }
   // Player 2 restarts at `at` and the dispatch pass runs once (nothing has moved yet); then() ends
   // that frame and runs the next pass.
   static void hit(u32 at) {
@@ -73,7 +75,8 @@ class HitReactions : public test::StrikeDuel {
   // Frames until player 2 is back in a stance loop (at most `limit`); -1 when never.
   static int until_back(int limit = 400) {
     for (int n = 0; n < limit; ++n) {
-      if (code_name(proc(p(1)).pwake).rfind("joy_", 0) == 0 && fd(1).paction != kActionHitReaction) return n;
+      if (code_name(proc(p(1)).pwake).rfind("joy_", 0) == 0 && fd(1).paction != kActionHitReaction)
+        return n;
       frame();
     }
     return -1;
@@ -99,8 +102,9 @@ class HitReactions : public test::StrikeDuel {
 TEST_F(HitReactions, FrictionTakesASixtyFourthAndNeverReverses) {
   struct Case {
     i32 v, after;
-  } const cases[] = {{0x48000, 0x46E00}, {-0x48000, 0x46E00}, {64, 63}, {63, 63}, {1, 1}, {0, 0},
-                     {0x7FFFFFFF, 0x7E000000}};
+  } const cases[] = {
+      {0x48000, 0x46E00},      {-0x48000, 0x46E00}, {64, 63}, {63, 63}, {1, 1}, {0, 0},
+      {0x7FFFFFFF, 0x7E000000}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.v);
     EXPECT_EQ(knockback_friction(c.v), c.after);
@@ -129,8 +133,8 @@ TEST_F(HitReactions, TheCornerTrapPushesTheAttackerOffOnlyFromTheThresholdAndAtT
     u8 hits;
     u32 threshold;
     bool pushed;
-  } const cases[] = {{true, 0, 1, false}, {true, 1, 1, true}, {true, 3, 3, true}, {true, 2, 3, false},
-                     {false, 5, 1, false}, {true, 0, 0, true}};
+  } const cases[] = {{true, 0, 1, false}, {true, 1, 1, true},   {true, 3, 3, true},
+                     {true, 2, 3, false}, {false, 5, 1, false}, {true, 0, 0, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.at_edge << " " << int(c.hits) << " " << c.threshold);
     fresh_reactions();
@@ -154,7 +158,8 @@ TEST_F(HitReactions, APushedAttackerSlidesAt7ForTenTicksThenHalvesBelow0x1000) {
     if (speeds.empty() || speeds.back() != p1_xvel.get()) speeds.push_back(p1_xvel.get());
   }
   EXPECT_EQ(at_full, 10u);
-  EXPECT_EQ(speeds, (std::vector<i32>{-0x70000, -0x38000, -0x1C000, -0xE000, -0x7000, -0x3800, -0x1C00, -0xE00, 0}));
+  EXPECT_EQ(speeds, (std::vector<i32>{-0x70000, -0x38000, -0x1C000, -0xE000, -0x7000, -0x3800,
+                                      -0x1C00, -0xE00, 0}));
   EXPECT_EQ(wake(0).rfind("joy_", 0), 0u) << wake(0);
 }
 
@@ -166,15 +171,15 @@ TEST_F(HitReactions, RepeatedPunchesEscapeByStumblingOrAtTheEdgeByBlocking) {
     bool human, holds_away, at_edge;
     Outcome outcome;
   } const cases[] = {
-      {3, 1, false, false, false, kGoesOn},  {3, 2, false, false, false, kStumbles},
-      {2, 2, false, false, false, kGoesOn},  {2, 3, false, false, false, kStumbles},
-      {3, 3, true, false, false, kGoesOn},   {3, 4, true, false, false, kStumbles},
-      {2, 4, true, false, false, kGoesOn},   {2, 5, true, false, false, kStumbles},
-      {2, 3, true, true, false, kStumbles},  {2, 3, true, true, true, kBlocks},
+      {3, 1, false, false, false, kGoesOn}, {3, 2, false, false, false, kStumbles},
+      {2, 2, false, false, false, kGoesOn}, {2, 3, false, false, false, kStumbles},
+      {3, 3, true, false, false, kGoesOn},  {3, 4, true, false, false, kStumbles},
+      {2, 4, true, false, false, kGoesOn},  {2, 5, true, false, false, kStumbles},
+      {2, 3, true, true, false, kStumbles}, {2, 3, true, true, true, kBlocks},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.slot << " tally " << int(c.tally) << " human " << c.human << " away "
-                                    << c.holds_away << " edge " << c.at_edge);
+    SCOPED_TRACE(testing::Message() << c.slot << " tally " << int(c.tally) << " human " << c.human
+                                    << " away " << c.holds_away << " edge " << c.at_edge);
     fresh_reactions();
     if (!c.human) computer(1);
     if (c.holds_away) switch2.set(~kStickRight);
@@ -204,9 +209,9 @@ TEST_F(HitReactions, RepeatedPunchesEscapeByStumblingOrAtTheEdgeByBlocking) {
 TEST_F(HitReactions, EveryRowKnocksBackPlaysAndEndsAsItsRecipeSays) {
   struct Case {
     u32 slot;
-    i32 away;            // the recorded x velocity after the first pass
-    i32 up, gravity;     // a flight's (0: stands)
-    const char* shown;   // the first frame
+    i32 away;           // the recorded x velocity after the first pass
+    i32 up, gravity;    // a flight's (0: stands)
+    const char* shown;  // the first frame
     bool bleeds;
     u32 swings, sounds, fx;
   } const cases[] = {
@@ -250,7 +255,7 @@ TEST_F(HitReactions, EveryRowKnocksBackPlaysAndEndsAsItsRecipeSays) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "slot " << c.slot);
     fresh_reactions();
-    curback.set(3);  // an arena without an arena change
+    curback.set(3);        // an arena without an arena change
     od(1).oanioffy = 150;  // a tall victim
     hit(reaction_slot(c.slot));
     EXPECT_EQ(p2_xvel.get(), c.away);
@@ -273,8 +278,9 @@ TEST_F(HitReactions, ACrouchingHitShowsTheCrouchingFramesOnlyToALowVictim) {
     i16 height;
     i16 ch;
     const char* shown;
-  } const cases[] = {{5, 128, 5, "7.1a"}, {5, 129, 5, "29.1a"}, {7, 100, 5, "7.1a"}, {6, 200, 5, "29.1a"},
-                     {1, 103, 5, "7.1a"}, {1, 104, 5, "29.1a"}, {3, 90, 5, "7.1a"}, {3, 104, 5, "29.1a"}};
+  } const cases[] = {{5, 128, 5, "7.1a"},  {5, 129, 5, "29.1a"}, {7, 100, 5, "7.1a"},
+                     {6, 200, 5, "29.1a"}, {1, 103, 5, "7.1a"},  {1, 104, 5, "29.1a"},
+                     {3, 90, 5, "7.1a"},   {3, 104, 5, "29.1a"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "slot " << c.slot << " height " << c.height);
     fresh_reactions();
@@ -293,8 +299,10 @@ TEST_F(HitReactions, AnAirborneVictimTakesTheRowsVariant) {
     u32 slot;
     i32 away, up, gravity;
     i16 his_turbo;  // the attacker's run meter afterwards
-  } const cases[] = {{2, 0x30000, 0x60000, 0x7000, 0}, {3, 0x30000, 0x60000, 0x7000, 0},
-                     {0, 0x38000, 0x60000, 0x8000, 48}, {16, 0x50000, 0x30000, 0x8000, 48},
+  } const cases[] = {{2, 0x30000, 0x60000, 0x7000, 0},
+                     {3, 0x30000, 0x60000, 0x7000, 0},
+                     {0, 0x38000, 0x60000, 0x8000, 48},
+                     {16, 0x50000, 0x30000, 0x8000, 48},
                      {28, 0x38000, 0x60000, 0x8000, 48}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "slot " << c.slot);
@@ -316,10 +324,12 @@ TEST_F(HitReactions, ABossTakesHisReplacementOnlyWhereTheRowGivesHimABranch) {
     i16 ch;
     bool human;
     bool replaced;
-  } const cases[] = {{16, 25, true, false}, {16, 25, false, true}, {20, 24, true, false}, {20, 24, false, true},
-                     {96, 24, true, true},  {10, 24, true, true},  {10, 30, true, false}, {0, 32, true, true}};
+  } const cases[] = {{16, 25, true, false}, {16, 25, false, true}, {20, 24, true, false},
+                     {20, 24, false, true}, {96, 24, true, true},  {10, 24, true, true},
+                     {10, 30, true, false}, {0, 32, true, true}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "slot " << c.slot << " boss " << c.ch << " human " << c.human);
+    SCOPED_TRACE(testing::Message()
+                 << "slot " << c.slot << " boss " << c.ch << " human " << c.human);
     fresh_reactions();
     od(1).ochar = c.ch;
     if (!c.human) computer(1);
@@ -368,9 +378,12 @@ TEST_F(HitReactions, TheUppercutFliesItsVictimOrHandsHimToTheFinisherOrTheArenaC
     bool ordinary;
   } const cases[] = {
       {"plain arena", 3, 0, kStateFighting, false, false, false, 0, true},
-      {"finish-him on the finisher arena", kFinisherArena, 3, kStateFighting, false, false, false, 0, false},
-      {"the finisher arena without blood", kFinisherArena, 3, kStateFighting, true, false, false, 0, true},
-      {"the finisher arena while fought", kFinisherArena, 0, kStateFighting, false, false, false, 0, true},
+      {"finish-him on the finisher arena", kFinisherArena, 3, kStateFighting, false, false, false,
+       0, false},
+      {"the finisher arena without blood", kFinisherArena, 3, kStateFighting, true, false, false, 0,
+       true},
+      {"the finisher arena while fought", kFinisherArena, 0, kStateFighting, false, false, false, 0,
+       true},
       {"the marker", 0x0A, 0, kStateFighting, false, true, false, 0, false},
       {"changing arena", 6, 0, kStateFighting, false, false, false, 0, false},
       {"arena 0", 0, 0, kStateFighting, false, false, false, 0, false},
@@ -453,8 +466,11 @@ TEST_F(HitReactions, RA10OffsetReachesThePrefixAndEverySlot) {
   struct Case {
     u32 a10;
     u32 expected;
-  } const cases[] = {{0, reaction_prefix.get(0)}, {1, reaction_prefix.get(1)}, {2, reaction_slot(0)},
-                     {10, reaction_slot(8)}, {147, reaction_slot(145)}};
+  } const cases[] = {{0, reaction_prefix.get(0)},
+                     {1, reaction_prefix.get(1)},
+                     {2, reaction_slot(0)},
+                     {10, reaction_slot(8)},
+                     {147, reaction_slot(145)}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.a10);
     fresh_reactions();
@@ -484,8 +500,10 @@ TEST_F(HitReactions, NoStrikeRowOrBlockSelectsAnEmptyOrParkingSlot) {
   };
   for (u32 ch = 0; ch < kCharacters; ++ch)
     for (u32 s = 0; s < static_cast<u32>(char_strike_counts.get(ch)); ++s)
-      check(rd32(char_strike_table.get(ch) + 4 * s), "fighter " + std::to_string(ch) + " strike " + std::to_string(s));
-  for (u32 k = 0; k < kComboRows; ++k) check(combo_strike_table.get(k), "combo row " + std::to_string(k));
+      check(rd32(char_strike_table.get(ch) + 4 * s),
+            "fighter " + std::to_string(ch) + " strike " + std::to_string(s));
+  for (u32 k = 0; k < kComboRows; ++k)
+    check(combo_strike_table.get(k), "combo row " + std::to_string(k));
   for (u32 b = 0; b < kBlockSlots; ++b) {
     EXPECT_NE(block_xfers.get(b), 0u) << "block " << b;
     EXPECT_NE(block_xfers.get(b), parking) << "block " << b;

@@ -19,12 +19,22 @@ class Looks : public DuelTest {
     as(i);
     (void)run_code(r);
   }
-  static i16 pal1(i16 ch) { return static_cast<i16>(character_palettes_1.get(static_cast<u32>(ch))); }
-  static i16 pal2(i16 ch) { return static_cast<i16>(character_palettes_2.get(static_cast<u32>(ch))); }
+  static i16 pal1(i16 ch) {
+    return static_cast<i16>(character_palettes_1.get(static_cast<u32>(ch)));
+  }
+  static i16 pal2(i16 ch) {
+    return static_cast<i16>(character_palettes_2.get(static_cast<u32>(ch)));
+  }
 };
 
 TEST_F(Looks, TheTableHoldsEveryFightersConstants) {
-  struct Case { u32 ch; const char* name; i16 ground, shadow, stance; u32 walk_f, walk_b; i16 p1, p2; };
+  struct Case {
+    u32 ch;
+    const char* name;
+    i16 ground, shadow, stance;
+    u32 walk_f, walk_b;
+    i16 p1, p2;
+  };
   const Case cases[] = {
       {0, "TAVRO", 144, -4, 6, 0x38000005, 0x24000005, 1, 0},
       {13, "WENDO PELLO", 139, -4, 4, 0x32000005, 0x24000005, 4, 3},
@@ -66,12 +76,18 @@ TEST_F(Looks, AnIdNoTableHasStopsNamingTheTable) {
     call_as(0, a_ground_ochar);
     FAIL() << "no stop";
   } catch (const FatalStop& e) {
-    EXPECT_NE(std::string(e.what()).find("ochar_ground_offsets: no character 37"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("ochar_ground_offsets: no character 37"),
+              std::string::npos)
+        << e.what();
   }
 }
 
 TEST_F(Looks, WalkVelocityIsSignedForTheFacingAndTheDirection) {
-  struct Case { bool flipped, backward; i32 velocity; u32 ticks, ani, unflipped; };
+  struct Case {
+    bool flipped, backward;
+    i32 velocity;
+    u32 ticks, ani, unflipped;
+  };
   const Case cases[] = {
       {false, false, 0x38000, 5, 1, 1},
       {true, false, -0x38000, 5, 1, 0},
@@ -91,7 +107,10 @@ TEST_F(Looks, WalkVelocityIsSignedForTheFacingAndTheDirection) {
 
 // Which palette each side wears after a swap is undone, by the pair of characters.
 TEST_F(Looks, NormalPaletteUnlessFacingHisOwnDouble) {
-  struct Case { i16 c1, c2, form2; bool alt1, alt2; };
+  struct Case {
+    i16 c1, c2, form2;
+    bool alt1, alt2;
+  };
   const Case cases[] = {
       {5, 5, 5, false, true},     // the same fighter: player 2 in the alternate palette
       {3, 5, 5, false, false},    // different fighters: both normal

@@ -4,12 +4,12 @@
 
 #include <string>
 
+#include "content/anim_content.h"
 #include "game/fighters/anitabs.h"
 #include "game/fighters/punches.h"
 #include "game/kernel/proc_data.h"
 #include "host/input/input.h"
 #include "tests/game/fight_fixture.h"
-#include "content/anim_content.h"
 
 namespace vz {
 namespace {
@@ -44,7 +44,8 @@ TEST_F(PunchChainInGame, SixtyPunchesStayInThePunchScriptsAndEndInTheStance) {
         const u32 entry = fighter(p).pbutton_entry;
         if (entry != last_entry) ++punches, last_entry = entry;
         const u32 a9 = proc(p).pa9;
-        if (!inside(a9, kAniHiPunch, an::Script::punch_high) && !inside(a9, kAniLoPunch, an::Script::punch_low))
+        if (!inside(a9, kAniHiPunch, an::Script::punch_high) &&
+            !inside(a9, kAniLoPunch, an::Script::punch_low))
           ++outside;
       }
       if (punches < kPunches && f % kEvery == 0) tap(0, f + 1, pad);

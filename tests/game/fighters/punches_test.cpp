@@ -9,9 +9,9 @@
 #include "game/fighters/punches.h"
 #include "game/fighters/strikes.h"
 #include "game/flow/game_flow.h"
+#include "game/flow/round.h"
 #include "game/kernel/options.h"
 #include "game/kernel/random.h"
-#include "game/flow/round.h"
 #include "tests/game/fighters/strike_duel.h"
 
 namespace vz {
@@ -38,7 +38,8 @@ class Punches : public test::StrikeDuel {
   void punch_animations() {
     animation(kAniHiPunch, {1, 1, 1, 1, 1, 1, 1});
     animation(kAniLoPunch, {1, 1, 1, 1, 1, 1, 1});
-    for (u32 n : {kAniHiKick, kAniLoKick, kAniSweep, kAniRoundhouse, kAniKnee, 16u}) animation(n, {2, 1});
+    for (u32 n : {kAniHiKick, kAniLoKick, kAniSweep, kAniRoundhouse, kAniKnee, 16u})
+      animation(n, {2, 1});
   }
   // A press of switch code `code` in player 1's button queue, as the switch process queues it.
   static void press(u32 code) {
@@ -94,7 +95,9 @@ TEST_F(Punches, TheChainAlternatesArmsThroughTheTableAndRetractsWithTheRightPart
     test::ScriptedStrikes script;
     const auto seq = sequence(chain(c.first, c.presses, 6));
     ASSERT_GE(seq.size(), c.shown.size());
-    EXPECT_EQ(std::vector<std::string>(seq.begin(), seq.begin() + static_cast<long>(c.shown.size())), c.shown);
+    EXPECT_EQ(
+        std::vector<std::string>(seq.begin(), seq.begin() + static_cast<long>(c.shown.size())),
+        c.shown);
   }
 }
 
@@ -168,16 +171,66 @@ TEST_F(Throws, ALowPunchThrowsWithinRangeWithRoomBehindAndEachRefusalMakesItAPun
       {"65 px", [&] { place(65); }, false},
       {"112 px behind", [&] { place(60, 112); }, true},
       {"111 px behind", [&] { place(60, 111); }, false},
-      {"his stick away", [&] { place(60); switch2.set(~kStickRight); }, false},
-      {"his stick towards", [&] { place(60); switch2.set(~kStickLeft); }, true},
-      {"boss", [&] { place(60); od(1).ochar = 24; }, false},
-      {"throws off", [&] { place(60); f_sans_throws.set(1); }, false},
-      {"his no-flip bit", [&] { place(60); od(1).oflags2 |= 0x8; }, false},
-      {"his no-collision bit", [&] { place(60); od(1).oflags2 |= 0x100; }, false},
-      {"he is airborne", [&] { place(60); set_obj_y(od(1), kGround - 30); }, false},
-      {"facing away", [&] { place(60); od(0).oflags |= kFlipX; }, false},
-      {"he is landing", [&] { place(60); fd(1).paction = 0x304; }, false},
-      {"under the flash", [&] { place(60); l_norb_flash.set(0, 1); }, false},
+      {"his stick away",
+       [&] {
+         place(60);
+         switch2.set(~kStickRight);
+       },
+       false},
+      {"his stick towards",
+       [&] {
+         place(60);
+         switch2.set(~kStickLeft);
+       },
+       true},
+      {"boss",
+       [&] {
+         place(60);
+         od(1).ochar = 24;
+       },
+       false},
+      {"throws off",
+       [&] {
+         place(60);
+         f_sans_throws.set(1);
+       },
+       false},
+      {"his no-flip bit",
+       [&] {
+         place(60);
+         od(1).oflags2 |= 0x8;
+       },
+       false},
+      {"his no-collision bit",
+       [&] {
+         place(60);
+         od(1).oflags2 |= 0x100;
+       },
+       false},
+      {"he is airborne",
+       [&] {
+         place(60);
+         set_obj_y(od(1), kGround - 30);
+       },
+       false},
+      {"facing away",
+       [&] {
+         place(60);
+         od(0).oflags |= kFlipX;
+       },
+       false},
+      {"he is landing",
+       [&] {
+         place(60);
+         fd(1).paction = 0x304;
+       },
+       false},
+      {"under the flash",
+       [&] {
+         place(60);
+         l_norb_flash.set(0, 1);
+       },
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -190,7 +243,9 @@ TEST_F(Throws, ALowPunchThrowsWithinRangeWithRoomBehindAndEachRefusalMakesItAPun
 
 TEST_F(Throws, AComputerVictimAnswersAThrowByTheTableOfChances) {
   // Draws 0..999 of randper, each forced in turn.
-  auto word_for = [](u32 draw) { return static_cast<u32>((static_cast<u64>(draw) << 32) / 1000 + 1); };
+  auto word_for = [](u32 draw) {
+    return static_cast<u32>((static_cast<u64>(draw) << 32) / 1000 + 1);
+  };
   for (i16 d : {i16{9}, i16{0}, i16{5}}) {
     SCOPED_TRACE(d);
     reset_duel();

@@ -9,12 +9,12 @@
 
 #include "game/data/vars.h"
 #include "game/fighters/ravagix.h"
-#include "game/kernel/fighter_state.h"
 #include "game/flow/game_flow.h"
+#include "game/flow/round.h"
+#include "game/kernel/fighter_state.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/players.h"
 #include "game/kernel/proc_data.h"
-#include "game/flow/round.h"
 #include "game/kernel/round_services.h"
 #include "tests/game/fight_fixture.h"
 #include "tests/game/kernel/flow_fixture.h"
@@ -59,10 +59,12 @@ TEST_F(RavagixWindow, AFailedChainsPulseClosesTheWindowAndTheRoundIsRecorded) {
     if (opened_at && !pressed_at && fake_host.frames == opened_at + 4) {
       pressed_at = fake_host.frames;
       // The elbow lands (the fixture's fighters have no strike boxes); nothing after it does.
-      strikes = std::make_unique<test::ScriptedStrikes>(std::vector<test::Strike>{test::Strike::kHit});
+      strikes =
+          std::make_unique<test::ScriptedStrikes>(std::vector<test::Strike>{test::Strike::kHit});
       for (u32 f = pressed_at; f < pressed_at + 3; ++f) press_start(f, test::kPadHighPunch1);
     }
-    if (pressed_at && (deaths.empty() || deaths.back() != f_death.get())) deaths.push_back(f_death.get());
+    if (pressed_at && (deaths.empty() || deaths.back() != f_death.get()))
+      deaths.push_back(f_death.get());
     if (!pulse_at && f_death.get() == -1) pulse_at = fake_host.frames;
     if (opened_at && !closed_at && !round_zero_block().window) closed_at = fake_host.frames;
     if (closed_at && gstate.get() == kStateBonus) {

@@ -13,8 +13,16 @@ namespace {
 
 // What a test reaction reached: 1 its airborne variant, 2 its hook, 3 the rest of the reaction.
 std::vector<int> rt_reached;
-VZ_ROUTINE(rt_variant) { VZ_BEGIN(rt_variant); rt_reached.push_back(1); VZ_JUMP(a_wait_forever); }
-VZ_ROUTINE(rt_hook) { VZ_BEGIN(rt_hook); rt_reached.push_back(2); VZ_END; }
+VZ_ROUTINE(rt_variant) {
+  VZ_BEGIN(rt_variant);
+  rt_reached.push_back(1);
+  VZ_JUMP(a_wait_forever);
+}
+VZ_ROUTINE(rt_hook) {
+  VZ_BEGIN(rt_hook);
+  rt_reached.push_back(2);
+  VZ_END;
+}
 // A reaction with the variant and the hook above and the boss slot in its saved rA10.
 VZ_ROUTINE(rt_reaction) {
   VZ_BEGIN(rt_reaction);
@@ -103,7 +111,8 @@ TEST_F(Reactions, AFighter10FrozenInHisAirThrowIsHeldInItsNamedFrame) {
     i16 ch;
     int word;  // of the throw's script (-1: a frame not in it)
     bool held;
-  } const cases[] = {{10, 0, true}, {10, 3, true}, {10, 4, true}, {10, -1, false}, {11, 4, false}, {0, 0, false}};
+  } const cases[] = {{10, 0, true},   {10, 3, true},  {10, 4, true},
+                     {10, -1, false}, {11, 4, false}, {0, 0, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.ch) + " word " + std::to_string(c.word));
     fresh();
@@ -141,7 +150,8 @@ TEST_F(Reactions, ABossWithABossSlotLeavesTheReactionForHisReplacement) {
     i16 ch;
     u32 slot;
     bool continues;
-  } const cases[] = {{24, 1, false}, {25, 1, false}, {30, 3, false}, {32, 18, false}, {24, 0, true}, {5, 1, true}};
+  } const cases[] = {{24, 1, false},  {25, 1, false}, {30, 3, false},
+                     {32, 18, false}, {24, 0, true},  {5, 1, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.ch);
     fresh();
@@ -159,8 +169,9 @@ TEST_F(Reactions, TheSpinAndTheCutHandOnlyCharacter24Over) {
     i16 ch;
     i16 action;  // the victim's action word a frame later
   } const cases[] = {
-      {a_r_spinner, 25, kActionSpinning}, {a_r_spinner, 30, kActionSpinning}, {a_r_spinner, 5, kActionSpinning},
-      {a_r_hat_bleed, 32, kActionHitReaction}, {a_r_spinner, 24, kActionHitReaction},
+      {a_r_spinner, 25, kActionSpinning},    {a_r_spinner, 30, kActionSpinning},
+      {a_r_spinner, 5, kActionSpinning},     {a_r_hat_bleed, 32, kActionHitReaction},
+      {a_r_spinner, 24, kActionHitReaction},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.ch);

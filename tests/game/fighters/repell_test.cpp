@@ -95,20 +95,20 @@ class Repell : public test::DuelTest {
 
 struct Case {
   const char* what;
-  i32 x1, x2, y2;      // player 2's y: lower is higher up
-  i32 v1, v2;          // recorded x velocities, whole px a tick
-  u32 no_edge;         // objects with the no-edge bit: bit 0 player 1, bit 1 player 2
-  const char* track;   // x1/x2 after each frame
+  i32 x1, x2, y2;     // player 2's y: lower is higher up
+  i32 v1, v2;         // recorded x velocities, whole px a tick
+  u32 no_edge;        // objects with the no-edge bit: bit 0 player 1, bit 1 player 2
+  const char* track;  // x1/x2 after each frame
 };
 
 TEST_F(Repell, PushesHalvesStopsAndPullsTheFightersAsTheirPlacesAndVelocitiesSay) {
   const Case cases[] = {
-      {"closer than 61: pushed apart 3 px a tick each until at least 61 apart", 100, 150, kGround, 0, 0, 0,
-       "97/153 94/156 94/156"},
+      {"closer than 61: pushed apart 3 px a tick each until at least 61 apart", 100, 150, kGround,
+       0, 0, 0, "97/153 94/156 94/156"},
       {"60 apart: one push makes 66", 100, 160, kGround, 0, 0, 0, "97/163 97/163"},
       {"61 apart: no push", 100, 161, kGround, 0, 0, 0, "100/161 100/161"},
-      {"the push ignores what they record; at 62 the two walking in stop", 100, 150, kGround, 5, -5, 0,
-       "97/153 94/156 94/156"},
+      {"the push ignores what they record; at 62 the two walking in stop", 100, 150, kGround, 5, -5,
+       0, "97/153 94/156 94/156"},
       {"player 2 on the left is pushed left", 150, 100, kGround, 0, 0, 0, "153/97 156/94"},
       {"the same x: player 2 counts as the right one", 100, 100, kGround, 0, 0, 0, "97/103 94/106"},
       {"player 2 just high enough to touch", 100, 150, kGround - 69, 0, 0, 0, "97/153"},
@@ -118,7 +118,8 @@ TEST_F(Repell, PushesHalvesStopsAndPullsTheFightersAsTheirPlacesAndVelocitiesSay
       {"a walk into a standing opponent at 62 drags him at half speed", 100, 162, kGround, 2, 0, 0,
        "101/163 102/164 103/165"},
       {"the same from player 2's side", 100, 162, kGround, 0, -2, 0, "99/161 98/160"},
-      {"a walk from the right into player 2 on the left", 162, 100, kGround, -2, 0, 0, "161/99 160/98"},
+      {"a walk from the right into player 2 on the left", 162, 100, kGround, -2, 0, 0,
+       "161/99 160/98"},
       {"two walking into each other both stop", 100, 162, kGround, 2, -2, 0, "100/162 100/162"},
       {"walking away at 62 is not held back", 100, 162, kGround, -2, 0, 0, "98/162 96/162"},
       {"a walk in at 64 is not shared", 100, 164, kGround, 2, 0, 0, "102/164 103/165 104/166"},
@@ -129,8 +130,10 @@ TEST_F(Repell, PushesHalvesStopsAndPullsTheFightersAsTheirPlacesAndVelocitiesSay
       {"308 apart: pulled 2 px each", 100, 408, kGround, 0, 0, 0, "102/406"},
       {"over the limit an inward velocity is kept", 100, 406, kGround, 2, 2, 0, "102/406 104/408"},
       {"player 2 on the left over the limit", 410, 100, kGround, 2, -2, 0, "407/103"},
-      {"player 1 with the no-edge bit is never pulled", 100, 420, kGround, -2, 2, 1, "98/422 96/424"},
-      {"player 2 with the no-edge bit is never pulled", 100, 420, kGround, -2, 2, 2, "98/422 96/424"},
+      {"player 1 with the no-edge bit is never pulled", 100, 420, kGround, -2, 2, 1,
+       "98/422 96/424"},
+      {"player 2 with the no-edge bit is never pulled", 100, 420, kGround, -2, 2, 2,
+       "98/422 96/424"},
   };
   for (Order order : {Order::repell_first, Order::moves_first})
     for (const Case& c : cases) {

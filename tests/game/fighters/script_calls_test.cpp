@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "content/anim_content.h"
 #include "game/fighters/anitabs.h"
 #include "game/fighters/script_calls.h"
 #include "game/kernel/anim.h"
@@ -12,9 +13,8 @@
 #include "game/kernel/objects.h"
 #include "game/kernel/script_check.h"
 #include "tests/game/kernel/art_bank.h"
-#include "tests/support/duel_fixture.h"
 #include "tests/game/kernel/generated_bank.h"
-#include "content/anim_content.h"
+#include "tests/support/duel_fixture.h"
 
 namespace vz {
 namespace {
@@ -36,8 +36,10 @@ TEST_F(ScriptCalls, TheSlaveMovesFollowTheObjectsFacing) {
     bool mirrored;
     i32 dx, dy;
   } const cases[] = {
-      {&a_slave_to_hand, false, -26, -37}, {&a_slave_to_hand, true, 26, -37},
-      {&a_slave_to_front, false, 72, 32},  {&a_slave_to_front, true, -72, 32},
+      {&a_slave_to_hand, false, -26, -37},
+      {&a_slave_to_hand, true, 26, -37},
+      {&a_slave_to_front, false, 72, 32},
+      {&a_slave_to_front, true, -72, 32},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.routine->routine) + (c.mirrored ? " mirrored" : ""));
@@ -83,7 +85,8 @@ TEST_F(ScriptCalls, TheRateAndCounterCallsSetTheirCells) {
     const CodePoint* routine;
     i16 rate, scratch;
     u32 cell8;
-  } const cases[] = {{&a_anirate_6_count_0, 6, 0, 5}, {&a_count_8_to_1, 2, 7, 1}, {&a_anirate_6, 6, 7, 5}};
+  } const cases[] = {
+      {&a_anirate_6_count_0, 6, 0, 5}, {&a_count_8_to_1, 2, 7, 1}, {&a_anirate_6, 6, 7, 5}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.routine->routine);
     fd(0).panirate = 2;
@@ -123,12 +126,14 @@ TEST_F(ScriptCalls, TheLoadAndSoundCallsDoTheirOneThing) {
 // Every name the scripts may call by links to the routine of that name.
 TEST_F(ScriptCalls, EveryNameOfTheContentLinksToItsRoutine) {
   namespace an = content::anims;
-  const std::vector<std::string> names(std::begin(an::kScriptRoutines), std::end(an::kScriptRoutines));
+  const std::vector<std::string> names(std::begin(an::kScriptRoutines),
+                                       std::end(an::kScriptRoutines));
   test::ScriptWriter w;
   for (u32 k = 1; k < names.size(); ++k) w.word(kAniCall).word(k);
   w.word(0);
   ASSERT_EQ(link_script_routines(w.start(), w.start(), w.here(), names), "");
-  for (u32 k = 1; k < names.size(); ++k) EXPECT_EQ(code_name(rd32(w.start() + 8 * k - 4)), names[k]) << k;
+  for (u32 k = 1; k < names.size(); ++k)
+    EXPECT_EQ(code_name(rd32(w.start() + 8 * k - 4)), names[k]) << k;
 }
 
 // The victories that call the fighters' own routines, played through their first part (or two)
@@ -156,7 +161,10 @@ TEST_F(ScriptCallVictories, TheSlaveMadeByTheScriptIsPutInTheHandOrBeforeHer) {
     i16 ch;
     bool mirrored;
     i32 dx, dy;
-  } const cases[] = {{2, false, -26, -37}, {2, true, 26, -37}, {15, false, 72, 32}, {16, true, -72, 32},
+  } const cases[] = {{2, false, -26, -37},
+                     {2, true, 26, -37},
+                     {15, false, 72, 32},
+                     {16, true, -72, 32},
                      {17, false, 72, 32}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.ch) + (c.mirrored ? " mirrored" : ""));

@@ -11,19 +11,19 @@
 #include "game/fighters/anitabs.h"
 #include "game/fighters/characters.h"
 #include "game/fighters/setup.h"
+#include "game/flow/game_flow.h"
+#include "game/flow/round.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/fighter_state.h"
-#include "game/kernel/switches.h"
-#include "game/flow/game_flow.h"
 #include "game/kernel/game_state.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/players.h"
 #include "game/kernel/proc.h"
 #include "game/kernel/proc_data.h"
 #include "game/kernel/random.h"
-#include "game/flow/round.h"
 #include "game/kernel/round_services.h"
+#include "game/kernel/switches.h"
 #include "game/kernel/text.h"
 #include "host/machine/code.h"
 #include "host/machine/hash.h"
@@ -69,7 +69,8 @@ class Setup : public test::MachineTest {
   }
   static std::vector<u16> process_ids() {
     std::vector<u16> ids;
-    for (u32 q = active.get(); q; q = proc(q).plink) ids.push_back(static_cast<u16>(proc(q).procid));
+    for (u32 q = active.get(); q; q = proc(q).plink)
+      ids.push_back(static_cast<u16>(proc(q).procid));
     return ids;
   }
   static u32 letters() {
@@ -81,9 +82,13 @@ class Setup : public test::MachineTest {
 };
 
 TEST_F(Setup, TheSignOfTheRandomWordDecidesTheOrderAndBothAreCrossLinked) {
-  struct Case { u32 random0; std::vector<u16> order; };
+  struct Case {
+    u32 random0;
+    std::vector<u16> order;
+  };
   // Each process goes in right after the caller: the one made last runs first.
-  const Case cases[] = {{0x80000000u, {kGameProcId, 2, 1}}, {0, {kGameProcId, 1, 2}}, {1, {kGameProcId, 1, 2}}};
+  const Case cases[] = {
+      {0x80000000u, {kGameProcId, 2, 1}}, {0, {kGameProcId, 1, 2}}, {1, {kGameProcId, 1, 2}}};
   for (const Case& c : cases) {
     fresh(0, 5, 1, 0, 2, c.random0);
     setup();
@@ -102,7 +107,13 @@ TEST_F(Setup, TheSignOfTheRandomWordDecidesTheOrderAndBothAreCrossLinked) {
 }
 
 TEST_F(Setup, StartPlacesDepthFacingBankAndPalettes) {
-  struct Case { i16 c1, c2; i32 x1, x2; i16 z1; u32 pal1, pal2; bool alt2; };
+  struct Case {
+    i16 c1, c2;
+    i32 x1, x2;
+    i16 z1;
+    u32 pal1, pal2;
+    bool alt2;
+  };
   const Case cases[] = {
       {0, 5, 96, 303, 80, 1, 5, false},
       {24, 3, 144, 303, 80, 4, 1, false},  // Drelmo starts further in
@@ -135,10 +146,14 @@ TEST_F(Setup, StartPlacesDepthFacingBankAndPalettes) {
 // The first frame each fighter shows: in the select screen his stance's first frame (his own
 // bank is not loaded there), in a fight animation 0's.
 TEST_F(Setup, TheFirstFrameComesFromTheStanceInTheSelectScreen) {
-  struct Case { i16 c1, c2; bool select; };
+  struct Case {
+    i16 c1, c2;
+    bool select;
+  };
   const Case cases[] = {{0, 5, true}, {24, 13, true}, {0, 5, false}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << c.c1 << " v " << c.c2 << (c.select ? " in the select screen" : " fighting"));
+    SCOPED_TRACE(::testing::Message()
+                 << c.c1 << " v " << c.c2 << (c.select ? " in the select screen" : " fighting"));
     fresh(c.c1, c.c2);
     f_inchoose.set(c.select ? 1 : 0);
     setup();
@@ -159,7 +174,12 @@ TEST_F(Setup, TheFirstFrameComesFromTheStanceInTheSelectScreen) {
 }
 
 TEST_F(Setup, TwoOnTwoAddsBothPartnersAndItsText) {
-  struct Case { i16 mode; bool select; u32 letters; u16 id3, id4; };
+  struct Case {
+    i16 mode;
+    bool select;
+    u32 letters;
+    u16 id3, id4;
+  };
   const Case cases[] = {
       {1, false, 14, kWings1Id, kWings2Id},  // TWO ON TWO ZELKOR
       {1, true, 0, kPartner1ControlId, kPartner2ControlId},
@@ -191,7 +211,12 @@ TEST_F(Setup, TwoOnTwoAddsBothPartnersAndItsText) {
 // Player 2's palette at the set-up: the alternate one against his own double (a shape-shifter
 // included), but not in game state 4, and in the select screen both wear the same.
 TEST_F(Setup, PlayerTwosPaletteByTheStateAndTheSelectScreen) {
-  struct Case { i16 ch; i16 state; bool select; bool alt2; };
+  struct Case {
+    i16 ch;
+    i16 state;
+    bool select;
+    bool alt2;
+  };
   const Case cases[] = {
       {5, kStateFighting, false, true},
       {12, kStateFighting, false, true},
@@ -212,8 +237,10 @@ TEST_F(Setup, PlayerTwosPaletteByTheStateAndTheSelectScreen) {
       EXPECT_EQ(b.opal, a.opal) << c.ch;
       continue;
     }
-    EXPECT_EQ(static_cast<u32>(a.opal), character_palettes_1.get(ch)) << c.ch << " state " << c.state;
-    EXPECT_EQ(static_cast<u32>(b.opal), (c.alt2 ? character_palettes_2 : character_palettes_1).get(ch))
+    EXPECT_EQ(static_cast<u32>(a.opal), character_palettes_1.get(ch))
+        << c.ch << " state " << c.state;
+    EXPECT_EQ(static_cast<u32>(b.opal),
+              (c.alt2 ? character_palettes_2 : character_palettes_1).get(ch))
         << c.ch << " state " << c.state;
     EXPECT_EQ((b.oflags2 & kPal2) != 0, c.alt2) << c.ch << " state " << c.state;
     EXPECT_EQ(a.oflags2 & kPal2, 0) << c.ch;
@@ -224,7 +251,12 @@ TEST_F(Setup, PlayerTwosPaletteByTheStateAndTheSelectScreen) {
 // his place, so that his leaving (or, in the select screen, his control) moves him and never a
 // fighter.
 TEST_F(Setup, EachPartnersProcessIsHandedThePartnersObject) {
-  struct Case { i16 mode; bool select; bool human1; std::vector<u32> sides; };
+  struct Case {
+    i16 mode;
+    bool select;
+    bool human1;
+    std::vector<u32> sides;
+  };
   const Case cases[] = {
       {1, false, true, {0, 1}},  // two on two: both leave
       {1, true, true, {0, 1}},   // the select screen: both controlled
@@ -249,7 +281,8 @@ TEST_F(Setup, EachPartnersProcessIsHandedThePartnersObject) {
     for (u32 side : c.sides) {
       const u32 partner = (side ? p4_obj : p3_obj).get();
       ASSERT_NE(partner, 0u) << what << " side " << side;
-      const u16 id = c.select ? (side ? kPartner2ControlId : kPartner1ControlId) : (side ? kWings2Id : kWings1Id);
+      const u16 id = c.select ? (side ? kPartner2ControlId : kPartner1ControlId)
+                              : (side ? kWings2Id : kWings1Id);
       u32 q = active.get();
       while (q && static_cast<u16>(proc(q).procid) != id) q = proc(q).plink;
       ASSERT_NE(q, 0u) << what << " side " << side;
@@ -290,7 +323,10 @@ TEST_F(Setup, TheSelectScreenShowsNoEnduranceRound) {
 
 TEST_F(Setup, OneOnOneWithoutAnEnduranceRoundAddsNoPartner) {
   // Mode 0 and 5 (played as 0) with no ladder, two humans, and mode 2: no text, no partner.
-  struct Case { i16 mode; i16 state2; };
+  struct Case {
+    i16 mode;
+    i16 state2;
+  };
   const Case cases[] = {{0, 0}, {5, 0}, {0, 1}, {2, 0}};
   for (const Case& c : cases) {
     fresh(0, 5, 1, c.state2, c.mode);
@@ -305,7 +341,11 @@ TEST_F(Setup, OneOnOneWithoutAnEnduranceRoundAddsNoPartner) {
 
 TEST_F(Setup, AnEnduranceRoundShowsTheNextMemberWaitingOnTheComputersSide) {
   // Ladder entry 0x86: group 6 (18, 20, 26); the flow has brought in `brought` members.
-  struct Case { bool human1; i16 brought; i16 partner; };  // partner -1: none left to wait
+  struct Case {
+    bool human1;
+    i16 brought;
+    i16 partner;
+  };  // partner -1: none left to wait
   const Case cases[] = {{true, 0, 20}, {true, 1, 26}, {false, 0, 20}, {true, 2, -1}};
   for (const Case& c : cases) {
     fresh(0, 5, c.human1 ? 1 : 0, c.human1 ? 0 : 1, 0);
@@ -334,7 +374,10 @@ TEST_F(Setup, AnEnduranceRoundShowsTheNextMemberWaitingOnTheComputersSide) {
 // In each mode of play (an endurance round, two on two, none) the same set-up after a different
 // history leaves the same memory.
 TEST_F(Setup, EveryModesSetUpLeavesTheSameMemoryAfterADifferentHistory) {
-  struct Case { i16 mode; u32 random0; };
+  struct Case {
+    i16 mode;
+    u32 random0;
+  };
   const Case cases[] = {{0, 0}, {0, 0x80000000u}, {1, 0}, {2, 0x80000000u}, {5, 0}};
   for (const Case& c : cases) {
     auto run = [&](u32 noise) {

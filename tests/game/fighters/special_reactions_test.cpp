@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "content/manifest.h"
 #include "game/data/vars.h"
 #include "game/fighters/bosses.h"
 #include "game/fighters/control.h"
@@ -19,7 +20,6 @@
 #include "game/kernel/motion.h"
 #include "game/kernel/shake.h"
 #include "game/kernel/switches.h"
-#include "content/manifest.h"
 #include "host/machine/hash.h"
 #include "tests/game/fighters/strike_duel.h"
 #include "tests/game/kernel/generated_bank.h"
@@ -57,7 +57,9 @@ class SpecialReactions : public test::StrikeDuel {
     // The attacker parks: his process sleeps for the whole case.
     proc(p(0)).ptime = 30000;
   }
-  static void computer(u32 side) { fd(side).pflags = static_cast<i16>(fd(side).pflags & ~kFlagHuman); }
+  static void computer(u32 side) {
+    fd(side).pflags = static_cast<i16>(fd(side).pflags & ~kFlagHuman);
+  }
   static void hit(u32 at) {
     repoint(p(1), at);
     dispatch_checked();
@@ -99,8 +101,9 @@ TEST_F(SpecialReactions, TheFlashTakesThreeButNeverTheLastPointAndTurnsOnAFlashe
     i16 power_after;
     bool flashed_after;  // the victim's flash word
     bool rebound;
-  } const cases[] = {{10, false, 7, true, false}, {3, false, 1, true, false}, {2, false, 1, true, false},
-                     {1, false, 1, true, false},  {0, false, 0, false, false}, {10, true, 10, false, true}};
+  } const cases[] = {{10, false, 7, true, false}, {3, false, 1, true, false},
+                     {2, false, 1, true, false},  {1, false, 1, true, false},
+                     {0, false, 0, false, false}, {10, true, 10, false, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "power " << c.power << " flashed " << c.already_flashed);
     fresh_case();
@@ -140,7 +143,7 @@ TEST_F(SpecialReactions, EveryHoldEndsAtItsNextPollOnceTheAttackerChangesHisActi
     const char* held_at;  // the routine the victim's process waits in
   } const cases[] = {{63, kHoldBleeding, "held_bleeding"}, {117, kHoldBleeding, "held_bleeding"},
                      {131, kHoldLaunch, "r_held_launch"},  {129, kHoldLifted, "r_lifted"},
-                     {140, kHoldShock, "shake_"},     {91, kHoldPounce, "pounce_wait"},
+                     {140, kHoldShock, "shake_"},          {91, kHoldPounce, "pounce_wait"},
                      {50, 0x1234, "suspend_wait_action"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "slot " << c.slot);
@@ -158,7 +161,7 @@ TEST_F(SpecialReactions, EveryHoldEndsAtItsNextPollOnceTheAttackerChangesHisActi
 
 TEST_F(SpecialReactions, TheDragEndsWhenTheAttackerStopsDraggingAndAfter96ChecksAtTheLatest) {
   struct Case {
-    int release;  // the frame the attacker stops dragging (-1: never; 0: not dragging at all)
+    int release;   // the frame the attacker stops dragging (-1: never; 0: not dragging at all)
     int min, max;  // frames until the victim is back
   } const cases[] = {{0, 0, 0}, {20, 19, 22}, {-1, 190, 194}};
   for (const Case& c : cases) {
@@ -198,7 +201,8 @@ TEST_F(SpecialReactions, TheScreamPullsTheVictimInAt2PxATickToWithin80AndHoldsHi
     int steps = 0, within = -1;
     std::vector<i32> speeds;
     for (; steps < 42 * 3 + 3 && !back(); ++steps) {
-      if (p2_xvel.get() && (speeds.empty() || speeds.back() != p2_xvel.get())) speeds.push_back(p2_xvel.get());
+      if (p2_xvel.get() && (speeds.empty() || speeds.back() != p2_xvel.get()))
+        speeds.push_back(p2_xvel.get());
       step();
       if (within < 0 && gap() <= 84) within = steps;
     }
@@ -292,8 +296,11 @@ TEST_F(SpecialReactions, TheLevitationRisesUnder168PxThenUnder240) {
   struct Case {
     i32 height;
     i32 first_vel, later_vel;
-  } const cases[] = {{0, -0x10000, -0x10000}, {168, -0x10000, -0x10000}, {169, 0, -0x10000},
-                     {200, 0, -0x10000},      {241, 0, 0}};
+  } const cases[] = {{0, -0x10000, -0x10000},
+                     {168, -0x10000, -0x10000},
+                     {169, 0, -0x10000},
+                     {200, 0, -0x10000},
+                     {241, 0, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.height);
     fresh_case();
@@ -315,19 +322,22 @@ TEST_F(SpecialReactions, TheLevitationRisesUnder168PxThenUnder240) {
 TEST_F(SpecialReactions, TheWanderWalksBetweenThePuddlesEdgesFor80Or56Ticks) {
   struct Case {
     bool computer;
-    bool puddle;     // the other side's 0x707 process
-    u32 puddle_a11;  // its saved rA11
-    u32 left, right; // the victim's saved rA10 and rA11
-    int min, max;    // frames until back
+    bool puddle;      // the other side's 0x707 process
+    u32 puddle_a11;   // its saved rA11
+    u32 left, right;  // the victim's saved rA10 and rA11
+    int min, max;     // frames until back
     bool both_ways;
   } const cases[] = {
-      {false, false, 0, 190, 215, 79, 82, true}, {true, true, 100, 190, 215, 55, 58, true},
-      {true, false, 0, 190, 215, 0, 0, false},   {true, true, 32, 190, 215, 0, 0, false},
-      {false, false, 0, 0, 0, 79, 82, false},    {false, false, 0, 0x12345678, 0x0ABCDEF0, 79, 82, false},
+      {false, false, 0, 190, 215, 79, 82, true},
+      {true, true, 100, 190, 215, 55, 58, true},
+      {true, false, 0, 190, 215, 0, 0, false},
+      {true, true, 32, 190, 215, 0, 0, false},
+      {false, false, 0, 0, 0, 79, 82, false},
+      {false, false, 0, 0x12345678, 0x0ABCDEF0, 79, 82, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "computer " << c.computer << " puddle " << c.puddle << " edges " << c.left
-                                    << " " << c.right);
+    SCOPED_TRACE(testing::Message() << "computer " << c.computer << " puddle " << c.puddle
+                                    << " edges " << c.left << " " << c.right);
     fresh_case();
     if (c.computer) computer(1);
     if (c.puddle) {
@@ -424,7 +434,8 @@ TEST_F(SpecialReactions, TheSlamRowSlamsOnceTakes9AndIsThrownBack) {
     hit(reaction_slot(120));
     for (u32 n = 0; n < 400 && !back(); ++n) {
       step();
-      t.push_back(shown(1) + "@" + std::to_string(obj_x(od(1))) + "," + std::to_string(obj_y(od(1))));
+      t.push_back(shown(1) + "@" + std::to_string(obj_x(od(1))) + "," +
+                  std::to_string(obj_y(od(1))));
     }
     EXPECT_EQ(player(1).bar.get(), kBarFull - 9);
     EXPECT_TRUE(back()) << wake(1) << " " << t.size() << " " << t.back();
@@ -474,12 +485,15 @@ TEST_F(SpecialReactions, LaunchBranchesDamageAndAggressorDependOnTheFighters) {
     u32 slot;
     i16 attacker, victim;
     bool computer_victim;
-    bool replaced;    // the boss's replacement took over
+    bool replaced;  // the boss's replacement took over
     u32 damage_flag;
   } const cases[] = {
-      {21, 13, 5, true, false, kQuarterDamage}, {21, 3, 24, false, false, kHalfDamage},
-      {21, 3, 24, true, true, 0},               {23, 3, 25, true, true, 0},
-      {36, 3, 25, false, false, 0},             {36, 3, 25, true, true, 0},
+      {21, 13, 5, true, false, kQuarterDamage},
+      {21, 3, 24, false, false, kHalfDamage},
+      {21, 3, 24, true, true, 0},
+      {23, 3, 25, true, true, 0},
+      {36, 3, 25, false, false, 0},
+      {36, 3, 25, true, true, 0},
       {71, 3, 30, false, true, 0},
   };
   // The uppercut replacements fly with the launches' own gravity: here they fly as the flung-down
@@ -487,7 +501,8 @@ TEST_F(SpecialReactions, LaunchBranchesDamageAndAggressorDependOnTheFighters) {
   substitute_routine(a_vo_uppcutted, a_boss_flung_down);
   substitute_routine(a_boss_air_knockdown, a_boss_flung_down);
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "slot " << c.slot << " attacker " << c.attacker << " victim " << c.victim);
+    SCOPED_TRACE(testing::Message()
+                 << "slot " << c.slot << " attacker " << c.attacker << " victim " << c.victim);
     fresh_case();
     od(0).ochar = c.attacker;
     od(1).ochar = c.victim;
@@ -548,7 +563,7 @@ TEST_F(SpecialReactions, AFewRowsGiveTheSameGameMemoryFrameByFrameInTwoRuns) {
   for (u32 slot : {123u, 120u, 103u, 143u, 60u}) {
     SCOPED_TRACE(slot);
     const std::vector<u64> first = hashes(slot);
-    ASSERT_GT(first.size(), 8u);  // the row holds him for a while
+    ASSERT_GT(first.size(), 8u);             // the row holds him for a while
     EXPECT_NE(first.front(), first.back());  // and he moves in it
     EXPECT_EQ(hashes(slot), first);
   }

@@ -31,7 +31,9 @@ class StrikeCheck : public test::StrikeTest {
     call(test_only ? a_strike_check_a0_test : a_strike_check_a0);
     return rC;
   }
-  static std::vector<i16> box(const GameArray<i16, 4>& b) { return {b.get(0), b.get(1), b.get(2), b.get(3)}; }
+  static std::vector<i16> box(const GameArray<i16, 4>& b) {
+    return {b.get(0), b.get(1), b.get(2), b.get(3)};
+  }
 };
 
 TEST_F(StrikeCheck, TheAttackBoxLiesInFrontOfTheAttackerByHisFacing) {
@@ -45,7 +47,8 @@ TEST_F(StrikeCheck, TheAttackBoxLiesInFrontOfTheAttackerByHisFacing) {
     od(0).oflags = c.flipped ? kFlipX : 0;
     set_obj_x(od(1), 400);
     strike(0, row(89, 13, 64, 41, 0x0006, 0x1805, 1));
-    EXPECT_EQ(box(p1_lb), (std::vector<i16>{c.left, static_cast<i16>(kGround + 13), c.right, static_cast<i16>(kGround + 54)}));
+    EXPECT_EQ(box(p1_lb), (std::vector<i16>{c.left, static_cast<i16>(kGround + 13), c.right,
+                                            static_cast<i16>(kGround + 54)}));
   }
 }
 
@@ -124,7 +127,7 @@ TEST_F(StrikeCheck, ABlockTakesTheBlockDamageUnlessItWouldEmptyTheBarThenTheBloc
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fresh();
-    fd(1).pflags = 0;          // the computer blocks by its action word
+    fd(1).pflags = 0;  // the computer blocks by its action word
     fd(1).paction = 0x700;
     p2_bar.set(c.bar);
     EXPECT_EQ(strike_number(0, 2), 1u);  // 11 on a hit, 3 on a block, block slot 17
@@ -294,7 +297,8 @@ TEST_F(StrikeCheck, AStrikeBeyondHisListIsNoContactWithANamedReport) {
     EXPECT_EQ(p2_bar.get(), kBarFull);
     EXPECT_EQ(p1_aggressbar.get(), 0);
     EXPECT_EQ(proc(p(1)).pwake, wake);
-    EXPECT_NE(last_code_fault().find("character 30 has no strike 10"), std::string::npos) << last_code_fault();
+    EXPECT_NE(last_code_fault().find("character 30 has no strike 10"), std::string::npos)
+        << last_code_fault();
   }
 }
 
@@ -312,7 +316,8 @@ TEST_F(StrikeCheck, EveryListHoldsTheRowsTheCallersUseAndNoRowNamesAnEmptySlot) 
     const i16 n = char_strike_counts.get(ch);
     EXPECT_GE(n, ch == 24 ? 8 : ch == 25 ? 11 : ch == 30 ? 10 : ch == 32 ? 10 : 33) << ch;
     for (i16 s = 0; s < n; ++s) {
-      const StrikeRow r = read_strike_row(rd32(char_strike_table.get(ch) + 4 * static_cast<u32>(s)));
+      const StrikeRow r =
+          read_strike_row(rd32(char_strike_table.get(ch) + 4 * static_cast<u32>(s)));
       EXPECT_NE(reaction_slot(r.reactions >> 8), 0u) << ch << " strike " << s;
       EXPECT_NE(block_xfers.get(r.reactions & 0xFF), 0u) << ch << " strike " << s;
     }
@@ -330,8 +335,9 @@ TEST_F(StrikeCheck, EveryListHoldsTheRowsTheCallersUseAndNoRowNamesAnEmptySlot) 
 // The table's three kinds of slot: empty (never named), the filler that parks a victim sent there
 // for good, and the rest, each a reaction of its own.
 TEST_F(StrikeCheck, TheFillerSlotsParkTheVictimAndEveryOtherSlotButTheEmptyOnesReacts) {
-  const std::set<u32> filler = {24, 25, 31, 32, 33, 34, 37, 38, 39, 46, 47, 53, 56, 57, 58, 64, 65, 66,
-                                67, 68, 73, 78, 79, 82, 83, 84, 88, 89, 90, 93, 94, 95, 109, 110, 111, 112};
+  const std::set<u32> filler = {24, 25, 31, 32, 33, 34, 37, 38, 39,  46,  47,  53,
+                                56, 57, 58, 64, 65, 66, 67, 68, 73,  78,  79,  82,
+                                83, 84, 88, 89, 90, 93, 94, 95, 109, 110, 111, 112};
   const std::set<u32> empty = {125, 126, 127, 132, 133, 136, 137};
   for (u32 slot = 0; slot < kReactionSlots; ++slot) {
     const u32 r = reaction_table.get(slot);
@@ -358,9 +364,7 @@ class Exchange : public StrikeCheck {
   std::vector<u64> exchange() {
     fresh();
     run_at(1, a_joy_entry);
-    const struct {
-      u32 tick, strike;
-    } kStrikes[] = {{2, 2}, {30, 0}, {90, 4}, {200, 13}};
+    const struct { u32 tick, strike; } kStrikes[] = {{2, 2}, {30, 0}, {90, 4}, {200, 13}};
     std::vector<u64> hashes;
     for (u32 t = 0; t < 260; ++t) {
       for (const auto& s : kStrikes)

@@ -59,8 +59,8 @@ class StrikeDuel : public DuelTest {
     for (u32 part = 0; part < frames.size(); ++part) {
       for (u32 k = 0; k < frames[part]; ++k) {
         const u32 ref = bank_->numbered(static_cast<u32>(labels_.size()) + 1);
-        labels_[ref] = (second ? "s" : "") + std::to_string(number) + "." + std::to_string(part + 1) +
-                       static_cast<char>('a' + k);
+        labels_[ref] = (second ? "s" : "") + std::to_string(number) + "." +
+                       std::to_string(part + 1) + static_cast<char>('a' + k);
         w.word(ref);
       }
       w.word(0);
@@ -74,7 +74,8 @@ class StrikeDuel : public DuelTest {
   }
   // Starts `routine` (rA0 = `arg`) in player 1's process and runs `passes` passes; `each` runs
   // before every pass with its number.
-  std::vector<StrikePass> run(u32 routine, u32 arg, u32 passes, const std::function<void(u32)>& each = {}) {
+  std::vector<StrikePass> run(u32 routine, u32 arg, u32 passes,
+                              const std::function<void(u32)>& each = {}) {
     strike_target = routine;
     strike_arg = arg;
     strike_returned = false;

@@ -10,9 +10,9 @@
 #include "game/fighters/falls.h"
 #include "game/fighters/reactions.h"
 #include "game/fighters/strike_check.h"
+#include "game/flow/round.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/options.h"
-#include "game/flow/round.h"
 #include "host/machine/fatal.h"
 #include "tests/game/kernel/anim_tables.h"
 #include "tests/game/kernel/art_bank.h"
@@ -58,7 +58,9 @@ class StrikeTest : public DuelTest {
   // part 2).
   u32 script(u32& label, u32 frames, u32 second) {
     ScriptWriter w;
-    auto frame_of = [&] { return bank_->frame(0x1000 + label++, kBodyW, kBodyH, kAnchorX, kAnchorY); };
+    auto frame_of = [&] {
+      return bank_->frame(0x1000 + label++, kBodyW, kBodyH, kAnchorX, kAnchorY);
+    };
     for (u32 k = 0; k < frames; ++k) w.word(frame_of());
     w.word(0);
     for (u32 k = 0; k < second; ++k) w.word(frame_of());
@@ -68,8 +70,13 @@ class StrikeTest : public DuelTest {
   // A strike row of the test's own.
   static u32 row(i16 reach, i16 yoff, i16 width, i16 height, u16 reactions, u16 damage, u16 flags) {
     const u32 a = mem.reserve("test strike row", kStrikeRowBytes, 2);
-    const u16 w[] = {static_cast<u16>(reach), static_cast<u16>(yoff), static_cast<u16>(width), static_cast<u16>(height),
-                     reactions, damage, flags};
+    const u16 w[] = {static_cast<u16>(reach),
+                     static_cast<u16>(yoff),
+                     static_cast<u16>(width),
+                     static_cast<u16>(height),
+                     reactions,
+                     damage,
+                     flags};
     for (u32 k = 0; k < 7; ++k) wr16(a + 2 * k, w[k]);
     return a;
   }

@@ -22,7 +22,8 @@ class Strikes : public test::StrikeDuel {
     strike_animations();
   }
   void strike_animations() {
-    for (u32 n : {kAniHiKick, kAniLoKick, kAniSweep, kAniDuckPunch, kAniDuckKickHi, kAniDuckKickLo, kAniRoundhouse})
+    for (u32 n : {kAniHiKick, kAniLoKick, kAniSweep, kAniDuckPunch, kAniDuckKickHi, kAniDuckKickLo,
+                  kAniRoundhouse})
       animation(n, {3, 2});
     animation(kAniUppercut, {4, 2});
   }
@@ -52,15 +53,15 @@ TEST_F(Strikes, EachBasicStrikeTestsItsRowForItsTicksPausesOnAHitAndRetractsAtIt
       {kRowRoundhouse, 26, Strike::kMiss, 2, 3, 34, 0x105, 1, 3, 0},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE("row " + std::to_string(c.row) + ", fighter " + std::to_string(c.ch) + ", answer " +
-                 std::to_string(static_cast<int>(c.answer)));
+    SCOPED_TRACE("row " + std::to_string(c.row) + ", fighter " + std::to_string(c.ch) +
+                 ", answer " + std::to_string(static_cast<int>(c.answer)));
     fresh();
     strike_animations();
     od(0).ochar = c.ch;
     test::ScriptedStrikes script({c.answer});
-    const std::string a = std::to_string(c.row == kRowHiKick ? kAniHiKick
-                                         : c.row == kRowLoKick ? kAniLoKick
-                                         : c.row == kRowSweep ? kAniSweep
+    const std::string a = std::to_string(c.row == kRowHiKick      ? kAniHiKick
+                                         : c.row == kRowLoKick    ? kAniLoKick
+                                         : c.row == kRowSweep     ? kAniSweep
                                          : c.row == kRowDuckPunch ? kAniDuckPunch
                                                                   : kAniRoundhouse);
     const auto t = run(a_do_stationary, c.row, 80);
@@ -90,7 +91,8 @@ TEST_F(Strikes, EachBasicStrikeTestsItsRowForItsTicksPausesOnAHitAndRetractsAtIt
 TEST_F(Strikes, TheDuckKicksGoBackToTheirCallerStillExtended) {
   struct Case {
     u32 row, ani, rate, tests;
-  } const cases[] = {{kRowDuckKickHi, kAniDuckKickHi, 3, 5}, {kRowDuckKickLo, kAniDuckKickLo, 2, 2}};
+  } const cases[] = {{kRowDuckKickHi, kAniDuckKickHi, 3, 5},
+                     {kRowDuckKickLo, kAniDuckKickLo, 2, 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.row);
     fresh();
@@ -145,9 +147,9 @@ TEST_F(Strikes, AfterACleanUppercutHeWaitsForTheVictimToFallUnlessItEndsEarly) {
     bool quick;
     bool waits;
   } const cases[] = {
-      {"up high", 0x503, 120, false, true},   {"at 80 px", 0x503, 80, false, false},
-      {"0x610", 0x610, 120, false, false},    {"0x203", 0x203, 120, false, false},
-      {"0x20B", 0x20B, 120, false, false},    {"quick recovery", 0x503, 120, true, false},
+      {"up high", 0x503, 120, false, true}, {"at 80 px", 0x503, 80, false, false},
+      {"0x610", 0x610, 120, false, false},  {"0x203", 0x203, 120, false, false},
+      {"0x20B", 0x20B, 120, false, false},  {"quick recovery", 0x503, 120, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -162,8 +164,10 @@ TEST_F(Strikes, AfterACleanUppercutHeWaitsForTheVictimToFallUnlessItEndsEarly) {
     });
     const int back = first_shown(t, "11.2a");
     const int pause = c.quick ? 4 : 32;
-    if (c.waits) EXPECT_EQ(back, kDown) << "waits until he is down";
-    else EXPECT_EQ(back - last_check(t), pause);
+    if (c.waits)
+      EXPECT_EQ(back, kDown) << "waits until he is down";
+    else
+      EXPECT_EQ(back - last_check(t), pause);
   }
 }
 
@@ -174,9 +178,9 @@ TEST_F(Strikes, ARowPastTheTableIsALockUpOfItsOwn) {
   try {
     frame();
     FAIL() << "row 42 ran";
-  } catch (const FatalStop&) {
-  }
-  EXPECT_NE(last_code_fault().find("dispatch row out of range"), std::string::npos) << last_code_fault();
+  } catch (const FatalStop&) {}
+  EXPECT_NE(last_code_fault().find("dispatch row out of range"), std::string::npos)
+      << last_code_fault();
   EXPECT_NE(last_code_fault().find("row 42"), std::string::npos) << last_code_fault();
 }
 
@@ -213,7 +217,8 @@ TEST_F(Flurry, TheRunFlurryTestsEachTickWhileTappedAndStopsFifteenTicksAfterTheL
     EXPECT_EQ(last_check(t), static_cast<int>(kTapsUntil - 1 + 13));
     // Then its end time of 32 ticks, and out through reaction_exit.
     EXPECT_EQ(t[last_check(t) + 32].wake.rfind("flurry_body", 0), 0u) << t[last_check(t) + 32].wake;
-    EXPECT_EQ(t[last_check(t) + 34].wake.rfind("flurry_body", 0), std::string::npos) << t[last_check(t) + 34].wake;
+    EXPECT_EQ(t[last_check(t) + 34].wake.rfind("flurry_body", 0), std::string::npos)
+        << t[last_check(t) + 34].wake;
   }
 }
 
@@ -222,9 +227,7 @@ TEST_F(Flurry, ABlockedHitEndsItSixteenTicksLongerAndTheVictimCannotBlock) {
     fresh();
     animation(3, {80}, true);
     test::ScriptedStrikes script({Strike::kMiss, Strike::kMiss, answer});
-    const auto t = run(a_do_stationary, kRowFlurryBlock, 100, [&](u32) {
-      pressed(l_block, 0);
-    });
+    const auto t = run(a_do_stationary, kRowFlurryBlock, 100, [&](u32) { pressed(l_block, 0); });
     ASSERT_EQ(script.calls().size(), 3u);
     EXPECT_EQ(script.calls()[0].row, 21u);
     int end = 0;
@@ -241,8 +244,8 @@ TEST_F(Flurry, TheStickSteersItFourPixelsATick) {
     pressed(l_run, 0);
     switch_word.set(n >= 10 ? ~kStickLeft : ~kStickRight);
   });
-  EXPECT_EQ(t[6].x, x0);           // not in the six ticks after the start
-  EXPECT_EQ(t[9].x, x0 + 3 * 4);   // right from the seventh
+  EXPECT_EQ(t[6].x, x0);          // not in the six ticks after the start
+  EXPECT_EQ(t[9].x, x0 + 3 * 4);  // right from the seventh
   EXPECT_EQ(t[19].x, x0 + 12 - 40);
 }
 

@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "game/data/vars.h"
-#include "game/fighters/subbosses.h"
 #include "game/fighters/drone_watch.h"
 #include "game/fighters/reactions.h"
+#include "game/fighters/subbosses.h"
 #include "game/fighters/turns.h"
-#include "game/kernel/fighter_services.h"
 #include "game/flow/game_flow.h"
-#include "game/kernel/random.h"
 #include "game/flow/round.h"
+#include "game/kernel/fighter_services.h"
+#include "game/kernel/random.h"
 #include "game/kernel/switches.h"
 #include "game/specials/boss_throws.h"
 #include "game/specials/leaps.h"
@@ -45,10 +45,18 @@ class Subboss : public test::BossDuel {
     animation(18, {3});
   }
   void watch_moves() {
-    watch({a_boss_strike_a, a_boss_strike_b, a_boss_big_strike, a_vorth_grab_pick, a_vorth_throw_pick,
-           a_wepuru_grab_pick, a_wepuru_throw_pick, a_do_zv_spin, a_do_wep_stomp, a_d_zap, a_boss_psycho_jump,
-           a_d_stance_pause, a_stance_wait_yes, a_stance_wait_no, a_wep_roar, a_d_block, a_do_block_hi,
-           a_boss_forget_action, a_vo_charge, a_vo_zap, a_vo_air_charge, a_vo_kick, a_vo_laugh});
+    watch({a_boss_strike_a,     a_boss_strike_b,
+           a_boss_big_strike,   a_vorth_grab_pick,
+           a_vorth_throw_pick,  a_wepuru_grab_pick,
+           a_wepuru_throw_pick, a_do_zv_spin,
+           a_do_wep_stomp,      a_d_zap,
+           a_boss_psycho_jump,  a_d_stance_pause,
+           a_stance_wait_yes,   a_stance_wait_no,
+           a_wep_roar,          a_d_block,
+           a_do_block_hi,       a_boss_forget_action,
+           a_vo_charge,         a_vo_zap,
+           a_vo_air_charge,     a_vo_kick,
+           a_vo_laugh});
   }
   static void him_up() {
     set_obj_y(od(1), kGround - 60);
@@ -71,6 +79,7 @@ struct LoopCase {
 };
 
 TEST_F(Subboss, TheDecisionLoopsStepByStep) {
+  // clang-format off
   const LoopCase cases[] = {
       {"Vorth far: the projectile", 32, 300, {kSbYes}, {}, "d_zap"},
       {"at Drelmo: no projectile, the spin", 32, 300, {kSbYes, kSbYes}, [] { od(1).ochar = 24; }, "do_zv_spin"},
@@ -131,6 +140,7 @@ TEST_F(Subboss, TheDecisionLoopsStepByStep) {
          for (u32 i = 0; i < 3; ++i) p1_hitq.set(i, 0x200);
        }, "wepuru_throw_pick"},
   };
+  // clang-format on
   for (const LoopCase& c : cases) {
     SCOPED_TRACE(c.what);
     ready(c.id);
@@ -165,7 +175,8 @@ TEST_F(Subboss, PicksFallBackToStrikesAgainstABossOrWhileGrisked) {
     for (How how : {kPlain, kBoss, kGrisked}) {
       SCOPED_TRACE(std::string(c.move) + " " + std::to_string(how));
       ready(32);
-      watch({a_do_zv_grab, a_vorth_slam, a_do_wep_grab, a_wepuru_slam, a_boss_strike_a, a_boss_big_strike});
+      watch({a_do_zv_grab, a_vorth_slam, a_do_wep_grab, a_wepuru_slam, a_boss_strike_a,
+             a_boss_big_strike});
       apart(80);
       if (how == kBoss) od(1).ochar = 25;
       if (how == kGrisked) l_norb_flash.set(0, 1);
@@ -212,7 +223,8 @@ TEST_F(Subboss, TheStrikeTailWaitsByOutcome) {
     watch({a_reaction_exit, a_d_stance_pause, a_wep_roar});
     apart(70);
     test::ScriptedStrikes strikes({c.answer}, c.answer);
-    const std::vector<u32> nos(6, kSbNo);  // the roll after a hit says no, whatever sounds draw first
+    const std::vector<u32> nos(6,
+                               kSbNo);  // the roll after a hit says no, whatever sounds draw first
     ForcedRandomWords words(nos.data(), nos.size());
     run_at(0, c.move);
     u32 contact = 0, t = 0;
@@ -249,7 +261,8 @@ TEST_F(Subboss, ThePsychoJumpGoesStraightUpFirstOrOnlyAtHim) {
       if (!was_up && up) leap_speeds.push_back(p1_xvel.get());
     }
     EXPECT_EQ(seen(), "reaction_exit");
-    const std::vector<i32> expected = twice ? std::vector<i32>{0, 0x80000} : std::vector<i32>{0x80000};
+    const std::vector<i32> expected =
+        twice ? std::vector<i32>{0, 0x80000} : std::vector<i32>{0x80000};
     EXPECT_EQ(leap_speeds, expected);
   }
 }
@@ -270,10 +283,17 @@ TEST_F(Subboss, TheSharedTableByWord) {
     u16 word;
     std::string handler;
   } const cases[] = {
-      {0x0001, "boss_proj_answer"},  {0x0015, "boss_close_answer"},   {0x0030, "boss_proj_answer"},
-      {0x0100, "boss_strike_watch"}, {0x011C, "boss_long_strike_watch"}, {0x0123, "boss_strike_watch"},
-      {0x0200, "boss_travel_watch"}, {0x0222, "boss_travel_watch"},   {0x0620, "boss_620_answer"},
-      {0x062F, "boss_62f_answer"},   {0x060C, ""},
+      {0x0001, "boss_proj_answer"},
+      {0x0015, "boss_close_answer"},
+      {0x0030, "boss_proj_answer"},
+      {0x0100, "boss_strike_watch"},
+      {0x011C, "boss_long_strike_watch"},
+      {0x0123, "boss_strike_watch"},
+      {0x0200, "boss_travel_watch"},
+      {0x0222, "boss_travel_watch"},
+      {0x0620, "boss_620_answer"},
+      {0x062F, "boss_62f_answer"},
+      {0x060C, ""},
   };
   for (const Case& c : cases) {
     const u32 h = beware_handler(vo_catagory_table.addr(), c.word);
@@ -292,13 +312,30 @@ TEST_F(Subboss, EachSharedHandlerAnswersByOwnId) {
     std::string first;
   } const cases[] = {
       {"projectile, 800 fails: let go", 32, 0x0005, 100, {kSbNo}, {}, "nothing"},
-      {"projectile, answer roll fails: the block", 32, 0x0005, 100, {kSbYes, kSbNo}, {}, "do_block_hi"},
+      {"projectile, answer roll fails: the block",
+       32,
+       0x0005,
+       100,
+       {kSbYes, kSbNo},
+       {},
+       "do_block_hi"},
       {"projectile near: Vetra charges", 25, 0x0005, 100, {kSbYes, kSbYes}, {}, "vo_charge"},
       {"projectile near: Vorth spins", 32, 0x0005, 100, {kSbYes, kSbYes}, {}, "do_zv_spin"},
       {"projectile near: Wepuru stomps", 30, 0x0005, 100, {kSbYes, kSbYes}, {}, "do_wep_stomp"},
       {"projectile far: Vetra's own", 25, 0x0005, 200, {kSbYes, kSbYes}, {}, "vo_zap"},
-      {"projectile far: a sub-boss through the computer's throw", 32, 0x0005, 200, {kSbYes, kSbYes}, {}, "d_zap"},
-      {"projectile far, he is grisked: none", 30, 0x0005, 200, {kSbYes, kSbYes}, [] { l_norb_flash.set(1, 1); },
+      {"projectile far: a sub-boss through the computer's throw",
+       32,
+       0x0005,
+       200,
+       {kSbYes, kSbYes},
+       {},
+       "d_zap"},
+      {"projectile far, he is grisked: none",
+       30,
+       0x0005,
+       200,
+       {kSbYes, kSbYes},
+       [] { l_norb_flash.set(1, 1); },
        "reaction_exit"},
       {"close word far: Vetra's air charge", 25, 0x0015, 200, {}, {}, "vo_air_charge"},
       {"close word far: Vorth spins", 32, 0x0015, 200, {}, {}, "do_zv_spin"},
@@ -307,10 +344,20 @@ TEST_F(Subboss, EachSharedHandlerAnswersByOwnId) {
       {"strike, roll fails: let go", 32, 0x0101, 100, {kSbNo}, {}, "nothing"},
       {"strike near: block", 32, 0x0101, 100, {kSbYes}, {}, "d_block"},
       {"strike far: forgotten", 32, 0x0101, 120, {kSbYes}, {}, "boss_forget_action"},
-      {"strike, dominating: 75 per mille", 25, 0x0101, 100, {static_cast<u32>((75ull << 32) / 1000 + 1)},
-       [] { dominating(); }, "nothing"},
-      {"strike, ladder 2: 775 per mille", 25, 0x0101, 100, {static_cast<u32>((774ull << 32) / 1000 + 1)},
-       [] { ladder.set(2); }, "d_block"},
+      {"strike, dominating: 75 per mille",
+       25,
+       0x0101,
+       100,
+       {static_cast<u32>((75ull << 32) / 1000 + 1)},
+       [] { dominating(); },
+       "nothing"},
+      {"strike, ladder 2: 775 per mille",
+       25,
+       0x0101,
+       100,
+       {static_cast<u32>((774ull << 32) / 1000 + 1)},
+       [] { ladder.set(2); },
+       "d_block"},
       {"long strike far: Vetra's projectile", 25, 0x011C, 220, {kSbYes}, {}, "vo_zap"},
       {"long strike near: block", 30, 0x011C, 200, {kSbYes}, {}, "d_block"},
       {"travel near: block", 30, 0x0210, 140, {}, {}, "d_block"},
@@ -325,8 +372,9 @@ TEST_F(Subboss, EachSharedHandlerAnswersByOwnId) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ready(c.id);
-    watch({a_boss_strike_a, a_do_zv_spin, a_do_wep_stomp, a_d_zap, a_stance_wait_no, a_d_block, a_do_block_hi,
-           a_boss_forget_action, a_vo_charge, a_vo_zap, a_vo_air_charge, a_vo_kick, a_vo_laugh, a_reaction_exit});
+    watch({a_boss_strike_a, a_do_zv_spin, a_do_wep_stomp, a_d_zap, a_stance_wait_no, a_d_block,
+           a_do_block_hi, a_boss_forget_action, a_vo_charge, a_vo_zap, a_vo_air_charge, a_vo_kick,
+           a_vo_laugh, a_reaction_exit});
     apart(c.gap);
     if (c.arrange) c.arrange();
     ForcedRandomWords words(c.words.data(), c.words.size());

@@ -112,7 +112,8 @@ TEST_F(Turns, ATurnAroundTakesTwoTicksAFrameForEveryFighterStoppedWithItsButtons
 TEST_F(Turns, ATurnAroundKeepsToItsPaceEntryAndStandsTheTicksOfItsHighHalf) {
   od(0).ochar = 9;
   ta_speeds.set(9, 5u << 16 | 3);
-  EXPECT_EQ(run_call(a_turn_around), "3.1 3.1 3.1 3.2 3.2 3.2 3.3 3.3 3.3 3.4 3.4 3.4 3.4 3.4 3.4 3.4 3.4");
+  EXPECT_EQ(run_call(a_turn_around),
+            "3.1 3.1 3.1 3.2 3.2 3.2 3.3 3.3 3.3 3.4 3.4 3.4 3.4 3.4 3.4 3.4 3.4");
 }
 
 TEST_F(Turns, ADuckingTurnTakesTwoTicksAFrameAndLeavesMotionAndButtonsAlone) {
@@ -126,7 +127,8 @@ TEST_F(Turns, ADuckingTurnTakesTwoTicksAFrameAndLeavesMotionAndButtonsAlone) {
 
 TEST_F(Turns, ABlockIsRaisedThreeTicksAFrameStoppedAndHeldOnItsLastFrame) {
   set_moving();
-  EXPECT_EQ(run_call(a_do_block_hi), "12.1 12.1 12.1 12.2 12.2 12.2 12.3 12.3 12.3 12.4 12.4 12.4 12.5 12.5 12.5");
+  EXPECT_EQ(run_call(a_do_block_hi),
+            "12.1 12.1 12.1 12.2 12.2 12.2 12.3 12.3 12.3 12.4 12.4 12.4 12.5 12.5 12.5");
   EXPECT_EQ(fd(0).paction, 0x700);
   EXPECT_TRUE(stopped());
   frames(3);

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "game/data/vars.h"
-#include "game/fighters/vetra.h"
 #include "game/fighters/grabs.h"
-#include "game/kernel/fighter_services.h"
+#include "game/fighters/vetra.h"
 #include "game/flow/game_flow.h"
+#include "game/kernel/fighter_services.h"
 #include "game/kernel/random.h"
 #include "game/kernel/switches.h"
 #include "game/specials/boss_throws.h"
@@ -51,28 +51,54 @@ TEST_F(Vetra, TheDecisionLoopByDistanceAndHisRoundWins) {
       {"the mood pick: a taunt", 80, {kVoYes, vo_pick(2, 5)}, {}, "vo_taunt"},
       {"the mood pick: a stand", 300, {kVoYes, vo_pick(5, 5)}, {}, "boss_stance_wait"},
       {"close: the six-way pick", 80, {kVoNo, vo_pick(3, 6)}, {}, "vo_hammer"},
-      {"close, he is cornered and reeling: a retreat", 80, {kVoNo, kVoYes}, [] {
+      {"close, he is cornered and reeling: a retreat",
+       80,
+       {kVoNo, kVoYes},
+       [] {
          right_edge.set(obj_x(od(1)) + 100 - 399);
          fd(1).paction = 0x503;
-       }, "boss_retreat_walk"},
+       },
+       "boss_retreat_walk"},
       {"middle, no win: four choices", 120, {kVoNo, vo_pick(4, 4)}, {}, "vo_zap"},
-      {"middle, a win: seven choices", 120, {kVoNo, vo_pick(4, 7)}, [] { p2_matchw.set(1); }, "vo_charge"},
+      {"middle, a win: seven choices",
+       120,
+       {kVoNo, vo_pick(4, 7)},
+       [] { p2_matchw.set(1); },
+       "vo_charge"},
       {"far, no win: a plain stand", 180, {kVoNo, vo_pick(4, 4)}, {}, "vo_far_stand"},
-      {"far, a win: the air charge first of nine", 180, {kVoNo, vo_pick(1, 9)}, [] { p2_matchw.set(1); },
+      {"far, a win: the air charge first of nine",
+       180,
+       {kVoNo, vo_pick(1, 9)},
+       [] { p2_matchw.set(1); },
        "vo_air_charge"},
-      {"far, a win: five charges last", 180, {kVoNo, vo_pick(5, 9)}, [] { p2_matchw.set(1); }, "vo_charge"},
+      {"far, a win: five charges last",
+       180,
+       {kVoNo, vo_pick(5, 9)},
+       [] { p2_matchw.set(1); },
+       "vo_charge"},
       {"very far: the projectile", 300, {kVoNo, kVoYes}, {}, "vo_zap"},
-      {"very far: stalks, then the far choice", 300, {kVoNo, kVoNo, kVoYes, vo_pick(2, 4)}, {}, "vo_charge"},
-      {"very far: stalks twice, the middle choice", 300, {kVoNo, kVoNo, kVoNo, kVoYes, vo_pick(1, 4)}, {},
+      {"very far: stalks, then the far choice",
+       300,
+       {kVoNo, kVoNo, kVoYes, vo_pick(2, 4)},
+       {},
+       "vo_charge"},
+      {"very far: stalks twice, the middle choice",
+       300,
+       {kVoNo, kVoNo, kVoNo, kVoYes, vo_pick(1, 4)},
+       {},
        "vo_hammer"},
-      {"very far: stalks three times, the close choice", 300, {kVoNo, kVoNo, kVoNo, kVoNo, vo_pick(5, 6)}, {},
+      {"very far: stalks three times, the close choice",
+       300,
+       {kVoNo, kVoNo, kVoNo, kVoNo, vo_pick(5, 6)},
+       {},
        "vo_kick"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     ready();
-    watch({a_boss_retreat_walk, a_vo_taunt, a_vo_laugh, a_boss_stance_wait, a_vo_grab_pick, a_vo_throw_pick,
-           a_vo_hammer, a_vo_punch, a_vo_kick, a_vo_charge, a_vo_air_charge, a_vo_zap, a_vo_far_stand});
+    watch({a_boss_retreat_walk, a_vo_taunt, a_vo_laugh, a_boss_stance_wait, a_vo_grab_pick,
+           a_vo_throw_pick, a_vo_hammer, a_vo_punch, a_vo_kick, a_vo_charge, a_vo_air_charge,
+           a_vo_zap, a_vo_far_stand});
     watch({a_d_stalk_a11}, test::a_boss_rets);
     apart(c.gap);
     if (c.arrange) c.arrange();
@@ -115,7 +141,8 @@ TEST_F(Vetra, TheGroundChargeTestsFromTheSixthTickAndRecoversByWhoPlaysHim) {
     const char* what;
     bool human;
     bool hit;
-    u32 row, checks, recovery;  // recovery: ticks from the last check to the end, part 2 (6) included
+    u32 row, checks,
+        recovery;  // recovery: ticks from the last check to the end, part 2 (6) included
   } const cases[] = {
       {"computer, a miss", false, false, 3, 15, 8 + 8 + 6},
       {"human, a miss", true, false, 10, 15, 8 + 8 + 6},
@@ -209,8 +236,8 @@ TEST_F(Vetra, ThePicksFallBackToTheHammer) {
       {"throw", a_vo_throw_pick, {}, "vo_slam"},
       {"throw at a boss", a_vo_throw_pick, [] { od(1).ochar = 24; }, "vo_hammer"},
       {"throw while grisked", a_vo_throw_pick, [] { l_norb_flash.set(0, 1); }, "vo_hammer"},
-      {"throw at an airborne fighter: the grab", a_vo_throw_pick, [] { set_obj_y(od(1), kGround - 60); },
-       "do_vetra_grab_n_punch"},
+      {"throw at an airborne fighter: the grab", a_vo_throw_pick,
+       [] { set_obj_y(od(1), kGround - 60); }, "do_vetra_grab_n_punch"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -13,11 +13,12 @@
 #include <string_view>
 #include <vector>
 
+#include "content/amicade_content.h"
+#include "game/arena/background.h"
 #include "game/data/vars.h"
 #include "game/finishing/amicade.h"
 #include "game/finishing/blocks.h"
 #include "game/finishing/finishing.h"
-#include "game/arena/background.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/objutil.h"
@@ -30,9 +31,8 @@
 #include "tests/game/finishing/finish_duel.h"
 #include "tests/game/kernel/anim_tables.h"
 #include "tests/game/kernel/art_bank.h"
-#include "tests/support/duel_fixture.h"
 #include "tests/game/kernel/waits_at.h"
-#include "content/amicade_content.h"
+#include "tests/support/duel_fixture.h"
 
 namespace vz {
 
@@ -76,7 +76,11 @@ class Amicade : public test::FinishDuel {
     reset_duel();
     bank_ = std::make_unique<test::ArtBank>(false, 3, 0x1000);
     test::ScriptWriter w;
-    w.word(bank_->numbered(1)).word(bank_->numbered(2)).word(bank_->numbered(3)).word(bank_->numbered(4)).word(0);
+    w.word(bank_->numbered(1))
+        .word(bank_->numbered(2))
+        .word(bank_->numbered(3))
+        .word(bank_->numbered(4))
+        .word(0);
     w.word(bank_->numbered(5)).word(bank_->numbered(6)).word(0);
     w.word(bank_->numbered(7)).word(bank_->numbered(8)).word(bank_->numbered(9)).word(0);
     w.word(bank_->numbered(10)).word(bank_->numbered(11)).word(0);
@@ -159,18 +163,18 @@ struct Row {
   bool takes_him;  // the loser is taken over
 };
 const Row kRows[] = {
-    {0, End::end, false, false},     {1, End::pose, false, false},   {2, End::end, true, false},
-    {3, End::park, false, false},    {4, End::end, false, false},    {5, End::end, false, false},
-    {6, End::end, false, false},     {7, End::end, false, false},    {8, End::end, true, false},
-    {9, End::end, true, false},      {10, End::end, true, false},    {11, End::end, false, false},
-    {12, End::park, true, false},    {13, End::end, false, false},   {14, End::pose, true, false},
-    {15, End::end, false, false},    {16, End::jumping, false, false}, {17, End::end, false, false},
-    {18, End::park, false, true},    {19, End::park, false, true},   {20, End::end, false, true},
-    {21, End::park, false, true},    {22, End::pose, false, false},  {23, End::pose, false, false},
-    {24, End::end, true, false},     {25, End::end, true, false},    {26, End::end, false, false},
-    {27, End::end, true, false},     {28, End::pose, false, false},  {29, End::park, false, false},
-    {30, End::end, true, false},     {31, End::pose, false, false},  {32, End::end, true, false},
-    {33, End::park, true, false},    {34, End::park, false, false},  {35, End::end, true, false},
+    {0, End::end, false, false},  {1, End::pose, false, false},     {2, End::end, true, false},
+    {3, End::park, false, false}, {4, End::end, false, false},      {5, End::end, false, false},
+    {6, End::end, false, false},  {7, End::end, false, false},      {8, End::end, true, false},
+    {9, End::end, true, false},   {10, End::end, true, false},      {11, End::end, false, false},
+    {12, End::park, true, false}, {13, End::end, false, false},     {14, End::pose, true, false},
+    {15, End::end, false, false}, {16, End::jumping, false, false}, {17, End::end, false, false},
+    {18, End::park, false, true}, {19, End::park, false, true},     {20, End::end, false, true},
+    {21, End::park, false, true}, {22, End::pose, false, false},    {23, End::pose, false, false},
+    {24, End::end, true, false},  {25, End::end, true, false},      {26, End::end, false, false},
+    {27, End::end, true, false},  {28, End::pose, false, false},    {29, End::park, false, false},
+    {30, End::end, true, false},  {31, End::pose, false, false},    {32, End::end, true, false},
+    {33, End::park, true, false}, {34, End::park, false, false},    {35, End::end, true, false},
     {36, End::end, true, false},
 };
 
@@ -181,7 +185,8 @@ TEST_F(Amicade, EveryRowCompletesInTimeAndEndsAsItSays) {
     fd(0).pflags = static_cast<i16>(fd(0).pflags | kFlagPalSwapped);
     bool taken = false;
     u32 done = 0;
-    ASSERT_NO_THROW(done = run_move(kRowStart + 520, [&](u32) { taken |= !parked(p(1)); })) << last_code_fault();
+    ASSERT_NO_THROW(done = run_move(kRowStart + 520, [&](u32) { taken |= !parked(p(1)); }))
+        << last_code_fault();
     ASSERT_NE(done, 0u) << "never completed";
     EXPECT_LE(done, kRowStart + kFinishContractTicks);
     if (r.timer) {
@@ -194,7 +199,9 @@ TEST_F(Amicade, EveryRowCompletesInTimeAndEndsAsItSays) {
         EXPECT_FALSE(fd(0).pflags & kFlagPalSwapped) << "his own palette back";
         break;
       case End::park: EXPECT_TRUE(parked(p(0))) << test::wake_name(p(0)); break;
-      case End::jumping: EXPECT_EQ(test::wake_name(p(0)).rfind("gravity_ani", 0), 0u) << test::wake_name(p(0)); break;
+      case End::jumping:
+        EXPECT_EQ(test::wake_name(p(0)).rfind("gravity_ani", 0), 0u) << test::wake_name(p(0));
+        break;
       case End::pose: break;
     }
     EXPECT_EQ(taken, r.takes_him);
@@ -267,7 +274,7 @@ TEST_F(Amicade, BlocksLandAtTheirOffsetsAndFlyOffByTheDraw) {
     u32 word;  // the flight's draw
     bool flies;
   };
-  const Case cases[] = {{0, 0xFFFFFFFF, true}, {3, 0xFFFFFFFF, true}, {4, 0xFFFFFFFF, false},
+  const Case cases[] = {{0, 0xFFFFFFFF, true}, {3, 0xFFFFFFFF, true},  {4, 0xFFFFFFFF, false},
                         {9, 0x66666666, true}, {9, 0x66666667, false}, {5, 0, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE("block " + std::to_string(c.block) + " draw " + std::to_string(c.word));
@@ -309,7 +316,9 @@ TEST_F(Amicade, PassersByComeOnInTurnAndLeaveEightyTicksLater) {
   u32 forced_from = 0;
   std::unique_ptr<ForcedRandomWords> forced;
   run_move(kRowStart + 420, [&](u32 k) {
-    if (k == kRowStart - 1) forced = std::make_unique<ForcedRandomWords>(std::initializer_list<u32>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    if (k == kRowStart - 1)
+      forced = std::make_unique<ForcedRandomWords>(
+          std::initializer_list<u32>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
     if (k == kRowStart - 1) forced_from = k;
     std::set<u32> now;
     for (u32 q : at_depth(kHigh)) now.insert(q);
@@ -359,7 +368,11 @@ TEST_F(Amicade, OverridersWordsFlashTwentyTimesThenHide) {
 TEST_F(Amicade, TheScriptStartsFortyBubbles) {
   test::ScriptWriter w;
   fresh(15, 5);
-  w.word(bank_->numbered(1)).word(6).word(a_spawn_bubble.address()).word(bank_->numbered(2)).word(0);
+  w.word(bank_->numbered(1))
+      .word(6)
+      .word(a_spawn_bubble.address())
+      .word(bank_->numbered(2))
+      .word(0);
   w.word(bank_->numbered(3)).word(0).word(bank_->numbered(4)).word(0);
   fresh(15, 5, w.start());
   substitute_routine(a_amicade_bubble.address(), a_amicade_test_bubble.address());
@@ -420,7 +433,9 @@ TEST_F(Amicade, EveryLetterOfTheTextsHasAGlyph) {
     bool large;
   };
   namespace ac = content::amicades;
-  const Text texts[] = {{ac::kTextNeverSeen, false}, {ac::kTextKnowHow, false}, {ac::kTextZorrin, false},
+  const Text texts[] = {{ac::kTextNeverSeen, false},
+                        {ac::kTextKnowHow, false},
+                        {ac::kTextZorrin, false},
                         {ac::kTextOverrider, true}};
   for (const Text& t : texts)
     for (char ch : t.text) {

@@ -34,7 +34,8 @@ TEST_F(BelvaneExplosion, TheDoubleExplosionTakesTheVictimWhateverItsRecordHeld) 
     frame();
     // The explosion's process, once it has burst, waits in the white flash.
     for (u32 q = active.get(); q; q = proc(q).plink)
-      if (static_cast<u16>(proc(q).procid) == 0x100 && code_name(proc(q).pwake).rfind("white_flash", 0) == 0)
+      if (static_cast<u16>(proc(q).procid) == 0x100 &&
+          code_name(proc(q).pwake).rfind("white_flash", 0) == 0)
         second = anim_fields(q).popp_obj;
   }
   ASSERT_NE(second, 0u) << "no double explosion within 400 ticks";

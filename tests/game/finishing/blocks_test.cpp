@@ -18,8 +18,8 @@
 #include "game/kernel/round_services.h"
 #include "tests/game/kernel/anim_tables.h"
 #include "tests/game/kernel/art_bank.h"
-#include "tests/support/duel_fixture.h"
 #include "tests/game/kernel/waits_at.h"
+#include "tests/support/duel_fixture.h"
 
 namespace vz {
 
@@ -74,7 +74,12 @@ class FinishBlocks : public test::DuelTest {
     reset_duel();
     bank_ = std::make_unique<test::ArtBank>(false, 3, 0x1000);
     test::ScriptWriter w;
-    w.word(bank_->numbered(1)).word(bank_->numbered(2)).word(0).word(bank_->numbered(3)).word(bank_->numbered(4)).word(0);
+    w.word(bank_->numbered(1))
+        .word(bank_->numbered(2))
+        .word(0)
+        .word(bank_->numbered(3))
+        .word(bank_->numbered(4))
+        .word(0);
     test::TestAnitab first, second;
     first.fill(w.start());
     first.use_for_all();
@@ -161,7 +166,8 @@ TEST_F(FinishBlocks, AMouthfulTakes34TicksWithOrWithoutAPiece) {
     EXPECT_EQ(list_length(objlst.addr()), before - (boss ? 0u : 1u));
     EXPECT_EQ(obj_y(obj(grab)), kGrabParkedY) << "the grab object waits out of sight";
     EXPECT_EQ(static_cast<i16>(obj(grab).ograv), 190) << "its y kept in its gravity word";
-    EXPECT_EQ(static_cast<u32>(obj(tongue).ograv), tongue_script.start() + 4 * 11) << "11 tongue steps";
+    EXPECT_EQ(static_cast<u32>(obj(tongue).ograv), tongue_script.start() + 4 * 11)
+        << "11 tongue steps";
     EXPECT_EQ(obj(rA8 = o(0)).ochar, od(0).ochar);
   }
 }
@@ -176,10 +182,11 @@ TEST_F(FinishBlocks, HandMadeFallEndsOnTheGroundLine) {
   };
   const Case cases[] = {
       // The object moves after the check of each tick: the check sees the last tick's move.
-      {"from rest", 150, 0, 0x20000, 8},                 // 2+4+...+14 = 56 >= 50 seen on tick 9
-      {"falling", 150, 0x40000, 0x20000, 6},             // 4+6+...+12 = 40, then 54
-      {"rising", 190, -0x40000, 0x20000, 7},             // up 4, 2, 0, then down 2, 4, 6, 8 to 204
-      {"rising from below", 210, -0x20000, 0x10000, 2},  // rises while the velocity is negative, then stops
+      {"from rest", 150, 0, 0x20000, 8},      // 2+4+...+14 = 56 >= 50 seen on tick 9
+      {"falling", 150, 0x40000, 0x20000, 6},  // 4+6+...+12 = 40, then 54
+      {"rising", 190, -0x40000, 0x20000, 7},  // up 4, 2, 0, then down 2, 4, 6, 8 to 204
+      {"rising from below", 210, -0x20000, 0x10000,
+       2},  // rises while the velocity is negative, then stops
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -191,8 +198,10 @@ TEST_F(FinishBlocks, HandMadeFallEndsOnTheGroundLine) {
     const u32 done = ticks_until_done(100);
     ASSERT_NE(done, 0u);
     const DispObj& d = obj(g_blocks_obj);
-    if (c.y < kGround) EXPECT_GE(obj_y(d), kGround);
-    else EXPECT_LT(obj_y(d), c.y) << "it rose first";
+    if (c.y < kGround)
+      EXPECT_GE(obj_y(d), kGround);
+    else
+      EXPECT_LT(obj_y(d), c.y) << "it rose first";
     EXPECT_EQ(d.oyvel, 0);
     EXPECT_EQ(d.oxvel, 0);
     EXPECT_EQ(d.ograv, 0) << "the kernel's gravity is not used";
@@ -207,7 +216,9 @@ TEST_F(FinishBlocks, LaunchedVictimIsDroppedOntoTheSpike) {
     i32 dx;  // where he hangs from the attacker (he faces the other way)
   };
   // Dropped from 272 px above the attacker on the ground, down onto the spike his picture stands on.
-  const Case cases[] = {{&a_r_launch_drop_stab, 3, 58}, {&a_r_launch_drop_stab_2, 3, 58 + 88}, {&a_r_launch_drop_stab, 1, 42}};
+  const Case cases[] = {{&a_r_launch_drop_stab, 3, 58},
+                        {&a_r_launch_drop_stab_2, 3, 58 + 88},
+                        {&a_r_launch_drop_stab, 1, 42}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.ch) + " " + std::to_string(c.dx));
     fresh();
@@ -226,7 +237,8 @@ TEST_F(FinishBlocks, LaunchedVictimIsDroppedOntoTheSpike) {
     EXPECT_TRUE(dropped) << "in front of both fighters";
     rA8 = o(1);
     lowest_mpart();
-    EXPECT_EQ(static_cast<i32>(rA1), kGround) << "the spike's foot, his picture's lowest row, on the ground line";
+    EXPECT_EQ(static_cast<i32>(rA1), kGround)
+        << "the spike's foot, his picture's lowest row, on the ground line";
     EXPECT_EQ(od(1).oyvel, 0);
     EXPECT_EQ(obj_x(od(1)) - obj_x(od(0)), c.dx);
     EXPECT_EQ(test::wake_name(p(1)).rfind("wait_forever", 0), 0u) << test::wake_name(p(1));
@@ -267,7 +279,8 @@ TEST_F(FinishBlocks, CutUpBodyChainsThePiecesOfHisListOrNoneForABoss) {
     bool full_pool;
     u32 pieces;
   };
-  for (const Case& c : {Case{3, false, 4}, Case{11, false, 4}, Case{24, false, 0}, Case{3, true, 0}}) {
+  for (const Case& c :
+       {Case{3, false, 4}, Case{11, false, 4}, Case{24, false, 0}, Case{3, true, 0}}) {
     SCOPED_TRACE(std::to_string(c.ch) + (c.full_pool ? " full pool" : ""));
     fresh();
     od(1).ochar = c.ch;
@@ -282,7 +295,8 @@ TEST_F(FinishBlocks, CutUpBodyChainsThePiecesOfHisListOrNoneForABoss) {
     EXPECT_EQ(obj_x(od(1)), obj_x(od(0)) + 200) << "moved away from the attacker, flipped";
     u32 n = 0;
     i32 z = 10;
-    for (u32 q = first_piece_slot(p(1)); q && n < 10; q = static_cast<u32>(obj(q).ograv), ++n, --z) {
+    for (u32 q = first_piece_slot(p(1)); q && n < 10;
+         q = static_cast<u32>(obj(q).ograv), ++n, --z) {
       EXPECT_EQ(obj(q).ozval, z);
       EXPECT_EQ(obj(q).oid, od(1).oid);
       EXPECT_EQ(obj(q).oshape, rd32(ochar_cutups.get(static_cast<u32>(c.ch)) + 4 * n));

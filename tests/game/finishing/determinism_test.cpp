@@ -45,7 +45,10 @@ class FinishDeterminism : public test::GrimtideDuel {
 // script of his own; each run first alone, then after the other two ran, with every register
 // poisoned before each frame.
 TEST_F(FinishDeterminism, SameRunAfterOtherRoutinesAndWithPoisonedRegisters) {
-  struct Run { u32 table; i16 winner; };
+  struct Run {
+    u32 table;
+    i16 winner;
+  };
   const Run runs[] = {{1, 2}, {2, 8}, {1, 24}};
   std::vector<std::vector<u64>> alone;
   for (const Run& r : runs) alone.push_back(hashes(r.table, r.winner, false));

@@ -8,23 +8,23 @@
 #include <set>
 #include <string>
 
+#include "game/arena/background.h"
 #include "game/data/vars.h"
 #include "game/finishing/feralux.h"
 #include "game/finishing/feralux_scripts.h"
 #include "game/finishing/finishing.h"
-#include "game/kernel/anim.h"
-#include "game/arena/background.h"
-#include "game/kernel/fighter_state.h"
 #include "game/flow/game_flow.h"
 #include "game/flow/round.h"
-#include "game/kernel/sound_req.h"
+#include "game/kernel/anim.h"
+#include "game/kernel/fighter_state.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/proc.h"
 #include "game/kernel/round_services.h"
+#include "game/kernel/sound_req.h"
 #include "tests/game/finishing/finish_duel.h"
 #include "tests/game/kernel/art_bank.h"
-#include "tests/support/duel_fixture.h"
 #include "tests/game/kernel/waits_at.h"
+#include "tests/support/duel_fixture.h"
 
 namespace vz {
 
@@ -84,7 +84,8 @@ class FeraluxScripts : public test::FinishDuel {
 
 bool parked(u32 process) { return test::wake_name(process).rfind("wait_forever", 0) == 0; }
 
-constexpr u32 kWithScript[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 22, 23, 26, 28, 29, 31};
+constexpr u32 kWithScript[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13,
+                               14, 15, 16, 17, 18, 19, 20, 22, 23, 26, 28, 29, 31};
 
 TEST_F(FeraluxScripts, EveryRowNamesItsOwnScript) {
   std::set<u32> scripts;
@@ -107,12 +108,13 @@ struct Row {
 // Distances inside each row's window; the ends as the rows say. The duel moves no walking fighter
 // (his walk only records its speed), so Derod's walk to his distance gives up into the pose.
 constexpr Row kRows[] = {
-    {0, 60, End::pose},    {1, 60, End::parked}, {2, 60, End::pose},    {3, 60, End::pose},   {4, 60, End::pose},
-    {5, 100, End::pose},   {6, 60, End::pose},   {7, 60, End::pose},    {8, 60, End::pose},   {9, 60, End::pose},
-    {10, 60, End::pose},   {11, 60, End::pose},  {12, 130, End::pose},  {13, 100, End::pose}, {14, 200, End::pose},
-    {15, 90, End::gone},   {16, 60, End::loops}, {17, 60, End::parked}, {18, 60, End::parked}, {19, 60, End::loops},
-    {20, 80, End::loops},  {22, 160, End::pose}, {23, 60, End::parked}, {26, 120, End::parked}, {28, 160, End::loops},
-    {29, 110, End::parked}, {31, 60, End::parked},
+    {0, 60, End::pose},    {1, 60, End::parked},   {2, 60, End::pose},    {3, 60, End::pose},
+    {4, 60, End::pose},    {5, 100, End::pose},    {6, 60, End::pose},    {7, 60, End::pose},
+    {8, 60, End::pose},    {9, 60, End::pose},     {10, 60, End::pose},   {11, 60, End::pose},
+    {12, 130, End::pose},  {13, 100, End::pose},   {14, 200, End::pose},  {15, 90, End::gone},
+    {16, 60, End::loops},  {17, 60, End::parked},  {18, 60, End::parked}, {19, 60, End::loops},
+    {20, 80, End::loops},  {22, 160, End::pose},   {23, 60, End::parked}, {26, 120, End::parked},
+    {28, 160, End::loops}, {29, 110, End::parked}, {31, 60, End::parked},
 };
 
 TEST_F(FeraluxScripts, EveryScriptCompletesInTimeAndEndsAsItsRowSays) {
@@ -151,7 +153,8 @@ TEST_F(FeraluxScripts, MorphTimingsFollowTheFrameCounts) {
     i16 winner;
     u32 morph_frames, pause, before_part2;
   };
-  const Case cases[] = {{0, 5, 64, 0}, {11, 5, 18, 0}, {10, 5, 18, 0}, {13, 6, 18, 48}, {5, 5, 18, 48}};
+  const Case cases[] = {
+      {0, 5, 64, 0}, {11, 5, 18, 0}, {10, 5, 18, 0}, {13, 6, 18, 48}, {5, 5, 18, 48}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.winner);
     fresh(c.winner, 3, 60);
@@ -295,7 +298,6 @@ TEST_F(FeraluxScripts, FullPoolNeverStopsAScript) {
     EXPECT_NE(done, 0u);
   }
 }
-
 
 // The content check names the fighter and the part of a script that breaks its rule.
 TEST(FeraluxContent, TheCheckNamesFighterAndPart) {

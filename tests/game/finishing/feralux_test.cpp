@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <map>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,18 +15,18 @@
 #include "game/data/vars.h"
 #include "game/finishing/feralux.h"
 #include "game/finishing/finishing.h"
-#include "game/kernel/fighter_state.h"
 #include "game/flow/game_flow.h"
-#include "game/kernel/objects.h"
 #include "game/flow/round.h"
+#include "game/kernel/fighter_state.h"
+#include "game/kernel/objects.h"
 #include "game/kernel/round_services.h"
 #include "game/kernel/sound_req.h"
 #include "host/machine/host.h"
+#include "tests/game/finishing/finish_duel.h"
 #include "tests/game/kernel/anim_tables.h"
 #include "tests/game/kernel/art_bank.h"
-#include "tests/game/finishing/finish_duel.h"
-#include "tests/support/duel_fixture.h"
 #include "tests/game/kernel/waits_at.h"
+#include "tests/support/duel_fixture.h"
 
 namespace vz {
 
@@ -220,10 +220,12 @@ TEST_F(Feralux, PaletteMorph) {
     for (u32 k = 1; k <= 120 && !g_feralux_test_tick; ++k) {
       frame();
       const std::string now = shown(0);
-      if (now.size() == 1 && now != "?" && (seen.empty() || seen.back().first != now)) seen.emplace_back(now, k);
+      if (now.size() == 1 && now != "?" && (seen.empty() || seen.back().first != now))
+        seen.emplace_back(now, k);
     }
     const u32 t0 = attract ? 1 : 33;
-    EXPECT_EQ(seen, (std::vector<std::pair<std::string, u32>>{{"a", t0}, {"b", t0 + 16}, {"d", t0 + 21}}));
+    EXPECT_EQ(seen, (std::vector<std::pair<std::string, u32>>{
+                        {"a", t0}, {"b", t0 + 16}, {"d", t0 + 21}}));
     EXPECT_EQ(+od(0).opal, 77);
     EXPECT_TRUE(fd(0).pflags & kFlagPalSwapped);
     EXPECT_TRUE(requested_common(39));
@@ -260,9 +262,11 @@ struct FlyCase {
 // the second entry stops the fighter.
 TEST_F(Feralux, FlyUntilItsTests) {
   const FlyCase cases[] = {
-      {"apart", &a_q_feralux_far_apart, -0x100000, 0, test::DuelTest::kGround, 11},  // 100 + 16k >= 256
-      {"close", &a_q_feralux_close_in, 0x80000, 0, test::DuelTest::kGround, 10},     // 100 - 8k <= 32
-      {"landed", &a_q_feralux_landed, 0, 0x40000, test::DuelTest::kGround - 40, 11},  // 40 - 4k <= 3
+      {"apart", &a_q_feralux_far_apart, -0x100000, 0, test::DuelTest::kGround,
+       11},  // 100 + 16k >= 256
+      {"close", &a_q_feralux_close_in, 0x80000, 0, test::DuelTest::kGround, 10},  // 100 - 8k <= 32
+      {"landed", &a_q_feralux_landed, 0, 0x40000, test::DuelTest::kGround - 40,
+       11},  // 40 - 4k <= 3
   };
   for (const FlyCase& c : cases) {
     SCOPED_TRACE(c.name);

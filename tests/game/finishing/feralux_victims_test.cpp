@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "game/data/vars.h"
+#include "game/effects/blood.h"
 #include "game/finishing/feralux.h"
 #include "game/finishing/finishing.h"
-#include "game/effects/blood.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/motion.h"
@@ -20,9 +20,9 @@
 #include "game/kernel/proc.h"
 #include "tests/game/kernel/anim_tables.h"
 #include "tests/game/kernel/art_bank.h"
-#include "tests/support/duel_fixture.h"
 #include "tests/game/kernel/generated_bank.h"
 #include "tests/game/kernel/waits_at.h"
+#include "tests/support/duel_fixture.h"
 
 namespace vz {
 
@@ -76,7 +76,8 @@ class FeraluxVictims : public test::DuelTest {
   u32 pieces() const { return finish_cells(p(1)).ppieces; }
   std::vector<u32> chain() const {
     std::vector<u32> out;
-    for (u32 q = pieces(); q && out.size() < 10; q = static_cast<u32>(obj(q).ograv)) out.push_back(q);
+    for (u32 q = pieces(); q && out.size() < 10; q = static_cast<u32>(obj(q).ograv))
+      out.push_back(q);
     return out;
   }
   static bool parked(u32 i) { return test::wake_name(p(i)).rfind("wait_forever", 0) == 0; }
@@ -94,9 +95,10 @@ struct CutupCase {
 // Four pieces at z 20 down to 17, chained first to last then 0, each with the victim's id; with
 // no list or a pool running short only what was made is chained, and nothing else is named.
 TEST_F(FeraluxVictims, CutUpBodyChainsThePiecesMade) {
-  const CutupCase cases[] = {
-      {"a fighter", 5, false, 0, 4}, {"a boss", 24, false, 0, 0}, {"an empty pool", 5, true, 0, 0},
-      {"two records left", 5, true, 2, 2}};
+  const CutupCase cases[] = {{"a fighter", 5, false, 0, 4},
+                             {"a boss", 24, false, 0, 0},
+                             {"an empty pool", 5, true, 0, 0},
+                             {"two records left", 5, true, 2, 2}};
   for (const CutupCase& c : cases) {
     SCOPED_TRACE(c.name);
     fresh(c.victim);

@@ -14,10 +14,10 @@
 #include "host/machine/host.h"
 #include "host/machine/image.h"
 #include "host/machine/memory.h"
-#include "tests/support/machine_test.h"
 #include "tests/game/kernel/anim_tables.h"
 #include "tests/game/kernel/art_bank.h"
 #include "tests/support/duel_fixture.h"
+#include "tests/support/machine_test.h"
 
 namespace vz::test {
 
@@ -38,7 +38,8 @@ class MovingBasesHost : public FakeHost {
     for (const BaseMove& m : load_moves) {
       const GameSym* t = image_find(m.table);
       if (!t || (m.slot + 1) * 4 > t->size())
-        throw std::runtime_error(std::string("the program has no base ") + m.table + "[" + std::to_string(m.slot) + "]");
+        throw std::runtime_error(std::string("the program has no base ") + m.table + "[" +
+                                 std::to_string(m.slot) + "]");
       wr32(t->addr() + 4 * m.slot, m.to);
     }
   }
@@ -64,8 +65,9 @@ class FinishDuel : public DuelTest {
   }
   // Times the finishing art was loaded.
   u32 loads() const {
-    return static_cast<u32>(std::count_if(fake_host.calls.begin(), fake_host.calls.end(),
-                                          [](const std::string& c) { return c.rfind("LoadGrimtides", 0) == 0; }));
+    return static_cast<u32>(
+        std::count_if(fake_host.calls.begin(), fake_host.calls.end(),
+                      [](const std::string& c) { return c.rfind("LoadGrimtides", 0) == 0; }));
   }
 };
 

@@ -10,19 +10,19 @@
 #include "game/data/vars.h"
 #include "game/fighters/hit_reactions.h"
 #include "game/finishing/finishing.h"
-#include "game/kernel/fades.h"
-#include "game/kernel/fighter_state.h"
 #include "game/flow/game_flow.h"
 #include "game/flow/round.h"
+#include "game/kernel/fades.h"
+#include "game/kernel/fighter_state.h"
 #include "game/kernel/round_services.h"
 #include "game/kernel/sound_req.h"
 #include "host/loaders/tables.h"
 #include "host/machine/host.h"
+#include "tests/game/finishing/finish_duel.h"
 #include "tests/game/kernel/anim_tables.h"
 #include "tests/game/kernel/art_bank.h"
-#include "tests/game/finishing/finish_duel.h"
-#include "tests/support/duel_fixture.h"
 #include "tests/game/kernel/waits_at.h"
+#include "tests/support/duel_fixture.h"
 
 namespace vz {
 
@@ -81,7 +81,8 @@ TEST_F(FinishFrame, TablesShareOneRowForFightersWithoutAScript) {
   }
   EXPECT_EQ(first, 5u);
   EXPECT_EQ(second, 9u);
-  EXPECT_EQ(grimtide_2_table.get(20), grimtide_1_table.get(31)) << "Tulvek's second is Bram Zavo's first";
+  EXPECT_EQ(grimtide_2_table.get(20), grimtide_1_table.get(31))
+      << "Tulvek's second is Bram Zavo's first";
 }
 
 // A row without a script records no kind, so the game flow's window runs on as if nothing started.
@@ -105,8 +106,8 @@ struct KindCase {
 // What each kind records and starts, with two fighters and with a third one in the match.
 TEST_F(FinishFrame, InitDeathBlowByKind) {
   const KindCase cases[] = {
-      {1, true, true, true},   {2, false, false, false}, {3, true, true, true},
-      {4, false, true, true},  {5, false, false, false}, {6, true, true, false},
+      {1, true, true, true},  {2, false, false, false}, {3, true, true, true},
+      {4, false, true, true}, {5, false, false, false}, {6, true, true, false},
   };
   for (bool four : {false, true})
     for (const KindCase& c : cases) {
@@ -234,7 +235,8 @@ TEST_F(FinishFrame, PrologueTiming) {
 }
 
 TEST_F(FinishFrame, ToneByArenaAndTheGameStateItHolds) {
-  const std::pair<i16, u32> arenas[] = {{16, 0x8000001B}, {17, 0x8000001A}, {25, 0x8000001A}, {26, 0x8000001B}};
+  const std::pair<i16, u32> arenas[] = {
+      {16, 0x8000001B}, {17, 0x8000001A}, {25, 0x8000001A}, {26, 0x8000001B}};
   for (auto [arena, word] : arenas) {
     SCOPED_TRACE(arena);
     fresh();

@@ -5,9 +5,9 @@
 
 #include <memory>
 
+#include "game/arena/background.h"
 #include "game/data/vars.h"
 #include "game/finishing/finishing.h"
-#include "game/arena/background.h"
 #include "tests/game/kernel/anim_tables.h"
 #include "tests/game/kernel/art_bank.h"
 #include "tests/support/duel_fixture.h"
@@ -20,7 +20,11 @@ class GrimtideDuel : public DuelTest {
     reset_duel();
     bank_ = std::make_unique<ArtBank>(false, 3, 0x1000);
     ScriptWriter w;
-    w.word(bank_->numbered(1, 33)).word(bank_->numbered(2)).word(bank_->numbered(3)).word(bank_->numbered(4)).word(0);
+    w.word(bank_->numbered(1, 33))
+        .word(bank_->numbered(2))
+        .word(bank_->numbered(3))
+        .word(bank_->numbered(4))
+        .word(0);
     w.word(bank_->numbered(5)).word(bank_->numbered(6)).word(0);
     w.word(bank_->numbered(7)).word(bank_->numbered(8)).word(bank_->numbered(9)).word(0);
     w.word(bank_->numbered(10)).word(bank_->numbered(11)).word(0);

@@ -7,27 +7,27 @@
 #include <string>
 #include <vector>
 
+#include "game/arena/background.h"
 #include "game/data/vars.h"
+#include "game/effects/fx_art.h"
 #include "game/finishing/blocks.h"
 #include "game/finishing/finishing.h"
 #include "game/finishing/grimtides_0_8.h"
-#include "game/arena/background.h"
+#include "game/flow/round.h"
+#include "game/kernel/anim.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/fighter_state.h"
-#include "game/kernel/anim.h"
-#include "game/effects/fx_art.h"
 #include "game/kernel/motion.h"
 #include "game/kernel/objects.h"
-#include "game/kernel/proc.h"
 #include "game/kernel/objutil.h"
-#include "game/flow/round.h"
+#include "game/kernel/proc.h"
 #include "game/kernel/round_services.h"
 #include "host/machine/hash.h"
+#include "tests/game/finishing/grimtide_duel.h"
 #include "tests/game/kernel/anim_tables.h"
 #include "tests/game/kernel/art_bank.h"
-#include "tests/game/finishing/grimtide_duel.h"
-#include "tests/support/duel_fixture.h"
 #include "tests/game/kernel/waits_at.h"
+#include "tests/support/duel_fixture.h"
 
 namespace vz {
 namespace {
@@ -38,7 +38,9 @@ class Grimtides08 : public test::GrimtideDuel {
   void fresh(i16 winner, i16 victim) { GrimtideDuel::fresh(winner, victim, kX[1] - kX[0]); }
 };
 
-bool ends_parked(u32 table, u32 ch) { return (table == 2 && (ch == 0 || ch == 2)) || (table == 1 && ch == 8); }
+bool ends_parked(u32 table, u32 ch) {
+  return (table == 2 && (ch == 0 || ch == 2)) || (table == 1 && ch == 8);
+}
 
 bool parked(u32 process) {
   const std::string w = test::wake_name(process);
@@ -50,8 +52,8 @@ TEST_F(Grimtides08, EveryScriptCompletesInTimeAndEndsAsItsRowSays) {
     for (i16 winner = 0; winner <= 8; ++winner)
       for (i16 victim : {5, 24, 11, 33}) {
         if (victim == winner) continue;
-        SCOPED_TRACE("fighter " + std::to_string(winner) + " move " + std::to_string(table) + " on " +
-                     std::to_string(victim));
+        SCOPED_TRACE("fighter " + std::to_string(winner) + " move " + std::to_string(table) +
+                     " on " + std::to_string(victim));
         fresh(winner, victim);
         u32 done = 0;
         ASSERT_NO_THROW(done = run_script(table, winner, 640)) << last_code_fault();
@@ -61,7 +63,8 @@ TEST_F(Grimtides08, EveryScriptCompletesInTimeAndEndsAsItsRowSays) {
         if (ends_parked(table, static_cast<u32>(winner))) {
           EXPECT_TRUE(parked(p(0))) << test::wake_name(p(0));
         }
-        EXPECT_NE(static_cast<bool>(od(0).oflags2 & kShadow), ends_parked(table, static_cast<u32>(winner)));
+        EXPECT_NE(static_cast<bool>(od(0).oflags2 & kShadow),
+                  ends_parked(table, static_cast<u32>(winner)));
         // The victim never gets his controls back: parked, or lying where he fell.
         const std::string v = test::wake_name(p(1));
         EXPECT_TRUE(parked(p(1)) || v.find("collapse") != std::string::npos) << v;
@@ -146,7 +149,8 @@ TEST_F(Grimtides08, FerroxsMiddlePieceStaysInsideTheGapItSpans) {
     if (obj(middle).oflags2 & kInviso) break;
     const i32 gap_top = bottom_of(upper), gap_bottom = top_of(lower);
     if (gap_bottom - gap_top < 4) continue;
-    SCOPED_TRACE("tick " + std::to_string(k) + ": gap " + std::to_string(gap_top) + ".." + std::to_string(gap_bottom));
+    SCOPED_TRACE("tick " + std::to_string(k) + ": gap " + std::to_string(gap_top) + ".." +
+                 std::to_string(gap_bottom));
     EXPECT_GE(top_of(middle), gap_top);
     EXPECT_LE(bottom_of(middle), gap_bottom);
     ++checked;
@@ -191,7 +195,9 @@ TEST_F(Grimtides08, TheScreamRipLeavesTheVictimsSkeletonAndHisBlood) {
     const GameArray<u32, 4>* skeleton;
     bool at_edge;  // the victim stands where the fighters' edge limit holds him
   };
-  const Case cases[] = {{5, &a_normal_skel, false}, {11, &a_ir_skel, false}, {12, &a_normal_skel, false},
+  const Case cases[] = {{5, &a_normal_skel, false},
+                        {11, &a_ir_skel, false},
+                        {12, &a_normal_skel, false},
                         {5, &a_normal_skel, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.victim) + (c.at_edge ? " at the edge" : ""));
@@ -249,7 +255,8 @@ TEST_F(Grimtides08, TheRemainsEntriesFaceAndCentreAsTheyAreNamed) {
     const CodePoint* entry;
     bool faces, centres;
   };
-  const Case cases[] = {{&a_r_remains, false, false}, {&a_r_remains_facing, true, true},
+  const Case cases[] = {{&a_r_remains, false, false},
+                        {&a_r_remains_facing, true, true},
                         {&a_r_remains_centred, false, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(code_name(c.entry->address()));
@@ -292,8 +299,7 @@ TEST_F(Grimtides08, FullPoolsDuringTheCutUpsAndTheKiss) {
     ASSERT_NO_THROW({
       for (u32 k = 1; k <= 600; ++k) {
         if (k == c.fill_at) {
-          while (obj_take()) {
-          }
+          while (obj_take()) {}
           rA13 = active.addr();
           for (;;) {
             rA1 = 0x7777;

@@ -12,37 +12,37 @@
 #include <string>
 #include <vector>
 
+#include "game/arena/background.h"
 #include "game/data/vars.h"
+#include "game/fighters/control.h"
+#include "game/fighters/strike_check.h"
 #include "game/finishing/feralux.h"
 #include "game/finishing/finishing.h"
 #include "game/finishing/grimtides_0_8.h"
 #include "game/finishing/grimtides_17_36.h"
 #include "game/finishing/grimtides_9_19.h"
-#include "game/fighters/control.h"
-#include "game/fighters/strike_check.h"
-#include "game/specials/projectiles.h"
-#include "host/machine/code.h"
-#include "game/kernel/fighter_state.h"
+#include "game/flow/game_flow.h"
+#include "game/flow/round.h"
+#include "game/frontend/bonus.h"
 #include "game/kernel/anim.h"
-#include "game/arena/background.h"
 #include "game/kernel/char_lookup.h"
+#include "game/kernel/fighter_state.h"
+#include "game/kernel/motion.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/objutil.h"
 #include "game/kernel/options.h"
+#include "game/kernel/proc.h"
 #include "game/kernel/shake.h"
 #include "game/kernel/sound_req.h"
-#include "host/machine/host.h"
-#include "game/frontend/bonus.h"
-#include "game/flow/game_flow.h"
-#include "game/kernel/motion.h"
-#include "game/kernel/proc.h"
-#include "game/flow/round.h"
 #include "game/kernel/switches.h"
+#include "game/specials/projectiles.h"
+#include "host/machine/code.h"
+#include "host/machine/host.h"
+#include "tests/game/finishing/grimtide_duel.h"
 #include "tests/game/kernel/anim_tables.h"
 #include "tests/game/kernel/art_bank.h"
-#include "tests/game/finishing/grimtide_duel.h"
-#include "tests/support/duel_fixture.h"
 #include "tests/game/kernel/waits_at.h"
+#include "tests/support/duel_fixture.h"
 
 namespace vz {
 namespace grimtides_17_36_test {
@@ -81,7 +81,8 @@ TEST_F(Grimtides1736, EveryRowIsAWrittenScriptOrTheNonViolentFinish) {
     }
   // One script for Tulvek's second and Bram Zavo's first.
   EXPECT_EQ(grimtide_2_table.get(20), grimtide_1_table.get(31));
-  for (u32 ch = 33; ch <= 36; ++ch) EXPECT_EQ(grimtide_2_table.get(ch), a_non_violent_finish.address()) << ch;
+  for (u32 ch = 33; ch <= 36; ++ch)
+    EXPECT_EQ(grimtide_2_table.get(ch), a_non_violent_finish.address()) << ch;
 }
 
 TEST_F(Grimtides1736, OffsetTablesHoldTheirRowsAndZeroRowsForTheBosses) {
@@ -90,10 +91,14 @@ TEST_F(Grimtides1736, OffsetTablesHoldTheirRowsAndZeroRowsForTheBosses) {
     i16 frozen;
     u32 back, impale, dark;
   };
-  const auto w = [](i16 x, i16 y) { return static_cast<u16>(x) | static_cast<u32>(static_cast<u16>(y)) << 16; };
-  for (const Case& c : {Case{0, 158, w(26, -11), w(-84, 0), w(71, 0)}, Case{12, 144, w(8, 6), w(-98, 8), w(81, 6)},
-                        Case{33, 153, w(0, -11), w(-84, 28), w(59, 2)}, Case{36, 150, w(8, -11), w(-92, 12), w(68, 10)},
-                        Case{24, 0, 0, 0, 0}, Case{25, 0, 0, 0, 0}, Case{30, 0, 0, 0, 0}, Case{32, 0, 0, 0, 0}}) {
+  const auto w = [](i16 x, i16 y) {
+    return static_cast<u16>(x) | static_cast<u32>(static_cast<u16>(y)) << 16;
+  };
+  for (const Case& c :
+       {Case{0, 158, w(26, -11), w(-84, 0), w(71, 0)}, Case{12, 144, w(8, 6), w(-98, 8), w(81, 6)},
+        Case{33, 153, w(0, -11), w(-84, 28), w(59, 2)},
+        Case{36, 150, w(8, -11), w(-92, 12), w(68, 10)}, Case{24, 0, 0, 0, 0}, Case{25, 0, 0, 0, 0},
+        Case{30, 0, 0, 0, 0}, Case{32, 0, 0, 0, 0}}) {
     SCOPED_TRACE(c.ch);
     EXPECT_EQ(ochar_frozen_x_offsets.get(c.ch), c.frozen);
     EXPECT_EQ(ochar_broken_back_offsets.get(c.ch), c.back);
@@ -111,19 +116,20 @@ struct Row {
   i16 winner;
   End end;
 };
-const Row kRows[] = {{1, 17, End::kPose},    {2, 17, End::kPose},    {1, 18, End::kPose},   {2, 18, End::kParked},
-                     {1, 20, End::kPose},    {2, 20, End::kPose},    {1, 21, End::kPose},   {2, 21, End::kPose},
-                     {1, 22, End::kParked},  {2, 22, End::kPose},    {1, 23, End::kPose},   {2, 23, End::kPose},
-                     {1, 26, End::kPose},    {2, 26, End::kPose},    {1, 28, End::kPose},   {2, 28, End::kPose},
-                     {1, 29, End::kPose},    {2, 29, End::kParked},  {1, 31, End::kPose},   {2, 31, End::kPose},
-                     {1, 33, End::kRefused}, {1, 34, End::kPose},    {1, 35, End::kPose},   {1, 36, End::kLooping}};
+const Row kRows[] = {
+    {1, 17, End::kPose},    {2, 17, End::kPose},   {1, 18, End::kPose}, {2, 18, End::kParked},
+    {1, 20, End::kPose},    {2, 20, End::kPose},   {1, 21, End::kPose}, {2, 21, End::kPose},
+    {1, 22, End::kParked},  {2, 22, End::kPose},   {1, 23, End::kPose}, {2, 23, End::kPose},
+    {1, 26, End::kPose},    {2, 26, End::kPose},   {1, 28, End::kPose}, {2, 28, End::kPose},
+    {1, 29, End::kPose},    {2, 29, End::kParked}, {1, 31, End::kPose}, {2, 31, End::kPose},
+    {1, 33, End::kRefused}, {1, 34, End::kPose},   {1, 35, End::kPose}, {1, 36, End::kLooping}};
 
 TEST_F(Grimtides1736, EveryScriptEndsAsItsRowSays) {
   for (const Row& r : kRows)
     for (i16 victim : {5, 24, 11, 33}) {
       if (victim == r.winner) continue;
-      SCOPED_TRACE("fighter " + std::to_string(r.winner) + " move " + std::to_string(r.table) + " on " +
-                   std::to_string(victim));
+      SCOPED_TRACE("fighter " + std::to_string(r.winner) + " move " + std::to_string(r.table) +
+                   " on " + std::to_string(victim));
       fresh(r.winner, victim);
       u32 done = 0;
       ASSERT_NO_THROW(done = run_script(r.table, r.winner, 640)) << last_code_fault();
@@ -154,7 +160,8 @@ TEST_F(Grimtides1736, GriskBouncesHigherEachTime) {
   struct Case {
     i32 landing, next;
   };
-  for (const Case& c : {Case{17 << 16, -(17 << 16) - (17 << 13)}, Case{0x10, -0x12}, Case{-0x10, 0x12}, Case{0, 0}})
+  for (const Case& c :
+       {Case{17 << 16, -(17 << 16) - (17 << 13)}, Case{0x10, -0x12}, Case{-0x10, 0x12}, Case{0, 0}})
     EXPECT_EQ(next_bounce(c.landing), c.next) << c.landing;
 }
 
@@ -192,10 +199,12 @@ TEST_F(Grimtides1736, ZorrinsHoldNeedsTheHoldersButtons) {
     bool player, feeding;
     bool killed;
   };
-  for (const Case& c : {Case{false, false, true}, Case{true, true, true}, Case{true, false, false}}) {
+  for (const Case& c :
+       {Case{false, false, true}, Case{true, true, true}, Case{true, false, false}}) {
     SCOPED_TRACE(std::to_string(c.player) + std::to_string(c.feeding));
     fresh(28, 5);
-    fd(0).pflags = static_cast<i16>(c.player ? fd(0).pflags | kFlagHuman : fd(0).pflags & ~kFlagHuman);
+    fd(0).pflags =
+        static_cast<i16>(c.player ? fd(0).pflags | kFlagHuman : fd(0).pflags & ~kFlagHuman);
     // The round flow waiting for the finish (it sleeps on past the test).
     const u32 flow = make_flow_process();
     proc(flow).pwake = wait_grimtide_finish.address();
@@ -217,7 +226,8 @@ TEST_F(Grimtides1736, ZorrinsHoldNeedsTheHoldersButtons) {
     EXPECT_EQ(static_cast<bool>(od(1).oflags2 & kInviso), c.killed);
     if (!c.killed) {
       EXPECT_EQ(f_death.get(), kFinishNone);
-      EXPECT_TRUE(test::waits_at(flow, finish_phase_exit)) << "the refused tail ends the flow's wait";
+      EXPECT_TRUE(test::waits_at(flow, finish_phase_exit))
+          << "the refused tail ends the flow's wait";
     } else {
       EXPECT_TRUE(test::waits_at(flow, wait_grimtide_finish)) << test::wake_name(flow);
     }
@@ -255,7 +265,8 @@ TEST_F(Grimtides1736, ZorrinsHoldTurnsThePushApartOffEachRound) {
     if (f_norepell.get() == 10) rounds.push_back(k);
   }
   ASSERT_EQ(rounds.size(), 10u);
-  for (size_t i = 1; i < rounds.size(); ++i) EXPECT_EQ(rounds[i] - rounds[i - 1], 12u) << "round " << i;
+  for (size_t i = 1; i < rounds.size(); ++i)
+    EXPECT_EQ(rounds[i] - rounds[i - 1], 12u) << "round " << i;
 }
 
 // The old Dorin Vey's first: his shot's hit tests for the bite, and only a player can steer it to
@@ -314,7 +325,9 @@ TEST_F(Grimtides1736, DorinVeysOldShotKillsOnlyWhenSteeredToTheThroat) {
     EXPECT_NE(hit_at, 0u) << "the shot reached him";
     EXPECT_EQ(hit_height >= 104 && hit_height <= 118, c.killed) << hit_height;
     EXPECT_EQ(f_death.get(), c.killed ? kFinishComplete : kFinishNone) << "completed, or refused";
-    EXPECT_EQ(test::wake_name(p(1)).find("bat_bite") != std::string::npos || (od(1).oflags2 & kInviso), c.killed)
+    EXPECT_EQ(
+        test::wake_name(p(1)).find("bat_bite") != std::string::npos || (od(1).oflags2 & kInviso),
+        c.killed)
         << test::wake_name(p(1));
   }
 }
@@ -368,7 +381,8 @@ TEST_F(Grimtides1736, DerodsEarthSceneClearsTheFightersCells) {
     for (u32 q = objlst.get(); q; q = obj(q).olink)
       if (obj(q).oconst == 0x7BDE && obj(q).osizex == 2) {
         ++stars;
-        EXPECT_TRUE(obj_x(obj(q)) >= 1 && obj_x(obj(q)) <= 400 && obj_y(obj(q)) >= 1 && obj_y(obj(q)) <= 256);
+        EXPECT_TRUE(obj_x(obj(q)) >= 1 && obj_x(obj(q)) <= 400 && obj_y(obj(q)) >= 1 &&
+                    obj_y(obj(q)) <= 256);
       }
     EXPECT_EQ(stars, 70u);
     winner_status.set(1);
@@ -409,8 +423,9 @@ TEST_F(Grimtides1736, LightsOutIsUndoneByTheNextRoundsClear) {
     }
     as(0);
     murder_myoinit();
-    after[k] = {f_skew.get(), BGND_BRIGHTNESS.get(), cSysRed.get(), cSysGreen.get(), cSysBlue.get(),
-                static_cast<u32>(irqskye.get()), objlst.get(), rd32(baklst_addr(1))};
+    after[k] = {f_skew.get(),    BGND_BRIGHTNESS.get(), cSysRed.get(),
+                cSysGreen.get(), cSysBlue.get(),        static_cast<u32>(irqskye.get()),
+                objlst.get(),    rd32(baklst_addr(1))};
   }
   EXPECT_TRUE(after[0] == after[1]);
   EXPECT_EQ(after[0].objects, 0u);
@@ -428,7 +443,8 @@ TEST_F(Grimtides1736, DidosPiecesLandStackedByTheGapsNotedBeforeTheirFlight) {
   for (u32 k = 0; k < 400; ++k) {
     frame();
     if (first || !(first = finish_cells(p(1)).ppieces)) continue;
-    for (u32 o = first; o; o = static_cast<u32>(obj(o).ograv)) cut.push_back(obj_y(obj(o)) - (obj(o).oyvel >> 16));
+    for (u32 o = first; o; o = static_cast<u32>(obj(o).ograv))
+      cut.push_back(obj_y(obj(o)) - (obj(o).oyvel >> 16));
   }
   ASSERT_EQ(cut.size(), 4u);
   i32 level = kGround + 8;
@@ -445,7 +461,8 @@ TEST_F(Grimtides1736, DidosPiecesLandStackedByTheGapsNotedBeforeTheirFlight) {
 TEST_F(Grimtides1736, DidosBoltsComeMirroredAndNormalAtShrinkingWaits) {
   fresh(26, 5);
   start(2, 26);
-  const bool mirrored[12] = {false, false, true, false, true, true, false, true, false, true, false, true};
+  const bool mirrored[12] = {false, false, true,  false, true,  true,
+                             false, true,  false, true,  false, true};
   const u32 waits[11] = {50, 40, 30, 20, 10, 10, 10, 10, 9, 9, 8};
   // A bolt's picture that was not there the tick before is a new bolt.
   std::vector<u32> made, before;
@@ -454,7 +471,8 @@ TEST_F(Grimtides1736, DidosBoltsComeMirroredAndNormalAtShrinkingWaits) {
     frame();
     std::vector<u32> now;
     for (u32 q = active.get(); q; q = proc(q).plink)
-      if (proc(q).procid == static_cast<i16>(kBoltProcId) && proc(q).pa8) now.push_back(proc(q).pa8);
+      if (proc(q).procid == static_cast<i16>(kBoltProcId) && proc(q).pa8)
+        now.push_back(proc(q).pa8);
     for (u32 b : now)
       if (std::find(before.begin(), before.end(), b) == before.end()) {
         made.push_back(k);
@@ -514,10 +532,13 @@ TEST_F(Grimtides1736, ZophiraThrowsEightyKnives) {
     std::map<u32, Knife> now;
     for (u32 q = active.get(); q; q = proc(q).plink) {
       const std::string at = test::wake_name(q);
-      if (static_cast<u16>(proc(q).procid) != kLateKnifeId || at.rfind("zophira_knife", 0) != 0) continue;
+      if (static_cast<u16>(proc(q).procid) != kLateKnifeId || at.rfind("zophira_knife", 0) != 0)
+        continue;
       const Knife kn{proc(q).pa8, at == "zophira_knife+1"};
       const auto was = last.find(q);
-      if (kn.flying && (was == last.end() || was->second.object != kn.object || !was->second.flying)) ++thrown;
+      if (kn.flying &&
+          (was == last.end() || was->second.object != kn.object || !was->second.flying))
+        ++thrown;
       now[q] = kn;
     }
     last = std::move(now);

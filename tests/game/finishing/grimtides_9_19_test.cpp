@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "content/character_content.h"
+#include "content/grimtide_content.h"
+#include "game/arena/background.h"
 #include "game/data/vars.h"
 #include "game/finishing/blocks.h"
 #include "game/finishing/finishing.h"
@@ -14,15 +17,12 @@
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/objutil.h"
-#include "game/arena/background.h"
 #include "game/kernel/round_services.h"
+#include "tests/game/finishing/grimtide_duel.h"
 #include "tests/game/kernel/anim_tables.h"
 #include "tests/game/kernel/art_bank.h"
-#include "tests/game/finishing/grimtide_duel.h"
-#include "tests/support/duel_fixture.h"
 #include "tests/game/kernel/waits_at.h"
-#include "content/character_content.h"
-#include "content/grimtide_content.h"
+#include "tests/support/duel_fixture.h"
 
 namespace vz {
 namespace grimtides_9_19_test {
@@ -45,13 +45,15 @@ struct Row {
   i16 winner;
   bool winner_parked;
 };
-const Row kWritten[] = {{1, 9, false}, {2, 9, false}, {1, 10, false}, {2, 10, false}, {1, 11, false}, {2, 11, false}, {1, 12, false}, {2, 12, false},
-                        {1, 13, false}, {2, 13, false},
-                        {2, 14, false}, {1, 15, false}, {2, 15, false}, {1, 16, false}, {2, 16, true}, {1, 19, true},  {2, 19, true}};
+const Row kWritten[] = {
+    {1, 9, false},  {2, 9, false},  {1, 10, false}, {2, 10, false}, {1, 11, false}, {2, 11, false},
+    {1, 12, false}, {2, 12, false}, {1, 13, false}, {2, 13, false}, {2, 14, false}, {1, 15, false},
+    {2, 15, false}, {1, 16, false}, {2, 16, true},  {1, 19, true},  {2, 19, true}};
 
 TEST_F(Grimtides919, EveryWrittenScriptIsInItsRow) {
   for (const Row& r : kWritten) {
-    const u32 at = (r.table == 1 ? grimtide_1_table : grimtide_2_table).get(static_cast<u32>(r.winner));
+    const u32 at =
+        (r.table == 1 ? grimtide_1_table : grimtide_2_table).get(static_cast<u32>(r.winner));
     EXPECT_NE(grimtide_9_19_script(r.table, static_cast<u32>(r.winner)), 0u) << r.winner;
     EXPECT_EQ(at, grimtide_9_19_script(r.table, static_cast<u32>(r.winner))) << r.winner;
   }
@@ -61,8 +63,8 @@ TEST_F(Grimtides919, EveryScriptCompletesInTimeAndEndsAsItsRowSays) {
   for (const Row& r : kWritten)
     for (i16 victim : {5, 24, 11, 33}) {
       if (victim == r.winner) continue;
-      SCOPED_TRACE("fighter " + std::to_string(r.winner) + " move " + std::to_string(r.table) + " on " +
-                   std::to_string(victim));
+      SCOPED_TRACE("fighter " + std::to_string(r.winner) + " move " + std::to_string(r.table) +
+                   " on " + std::to_string(victim));
       fresh(r.winner, victim);
       u32 done = 0;
       ASSERT_NO_THROW(done = run_script(r.table, r.winner, 640)) << last_code_fault();
@@ -133,7 +135,8 @@ TEST_F(Grimtides919, IrrathsFleshRipBleedsExceptTheShapeShifter) {
       if (q == o(0) || q == o(1)) continue;
       if (obj(q).oid == od(0).oid && obj(q).ozval == od(1).ozval) {
         ++skeletons;
-        EXPECT_EQ(obj_y(obj(q)) + skeleton_ground, feet + skel_dy) << "not standing where his feet were";
+        EXPECT_EQ(obj_y(obj(q)) + skeleton_ground, feet + skel_dy)
+            << "not standing where his feet were";
       }
       if (obj(q).ozval == 100 << 16) ++blood;
     }

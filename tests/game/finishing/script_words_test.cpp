@@ -2,8 +2,8 @@
 // loser put on the winner's points, facing him, shifted.
 #include <gtest/gtest.h>
 
-#include "game/finishing/finishing.h"
 #include "game/fighters/characters.h"
+#include "game/finishing/finishing.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/objects.h"
 #include "tests/support/duel_fixture.h"
@@ -23,7 +23,8 @@ TEST_F(ScriptWords, APieceTakesTheLosersCutUpPaletteOrItsMirror) {
     i16 loser_char;
     i16 flags2;
     bool mirrored;
-  } cases[] = {{3, 0, false}, {3, 0x40, true}, {5, 0x40, true}, {5, 0x3F, false}, {23, 0, false}, {26, 0xC0, true}};
+  } cases[] = {{3, 0, false},    {3, 0x40, true}, {5, 0x40, true},
+               {5, 0x3F, false}, {23, 0, false},  {26, 0xC0, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "character " << c.loser_char << " flags2 " << c.flags2);
     reset_duel();
@@ -35,9 +36,11 @@ TEST_F(ScriptWords, APieceTakesTheLosersCutUpPaletteOrItsMirror) {
     rA10 = o(1);
     call(a_cutup_correct_pal);
     const u32 ch = static_cast<u32>(c.loser_char);
-    EXPECT_EQ(obj(piece).opal, c.mirrored ? ochar_cutup_mirror_pals.get(ch) : ochar_cutup_pals.get(ch));
+    EXPECT_EQ(obj(piece).opal,
+              c.mirrored ? ochar_cutup_mirror_pals.get(ch) : ochar_cutup_pals.get(ch));
     // The pieces wear the palette the whole fighter wore.
-    EXPECT_EQ(static_cast<u32>(obj(piece).opal), (c.mirrored ? character_palettes_2 : character_palettes_1).get(ch));
+    EXPECT_EQ(static_cast<u32>(obj(piece).opal),
+              (c.mirrored ? character_palettes_2 : character_palettes_1).get(ch));
     EXPECT_EQ(rA10, o(1));
   }
 }
@@ -56,7 +59,8 @@ TEST_F(ScriptWords, TheLoserStandsOnTheWinnersPointsFacingHimShifted) {
                {false, 30, -16, 100 - 30, -16, true},
                {false, 0, 0, 100, 0, true}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "winner flipped " << c.winner_flipped << " by " << c.dx << ", " << c.dy);
+    SCOPED_TRACE(testing::Message()
+                 << "winner flipped " << c.winner_flipped << " by " << c.dx << ", " << c.dy);
     reset_duel();
     set_obj_x(od(0), 100);
     set_obj_y(od(0), kGround);

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "game/data/vars.h"
 #include "game/arena/arenas.h"
+#include "game/data/vars.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/motion.h"
 #include "game/kernel/objects.h"
@@ -48,7 +48,9 @@ class StageFalls : public DuelTest {
     getprc();
     return rA0;
   }
-  static bool parked(u32 side) { return code_name(proc(p(side)).pwake).rfind("wait_forever", 0) == 0; }
+  static bool parked(u32 side) {
+    return code_name(proc(p(side)).pwake).rfind("wait_forever", 0) == 0;
+  }
 };
 
 TEST_F(StageFalls, TheFirstSpikeColumnFollowsTheFarLayer) {

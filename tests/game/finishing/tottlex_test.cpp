@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "content/amicade_content.h"
 #include "game/data/vars.h"
 #include "game/finishing/finishing.h"
 #include "game/finishing/tottlex.h"
@@ -19,9 +20,8 @@
 #include "host/machine/host.h"
 #include "tests/game/finishing/finish_duel.h"
 #include "tests/game/kernel/art_bank.h"
-#include "tests/support/duel_fixture.h"
 #include "tests/game/kernel/waits_at.h"
-#include "content/amicade_content.h"
+#include "tests/support/duel_fixture.h"
 
 namespace vz {
 
@@ -122,9 +122,9 @@ TEST_F(Tottlex, FamiliesShareOnePictureInTheirOwnColours) {
     i16 shares_with;  // -1: a picture of his own
     i32 palette;      // -1: the picture's own
   };
-  const Case cases[] = {{0, -1, -1}, {7, -1, 5},  {8, 7, 0},   {14, 7, 4},   {15, -1, -1}, {16, 15, 8},
-                        {17, 15, 10}, {18, -1, 10}, {19, 18, 15}, {20, 18, 2}, {21, 18, 5},  {22, 18, 14},
-                        {23, 18, 3},  {26, 18, 7},  {27, 18, 10}};
+  const Case cases[] = {{0, -1, -1}, {7, -1, 5},   {8, 7, 0},    {14, 7, 4},   {15, -1, -1},
+                        {16, 15, 8}, {17, 15, 10}, {18, -1, 10}, {19, 18, 15}, {20, 18, 2},
+                        {21, 18, 5}, {22, 18, 14}, {23, 18, 3},  {26, 18, 7},  {27, 18, 10}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.victim);
     const u32 v = static_cast<u32>(c.victim);

@@ -10,14 +10,14 @@
 
 #include "game/finishing/finishing.h"
 #include "game/finishing/grimtides_0_8.h"
-#include "game/kernel/fx_table.h"
-#include "game/kernel/proc.h"
 #include "game/kernel/fighter_state.h"
+#include "game/kernel/fx_table.h"
 #include "game/kernel/objects.h"
+#include "game/kernel/proc.h"
 #include "tests/game/kernel/anim_tables.h"
 #include "tests/game/kernel/art_bank.h"
-#include "tests/support/duel_fixture.h"
 #include "tests/game/kernel/waits_at.h"
+#include "tests/support/duel_fixture.h"
 
 namespace vz {
 
@@ -51,7 +51,8 @@ class VictimSpins : public test::DuelTest {
     od(0).oid = 0x31;
   }
   u32 label(const std::string& name) {
-    const u32 ref = bank_->numbered(static_cast<u32>(labels_.size()), static_cast<i16>(40 + labels_.size()));
+    const u32 ref =
+        bank_->numbered(static_cast<u32>(labels_.size()), static_cast<i16>(40 + labels_.size()));
     labels_[ref] = name;
     return ref;
   }
@@ -110,7 +111,8 @@ TEST_F(VictimSpins, EachSpinPlaysItsAnimationOfTheWinnersSecondTable) {
     for (const auto& [l, k] : t) seen += l + "@" + std::to_string(k) + " ";
     // The first frame, a step every 2 ticks; the 48th step's tick already shows part 2.
     ASSERT_EQ(t.size(), 48u + 2u) << seen;
-    for (u32 k = 0; k < 48; ++k) EXPECT_EQ(t[k], std::make_pair(c.ani + ".1." + std::to_string(k), 1 + 2 * k));
+    for (u32 k = 0; k < 48; ++k)
+      EXPECT_EQ(t[k], std::make_pair(c.ani + ".1." + std::to_string(k), 1 + 2 * k));
     EXPECT_EQ(t[48], std::make_pair(c.ani + ".2.0", 1u + 2 * 48));
     EXPECT_EQ(t[49], std::make_pair(c.ani + ".2.1", 1u + 2 * 48 + 4));
     EXPECT_EQ(od(1).ochar, c.winner);
@@ -180,9 +182,11 @@ TEST_F(VictimSpins, TheElectrocutedVictimShocksRoundAfterRoundUntilTakenOverAgai
   // Rounds of 3 frames at 4 ticks: shocks 12 ticks apart from the first tick, none after the
   // second takeover.
   ASSERT_EQ(g_victims_test_shocks.size(), 4u);
-  for (u32 k = 0; k < 4; ++k) EXPECT_EQ(g_victims_test_shocks[k], std::make_pair(1 + 12 * k, 3u)) << k;
+  for (u32 k = 0; k < 4; ++k)
+    EXPECT_EQ(g_victims_test_shocks[k], std::make_pair(1 + 12 * k, 3u)) << k;
   ASSERT_GE(t.size(), 9u);
-  for (u32 k = 0; k < 9; ++k) EXPECT_EQ(t[k], std::make_pair("shock." + std::to_string(k % 3), 1 + 4 * k)) << k;
+  for (u32 k = 0; k < 9; ++k)
+    EXPECT_EQ(t[k], std::make_pair("shock." + std::to_string(k % 3), 1 + 4 * k)) << k;
   EXPECT_LT(t.back().second, 40u) << "nothing of the loop after the second takeover";
 }
 

@@ -27,16 +27,19 @@ class FrameLoop : public test::FrameFixture {
  protected:
   std::vector<u32> active_ids() {
     std::vector<u32> ids;
-    for (u32 p = active.get(); p; p = proc(p).plink) ids.push_back(static_cast<u16>(proc(p).procid));
+    for (u32 p = active.get(); p; p = proc(p).plink)
+      ids.push_back(static_cast<u16>(proc(p).procid));
     return ids;
   }
 };
 
 using Calls = std::vector<std::string>;
 
+// clang-format off
 const Calls kFrame = {"prcdsp", "meters", "unstack_switches", "random", "SpriteDriver",
                       "button_translator", frame_step_name(FrameStep::StartButtons), "pause_check", "swscan",
                       "display"};
+// clang-format on
 
 TEST_F(FrameLoop, WarmsetRunsEveryFrameInOrderUntilTheHostQuits) {
   fake_host.quit_after = 3;
@@ -125,8 +128,11 @@ TEST_F(FrameLoop, OptionDefaultsAndVolumes) {
 }
 
 TEST_F(FrameLoop, TheStartButtonsAreCheckedOnlyInModeSelectAttractAndFights) {
-  struct Case { i16 state; bool checked; };
-  const Case cases[] = {{0x14, true}, {1, true}, {2, true}, {0, false}, {3, false},
+  struct Case {
+    i16 state;
+    bool checked;
+  };
+  const Case cases[] = {{0x14, true}, {1, true},  {2, true},    {0, false},    {3, false},
                         {8, false},   {9, false}, {0xB, false}, {0x11, false}, {0x15, false}};
   for (const Case& c : cases) {
     machine_reset();
@@ -238,13 +244,17 @@ TEST_F(FrameLoop, TheDisplayPassMovesTheObjectsOnceAFrameAfterTheyAreDrawn) {
 class Meters : public test::MachineTest {};
 
 TEST_F(Meters, TheDisplayFollowsTheBarOneStepAFrame) {
-  struct Case { i16 bar; i16 shown; std::vector<i16> frames; };
+  struct Case {
+    i16 bar;
+    i16 shown;
+    std::vector<i16> frames;
+  };
   const Case cases[] = {
       {0, 10, {9, 8, 7, 6, 5, 4, 3, 0, 0}},  // an empty bar drains and drops from 3 to 0
       {1, 0, {3, 3}},                        // never below 3 while anything is left
       {100, 98, {99, 100, 100}},
       {50, 52, {51, 50, 50}},
-      {-1, 7, {7, 7}},                       // a negative bar is left alone
+      {-1, 7, {7, 7}},  // a negative bar is left alone
   };
   for (const Case& c : cases) {
     for (u32 who = 0; who < 2; ++who) {

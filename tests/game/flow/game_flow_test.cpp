@@ -5,12 +5,12 @@
 #include <utility>
 #include <vector>
 
-#include "game/data/hidden_codes.h"
-#include "game/kernel/lockup.h"
-#include "game/frontend/endings.h"
 #include "game/arena/arenas.h"
-#include "game/kernel/fx_table.h"
+#include "game/data/hidden_codes.h"
 #include "game/flow/hidden_codes.h"
+#include "game/frontend/endings.h"
+#include "game/kernel/fx_table.h"
+#include "game/kernel/lockup.h"
 #include "game/kernel/objutil.h"
 #include "game/kernel/random.h"
 #include "game/kernel/round_services.h"
@@ -93,22 +93,23 @@ TEST_F(GameFlow, OnePlayerBeatsTheLadderAndTheGameReturnsToAttractMode) {
   run(40000);
   ASSERT_TRUE(stop) << "phases seen: " << phases.size();
   // Two matches of two rounds against the ladder's two opponents.
-  EXPECT_EQ(pairings, (std::vector<std::pair<i16, i16>>{{chosen, 12}, {chosen, 12}, {chosen, 14}, {chosen, 14}}));
+  EXPECT_EQ(pairings, (std::vector<std::pair<i16, i16>>{
+                          {chosen, 12}, {chosen, 12}, {chosen, 14}, {chosen, 14}}));
   // One player goes from fighter select through the ladder with the game state kept.
   Phases want = {kStateAttractLoad, kStateAttract, kStateModeSelect, kStateFighterSelect,
-                 kStateRoundSetup, kStateRoundStart, kStateFighting, kStateBonus,
-                 kStateRoundSetup, kStateRoundStart, kStateFighting, kStateBonus,
+                 kStateRoundSetup, kStateRoundStart, kStateFighting, kStateBonus, kStateRoundSetup,
+                 kStateRoundStart, kStateFighting, kStateBonus,
                  // the continue screen, with nobody to continue, leaves before it shows; then
                  // the second battle, whose last round ends the ladder
-                 kStateRoundSetup, kStateRoundStart,
-                 kStateFighting, kStateBonus, kStateRoundSetup, kStateRoundStart, kStateFighting,
+                 kStateRoundSetup, kStateRoundStart, kStateFighting, kStateBonus, kStateRoundSetup,
+                 kStateRoundStart, kStateFighting,
                  // the final boss's death, the treasure screen and the ending; the cast roll and
                  // the credits in attract mode's state; game over
                  kStateGameOver, kStateAttract, kStateGameOver, kStateAttractLoad, kStateAttract};
   EXPECT_EQ(phases, want);
   EXPECT_EQ(p1_state.get(), 0);
   EXPECT_EQ(map_start.get(), 0u);  // the finished ladder is reset
-  EXPECT_EQ(p1_wiar.get(), 1);  // the ladder's last match ends before its streak is counted
+  EXPECT_EQ(p1_wiar.get(), 1);     // the ladder's last match ends before its streak is counted
   EXPECT_EQ(p1_rwon.get(), 4);
   EXPECT_EQ(battle_num.get(), 2);
 }
@@ -124,7 +125,8 @@ TEST_F(GameFlow, ABossOnTheLadderFightsInHisOwnArena) {
   std::vector<std::pair<i16, i16>> battles;  // (opponent, arena) of each battle's first round
   script = [&, ko = script] {
     if (gstate.get() == kStateModeSelect) map_start.set(ladder);
-    if (fighting() && fought_ == 0 && round_num.get() == 1) battles.push_back({p2_char.get(), curback.get()});
+    if (fighting() && fought_ == 0 && round_num.get() == 1)
+      battles.push_back({p2_char.get(), curback.get()});
     ko();
     if (battles.size() == 3 && gstate.get() == kStateAttract) stop = true;
   };
@@ -153,7 +155,8 @@ TEST_F(GameFlow, TheRoundShowsTheCollisionBoxesWhenTheirDisplayIsOn) {
     script = [&] {
       coll_boxes_on.set(static_cast<u16>(on));
       if (!fighting()) return;
-      for (u32 p = active.get(); p; p = proc(p).plink) markers += proc(p).procid == kCollBoxMarkerId;
+      for (u32 p = active.get(); p; p = proc(p).plink)
+        markers += proc(p).procid == kCollBoxMarkerId;
       stop = true;
     };
     run(4000);
@@ -171,7 +174,8 @@ TEST_F(GameFlow, ALostMatchDeclinedAtTheContinueScreenEndsInGameOver) {
   script = [&, this, ko = script] {
     ko();
     if (gstate.get() == kStateGameOver && game_over_calls.empty())
-      game_over_calls.assign(fake_host.calls.begin() + static_cast<std::ptrdiff_t>(seen), fake_host.calls.end());
+      game_over_calls.assign(fake_host.calls.begin() + static_cast<std::ptrdiff_t>(seen),
+                             fake_host.calls.end());
     seen = fake_host.calls.size();
     if (gstate.get() == kStateAttract && phases.size() > 3) stop = true;
   };
@@ -181,8 +185,9 @@ TEST_F(GameFlow, ALostMatchDeclinedAtTheContinueScreenEndsInGameOver) {
   // for its length.
   ASSERT_GE(phases.size(), 9u);
   Phases tail(phases.end() - 9, phases.end());
-  EXPECT_EQ(tail, (Phases{kStateRoundStart, kStateFighting, kStateAttractLoad, kStateFighting, kStateBonus,
-                          kStateBuyin, kStateGameOver, kStateAttractLoad, kStateAttract}));
+  EXPECT_EQ(tail,
+            (Phases{kStateRoundStart, kStateFighting, kStateAttractLoad, kStateFighting,
+                    kStateBonus, kStateBuyin, kStateGameOver, kStateAttractLoad, kStateAttract}));
   EXPECT_EQ(p2_rwon.get(), 2);
   EXPECT_EQ(p1_state.get(), 0);
   EXPECT_EQ(diff.get(), 0);
@@ -307,7 +312,8 @@ TEST_F(GameFlow, WithTheClockOffOnlyABarEndsTheRound) {
   script = [&] {
     if (fighting()) {
       f_timer.set(0);
-      if (++fights < 5000) p1_bar.set(kBarFull), p2_bar.set(kBarFull);  // whatever the computer lands
+      if (++fights < 5000)
+        p1_bar.set(kBarFull), p2_bar.set(kBarFull);  // whatever the computer lands
       if (fights == 5000) p2_bar.set(0);
     }
     if (p1_matchw.get() == 1) stop = true;
@@ -352,7 +358,8 @@ TEST_F(GameFlow, AfterATwoPlayerMatchTheWinnerClimbsALadderToTheGamesEnd) {
     if (fighting() && (p2_states.empty() || p2_states.back() != p2_state.get()))
       p2_states.push_back(p2_state.get());
     if (battle_num.get() == 2 && fighting() && map_start.get())
-      laddered = p2_char.get() == static_cast<i16>(rd16(map_start.get() + 2 * static_cast<u32>(map_position.get())));
+      laddered = p2_char.get() ==
+                 static_cast<i16>(rd16(map_start.get() + 2 * static_cast<u32>(map_position.get())));
     if (battle_num.get() >= 2 && gstate.get() == kStateAttract) stop = true;
   };
   run(40000);
@@ -589,7 +596,7 @@ TEST_F(Replacements, TwoOnTwoBringsInEachSidesReserveOncePerRound) {
   knock_out_each_fighter(pairs);
   std::vector<i16> wins;
   i16 team[4] = {-1, -1, -1, -1};  // the slots fighter select left: team one, then team two
-  i16 last_slots[2] = {-1, -1};     // p1_char and p3_char before fighter select comes again
+  i16 last_slots[2] = {-1, -1};    // p1_char and p3_char before fighter select comes again
   script = [&, ko = script] {
     if (gstate.get() != kStateFighterSelect) {
       last_slots[0] = p1_char.get();
@@ -605,15 +612,17 @@ TEST_F(Replacements, TwoOnTwoBringsInEachSidesReserveOncePerRound) {
     }
     ko();
     // (the match's end clears the count while the bonus phase still shows)
-    if (gstate.get() == kStateBonus && p1_matchw.get() && (wins.empty() || wins.back() != p1_matchw.get()))
+    if (gstate.get() == kStateBonus && p1_matchw.get() &&
+        (wins.empty() || wins.back() != p1_matchw.get()))
       wins.push_back(p1_matchw.get());
     if (battle_num.get() == 2 && gstate.get() == kStateFighterSelect) stop = true;
   };
   run(20000);
   ASSERT_TRUE(stop);
   // Each side's reserve comes in once a round; the second round starts with the seconds.
-  EXPECT_EQ(pairs, (std::vector<std::pair<i16, i16>>{
-                       {team[0], team[2]}, {team[0], team[3]}, {team[1], team[3]}, {team[1], team[2]}}));
+  EXPECT_EQ(pairs,
+            (std::vector<std::pair<i16, i16>>{
+                {team[0], team[2]}, {team[0], team[3]}, {team[1], team[3]}, {team[1], team[2]}}));
   EXPECT_EQ(wins, (std::vector<i16>{1, 2}));
   // Each round started from the slots fighter select left.
   EXPECT_EQ(last_slots[0], team[0]);
@@ -640,7 +649,8 @@ TEST_F(Replacements, AnEnduranceGroupFollowsItsFirstFighterInTheSameRound) {
   };
   run(20000);
   ASSERT_TRUE(stop);
-  EXPECT_EQ(pairs, (std::vector<std::pair<i16, i16>>{{chosen, 15}, {chosen, 16}, {chosen, 15}, {chosen, 16}}));
+  EXPECT_EQ(pairs, (std::vector<std::pair<i16, i16>>{
+                       {chosen, 15}, {chosen, 16}, {chosen, 15}, {chosen, 16}}));
   EXPECT_EQ(p1_rwon.get(), 2);
 }
 
@@ -659,9 +669,14 @@ TEST_F(FlowParts, TheBarsDecideTheRoundComparedSigned) {
   struct Case {
     i16 one, two;
     u32 result;
-  } cases[] = {{166, 0, kP1Won}, {0, 166, kP2Won}, {40, 40, kDraw}, {1, 0, kP1Won},
+  } cases[] = {{166, 0, kP1Won},
+               {0, 166, kP2Won},
+               {40, 40, kDraw},
+               {1, 0, kP1Won},
                // a bar driven below 0 never wins against an empty one
-               {-5, 0, kP2Won}, {0, -5, kP1Won}, {-1, 166, kP2Won}};
+               {-5, 0, kP2Won},
+               {0, -5, kP1Won},
+               {-1, 166, kP2Won}};
   for (const Case& c : cases) {
     p1_bar.set(c.one);
     p2_bar.set(c.two);
@@ -676,7 +691,7 @@ TEST_F(FlowParts, DifficultyFollowsTheHumansResultsWithinItsBounds) {
     bool human_won;
     i16 want_diff, want_perform;
   } cases[] = {
-      {0, 2, 0, true, 3, 1},   {1, 2, 0, true, 4, 1},   {3, 2, 0, true, 5, 1},
+      {0, 2, 0, true, 3, 1},   {1, 2, 0, true, 4, 1},      {3, 2, 0, true, 5, 1},
       {0, 2, 2, true, 9, 3},   {0, 2, 0, false, 1, 0 - 1}, {0, 4, -2, false, 0, -3},
       {3, 2, 0, false, 3, -1},  // raised to the ladder's minimum
       {7, 2, 0, true, 4, 1},    // ladder order 4 and above reads as 1
@@ -708,7 +723,10 @@ TEST_F(FlowParts, TheArenaRotationCoversArenasZeroToTwentyNine) {
   } cases[] = {{0, 1, 1}, {28, 1, 29}, {29, 1, 0}, {0, -1, 29}, {35, 1, 13}, {42, -1, 2}};
   for (const Case& c : cases) {
     curback.set(c.from);
-    if (c.by > 0) advance_curback(); else back_1_curback();
+    if (c.by > 0)
+      advance_curback();
+    else
+      back_1_curback();
     EXPECT_EQ(curback.get(), c.to) << c.from << " by " << c.by;
   }
 }
@@ -725,12 +743,11 @@ TEST_F(FlowParts, StartPressesDispatchOnTheGameState) {
     i16 p1_before;
     const char* outcome;  // "ignored", "mode select", "joined"
   } cases[] = {
-      {0, 0, "ignored"},      {8, 0, "ignored"},      {9, 0, "ignored"},
-      {0x11, 0, "ignored"},   {0x15, 0, "ignored"},   {0x16, 0, "ignored"},
-      {-1, 0, "ignored"},     {1, 0, "mode select"},  {0xB, 0, "mode select"},
-      {2, 0, "mode select"},  {2, 1, "ignored"},      {5, 0, "mode select"},
-      {7, 0, "mode select"},  {3, 0, "mode select"},  {4, 2, "mode select"},
-      {3, 1, "ignored"},      {4, 4, "ignored"},      {0x14, 0, "joined"},
+      {0, 0, "ignored"},       {8, 0, "ignored"},     {9, 0, "ignored"},     {0x11, 0, "ignored"},
+      {0x15, 0, "ignored"},    {0x16, 0, "ignored"},  {-1, 0, "ignored"},    {1, 0, "mode select"},
+      {0xB, 0, "mode select"}, {2, 0, "mode select"}, {2, 1, "ignored"},     {5, 0, "mode select"},
+      {7, 0, "mode select"},   {3, 0, "mode select"}, {4, 2, "mode select"}, {3, 1, "ignored"},
+      {4, 4, "ignored"},       {0x14, 0, "joined"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "gstate " << c.state << " state " << c.p1_before);
@@ -775,9 +792,11 @@ TEST_F(FlowParts, ANewGameDrawsOnlyArenasWithABackgroundFile) {
       return v;
     }();
     for (u32 n = 0; n < kRotationArenas; ++n)
-      if (std::find(c.with_file.begin(), c.with_file.end(), n) == c.with_file.end()) bg_dat_table.set(n, 0);
-    EXPECT_EQ(test::fatal_message([] { check_arenas(); }),
-              c.with_file.empty() ? "arena tables: no arena of the rotation has a background file" : "");
+      if (std::find(c.with_file.begin(), c.with_file.end(), n) == c.with_file.end())
+        bg_dat_table.set(n, 0);
+    EXPECT_EQ(
+        test::fatal_message([] { check_arenas(); }),
+        c.with_file.empty() ? "arena tables: no arena of the rotation has a background file" : "");
     for (int round = 0; round < 4; ++round) {
       pinit();
       oinit();
@@ -790,7 +809,8 @@ TEST_F(FlowParts, ANewGameDrawsOnlyArenasWithABackgroundFile) {
       getprc();
       EXPECT_EQ(test::fatal_message([] { dispatch_checked(); }), c.stop);
       if (*c.stop) break;
-      EXPECT_NE(std::find(c.with_file.begin(), c.with_file.end(), u32(curback.get())), c.with_file.end())
+      EXPECT_NE(std::find(c.with_file.begin(), c.with_file.end(), u32(curback.get())),
+                c.with_file.end())
           << curback.get();
       f_start_pressed.set(0);
     }
@@ -803,8 +823,8 @@ TEST_F(FlowParts, RoundInitClearsTheResetListsAndTheRoundZeroBlock) {
     i16 c_three, want;
   } cases[] = {{0, 1}, {1, 2}, {3, 1}};
   for (const Case& c : cases) {
-    const GameVar<i16>* words[] = {&f_death, &winner_status, &tick, &f_start, &f_novel,
-                                   &f_thatsall, &f_timeout, &f_norepell};
+    const GameVar<i16>* words[] = {&f_death, &winner_status, &tick,      &f_start,
+                                   &f_novel, &f_thatsall,    &f_timeout, &f_norepell};
     for (const GameVar<i16>* w : words) w->set(7);
     p1_xvel.set(0x30000);
     l_hp.set(1, 99);
@@ -881,13 +901,13 @@ TEST_F(HiddenCodes, TheFirstRoundLooksTheDigitsUpAndClearsThem) {
     i16 round, state;
     i16 before, want;
   } cases[] = {
-      {"000000", 1, 7, 5, -1},   // 0 matches nothing: it ends the table
+      {"000000", 1, 7, 5, -1},  // 0 matches nothing: it ends the table
       {kHiddenCodeDigits[0], 1, 7, -1, 0},
       {kHiddenCodeDigits[13], 1, 7, -1, 13},
       {kHiddenCodeDigits[21], 1, 7, -1, 21},
       {"999999", 1, 7, 4, -1},
-      {kHiddenCodeDigits[5], 2, 7, 3, 3},    // later rounds keep the battle's code
-      {kHiddenCodeDigits[5], 1, 1, 3, 3},    // attract mode applies nothing
+      {kHiddenCodeDigits[5], 2, 7, 3, 3},  // later rounds keep the battle's code
+      {kHiddenCodeDigits[5], 1, 1, 3, 3},  // attract mode applies nothing
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.digits << " round " << c.round << " gstate " << c.state);
@@ -901,7 +921,6 @@ TEST_F(HiddenCodes, TheFirstRoundLooksTheDigitsUpAndClearsThem) {
     EXPECT_EQ(cleared, c.round == 1 && c.state != kStateAttract);
   }
 }
-
 
 // The blinker waits for both messages, then blinks only the side no human plays, 10 ticks
 // hidden and 10 shown.
@@ -929,8 +948,8 @@ TEST_F(PlayerMessages, OnlyTheIdleSidesMessageBlinks) {
   // It looks every 3 ticks, so it finds the messages within 3 ticks.
   const size_t first = seen.find('h');
   ASSERT_LE(first, 2u) << seen;
-  EXPECT_EQ(seen.substr(first, 40), std::string(10, 'h') + std::string(10, 's') + std::string(10, 'h') +
-                                        std::string(10, 's'))
+  EXPECT_EQ(seen.substr(first, 40), std::string(10, 'h') + std::string(10, 's') +
+                                        std::string(10, 'h') + std::string(10, 's'))
       << seen;
 }
 

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "game/flow/frame.h"
+#include "game/flow/pause.h"
 #include "game/kernel/frontend_services.h"
 #include "game/kernel/game_state.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/options.h"
-#include "game/flow/pause.h"
 #include "game/kernel/players.h"
 #include "game/kernel/proc.h"
 #include "host/machine/host.h"
@@ -52,7 +52,8 @@ class Pause : public test::FrameFixture {
         p1_state.set(players & 1 ? 1 : 0);
         p2_state.set(players & 2 ? 1 : 0);
       }
-      frames_.push_back({tick.get(), f_game_paused.get(), cSysRed.get(), dlists.get(), test::list2()});
+      frames_.push_back(
+          {tick.get(), f_game_paused.get(), cSysRed.get(), dlists.get(), test::list2()});
       if (on_frame_) on_frame_();
     };
     warmset();
@@ -153,17 +154,25 @@ TEST_F(Pause, TheMenuContinues) {
   const Calls paused = {"PAUSED@160,112 id 801 pal 0 bright 80"};
   std::vector<Calls> seen;
   for (const Frame& f : frames_) seen.push_back(f.shown);
-  EXPECT_EQ(seen, (std::vector<Calls>{{}, {}, paused, paused, continue_selected, continue_selected,
-                                      quit_selected, quit_selected, continue_selected, {}}));
+  EXPECT_EQ(seen, (std::vector<Calls>{{},
+                                      {},
+                                      paused,
+                                      paused,
+                                      continue_selected,
+                                      continue_selected,
+                                      quit_selected,
+                                      quit_selected,
+                                      continue_selected,
+                                      {}}));
   EXPECT_EQ(frames_.back().paused, 0);
 }
 
 TEST_F(Pause, QuitThenNoResumes) {
   play({0, kStart, kSelect, kDown, kConfirm, 0, kConfirm, 0});
   EXPECT_EQ(restarts(), 0);
-  EXPECT_EQ(frames_[5].shown, (Calls{"QUIT GAME?@160,88 id 803 pal 0 bright 0",
-                                     "NO@160,112 id 801 pal 26 bright 80",
-                                     "YES@160,136 id 800 pal B bright 80"}));
+  EXPECT_EQ(frames_[5].shown,
+            (Calls{"QUIT GAME?@160,88 id 803 pal 0 bright 0", "NO@160,112 id 801 pal 26 bright 80",
+                   "YES@160,136 id 800 pal B bright 80"}));
   EXPECT_TRUE(frames_.back().shown.empty());
   EXPECT_EQ(pause_calls().end()[-2], "ResumeAllSounds");
   EXPECT_EQ(frames_.back().paused, 0);
@@ -205,7 +214,11 @@ TEST_F(Pause, QuitThenYesRestartsAtAttractModeKeepingTheOptions) {
 
 // Fighter select (state 4): a player in play, no pause possible.
 TEST_F(Pause, HoldingSelectAndStartFor120FramesRestarts) {
-  struct Case { const char* what; u32 select_from, start_from, released; u32 restart; };
+  struct Case {
+    const char* what;
+    u32 select_from, start_from, released;
+    u32 restart;
+  };
   const Case cases[] = {
       // Both from frame 2: the counts reach 120 in frame 121.
       {"together", 2, 2, 0, 122},
@@ -233,12 +246,17 @@ TEST_F(Pause, HoldingSelectAndStartFor120FramesRestarts) {
 // A restart lands in attract mode, not in a new game, while the buttons that asked for it are
 // still down: attract mode begins with its load, where start presses do not count.
 TEST_F(Pause, ARestartWithItsButtonsStillDownStaysInAttractMode) {
-  struct Case { const char* what; i16 state; std::vector<u32> pads; };
+  struct Case {
+    const char* what;
+    i16 state;
+    std::vector<u32> pads;
+  };
   std::vector<u32> held(122 + 30, kSelect | kStart);  // restarts in frame 122, held 30 more
   held[0] = 0;
   const Case cases[] = {
       {"Select and Start held on in fighter select", 4, held},
-      {"YES confirmed with the button held", kStateFighting,
+      {"YES confirmed with the button held",
+       kStateFighting,
        {0, kStart, kSelect, kDown, kConfirm, kDown, kConfirm, kConfirm}},
   };
   for (const Case& c : cases) {
@@ -247,7 +265,7 @@ TEST_F(Pause, ARestartWithItsButtonsStillDownStaysInAttractMode) {
     fake_host.calls.clear();
     fake_host.frames = 0;
     frames_.clear();
-    amode_idle = false;  // the attract mode the restart lands in runs its show
+    amode_idle = false;             // the attract mode the restart lands in runs its show
     std::vector<i16> states_after;  // gstate and player 1's state in every frame after the restart
     on_frame_ = [&] {
       if (restarts() > 0) {
@@ -331,8 +349,9 @@ TEST_P(PauseQuit, QuittingTheProgramEndsThePause) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Wherever, PauseQuit,
-                         ::testing::Values(std::vector<u32>{0, kStart, 0, 0},                  // PAUSED
-                                           std::vector<u32>{0, kStart, 0, kSelect, 0, kDown},  // the menu
+                         ::testing::Values(std::vector<u32>{0, kStart, 0, 0},  // PAUSED
+                                           std::vector<u32>{0, kStart, 0, kSelect, 0,
+                                                            kDown},  // the menu
                                            std::vector<u32>{0, kStart, kSelect, kDown, kConfirm, 0,
                                                             kDown}));  // QUIT GAME?
 

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "game/flow/game_flow.h"
 #include "game/frontend/attract.h"
 #include "game/frontend/bios.h"
 #include "game/frontend/scenes.h"
 #include "game/kernel/frontend_services.h"
-#include "game/flow/game_flow.h"
 #include "game/kernel/game_state.h"
 #include "game/kernel/proc.h"
 #include "host/machine/host.h"
@@ -22,9 +22,9 @@ namespace {
 struct Stage {
   std::string what;  // crawl, demo, scenes, bio, title
   u32 from = 0, to = 0;
-  u32 loading = 0;      // frames in game state 0
-  std::string first;    // the crawl's first line
-  i16 bio = -1;         // the biography's character
+  u32 loading = 0;                 // frames in game state 0
+  std::string first;               // the crawl's first line
+  i16 bio = -1;                    // the biography's character
   u32 demo_from = 0, demo_to = 0;  // the demonstration round's start, its fighters' last frame
 };
 
@@ -57,8 +57,10 @@ class AttractLoop : public test::FlowFixture {
         if (static_cast<u16>(proc(p).procid) != kAttractProcId) continue;
         const std::string wake = code_name(proc(p).pwake);
         const std::string s = stage_of(wake);
-        if (!s.empty()) now = s;
-        else ++demo_game;
+        if (!s.empty())
+          now = s;
+        else
+          ++demo_game;
       }
       if (!now.empty()) {
         if (stages.empty() || stages.back().what != now) {
@@ -95,7 +97,8 @@ class AttractLoop : public test::FlowFixture {
 // The staged scenes' own ticks, row by row.
 u32 scene_ticks() {
   u32 total = 0;
-  for (u32 i = 0; i < kAttractScenes; ++i) total += rd16(tbl_scenerio1.addr() + i * sizeof(SceneRow) + 18);
+  for (u32 i = 0; i < kAttractScenes; ++i)
+    total += rd16(tbl_scenerio1.addr() + i * sizeof(SceneRow) + 18);
   return total;
 }
 
@@ -115,18 +118,23 @@ TEST_F(AttractLoop, TheCycleShowsItsStagesInTurnWithTheirTimes) {
   EXPECT_EQ(crawl0.first, "FOR A THOUSAND YEARS THE");
   EXPECT_EQ(crawl1.first, "IN THE NORTH, TAVRO AND");
   EXPECT_EQ(stages[10].first, "FOR A THOUSAND YEARS THE");
-  for (const Stage* c : {&crawl0, &crawl1}) EXPECT_NEAR(static_cast<int>(c->loading), static_cast<int>(kAmodeLoadTicks), 1);
-  EXPECT_NEAR(static_cast<int>(crawl0.to - crawl0.from), static_cast<int>(kAmodeLoadTicks + 3 * kPage), 3);
-  EXPECT_NEAR(static_cast<int>(crawl1.to - crawl1.from), static_cast<int>(kAmodeLoadTicks + 5 * kPage), 3);
+  for (const Stage* c : {&crawl0, &crawl1})
+    EXPECT_NEAR(static_cast<int>(c->loading), static_cast<int>(kAmodeLoadTicks), 1);
+  EXPECT_NEAR(static_cast<int>(crawl0.to - crawl0.from),
+              static_cast<int>(kAmodeLoadTicks + 3 * kPage), 3);
+  EXPECT_NEAR(static_cast<int>(crawl1.to - crawl1.from),
+              static_cast<int>(kAmodeLoadTicks + 5 * kPage), 3);
   for (const Stage* d : {&stages[1], &stages[6]}) {
     ASSERT_NE(d->demo_from, 0u);
-    EXPECT_NEAR(static_cast<int>(d->demo_to - d->demo_from), static_cast<int>(6 + kAmodeDemoTicks), 2);
+    EXPECT_NEAR(static_cast<int>(d->demo_to - d->demo_from), static_cast<int>(6 + kAmodeDemoTicks),
+                2);
   }
   for (const Stage* sc : {&stages[2], &stages[7]}) EXPECT_GE(sc->to - sc->from + 1, scene_ticks());
   EXPECT_EQ(stages[3].bio, kFirstBio);
   EXPECT_EQ(stages[8].bio, next_bio(kFirstBio));
   for (const Stage* b : {&stages[3], &stages[8]})
-    EXPECT_NEAR(static_cast<int>(b->to - b->from), static_cast<int>(kBioSlideTicks + kBioStillTicks + 1296), 3);
+    EXPECT_NEAR(static_cast<int>(b->to - b->from),
+                static_cast<int>(kBioSlideTicks + kBioStillTicks + 1296), 3);
   EXPECT_NEAR(static_cast<int>(stages[4].to - stages[4].from), 300, 2);
 }
 
@@ -137,8 +145,10 @@ TEST_F(AttractLoop, AStartOrAnAttackButtonLeavesFromEveryStageAndReEntryStartsAg
     const char* stage;
     u32 pad;
   };
-  const Case cases[] = {{"crawl", test::kPadStart1}, {"demo", test::kPadHighPunch1},
-                        {"bio", test::kPadHighPunch1}, {"title", test::kPadStart1}};
+  const Case cases[] = {{"crawl", test::kPadStart1},
+                        {"demo", test::kPadHighPunch1},
+                        {"bio", test::kPadHighPunch1},
+                        {"title", test::kPadStart1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stage);
     again();
@@ -166,7 +176,12 @@ TEST_F(AttractLoop, AStartOrAnAttackButtonLeavesFromEveryStageAndReEntryStartsAg
     run(6500);
     ASSERT_NE(opened, 0u);
     EXPECT_LE(opened - at, 4u);
-    ASSERT_TRUE(back) << [&] { std::string s; for (i16 ph : phases) s += std::to_string(ph) + " "; return s + " at " + std::to_string(at) + " opened " + std::to_string(opened) + " frames " + std::to_string(fake_host.frames); }();
+    ASSERT_TRUE(back) << [&] {
+      std::string s;
+      for (i16 ph : phases) s += std::to_string(ph) + " ";
+      return s + " at " + std::to_string(at) + " opened " + std::to_string(opened) + " frames " +
+             std::to_string(fake_host.frames);
+    }();
     EXPECT_EQ(stages.back().first, "FOR A THOUSAND YEARS THE");
     EXPECT_EQ(c_amodeloop.get(), kFirstBio);
   }

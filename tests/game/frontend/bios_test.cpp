@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "content/kernel_content.h"
+#include "content/story_content.h"
 #include "game/frontend/attract.h"
 #include "game/frontend/bios.h"
 #include "game/kernel/lockup.h"
@@ -11,8 +13,6 @@
 #include "game/kernel/text.h"
 #include "tests/game/kernel/kernel_fixture.h"
 #include "tests/game/kernel/screen_text.h"
-#include "content/kernel_content.h"
-#include "content/story_content.h"
 
 namespace vz {
 namespace {
@@ -50,13 +50,15 @@ TEST_F(Biography, SixteenLinesReachY212AndThePageLasts1320Ticks) {
     ++ticks;
     if (ticks == 100) page = test::list2();
   }
-  EXPECT_EQ(ticks, kBioSlideTicks + kBioStillTicks + kBioTicks[0] + kBioTicks[1] + kBioTicks[2] + 1);
+  EXPECT_EQ(ticks,
+            kBioSlideTicks + kBioStillTicks + kBioTicks[0] + kBioTicks[1] + kBioTicks[2] + 1);
   ASSERT_EQ(page.size(), 16u);
   for (u32 l = 0; l < 16; ++l) {
     const std::string& s = page[l];
     SCOPED_TRACE(s);
     EXPECT_EQ(s.substr(0, s.find('@')), bio_story::kBios[kCharacter].lines[l]);
-    EXPECT_NE(s.find("," + std::to_string(kBioY + kBioLineStep * static_cast<i32>(l)) + " "), std::string::npos);
+    EXPECT_NE(s.find("," + std::to_string(kBioY + kBioLineStep * static_cast<i32>(l)) + " "),
+              std::string::npos);
   }
   EXPECT_NE(page.back().find(",212 "), std::string::npos);
   EXPECT_TRUE(test::list2().empty());
@@ -72,7 +74,8 @@ TEST_F(Biography, TheAdvanceLandsOnlyOnTitledIndexesAndWraps) {
     ASSERT_LT(next, static_cast<i16>(kBioTitles));
     EXPECT_NE(bio_titles.get(static_cast<u32>(next)), 0u);
     const i16 from = at < 0 || at >= static_cast<i16>(kBioTitles) ? -1 : at;
-    for (i16 between = static_cast<i16>((from + 1) % 32); between != next; between = static_cast<i16>((between + 1) % 32))
+    for (i16 between = static_cast<i16>((from + 1) % 32); between != next;
+         between = static_cast<i16>((between + 1) % 32))
       EXPECT_EQ(bio_titles.get(static_cast<u32>(between)), 0u) << between;
   }
   EXPECT_EQ(next_bio(31), 0);
@@ -85,16 +88,19 @@ TEST_F(Biography, TheAdvanceLandsOnlyOnTitledIndexesAndWraps) {
 TEST(AttractTexts, EveryLetterHasAGlyphInItsFont) {
   auto drawn = [](u32 font, std::string_view s) {
     for (char ch : s)
-      if (ch != ' ' && !content::has_glyph(content::kFonts[font], static_cast<u8>(ch))) return false;
+      if (ch != ' ' && !content::has_glyph(content::kFonts[font], static_cast<u8>(ch)))
+        return false;
     return true;
   };
   constexpr u32 kSevenPoint = 0, kSmall = 2;
   for (const bio_story::Story& story : bio_story::kStoriesText)
     for (u32 p = 0; p < story.pages; ++p)
-      for (u32 l = 0; l < story.page[p].count; ++l) EXPECT_TRUE(drawn(kSevenPoint, story.page[p].lines[l])) << story.page[p].lines[l];
+      for (u32 l = 0; l < story.page[p].count; ++l)
+        EXPECT_TRUE(drawn(kSevenPoint, story.page[p].lines[l])) << story.page[p].lines[l];
   for (const bio_story::Bio& b : bio_story::kBios)
     for (u32 l = 0; l < b.count; ++l) EXPECT_TRUE(drawn(kSmall, b.lines[l])) << b.lines[l];
-  for (std::string_view s : {"  ? ? ? ? ?", "_", "QUENARY TOURNAMENT", "12345678"}) EXPECT_TRUE(drawn(kSevenPoint, s)) << s;
+  for (std::string_view s : {"  ? ? ? ? ?", "_", "QUENARY TOURNAMENT", "12345678"})
+    EXPECT_TRUE(drawn(kSevenPoint, s)) << s;
 }
 
 }  // namespace

@@ -8,19 +8,19 @@
 #include <vector>
 
 #include "game/data/vars.h"
+#include "game/flow/game_flow.h"
+#include "game/flow/round.h"
 #include "game/frontend/bonus.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/fx_table.h"
-#include "game/flow/game_flow.h"
 #include "game/kernel/objutil.h"
-#include "game/flow/round.h"
 #include "game/kernel/round_services.h"
 #include "game/kernel/sound_req.h"
 #include "game/kernel/text.h"
 #include "host/machine/host.h"
-#include "tests/support/duel_fixture.h"
 #include "tests/game/kernel/quiet_fx.h"
 #include "tests/game/kernel/screen_text.h"
+#include "tests/support/duel_fixture.h"
 
 namespace vz {
 
@@ -39,13 +39,13 @@ namespace {
 struct BonusRound {
   const char* name;
   i16 bar1, bar2;
-  i16 winner;           // winner_status
-  i16 state1, state2;   // 1: a human plays that side
+  i16 winner;          // winner_status
+  i16 state1, state2;  // 1: a human plays that side
   i16 char1, char2;
   i16 mode;
   i16 death, final_act;
   i16 matchw1;
-  u32 track_ticks;      // a CD track plays for this long from the start
+  u32 track_ticks;  // a CD track plays for this long from the start
   // Expected:
   std::vector<std::string> texts;
   std::vector<u32> sounds;  // triple-sound rows, in order
@@ -106,7 +106,8 @@ class BonusCount : public test::DuelTest {
   std::vector<u32> sounds() const {
     std::vector<u32> words;
     for (const std::string& c : fake_host.calls)
-      if (c.rfind("VZPlaySound ", 0) == 0) words.push_back(static_cast<u32>(std::stoul(c.substr(12), nullptr, 16)));
+      if (c.rfind("VZPlaySound ", 0) == 0)
+        words.push_back(static_cast<u32>(std::stoul(c.substr(12), nullptr, 16)));
     return words;
   }
   static std::vector<u32> words_of(const std::vector<u32>& rows) {
@@ -119,6 +120,7 @@ class BonusCount : public test::DuelTest {
 
 TEST_F(BonusCount, Rounds) {
   const u32 win = 45 + 40;
+  // clang-format off
   const BonusRound rounds[] = {
       {"a draw", 80, 80, 1, 1, 0, 3, 5, 0, 0, 0, 0, 0, {"DRAW"}, {}, 0, 0, 0, 64, true},
       {"a human's untouched win", 166, 0, 1, 1, 0, 3, 5, 0, 0, 0, 0, 0,
@@ -144,6 +146,7 @@ TEST_F(BonusCount, Rounds) {
       {"a track playing on is cut at the longest pause", 120, 0, 1, 0, 0, 3, 5, 0, 0, 0, 0, 5000,
        {"ASH TEL WINS"}, {66}, 0, 0, 0, win + kBonusTestLongPause, true},
   };
+  // clang-format on
   for (const BonusRound& r : rounds) {
     SCOPED_TRACE(r.name);
     const u32 ticks = run(r);
@@ -181,15 +184,17 @@ TEST_F(BonusCount, WinnerOchar) {
     bool object;
     i16 want;
   };
+  // clang-format off
   const Case cases[] = {
       {0, 1, 0, true, 3},       {0, 2, 0, true, 5},      {2, 2, 0, true, 5},
       {7, 1, 0, true, 3},       {0, 1, kFlagRarazerad, true, 27},
       {0, 2, kFlagShapeShifter, true, 12}, {0, 1, 0, false, 19}, {1, 2, 0, true, 5},
       {1, 1, 0, false, 14},
   };
+  // clang-format on
   for (const Case& c : cases) {
-    SCOPED_TRACE("mode " + std::to_string(c.mode) + " winner " + std::to_string(c.winner) + " flags " +
-                 std::to_string(c.flags) + (c.object ? "" : " without an object"));
+    SCOPED_TRACE("mode " + std::to_string(c.mode) + " winner " + std::to_string(c.winner) +
+                 " flags " + std::to_string(c.flags) + (c.object ? "" : " without an object"));
     reset_duel();
     mode_of_play.set(c.mode);
     winner_status.set(c.winner);
@@ -206,7 +211,8 @@ TEST_F(BonusCount, WinnerOchar) {
 TEST_F(BonusCount, EveryTextHasItsGlyphs) {
   std::vector<std::pair<u32, const GameArray<u32, 59>*>> texts;
   for (u32 i = 0; i < winner_texts.count(); ++i) texts.push_back({winner_texts.get(i), &zr15font});
-  for (const GameString* s : {&s_draw, &s_team_1_wins, &s_team_2_wins}) texts.push_back({s->addr(), &zr15font});
+  for (const GameString* s : {&s_draw, &s_team_1_wins, &s_team_2_wins})
+    texts.push_back({s->addr(), &zr15font});
   texts.push_back({s_spotless.addr(), &tamsy_small_font});
   for (auto [at, font] : texts) {
     const std::string text = rd_string(at);

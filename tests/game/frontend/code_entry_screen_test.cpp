@@ -8,19 +8,19 @@
 #include <string>
 #include <tuple>
 
+#include "content/file_table.h"
+#include "content/manifest.h"
+#include "content/versus_content.h"
+#include "game/flow/frame.h"
 #include "game/frontend/code_entry.h"
 #include "game/kernel/fighter_state.h"
-#include "game/flow/frame.h"
 #include "game/kernel/game_state.h"
 #include "game/kernel/lockup.h"
 #include "game/kernel/round_services.h"
 #include "game/kernel/switches.h"
 #include "game/specials/conditions.h"
-#include "content/file_table.h"
-#include "content/manifest.h"
 #include "host/loaders/backgrounds.h"
 #include "tests/host/render/second_list_fixture.h"
-#include "content/versus_content.h"
 
 namespace vz {
 
@@ -73,7 +73,8 @@ TEST_F(CodeEntryOnScreen, TheLockedFightersRowsShowTheirBoxesAndSymbols) {
     }
   show_second_list();
   frame();
-  const std::string row_box = std::string(43, '.') + std::string(232, '#') + std::string(320 - 275, '.');
+  const std::string row_box =
+      std::string(43, '.') + std::string(232, '#') + std::string(320 - 275, '.');
   EXPECT_EQ(row(kUzkRowY[1]), row_box);
   EXPECT_EQ(row(kUzkRowY[2] + kUzkRowH - 1), row_box);
   EXPECT_EQ(row(kUzkRowY[0] + 10), std::string(320, '.'));  // Zophira's row is left out

@@ -98,7 +98,8 @@ class CodeEntry : public test::EndingTest {
   static std::vector<std::string> texts() {
     std::vector<std::string> out;
     for (const std::string& l : test::list2())
-      if (l.rfind("box", 0) != 0 && l.rfind("image", 0) != 0) out.push_back(l.substr(0, l.find(" id")));
+      if (l.rfind("box", 0) != 0 && l.rfind("image", 0) != 0)
+        out.push_back(l.substr(0, l.find(" id")));
     return out;
   }
   static bool showing(const std::string& text) {
@@ -124,7 +125,11 @@ TEST_F(CodeEntry, RowsAppearForTheLockedFightersAtTheirHeights) {
     bool z, t, o;
     std::vector<std::string> rows;
   } cases[] = {
-      {false, false, false, {"box 232x21 colour B0B@43,93", "box 232x21 colour B0B@43,125", "box 232x21 colour B0B@43,157"}},
+      {false,
+       false,
+       false,
+       {"box 232x21 colour B0B@43,93", "box 232x21 colour B0B@43,125",
+        "box 232x21 colour B0B@43,157"}},
       {true, false, false, {"box 232x21 colour B0B@43,125", "box 232x21 colour B0B@43,157"}},
       {false, true, false, {"box 232x21 colour B0B@43,93", "box 232x21 colour B0B@43,157"}},
       {true, true, false, {"box 232x21 colour B0B@43,157"}},
@@ -180,8 +185,9 @@ TEST_F(CodeEntry, PressesTurnTheBoxesOfEveryRow) {
     u32 box;
     i16 value;
   } cases[] = {
-      {0, 0, 11, false, 0, 1}, {0, 1, 3, false, 1, 3}, {0, 2, 1, true, 2, 9}, {0, 3, 2, true, 3, 8},
-      {0, 4, 10, false, 4, 0}, {1, 0, 4, false, 5, 4}, {1, 4, 1, true, 9, 9}, {1, 2, 12, false, 7, 2},
+      {0, 0, 11, false, 0, 1}, {0, 1, 3, false, 1, 3},  {0, 2, 1, true, 2, 9},
+      {0, 3, 2, true, 3, 8},   {0, 4, 10, false, 4, 0}, {1, 0, 4, false, 5, 4},
+      {1, 4, 1, true, 9, 9},   {1, 2, 12, false, 7, 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "side " << c.side << " key " << c.key);
@@ -191,7 +197,8 @@ TEST_F(CodeEntry, PressesTurnTheBoxesOfEveryRow) {
     for (u32 b = 0; b < kUzkBoxes; ++b) {
       const i16 want = b == c.box ? c.value : 0;
       EXPECT_EQ(uzk_values.get(b), want) << "box " << b;
-      for (u32 r = 1; r < kUzkRows; ++r) EXPECT_EQ(obj(uzk_boxes.get(r * kUzkBoxes + b)).ofiller, want) << "box " << b;
+      for (u32 r = 1; r < kUzkRows; ++r)
+        EXPECT_EQ(obj(uzk_boxes.get(r * kUzkBoxes + b)).ofiller, want) << "box " << b;
     }
   }
 }
@@ -225,17 +232,19 @@ TEST_F(CodeEntry, TheFirstLockedRowWhoseCodeWasEnteredMatches) {
     bool z, t, o;
     i32 match;
   } cases[] = {
-      {0, false, false, false, 0}, {1, false, false, false, 1}, {2, false, false, false, 2},
-      {1, false, true, false, -1},  // that fighter is unlocked already
-      {2, true, true, false, 2},    {-1, false, false, false, -1},
+      {0, false, false, false, 0}, {1, false, false, false, 1},
+      {2, false, false, false, 2}, {1, false, true, false, -1},  // that fighter is unlocked already
+      {2, true, true, false, 2},   {-1, false, false, false, -1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "code " << c.entered);
     f_zophira.set(c.z);
     f_tulvek.set(c.t);
     f_oldhv.set(c.o);
-    if (c.entered >= 0) values_of(static_cast<u32>(c.entered));
-    else for (u32 i = 0; i < kUzkBoxes; ++i) uzk_values.set(i, 0);
+    if (c.entered >= 0)
+      values_of(static_cast<u32>(c.entered));
+    else
+      for (u32 i = 0; i < kUzkBoxes; ++i) uzk_values.set(i, 0);
     EXPECT_EQ(uzk_match(), c.match);
   }
   // One value off in the last box spells no code.
@@ -244,7 +253,8 @@ TEST_F(CodeEntry, TheFirstLockedRowWhoseCodeWasEnteredMatches) {
   uzk_values.set(9, static_cast<i16>((cec::kCodes[0][9] + 1) % 10));
   EXPECT_EQ(uzk_match(), -1);
   // Two rows with one code: the first unlocks.
-  for (u32 i = 0; i < kUzkBoxes; ++i) uzk_codes.set(2 * kUzkBoxes + i, uzk_codes.get(kUzkBoxes + i));
+  for (u32 i = 0; i < kUzkBoxes; ++i)
+    uzk_codes.set(2 * kUzkBoxes + i, uzk_codes.get(kUzkBoxes + i));
   values_of(1);
   EXPECT_EQ(uzk_match(), 1);
 }
@@ -266,7 +276,8 @@ TEST_F(CodeEntry, AnEnteredCodeUnlocksItsFighterAndEndsInAttractMode) {
   until([] { return showing(std::string(content::code_entry::kUnlockFirst) + "@160,48"); }, 2000);
   EXPECT_EQ(count_calls("LoadBackground") - loads, 2u * 14 + 1);
   EXPECT_EQ(sounds("00000045"), 1u);
-  const u32 second = until([] { return showing(std::string(content::code_entry::kUnlockSecond) + "@160,64"); }, 200);
+  const u32 second = until(
+      [] { return showing(std::string(content::code_entry::kUnlockSecond) + "@160,64"); }, 200);
   EXPECT_EQ(second, 112u);
   u32 fighter = 0;
   for (u32 o = objlst.get(); o; o = obj(o).olink)
@@ -318,9 +329,12 @@ TEST_F(CodeEntry, EveryTextHasItsGlyphsAndFitsOnTheScreen) {
   const struct {
     std::string_view text;
     const GameArray<u32, 59>* font;
-  } texts[] = {{cec::kTitle[0], &zr15font},            {cec::kTitle[1], &zr15font},
-               {cec::kGameOver, &tamsy_small_font},    {cec::kUnlockFirst, &tamsy_small_font},
-               {cec::kUnlockSecond, &tamsy_small_font}, {cec::kIncorrect, &tamsy_small_font}};
+  } texts[] = {{cec::kTitle[0], &zr15font},
+               {cec::kTitle[1], &zr15font},
+               {cec::kGameOver, &tamsy_small_font},
+               {cec::kUnlockFirst, &tamsy_small_font},
+               {cec::kUnlockSecond, &tamsy_small_font},
+               {cec::kIncorrect, &tamsy_small_font}};
   for (const auto& t : texts) {
     SCOPED_TRACE(std::string(t.text));
     for (char c : t.text) {

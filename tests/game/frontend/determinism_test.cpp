@@ -35,10 +35,11 @@ constexpr u32 kKnockOut = 200;  // frames into the fight
 // What a frame shows and plays: the game's phase, the meters, the clock, and every object of
 // the second list (the overlay and the texts) with its picture, place, cut and palette.
 u64 what_is_shown() {
-  std::vector<i32> v = {gstate.get(),  round_num.get(), clk_tens.get(), clk_ones.get(), p1_bar.get(),
-                        p2_bar.get(),  p1_bar_now.get(), p2_bar_now.get(), p1_turbo_now.get(),
-                        p2_turbo_now.get(), p1_aggressbar_now.get(), p2_aggressbar_now.get(),
-                        winner_status.get(), p1_wiar.get(), p1_matchw.get(), p2_matchw.get()};
+  std::vector<i32> v = {
+      gstate.get(),        round_num.get(),    clk_tens.get(),          clk_ones.get(),
+      p1_bar.get(),        p2_bar.get(),       p1_bar_now.get(),        p2_bar_now.get(),
+      p1_turbo_now.get(),  p2_turbo_now.get(), p1_aggressbar_now.get(), p2_aggressbar_now.get(),
+      winner_status.get(), p1_wiar.get(),      p1_matchw.get(),         p2_matchw.get()};
   for (u32 o = objlst2.get(); o; o = obj(o).olink) {
     const DispObj& d = obj(o);
     v.insert(v.end(), {static_cast<i32>(d.oshape), obj_x(d), obj_y(d), d.ofset, d.opal, d.oid,
@@ -69,7 +70,7 @@ class FrontendDeterminism : public test::FlowFixture {
  protected:
   struct Run {
     std::vector<u64> memory, shown;
-    size_t fight = 0;  // the first frame of the fight
+    size_t fight = 0;                                // the first frame of the fight
     size_t staggered = 0, collapsed = 0, posed = 0;  // frames of the round end's steps seen
   };
   // One game: Start, a random select on fighter select (Start and Up on the first box), then walk
@@ -103,7 +104,8 @@ class FrontendDeterminism : public test::FlowFixture {
       if (r.fight && p2_proc.get()) {
         const u32 loser = p2_proc.get();
         if (!r.staggered && test::waits_at(loser, dizzy_wake)) r.staggered = r.shown.size();
-        if (r.staggered && !r.collapsed && test::waits_at(loser, wait_forever_wake)) r.collapsed = r.shown.size();
+        if (r.staggered && !r.collapsed && test::waits_at(loser, wait_forever_wake))
+          r.collapsed = r.shown.size();
         if (r.collapsed && !r.posed && shows_victory_pose()) r.posed = r.shown.size();
       }
       r.memory.push_back(game_memory_hash());

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "game/data/vars.h"
+#include "game/flow/game_flow.h"
 #include "game/frontend/attract.h"
 #include "game/frontend/endings.h"
 #include "game/kernel/fighter_state.h"
-#include "game/flow/game_flow.h"
 #include "game/kernel/game_state.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/players.h"

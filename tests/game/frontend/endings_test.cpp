@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "game/frontend/versus.h"
+#include "content/ending_content.h"
 #include "game/arena/arenas.h"
 #include "game/arena/background.h"
+#include "game/frontend/versus.h"
 #include "game/kernel/fighter_state.h"
 #include "tests/game/frontend/endings_fixture.h"
-#include "content/ending_content.h"
 
 namespace vz {
 namespace endings_test {
@@ -32,8 +32,10 @@ std::set<i32> text_rows() {
 std::vector<std::vector<std::string>> pages_of(int ch) {
   std::vector<std::vector<std::string>> pages(1);
   ec::for_each_line(ec::story_of(ch), [&](std::string_view l) {
-    if (ec::is_page_end(l)) pages.emplace_back();
-    else pages.back().emplace_back(l);
+    if (ec::is_page_end(l))
+      pages.emplace_back();
+    else
+      pages.back().emplace_back(l);
   });
   pages.pop_back();
   return pages;
@@ -48,12 +50,14 @@ TEST_F(Endings, TheBossDeathTextsStopWhereTheyShould) {
   enter(a_vetra_orrug_death_fx);
   std::set<i32> last;
   std::set<i32> all;
-  const u32 n = until([&] {
-    const std::set<i32> now = text_rows();
-    if (!now.empty() && *now.rbegin() < 160) last = now;
-    all.insert(now.begin(), now.end());
-    return processes(kBlinkProcId) != 0;
-  }, 4000);
+  const u32 n = until(
+      [&] {
+        const std::set<i32> now = text_rows();
+        if (!now.empty() && *now.rbegin() < 160) last = now;
+        all.insert(now.begin(), now.end());
+        return processes(kBlinkProcId) != 0;
+      },
+      4000);
   ASSERT_LT(n, 4000u);
   EXPECT_EQ(last, (std::set<i32>{56, 104, 128, 144}));
   // 8 pixels a tick from below the screen: never between two whole steps.
@@ -74,7 +78,8 @@ TEST_F(Endings, PicturePagesShowFor940TicksWithTheirLinesElevenApart) {
   enter(a_do_normal_ending);
   until([] { return !test::EndingTest::shown().empty(); }, 50);
   std::vector<std::string> want;
-  for (size_t i = 0; i < pages[0].size(); ++i) want.push_back(pages[0][i] + "@160," + std::to_string(166 + 11 * i));
+  for (size_t i = 0; i < pages[0].size(); ++i)
+    want.push_back(pages[0][i] + "@160," + std::to_string(166 + 11 * i));
   std::vector<std::string> got = shown();
   std::sort(got.begin(), got.end());
   std::sort(want.begin(), want.end());

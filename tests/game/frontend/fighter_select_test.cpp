@@ -4,28 +4,28 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <array>
+#include <cstdio>
 #include <set>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "content/manifest.h"
+#include "content/select_content.h"
+#include "game/flow/game_flow.h"
 #include "game/frontend/fighter_select.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/char_lookup.h"
 #include "game/kernel/lockup.h"
 #include "game/kernel/objects.h"
-#include "game/kernel/proc.h"
-#include "game/kernel/sound_req.h"
-#include "game/flow/game_flow.h"
 #include "game/kernel/options.h"
+#include "game/kernel/proc.h"
 #include "game/kernel/random.h"
 #include "game/kernel/round_services.h"
-#include "content/manifest.h"
+#include "game/kernel/sound_req.h"
 #include "tests/game/kernel/flow_fixture.h"
 #include "tests/game/kernel/kernel_fixture.h"
-#include "content/select_content.h"
 
 namespace vz {
 
@@ -66,7 +66,8 @@ class FighterSelect : public test::FlowFixture {
   // Cursor processes that take input, by side (0 when none).
   static u32 cursor_of(u32 side) {
     for (u32 p = active.get(); p; p = proc(p).plink)
-      if (static_cast<u16>(proc(p).procid) == kCursorId && cursor_side(pdata<CursorData>(p)) == side &&
+      if (static_cast<u16>(proc(p).procid) == kCursorId &&
+          cursor_side(pdata<CursorData>(p)) == side &&
           code_name(proc(p).pwake).rfind("cursor_choose", 0) == 0)
         return p;
     return 0;
@@ -74,8 +75,8 @@ class FighterSelect : public test::FlowFixture {
   static void press(u32 bits) { PadData.set(PadData.get() | bits); }
 };
 
-constexpr u32 kFsUp = 0x1000, kFsDown = 0x4000, kFsLeft = 0x8000, kFsRight = 0x2000, kFsPunch = 0x80, kFsStart = 0x800,
-              kFsSelect = 0x100;
+constexpr u32 kFsUp = 0x1000, kFsDown = 0x4000, kFsLeft = 0x8000, kFsRight = 0x2000,
+              kFsPunch = 0x80, kFsStart = 0x800, kFsSelect = 0x100;
 
 TEST_F(FighterSelect, MovesOverTheGridFollowTheNextBoxTablesAndTheSideBoxesOpenWithTheBosses) {
   struct Case {
@@ -85,11 +86,13 @@ TEST_F(FighterSelect, MovesOverTheGridFollowTheNextBoxTablesAndTheSideBoxesOpenW
     i16 want;
   };
   const Case cases[] = {
-      {0, 'L', false, kNoBox}, {0, 'L', true, 28},  {28, 'R', true, 0},   {6, 'L', false, kNoBox},
-      {6, 'L', true, 29},      {5, 'R', false, kNoBox}, {5, 'R', true, 30}, {11, 'R', true, 31},
-      {30, 'L', true, 5},      {31, 'U', true, 30}, {29, 'U', true, 28},  {3, 'U', true, kNoBox},
-      {18, 'D', true, kNoBox}, {19, 'D', true, 24}, {24, 'L', true, kNoBox}, {27, 'R', true, kNoBox},
-      {27, 'U', true, 22},     {23, 'D', false, kNoBox}, {14, 'D', false, 20}, {7, 'R', false, 8},
+      {0, 'L', false, kNoBox}, {0, 'L', true, 28},  {28, 'R', true, 0},
+      {6, 'L', false, kNoBox}, {6, 'L', true, 29},  {5, 'R', false, kNoBox},
+      {5, 'R', true, 30},      {11, 'R', true, 31}, {30, 'L', true, 5},
+      {31, 'U', true, 30},     {29, 'U', true, 28}, {3, 'U', true, kNoBox},
+      {18, 'D', true, kNoBox}, {19, 'D', true, 24}, {24, 'L', true, kNoBox},
+      {27, 'R', true, kNoBox}, {27, 'U', true, 22}, {23, 'D', false, kNoBox},
+      {14, 'D', false, 20},    {7, 'R', false, 8},
   };
   for (bool bosses : {false, true}) {
     SCOPED_TRACE(bosses);
@@ -276,7 +279,8 @@ TEST_F(FighterSelect, WithoutInputEveryCursorPicksItsBoxAfter2700Ticks) {
     if (!start && cursor_of(0)) start = fake_host.frames;
     if (!first_pick && picks_made.get() == 0 && f_p1_first_pick.get() == 0 && start) {
       for (u32 p = active.get(); p; p = proc(p).plink)
-        if (code_name(proc(p).pwake).rfind("fighter_selected", 0) == 0) first_pick = fake_host.frames;
+        if (code_name(proc(p).pwake).rfind("fighter_selected", 0) == 0)
+          first_pick = fake_host.frames;
     }
   });
   ASSERT_TRUE(stop);
@@ -311,7 +315,8 @@ TEST_F(FighterSelect, StartAndUpOnTheFirstBoxWalksARandomPathNineTicksAStepAndPi
     EXPECT_GE(path, 0);
     EXPECT_NE(path, static_cast<i16>(kNoPath));
     ASSERT_GE(moves.size(), 2u);
-    for (size_t i = 1; i < moves.size(); ++i) EXPECT_EQ((moves[i] - moves[i - 1]) % kRandomStep, 0u);
+    for (size_t i = 1; i < moves.size(); ++i)
+      EXPECT_EQ((moves[i] - moves[i - 1]) % kRandomStep, 0u);
     EXPECT_EQ(p1_char.get(), box2ochar_table.get(last_box));
   }
 }
@@ -339,13 +344,13 @@ TEST_F(FighterSelect, StartAndUpOnBoxThreeOpensTheArenaChoiceOnceWhichSkipsArena
   play(6000, [&] {
     if (!t && !cursor_of(0)) return;
     ++t;
-    if (t <= 17) press(kFsRight);                        // player 1: 0 -> 3
-    if (t == 30) press(kFsStart | kFsUp);                  // opens it
+    if (t <= 17) press(kFsRight);          // player 1: 0 -> 3
+    if (t == 30) press(kFsStart | kFsUp);  // opens it
     if (t == 40) {
       EXPECT_EQ(zone_sel_active.get(), 1);
     }
-    if (t >= 40 && t <= 49) press(kFsLeft << 16);        // player 2: 5 -> 3
-    if (t == 60) press((kFsStart | kFsUp) << 16);          // asks too: ignored
+    if (t >= 40 && t <= 49) press(kFsLeft << 16);  // player 2: 5 -> 3
+    if (t == 60) press((kFsStart | kFsUp) << 16);  // asks too: ignored
     if (t == 70) {
       EXPECT_EQ(zone_sel_active.get(), 1);
     }
@@ -375,7 +380,7 @@ TEST_F(FighterSelect, SelectOnAnOldVersionBoxSwapsItsFighterAndTheChoiceStaysFor
   play(4000, [&] {
     if (!t && !cursor_of(0)) return;
     ++t;
-    if (t == 1) press(kFsDown);    // box 6
+    if (t == 1) press(kFsDown);     // box 6
     if (t == 20) press(kFsSelect);  // the old version
     if (t == 30) press(kFsSelect);  // the flip still runs: nothing
     if (t == 80) press(kFsPunch);
@@ -440,7 +445,8 @@ TEST_F(FighterSelect, TheMorphChoiceGivesCursorsByFreeSlotsRefusesTakenBoxesAndL
       for (u32 ch = 0; ch < 37; ++ch) avail[ch] = avail_morph_list.get(ch);
     };
     play(6000, [&] {
-      for (size_t i = calls_seen; i < fake_host.calls.size(); ++i) refusals += fake_host.calls[i] == refused_call;
+      for (size_t i = calls_seen; i < fake_host.calls.size(); ++i)
+        refusals += fake_host.calls[i] == refused_call;
       calls_seen = fake_host.calls.size();
       if (!f_morph_choice.get()) return;
       // Each side's morph cursor is steered to its next box and presses there until the press is
@@ -488,7 +494,8 @@ TEST_F(FighterSelect, TheMorphChoiceGivesCursorsByFreeSlotsRefusesTakenBoxesAndL
     // (A one-player game's ladder loads its opponent at once, in the same tick.)
     if (c.both) {
       EXPECT_EQ(loaded, banks);
-      for (u32 ch = 0; ch < 37; ++ch) EXPECT_EQ(avail[ch], banks.count(id_table.get(ch)) ? 1 : 0) << ch;
+      for (u32 ch = 0; ch < 37; ++ch)
+        EXPECT_EQ(avail[ch], banks.count(id_table.get(ch)) ? 1 : 0) << ch;
     }
     ASSERT_NE(left, 0u);
     EXPECT_LT(left - last_pick, 150u);  // no idle wait after the last pick
@@ -511,7 +518,8 @@ TEST_F(FighterSelect, TwoOnTwoPartnersTakeInput45TicksAfterTheirSidesFirstPick) 
     for (u32 p = active.get(); p; p = proc(p).plink) {
       if (static_cast<u16>(proc(p).procid) != kCursorId) continue;
       const CursorData& d = pdata<CursorData>(p);
-      if (d.slot >= 2 && !partner_live[d.slot - 2] && code_name(proc(p).pwake).rfind("cursor_choose", 0) == 0)
+      if (d.slot >= 2 && !partner_live[d.slot - 2] &&
+          code_name(proc(p).pwake).rfind("cursor_choose", 0) == 0)
         partner_live[d.slot - 2] = fake_host.frames;
     }
   });
@@ -519,12 +527,13 @@ TEST_F(FighterSelect, TwoOnTwoPartnersTakeInput45TicksAfterTheirSidesFirstPick) 
   for (u32 side = 0; side < 2; ++side) {
     SCOPED_TRACE(side);
     ASSERT_NE(first_pick[side], 0u);
-    EXPECT_NEAR(static_cast<int>(partner_live[side] - first_pick[side]), static_cast<int>(kPartnerDelay), 2);
+    EXPECT_NEAR(static_cast<int>(partner_live[side] - first_pick[side]),
+                static_cast<int>(kPartnerDelay), 2);
   }
   // The screen leaves player 1's side in slots 1 and 2, player 2's in 3 and 4; the round that
   // follows at once puts each side's first fighter in (slots 1 and 2) and its second in reserve.
-  EXPECT_EQ(chars, (std::array<i16, 4>{box2ochar_table.get(18), box2ochar_table.get(22), box2ochar_table.get(12),
-                                       box2ochar_table.get(2)}));
+  EXPECT_EQ(chars, (std::array<i16, 4>{box2ochar_table.get(18), box2ochar_table.get(22),
+                                       box2ochar_table.get(12), box2ochar_table.get(2)}));
 }
 
 // Both players pick on the same tick: the names are spoken one after the other, the second when
@@ -538,14 +547,16 @@ TEST_F(FighterSelect, NamesAreSpokenOneAfterAnotherNeverTwoAtOnce) {
                   triple_sndtab.get(static_cast<u32>(play_name_sounds.get(static_cast<u32>(ch)))));
     return std::string(w);
   };
-  const std::string name0 = call_of(box2ochar_table.get(0)), name5 = call_of(box2ochar_table.get(5));
+  const std::string name0 = call_of(box2ochar_table.get(0)),
+                    name5 = call_of(box2ochar_table.get(5));
   std::vector<std::pair<std::string, u32>> spoken;
   u32 most = 0;
   size_t seen = 0;
   play(6000, [&] {
     most = std::max(most, test::running(kAnnouncerId));
     for (size_t i = seen; i < fake_host.calls.size(); ++i)
-      if (fake_host.calls[i] == name0 || fake_host.calls[i] == name5) spoken.emplace_back(fake_host.calls[i], fake_host.frames);
+      if (fake_host.calls[i] == name0 || fake_host.calls[i] == name5)
+        spoken.emplace_back(fake_host.calls[i], fake_host.frames);
     seen = fake_host.calls.size();
   });
   ASSERT_TRUE(stop);
@@ -553,7 +564,8 @@ TEST_F(FighterSelect, NamesAreSpokenOneAfterAnotherNeverTwoAtOnce) {
   ASSERT_EQ(spoken.size(), 2u);
   EXPECT_NE(spoken[0].first, spoken[1].first);
   const i16 first = spoken[0].first == name0 ? box2ochar_table.get(0) : box2ochar_table.get(5);
-  EXPECT_GE(spoken[1].second - spoken[0].second, static_cast<u32>(announcer_ticks.get(static_cast<u32>(first))));
+  EXPECT_GE(spoken[1].second - spoken[0].second,
+            static_cast<u32>(announcer_ticks.get(static_cast<u32>(first))));
 }
 
 // Takes every free record of a pool (processes or objects) until given back; records freed in
@@ -583,25 +595,31 @@ struct PoolHold {
 // A full process or object pool: the cursors' images, blinks, effects and the announcer fail
 // quietly and the screen goes on to its picks.
 TEST_F(FighterSelect, AFullProcessOrObjectPoolLeavesOutCursorsBlinksAndNamesAndTheScreenGoesOn) {
-  PoolHold objects{ofree, [](u32 o) { return obj(o).olink; }, [](u32 o, u32 n) { obj(o).olink = n; }};
-  PoolHold processes{free_list, [](u32 p) { return proc(p).plink; }, [](u32 p, u32 n) { proc(p).plink = n; }};
+  PoolHold objects{ofree, [](u32 o) { return obj(o).olink; },
+                   [](u32 o, u32 n) { obj(o).olink = n; }};
+  PoolHold processes{free_list, [](u32 p) { return proc(p).plink; },
+                     [](u32 p, u32 n) { proc(p).plink = n; }};
   press_start(7, test::kPadStart2);
   pick_boxes = {{{6}, {11}}};
   bool no_cursor_image = false, no_blink = true, no_announcer = true;
   u32 since = 0;
   play(6000, [&] {
     // No objects from the end of the zoom until both cursors are up: no images, no blinks.
-    if (!since && test::running(kSelectScreenId) && !objects.held && !test::running(kCursorId)) objects.take();
+    if (!since && test::running(kSelectScreenId) && !objects.held && !test::running(kCursorId))
+      objects.take();
     if (test::running(kCursorId) == 2) ++since;
     if (since == 2) {
       objects.give_back();
       for (u32 p = active.get(); p; p = proc(p).plink)
-        if (static_cast<u16>(proc(p).procid) == kCursorId) no_cursor_image = no_cursor_image || !pdata<CursorData>(p).cursor;
+        if (static_cast<u16>(proc(p).procid) == kCursorId)
+          no_cursor_image = no_cursor_image || !pdata<CursorData>(p).cursor;
     }
-    if (since > 0 && since < 40) no_blink = no_blink && !test::running(kBlinkId1) && !test::running(kBlinkId1 + 1);
+    if (since > 0 && since < 40)
+      no_blink = no_blink && !test::running(kBlinkId1) && !test::running(kBlinkId1 + 1);
     // No processes while the picks are made: no names spoken.
     for (u32 p = active.get(); p; p = proc(p).plink)
-      if (code_name(proc(p).pwake).rfind("fighter_selected", 0) == 0 && !processes.held) processes.take();
+      if (code_name(proc(p).pwake).rfind("fighter_selected", 0) == 0 && !processes.held)
+        processes.take();
     if (processes.held && picks_made.get() == 2) processes.give_back();
     no_announcer = no_announcer && !test::running(kAnnouncerId) && !test::running(kAnnouncerWaitId);
   });
@@ -642,7 +660,8 @@ TEST_F(FighterSelect, TheOpeningShrinksThePanelsAndTheZoomGrowsTheFacesAboutTheG
   });
   ASSERT_TRUE(stop);
   auto rule = [](i32 x0, i32 y0, u32 s) {
-    return std::pair<i32, i32>{160 + (x0 - 160) * static_cast<i32>(s) / 256, 110 + (y0 - 110) * static_cast<i32>(s) / 256};
+    return std::pair<i32, i32>{160 + (x0 - 160) * static_cast<i32>(s) / 256,
+                               110 + (y0 - 110) * static_cast<i32>(s) / 256};
   };
   struct Track {
     const char* name;
@@ -671,17 +690,21 @@ TEST_F(FighterSelect, TheOpeningShrinksThePanelsAndTheZoomGrowsTheFacesAboutTheG
     }
     std::vector<u32> want;
     if (t.step_sign < 0) want.push_back(0x100);
-    for (i32 s = static_cast<i32>(t.first); t.step_sign < 0 ? s >= static_cast<i32>(t.last) : s <= static_cast<i32>(t.last);
+    for (i32 s = static_cast<i32>(t.first);
+         t.step_sign < 0 ? s >= static_cast<i32>(t.last) : s <= static_cast<i32>(t.last);
          s += t.step_sign * static_cast<i32>(t.step))
       want.push_back(static_cast<u32>(s));
     EXPECT_EQ(scales, want);
   }
   // The panels stood 10 ticks at full size, then shrank one step a tick, then went.
-  EXPECT_EQ(std::count_if(panel0.begin(), panel0.end(), [](const Seen& v) { return v.scale == 0x100; }), 10);
+  EXPECT_EQ(
+      std::count_if(panel0.begin(), panel0.end(), [](const Seen& v) { return v.scale == 0x100; }),
+      10);
   EXPECT_EQ(panel0.size(), 10u + 15u);
   EXPECT_EQ(select_opening.get(0), 0u);
   // The faces grew one step a tick.
-  EXPECT_EQ(std::count_if(face0.begin(), face0.end(), [](const Seen& v) { return v.scale == 0x08; }), 1);
+  EXPECT_EQ(
+      std::count_if(face0.begin(), face0.end(), [](const Seen& v) { return v.scale == 0x08; }), 1);
   ASSERT_FALSE(left_pedestal.empty());
   EXPECT_EQ(left_pedestal.front(), -120);
   EXPECT_EQ(left_pedestal.back(), -120 + 4 * static_cast<i32>(kFighterSlideTicks));
@@ -712,7 +735,8 @@ TEST_F(TitleScreen, ShowsTheFourQuartersFor300TicksAndReturns) {
     if (ticks == 2) {
       for (const GameVar<u32>* l : {&objlst, &objlst2, &objlst3})
         for (u32 o = l->get(); o; o = obj(o).olink)
-          if (static_cast<u16>(obj(o).oid) == kTitleId) quarters.emplace_back(obj(o).oshape, obj_x(obj(o)), obj_y(obj(o)));
+          if (static_cast<u16>(obj(o).oid) == kTitleId)
+            quarters.emplace_back(obj(o).oshape, obj_x(obj(o)), obj_y(obj(o)));
     }
   }
   EXPECT_NEAR(static_cast<int>(ticks), static_cast<int>(kTitleTicks), 2);
@@ -726,7 +750,8 @@ TEST_F(TitleScreen, ShowsTheFourQuartersFor300TicksAndReturns) {
   for (const GameVar<u32>* l : {&objlst, &objlst2, &objlst3})
     for (u32 o = l->get(); o; o = obj(o).olink) left += static_cast<u16>(obj(o).oid) == kTitleId;
   EXPECT_EQ(left, 0u);
-  EXPECT_NE(std::find(fake_host.calls.begin(), fake_host.calls.end(), "LoadVRAMData"), fake_host.calls.end());
+  EXPECT_NE(std::find(fake_host.calls.begin(), fake_host.calls.end(), "LoadVRAMData"),
+            fake_host.calls.end());
 }
 
 class MorphLists : public test::MachineTest {};
@@ -765,15 +790,19 @@ TEST_F(MorphLists, PicksSetTheAvailableListTheFreeSlotsAndTheFighterNumbers) {
     EXPECT_EQ(morph_slots_free.get(), c.free);
     std::set<i16> banks;
     for (u32 i = 0; i < (c.qenmode ? 4u : 2u); ++i)
-      if ((i == 0 && c.p1_state) || (i == 1 && c.p2_state) || i > 1) banks.insert(id_table.get(static_cast<u32>(c.chars[i])));
-    for (u32 ch = 0; ch < 37; ++ch) EXPECT_EQ(avail_morph_list.get(ch), banks.count(id_table.get(ch)) ? 1 : 0) << ch;
+      if ((i == 0 && c.p1_state) || (i == 1 && c.p2_state) || i > 1)
+        banks.insert(id_table.get(static_cast<u32>(c.chars[i])));
+    for (u32 ch = 0; ch < 37; ++ch)
+      EXPECT_EQ(avail_morph_list.get(ch), banks.count(id_table.get(ch)) ? 1 : 0) << ch;
     // k distinct picks leave 4 - k of the fighter numbers unused.
     call(a_calculate_fighter_ids);
     std::set<i16> loaded;
     u32 unused = 0;
     for (u32 i = 0; i < 4; ++i) {
-      if (fighter_ids.get(i) < 0) ++unused;
-      else loaded.insert(fighter_ids.get(i));
+      if (fighter_ids.get(i) < 0)
+        ++unused;
+      else
+        loaded.insert(fighter_ids.get(i));
     }
     EXPECT_EQ(loaded, banks);
     EXPECT_EQ(unused, 4 - banks.size());
@@ -802,7 +831,8 @@ TEST_F(MorphLists, AddNewMorphsBringsThePaletteVariants) {
   for (u32 ch = 0; ch < 37; ++ch) avail_morph_list.set(ch, 0);
   rA0 = 7;
   call(a_add_new_morphs);
-  for (u32 ch = 0; ch < 37; ++ch) EXPECT_EQ(avail_morph_list.get(ch), id_table.get(ch) == id_table.get(7) ? 1 : 0) << ch;
+  for (u32 ch = 0; ch < 37; ++ch)
+    EXPECT_EQ(avail_morph_list.get(ch), id_table.get(ch) == id_table.get(7) ? 1 : 0) << ch;
   EXPECT_EQ(avail_morph_list.get(8), 1);  // 7, 8 and 14 share a figure
   EXPECT_EQ(avail_morph_list.get(14), 1);
 }

@@ -112,7 +112,8 @@ TEST_F(HighScores, TheFactoryRowsAreInTheirOrderWithTheirChecksum) {
   std::fill_n(hs_table(), hs_sc::kStoredBytes, 0xEE);
   fs_inits();
   EXPECT_EQ(hs_wins(), (std::vector<u16>{10, 9, 9, 8, 7, 7, 7, 6, 6, 5, 5, 5, 4, 4, 4}));
-  for (u32 r = 0; r < hs_sc::kRows; ++r) EXPECT_EQ(hs_initials(r), hs_sc::kDefaultRows[r].initials) << r;
+  for (u32 r = 0; r < hs_sc::kRows; ++r)
+    EXPECT_EQ(hs_initials(r), hs_sc::kDefaultRows[r].initials) << r;
   EXPECT_EQ(hs_sc::stored_checksum(hs_table()), hs_sc::checksum(hs_table()));
   const hs_sc::Table factory = hs_sc::factory_table();
   EXPECT_TRUE(std::equal(factory.begin(), factory.end(), hs_table()));
@@ -124,7 +125,8 @@ TEST_F(HighScores, AStreakQualifiesOnlyWhenItBeatsSomeRowUnsigned16Bit) {
     u32 qualifies;
   };
   // The fifteenth row holds 4 wins.
-  for (const Case& c : {Case{4, 0}, Case{5, 1}, Case{0, 0}, Case{0xFFFF, 1}, Case{0x10004, 0}, Case{0x8000, 1}}) {
+  for (const Case& c :
+       {Case{4, 0}, Case{5, 1}, Case{0, 0}, Case{0xFFFF, 1}, Case{0x10004, 0}, Case{0x8000, 1}}) {
     rA0 = c.streak;
     does_a0_cut_it();
     EXPECT_EQ(rC, c.qualifies) << std::hex << c.streak;
@@ -204,6 +206,7 @@ TEST_F(HighScores, InitialsAreChosenOnTheGridAndBackTakesTheLastOneBack) {
   };
   // A button is read after its release only; the first cell is "A", the back symbol is cell 26
   // (bottom row, last column: down twice and right eight times from "A").
+  // clang-format off
   const std::vector<Case> cases = {
       {"A A A", {{kButton1, 2}, {0, 3}, {kButton1, 2}, {0, 3}, {kButton1, 2}}, "AAA"},
       {"back at the first letter is ignored",
@@ -219,6 +222,7 @@ TEST_F(HighScores, InitialsAreChosenOnTheGridAndBackTakesTheLastOneBack) {
         {kButton1, 2}},
        "AJJ"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fs_inits();
@@ -257,7 +261,9 @@ TEST_F(HighScores, HoldingRightFromAReachesIAfterEightMovesAndStays) {
   EXPECT_EQ(cells[79], 8);
   // The cursor's letter shows in the cursor's colour, the others in the grid's.
   for (u32 o = objlst2.get(); o; o = obj(o).olink) {
-    if (obj(o).oid < static_cast<i16>(kGridCellId) || obj(o).oid >= static_cast<i16>(kGridCellId + kGridCells)) continue;
+    if (obj(o).oid < static_cast<i16>(kGridCellId) ||
+        obj(o).oid >= static_cast<i16>(kGridCellId + kGridCells))
+      continue;
     EXPECT_EQ(obj(o).opal, obj(o).oid == static_cast<i16>(kGridCellId + 8) ? kCursorPal : kGridPal);
   }
 }
@@ -277,10 +283,13 @@ TEST_F(HighScores, PlayerTwoEntersWithHisOwnWordAndTimeOutGivesTheDefaultInitial
   oinit();
   const u32 p = start_entry(1, 9);
   std::vector<std::string> texts;
-  run_caller(p, 3000, [&](u32 t) {
-    if (t == 5) texts = test::list2();
-    return hs_script({{kButton2, 2}, {0, 2}, {kButton2, 2}, {0, 2}, {kButton2, 2}})(t);
-  }, true);
+  run_caller(
+      p, 3000,
+      [&](u32 t) {
+        if (t == 5) texts = test::list2();
+        return hs_script({{kButton2, 2}, {0, 2}, {kButton2, 2}, {0, 2}, {kButton2, 2}})(t);
+      },
+      true);
   EXPECT_EQ(hs_initials(3), "AAA");
   bool heading = false;
   for (const std::string& s : texts) heading = heading || s.rfind("PLAYER 2@", 0) == 0;
@@ -324,7 +333,10 @@ TEST_F(HighScores, TheRankingsShowEveryRowInItsColourAndEndTheirOwnCycleOnly) {
   const std::string top = find("1." + std::string(hs_sc::kDefaultRows[0].initials));
   EXPECT_NE(top.find("pal1bright"), std::string::npos) << top;
   const std::string tenth = find("10.");
-  EXPECT_NE(tenth.find("pal" "Dbright"), std::string::npos) << tenth;
+  EXPECT_NE(tenth.find("pal"
+                       "Dbright"),
+            std::string::npos)
+      << tenth;
   EXPECT_NE(tenth.find("5WINSINAROW@"), std::string::npos) << tenth;
   const std::string last = find("15.");
   EXPECT_NE(last.find("pal7bright"), std::string::npos) << last;
@@ -337,11 +349,10 @@ TEST_F(HighScores, TheStreakTestAsksTheFirstQualifyingPlayerWhoIsNotTheWinner) {
     int asked;  // -1: nobody
   };
   const Case cases[] = {
-      {1, 2, 30, 12, 1},  // player 2 lost his run of 12
-      {2, 1, 12, 30, 0},
-      {1, 2, 30, 3, -1},  // 3 wins earn no row; the winner is not asked
-      {1, 0, 30, 0, -1},  // one player: no test
-      {2, 2, 12, 20, 0},  // both may continue: player 1 first
+      {1, 2, 30, 12, 1},                     // player 2 lost his run of 12
+      {2, 1, 12, 30, 0}, {1, 2, 30, 3, -1},  // 3 wins earn no row; the winner is not asked
+      {1, 0, 30, 0, -1},                     // one player: no test
+      {2, 2, 12, 20, 0},                     // both may continue: player 1 first
       {2, 2, 2, 20, 1},
   };
   for (const Case& c : cases) {

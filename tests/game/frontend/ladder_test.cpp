@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "game/frontend/fighter_select.h"
 #include "game/arena/arenas.h"
 #include "game/arena/background.h"
+#include "game/frontend/fighter_select.h"
 #include "game/kernel/objects.h"
 #include "tests/game/frontend/versus_fixture.h"
 
@@ -63,7 +63,8 @@ TEST_F(Ladder, TheTowersStandOnTheLadderBackground) {
   u32 quarters = 0;
   for (u32 n = 1; n <= 9; ++n)
     for (u32 p = rd32(baklst_addr(n)); p; p = obj(p).olink)
-      quarters += obj(p).oshape >= vc::frame_ref(vc::kFirstQuarter) && obj(p).oshape < vc::frame_ref(vc::kPanel);
+      quarters += obj(p).oshape >= vc::frame_ref(vc::kFirstQuarter) &&
+                  obj(p).oshape < vc::frame_ref(vc::kPanel);
   EXPECT_EQ(quarters, 0u);
 }
 
@@ -122,7 +123,8 @@ TEST_F(Ladder, TheChosenTowersRungsLightUpFromTheBottomThenGoDark) {
   for (i32 t = 0; t < 4 * static_cast<i32>(n) + 4; ++t) {
     for (u32 i = 0; i < n; ++i) {
       const DispObj& r = obj(rungs[i]);
-      EXPECT_EQ(r.obright, obj(static_cast<u32>(r.ograv)).obright) << "rung " << i << " and its portrait";
+      EXPECT_EQ(r.obright, obj(static_cast<u32>(r.ograv)).obright)
+          << "rung " << i << " and its portrait";
       if (lit[i] < 0 && r.obright == 127) lit[i] = t;
       if (lit[i] >= 0 && dark[i] < 0 && r.obright == 0) dark[i] = t;
     }
@@ -144,7 +146,8 @@ TEST_F(Ladder, TheHookLaysTheTowersOutAndDropsATowerOffScreenForGood) {
   struct Case {
     u32 tower;
     i32 x, top;
-  } cases[] = {{0, 59 - 18, 94}, {1, 131 - 18, 94 - 19}, {2, 203 - 18, 94 - 38}, {3, 275 - 18, 94 - 57}};
+  } cases[] = {
+      {0, 59 - 18, 94}, {1, 131 - 18, 94 - 19}, {2, 203 - 18, 94 - 38}, {3, 275 - 18, 94 - 57}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tower);
     const std::vector<u32> f = frames_of(c.tower);
@@ -205,10 +208,16 @@ TEST_F(Ladder, EnduranceEntriesShowTheirGroupsPortraitInsideTheTable) {
   struct Case {
     i16 entry;
     u32 mug;
-  } cases[] = {{5, 5},      {36, 36},  {0x81, 37}, {0x82, 38}, {0x93, 55},
+  } cases[] = {{5, 5},
+               {36, 36},
+               {0x81, 37},
+               {0x82, 38},
+               {0x93, 55},
                // The reward ladders' groups 20-24 lie past the 56 portraits: group 1's instead.
-               {0x94, 37}, {0x98, 37}};
-  for (const Case& c : cases) EXPECT_EQ(ladder_mug(c.entry), vc::frame_ref(vc::kFirstPortrait + c.mug)) << c.entry;
+               {0x94, 37},
+               {0x98, 37}};
+  for (const Case& c : cases)
+    EXPECT_EQ(ladder_mug(c.entry), vc::frame_ref(vc::kFirstPortrait + c.mug)) << c.entry;
 }
 
 TEST_F(Ladder, SixSetsOfFourTowersEachEndedAndTheEnduranceGroupsInMemory) {
@@ -250,8 +259,11 @@ TEST_F(Ladder, TheNextBattlesMorphListFollowsTheMorphOptionAndTheEnduranceAhead)
   struct Case {
     i16 morph, position;
     bool all, second_morph;
-  } cases[] = {{0, 0, false, false}, {1, 0, false, true}, {2, 0, true, false},
-               {1, 7, false, false}, {2, 7, false, false}};
+  } cases[] = {{0, 0, false, false},
+               {1, 0, false, true},
+               {2, 0, true, false},
+               {1, 7, false, false},
+               {2, 7, false, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "f_morph " << c.morph << " position " << c.position);
     fresh(false, 12, 7);
@@ -281,7 +293,8 @@ TEST_F(Ladder, TheNextBattlesMorphListFollowsTheMorphOptionAndTheEnduranceAhead)
       // The endurance group's first two members: the opponent and the one that comes in next.
       const u32 g = endurance_tables.get(6);
       EXPECT_EQ(opponent, static_cast<i16>(rd16(g)));
-      want = banks_of({12, opponent, static_cast<i16>(rd16(g + 2)), c.morph == 1 ? kFirstMorph : i16(-1)});
+      want = banks_of(
+          {12, opponent, static_cast<i16>(rd16(g + 2)), c.morph == 1 ? kFirstMorph : i16(-1)});
     } else {
       EXPECT_EQ(opponent, 20);
       want = banks_of({12, opponent, kFirstMorph, c.second_morph ? kSecondMorph : i16(-1)});

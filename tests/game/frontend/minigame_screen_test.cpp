@@ -9,17 +9,17 @@
 #include <cstdlib>
 #include <string>
 
-#include "game/frontend/minigame.h"
+#include "content/file_table.h"
+#include "content/manifest.h"
+#include "content/minigame_content.h"
 #include "game/flow/game_flow.h"
+#include "game/frontend/minigame.h"
 #include "game/kernel/lockup.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/random.h"
 #include "game/kernel/switches.h"
-#include "content/file_table.h"
-#include "content/manifest.h"
 #include "host/loaders/backgrounds.h"
 #include "tests/host/render/second_list_fixture.h"
-#include "content/minigame_content.h"
 
 namespace vz {
 namespace {

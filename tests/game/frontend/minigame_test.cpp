@@ -5,10 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "content/minigame_content.h"
 #include "game/data/vars.h"
+#include "game/flow/game_flow.h"
 #include "game/frontend/minigame.h"
 #include "game/kernel/frames.h"
-#include "game/flow/game_flow.h"
 #include "game/kernel/game_state.h"
 #include "game/kernel/lockup.h"
 #include "game/kernel/objects.h"
@@ -22,7 +23,6 @@
 #include "tests/game/kernel/kernel_fixture.h"
 #include "tests/game/kernel/screen_text.h"
 #include "tools/datagen/minigame_art.h"
-#include "content/minigame_content.h"
 
 namespace vz {
 namespace {
@@ -101,7 +101,8 @@ class Minigame : public test::KernelTest {
   u32 sound_calls(u32 word) const {
     char buf[32];
     std::snprintf(buf, sizeof buf, "VZPlaySound %08X", word);
-    return static_cast<u32>(std::count(fake_host.calls.begin(), fake_host.calls.end(), std::string(buf)));
+    return static_cast<u32>(
+        std::count(fake_host.calls.begin(), fake_host.calls.end(), std::string(buf)));
   }
   // A bomb dropped onto player `side`'s ship, watched by its process.
   static void bomb_on(u32 side) {
@@ -155,8 +156,10 @@ TEST_F(Minigame, IntroMessageIsFourParagraphsOfGlyphs) {
   std::vector<std::string> want;
   u32 gaps = 0;
   for (std::string_view l : mgt::kIntroLines) {
-    if (l.empty()) ++gaps;
-    else want.emplace_back(l);
+    if (l.empty())
+      ++gaps;
+    else
+      want.emplace_back(l);
   }
   std::sort(lines.begin(), lines.end());
   std::sort(want.begin(), want.end());
@@ -259,7 +262,8 @@ TEST_F(Minigame, ShotsOnePerPressFourAtMost) {
     tick();
     EXPECT_EQ(shots(), 4u);
     for (u32 i = 0; i < kMgShotSlots; ++i)
-      EXPECT_EQ(mg_shots.get((1 - side) * kMgShotSlots + i), 0u) << "the other player fired nothing";
+      EXPECT_EQ(mg_shots.get((1 - side) * kMgShotSlots + i), 0u)
+          << "the other player fired nothing";
   }
 }
 
@@ -474,7 +478,9 @@ TEST_F(Minigame, ARecycledMatchAtBattle100PlaysItAndReloadsThePairing) {
   EXPECT_EQ(p2_state.get(), 1);
   EXPECT_EQ(f_recycle.get(), 1);
   for (const char* load : {"LoadBackground", "LoadAllFighters"})
-    EXPECT_NE(std::find(fake_host.calls.begin(), fake_host.calls.end(), std::string(load)), fake_host.calls.end()) << load;
+    EXPECT_NE(std::find(fake_host.calls.begin(), fake_host.calls.end(), std::string(load)),
+              fake_host.calls.end())
+        << load;
 }
 
 }  // namespace

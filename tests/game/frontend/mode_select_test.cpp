@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "content/mode_content.h"
 #include "game/frontend/continue.h"
 #include "game/frontend/mode_select.h"
 #include "game/kernel/round_services.h"
 #include "game/kernel/switches.h"
 #include "game/kernel/text.h"
 #include "tests/game/kernel/flow_fixture.h"
-#include "content/mode_content.h"
 
 namespace vz {
 
@@ -117,8 +117,10 @@ TEST_F(ModeSelect, AFaceButtonChoosesTheModeAHundredTicksLater) {
     play(pads, 102);
     // A game mode goes straight on into fighter select, which starts its own count of picks
     // in the same flag.
-    if (item == 3) EXPECT_EQ(f_selected.get(), 1);
-    else EXPECT_EQ(gstate.get(), kStateFighterSelect);
+    if (item == 3)
+      EXPECT_EQ(f_selected.get(), 1);
+    else
+      EXPECT_EQ(gstate.get(), kStateFighterSelect);
     EXPECT_EQ(mode_of_play.get(), item == 3 ? 0 : item);
   }
 }
@@ -172,7 +174,8 @@ TEST_F(ModeSelect, ThePadOfAPlayerNotPlayingIsIgnored) {
 
 TEST_F(ModeSelect, EveryTextOfTheScreensHasGlyphsInItsFont) {
   namespace mc = content::modes;
-  auto all_drawn = [](const GameArray<u32, 65>* f7, const GameArray<u32, 59>* f15, std::string_view s) {
+  auto all_drawn = [](const GameArray<u32, 65>* f7, const GameArray<u32, 59>* f15,
+                      std::string_view s) {
     for (char ch : s) {
       if (ch == ' ') continue;
       const u32 code = static_cast<u8>(ch) - kTextFirstCode;
@@ -191,12 +194,14 @@ TEST_F(ModeSelect, EveryTextOfTheScreensHasGlyphsInItsFont) {
   EXPECT_TRUE(all_drawn(&zr7font, nullptr, mc::kExit));
   for (const mc::OptionRow& row : mc::kGameRows) {
     EXPECT_TRUE(all_drawn(&zr7font, nullptr, row.label)) << row.label;
-    for (u32 v = 0; v < row.count; ++v) EXPECT_TRUE(all_drawn(&zr7font, nullptr, row.values[v])) << row.values[v];
+    for (u32 v = 0; v < row.count; ++v)
+      EXPECT_TRUE(all_drawn(&zr7font, nullptr, row.values[v])) << row.values[v];
   }
   // The hidden and sound pages print their rows in the 7-point font.
   for (const mc::OptionRow& row : mc::kHiddenRows) {
     EXPECT_TRUE(all_drawn(&zr7font, nullptr, row.label)) << row.label;
-    for (u32 v = 0; v < row.count; ++v) EXPECT_TRUE(all_drawn(&zr7font, nullptr, row.values[v])) << row.values[v];
+    for (u32 v = 0; v < row.count; ++v)
+      EXPECT_TRUE(all_drawn(&zr7font, nullptr, row.values[v])) << row.values[v];
   }
   for (std::string_view s : mc::kVolumeLabels) EXPECT_TRUE(all_drawn(&zr7font, nullptr, s)) << s;
 }
@@ -263,9 +268,9 @@ class StartHeld : public test::FlowFixture {
 TEST_F(StartHeld, ThirtyFramesOfStartActOnceInEveryStateThatTakesIt) {
   struct Case {
     const char* name;
-    i16 state;       // the phase the hold begins in
-    u32 pad;         // the held bit
-    bool p1_loses;   // the computer wins player 1's rounds (the continue screen)
+    i16 state;      // the phase the hold begins in
+    u32 pad;        // the held bit
+    bool p1_loses;  // the computer wins player 1's rounds (the continue screen)
     i16 p1_after, p2_after;
     u32 mode_selects;  // entries into mode select, the first game's included
   };
@@ -294,7 +299,8 @@ TEST_F(StartHeld, ThirtyFramesOfStartActOnceInEveryStateThatTakesIt) {
     };
     run(12000);
     ASSERT_TRUE(stop);
-    EXPECT_EQ(static_cast<u32>(std::count(phases.begin(), phases.end(), kStateModeSelect)), c.mode_selects);
+    EXPECT_EQ(static_cast<u32>(std::count(phases.begin(), phases.end(), kStateModeSelect)),
+              c.mode_selects);
     EXPECT_EQ(p1_state.get(), c.p1_after);
     EXPECT_EQ(p2_state.get(), c.p2_after);
   }

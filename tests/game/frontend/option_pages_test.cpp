@@ -6,9 +6,9 @@
 
 #include <vector>
 
+#include "content/mode_content.h"
 #include "game/kernel/options.h"
 #include "tests/support/machine_test.h"
-#include "content/mode_content.h"
 
 namespace vz {
 namespace {
@@ -102,12 +102,12 @@ TEST(OptionStep, ValuesWrapAtBothEnds) {
     i32 dir;
     i16 want;
   } cases[] = {
-      {0, 5, -1, 4}, {4, 5, +1, 0}, {2, 5, -1, 1}, {2, 5, +1, 3},
-      {0, 2, -1, 1}, {1, 2, +1, 0}, {0, 2, +1, 1}, {2, 3, +1, 0},
-      {-1, 5, -1, 0}, {5, 5, +1, 0}, {3, 3, -1, 0},
+      {0, 5, -1, 4}, {4, 5, +1, 0}, {2, 5, -1, 1},  {2, 5, +1, 3}, {0, 2, -1, 1}, {1, 2, +1, 0},
+      {0, 2, +1, 1}, {2, 3, +1, 0}, {-1, 5, -1, 0}, {5, 5, +1, 0}, {3, 3, -1, 0},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(step_option_value(c.value, c.count, c.dir), c.want) << c.value << " of " << c.count << " by " << c.dir;
+    EXPECT_EQ(step_option_value(c.value, c.count, c.dir), c.want)
+        << c.value << " of " << c.count << " by " << c.dir;
   // A full round of Right presses on every row comes back to where it started.
   for (const mc::OptionRow& row : mc::kGameRows) {
     i16 v = 1;
@@ -122,9 +122,11 @@ TEST(OptionStep, VolumesStopAtZeroAndTheTop) {
     i32 dir;
     u32 want;
   } cases[] = {
-      {0, -1, 0}, {0, +1, 1}, {54, +1, 55}, {55, +1, 55}, {55, -1, 54}, {30, -1, 29}, {200, -1, 55}, {200, +1, 55},
+      {0, -1, 0},   {0, +1, 1},   {54, +1, 55},  {55, +1, 55},
+      {55, -1, 54}, {30, -1, 29}, {200, -1, 55}, {200, +1, 55},
   };
-  for (const Case& c : cases) EXPECT_EQ(step_volume(c.volume, c.dir), c.want) << c.volume << " by " << c.dir;
+  for (const Case& c : cases)
+    EXPECT_EQ(step_volume(c.volume, c.dir), c.want) << c.volume << " by " << c.dir;
 }
 
 }  // namespace

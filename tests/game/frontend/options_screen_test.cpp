@@ -19,7 +19,8 @@
 namespace vz::options_test {
 namespace {
 
-constexpr u32 kRight = 0x2000, kLeft = 0x8000, kUp = 0x1000, kDown = 0x4000, kFace = 0x10, kReveal = 0x4005;
+constexpr u32 kRight = 0x2000, kLeft = 0x8000, kUp = 0x1000, kDown = 0x4000, kFace = 0x10,
+              kReveal = 0x4005;
 // Polls between presses: enough for the longest sleep after a handled press.
 constexpr u32 kGap = 11;
 constexpr u32 kOpenPage = kPickTicks + 10 + 5, kBackToTop = 100;
@@ -74,7 +75,8 @@ class OptionsScreen : public test::FlowFixture {
     ASSERT_TRUE(entered_) << "the options screen was not reached";
   }
   u32 adjusts() const {
-    return static_cast<u32>(std::count(fake_host.calls.begin(), fake_host.calls.end(), "AdjustSPUVolume"));
+    return static_cast<u32>(
+        std::count(fake_host.calls.begin(), fake_host.calls.end(), "AdjustSPUVolume"));
   }
   u32 entered_ = 0;
 };
@@ -92,9 +94,11 @@ TEST_F(OptionsScreen, TheBlockCursorSkipsTheHiddenBlockUntilItIsRevealed) {
       {"right past the last", tap(kRight, 5), kBlockExit, 0},
       {"left on the first", tap(kLeft, 2), kBlockGame, 0},
       {"back left passes block 2", tap(kRight, 2) + tap(kLeft), kBlockControls, 0},
-      {"revealed: right twice reaches it", hold(kReveal, 60) + wait(1) + tap(kRight, 2), kBlockHidden, 1},
+      {"revealed: right twice reaches it", hold(kReveal, 60) + wait(1) + tap(kRight, 2),
+       kBlockHidden, 1},
       {"59 polls do not reveal", hold(kReveal, 59) + wait(1) + tap(kRight, 2), kBlockSound, 0},
-      {"an empty poll keeps the count", hold(kReveal, 30) + wait(3) + hold(kReveal, 30), kBlockGame, 1},
+      {"an empty poll keeps the count", hold(kReveal, 30) + wait(3) + hold(kReveal, 30), kBlockGame,
+       1},
       {"another bit clears it", hold(kReveal, 30) + Pads{0x2} + hold(kReveal, 30), kBlockGame, 0},
   };
   for (const Case& c : cases) {
@@ -117,15 +121,21 @@ TEST_F(OptionsScreen, EditModeStepsAPagesValuesWithWrapAndOnlyThere) {
   };
   const Case cases[] = {
       {"difficulty left three times wraps", game_page() + tap(kFace) + tap(kLeft, 3), &my_diff, 4},
-      {"difficulty right three times wraps", game_page() + tap(kFace) + tap(kRight, 3), &my_diff, 0},
+      {"difficulty right three times wraps", game_page() + tap(kFace) + tap(kRight, 3), &my_diff,
+       0},
       {"left and right before edit mode do nothing", game_page() + tap(kRight, 2), &my_diff, 2},
       {"blood off", game_page() + tap(kDown) + tap(kFace) + tap(kRight), &f_no_blood, 1},
-      {"a row move ends edit mode", game_page() + tap(kFace) + tap(kDown) + tap(kRight), &f_no_blood, 0},
-      {"combos p1 wraps over three", game_page() + tap(kDown, 4) + tap(kFace) + tap(kRight, 4), &f_combo1, 2},
-      {"up stops at the first row", game_page() + tap(kUp, 2) + tap(kFace) + tap(kRight), &my_diff, 3},
+      {"a row move ends edit mode", game_page() + tap(kFace) + tap(kDown) + tap(kRight),
+       &f_no_blood, 0},
+      {"combos p1 wraps over three", game_page() + tap(kDown, 4) + tap(kFace) + tap(kRight, 4),
+       &f_combo1, 2},
+      {"up stops at the first row", game_page() + tap(kUp, 2) + tap(kFace) + tap(kRight), &my_diff,
+       3},
       {"timer off", game_page() + tap(kDown, 2) + tap(kFace) + tap(kLeft), &f_timer, 0},
-      {"hidden: health recovery on", hidden_page() + tap(kDown, 4) + tap(kFace) + tap(kRight), &f_recover, 1},
-      {"hidden: one-button finish on and off", hidden_page() + tap(kFace) + tap(kLeft, 2), &f_1buttfat, 0},
+      {"hidden: health recovery on", hidden_page() + tap(kDown, 4) + tap(kFace) + tap(kRight),
+       &f_recover, 1},
+      {"hidden: one-button finish on and off", hidden_page() + tap(kFace) + tap(kLeft, 2),
+       &f_1buttfat, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -147,7 +157,8 @@ TEST_F(OptionsScreen, TheVolumeBarsChangeTheRealVolumeWithinZeroToFiftyFive) {
   const Case cases[] = {
       {"effects down three", tap(kFace) + tap(kLeft, 3), kStart - 3, kStart, 3},
       {"effects held down to 0 and past", tap(kFace) + hold(kLeft, 8 * 40), 0, kStart, kStart},
-      {"music held up to 55 and past", tap(kDown) + tap(kFace) + hold(kRight, 8 * 40), kStart, 55, 55 - kStart},
+      {"music held up to 55 and past", tap(kDown) + tap(kFace) + hold(kRight, 8 * 40), kStart, 55,
+       55 - kStart},
       {"not in edit mode: nothing", tap(kLeft, 3), kStart, kStart, 0},
   };
   for (const Case& c : cases) {
@@ -183,8 +194,8 @@ TEST_F(OptionsScreen, ExitCopiesTheDifficultyAndATimeOutDoesNot) {
 
 TEST_F(OptionsScreen, LeavingKeepsTheSettingsAndModeSelectStartsAfresh) {
   // Blood off on the game page, back to the top screen, then the exit block.
-  play(game_page() + tap(kDown) + tap(kFace) + tap(kRight) + tap(kDown, 7) + tap(kFace) + wait(kBackToTop) +
-           tap(kRight, 3) + tap(kFace) + wait(kPickTicks + 40),
+  play(game_page() + tap(kDown) + tap(kFace) + tap(kRight) + tap(kDown, 7) + tap(kFace) +
+           wait(kBackToTop) + tap(kRight, 3) + tap(kFace) + wait(kPickTicks + 40),
        1);
   EXPECT_EQ(gstate.get(), kStateModeSelect);
   EXPECT_EQ(f_selected.get(), 0) << "mode select again";
@@ -198,7 +209,8 @@ TEST_F(OptionsScreen, BadStoredValuesGetThePagesDefaultsOnTheTopScreen) {
     const GameVar<i16>* var;
     i16 bad;
   };
-  const Case cases[] = {{"timer -1", &f_timer, -1}, {"difficulty 5", &my_diff, 5}, {"low damage 2", &f_nodamage, 2}};
+  const Case cases[] = {
+      {"timer -1", &f_timer, -1}, {"difficulty 5", &my_diff, 5}, {"low damage 2", &f_nodamage, 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     again();

@@ -6,13 +6,13 @@
 
 #include <vector>
 
+#include "game/flow/game_flow.h"
+#include "game/flow/round.h"
 #include "game/frontend/powerbars.h"
 #include "game/frontend/score_art.h"
 #include "game/kernel/fighter_state.h"
-#include "game/flow/game_flow.h"
 #include "game/kernel/options.h"
 #include "game/kernel/players.h"
-#include "game/flow/round.h"
 #include "game/kernel/round_services.h"
 #include "tests/game/kernel/fx_fixture.h"
 

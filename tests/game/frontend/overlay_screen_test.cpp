@@ -8,17 +8,17 @@
 #include <cstdlib>
 #include <string>
 
+#include "content/manifest.h"
 #include "dov/dov.h"
+#include "game/flow/game_flow.h"
+#include "game/flow/round.h"
 #include "game/frontend/powerbars.h"
 #include "game/kernel/fighter_state.h"
-#include "game/flow/game_flow.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/options.h"
 #include "game/kernel/players.h"
-#include "game/flow/round.h"
 #include "game/kernel/round_services.h"
 #include "host/data/heap.h"
-#include "content/manifest.h"
 #include "host/loaders/backgrounds.h"
 #include "host/loaders/tables.h"
 #include "host/machine/fatal.h"
@@ -79,8 +79,8 @@ TEST_F(OverlayOnScreen, EnergyBarsDrawTheirShownLengthPlayerTwosFromTheRight) {
     for (int t = 0; t < 140; ++t) pass();
     frame();
     const std::string want = std::string(13, '.') + std::string(size_t(c.width), '#') +
-                             std::string(size_t(306 - c.width - 13 - c.width), '.') + std::string(size_t(c.width), '#') +
-                             std::string(320 - 306, '.');
+                             std::string(size_t(306 - c.width - 13 - c.width), '.') +
+                             std::string(size_t(c.width), '#') + std::string(320 - 306, '.');
     for (int y : {33, 36, 40}) EXPECT_EQ(row(y), want) << "row " << y;
     EXPECT_EQ(row(41), std::string(320, '.'));
   }
@@ -104,7 +104,8 @@ TEST_F(OverlayOnScreen, AFullAggressorMeterFlashesInTheCyclersColours) {
   for (int t = 0; t < 103 + 9; ++t) pass();
   ASSERT_EQ(p1_aggressbar_now.get(), 102);
   frame();
-  const std::string meter = std::string(21, '.') + std::string(102, '#') + std::string(320 - 123, '.');
+  const std::string meter =
+      std::string(21, '.') + std::string(102, '#') + std::string(320 - 123, '.');
   EXPECT_EQ(row(214), meter);
   const u16 before = px()[214 * 320 + 72];
   for (int t = 0; t < 4; ++t) pass();

@@ -1,5 +1,5 @@
-#include "game/fighters/characters.h"
 #include "game/frontend/powerbars.h"
+#include "game/fighters/characters.h"
 
 #include <gtest/gtest.h>
 
@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "game/kernel/fighter_services.h"
+#include "game/effects/trails.h"
 #include "game/flow/frame.h"
+#include "game/kernel/fighter_services.h"
 #include "game/kernel/frames.h"
 #include "game/kernel/sound_req.h"
-#include "game/effects/trails.h"
 #include "tests/game/frontend/overlay_fixture.h"
 
 namespace vz {
@@ -26,9 +26,9 @@ TEST_F(Overlay, BarTrackerFollowsItsValueAPixelATick) {
   struct Case {
     const char* what;
     bool recover;
-    i16 start;        // the value while the bar fills (from nothing)
-    u32 fill_ticks;   // passes after the first
-    i16 then;         // the value afterwards
+    i16 start;       // the value while the bar fills (from nothing)
+    u32 fill_ticks;  // passes after the first
+    i16 then;        // the value afterwards
     u32 more_ticks;
     i16 want_value, want_shown;
   } cases[] = {
@@ -70,8 +70,10 @@ TEST_F(Overlay, FullValuesShowTheFullWidths) {
     const GameVar<i16>& shown;
     i16 width;
   } cases[] = {
-      {a_p1_bar_proc, p1_bar, 166, p1_bar_now, 138},    {a_p2_bar_proc, p2_bar, 166, p2_bar_now, 138},
-      {a_p1_turbo_proc, p1_turbo, 48, p1_turbo_now, 38}, {a_p2_turbo_proc, p2_turbo, 48, p2_turbo_now, 38},
+      {a_p1_bar_proc, p1_bar, 166, p1_bar_now, 138},
+      {a_p2_bar_proc, p2_bar, 166, p2_bar_now, 138},
+      {a_p1_turbo_proc, p1_turbo, 48, p1_turbo_now, 38},
+      {a_p2_turbo_proc, p2_turbo, 48, p2_turbo_now, 38},
   };
   for (const Case& c : cases) {
     c.value.set(c.full);
@@ -80,7 +82,8 @@ TEST_F(Overlay, FullValuesShowTheFullWidths) {
   ticks(200);
   for (const Case& c : cases) EXPECT_EQ(c.shown.get(), c.width);
   // Player 2's bars are mirrored, player 1's not; the meter of a full aggressor bar is 102.
-  for (u32 o : showing(sc::kEnergyBar)) EXPECT_EQ((obj(o).oflags & kMirrored) != 0, obj_x(obj(o)) == 241);
+  for (u32 o : showing(sc::kEnergyBar))
+    EXPECT_EQ((obj(o).oflags & kMirrored) != 0, obj_x(obj(o)) == 241);
   EXPECT_EQ((204 * kMeterScale) >> 16, 102);
 }
 
@@ -170,7 +173,8 @@ TEST_F(Overlay, AChangeOfWinsRedrawsOnceAndAnIdleSideBlinks) {
     seen += obj(m).oflags2 & 0x20 ? '-' : '#';
     tick();
   }
-  EXPECT_EQ(seen, std::string(10, '#') + std::string(10, '-') + std::string(10, '#') + std::string(10, '-'));
+  EXPECT_EQ(seen, std::string(10, '#') + std::string(10, '-') + std::string(10, '#') +
+                      std::string(10, '-'));
 }
 
 TEST_F(Overlay, MedalsComeAndGoOneATick) {
@@ -236,8 +240,10 @@ TEST_F(Overlay, NamePlatesFollowTheFighterUntilTheRoundIsDecided) {
 }
 
 TEST_F(Overlay, PowerbarProcessesStartTheirPartsInOrderAndEnd) {
-  const u32 common[] = {a_p1_name_proc, a_p1_bar_proc, a_p1_turbo_proc, a_p1_medal_count, a_p1_wins_proc};
-  const u32 common2[] = {a_p2_name_proc, a_p2_bar_proc, a_p2_turbo_proc, a_p2_medal_count, a_p2_wins_proc};
+  const u32 common[] = {a_p1_name_proc, a_p1_bar_proc, a_p1_turbo_proc, a_p1_medal_count,
+                        a_p1_wins_proc};
+  const u32 common2[] = {a_p2_name_proc, a_p2_bar_proc, a_p2_turbo_proc, a_p2_medal_count,
+                         a_p2_wins_proc};
   for (i16 aggressor : {0, 1}) {
     for (u32 side = 0; side < 2; ++side) {
       SCOPED_TRACE(std::to_string(aggressor) + " " + std::to_string(side));
@@ -247,7 +253,8 @@ TEST_F(Overlay, PowerbarProcessesStartTheirPartsInOrderAndEnd) {
       const u32 p = start(kOverlayProcId, side ? a_powerbar2_proc : a_powerbar1_proc);
       // Each start goes in right after the running process: the list shows them newest first.
       std::vector<u32> want;
-      if (aggressor) want.push_back(side ? a_p2_aggress_proc.address() : a_p1_aggress_proc.address());
+      if (aggressor)
+        want.push_back(side ? a_p2_aggress_proc.address() : a_p1_aggress_proc.address());
       if (aggressor && !side) want.push_back(a_aggressor_cycle_proc);
       for (u32 at : side ? common2 : common) want.push_back(at);
       std::reverse(want.begin(), want.end());
@@ -275,12 +282,14 @@ TEST_F(Overlay, PowerbarProcessesStartTheirPartsInOrderAndEnd) {
 }
 
 TEST_F(Overlay, RechargeFillsTheBarsAndTheFrameLoopsCopies) {
-  for (const GameVar<i16>* v : {&p1_bar, &p2_bar, &p1_bar_view, &p2_bar_view, &p1_turbo, &p2_turbo, &p1_turbo_view,
-                                &p2_turbo_view})
+  for (const GameVar<i16>* v : {&p1_bar, &p2_bar, &p1_bar_view, &p2_bar_view, &p1_turbo, &p2_turbo,
+                                &p1_turbo_view, &p2_turbo_view})
     v->set(3);
   call(a_recharge_bars);
-  for (const GameVar<i16>* v : {&p1_bar, &p2_bar, &p1_bar_view, &p2_bar_view}) EXPECT_EQ(v->get(), 166);
-  for (const GameVar<i16>* v : {&p1_turbo, &p2_turbo, &p1_turbo_view, &p2_turbo_view}) EXPECT_EQ(v->get(), 48);
+  for (const GameVar<i16>* v : {&p1_bar, &p2_bar, &p1_bar_view, &p2_bar_view})
+    EXPECT_EQ(v->get(), 166);
+  for (const GameVar<i16>* v : {&p1_turbo, &p2_turbo, &p1_turbo_view, &p2_turbo_view})
+    EXPECT_EQ(v->get(), 48);
   f_doscore.set(0);
   call(a_refresh_score);
   EXPECT_NE(f_doscore.get(), 0);
@@ -372,7 +381,7 @@ TEST_F(Meter, FillsFiresFlashesSlidesAndStartsAgain) {
     }
   }
   EXPECT_EQ(processes(kAggTrailP1), 1u);  // the one trail, all along
-  ASSERT_EQ(changes.size(), 70u);  // each 4th of 280 counts
+  ASSERT_EQ(changes.size(), 70u);         // each 4th of 280 counts
   for (size_t i = 1; i < changes.size(); ++i) EXPECT_EQ(changes[i] - changes[i - 1], 4u);
   EXPECT_LT(obj_x(obj(meter)), home - 4 * 38);
   EXPECT_GE(obj_x(obj(meter)), home - 4 * 40);

@@ -6,8 +6,8 @@
 #include "game/data/hidden_codes.h"
 #include "game/fighters/control.h"
 #include "game/fighters/strikes.h"
-#include "game/frontend/round_codes.h"
 #include "game/flow/hidden_codes.h"
+#include "game/frontend/round_codes.h"
 #include "game/kernel/shake.h"
 #include "game/kernel/text.h"
 #include "tests/game/frontend/overlay_fixture.h"
@@ -28,8 +28,8 @@ class RoundCodes : public test::OverlayTest {
  protected:
   void SetUp() override {
     OverlayTest::SetUp();
-    for (const GameVar<i16>* f : {&f_sans_throws, &f_sans_block, &f_upcut_rec, &f_unlim_run, &f_dark, &f_start,
-                                  &f_thatsall, &p1_matchw, &p2_matchw})
+    for (const GameVar<i16>* f : {&f_sans_throws, &f_sans_block, &f_upcut_rec, &f_unlim_run,
+                                  &f_dark, &f_start, &f_thatsall, &p1_matchw, &p2_matchw})
       f->set(0);
     f_gameflags.set(0);
     p1_bar.set(kBarFull);
@@ -88,7 +88,8 @@ TEST_F(RoundCodes, EachRowSetsItsFlagsAndItsBarsTwoTicksLater) {
   };
   const GameVar<i16>* flags[] = {&f_sans_throws, &f_sans_block, &f_upcut_rec, &f_unlim_run};
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "row " << c.row << ": " << kHiddenCodeMessages[size_t(c.row)]);
+    SCOPED_TRACE(testing::Message()
+                 << "row " << c.row << ": " << kHiddenCodeMessages[size_t(c.row)]);
     reset();
     SetUp();
     apply(c.row);
@@ -162,9 +163,12 @@ class DarkArena : public RoundCodes {
     tick();  // the process sees the fight begin
     for (u32 t = 0; t < kDarkSettleTicks; ++t) tick();
   }
-  static bool dark() { return dlists.get() == 0 && call_every_tick.get() == a_dark_hook && irqskye.get() == 0; }
+  static bool dark() {
+    return dlists.get() == 0 && call_every_tick.get() == a_dark_hook && irqskye.get() == 0;
+  }
   static bool lit() {
-    return dlists.get() == dlists_bogus.addr() && call_every_tick.get() == a_qwerty && irqskye.get() == 0x1234;
+    return dlists.get() == dlists_bogus.addr() && call_every_tick.get() == a_qwerty &&
+           irqskye.get() == 0x1234;
   }
   // Ticks until the arena is dark again.
   static u32 lit_ticks() {

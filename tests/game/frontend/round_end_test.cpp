@@ -17,11 +17,11 @@
 #include "game/fighters/characters.h"
 #include "game/fighters/control.h"
 #include "game/fighters/setup.h"
+#include "game/flow/frame.h"
+#include "game/flow/game_flow.h"
 #include "game/frontend/round_end.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_state.h"
-#include "game/flow/frame.h"
-#include "game/flow/game_flow.h"
 #include "game/kernel/objutil.h"
 #include "game/kernel/random.h"
 #include "game/kernel/round_services.h"
@@ -29,9 +29,9 @@
 #include "host/machine/fatal.h"
 #include "tests/game/kernel/anim_tables.h"
 #include "tests/game/kernel/art_bank.h"
-#include "tests/support/duel_fixture.h"
 #include "tests/game/kernel/generated_bank.h"
 #include "tests/game/kernel/waits_at.h"
+#include "tests/support/duel_fixture.h"
 
 namespace vz {
 namespace {
@@ -40,7 +40,8 @@ using Trace = std::vector<std::pair<std::string, u32>>;  // label shown, tick it
 
 // Animations and their parts (frames per part); 37 loops.
 const std::map<u32, std::vector<u32>> kReParts = {
-    {0, {1}},  {13, {2, 2, 2}}, {26, {2}}, {27, {2}}, {40, {2}}, {30, {2, 2}}, {33, {2}}, {37, {2}}, {71, {2}},
+    {0, {1}},     {13, {2, 2, 2}}, {26, {2}}, {27, {2}}, {40, {2}},
+    {30, {2, 2}}, {33, {2}},       {37, {2}}, {71, {2}},
 };
 
 class RoundEnd : public test::DuelTest {
@@ -61,11 +62,13 @@ class RoundEnd : public test::DuelTest {
     bank_ = std::make_unique<test::ArtBank>(false, 3, 0x2000);
     round_end_kinds();
     test::TestAnitab first, second(8);
-    for (const auto& [ani, parts] : kReParts) first.set(ani, script(std::to_string(ani), parts, ani == 37));
+    for (const auto& [ani, parts] : kReParts)
+      first.set(ani, script(std::to_string(ani), parts, ani == 37));
     second.set(kAni2Lightning, script("L", {3}, false));
     first.use_for_all();
     second.use_for_all(true);
-    for (u32 ch = 0; ch < kCharacters; ++ch) victory_table.set(ch, rd32(character_anitabs1.get(ch) + 4 * kAniVictory));
+    for (u32 ch = 0; ch < kCharacters; ++ch)
+      victory_table.set(ch, rd32(character_anitabs1.get(ch) + 4 * kAniVictory));
     f_start.set(1);
     switch_word.set(~0u);
     switch2.set(~0u);
@@ -86,7 +89,8 @@ class RoundEnd : public test::DuelTest {
     test::ScriptWriter w;
     for (u32 part = 0; part < parts.size(); ++part) {
       for (u32 k = 0; k < parts[part]; ++k) {
-        const u32 ref = bank_->frame(0x1000 + static_cast<u32>(labels_.size()), 40, kTall, 20, kTall);
+        const u32 ref =
+            bank_->frame(0x1000 + static_cast<u32>(labels_.size()), 40, kTall, 20, kTall);
         labels_[ref] = name + "." + std::to_string(part + 1) + "." + std::to_string(k + 1);
         w.word(ref);
       }
@@ -215,7 +219,8 @@ TEST_F(RoundEnd, TheStaggerGoesOnWhileTheWindowIsOpenOrAFinishingMoveRuns) {
   struct Case {
     i16 status, death;
     bool collapses;
-  } const cases[] = {{3, 0, false}, {3, 1, false}, {1, 3, false}, {2, -1, false}, {1, 0, true}, {2, 0, true}};
+  } const cases[] = {{3, 0, false},  {3, 1, false}, {1, 3, false},
+                     {2, -1, false}, {1, 0, true},  {2, 0, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.status) + " " + std::to_string(c.death));
     fresh(0, 3);
@@ -282,7 +287,9 @@ TEST_F(RoundEnd, EveryFighterStrikesHisOwnVictoryPose) {
       {1, "13.1.1@1 13.1.2@6 13.2.1@23 13.2.2@27 "},
       {2, "13.1.1@1 13.1.2@7 13.2.1@13 13.2.2@19 13.3.1@37 13.3.2@43 "},
       {3, "13.1.1@1 13.1.2@6 13.2.1@19 13.2.2@28 "},
-      {5, "13.1.1@1 13.1.2@7 13.2.1@19 13.2.2@21 13.2.1@29 13.2.2@31 13.2.1@39 13.2.2@41 13.3.1@43 13.3.2@49 "},
+      {5,
+       "13.1.1@1 13.1.2@7 13.2.1@19 13.2.2@21 13.2.1@29 13.2.2@31 13.2.1@39 13.2.2@41 13.3.1@43 "
+       "13.3.2@49 "},
       {6, "13.1.1@1 13.1.2@5 "},
       {28, "13.1.1@1 13.1.2@7 "},
       {29, "13.1.1@1 13.1.2@7 13.2.1@13 13.2.2@19 "},

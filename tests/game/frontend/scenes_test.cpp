@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
+#include "game/arena/arenas.h"
 #include "game/data/vars.h"
 #include "game/frontend/round_end.h"
 #include "game/frontend/scenes.h"
-#include "game/arena/arenas.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/players.h"
@@ -60,7 +60,8 @@ u32 write_list(const std::vector<Row>& rows, const std::vector<u16>& tail = {}) 
 }
 
 u32 treasure_loads(const test::FakeHost& h) {
-  return static_cast<u32>(std::count(h.calls.begin(), h.calls.end(), std::string("LoadTreasureFighters")));
+  return static_cast<u32>(
+      std::count(h.calls.begin(), h.calls.end(), std::string("LoadTreasureFighters")));
 }
 
 class ScenePlayer : public test::SceneRunTest {
@@ -79,7 +80,9 @@ class ScenePlayer : public test::SceneRunTest {
       if (each) each();
     });
   }
-  static i32 x_from_edge(u32 side) { return obj_x(obj(player(side).obj.get())) - whole(worldtlx.get()); }
+  static i32 x_from_edge(u32 side) {
+    return obj_x(obj(player(side).obj.get())) - whole(worldtlx.get());
+  }
 };
 
 // Attract mode's table: 15 rows of 20 bytes, the end word, the disguise palette right after.
@@ -87,7 +90,8 @@ class AttractScenes : public test::MachineTest {};
 
 TEST_F(AttractScenes, FifteenRowsThenTheEndWordThenThePalette) {
   const u32 t = tbl_scenerio1.addr();
-  for (u32 i = 0; i < kAttractScenes; ++i) EXPECT_GE(static_cast<i16>(rd16(t + i * sizeof(SceneRow))), 0) << i;
+  for (u32 i = 0; i < kAttractScenes; ++i)
+    EXPECT_GE(static_cast<i16>(rd16(t + i * sizeof(SceneRow))), 0) << i;
   EXPECT_EQ(static_cast<i16>(rd16(t + kAttractScenes * sizeof(SceneRow))), kSceneListEnd);
   EXPECT_GE(demo_palette.addr(), t + kAttractScenes * sizeof(SceneRow) + 2);
   EXPECT_LE(demo_palette.addr(), t + kAttractScenes * sizeof(SceneRow) + 4);
@@ -130,10 +134,13 @@ TEST_F(ScenePlayer, ARowSetsItsPairDownAndALengthOfZeroEndsTheList) {
   bool dizzy_one = false, dizzy_two_early = false, dizzy_two_late = false;
   play_list(list, 60, [&] {
     const bool first = p1_char.get() == 3, second = p1_char.get() == 7;
-    const i16 a1 = fighter(player(0).proc.get()).paction, a2 = fighter(player(1).proc.get()).paction;
+    const i16 a1 = fighter(player(0).proc.get()).paction,
+              a2 = fighter(player(1).proc.get()).paction;
     if (first && first_x[0] < 0) first_x[0] = x_from_edge(0), first_x[1] = x_from_edge(1);
     if (second && second_x[0] < 0) second_x[0] = x_from_edge(0), second_x[1] = x_from_edge(1);
-    if (first) dizzy_one = dizzy_one || a1 == kActionDizzy, dizzy_two_early = dizzy_two_early || a2 == kActionDizzy;
+    if (first)
+      dizzy_one = dizzy_one || a1 == kActionDizzy,
+      dizzy_two_early = dizzy_two_early || a2 == kActionDizzy;
     if (second) dizzy_two_late = dizzy_two_late || a2 == kActionDizzy;
   });
   ASSERT_GE(pairs.size(), 30u);
@@ -172,7 +179,8 @@ TEST_F(ScenePlayer, AnEndWordAloneEndsTheListAtOnce) {
 // writing any palette's colours.
 TEST_F(ScenePlayer, AttractModesFifteenScenesPlayToTheirEnd) {
   u32 total = 0;
-  for (u32 i = 0; i < kAttractScenes; ++i) total += rd16(tbl_scenerio1.addr() + i * sizeof(SceneRow) + 18);
+  for (u32 i = 0; i < kAttractScenes; ++i)
+    total += rd16(tbl_scenerio1.addr() + i * sizeof(SceneRow) + 18);
   bool disguised = false;
   std::set<i16> palettes;
   play_list(tbl_scenerio1.addr(), total + 20, [&] {
@@ -185,7 +193,8 @@ TEST_F(ScenePlayer, AttractModesFifteenScenesPlayToTheirEnd) {
   EXPECT_NEAR(static_cast<int>(returned_at), static_cast<int>(total) + 2, 3);
   EXPECT_TRUE(disguised);
   EXPECT_EQ(palettes, std::set<i16>{30});
-  EXPECT_EQ(std::find(fake_host.calls.begin(), fake_host.calls.end(), "PutPalette"), fake_host.calls.end());
+  EXPECT_EQ(std::find(fake_host.calls.begin(), fake_host.calls.end(), "PutPalette"),
+            fake_host.calls.end());
 }
 
 }  // namespace scenes_test

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "game/data/vars.h"
+#include "game/flow/game_flow.h"
 #include "game/frontend/endings.h"
 #include "game/frontend/tour.h"
-#include "game/flow/game_flow.h"
 #include "game/kernel/game_state.h"
 #include "game/kernel/text.h"
 #include "tests/game/frontend/scene_run_fixture.h"
@@ -50,11 +50,16 @@ TEST_F(TourLists, EachListEndsAfterItsRowsWithItsPerformers) {
     const char* performer;  // "" where both fighters run the same routine
     const char* victim;
   } lists[] = {
-      {tc::kGrimtideOne, "do_grimtide_1", "amode_dizzy"},   {tc::kGrimtideTwo, "do_grimtide_1", "amode_dizzy"},
-      {tc::kGrimtideThree, "do_grimtide_1", "amode_dizzy"}, {tc::kGrimtideFour, "do_grimtide_2", "amode_dizzy"},
-      {tc::kGrimtideFive, "do_grimtide_2", "amode_dizzy"},  {tc::kGrimtideSix, "do_grimtide_2", "amode_dizzy"},
-      {tc::kFeraluxOne, "do_feralux", "amode_dizzy"},       {tc::kFeraluxTwo, "do_feralux", "amode_dizzy"},
-      {tc::kFeraluxThree, "do_feralux", "amode_dizzy"},     {tc::kAmicadeOne, "", ""},
+      {tc::kGrimtideOne, "do_grimtide_1", "amode_dizzy"},
+      {tc::kGrimtideTwo, "do_grimtide_1", "amode_dizzy"},
+      {tc::kGrimtideThree, "do_grimtide_1", "amode_dizzy"},
+      {tc::kGrimtideFour, "do_grimtide_2", "amode_dizzy"},
+      {tc::kGrimtideFive, "do_grimtide_2", "amode_dizzy"},
+      {tc::kGrimtideSix, "do_grimtide_2", "amode_dizzy"},
+      {tc::kFeraluxOne, "do_feralux", "amode_dizzy"},
+      {tc::kFeraluxTwo, "do_feralux", "amode_dizzy"},
+      {tc::kFeraluxThree, "do_feralux", "amode_dizzy"},
+      {tc::kAmicadeOne, "", ""},
       {tc::kTottlex, "tottlex_demo", "tottlex_demo"},
   };
   for (const auto& l : lists) {
@@ -68,8 +73,10 @@ TEST_F(TourLists, EachListEndsAfterItsRowsWithItsPerformers) {
       const std::string one = routine_at(rd32(a + 10)), two = routine_at(rd32(a + 14));
       if (l.demo == tc::kAmicadeOne) {
         // Both perform, but in the last two scenes the second fighter staggers.
-        if (i + 2 < rows) EXPECT_EQ(one, two) << "row " << i;
-        else EXPECT_EQ(two, "amode_dizzy") << "row " << i;
+        if (i + 2 < rows)
+          EXPECT_EQ(one, two) << "row " << i;
+        else
+          EXPECT_EQ(two, "amode_dizzy") << "row " << i;
         EXPECT_NE(one, "amode_dizzy");
       } else {
         EXPECT_EQ(one, l.performer) << "row " << i;
@@ -80,7 +87,8 @@ TEST_F(TourLists, EachListEndsAfterItsRowsWithItsPerformers) {
   }
   // The first demonstration's scenes last 2432 ticks together, the baby figures' 288 each.
   u32 total = 0;
-  for (u32 i = 0; i < kTourRows[tc::kGrimtideOne]; ++i) total += rd16(tour_list(tc::kGrimtideOne).addr_of(i * 20 + 18));
+  for (u32 i = 0; i < kTourRows[tc::kGrimtideOne]; ++i)
+    total += rd16(tour_list(tc::kGrimtideOne).addr_of(i * 20 + 18));
   EXPECT_EQ(total, 2432u);
   EXPECT_EQ(rd16(tour_list(tc::kTottlex).addr_of(10 * 20 + 18)), 288u);
   EXPECT_EQ(rd16(tour_list(tc::kTottlex).addr_of(10 * 20 + 2)), 20u);
@@ -128,19 +136,23 @@ TEST_F(TourRun, TheFirstDemonstrationShowsItsCardThenEightScenesThenTheClosingSe
       title = title || line.rfind(std::string(tc::kTitles[0]) + "@160,48 ", 0) == 0;
       for (u32 i = 0; i < 3; ++i)
         lines[i] = lines[i] || line.rfind(std::string(tc::kSubtitles[0][i]) + "@160," +
-                                              std::to_string(tc::kCardLineY[i]) + " ", 0) == 0;
+                                              std::to_string(tc::kCardLineY[i]) + " ",
+                                          0) == 0;
     }
     card_frames += title;
     if (gstate.get() == kTourState && !tour_from) tour_from = fake_host.frames;
     if (g_closed && !over_at) over_at = fake_host.frames;
     stop = over_at != 0;
   });
-  EXPECT_NEAR(static_cast<int>(card_frames), static_cast<int>(tc::kCardTicks + tc::kCardFadeTicks), 3);
+  EXPECT_NEAR(static_cast<int>(card_frames), static_cast<int>(tc::kCardTicks + tc::kCardFadeTicks),
+              3);
   EXPECT_TRUE(lines[0] && lines[1] && lines[2]);
   ASSERT_NE(tour_from, 0u);
   ASSERT_NE(over_at, 0u);
   EXPECT_NEAR(static_cast<int>(over_at - tour_from), 2432, 3);
-  EXPECT_EQ(std::count(fake_host.calls.begin(), fake_host.calls.end(), std::string("LoadTreasureFighters")), 8);
+  EXPECT_EQ(std::count(fake_host.calls.begin(), fake_host.calls.end(),
+                       std::string("LoadTreasureFighters")),
+            8);
 }
 
 // The supreme demonstration hands the scene player every list in order under one card, the
@@ -165,7 +177,8 @@ TEST_F(TourRun, TheSupremeDemonstrationPlaysEveryListTheBabyFiguresLast) {
   }
   // One card only: the titles seen are the supreme one's.
   EXPECT_NE(std::find(texts.begin(), texts.end(), std::string(tc::kSupremeTitle)), texts.end());
-  for (std::string_view t : tc::kTitles) EXPECT_EQ(std::find(texts.begin(), texts.end(), std::string(t)), texts.end());
+  for (std::string_view t : tc::kTitles)
+    EXPECT_EQ(std::find(texts.begin(), texts.end(), std::string(t)), texts.end());
 }
 
 }  // namespace tour_test

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "game/fighters/characters.h"
-#include "game/frontend/tournament_tree.h"
 #include "game/flow/game_flow.h"
+#include "game/frontend/tournament_tree.h"
 #include "game/kernel/lockup.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/proc.h"
@@ -31,7 +31,8 @@ VZ_ROUTINE(tree_test_caller) {
 
 std::vector<std::string> tree_texts(u32 head) {
   std::vector<std::string> out;
-  for (const std::string& s : test::list_texts(rd32(head))) out.push_back(s.substr(0, s.find(" id ")));
+  for (const std::string& s : test::list_texts(rd32(head)))
+    out.push_back(s.substr(0, s.find(" id ")));
   std::sort(out.begin(), out.end());
   return out;
 }
@@ -61,6 +62,7 @@ TEST_F(TournamentTree, RowsShowTheDecidedWinnersAndTheCurrentMatchInTheBlinkingL
     std::vector<std::string> blinking;
     u32 undecided;
   };
+  // clang-format off
   const Case cases[] = {
       {"before the first match", {0, 0, 0, 0, 0, 0, 0}, 0,
        {"1   ASHTEL@40,32", "2   FERROX@40,56", "_@23,29", "_@23,53"}, 7},
@@ -72,6 +74,7 @@ TEST_F(TournamentTree, RowsShowTheDecidedWinnersAndTheCurrentMatchInTheBlinkingL
       {"numbers out of range", {9, -1, 0, 0, 0, 0, 0}, 0,
        {"1   ASHTEL@40,32", "2   FERROX@40,56", "_@23,29", "_@23,53"}, 7},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TearDown();
@@ -79,18 +82,21 @@ TEST_F(TournamentTree, RowsShowTheDecidedWinnersAndTheCurrentMatchInTheBlinkingL
     for (u32 i = 0; i < 7; ++i) twinners.set(i, c.winners[i]);
     show(c.match);
     std::vector<std::string> blinking = tree_texts(baklst_addr(2));
-    blinking.erase(std::remove_if(blinking.begin(), blinking.end(), [](const std::string& s) { return s.rfind("box", 0) == 0; }),
+    blinking.erase(std::remove_if(blinking.begin(), blinking.end(),
+                                  [](const std::string& s) { return s.rfind("box", 0) == 0; }),
                    blinking.end());
     std::vector<std::string> want = c.blinking;
     std::sort(want.begin(), want.end());
     EXPECT_EQ(blinking, want);
     const std::vector<std::string> steady = tree_texts(baklst_addr(1));
-    EXPECT_EQ(std::count_if(steady.begin(), steady.end(), [](const std::string& s) { return s.rfind("? ? ? ? ?@", 0) == 0; }),
+    EXPECT_EQ(std::count_if(steady.begin(), steady.end(),
+                            [](const std::string& s) { return s.rfind("? ? ? ? ?@", 0) == 0; }),
               static_cast<long>(c.undecided));
     // A line under every row.
     u32 lines = 0;
     for (u32 head : {baklst_addr(1), baklst_addr(2)})
-      for (const std::string& s : test::list_texts(rd32(head))) lines += s.rfind("box 80x1 colour 7BDE@", 0) == 0;
+      for (const std::string& s : test::list_texts(rd32(head)))
+        lines += s.rfind("box 80x1 colour 7BDE@", 0) == 0;
     EXPECT_EQ(lines, kTreeRows);
     // Two entrants with the same fighter show the same name under their own digits.
     const std::vector<std::string> all = [&] {
@@ -134,7 +140,8 @@ TEST_F(TournamentTree, KeepsTheCallersRegistersBlinksEvery10TicksAndLastsItsTime
     EXPECT_EQ(proc(p).pa11, 0xBBBBu);
     if (!fast) {
       // Shown from the start, then off and on in turn, 10 ticks each.
-      const u32 first_off = static_cast<u32>(std::find(shown.begin(), shown.end(), false) - shown.begin());
+      const u32 first_off =
+          static_cast<u32>(std::find(shown.begin(), shown.end(), false) - shown.begin());
       EXPECT_LE(first_off, kTreeBlinkTicks + 2);
       for (u32 t = first_off; t + 1 < shown.size(); ++t)
         EXPECT_EQ(shown[t], (t - first_off) / kTreeBlinkTicks % 2 == 1) << t;
@@ -148,14 +155,15 @@ TEST_F(TournamentTree, TheNameTableHoldsEachFightersDisplayName) {
     std::vector<u32> ids;
     const char* name;
   };
-  const Name names[] = {{{0, 36}, "TAVRO"}, {{1}, "QUILLA"}, {{2, 34}, "MORV"}, {{3}, "ASHTEL"},
-                        {{4, 21}, "HALVOR"}, {{5}, "DUNVAR"}, {{6}, "VAELIS"}, {{7}, "FERROX"},
-                        {{8}, "BELVANE"}, {{9, 33}, "DORIN VEY"}, {{10}, "SKARN"}, {{11}, "IRRATH"},
-                        {{12}, "XERIN"}, {{13}, "WENDO PELLO"}, {{14, 22}, "RODAV"}, {{15}, "NESSARA"},
-                        {{16}, "ZARE"}, {{17}, "ZOPHIRA"}, {{18}, "REDAZAZE"}, {{19}, "ROZUVIV"},
-                        {{20}, "TULVEK"}, {{23}, "GRISK"}, {{24}, "DRELMO"}, {{25}, "ORRUG"},
-                        {{26}, "VEZI"}, {{27}, "RARAZERAD"}, {{28, 35}, "ZORRIN"}, {{29}, "TYVASK"},
-                        {{30}, "WEPURU"}, {{31}, "ZAVO"}, {{32}, "VORTH"}};
+  const Name names[] = {
+      {{0, 36}, "TAVRO"},  {{1}, "QUILLA"},        {{2, 34}, "MORV"},    {{3}, "ASHTEL"},
+      {{4, 21}, "HALVOR"}, {{5}, "DUNVAR"},        {{6}, "VAELIS"},      {{7}, "FERROX"},
+      {{8}, "BELVANE"},    {{9, 33}, "DORIN VEY"}, {{10}, "SKARN"},      {{11}, "IRRATH"},
+      {{12}, "XERIN"},     {{13}, "WENDO PELLO"},  {{14, 22}, "RODAV"},  {{15}, "NESSARA"},
+      {{16}, "ZARE"},      {{17}, "ZOPHIRA"},      {{18}, "REDAZAZE"},   {{19}, "ROZUVIV"},
+      {{20}, "TULVEK"},    {{23}, "GRISK"},        {{24}, "DRELMO"},     {{25}, "ORRUG"},
+      {{26}, "VEZI"},      {{27}, "RARAZERAD"},    {{28, 35}, "ZORRIN"}, {{29}, "TYVASK"},
+      {{30}, "WEPURU"},    {{31}, "ZAVO"},         {{32}, "VORTH"}};
   u32 seen = 0;
   for (const Name& n : names)
     for (u32 id : n.ids) {

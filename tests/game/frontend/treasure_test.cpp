@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
+#include "game/flow/round.h"
 #include "game/frontend/fighter_select.h"
 #include "game/frontend/mode_select.h"
 #include "game/frontend/scenes.h"
-#include "game/flow/round.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/proc.h"
 #include "game/kernel/random.h"
@@ -56,8 +56,9 @@ class Treasure : public test::EndingTest {
 TEST_F(Treasure, HeldRightStopsAtTheLimitOfTheLadder) {
   struct Case {
     i16 ladder, mode, limit;
-  } cases[] = {{0, kModeNormal, 3},  {1, kModeNormal, 6},  {2, kModeNormal, 9},     {3, kModeNormal, 11},
-               {4, kModeNormal, 6},  {-2, kModeNormal, 6}, {0, kModeTournament, 11}};
+  } cases[] = {{0, kModeNormal, 3},     {1, kModeNormal, 6}, {2, kModeNormal, 9},
+               {3, kModeNormal, 11},    {4, kModeNormal, 6}, {-2, kModeNormal, 6},
+               {0, kModeTournament, 11}};
   for (const Case& c : cases) {
     SCOPED_TRACE("ladder " + std::to_string(c.ladder) + " mode " + std::to_string(c.mode));
     open(c.ladder, c.mode);
@@ -117,7 +118,8 @@ TEST_F(Treasure, EachBattleSetsItsLadderDifficultyAndArena) {
     u32 entry;  // of the reward ladder
     i16 diff;
     i16 opponent;  // Rarazerad, or the endurance list's first
-  } cases[] = {{1, 5, 9, 27}, {2, 2, 9, 36}, {3, 3, 9, 34}, {8, 1, 6, 17}, {9, 4, 9, 32}, {10, 0, 6, 23}};
+  } cases[] = {{1, 5, 9, 27}, {2, 2, 9, 36}, {3, 3, 9, 34},
+               {8, 1, 6, 17}, {9, 4, 9, 32}, {10, 0, 6, 23}};
   for (const Case& c : cases) {
     SCOPED_TRACE("treasure " + std::to_string(c.choice));
     open(3);
@@ -181,7 +183,8 @@ TEST_F(Treasure, ANameIsShownOnTheChoiceAndTheEndingRoadReachesGameOver) {
   until([this] { return in_attract(); }, 20000);
   EXPECT_TRUE(in_attract());
   // Straight to the cast roll, then game over.
-  EXPECT_EQ(phases, (std::vector<i16>{kStateGameOver, kStateAttract, kStateGameOver, kStateAttract}));
+  EXPECT_EQ(phases,
+            (std::vector<i16>{kStateGameOver, kStateAttract, kStateGameOver, kStateAttract}));
 }
 
 // Every road off the screen, with the match, the scene player and the two closing screens
@@ -243,27 +246,30 @@ TEST_F(TreasureRoads, EveryRoadReachesTheCastRollTheCreditsAndGameOver) {
     int draw;  // of the random prize, -1 none
     Road road;
     i16 winner = 3;
-  } cases[] = {{0, -1, kEnding},     {0, -1, kEnding, 17}, {0, -1, kNoEnding, 27}, {1, -1, kBattle},
-               {2, -1, kBattle},     {3, -1, kBattle},     {5, -1, kTour},         {6, -1, kTour},
-               {7, -1, kTour},       {8, -1, kBattle},     {9, -1, kBattle},       {10, -1, kBattle},
-               {11, -1, kAllTours},  {4, 0, kBattle},      {4, 1, kBattle},        {4, 2, kBattle},
-               {4, 3, kTour},        {4, 4, kTour},        {4, 5, kTour},          {4, 6, kTour},
-               {4, 7, kTour},        {4, 8, kTour},        {4, 9, kTour},          {4, 10, kTour}};
+  } cases[] = {{0, -1, kEnding},    {0, -1, kEnding, 17}, {0, -1, kNoEnding, 27}, {1, -1, kBattle},
+               {2, -1, kBattle},    {3, -1, kBattle},     {5, -1, kTour},         {6, -1, kTour},
+               {7, -1, kTour},      {8, -1, kBattle},     {9, -1, kBattle},       {10, -1, kBattle},
+               {11, -1, kAllTours}, {4, 0, kBattle},      {4, 1, kBattle},        {4, 2, kBattle},
+               {4, 3, kTour},       {4, 4, kTour},        {4, 5, kTour},          {4, 6, kTour},
+               {4, 7, kTour},       {4, 8, kTour},        {4, 9, kTour},          {4, 10, kTour}};
   for (const Case& c : cases) {
-    SCOPED_TRACE("treasure " + std::to_string(c.choice) + " draw " + std::to_string(c.draw) + " winner " +
-                 std::to_string(c.winner));
+    SCOPED_TRACE("treasure " + std::to_string(c.choice) + " draw " + std::to_string(c.draw) +
+                 " winner " + std::to_string(c.winner));
     g_road.clear();
     g_in_match = g_mercy_off_in_match = false;
     open(3, kModeNormal, 1, c.winner);
     treasure().choice = c.choice;
-    const u32 word = c.draw < 0 ? 0 : static_cast<u32>(((static_cast<u64>(c.draw) << 32) + 10) / 11);
+    const u32 word =
+        c.draw < 0 ? 0 : static_cast<u32>(((static_cast<u64>(c.draw) << 32) + 10) / 11);
     ForcedRandomWords forced(&word, c.draw < 0 ? 0 : 1);
     hold(0, 0x10);
     bool mercy_outside = false;
-    const u32 n = until([&] {
-      mercy_outside = mercy_outside || (f_nomercy.get() != 0 && !g_in_match);
-      return in_attract();
-    }, 20000);
+    const u32 n = until(
+        [&] {
+          mercy_outside = mercy_outside || (f_nomercy.get() != 0 && !g_in_match);
+          return in_attract();
+        },
+        20000);
     hold(0, 0);
     ASSERT_LT(n, 20000u) << "game over and attract mode reached";
     // The winner's story is told before the cast roll (a portrait page lasts 520 ticks, game over

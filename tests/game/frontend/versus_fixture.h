@@ -6,22 +6,22 @@
 #include <string>
 #include <vector>
 
+#include "content/file_table.h"
+#include "content/manifest.h"
+#include "content/versus_content.h"
 #include "game/data/vars.h"
+#include "game/flow/game_flow.h"
 #include "game/frontend/ladder.h"
 #include "game/frontend/versus.h"
 #include "game/kernel/fighter_state.h"
-#include "game/flow/game_flow.h"
 #include "game/kernel/game_state.h"
 #include "game/kernel/options.h"
 #include "game/kernel/players.h"
 #include "game/kernel/round_services.h"
 #include "game/kernel/switches.h"
-#include "content/file_table.h"
-#include "content/manifest.h"
 #include "host/loaders/layouts.h"
 #include "tests/game/kernel/fx_fixture.h"
 #include "tools/datagen/art_set.h"
-#include "content/versus_content.h"
 
 namespace vz {
 VZ_DECLARE(test_call_versus);
@@ -39,16 +39,22 @@ struct VersusHost : FakeHost {
   // image area under his bank), so the large pictures are built as in the game.
   static void install_picture(u32 ch) {
     const int bank = data::manifest::kIdTable[ch];
-    const std::vector<uint8_t> f = tools::datagen::make_art_file(data::manifest::kVsTable[size_t(bank)]);
+    const std::vector<uint8_t> f =
+        tools::datagen::make_art_file(data::manifest::kVsTable[size_t(bank)]);
     const u32 at = mem.reserve("versus picture", static_cast<u32>(f.size()), 4);
     for (size_t i = 0; i < f.size(); ++i) wr8(at + static_cast<u32>(i), f[i]);
     loaders::ArtLayout l;
-    if (loaders::read_art_layout(f, l).empty()) apIDBase.set(static_cast<u32>(bank), at + static_cast<u32>(l.image.offset));
+    if (loaders::read_art_layout(f, l).empty())
+      apIDBase.set(static_cast<u32>(bank), at + static_cast<u32>(l.image.offset));
   }
   bool pictures = false;
   void LoadBackground() override { calls.push_back("LoadBackground " + std::to_string(rA2)); }
-  void LoadBackgroundAsync() override { calls.push_back("LoadBackgroundAsync " + std::to_string(rA2)); }
-  void LoadBackgroundNoProcess() override { calls.push_back("LoadBackgroundNoProcess " + std::to_string(rA2)); }
+  void LoadBackgroundAsync() override {
+    calls.push_back("LoadBackgroundAsync " + std::to_string(rA2));
+  }
+  void LoadBackgroundNoProcess() override {
+    calls.push_back("LoadBackgroundNoProcess " + std::to_string(rA2));
+  }
 };
 
 class VersusTest : public FxTest {

@@ -2,9 +2,9 @@
 // match: row 4's code (718490) starts the dark arena in the first round.
 #include <gtest/gtest.h>
 
+#include "game/flow/hidden_codes.h"
 #include "game/frontend/round_codes.h"
 #include "game/frontend/versus.h"
-#include "game/flow/hidden_codes.h"
 #include "tests/game/kernel/flow_fixture.h"
 
 namespace vz {

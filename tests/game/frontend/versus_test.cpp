@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "game/fighters/characters.h"
+#include "game/flow/hidden_codes.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/frames.h"
-#include "game/flow/hidden_codes.h"
 #include "tests/game/frontend/versus_fixture.h"
 
 namespace vz {
@@ -47,8 +47,10 @@ TEST_F(VersusTest, TheSkipRulesLoadTheArenaWithoutTheScreen) {
     i16 option, one, two;
     bool shown;
   } cases[] = {
-      {"shown", 1, 3, 7, true},          {"screen option off", 0, 3, 7, false},
-      {"a boss", 1, 25, 7, false},       {"the other side's boss", 1, 3, 30, false},
+      {"shown", 1, 3, 7, true},
+      {"screen option off", 0, 3, 7, false},
+      {"a boss", 1, 25, 7, false},
+      {"the other side's boss", 1, 3, 30, false},
       {"no picture record", 1, 27, 7, false},  // Vudevuvoz has none: never read
   };
   for (const Case& c : cases) {
@@ -75,11 +77,11 @@ TEST_F(VersusTest, TheCodeBoxesStepWithTheirKeysAndUpStepsBack) {
       {0x80, false, false, {1, 0, 0, 0, 0, 0}},
       {0x80, false, false, {2, 0, 0, 0, 0, 0}},
       {0x80, false, false, {3, 0, 0, 0, 0, 0}},
-      {0x80, true, false, {2, 0, 0, 0, 0, 0}},          // Up held steps back
-      {0x40, true, false, {2, 9, 0, 0, 0, 0}},          // 0 with Up gives 9
-      {0x10, false, false, {2, 0, 0, 0, 0, 0}},         // 9 + 1 gives 0; either of two buttons
-      {0xA0, false, false, {3, 0, 1, 0, 0, 0}},         // one press on two keys moves both
-      {0x200000u, false, true, {3, 0, 1, 0, 0, 9}},     // player 2's half, his own Up
+      {0x80, true, false, {2, 0, 0, 0, 0, 0}},       // Up held steps back
+      {0x40, true, false, {2, 9, 0, 0, 0, 0}},       // 0 with Up gives 9
+      {0x10, false, false, {2, 0, 0, 0, 0, 0}},      // 9 + 1 gives 0; either of two buttons
+      {0xA0, false, false, {3, 0, 1, 0, 0, 0}},      // one press on two keys moves both
+      {0x200000u, false, true, {3, 0, 1, 0, 0, 9}},  // player 2's half, his own Up
       {0x800000u, false, false, {3, 0, 1, 1, 0, 9}},
   };
   const GameVar<i16>* combo[6] = {&combo_1, &combo_2, &combo_3, &combo_4, &combo_5, &combo_6};

@@ -14,7 +14,8 @@ class TestAnitab {
  public:
   // `slots` slots, each an empty script until set.
   explicit TestAnitab(u32 slots = 80)
-      : slots_(slots), table_(mem.reserve("test animation table", 4 * slots)),
+      : slots_(slots),
+        table_(mem.reserve("test animation table", 4 * slots)),
         empty_(mem.reserve("test empty script", 4)) {
     wr32(empty_, 0);
     fill(empty_);

@@ -5,11 +5,11 @@
 #include <tuple>
 #include <vector>
 
-#include "game/kernel/proc_data.h"
 #include "game/data/vars.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/lockup.h"
 #include "game/kernel/objutil.h"
+#include "game/kernel/proc_data.h"
 #include "game/kernel/sound_req.h"
 #include "tests/game/kernel/anim_tables.h"
 #include "tests/game/kernel/art_bank.h"
@@ -25,7 +25,6 @@ using test::TestAnitab;
 
 // What the other layers were asked to do (test observation only).
 std::vector<std::string> calls;
-
 
 class Anim : public test::KernelTest {
  protected:
@@ -103,7 +102,13 @@ TEST_F(Anim, Ani2ShowsAFrameAndKeepsTheFlags) {
 TEST_F(Anim, AniSetsFrameAndFlagsOnlyWhenEitherChanges) {
   u32 o = make_obj();
   rA8 = o;
-  struct Case { const char* what; u32 frame; u32 flags; u32 sag; i16 oflags; };
+  struct Case {
+    const char* what;
+    u32 frame;
+    u32 flags;
+    u32 sag;
+    i16 oflags;
+  };
   const Case cases[] = {
       {"new frame", f[1], 0x10, 0x1001, 0x10},
       {"same frame and flags: nothing", f[1], 0x10, 0xDEAD, 0x10},
@@ -144,15 +149,16 @@ TEST_F(Anim, EveryCommandInOneStep) {
     const char* what;
     std::vector<std::pair<bool, i32>> words;  // (is a half, value); frame numbers as -n
     i16 flags, ochar;
-    u32 shown_frame;   // 0: none
+    u32 shown_frame;  // 0: none
     u32 z, c;
-    u32 consumed;      // bytes read
-    i32 x, y;          // whole pixels after the step (object starts at 100, 200)
+    u32 consumed;  // bytes read
+    i32 x, y;      // whole pixels after the step (object starts at 100, 200)
     i16 flags_after;
     std::vector<std::string> calls;
   };
   auto W = [](i32 v) { return std::make_pair(false, v); };
   auto H = [](i32 v) { return std::make_pair(true, v); };
+  // clang-format off
   const Case cases[] = {
       {"frame", {W(-1)}, 0, 0, 1, 0, 0, 4, 100, 200, 0, {}},
       {"end", {W(0), W(-1)}, 0, 0, 0, 1, 7, 4, 100, 200, 0, {}},
@@ -176,6 +182,7 @@ TEST_F(Anim, EveryCommandInOneStep) {
        {"palette 69"}},
       {"15 fighter sound", {W(15), H(3), W(-1)}, 0, 4, 1, 0, 0, 10, 100, 200, 0, {"VZPlaySound 40008003"}},
   };
+  // clang-format on
   // The process the steps run in: a palette swap marks its fighter data.
   const u32 runner = start(1, a_idle.addr);
   for (const auto& c : cases) {
@@ -188,10 +195,14 @@ TEST_F(Anim, EveryCommandInOneStep) {
     std::vector<u32> word_at;
     for (auto [half, v] : c.words) {
       word_at.push_back(s.here());
-      if (half) s.half(v);
-      else if (v == -100) s.word(0);
-      else if (v < 0 && v > -100) s.word(f[static_cast<u32>(-v)]);
-      else s.word(static_cast<u32>(v));
+      if (half)
+        s.half(v);
+      else if (v == -100)
+        s.word(0);
+      else if (v < 0 && v > -100)
+        s.word(f[static_cast<u32>(-v)]);
+      else
+        s.word(static_cast<u32>(v));
     }
     // Jump targets (-100) point at the third word from the jump.
     for (size_t i = 0; i < c.words.size(); ++i)
@@ -254,7 +265,10 @@ TEST_F(Anim, PlacedOnThePartner) {
   rA13 = p;
   ScriptWriter s;
   s.word(kAniSladd).half(10).half(-5).word(f[1]);
-  struct Case { i16 flags; i32 x; };
+  struct Case {
+    i16 flags;
+    i32 x;
+  };
   for (const Case& c : {Case{0, 310}, Case{0x10, 290}}) {
     obj(me).oflags = c.flags;
     obj(me).oxval |= 0x4000;
@@ -300,7 +314,8 @@ TEST_F(Anim, SlaveCommandsMakeAFigureMoveAsOne) {
   EXPECT_EQ(+obj(slave).ozval, 0x51);
   EXPECT_EQ(+obj(slave).oxval, +obj(me).oxval);
   EXPECT_EQ(+obj(slave).oflags & kFlipX, kFlipX);
-  EXPECT_EQ(+obj(slave).opal, 0x33) << "the slave wears its master's palette, not its frame header's";
+  EXPECT_EQ(+obj(slave).opal, 0x33)
+      << "the slave wears its master's palette, not its frame header's";
   u32 keeper = static_cast<u32>(obj(slave).ograv);
   EXPECT_TRUE(is_active_process(keeper));
   EXPECT_EQ(+proc(keeper).procid, 0x109);
@@ -361,8 +376,7 @@ TEST_F(Anim, SlaveCreationWithAFullPoolIsSkipped) {
   u32 p = start(2, 0);
   rA13 = p;
   rA8 = me;
-  while (obj_take()) {
-  }
+  while (obj_take()) {}
   ScriptWriter s;
   s.word(kAniCreateSlave).word(f[7]).word(f[1]);
   rA9 = s.start();
@@ -461,7 +475,12 @@ TEST_F(Players, AnimateFetchesTheFightersScript) {
 TEST_F(Players, AnimateAGivenNumberOfFrames) {
   ScriptWriter s;
   s.word(f[1]).word(kAniNoSleep).word(f[2]).word(f[3]).word(f[4]).word(0);
-  struct Case { u32 frames; std::vector<u32> seen; u32 back; u32 next_word; };
+  struct Case {
+    u32 frames;
+    std::vector<u32> seen;
+    u32 back;
+    u32 next_word;
+  };
   const Case cases[] = {
       {2, {1, 1, 2}, 3, f[3]},        // the no-sleep step counts, and ends the play at once
       {9, {1, 1, 3, 3, 4, 4}, 7, 0},  // the script ends first
@@ -487,7 +506,11 @@ TEST_F(Players, BackwardsPlaysTheFramesFromTheLast) {
   s.word(f[1]).word(f[2]).word(f[3]).word(0);
   first_table->set(2, s.start());
   second_table->set(2, s.start());
-  struct Case { const char* what; u32 script; u32 entry; };
+  struct Case {
+    const char* what;
+    u32 script;
+    u32 entry;
+  };
   const Case cases[] = {
       {"script address", s.start(), a_backwards_ani},
       {"animation number, first table", 2, a_backwards_ani},
@@ -517,7 +540,7 @@ VZ_ROUTINE(doubler) {
 TEST_F(Players, DoubleMframewStepsTwoObjectsUntilTheSecondEnds) {
   u32 me = make_obj(), him = make_obj();
   ScriptWriter mine, his;
-  mine.word(f[1]).word(0);                  // ends first and holds
+  mine.word(f[1]).word(0);  // ends first and holds
   his.word(f[5]).word(f[6]).word(f[7]).word(0);
   u32 his_proc = start(2, a_idle);
   rA8 = me;
@@ -600,7 +623,11 @@ TEST_F(Anim, FrameListSteps) {
   s.word(L(1));
   u32 loop_back = s.here();
   s.word(0x00020010).word(L(2)).word(L(3)).word(kListLoop).word(loop_back);
-  struct Step { u32 frame; i16 flags; u32 z, c, a9; };
+  struct Step {
+    u32 frame;
+    i16 flags;
+    u32 z, c, a9;
+  };
   const Step steps[] = {
       {1, 0x31, 0, 0, loop_back},      // flags in force start as the object's own
       {2, 0x11, 0, 0, loop_back + 8},  // the flag word clears the mirrors and adds its own
@@ -712,7 +739,11 @@ TEST_F(Anim, PosesAndOtherObjects) {
   EXPECT_EQ(rA8, me);
   EXPECT_EQ(rA13, p);
 
-  struct Case { u32 a0; u32 frame; u32 saved; };
+  struct Case {
+    u32 a0;
+    u32 frame;
+    u32 saved;
+  };
   const Case cases[] = {{1, 1, a.start() + 4}, {b.start() + 4, 5, b.start() + 8}};
   for (const auto& c : cases) {
     rA0 = c.a0;
@@ -763,7 +794,10 @@ TEST_F(Anim, PartSearches) {
   find_part2();
   EXPECT_EQ(rA9, part2);
 
-  struct Case { u32 a14; u32 at; };
+  struct Case {
+    u32 a14;
+    u32 at;
+  };
   for (const Case& c : {Case{1, s.start()}, Case{0, s.start()}, Case{2, part2}, Case{3, part3}}) {
     rA9 = s.start();
     rA14 = c.a14;
@@ -815,7 +849,11 @@ TEST_F(Anim, MultipartMoves) {
   EXPECT_EQ(+obj(o).oflags, kFlipY);
   EXPECT_EQ(+obj(o).osag, 0x1003u);
 
-  struct Move { i16 flags; u32 dx, dy; i32 x, y; };
+  struct Move {
+    i16 flags;
+    u32 dx, dy;
+    i32 x, y;
+  };
   const Move moves[] = {{0, 5, static_cast<u32>(-3), 105, 197}, {kFlipX, 5, 3, 100, 200}};
   for (const auto& m : moves) {
     obj(o).oflags = m.flags;
@@ -865,7 +903,10 @@ TEST_F(Anim, Extents) {
   obj(o).osizey = 85;
   obj(o).oanioffx = 16;
   obj(o).oanioffy = 17;
-  struct Case { i16 flags; i32 top, bottom, left, right; };
+  struct Case {
+    i16 flags;
+    i32 top, bottom, left, right;
+  };
   // 1.25 x 16 = 20, 1.25 x 40 = 50; 1.17647 x 17 = 19.99 and x 85 = 99.99 drop their fractions.
   const Case cases[] = {{0, 81, 180, 180, 230}, {kFlipX, 81, 180, 170, 220}};
   for (const auto& c : cases) {

@@ -37,8 +37,8 @@ class ArtBank {
   }
   // A frame whose image word tells it apart: image = 0x1000 + n, sizes from n.
   u32 numbered(u32 n, std::optional<i16> palette = std::nullopt) {
-    return frame(0x1000 + n, static_cast<u8>(8 + n), static_cast<u8>(16 + n),
-                 static_cast<i16>(n), static_cast<i16>(-static_cast<i32>(n)), palette);
+    return frame(0x1000 + n, static_cast<u8>(8 + n), static_cast<u8>(16 + n), static_cast<i16>(n),
+                 static_cast<i16>(-static_cast<i32>(n)), palette);
   }
   // The header address of a reference made here.
   u32 header(u32 ref) const { return base_ + (ref & 0xFFFF); }

@@ -24,7 +24,6 @@ using test::running;
 // The whole game from its start, seen through the kernel's state words only: whatever attract
 // mode shows between its demo fights is not these tests' business.
 
-
 u32 processes() {
   u32 n = 0;
   for (u32 p = active.get(); p; p = proc(p).plink) ++n;
@@ -34,7 +33,8 @@ u32 processes() {
 // Attract mode's own states, and the versus screen that announces its demo fights.
 bool in_attract() {
   const i16 s = gstate.get();
-  return s == kStateAttract || s == kStateAttractLoad || (s == kStateVersus && running(kAttractProcId));
+  return s == kStateAttract || s == kStateAttractLoad ||
+         (s == kStateVersus && running(kAttractProcId));
 }
 
 // A demo fight as seen from outside: its frames, its slots and the fighters' characters.

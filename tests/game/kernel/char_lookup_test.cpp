@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "content/manifest.h"
+#include "game/kernel/anim.h"
 #include "game/kernel/char_lookup.h"
+#include "game/kernel/frames.h"
+#include "game/kernel/palcycle.h"
 #include "game/kernel/sound_req.h"
 #include "tests/game/kernel/anim_tables.h"
 #include "tests/game/kernel/art_bank.h"
-#include "tests/support/duel_fixture.h"
 #include "tests/game/kernel/generated_bank.h"
-#include "game/kernel/anim.h"
-#include "game/kernel/frames.h"
-#include "game/kernel/palcycle.h"
-#include "content/manifest.h"
+#include "tests/support/duel_fixture.h"
 
 namespace vz {
 namespace {
@@ -69,8 +69,13 @@ VZ_ROUTINE(cl_long_jump) {
 }
 
 TEST_F(CharLookup, LongJumpTakesEntryZeroOutOfRange) {
-  struct Case { u32 index; u32 highest; const char* entry; };
-  const Case cases[] = {{4, 3, "0"}, {static_cast<u32>(-1), 3, "0"}, {3, 3, "3"}, {1, 3, "1"},
+  struct Case {
+    u32 index;
+    u32 highest;
+    const char* entry;
+  };
+  const Case cases[] = {{4, 3, "0"}, {static_cast<u32>(-1), 3, "0"},
+                        {3, 3, "3"}, {1, 3, "1"},
                         {0, 3, "0"}, {3, 2, "0"}};
   for (const Case& c : cases) {
     went.clear();
@@ -89,7 +94,12 @@ TEST_F(CharLookup, LongJumpTakesEntryZeroOutOfRange) {
 }
 
 TEST_F(CharLookup, LookupsByTheCurrentFightersCharacter) {
-  struct Case { i16 ch; u32 word; u32 n; u32 z; };
+  struct Case {
+    i16 ch;
+    u32 word;
+    u32 n;
+    u32 z;
+  };
   const Case cases[] = {{3, static_cast<u32>(-7), 1, 0}, {5, 12, 0, 0}, {4, 0, 0, 1}};
   for (const Case& c : cases) {
     od(0).ochar = c.ch;
@@ -140,8 +150,12 @@ TEST_F(CharLookup, DispatchByCharacter) {
 }
 
 TEST_F(CharLookup, BossPickAndModeCalls) {
-  struct Case { i16 ch; u32 ani; };
-  for (const Case& c : {Case{25, 5}, Case{23, 7}, Case{24, 5}, Case{30, 5}, Case{32, 5}, Case{31, 7}}) {
+  struct Case {
+    i16 ch;
+    u32 ani;
+  };
+  for (const Case& c :
+       {Case{25, 5}, Case{23, 7}, Case{24, 5}, Case{30, 5}, Case{32, 5}, Case{31, 7}}) {
     od(0).ochar = c.ch;
     as(0);
     rA9 = 0x00050007;
@@ -173,15 +187,19 @@ std::string word(u32 w) {
 }
 
 TEST_F(CharLookup, AnnouncerNames) {
-  struct Case { u32 id; u32 sound; };
-  const Case cases[] = {{0, 40}, {22, 62}, {23, 196}, {32, 205}, {33, 49}, {34, 42}, {35, 201},
-                        {36, 40}};
+  struct Case {
+    u32 id;
+    u32 sound;
+  };
+  const Case cases[] = {{0, 40},  {22, 62}, {23, 196}, {32, 205},
+                        {33, 49}, {34, 42}, {35, 201}, {36, 40}};
   played(fake_host);
   for (const Case& c : cases) {
     rA0 = c.id;
     play_name();
     ASSERT_NE(triple_sndtab.get(c.sound), 0u) << c.id << ": a name is never silent";
-    EXPECT_EQ(played(fake_host), std::vector<std::string>{word(triple_sndtab.get(c.sound))}) << c.id;
+    EXPECT_EQ(played(fake_host), std::vector<std::string>{word(triple_sndtab.get(c.sound))})
+        << c.id;
   }
   rA0 = 37;
   play_name();
@@ -232,7 +250,10 @@ TEST_F(CharLookup, QuillaTakesTheZapFramesPaletteUnlessOnTheSecondSet) {
   test::ArtBank bank(false, 2);
   // The frame 0x82000928 names slot 2 of the second base table at offset 0x928.
   wr16(bank.base() + 0x928 + 10, 17);
-  struct Case { u32 flags2; i16 pal; };
+  struct Case {
+    u32 flags2;
+    i16 pal;
+  };
   for (const Case& c : {Case{0, 17}, Case{kPal2, 0}}) {
     od(0).oflags2 = c.flags2;
     od(0).opal = 99;
@@ -302,8 +323,13 @@ TEST_F(CharLookup, BodyTablesPointAtScriptsOfTheirFrameCountsOnTheFightersOwnArt
       {"half bodies", &ochar_half_bodies, [](u32 ch) { return boss(ch) ? 0u : 2u; }},
       {"ripped", &ochar_ripped_anis, [](u32 ch) { return boss(ch) ? 0u : 1u; }},
       {"stretched", &ochar_stretch_animations,
-       [](u32 ch) { return boss(ch) ? 0u : (ch == 7 || ch == 8 || ch == 14 || ch == 31) ? 4u : 3u; }},
-      {"sucked in", &ochar_sucked_animations, [](u32 ch) { return boss(ch) ? 0u : ch == 6 ? 4u : 5u; }},
+       [](u32 ch) {
+         return boss(ch) ? 0u : (ch == 7 || ch == 8 || ch == 14 || ch == 31) ? 4u : 3u;
+       }},
+      {"sucked in", &ochar_sucked_animations,
+       [](u32 ch) { return boss(ch)  ? 0u
+                           : ch == 6 ? 4u
+                                     : 5u; }},
       {"floating", &ochar_floaters, [](u32 ch) { return boss(ch) ? 0u : 5u; }},
       {"stance", &ochar_fake_stances, [](u32) { return 1u; }},
   };
@@ -319,7 +345,8 @@ TEST_F(CharLookup, BodyTablesPointAtScriptsOfTheirFrameCountsOnTheFightersOwnArt
       u32 n = 0;
       for (u32 at = script; rd32(at) != 0 && n < 10; at += 4, ++n) {
         ASSERT_GT(rd32(at), kAniLastCommand) << what << ": only frames";
-        expect_real_frame(rd32(at), id_table.get(ch), what + " frame " + std::to_string(n), c.table == &ochar_cutups);
+        expect_real_frame(rd32(at), id_table.get(ch), what + " frame " + std::to_string(n),
+                          c.table == &ochar_cutups);
       }
       EXPECT_EQ(n, want) << what;
     }
@@ -346,9 +373,10 @@ TEST_F(CharLookup, BrokenBacksAreLyingFramesExceptForTheBosses) {
 TEST_F(CharLookup, MorphScriptsCallTheLoaderBetweenHisFrameAndTheTargetsPalettedFrames) {
   load_every_bank();
   // Palette-swap characters share a script.
-  const std::pair<u32, u32> shared[] = {{8, 7}, {14, 7}, {12, 11}, {16, 15}, {17, 15}, {19, 18},
-                                        {23, 18}, {26, 18}, {27, 18}};
-  for (auto [ch, owner] : shared) EXPECT_EQ(morph_animations.get(ch), morph_animations.get(owner)) << ch;
+  const std::pair<u32, u32> shared[] = {{8, 7},   {14, 7},  {12, 11}, {16, 15}, {17, 15},
+                                        {19, 18}, {23, 18}, {26, 18}, {27, 18}};
+  for (auto [ch, owner] : shared)
+    EXPECT_EQ(morph_animations.get(ch), morph_animations.get(owner)) << ch;
   for (u32 ch = 0; ch < kCharacters; ++ch) {
     const std::string what = "morph into " + std::to_string(ch);
     const u32 s = morph_animations.get(ch);

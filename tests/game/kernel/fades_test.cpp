@@ -1,5 +1,5 @@
-#include "game/kernel/lockup.h"
 #include "game/kernel/fades.h"
+#include "game/kernel/lockup.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +66,8 @@ class Fades : public test::KernelTest {
   static std::vector<u32> fadeprocs() {
     std::vector<u32> out;
     for (u32 p = active.get(); p; p = proc(p).plink)
-      if (proc(p).pwake != a_skydown && proc(p).procid == kFadeId && proc(p).pa8 != 0) out.push_back(p);
+      if (proc(p).pwake != a_skydown && proc(p).procid == kFadeId && proc(p).pa8 != 0)
+        out.push_back(p);
     return out;
   }
   static void frame() {
@@ -118,12 +119,13 @@ TEST_F(Fades, ColourScaling) {
       {0x7FFF, 128, 0x7FFF}, {0x1234, 128, 0x1234}, {0x4210, 64, 0x2108},  // 16,16,16 -> 8,8,8
       {0x7FFF, 64, 0x3DEF},                                                // 31 -> 15
       {0x7FFF, 0, 0},        {0x18C6, 700, 0x7FFF},                        // 6,6,6 saturate
-      {0x1800, 700, 0x7C00}, {0x0006, 700, 0x001F},  // zero fields stay 0
-      {0x0421, 700, 0x14A5},                         // 1,1,1 -> 5 (below 6 does not saturate)
+      {0x1800, 700, 0x7C00}, {0x0006, 700, 0x001F},                        // zero fields stay 0
+      {0x0421, 700, 0x14A5},  // 1,1,1 -> 5 (below 6 does not saturate)
       {0x2108, 256, 0x4210},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(fade_colour(c.colour, c.level), c.want) << std::hex << c.colour << " at " << std::dec << c.level;
+    EXPECT_EQ(fade_colour(c.colour, c.level), c.want)
+        << std::hex << c.colour << " at " << std::dec << c.level;
 }
 
 TEST_F(Fades, SkyScaling) {
@@ -132,9 +134,12 @@ TEST_F(Fades, SkyScaling) {
     i32 factor;
     u16 want;
   };
-  const Case cases[] = {{0x7FFF, 0x10000, 0x7FFF}, {0x7FFF, 0, 0}, {0x7FFF, 0x8000, 0x3DEF},
+  const Case cases[] = {{0x7FFF, 0x10000, 0x7FFF},
+                        {0x7FFF, 0, 0},
+                        {0x7FFF, 0x8000, 0x3DEF},
                         {0x0C63, 0xF000, 0x0842}};  // 3 * 0.9375 = 2.8 -> 2
-  for (const Case& c : cases) EXPECT_EQ(sky_colour(c.colour, c.factor), c.want) << std::hex << c.factor;
+  for (const Case& c : cases)
+    EXPECT_EQ(sky_colour(c.colour, c.factor), c.want) << std::hex << c.factor;
 }
 
 // Each palette fade applies one level a tick and ends one tick after the last.
@@ -154,7 +159,8 @@ TEST_F(Fades, APaletteFadesAlongItsTableFrameByFrame) {
   for (u32 f = 0; f + 1 < levels.size(); ++f) {
     frame();
     const FadeData& d = pdata<FadeData>(procs[0]);
-    std::printf("%5u  %5d   %04X    %04X    %04X\n", f + 1, levels[f], d.colours[0], d.colours[1], d.colours[2]);
+    std::printf("%5u  %5d   %04X    %04X    %04X\n", f + 1, levels[f], d.colours[0], d.colours[1],
+                d.colours[2]);
     EXPECT_EQ(d.colours[0], fade_colour(0x7FFF, levels[f])) << "frame " << f + 1;
     EXPECT_EQ(d.colours[1], fade_colour(0x4210, levels[f])) << "frame " << f + 1;
     EXPECT_EQ(d.colours[2], fade_colour(0x001F, levels[f])) << "frame " << f + 1;

@@ -38,16 +38,29 @@ TEST_F(FighterState, PredicatesAnswerTheSameInTheirMeAndHimForms) {
       {"rising", [] { od(1).oyvel = -0x10000; }, am_i_airborn, is_he_airborn, 1},
       {"above his ground", [] { set_obj_y(od(1), kGround - 40); }, am_i_airborn, is_he_airborn, 1},
       {"below his ground", [] { set_obj_y(od(1), kGround + 3); }, am_i_airborn, is_he_airborn, 1},
-      {"ground moved to him", [] { set_obj_y(od(1), 150); fd(1).pground = 150; }, am_i_airborn,
-       is_he_airborn, 0},
+      {"ground moved to him",
+       [] {
+         set_obj_y(od(1), 150);
+         fd(1).pground = 150;
+       },
+       am_i_airborn, is_he_airborn, 0},
       {"human", [] {}, am_i_joy, is_he_joy, 1},
       {"computer", [] { fd(1).pflags = 0; }, am_i_joy, is_he_joy, 0},
       {"facing left at him", [] {}, am_i_facing_him, is_he_facing_me, 1},
       {"turned away", [] { od(1).oflags = 0; }, am_i_facing_him, is_he_facing_me, 0},
-      {"passed him, facing left", [] { set_obj_x(od(1), 50); }, am_i_facing_him, is_he_facing_me, 0},
-      {"passed him, facing right", [] { set_obj_x(od(1), 50); od(1).oflags = 0; },
+      {"passed him, facing left", [] { set_obj_x(od(1), 50); }, am_i_facing_him, is_he_facing_me,
+       0},
+      {"passed him, facing right",
+       [] {
+         set_obj_x(od(1), 50);
+         od(1).oflags = 0;
+       },
        am_i_facing_him, is_he_facing_me, 1},
-      {"same x counts as not right", [] { set_obj_x(od(1), kX[0]); od(1).oflags = 0; },
+      {"same x counts as not right",
+       [] {
+         set_obj_x(od(1), kX[0]);
+         od(1).oflags = 0;
+       },
        am_i_facing_him, is_he_facing_me, 0},
       {"short: top at the ground", [] {}, am_i_short, is_he_short, 1},
       // 87 image pixels above the anchor are 102 pixels of height; 88 are 103, 89 are 104.
@@ -61,7 +74,11 @@ TEST_F(FighterState, PredicatesAnswerTheSameInTheirMeAndHimForms) {
       {"edge behind, 104 away", [] { set_obj_x(od(1), 295); }, am_i_close_to_edge,
        is_he_close_to_edge, 0},
       // Passed him: the left limit (300 away) is behind, the right one (99) ahead.
-      {"edge ahead does not count", [] { set_obj_x(od(1), 300); set_obj_x(od(0), 350); },
+      {"edge ahead does not count",
+       [] {
+         set_obj_x(od(1), 300);
+         set_obj_x(od(0), 350);
+       },
        am_i_close_to_edge, is_he_close_to_edge, 0},
   };
   for (const PredicateCase& c : cases) {
@@ -121,12 +138,13 @@ TEST_F(FighterState, EdgeDistancesAndSmallAnswers) {
 TEST_F(FighterState, DamageTakesTheBarAndCreditsTheAggressor) {
   struct Case {
     const char* name;
-    u32 victim;      // player index of the victim
+    u32 victim;  // player index of the victim
     i16 victim_char;
-    bool through_him;  // damage_to_him from the attacker, else damage_to_me in the attacker's process
+    bool
+        through_him;  // damage_to_him from the attacker, else damage_to_me in the attacker's process
     bool aggr;
-    i16 one_hit;     // f_1hitagg
-    i16 bars[2];     // aggressor bars before
+    i16 one_hit;  // f_1hitagg
+    i16 bars[2];  // aggressor bars before
     i16 expect_life[2];
     i16 expect_aggr[2];
   };
@@ -168,7 +186,11 @@ TEST_F(FighterState, DamageTakesTheBarAndCreditsTheAggressor) {
 }
 
 TEST_F(FighterState, AggressorAnswerNeedsTheOptionAndAnExactlyFullBar) {
-  struct Case { i16 option; i16 bar; u32 expect; };
+  struct Case {
+    i16 option;
+    i16 bar;
+    u32 expect;
+  };
   const Case cases[] = {{1, 204, 1}, {0, 204, 0}, {1, 203, 0}, {1, 210, 0}};
   for (const Case& c : cases) {
     f_aggressor.set(c.option);
@@ -201,7 +223,13 @@ TEST_F(FighterState, StrengthAndMatchWinsOfEitherSide) {
 // ---- back to normal ----
 
 TEST_F(FighterState, BackToNormalStartsTheComboCounterForTwoHitsOrMore) {
-  struct Case { u8 hits; i16 damage; i16 death; bool counter; u32 percent; };
+  struct Case {
+    u8 hits;
+    i16 damage;
+    i16 death;
+    bool counter;
+    u32 percent;
+  };
   const Case cases[] = {
       {1, 83, 0, false, 0}, {2, 83, 0, true, 50}, {3, 166, 0, true, 100},
       {2, 1, 0, true, 0},   {5, 40, 0, true, 24}, {2, 83, kDeathRavagix, false, 0},
@@ -254,9 +282,13 @@ TEST_F(FighterState, BackToNormalClearsTheMoveState) {
 }
 
 TEST_F(FighterState, BackToNormalPutsTwoBossesBehindTheirOpponent) {
-  struct Case { i16 mine; i16 his; bool behind; };
-  const Case cases[] = {{32, 3, true}, {32, 30, false}, {30, 3, true}, {30, 32, true},
-                        {25, 3, false}};
+  struct Case {
+    i16 mine;
+    i16 his;
+    bool behind;
+  };
+  const Case cases[] = {
+      {32, 3, true}, {32, 30, false}, {30, 3, true}, {30, 32, true}, {25, 3, false}};
   for (const Case& c : cases) {
     reset_duel();
     od(0).ochar = c.mine;
@@ -277,11 +309,11 @@ TEST_F(FighterState, IsHeBlocking) {
     const char* name;
     bool human;
     i16 action;
-    u32 pad;       // player 2's held buttons, as switch2 bits (active high here)
+    u32 pad;  // player 2's held buttons, as switch2 bits (active high here)
     bool airborne;
     bool no_block;
     i16 sans_block;
-    u32 attr;      // rA5
+    u32 attr;  // rA5
     u32 yes;
     u32 crouch;
   };
@@ -359,7 +391,10 @@ VZ_ROUTINE(fs_call_for_him) {
 }
 
 TEST_F(FighterState, HisContextIsRestoredOnReturnButNotAfterAJumpOutOfIt) {
-  struct Case { u32 routine; std::vector<std::string> expect; };
+  struct Case {
+    u32 routine;
+    std::vector<std::string> expect;
+  };
   const Case cases[] = {
       {a_fs_note_context, {"in p2/p2", "back p1/p1"}},
       {a_fs_jumps_away, {"in p2/p2", "landed p2/p2"}},
@@ -501,9 +536,16 @@ TEST_F(FighterState, WaitingLoopsEndWhenTheirConditionHolds) {
 // ---- small values ----
 
 TEST_F(FighterState, TicksSinceAStamp) {
-  struct Case { i16 tick_now; i16 stamp; u32 player; u32 expect; };
+  struct Case {
+    i16 tick_now;
+    i16 stamp;
+    u32 player;
+    u32 expect;
+  };
   const Case cases[] = {
-      {100, 0, 0, kNeverStamped}, {100, 40, 0, 60}, {100, 40, 1, 60},
+      {100, 0, 0, kNeverStamped},
+      {100, 40, 0, 60},
+      {100, 40, 1, 60},
       {100, 100, 0, 0},
       // Across a wrap of the tick counter the count goes on.
       {-32768 + 5, 32767 - 4, 0, 10},
@@ -535,7 +577,10 @@ TEST_F(FighterState, SmallValues) {
   p1p2_pick();
   EXPECT_EQ(rA0, 7u);
 
-  struct Hyp { i32 a, b; u32 out, half; };
+  struct Hyp {
+    i32 a, b;
+    u32 out, half;
+  };
   for (const Hyp& h : {Hyp{3, 4, 5, 1}, Hyp{-10, 4, 12, 2}, Hyp{7, -7, 10, 3}, Hyp{0, 0, 0, 0}}) {
     rA7 = static_cast<u32>(h.a);
     rA14 = static_cast<u32>(h.b);
@@ -578,8 +623,13 @@ TEST_F(FighterState, SmallValues) {
 }
 
 TEST_F(FighterState, GameStateNeverLeavesAttractModeThisWay) {
-  struct Case { i16 before; u32 asked; i16 after; };
-  for (const Case& c : {Case{2, 7, 7}, Case{kStateAttract, 2, kStateAttract}, Case{6, 0x11, 0x11}}) {
+  struct Case {
+    i16 before;
+    u32 asked;
+    i16 after;
+  };
+  for (const Case& c :
+       {Case{2, 7, 7}, Case{kStateAttract, 2, kStateAttract}, Case{6, 0x11, 0x11}}) {
     gstate.set(c.before);
     rA0 = c.asked;
     set_game_state();

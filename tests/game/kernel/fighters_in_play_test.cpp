@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "content/manifest.h"
 #include "game/fighters/buttons.h"
+#include "game/fighters/characters.h"
 #include "game/fighters/drone.h"
 #include "game/fighters/drone_watch.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/proc.h"
 #include "game/kernel/switches.h"
-#include "content/manifest.h"
-#include "game/fighters/characters.h"
 #include "tests/game/fight_fixture.h"
 
 namespace vz {
@@ -74,7 +74,9 @@ class FightersInPlay : public test::FightFixture {
  protected:
   // Player 1's pads, as the cases below write them.
   void hold(u32 from, u32 to, u32 bits) { FightFixture::hold(0, from, to, bits); }
-  static u32 pose(u32 n) { return data::manifest::decoded_frame_ref(0, 0, static_cast<int>(n)) & 0xFFFF; }
+  static u32 pose(u32 n) {
+    return data::manifest::decoded_frame_ref(0, 0, static_cast<int>(n)) & 0xFFFF;
+  }
   // Keeps the computer standing where it is, but for the reactions player 1's strikes start: the
   // cases about player 1's own moves need an opponent that does not fight back.
   static void computer_stands() {
@@ -115,11 +117,14 @@ TEST_F(FightersInPlay, TheStickWalksPlayerOneWhoNeverPassesTheComputer) {
         EXPECT_EQ(pose_of(0), pose(0));  // standing
         // Player 1 faces right: right is his forward walk, left his backward one.
         const u32 ch = static_cast<u16>(obj(object_of(0)).ochar);
-        speed = static_cast<i32>((c.bits == kPadRight1 ? ochar_walk_forward : ochar_walk_backward).get(ch) >> 16) << 4;
+        speed = static_cast<i32>(
+                    (c.bits == kPadRight1 ? ochar_walk_forward : ochar_walk_backward).get(ch) >> 16)
+                << 4;
       }
       closest = std::min(closest, x_of(1) - x_of(0));
       widest = std::max(widest, x_of(1) - x_of(0));
-      inside = std::min({inside, in_view(0), in_view(1), kViewWidth - in_view(0), kViewWidth - in_view(1)});
+      inside = std::min(
+          {inside, in_view(0), in_view(1), kViewWidth - in_view(0), kViewWidth - in_view(1)});
       if (f > 1 && f < c.frames) walked_pose |= pose_of(0) == pose(1);
     });
     EXPECT_TRUE(walked_pose);
@@ -128,12 +133,13 @@ TEST_F(FightersInPlay, TheStickWalksPlayerOneWhoNeverPassesTheComputer) {
     const i16 action = fighter(player(0).proc.get()).paction;
     EXPECT_TRUE(action == 0x303 || (c.moved == 0 && (action == 0x503 || action == 0))) << action;
     EXPECT_GE(closest, 44);
-    EXPECT_GE(inside, 30);  // both stay in view
+    EXPECT_GE(inside, 30);   // both stay in view
     EXPECT_LE(widest, 307);  // the push-apart's distance limit (304) and its slack
     if (c.moved == -1000) {
       EXPECT_LT(x_of(0) - from, -30);
       // The push-apart drags the computer along behind him, and the camera follows the two.
-      EXPECT_TRUE(x_of(0) == left_edge.get() + 58 || in_view(0) <= 42) << x_of(0) << " in view " << in_view(0);
+      EXPECT_TRUE(x_of(0) == left_edge.get() + 58 || in_view(0) <= 42)
+          << x_of(0) << " in view " << in_view(0);
     } else if (c.moved) {
       // The fighter's own walk speed, a tick or so either way.
       const i32 want = c.moved * ((speed * static_cast<i32>(c.frames)) >> 16);
@@ -159,7 +165,11 @@ TEST_F(FightersInPlay, AStrikeInReachTakesTheOthersBarAndKnocksHimDown) {
     SCOPED_TRACE(c.what);
     fresh();
     // The punch and the elbow as short scripts, and the hit they show.
-    label_animations({{0, {"0.1"}}, {1, {"1.1"}}, {14, {"14.1", "14.2"}}, {16, {"16.1", "16.2"}}, {28, {"28.1", "28.2"}}});
+    label_animations({{0, {"0.1"}},
+                      {1, {"1.1"}},
+                      {14, {"14.1", "14.2"}},
+                      {16, {"16.1", "16.2"}},
+                      {28, {"28.1", "28.2"}}});
     const u32 strike_at = 20 + c.walk;
     u32 striking = 0, reacting = 0;
     i16 lowest = kBarFull;  // a round he loses starts the next with a full bar
@@ -226,7 +236,8 @@ TEST_F(FightersInPlay, AnExchangeOfStrikesGoesToTimeUpAndTheNextRound) {
       for (u32 f = 60; f < 140; f += 24) hold(f, f + 4, kPadHighPunch1);
       hold(150, 600, kPadLeft1);
     }
-    const bool ended = (clk_tens.get() == 0 && clk_ones.get() == 0) || p1_bar.get() == 0 || p2_bar.get() == 0;
+    const bool ended =
+        (clk_tens.get() == 0 && clk_ones.get() == 0) || p1_bar.get() == 0 || p2_bar.get() == 0;
     if (fighting() && ended && round_num.get() == 1 && !bars_at_time_up[0] && !bars_at_time_up[1]) {
       bars_at_time_up[0] = p1_bar.get();
       bars_at_time_up[1] = p2_bar.get();
@@ -244,7 +255,8 @@ TEST_F(FightersInPlay, AnExchangeOfStrikesGoesToTimeUpAndTheNextRound) {
     EXPECT_NE(std::find(texts.begin(), texts.end(), "TIME IS UP"), texts.end());
   }
   std::vector<i16> tail(phases.end() - 5, phases.end());
-  EXPECT_EQ(tail, (std::vector<i16>{kStateFighting, kStateBonus, kStateRoundSetup, kStateRoundStart, kStateFighting}));
+  EXPECT_EQ(tail, (std::vector<i16>{kStateFighting, kStateBonus, kStateRoundSetup, kStateRoundStart,
+                                    kStateFighting}));
   // Both fighters' art was loaded for the battle, the ladder's opponent too.
   EXPECT_EQ(fighter_ids.get(0), id_table.get(static_cast<u32>(p1_char.get())));
   EXPECT_EQ(fighter_ids.get(1), id_table.get(static_cast<u32>(p2_char.get())));
@@ -313,14 +325,16 @@ TEST_F(FightersInPlay, ButtonNamesStrikeAndTheRecorderNamesTheLabelledFrames) {
     u32 strikes = 0;
     const std::vector<std::string>& seen = transitions(0);
     for (u32 n = 1; n < seen.size(); ++n)
-      strikes += seen[n].rfind("action 0x0101", 0) == 0 && seen[n - 1].rfind("action 0x0101", 0) != 0;
+      strikes +=
+          seen[n].rfind("action 0x0101", 0) == 0 && seen[n - 1].rfind("action 0x0101", 0) != 0;
     EXPECT_EQ(strikes, c.strikes);
     EXPECT_EQ(parts(0), c.parts);
     EXPECT_TRUE(parts(1).empty());  // the computer played none of them
     EXPECT_EQ((x_of(0) > from) - (x_of(0) < from), c.walked) << x_of(0) - from;
   }
   fresh();  // tears the labels down: the generated tables are back
-  for (u32 ch = 0; ch < kCharacters; ++ch) EXPECT_EQ(character_anitabs1.get(ch), tables_before[ch]) << ch;
+  for (u32 ch = 0; ch < kCharacters; ++ch)
+    EXPECT_EQ(character_anitabs1.get(ch), tables_before[ch]) << ch;
 }
 
 }  // namespace

@@ -9,19 +9,19 @@
 #include <vector>
 
 #include "game/data/vars.h"
+#include "game/flow/frame.h"
+#include "game/flow/game_flow.h"
+#include "game/flow/round.h"
 #include "game/frontend/fighter_select.h"
 #include "game/frontend/ladder.h"
 #include "game/frontend/mode_select.h"
 #include "game/kernel/fighter_state.h"
-#include "game/flow/frame.h"
 #include "game/kernel/frontend_services.h"
-#include "game/flow/game_flow.h"
 #include "game/kernel/game_state.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/options.h"
 #include "game/kernel/players.h"
 #include "game/kernel/proc.h"
-#include "game/flow/round.h"
 #include "host/machine/host.h"
 #include "host/machine/memory.h"
 #include "tests/game/kernel/quiet_fx.h"
@@ -132,11 +132,16 @@ class FlowFixture : public MachineTest {
       if (code_name(proc(p).pwake).rfind("cursor_choose", 0) != 0) continue;
       const CursorData& d = pdata<CursorData>(p);
       const u32 side = cursor_side(d);
-      const u32 index = mode_of_play.get() == 2 ? static_cast<u32>(d.pick) : static_cast<u32>(d.slot) >> 1;
+      const u32 index =
+          mode_of_play.get() == 2 ? static_cast<u32>(d.pick) : static_cast<u32>(d.slot) >> 1;
       const std::vector<u32>& boxes = pick_boxes[side];
       const u32 target = index < boxes.size() ? boxes[index] : d.box;
       const char dir = step_towards(d.box, target);
-      const u32 bit = dir == 'R' ? 0x2000u : dir == 'L' ? 0x8000u : dir == 'U' ? 0x1000u : dir == 'D' ? 0x4000u : 0x80u;
+      const u32 bit = dir == 'R'   ? 0x2000u
+                      : dir == 'L' ? 0x8000u
+                      : dir == 'U' ? 0x1000u
+                      : dir == 'D' ? 0x4000u
+                                   : 0x80u;
       PadData.set(PadData.get() | (side ? bit << 16 : bit));
     }
   }

@@ -13,7 +13,9 @@
 namespace vz::test {
 
 inline FakeHost* g_frame_recorder = nullptr;
-inline void record_frame_step(FrameStep s) { g_frame_recorder->calls.push_back(frame_step_name(s)); }
+inline void record_frame_step(FrameStep s) {
+  g_frame_recorder->calls.push_back(frame_step_name(s));
+}
 
 class FrameFixture : public MachineTest {
  protected:

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "content/file_table.h"
 #include "game/data/vars.h"
-#include "game/kernel/lockup.h"
 #include "game/effects/explode.h"
 #include "game/effects/fx_art.h"
 #include "game/kernel/fx_table.h"
+#include "game/kernel/lockup.h"
 #include "game/kernel/objutil.h"
 #include "game/kernel/random.h"
-#include "content/file_table.h"
 #include "host/machine/host.h"
 #include "tests/game/kernel/kernel_fixture.h"
 #include "tools/datagen/art_set.h"

@@ -5,15 +5,15 @@
 #include <set>
 #include <string>
 
-#include "game/kernel/lockup.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/fx_table.h"
+#include "game/kernel/lockup.h"
 #include "game/kernel/objutil.h"
 #include "game/kernel/shake.h"
 #include "tests/game/kernel/anim_tables.h"
-#include "tests/support/duel_fixture.h"
 #include "tests/game/kernel/frame_fixture.h"
 #include "tests/game/kernel/waits_at.h"
+#include "tests/support/duel_fixture.h"
 
 namespace vz {
 namespace {
@@ -55,7 +55,12 @@ TEST_F(Effects, EveryRowIsARoutineExceptTheTwoEmptyOnes) {
 }
 
 TEST_F(Effects, CreateFxByKindOfRow) {
-  struct Case { u32 number; bool starts; u32 wake; };
+  struct Case {
+    u32 number;
+    bool starts;
+    u32 wake;
+  };
+  // clang-format off
   const Case cases[] = {
       {7, false, 0}, {19, false, 0},                       // empty rows
       {65, false, 0}, {0xFFFFFFFF, false, 0}, {1000, false, 0},  // past the table
@@ -63,6 +68,7 @@ TEST_F(Effects, CreateFxByKindOfRow) {
       {13, true, a_fx_combo}, {0, true, a_fx_glob_burst},      // built later
       {64, true, a_fx_quiet_ground_explosion},
   };
+  // clang-format on
   for (const Case& c : cases) {
     reset_duel();
     u32 before = count_id(kFxId);

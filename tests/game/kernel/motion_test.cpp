@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "game/kernel/lockup.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_services.h"
+#include "game/kernel/lockup.h"
 #include "game/kernel/motion.h"
 #include "game/kernel/objutil.h"
 #include "game/kernel/shake.h"
@@ -55,10 +55,19 @@ VZ_ROUTINE(mt_fly) {
 TEST_F(Motion, FlightLandsAfterTheTicksItsVelocityAndGravityGive) {
   // Up at v pixels a tick with gravity g from the ground: the display pass adds g, then moves,
   // so after k ticks y = k*v + g*k*(k+1)/2; flight sees the ground again once that is >= 0.
-  struct Case { i32 yvel; i32 grav; u32 ticks; };
+  struct Case {
+    i32 yvel;
+    i32 grav;
+    u32 ticks;
+  };
   const Case cases[] = {
-      {-0x40000, 0x8000, 15}, {-0x60000, 0x8000, 23}, {-0xA0000, 0x8000, 39},
-      {-0x30000, 0x8000, 11}, {-0x40000, 0x10000, 7}, {0, 0x8000, 1}, {0, 0, 1},
+      {-0x40000, 0x8000, 15},
+      {-0x60000, 0x8000, 23},
+      {-0xA0000, 0x8000, 39},
+      {-0x30000, 0x8000, 11},
+      {-0x40000, 0x10000, 7},
+      {0, 0x8000, 1},
+      {0, 0, 1},
       {-0x28000, 0x8000, 9},  // 2.5 up: y = -2.5k + 0.25k(k+1) first >= 0 at k = 9
   };
   for (const Case& c : cases) {
@@ -68,7 +77,8 @@ TEST_F(Motion, FlightLandsAfterTheTicksItsVelocityAndGravityGive) {
     run_at(0, a_mt_fly);
     for (int i = 0; i < 60 && notes.empty(); ++i) frame();
     ASSERT_EQ(notes.size(), 1u) << c.yvel;
-    EXPECT_EQ(notes[0], "landed " + std::to_string(c.ticks + 1) + " a10 4112") << c.yvel << " " << c.grav;
+    EXPECT_EQ(notes[0], "landed " + std::to_string(c.ticks + 1) + " a10 4112")
+        << c.yvel << " " << c.grav;
     EXPECT_EQ(obj_y(od(0)), kGround);
     EXPECT_EQ(od(0).oyvel, 0);
     EXPECT_EQ(od(0).ograv, 0);
@@ -110,15 +120,22 @@ TEST_F(Motion, FlightWithThirteensKeepsVelocitiesGravityAndRate) {
 }
 
 TEST_F(Motion, FlightSpeedIsAwayFromTheOpponent) {
-  struct Case { i32 my_x; i32 speed; i32 recorded; };
+  struct Case {
+    i32 my_x;
+    i32 speed;
+    i32 recorded;
+  };
   // He stands at 200.
-  const Case cases[] = {{100, 0x30000, -0x30000}, {300, 0x30000, 0x30000}, {200, 0x30000, 0x30000},
+  const Case cases[] = {{100, 0x30000, -0x30000},
+                        {300, 0x30000, 0x30000},
+                        {200, 0x30000, 0x30000},
                         {100, -0x20000, 0x20000}};
   for (const Case& c : cases) {
     reset_duel();
     set_obj_x(od(0), c.my_x);
     notes.clear();
-    flight_args = {static_cast<u32>(c.speed), static_cast<u32>(-0x40000), 0x8000, 3, mt_script(), 0};
+    flight_args = {
+        static_cast<u32>(c.speed), static_cast<u32>(-0x40000), 0x8000, 3, mt_script(), 0};
     run_at(0, a_mt_fly);
     frame();
     EXPECT_EQ(p1_xvel.get(), c.recorded) << c.my_x << " " << c.speed;
@@ -127,8 +144,13 @@ TEST_F(Motion, FlightSpeedIsAwayFromTheOpponent) {
 
 TEST_F(Motion, SidesSpeedsAndFacing) {
   as(0);
-  struct Side { i32 his_x; bool his_obj; u32 right; };
-  for (const Side& c : {Side{200, true, 1}, Side{100, true, 0}, Side{50, true, 0}, Side{0, false, 1}}) {
+  struct Side {
+    i32 his_x;
+    bool his_obj;
+    u32 right;
+  };
+  for (const Side& c :
+       {Side{200, true, 1}, Side{100, true, 0}, Side{50, true, 0}, Side{0, false, 1}}) {
     reset_duel();
     set_obj_x(od(1), c.his_x);
     if (!c.his_obj) fd(0).popp_obj = 0;
@@ -182,12 +204,20 @@ TEST_F(Motion, DistancesToTheGround) {
 }
 
 TEST_F(Motion, HitGroundYetMeasuresTheBottomInWorldPixels) {
-  struct Case { i32 y; i16 sizey; u32 shape; u32 hit; };
+  struct Case {
+    i32 y;
+    i16 sizey;
+    u32 shape;
+    u32 hit;
+  };
   // A 34-pixel picture is 39 pixels tall in the world (34 * 0x12D2D >> 16).
   const Case cases[] = {
-      {161, 34, 0, 1}, {160, 34, 0, 0}, {200, 0, 0, 1},
+      {161, 34, 0, 1},
+      {160, 34, 0, 0},
+      {200, 0, 0, 1},
       // Arena art (slot 31) has its y scaled as well: 140 -> 164, + 39 = 203; 135 -> 158.
-      {140, 34, 0x1F000000, 1}, {135, 34, 0x1F000000, 0},
+      {140, 34, 0x1F000000, 1},
+      {135, 34, 0x1F000000, 0},
   };
   for (const Case& c : cases) {
     set_obj_y(od(0), c.y);
@@ -250,7 +280,12 @@ VZ_ROUTINE(mt_shake) {
 }
 
 TEST_F(Motion, ShakeA8UpKeepsItsStateOnTheProcessStack) {
-  struct Case { u32 offset; u32 him; u32 who; i32 dx, dy; };
+  struct Case {
+    u32 offset;
+    u32 him;
+    u32 who;
+    i32 dx, dy;
+  };
   const Case cases[] = {
       {0xFFFE0000, 0, 0, 0, -2},  // 2 up and back
       {0x00030004, 0, 0, 4, 3},
@@ -275,12 +310,13 @@ TEST_F(Motion, ShakeA8UpKeepsItsStateOnTheProcessStack) {
         EXPECT_EQ(r.pa12 + 20, p(0) + kProcSize);  // and the return point below them
         EXPECT_EQ(+fd(0).pshake_obj, o(c.who));
       }
-      moves.push_back(std::to_string(obj_x(od(c.who)) - x0) + "," + std::to_string(obj_y(od(c.who)) - y0));
+      moves.push_back(std::to_string(obj_x(od(c.who)) - x0) + "," +
+                      std::to_string(obj_y(od(c.who)) - y0));
     }
     const std::string out = std::to_string(c.dx) + "," + std::to_string(c.dy);
     // Out, 2 ticks, back, 2 ticks; three times; then the registers come back.
-    const std::vector<std::string> expect = {out, out, "0,0", "0,0", out, out, "0,0",
-                                             "0,0", out, out, "0,0", "0,0", "0,0"};
+    const std::vector<std::string> expect = {out,   out, "0,0", "0,0", out,   out,  "0,0",
+                                             "0,0", out, out,   "0,0", "0,0", "0,0"};
     EXPECT_EQ(moves, expect) << std::hex << c.offset;
     EXPECT_EQ(notes, std::vector<std::string>{"back 13 153 170 187"}) << std::hex << c.offset;
   }
@@ -289,7 +325,13 @@ TEST_F(Motion, ShakeA8UpKeepsItsStateOnTheProcessStack) {
 // A fighter shaken against an arena limit swings only as far as the display pass lets him and
 // ends where he started; without the limit (no-edge, away from it) he swings the whole way.
 TEST_F(Motion, ShakeAtAnArenaLimitEndsWhereItStarted) {
-  struct Case { const char* what; u32 offset; i32 x; bool no_edge; i32 swing; };
+  struct Case {
+    const char* what;
+    u32 offset;
+    i32 x;
+    bool no_edge;
+    i32 swing;
+  };
   const i32 left = 58, right = 351;  // the display pass's limits with both arena edges at 0
   const Case cases[] = {
       {"into the left limit", 0x0000FFFC, left, false, 0},
@@ -392,7 +434,10 @@ TEST_F(Motion, CameraLineUpsReplaceTheCameraAndTheShake) {
 }
 
 TEST_F(Motion, BossLandingShakesAndShadowsStart) {
-  struct Case { i16 ch; u32 shakes; };
+  struct Case {
+    i16 ch;
+    u32 shakes;
+  };
   for (const Case& c : {Case{24, 1}, Case{3, 0}}) {
     reset_duel();
     od(0).ochar = c.ch;

@@ -158,10 +158,9 @@ TEST_F(Objects, DeleteUnlinksAndFreesOnlyWhatIsInTheList) {
     u32 frees_gained;
   };
   const Step steps[] = {
-      {delobj, c, {a, b}, 0},   // c is in objlst2, not objlst
-      {delobj, 0, {a, b}, 0},   // never null
-      {delobj, b, {a}, 1},
-      {delobj, b, {a}, 0},      // already gone
+      {delobj, c, {a, b}, 0},                       // c is in objlst2, not objlst
+      {delobj, 0, {a, b}, 0},                       // never null
+      {delobj, b, {a}, 1},    {delobj, b, {a}, 0},  // already gone
       {delobj2, c, {a}, 1},
   };
   for (const auto& s : steps) {
@@ -217,11 +216,13 @@ TEST_F(Objects, ExistobjSearchesTheMainListThenTheSecond) {
   rA0 = make(0, 0, static_cast<i16>(0x8005));
   u32 high = rA0;
   insobj2();
-  struct Case { u32 id, mask, found; };
+  struct Case {
+    u32 id, mask, found;
+  };
   const Case cases[] = {
       {0x801, 0xFFFFFFFF, main},
       {0x8801, 0xFFFF, 0},
-      {0x8005, 0xFFFFFFFF, high},      // the low 16 bits are sign-extended
+      {0x8005, 0xFFFFFFFF, high},  // the low 16 bits are sign-extended
       {0xFFFF8005, 0xFFFFFFFF, high},
       {0x0005, 0x7FFF, high},
       {0x0900, 0xFF00, 0},
@@ -270,10 +271,8 @@ TEST_F(Objects, YzsortMovesAForwardRecordOnePlacePerPassAndKeepsEqualKeys) {
   obj(eq[3]).olink = small;
   obj(small).olink = 0;
   std::vector<std::vector<u32>> want = {
-      {eq[0], eq[1], eq[2], small, eq[3]},
-      {eq[0], eq[1], small, eq[2], eq[3]},
-      {eq[0], small, eq[1], eq[2], eq[3]},
-      {small, eq[0], eq[1], eq[2], eq[3]},
+      {eq[0], eq[1], eq[2], small, eq[3]}, {eq[0], eq[1], small, eq[2], eq[3]},
+      {eq[0], small, eq[1], eq[2], eq[3]}, {small, eq[0], eq[1], eq[2], eq[3]},
       {small, eq[0], eq[1], eq[2], eq[3]},
   };
   for (const auto& w : want) {
@@ -400,14 +399,19 @@ TEST_F(DisplayPass, ObjectsOfTheDisplayListSetMoveByTheirVelocities) {
   u32 absent = moving(objlst3.addr());
   // A set: objlst, a renderer marker, baklst2, a marker pair naming objlst2, end.
   u32 set = mem.reserve("set", 64);
-  u32 words[] = {objlst.addr(), worldtlx.addr(), kDlistMarker, 1, baklst2.addr(),
-                 worldtlx2.addr(), kDlistMarker, objlst2.addr(), 0};
+  u32 words[] = {objlst.addr(),    worldtlx.addr(), kDlistMarker,   1, baklst2.addr(),
+                 worldtlx2.addr(), kDlistMarker,    objlst2.addr(), 0};
   for (u32 i = 0; i < 9; ++i) wr32(set + 4 * i, words[i]);
 
-  struct Case { u32 set; i16 novel; i32 main_x; i32 plane_y; };
+  struct Case {
+    u32 set;
+    i16 novel;
+    i32 main_x;
+    i32 plane_y;
+  };
   const Case cases[] = {
-      {0, 0, 0, 0},                  // no set: nothing moves
-      {set, 1, 0, 0},                // no-velocity: nothing moves
+      {0, 0, 0, 0},    // no set: nothing moves
+      {set, 1, 0, 0},  // no-velocity: nothing moves
       {set, 0, 0x18000, -0x10000},
       {set, 0, 0x30000, -0x20000},
   };

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "game/kernel/proc_data.h"
 #include "game/data/vars.h"
 #include "game/kernel/frames.h"
 #include "game/kernel/lockup.h"
 #include "game/kernel/objutil.h"
+#include "game/kernel/proc_data.h"
 #include "host/machine/host.h"
 #include "tests/game/kernel/art_bank.h"
 #include "tests/game/kernel/frame_fixture.h"
@@ -30,8 +30,7 @@ class Utilities : public test::KernelTest {
     vbank = std::make_unique<ArtBank>(true, 12);
   }
   void fill_pool() {
-    while (obj_take()) {
-    }
+    while (obj_take()) {}
   }
   u32 make(i16 id, u32 head = 0) {
     u32 o = obj_take();
@@ -66,26 +65,27 @@ TEST_F(Utilities, MakersFillTheObjectFromTheFrameHeader) {
   struct Case {
     const char* what;
     void (*maker)();
-    u32 a5;      // reference, or header when `a5_is_header`
+    u32 a5;  // reference, or header when `a5_is_header`
     bool a5_is_header;
-    u32 shape;   // expected oshape
+    u32 shape;  // expected oshape
     u32 image;
     i16 w, h, xoff, yoff, pal;
     i16 flags;
   };
   const Case cases[] = {
-      {"gso_dmawnz", gso_dmawnz, f, false, f, 0xABCDEF, 40, 60, -7, 55, 0x21, static_cast<i16>(0x8002)},
+      {"gso_dmawnz", gso_dmawnz, f, false, f, 0xABCDEF, 40, 60, -7, 55, 0x21,
+       static_cast<i16>(0x8002)},
       {"gso_dmawnz, video table", gso_dmawnz, vf, false, vf, 0x23000010, 8, 9, 1, 2, 0x33,
        static_cast<i16>(0x8002)},
       {"gso_dmawnz of 0: a blank object", gso_dmawnz, 0, false, 0, 0, 0, 0, 0, 0, 0, 0},
       {"empty slot: blank but tagged", gso_dmawnz, empty, false, empty, 0, 0, 0, 0, 0, 0,
        static_cast<i16>(0x8002)},
-      {"gso_dmacnz takes a header", gso_dmacnz, bank->header(f), true, 0x77, 0xABCDEF, 40, 60,
-       -7, 55, 0x21, static_cast<i16>(0x8008)},
+      {"gso_dmacnz takes a header", gso_dmacnz, bank->header(f), true, 0x77, 0xABCDEF, 40, 60, -7,
+       55, 0x21, static_cast<i16>(0x8008)},
       {"gbo_dmawnz sets no shape", gbo_dmawnz, f, false, 0, 0xABCDEF, 40, 60, -7, 55, 0x21,
        static_cast<i16>(0x8002)},
-      {"get_multi_obj shows the frame", get_multi_obj, f, false, f, 0xABCDEF, 40, 60, -7, 55,
-       0x21, 0},
+      {"get_multi_obj shows the frame", get_multi_obj, f, false, f, 0xABCDEF, 40, 60, -7, 55, 0x21,
+       0},
   };
   for (const auto& c : cases) {
     rA5 = c.a5;
@@ -116,7 +116,11 @@ TEST_F(Utilities, MakersFillTheObjectFromTheFrameHeader) {
 
 TEST_F(Utilities, PaletteOnlyWhenAskedAndOnlyFromARealHeader) {
   u32 f = bank->frame(1, 1, 1, 0, 0, 0x44);
-  struct Case { u32 a7; u32 a5; i16 pal; };
+  struct Case {
+    u32 a7;
+    u32 a5;
+    i16 pal;
+  };
   const Case cases[] = {{1, bank->header(f), 0x44}, {0, bank->header(f), 0}, {1, 100, 0}};
   for (const auto& c : cases) {
     rA7 = c.a7;
@@ -161,11 +165,18 @@ TEST_F(Utilities, FullPoolMakersFailSoftlyOrReportWhereTheRecordIsRequired) {
   u32 f = bank->numbered(1);
   fill_pool();
   u32 procs = static_cast<u32>(active_list().size());
-  struct Soft { const char* what; void (*maker)(); };
-  const Soft soft[] = {{"gso_dmawnz", gso_dmawnz},         {"gso_dmawnz_ns", gso_dmawnz_ns},
-                       {"gso_dmawnz_coor", gso_dmawnz_coor}, {"gso_dmawnz_ns_coor", gso_dmawnz_ns_coor},
-                       {"gso_dmacnz", gso_dmacnz},         {"get_single_obj", get_single_obj},
-                       {"make_solid_object", make_solid_object}, {"get_multi_obj", get_multi_obj},
+  struct Soft {
+    const char* what;
+    void (*maker)();
+  };
+  const Soft soft[] = {{"gso_dmawnz", gso_dmawnz},
+                       {"gso_dmawnz_ns", gso_dmawnz_ns},
+                       {"gso_dmawnz_coor", gso_dmawnz_coor},
+                       {"gso_dmawnz_ns_coor", gso_dmawnz_ns_coor},
+                       {"gso_dmacnz", gso_dmacnz},
+                       {"get_single_obj", get_single_obj},
+                       {"make_solid_object", make_solid_object},
+                       {"get_multi_obj", get_multi_obj},
                        {"gmo_proc", gmo_proc}};
   u32 script = mem.reserve("script", 8);
   wr32(script, f);
@@ -226,7 +237,10 @@ TEST_F(Utilities, MultipartObjectsHaveAKeeperThatKmoProcKills) {
 
 TEST_F(Utilities, KmoProcLeavesAloneWhatIsNotASleepingKeeper) {
   u32 other = start(0x109, a_idler);  // right id, but not sleeping as a keeper
-  struct Case { const char* what; i32 grav; };
+  struct Case {
+    const char* what;
+    i32 grav;
+  };
   const Case cases[] = {
       {"a gravity", 0x8000},
       {"a process busy elsewhere", static_cast<i32>(other)},
@@ -245,7 +259,12 @@ TEST_F(Utilities, KmoProcLeavesAloneWhatIsNotASleepingKeeper) {
 }
 
 TEST_F(Utilities, FlagSetters) {
-  struct Case { const char* what; void (*setter)(); u32 before; u32 after; };
+  struct Case {
+    const char* what;
+    void (*setter)();
+    u32 before;
+    u32 after;
+  };
   const Case cases[] = {
       {"set_noscroll", set_noscroll, 0, 0x1},
       {"clear_noscroll", clear_noscroll, 0xFFFF, 0xFFFE},
@@ -323,7 +342,11 @@ TEST_F(Utilities, Placement) {
   EXPECT_EQ(+obj(o).oxval, 0x0020ABCD);
   EXPECT_EQ(+obj(o).oyval, static_cast<i32>(0xFFF60001));
 
-  struct Centre { i16 width; u32 a0; i32 x; };
+  struct Centre {
+    i16 width;
+    u32 a0;
+    i32 x;
+  };
   const Centre centres[] = {{40, 100, 80}, {41, 100, 80}, {0, 7, 7}, {300, 0, -150}};
   for (const auto& c : centres) {
     obj(o).osizex = c.width;
@@ -355,9 +378,15 @@ TEST_F(Utilities, Placement) {
   set_all_worldtlx();
   for (u32 n = 0; n <= kPlanes; ++n) EXPECT_EQ(rd32(worldtlx_addr(n)), 0x00C80000u) << n;
 
-  struct Depth { void (*fn)(); bool a5; i32 z; };
-  const Depth depths[] = {{a8_front_plus_1, false, 81}, {a8_back_minus_1, false, 78},
-                          {a5_front_plus_1, true, 81}, {a5_back_minus_1, true, 78}};
+  struct Depth {
+    void (*fn)();
+    bool a5;
+    i32 z;
+  };
+  const Depth depths[] = {{a8_front_plus_1, false, 81},
+                          {a8_back_minus_1, false, 78},
+                          {a5_front_plus_1, true, 81},
+                          {a5_back_minus_1, true, 78}};
   for (const auto& d : depths) {
     u32 t = make(0);
     rA8 = d.a5 ? o : t;
@@ -403,7 +432,10 @@ TEST_F(Utilities, KillOcpRemovesAFamilyFromTheThreeObjectLists) {
 TEST_F(Utilities, WholeListOperations) {
   u32 a = make(1, objlst.addr()), b = make(2, objlst.addr());
   u32 c = make(3, objlst3.addr());
-  struct Case { u32 from, to; std::vector<u32> main, third; };
+  struct Case {
+    u32 from, to;
+    std::vector<u32> main, third;
+  };
   const Case cases[] = {
       {objlst3.addr(), objlst.addr(), {b, a, c}, {}},  // appended, not merged
       {objlst.addr(), objlst.addr(), {b, a, c}, {}},   // to itself: nothing
@@ -459,7 +491,12 @@ TEST_F(Utilities, ColorOidPaintsOnlyTheSecondList) {
 TEST_F(Utilities, DeleteSlave) {
   u32 p = start(1, a_idler);
   u32 keeper = start(0x109, a_idler);
-  struct Case { const char* what; void (*fn)(); bool with_keeper; bool keeper_killed; };
+  struct Case {
+    const char* what;
+    void (*fn)();
+    bool with_keeper;
+    bool keeper_killed;
+  };
   const Case cases[] = {
       {"delete_slave kills the owner", delete_slave, true, true},
       {"delete_slave_no_proc keeps it", delete_slave_no_proc, true, false},
@@ -483,7 +520,11 @@ TEST_F(Utilities, DeleteSlave) {
 }
 
 TEST_F(Utilities, QObjsActive) {
-  struct Case { const char* what; std::vector<std::pair<i16, u32>> others; u32 c; };
+  struct Case {
+    const char* what;
+    std::vector<std::pair<i16, u32>> others;
+    u32 c;
+  };
   const Case cases[] = {
       {"nothing else", {}, 0},
       {"a projectile of player 1", {{0x700, 0}}, 1},
@@ -577,7 +618,10 @@ TEST_F(Utilities, ProcessesById) {
   EXPECT_EQ(n, 1u);
   EXPECT_FALSE(is_active_process(old) && +proc(old).pwake == a_idler && old != fresh);
 
-  struct Case { u32 id; u32 started; };
+  struct Case {
+    u32 id;
+    u32 started;
+  };
   const Case cases[] = {{0x111, 0}, {0x112, 1}, {0x112, 0}};
   for (const auto& c : cases) {
     rA13 = active.addr();
@@ -691,7 +735,9 @@ TEST_F(Utilities, DisplaySwitchesAndFreeze) {
   scrolly.set(6);
   rA10 = 0;
   u32 p = start(1, a_freezer);
-  struct Frame { i16 novel, erase, on; };
+  struct Frame {
+    i16 novel, erase, on;
+  };
   const Frame frames[] = {{1, 1, 1}, {1, 1, 1}, {1, 0, 1}, {1, 0, 1}, {1, 0, 0}};
   for (const auto& f : frames) {
     dispatch_checked();

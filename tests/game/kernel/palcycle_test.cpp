@@ -7,18 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "content/manifest.h"
 #include "game/fighters/characters.h"
-#include "game/kernel/lockup.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/char_lookup.h"
 #include "game/kernel/fighter_services.h"
+#include "game/kernel/lockup.h"
 #include "game/kernel/palcycle.h"
 #include "host/machine/host.h"
 #include "tests/game/kernel/anim_tables.h"
 #include "tests/game/kernel/art_bank.h"
-#include "tests/support/duel_fixture.h"
 #include "tests/game/kernel/generated_bank.h"
-#include "content/manifest.h"
+#include "tests/support/duel_fixture.h"
 
 namespace vz {
 namespace {
@@ -79,7 +79,8 @@ TEST_F(Morphs, CyclingRotatesTheRunAndComesBackAfterAFullTurn) {
   for (u32 step = 1; step <= 11; ++step) {
     for (u32 t = 0; t < (step == 1 ? 1u : 6u); ++t) dispatch_checked();
     for (u32 i = 0; i < 11; ++i)
-      ASSERT_EQ(pal[45 + i], start[45 + (i + 11 - step % 11) % 11]) << "step " << step << " colour " << i;
+      ASSERT_EQ(pal[45 + i], start[45 + (i + 11 - step % 11) % 11])
+          << "step " << step << " colour " << i;
     EXPECT_EQ(pal[44], start[44]);
     EXPECT_EQ(pal[56], start[56]);
   }
@@ -165,7 +166,12 @@ VZ_ROUTINE(pc_morph_target) {
 TEST_F(Morphs, TheTargetComesFromTheThirdWordOfTheProcessStack) {
   // The object stands its ground offset above the ground line.
   ochar_ground_offsets.set(9, static_cast<i16>(ground_y.get() - 180));
-  struct Case { u32 target; i16 ch; i32 y; std::vector<std::string> loads; };
+  struct Case {
+    u32 target;
+    i16 ch;
+    i32 y;
+    std::vector<std::string> loads;
+  };
   const Case cases[] = {
       {9, 9, 180, {"init", "slot 0 fighter 109"}},
       {24, 3, kGround, {}},  // that boss's art comes later, from the starter
@@ -310,7 +316,11 @@ TEST_F(MorphScripts, TurnsBackOnlyWhenEveryConditionHolds) {
 }
 
 TEST_F(MorphScripts, TheTurnBackPlaysTheTargetFramesBackwards) {
-  struct Case { i16 from; u32 frames; std::vector<u32> shown; };
+  struct Case {
+    i16 from;
+    u32 frames;
+    std::vector<u32> shown;
+  };
   const Case cases[] = {
       {9, 3, {0x1003, 0x1002, 0x1001}},
       {25, 5, {0x1005, 0x1004, 0x1003, 0x1002, 0x1001}},
@@ -360,14 +370,18 @@ TEST_F(MorphScripts, TheTurnBackPlaysTheTargetFramesBackwards) {
 // target's real morph script backwards and ends on his own stance.
 TEST_F(MorphScripts, TheTurnBackReadsTheMorphScriptOfTheTables) {
   namespace mf = data::manifest;
-  struct Case { i16 from; std::vector<int> forms; };
+  struct Case {
+    i16 from;
+    std::vector<int> forms;
+  };
   const Case cases[] = {{9, {4, 3, 1}}, {21, {4, 3, 1}}, {25, {4, 3, 2, 1, 0}}};
   // Parked once the turn back has handed the fighter to the common exit (and so the stance).
   auto parked = [] { return code_name(proc(p(0)).pwake).rfind("back_to_xerin_form", 0) != 0; };
   for (const Case& c : cases) {
     reset_duel();
     tables();
-    const int target_bank = mf::kIdTable[static_cast<size_t>(c.from)], own_bank = mf::kIdTable[kCharShapeShifter];
+    const int target_bank = mf::kIdTable[static_cast<size_t>(c.from)],
+              own_bank = mf::kIdTable[kCharShapeShifter];
     test::load_generated_bank(target_bank);
     test::load_generated_bank(own_bank);
     test::TestAnitab().fill(ochar_fake_stances.get(kCharShapeShifter)).use_for_all();
@@ -378,7 +392,8 @@ TEST_F(MorphScripts, TheTurnBackReadsTheMorphScriptOfTheTables) {
     for (int i = 0; i < 40 && !parked(); ++i) {
       dispatch_checked();
       if (shown.empty() || shown.back() != od(0).oshape) shown.push_back(od(0).oshape);
-      EXPECT_EQ(od(0).osag, rd32(frame_header_addr(od(0).oshape))) << c.from << ": the frame's own image";
+      EXPECT_EQ(od(0).osag, rd32(frame_header_addr(od(0).oshape)))
+          << c.from << ": the frame's own image";
     }
     ASSERT_TRUE(parked()) << c.from;
     std::vector<u32> want;

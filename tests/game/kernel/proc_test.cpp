@@ -91,7 +91,8 @@ TEST_F(Scheduler, SleepKeepsA8ToA12AndClobbersTheRest) {
   start(1, a_reg_probe);
   dispatch_checked();
   dispatch_checked();
-  EXPECT_EQ(trace, (std::vector<std::string>{"kept", "poisoned", "rA0=0", "rA1=data", "stack empty"}));
+  EXPECT_EQ(trace,
+            (std::vector<std::string>{"kept", "poisoned", "rA0=0", "rA1=data", "stack empty"}));
 }
 
 VZ_ROUTINE(child) {
@@ -128,7 +129,8 @@ TEST_F(Scheduler, ProcessStartedByAProcessRunsRightAfterItInTheSamePass) {
   start(9, a_bystander);
   start(3, a_starter);  // front of the list: runs before the bystander
   dispatch_checked();
-  EXPECT_EQ(trace, (std::vector<std::string>{"starter", "started", "child42 inherits", "bystander"}));
+  EXPECT_EQ(trace,
+            (std::vector<std::string>{"starter", "started", "child42 inherits", "bystander"}));
   trace.clear();
   dispatch_checked();
   EXPECT_EQ(trace, (std::vector<std::string>{"starter again", "bystander"}));
@@ -160,7 +162,10 @@ VZ_ROUTINE(napper) {
 }
 
 TEST_F(Scheduler, SleepArithmetic) {
-  struct Case { i32 ticks; std::vector<std::string> wakes; };
+  struct Case {
+    i32 ticks;
+    std::vector<std::string> wakes;
+  };
   const Case cases[] = {
       {1, {"wake 1", "wake 2", "wake 3", "wake 4", "wake 5", "wake 6"}},
       {2, {"wake 1", "wake 3", "wake 5"}},
@@ -372,7 +377,10 @@ VZ_ROUTINE(pusher) {
 }
 
 TEST_F(Scheduler, StackPushIntoProcessDataIsALockup) {
-  struct Case { u16 floor; u32 pushes; };
+  struct Case {
+    u16 floor;
+    u32 pushes;
+  };
   const Case cases[] = {{32, 48}, {120, 26}, {200, 6}};
   for (const auto& c : cases) {
     machine_reset();
@@ -398,7 +406,11 @@ TEST_F(Scheduler, ReturnWithAnEmptyStackIsALockup) {
 }
 
 TEST_F(Scheduler, TicksSinceAStampSurvivesTheWrap) {
-  struct Case { i16 tick; u16 stamp; u32 since; };
+  struct Case {
+    i16 tick;
+    u16 stamp;
+    u32 since;
+  };
   const Case cases[] = {{10, 4, 6}, {2, 0xFFFE, 4}, {-32768, 32767, 1}, {5, 5, 0}};
   for (const auto& c : cases) {
     tick.set(c.tick);

@@ -34,7 +34,10 @@ TEST_F(Random, ScaledDraws) {
   randu();
   EXPECT_EQ(rA0, 2u);
   EXPECT_EQ(MACH, 1u);
-  struct Case { u32 p; u32 c; };
+  struct Case {
+    u32 p;
+    u32 c;
+  };
   for (const Case& c : {Case{104, 1}, Case{103, 0}, Case{0, 0}, Case{1000, 1}}) {
     rand_seed();
     rA0 = c.p;

@@ -5,17 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "game/data/vars.h"
+#include "game/flow/frame.h"
+#include "game/flow/game_flow.h"
+#include "game/kernel/fades.h"
 #include "game/kernel/lockup.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/objutil.h"
+#include "game/kernel/palcycle.h"
 #include "game/kernel/proc.h"
 #include "game/kernel/proc_data.h"
-#include "game/kernel/fades.h"
-#include "game/flow/frame.h"
-#include "game/flow/game_flow.h"
-#include "game/kernel/palcycle.h"
 #include "game/kernel/switches.h"
-#include "game/data/vars.h"
 #include "tests/game/kernel/kernel_fixture.h"
 #include "tests/game/kernel/trace_notes.h"
 
@@ -106,13 +106,10 @@ VZ_ROUTINE(dispatcher) {
             VZ_SLEEP(1);
             note("inner woke " + std::to_string(rA10));
             break;
-          default:
-            VZ_JSRP(a_hist_b_caller_leaf);
-            note("inner returned " + std::to_string(rA10));
+          default: VZ_JSRP(a_hist_b_caller_leaf); note("inner returned " + std::to_string(rA10));
         }
         break;
-      default:
-        note("two " + std::to_string(rA10));
+      default: note("two " + std::to_string(rA10));
     }
   }
   VZ_SLEEP(100);
@@ -128,9 +125,9 @@ VZ_ROUTINE(hist_b_caller_leaf) {
 TEST_F(Routines, SleepInsideASwitchInsideALoopResumesWhereItSlept) {
   start(1, a_dispatcher);
   run(6);
-  EXPECT_EQ(trace, (std::vector<std::string>{"zero 0", "zero woke 0", "inner woke 1", "two 2",
-                                             "zero 3", "zero woke 3", "inner returned 4",
-                                             "two 5"}));
+  EXPECT_EQ(trace,
+            (std::vector<std::string>{"zero 0", "zero woke 0", "inner woke 1", "two 2", "zero 3",
+                                      "zero woke 3", "inner returned 4", "two 5"}));
 }
 
 VZ_ROUTINE(returns_to_zero) {
@@ -172,7 +169,8 @@ TEST_F(Routines, CodeAddressZeroIsALockupNamingTheCause) {
     p1_obj.set(0);
     start(1, *c.at);
     EXPECT_EQ(fatal_message([] { run(1); }), "SYSTEM LOCK UP - 17") << c.cause;
-    EXPECT_NE(last_code_fault().find(std::string(": ") + c.cause + "; "), std::string::npos) << last_code_fault();
+    EXPECT_NE(last_code_fault().find(std::string(": ") + c.cause + "; "), std::string::npos)
+        << last_code_fault();
   }
   // A process whose wake address was cleared, and a plain call through an empty cell.
   pinit();
@@ -229,7 +227,8 @@ TEST_F(Routines, NamedWakePointsAreComparedAndReachedByName) {
   EXPECT_EQ(code_name(a_guard_idle), "guard.a_guard_idle");
   repoint(g, a_guard_alarm);
   run(2);
-  EXPECT_EQ(trace, (std::vector<std::string>{"guard starts", "guard idles", "alarm", "guard idles"}));
+  EXPECT_EQ(trace,
+            (std::vector<std::string>{"guard starts", "guard idles", "alarm", "guard idles"}));
   EXPECT_EQ(code_name(a_multi_dummy_wake), "multi_dummy_proc.a_multi_dummy_wake");
 }
 
@@ -269,7 +268,7 @@ VZ_ROUTINE(nest_inner) {
 VZ_ROUTINE(nest_inner_landing) {
   VZ_BEGIN(nest_inner_landing);
   note(stack_word(rA13, 0) == 0x5678 && stack_word(rA13, 1) == 0x1234 ? "landed with words"
-                                                                       : "words lost");
+                                                                      : "words lost");
   pop();
   pop();
   VZ_RETS;
@@ -339,8 +338,8 @@ VZ_ROUTINE(poison_probe) {
   VZ_BEGIN(poison_probe);
   VZ_SLEEP(1);
   {
-    const u32 clobbered[] = {rA2, rA3, rA4, rA5, rA6, rA14, rB0, rB1, rB2, rB3, rB4,
-                             rZ,  rN,  rC,  rV,  rTEMP1, MACL, MACH};
+    const u32 clobbered[] = {rA2, rA3, rA4, rA5, rA6, rA14, rB0,    rB1,  rB2,
+                             rB3, rB4, rZ,  rN,  rC,  rV,   rTEMP1, MACL, MACH};
     int n = 0;
     for (u32 v : clobbered) n += v == kPoison;
     note(std::to_string(n) + " poisoned");
@@ -414,9 +413,12 @@ TEST_F(Routines, ADeclaredKindKeepsItsStackOutOfItsData) {
     u16 id;
     u32 data_size;
   };
-  const Kind kinds[] = {{kSwitchProcP1, sizeof(SwitchData)}, {kSwitchProcP2, sizeof(SwitchData)},
-                        {1, sizeof(FighterData)},            {2, sizeof(FighterData)},
-                        {kPalCycleProcId, sizeof(PalCycleData)}, {kFadeId, sizeof(FadeData)},
+  const Kind kinds[] = {{kSwitchProcP1, sizeof(SwitchData)},
+                        {kSwitchProcP2, sizeof(SwitchData)},
+                        {1, sizeof(FighterData)},
+                        {2, sizeof(FighterData)},
+                        {kPalCycleProcId, sizeof(PalCycleData)},
+                        {kFadeId, sizeof(FadeData)},
                         {kGameProcId, sizeof(GameProcData)}};
   for (const Kind& k : kinds) {
     clear_stack_floors();
@@ -458,7 +460,9 @@ TEST_F(Routines, DropCallersJsrpThenContinue) {
 }
 
 TEST(PackedYX, HalvesAddWithoutCarryingIntoEachOther) {
-  struct Case { u32 a, b, sum; };
+  struct Case {
+    u32 a, b, sum;
+  };
   const Case cases[] = {
       {0x00010002, 0x00030004, 0x00040006},
       {0x0000FFFF, 0x00000001, 0x00000000},  // x wraps, y untouched

@@ -2,9 +2,9 @@
 // background files hold them, each header's image word telling the frame apart.
 #pragma once
 
+#include "content/scenery_content.h"
 #include "host/machine/host.h"
 #include "host/machine/memory.h"
-#include "content/scenery_content.h"
 
 namespace vz::test {
 
@@ -21,7 +21,8 @@ inline void install_scenery_art(content::scenery::Set set) {
       wr32(h, 0x9F000000u | index);
       wr8(h + 4, st.width);
       wr8(h + 5, st.height);
-      wr16(h + 8, static_cast<u16>(st.stands ? st.height : 0));  // a standing picture rises from its point
+      wr16(h + 8,
+           static_cast<u16>(st.stands ? st.height : 0));  // a standing picture rises from its point
     }
   }
 }

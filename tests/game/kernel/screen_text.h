@@ -13,11 +13,11 @@
 #include <utility>
 #include <vector>
 
+#include "content/kernel_content.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/proc.h"
 #include "host/machine/code.h"
 #include "host/machine/host.h"
-#include "content/kernel_content.h"
 #include "tools/datagen/text_art.h"
 
 namespace vz::test {
@@ -38,7 +38,8 @@ inline void install_text_art() {
 // Runs print routine `at` on `text` at (x, y) with object id `id` as a process calls it: from
 // the scratch record, returning to `back`. Other registers are the caller's. Answers whether it
 // came back with a plain return; the string's address is left in `string`.
-inline bool run_print(u32 at, u32 back, const std::string& text, i32 x, i32 y, u16 id, u32& string) {
+inline bool run_print(u32 at, u32 back, const std::string& text, i32 x, i32 y, u16 id,
+                      u32& string) {
   string = mem.reserve("text", static_cast<u32>(text.size()) + 1, 1);
   wr_string(string, text.c_str());
   rA13 = scratch_process();
@@ -104,7 +105,8 @@ inline std::vector<std::string> list_texts(u32 first) {
     }
   }
   for (auto& [line, letters] : rows) {
-    std::sort(letters.begin(), letters.end(), [](u32 a, u32 b) { return obj_x(obj(a)) < obj_x(obj(b)); });
+    std::sort(letters.begin(), letters.end(),
+              [](u32 a, u32 b) { return obj_x(obj(a)) < obj_x(obj(b)); });
     const DispObj& first = obj(letters.front());
     std::string text;
     i32 end = obj_x(first);
@@ -118,8 +120,9 @@ inline std::vector<std::string> list_texts(u32 first) {
     }
     char buf[200];
     std::snprintf(buf, sizeof buf, "%s@%d,%d id %X pal %X bright %X", text.c_str(),
-                  obj_x(first) + (end - obj_x(first)) / 2, obj_y(first), static_cast<u16>(first.oid),
-                  static_cast<u16>(first.opal), static_cast<u16>(first.obright));
+                  obj_x(first) + (end - obj_x(first)) / 2, obj_y(first),
+                  static_cast<u16>(first.oid), static_cast<u16>(first.opal),
+                  static_cast<u16>(first.obright));
     out[line] = buf;
   }
   return out;

@@ -57,10 +57,16 @@ TEST_F(ScriptCheck, SoundScriptsPass) {
 }
 
 TEST_F(ScriptCheck, BadScriptsAreRefusedWithTheReason) {
-  struct Case { const char* what; std::vector<u32> words; ScriptUse use; const char* reason; };
+  struct Case {
+    const char* what;
+    std::vector<u32> words;
+    ScriptUse use;
+    const char* reason;
+  };
   // Word values: 0xA / 0xB are the frames a / b; 0xC0DE a routine; 0x7A the script's start;
   // 0x7B one past its start; 0xBAD a frame whose header lies outside memory.
   const u32 A = 0xA, B = 0xB, R = 0xC0DE, S0 = 0x7A, S1 = 0x7B, BAD = 0xBAD;
+  // clang-format off
   const Case cases[] = {
       {"no end word", {A, B}, {}, "has no end word"},
       {"operands past the data", {A, kAniJump}, {}, "operands run past the data"},
@@ -80,14 +86,20 @@ TEST_F(ScriptCheck, BadScriptsAreRefusedWithTheReason) {
        "part searches"},
       {"a command in a reversed script", {A, kAniFlip, B, 0}, {false, true}, "frames only"},
   };
+  // clang-format on
   ArtBank far(true, 9);
   apVRAMIDBase.set(9, mem.end() - 4);  // headers there run off the end of memory
   for (const auto& c : cases) {
     ScriptWriter s;
     for (u32 w : c.words) {
-      u32 v = w == A ? a : w == B ? b : w == R ? a_checked_hook.addr : w == S0 ? s.start()
-            : w == S1 ? s.start() + 4 : w == S0 + 3 ? s.start() + 12
-            : w == BAD ? make_frame_ref(true, 9, 0x20) : w;
+      u32 v = w == A        ? a
+              : w == B      ? b
+              : w == R      ? a_checked_hook.addr
+              : w == S0     ? s.start()
+              : w == S1     ? s.start() + 4
+              : w == S0 + 3 ? s.start() + 12
+              : w == BAD    ? make_frame_ref(true, 9, 0x20)
+                            : w;
       s.word(v);
     }
     std::string e = check(s, c.use);
@@ -118,7 +130,11 @@ TEST_F(ScriptCheck, ScriptsThatPassPlayAsTheSearchesSee) {
 }
 
 TEST_F(ScriptCheck, FrameLists) {
-  struct Case { const char* what; std::vector<u32> words; const char* reason; };
+  struct Case {
+    const char* what;
+    std::vector<u32> words;
+    const char* reason;
+  };
   const u32 L = 0x80000000;
   const Case cases[] = {
       {"plain", {L | 1, 0x00020010, L | 2, 0}, ""},
@@ -147,7 +163,8 @@ TEST_F(ScriptCheck, FrameLists) {
 TEST_F(ScriptCheck, BlockModules) {
   // A module of three blocks in a bank of 12-byte headers.
   u32 bank31 = mem.reserve("bank31", 64);
-  for (u32 i = 0; i < 3; ++i) wr8(bank31 + 12 * i + 4, static_cast<u8>(100 + 70 * i));  // 100 170 240
+  for (u32 i = 0; i < 3; ++i)
+    wr8(bank31 + 12 * i + 4, static_cast<u8>(100 + 70 * i));  // 100 170 240
   u32 blocks = mem.reserve("blocks", 40);
   u32 module = mem.reserve("module", 12);
   auto build = [&](i16 count, std::vector<std::pair<i16, u32>> b) {
@@ -160,7 +177,13 @@ TEST_F(ScriptCheck, BlockModules) {
       wr32(blocks + 10 * i + 6, b[i].second);
     }
   };
-  struct Case { const char* what; i16 count; std::vector<std::pair<i16, u32>> blocks; u32 bank_size; const char* reason; };
+  struct Case {
+    const char* what;
+    i16 count;
+    std::vector<std::pair<i16, u32>> blocks;
+    u32 bank_size;
+    const char* reason;
+  };
   const Case cases[] = {
       {"sound", 3, {{0, 0}, {100, 12}, {100, 0xAB000018}}, 64, ""},
       {"too many blocks", 401, {}, 64, "block count"},
@@ -199,8 +222,13 @@ TEST_F(ScriptCheck, LoadedScriptsNameTheirRoutines) {
   EXPECT_EQ(rd32(s.start() + 16), a_multi_dummy_proc.addr);
   EXPECT_EQ(check(s), "");
 
-  struct Case { u32 index; std::vector<std::string> names; const char* reason; };
-  const Case cases[] = {{2, names, "out of range"}, {0, {"vanished"}, "unknown routine 'vanished'"}};
+  struct Case {
+    u32 index;
+    std::vector<std::string> names;
+    const char* reason;
+  };
+  const Case cases[] = {{2, names, "out of range"},
+                        {0, {"vanished"}, "unknown routine 'vanished'"}};
   for (const auto& c : cases) {
     ScriptWriter t;
     t.word(kAniCall).word(c.index).word(a).word(0);

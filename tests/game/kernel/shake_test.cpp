@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "game/fighters/characters.h"
-#include "game/kernel/lockup.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/fx_table.h"
+#include "game/kernel/lockup.h"
 #include "game/kernel/motion.h"
 #include "game/kernel/objutil.h"
 #include "game/kernel/shake.h"
@@ -40,7 +40,11 @@ class Shakes : public DuelTest {
 };
 
 TEST_F(Shakes, AmplitudeIsScaledAndTheCameraEndsByTheParityOfTheSwings) {
-  struct Case { u32 packed; i32 scaled; i32 end; };
+  struct Case {
+    u32 packed;
+    i32 scaled;
+    i32 end;
+  };
   const Case cases[] = {
       {0x80008, 6, 0}, {0x80005, 6, -6}, {0x60006, 5, 0}, {0x90009, 7, -7},
       {0xA0010, 8, 0}, {0xC0012, 10, 0}, {0x10003, 0, 0}, {0x60000, 5, 0},
@@ -53,7 +57,8 @@ TEST_F(Shakes, AmplitudeIsScaledAndTheCameraEndsByTheParityOfTheSwings) {
     std::vector<i32> seen = camera_for(3 * swings + 3);
     // Each swing holds for 3 ticks: up, back, up, ...
     for (u32 s = 0; s < swings; ++s)
-      EXPECT_EQ(seen[3 * s], 20 - (s % 2 == 0 ? c.scaled : 0)) << std::hex << c.packed << " swing " << s;
+      EXPECT_EQ(seen[3 * s], 20 - (s % 2 == 0 ? c.scaled : 0))
+          << std::hex << c.packed << " swing " << s;
     EXPECT_EQ(whole(worldtly.get()), 20 + c.end) << std::hex << c.packed;
     EXPECT_EQ(worldtly.get() & 0xFFFF, 0x8000) << "the fraction stays";
     EXPECT_EQ(count_id(kShakeProcId), 0u) << std::hex << c.packed;
@@ -115,7 +120,7 @@ TEST_F(Shakes, WhiteFlashShowsWhiteSkyForSixTicks) {
     seen.push_back(std::to_string(displayon.get()) + ":" + std::to_string(irqskye.get()));
   }
   EXPECT_EQ(seen, (std::vector<std::string>{"0:65535", "0:65535", "0:65535", "0:65535", "0:65535",
-                                             "0:65535", "1:31", "1:31"}));
+                                            "0:65535", "1:31", "1:31"}));
   EXPECT_EQ(flash_notes, std::vector<std::string>{"back 7"});
 }
 
@@ -152,7 +157,8 @@ class BwFlash : public Shakes {
   // The palette fighter `i` wears as himself: normal, or alternate as the object's flag says.
   static i16 own_palette(u32 i) {
     const u32 ch = static_cast<u16>(od(i).ochar);
-    return static_cast<i16>((od(i).oflags2 & kPal2 ? character_palettes_2 : character_palettes_1).get(ch));
+    return static_cast<i16>(
+        (od(i).oflags2 & kPal2 ? character_palettes_2 : character_palettes_1).get(ch));
   }
   // Starts effect 53 for fighter `i` as its own process would.
   static u32 start_flash(u32 i) {
@@ -165,7 +171,10 @@ class BwFlash : public Shakes {
 };
 
 TEST_F(BwFlash, AlternatesWhiteAndBlackStampingThePlayersWord) {
-  struct Case { u32 who; u16 id; };
+  struct Case {
+    u32 who;
+    u16 id;
+  };
   for (const Case& c : {Case{0, kBwFlashP1}, Case{1, kBwFlashP2}}) {
     reset_duel();
     palettes();

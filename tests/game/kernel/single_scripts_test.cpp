@@ -7,9 +7,9 @@
 
 #include <cstring>
 
-#include "game/kernel/anim.h"
-#include "game/effects/fx_art.h"
 #include "content/file_table.h"
+#include "game/effects/fx_art.h"
+#include "game/kernel/anim.h"
 #include "host/loaders/layouts.h"
 #include "host/machine/host.h"
 #include "tests/support/duel_fixture.h"
@@ -57,7 +57,8 @@ class SingleScripts : public test::DuelTest {
 
 TEST_F(SingleScripts, SpinnerLoopsSixFramesTheLastThreeMirrored) {
   const u32 s = fx::kSpin0;
-  const std::vector<std::string> turn = {n(s), n(s + 1), n(s + 2), "~" + n(s), "~" + n(s + 1), "~" + n(s + 2)};
+  const std::vector<std::string> turn = {n(s),       n(s + 1),       n(s + 2),
+                                         "~" + n(s), "~" + n(s + 1), "~" + n(s + 2)};
   std::vector<std::string> want = turn;
   want.insert(want.end(), turn.begin(), turn.end());
   EXPECT_EQ(play(a_spinner.addr(), 12), want);
@@ -68,16 +69,19 @@ TEST_F(SingleScripts, BodyShakeTakesItsFirstFramesPaletteThenLoopsFourFrames) {
   od(0).opal = 0;
   fd(0).pflags = 0;
   EXPECT_EQ(play(a_zare_shakbod.addr(), 8),
-            (std::vector<std::string>{n(b), n(b + 1), n(b + 2), n(b + 1), n(b), n(b + 1), n(b + 2), n(b + 1)}));
+            (std::vector<std::string>{n(b), n(b + 1), n(b + 2), n(b + 1), n(b), n(b + 1), n(b + 2),
+                                      n(b + 1)}));
   // The fighter wears it, marked as swapped in.
-  EXPECT_EQ(static_cast<u32>(static_cast<u16>(od(0).opal)), static_cast<u32>(fx::art(fx::Frame(b)).palette));
+  EXPECT_EQ(static_cast<u32>(static_cast<u16>(od(0).opal)),
+            static_cast<u32>(fx::art(fx::Frame(b)).palette));
   EXPECT_TRUE(fd(0).pflags & 0x20);
 }
 
 TEST_F(SingleScripts, SkeletonsStandSagAndFall) {
   const u32 k = fx::kSkel0;
   const std::vector<std::string> want = {n(k), n(k + 1), n(k + 2), "end"};
-  for (const auto* s : {&a_normal_skel, &a_ir_skel, &a_ir_normal_skel, &a_ir_ir_skel, &a_nj_normal_skel, &a_nj_ir_skel})
+  for (const auto* s : {&a_normal_skel, &a_ir_skel, &a_ir_normal_skel, &a_ir_ir_skel,
+                        &a_nj_normal_skel, &a_nj_ir_skel})
     EXPECT_EQ(play(s->addr(), 10), want) << s->name();
 }
 
@@ -98,16 +102,21 @@ TEST_F(SingleScripts, DripsSwellInTheirOwnNumberOfFramesThenFallAndSplash) {
     std::vector<std::string> rest;
     for (int i = 0; i < 3; ++i) {
       do_next_a9_frame();
-      rest.push_back(std::to_string(((od(0).oshape & 0xFFFF) - fx::kFirstHeaderAt) / fx::kHeaderBytes));
+      rest.push_back(
+          std::to_string(((od(0).oshape & 0xFFFF) - fx::kFirstHeaderAt) / fx::kHeaderBytes));
     }
-    EXPECT_EQ(rest, (std::vector<std::string>{n(fx::kDripFall), n(fx::kDripFall), n(fx::kDripFall)})) << c.script->name();
+    EXPECT_EQ(rest,
+              (std::vector<std::string>{n(fx::kDripFall), n(fx::kDripFall), n(fx::kDripFall)}))
+        << c.script->name();
     find_part2();
     rest.clear();
     for (int i = 0; i < 2; ++i) {
       do_next_a9_frame();
-      rest.push_back(std::to_string(((od(0).oshape & 0xFFFF) - fx::kFirstHeaderAt) / fx::kHeaderBytes));
+      rest.push_back(
+          std::to_string(((od(0).oshape & 0xFFFF) - fx::kFirstHeaderAt) / fx::kHeaderBytes));
     }
-    EXPECT_EQ(rest, (std::vector<std::string>{n(fx::kSplash0), n(fx::kPuddle)})) << c.script->name();
+    EXPECT_EQ(rest, (std::vector<std::string>{n(fx::kSplash0), n(fx::kPuddle)}))
+        << c.script->name();
   }
 }
 

@@ -10,18 +10,18 @@
 #include <string>
 #include <vector>
 
-#include "game/kernel/lockup.h"
+#include "content/manifest.h"
 #include "game/kernel/char_lookup.h"
+#include "game/kernel/lockup.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/proc.h"
 #include "game/kernel/random.h"
 #include "game/kernel/sound_req.h"
-#include "platform/mss/mss.h"
-#include "platform/win32/headless.h"
 #include "host/data/heap.h"
-#include "content/manifest.h"
 #include "host/data/loader.h"
 #include "host/sound/sound.h"
+#include "platform/mss/mss.h"
+#include "platform/win32/headless.h"
 #include "tests/game/kernel/kernel_fixture.h"
 
 namespace vz {
@@ -83,6 +83,7 @@ TEST_F(KernelSoundOnTheHost, EveryPickerIsHeard) {
     void (*run)();
     u32 a0;
   };
+  // clang-format off
   const Case cases[] = {
       {"triple_sound 0x10", triple_sound, 0x10},     {"triple_sound 0x17", triple_sound, 0x17},
       {"group_sound 0", group_sound, 0},             {"group_sound 9", group_sound, 9},
@@ -97,6 +98,7 @@ TEST_F(KernelSoundOnTheHost, EveryPickerIsHeard) {
       {"rsnd_whoosh", rsnd_whoosh, 0},               {"rsnd_big_whoosh", rsnd_big_whoosh, 0},
       {"rsnd_vo_bonus_win", rsnd_vo_bonus_win, 0},   {"rsnd_klang", rsnd_klang, 0},
   };
+  // clang-format on
   for (const Case& c : cases) {
     host_.played.clear();
     for (int i = 0; i < 3; ++i) {
@@ -133,8 +135,8 @@ TEST_F(KernelSoundOnTheHost, FightersOwnSoundsAndNamesPlayFromTheirBanks) {
       {24, false, 0},  // a boss without a bank of its own
       {30, false, 0},  // a sub-boss
       {36, false, 0},  // no bank of its own
-      {0, true, 7},    // the reduced set has no voice bank for it: its seven voice sounds are silent
-      {1, true, 0},    // ... and has both of this one's banks
+      {0, true, 7},  // the reduced set has no voice bank for it: its seven voice sounds are silent
+      {1, true, 0},  // ... and has both of this one's banks
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("fighter " + std::to_string(c.id) + (c.reduced ? ", reduced set" : ""));
@@ -249,7 +251,8 @@ int frames_until_the_watch_ends(int limit, u32 waiting_track) {
   const u32 per_frame = u32(rate) * 16 / 1000;
   int frames = 0;
   for (; frames < limit && music_watchers() == 1; ++frames) {
-    EXPECT_EQ(sound::CurrentPlayTrack, waiting_track) << "frame " << frames << ": the track still plays";
+    EXPECT_EQ(sound::CurrentPlayTrack, waiting_track)
+        << "frame " << frames << ": the track still plays";
     sound::AdvanceFrame();
     dispatch_checked();
     mss::headless::mix(per_frame);
@@ -306,7 +309,8 @@ TEST_F(KernelSoundOnTheHost, NoCdSilencesMusic) {
   EXPECT_EQ(sound::CurrentPlayTrack, 5u);
   EXPECT_EQ(sound::bTrackPlaying, 0u);
   EXPECT_LT(loudness(4000), 1.0);
-  for (const std::string& call : mss::headless::calls()) EXPECT_EQ(call.rfind("AIL_redbook", 0), std::string::npos) << call;
+  for (const std::string& call : mss::headless::calls())
+    EXPECT_EQ(call.rfind("AIL_redbook", 0), std::string::npos) << call;
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
+#include "game/kernel/sound_req.h"
 #include "game/kernel/lockup.h"
 #include "game/kernel/proc_data.h"
-#include "game/kernel/sound_req.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "content/kernel_content.h"
 #include "game/kernel/objutil.h"
 #include "game/kernel/random.h"
 #include "tests/game/kernel/kernel_fixture.h"
-#include "content/kernel_content.h"
 
 namespace vz {
 namespace {
@@ -77,6 +77,7 @@ TEST_F(SoundRequests, EveryInlinePickerPlaysOnlyAndAllOfItsList) {
     const char* name;
     void (*run)();
   };
+  // clang-format off
   const Case cases[] = {
       {"rsnd_enemy_boom", rsnd_enemy_boom}, {"rsnd_vo_bonus_win", rsnd_vo_bonus_win},
       {"rsnd_stab", rsnd_stab},             {"rsnd_footstep", rsnd_footstep},
@@ -87,6 +88,7 @@ TEST_F(SoundRequests, EveryInlinePickerPlaysOnlyAndAllOfItsList) {
       {"rsnd_body_hit", rsnd_body_hit},     {"rsnd_ground", rsnd_ground},
       {"rsnd_whoosh", rsnd_whoosh},         {"rsnd_big_whoosh", rsnd_big_whoosh},
   };
+  // clang-format on
   ASSERT_EQ(std::size(cases), std::size(content::kInlineLists) + 1);
   for (const Case& c : cases) {
     std::string list = c.name == std::string("rsnd_rocks") ? "rsnd_splish" : c.name;
@@ -121,9 +123,9 @@ TEST_F(SoundRequests, TheCommonTable) {
       {0x13, {"VZPlaySound C000002D"}},
       {0x14, {"VZPlaySound C000002B"}},
       {0x17, {played(triple_sndtab.get(0x17))}},
-      {0, {}},     // silence
-      {219, {}},   // a 0 entry
-      {220, {}},   // past the table
+      {0, {}},    // silence
+      {219, {}},  // a 0 entry
+      {220, {}},  // past the table
       {0xFFFFFFFF, {}},
   };
   for (const Case& c : cases) {
@@ -153,8 +155,9 @@ TEST_F(SoundRequests, VoiceGroupsByFightersVoiceSet) {
     i16 sound_set;
   };
   const Case cases[] = {
-      {"effort, fighter 0", 0, 0, 0}, {"pain, fighter 12", 12, 2, 0},  {"group 6, fighter 35", 35, 6, 0},
-      {"death, fighter 9", 9, 9, 0},  {"reduced set, fighter 3", 3, 0, 1},
+      {"effort, fighter 0", 0, 0, 0},      {"pain, fighter 12", 12, 2, 0},
+      {"group 6, fighter 35", 35, 6, 0},   {"death, fighter 9", 9, 9, 0},
+      {"reduced set, fighter 3", 3, 0, 1},
   };
   for (const Case& c : cases) {
     sSoundSet.set(c.sound_set);
@@ -175,7 +178,7 @@ TEST_F(SoundRequests, FightersWithoutVoiceSetAndBadArgumentsAreSilent) {
     i16 who;
     u32 group;
   };
-  const Case cases[] = {{"boss 24", 24, 0}, {"fighter 30", 30, 2}, {"fighter 32", 32, 9},
+  const Case cases[] = {{"boss 24", 24, 0},    {"fighter 30", 30, 2}, {"fighter 32", 32, 9},
                         {"no fighter", -1, 0}, {"fighter 37", 37, 0}, {"group 10", 0, 10}};
   for (const Case& c : cases) {
     rA8 = fighter(c.who);
@@ -226,6 +229,7 @@ TEST_F(SoundRequests, FighterListPickers) {
     i16 sound_set;
     std::set<std::string> expected;
   };
+  // clang-format off
   const Case cases[] = {
       {"count 1 plays the first", rsnd_ochar_sound, 6 << 16 | 1, 0, 0, {"VZPlaySound 40050006"}},
       {"count 3", rsnd_ochar_sound, 10 << 16 | 3, 0, 0,
@@ -236,6 +240,7 @@ TEST_F(SoundRequests, FighterListPickers) {
       {"common hit", hit_or_blocked_sound, 0x10 << 16 | 0x17, 0, 0, {played(triple_sndtab.get(0x10))}},
       {"common blocked", hit_or_blocked_sound, 0x10 << 16 | 0x17, 5, 0, {played(triple_sndtab.get(0x17))}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     rA0 = c.a0;
     rB2 = c.b2;
@@ -259,7 +264,8 @@ TEST_F(SoundRequests, SweepIsABigWhooshThenEffort) {
   ASSERT_EQ(calls.size(), 2u);
   EXPECT_EQ(calls[0], played(content::kInlineLists[14].words[0]));
   EXPECT_EQ(calls[1].substr(0, 12), "VZPlaySound ");
-  std::set<std::string> effort = plays({content::voice_code(false, 0, 2, 0), content::voice_code(false, 0, 2, 1)});
+  std::set<std::string> effort =
+      plays({content::voice_code(false, 0, 2, 0), content::voice_code(false, 0, 2, 1)});
   EXPECT_TRUE(effort.count(calls[1])) << calls[1];
 }
 
@@ -270,11 +276,12 @@ TEST_F(SoundRequests, NothingReachesTheHostWithSoundOff) {
   vz::fighter(p).popp_obj = him;
   rA13 = p;
   f_nosound.set(1);
-  void (*all[])() = {triple_sound, group_sound, his_group_sound, ochar_sound, his_ochar_sound,
-                     borrow_ochar_sound, rsnd_ochar_sound, hit_or_blocked_sound, hob_ochar_sound,
-                     sweep_sounds, rsnd_enemy_boom, rsnd_stab, rsnd_footstep, rsnd_big_block,
-                     rsnd_small_block, rsnd_smack, rsnd_med_smack, rsnd_big_smack, rsnd_splish,
-                     rsnd_body_hit, rsnd_ground, rsnd_whoosh, rsnd_big_whoosh};
+  void (*all[])() = {triple_sound,    group_sound,        his_group_sound,  ochar_sound,
+                     his_ochar_sound, borrow_ochar_sound, rsnd_ochar_sound, hit_or_blocked_sound,
+                     hob_ochar_sound, sweep_sounds,       rsnd_enemy_boom,  rsnd_stab,
+                     rsnd_footstep,   rsnd_big_block,     rsnd_small_block, rsnd_smack,
+                     rsnd_med_smack,  rsnd_big_smack,     rsnd_splish,      rsnd_body_hit,
+                     rsnd_ground,     rsnd_whoosh,        rsnd_big_whoosh};
   u32 seed = rand_state.get(0);
   for (auto f : all) {
     rA8 = me;

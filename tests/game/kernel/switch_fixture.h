@@ -47,14 +47,13 @@ VZ_ROUTINE(test_stance) {
 }
 
 // Button-table routines: note the press once, then stand at their own entry.
-#define VZ_TEST_PRESS(name)                                               \
-  VZ_ROUTINE(name) {                                                      \
-    VZ_BEGIN(name);                                                       \
-    press_notes().push_back(std::string(#name " ") + who(rA8) + " " +     \
-                            std::to_string(tick.get()));                  \
-    rA0 = 0x7FFF;                                                         \
-    return prcslp(a_##name);                                              \
-    VZ_END;                                                               \
+#define VZ_TEST_PRESS(name)                                                                        \
+  VZ_ROUTINE(name) {                                                                               \
+    VZ_BEGIN(name);                                                                                \
+    press_notes().push_back(std::string(#name " ") + who(rA8) + " " + std::to_string(tick.get())); \
+    rA0 = 0x7FFF;                                                                                  \
+    return prcslp(a_##name);                                                                       \
+    VZ_END;                                                                                        \
   }
 VZ_TEST_PRESS(test_press_hp)
 VZ_TEST_PRESS(test_press_block)
@@ -67,9 +66,11 @@ VZ_ROUTINE(test_handler) {
   {
     const SwitchData& me = pdata<SwitchData>(rA13);
     handler_notes().push_back("code " + std::to_string(rA0) + " obj " + who(rA8) + " opp " +
-                            who(me.popp_obj) + "/" + std::to_string(me.popp_proc) + " own " +
-                            std::to_string(me.pcontrol) + " switch " +
-                            (me.pswitch == switch_word.addr() ? "p1" : me.pswitch == switch2.addr() ? "p2" : "?"));
+                              who(me.popp_obj) + "/" + std::to_string(me.popp_proc) + " own " +
+                              std::to_string(me.pcontrol) + " switch " +
+                              (me.pswitch == switch_word.addr() ? "p1"
+                               : me.pswitch == switch2.addr()   ? "p2"
+                                                                : "?"));
   }
   VZ_SUCIDE;
   VZ_END;
@@ -155,7 +156,10 @@ class SwitchFightFixture : public MachineTest {
 
   static SwitchQueue& queue(u32 who, const std::string& which) {
     const Player& pl = player(who);
-    return switch_queue(which == "bcq" ? pl.bcq : which == "jcq" ? pl.jcq : which == "boq" ? pl.boq : pl.joq);
+    return switch_queue(which == "bcq"   ? pl.bcq
+                        : which == "jcq" ? pl.jcq
+                        : which == "boq" ? pl.boq
+                                         : pl.joq);
   }
 
   u32 count_id(i16 id) {

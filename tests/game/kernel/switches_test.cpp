@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "game/kernel/fighter_services.h"
 #include "game/flow/frame.h"
+#include "game/kernel/fighter_services.h"
 #include "game/kernel/game_state.h"
 #include "game/kernel/lockup.h"
 #include "game/kernel/players.h"
@@ -25,7 +25,12 @@ using test::fatal_message;
 class Translation : public test::MachineTest {};
 
 TEST_F(Translation, EachPadBitSetsItsSwitchBit) {
-  struct Case { u32 pad_bit; u32 p1; u32 p2; };
+  struct Case {
+    u32 pad_bit;
+    u32 p1;
+    u32 p2;
+  };
+  // clang-format off
   const Case cases[] = {
       {0x0001, 0x00040000, 0x00400000}, {0x0002, 0x00040000, 0x00400000},
       {0x0004, 0x00000020, 0x00002000}, {0x0008, 0x00000020, 0x00002000},
@@ -36,6 +41,7 @@ TEST_F(Translation, EachPadBitSetsItsSwitchBit) {
       {0x1000, 0x00000001, 0x00000001}, {0x2000, 0x00000008, 0x00000008},
       {0x4000, 0x00000002, 0x00000002}, {0x8000, 0x00000004, 0x00000004},
   };
+  // clang-format on
   for (const Case& c : cases) {
     PadData.set(c.pad_bit);
     button_translator();
@@ -68,7 +74,8 @@ class Scanner : public test::MachineTest {
     switch2.set(w2);
     swscan();
     std::vector<int> pushed;
-    for (u32 i = before; i < switch_stack_depth(); ++i) pushed.push_back(rd16(swstst.addr() - 2 * (i + 1)));
+    for (u32 i = before; i < switch_stack_depth(); ++i)
+      pushed.push_back(rd16(swstst.addr() - 2 * (i + 1)));
     return pushed;
   }
   std::vector<int> stack_top_first() {
@@ -83,7 +90,11 @@ constexpr u32 kHp = 1u << 4;  // player 1 high punch
 
 TEST_F(Scanner, AClosureNeedsTwoOpenSamplesBeforeIt) {
   using V = std::vector<std::vector<int>>;
-  struct Case { const char* what; std::vector<u32> samples; V pushes; };
+  struct Case {
+    const char* what;
+    std::vector<u32> samples;
+    V pushes;
+  };
   const u32 closed = kOpen & ~kHp;
   const Case cases[] = {
       {"held", {closed, closed, closed}, V{{4}, {}, {}}},
@@ -192,16 +203,20 @@ TEST_F(Fight, UnstackWaitsWhileThePoolIsFull) {
 
 // Every switch-table row: which player's queue of which kind gets which code.
 TEST_F(Fight, EveryRowFilesItsCodeInItsQueue) {
-  struct Row { u32 number; u32 player; const char* queue; u32 code; };
+  struct Row {
+    u32 number;
+    u32 player;
+    const char* queue;
+    u32 code;
+  };
   const Row rows[] = {
-      {0, 0, "jcq", 6},  {1, 0, "jcq", 7},  {2, 0, "jcq", 8},  {3, 0, "jcq", 9},
-      {4, 0, "bcq", 0},  {5, 0, "bcq", 2},  {6, 0, "bcq", 3},  {16, 0, "bcq", 1},
-      {17, 0, "bcq", 4}, {18, 0, "bcq", 5}, {8, 1, "jcq", 6},  {9, 1, "jcq", 7},
-      {10, 1, "jcq", 8}, {11, 1, "jcq", 9}, {12, 1, "bcq", 0}, {13, 1, "bcq", 2},
-      {14, 1, "bcq", 3}, {20, 1, "bcq", 1}, {21, 1, "bcq", 4}, {22, 1, "bcq", 5},
-      {36, 0, "boq", 0}, {37, 0, "boq", 2}, {38, 0, "boq", 3}, {48, 0, "boq", 1},
-      {49, 0, "boq", 4}, {50, 0, "boq", 5}, {44, 1, "boq", 0}, {45, 1, "boq", 2},
-      {46, 1, "boq", 3}, {52, 1, "boq", 1}, {53, 1, "boq", 4}, {54, 1, "boq", 5},
+      {0, 0, "jcq", 6},  {1, 0, "jcq", 7},  {2, 0, "jcq", 8},  {3, 0, "jcq", 9},  {4, 0, "bcq", 0},
+      {5, 0, "bcq", 2},  {6, 0, "bcq", 3},  {16, 0, "bcq", 1}, {17, 0, "bcq", 4}, {18, 0, "bcq", 5},
+      {8, 1, "jcq", 6},  {9, 1, "jcq", 7},  {10, 1, "jcq", 8}, {11, 1, "jcq", 9}, {12, 1, "bcq", 0},
+      {13, 1, "bcq", 2}, {14, 1, "bcq", 3}, {20, 1, "bcq", 1}, {21, 1, "bcq", 4}, {22, 1, "bcq", 5},
+      {36, 0, "boq", 0}, {37, 0, "boq", 2}, {38, 0, "boq", 3}, {48, 0, "boq", 1}, {49, 0, "boq", 4},
+      {50, 0, "boq", 5}, {44, 1, "boq", 0}, {45, 1, "boq", 2}, {46, 1, "boq", 3}, {52, 1, "boq", 1},
+      {53, 1, "boq", 4}, {54, 1, "boq", 5},
   };
   u32 named = 0;
   for (u32 n = 0; n < kSwitchRows; ++n)
@@ -215,7 +230,8 @@ TEST_F(Fight, EveryRowFilesItsCodeInItsQueue) {
     push_switch(r.number);
     unstack_switches();
     dispatch_checked();
-    EXPECT_EQ(queue_entries(r.player, r.queue), std::vector<u32>{r.code << 16 | static_cast<u16>(tick.get())})
+    EXPECT_EQ(queue_entries(r.player, r.queue),
+              std::vector<u32>{r.code << 16 | static_cast<u16>(tick.get())})
         << r.number;
     for (const char* other : {"bcq", "jcq", "boq", "joq"}) {
       for (u32 pl = 0; pl < 2; ++pl) {
@@ -262,17 +278,24 @@ TEST_F(Fight, AQueueNeverEmptiedStartsAtItsFirstSlot) {
 
 // What a press or release does in each game state, for a player in play or not.
 TEST_F(Fight, TheGateByGameStateAndPlayerState) {
-  struct Case { i16 gstate; i16 pstate; u32 number; bool queued; i16 l_cell; bool repointed; };
+  struct Case {
+    i16 gstate;
+    i16 pstate;
+    u32 number;
+    bool queued;
+    i16 l_cell;
+    bool repointed;
+  };
   const Case cases[] = {
-      {2, 1, 4, true, -1, true},      // fight: queue, stamp, re-point
-      {2, 0, 4, false, 0, false},     // not in play
+      {2, 1, 4, true, -1, true},   // fight: queue, stamp, re-point
+      {2, 0, 4, false, 0, false},  // not in play
       {2, 2, 4, false, 0, false},
-      {9, 1, 4, false, 1, false},     // versus screen: record the press only
-      {9, 1, 36, false, 0, false},    // ...openings are ignored
+      {9, 1, 4, false, 1, false},   // versus screen: record the press only
+      {9, 1, 36, false, 0, false},  // ...openings are ignored
       {9, 0, 4, false, 0, false},
       {0x13, 0, 4, false, 1, false},  // code entry: recorded even when not in play
       {0x13, 1, 36, false, 0, false},
-      {1, 1, 4, false, 0, false},     // attract mode and everything else: nothing
+      {1, 1, 4, false, 0, false},  // attract mode and everything else: nothing
       {7, 1, 4, false, 0, false},
       {0x11, 1, 4, false, 0, false},
   };
@@ -284,8 +307,8 @@ TEST_F(Fight, TheGateByGameStateAndPlayerState) {
     push_switch(c.number);
     unstack_switches();
     dispatch_checked();
-    std::string what = std::to_string(c.gstate) + "/" + std::to_string(c.pstate) + "/" +
-                       std::to_string(c.number);
+    std::string what =
+        std::to_string(c.gstate) + "/" + std::to_string(c.pstate) + "/" + std::to_string(c.number);
     EXPECT_EQ(!queue_entries(0, c.number < 32 ? "bcq" : "boq").empty(), c.queued) << what;
     EXPECT_EQ(l_hp.get(0), c.l_cell == -1 ? tick.get() : c.l_cell) << what;
     EXPECT_EQ(proc(p1_proc.get()).pwake == test::a_test_press_hp, c.repointed) << what;
@@ -315,7 +338,10 @@ TEST_F(Fight, AClosureRepointsTheControlProcessThroughTheButtonTable) {
 }
 
 TEST_F(Fight, EmptySlotsAndReleasesLeaveTheControlProcessAlone) {
-  struct Case { bool buttons_off; u32 number; };
+  struct Case {
+    bool buttons_off;
+    u32 number;
+  };
   const Case cases[] = {
       {true, 4},    // bt_null
       {false, 18},  // run has no slot
@@ -341,8 +367,8 @@ TEST_F(Fight, TheFightersHandlerRunsInTheSwitchProcess) {
   unstack_switches();
   dispatch_checked();
   ASSERT_EQ(handled().size(), 1u);
-  EXPECT_EQ(handled()[0], "code 0 obj p1 opp p2/" + std::to_string(p2_proc.get()) +
-                              " own " + std::to_string(p1_proc.get()) + " switch p1");
+  EXPECT_EQ(handled()[0], "code 0 obj p1 opp p2/" + std::to_string(p2_proc.get()) + " own " +
+                              std::to_string(p1_proc.get()) + " switch p1");
   // A release reaches the opening handlers; player 2's handlers are per character too.
   push_switch(36);
   unstack_switches();
@@ -356,9 +382,13 @@ TEST_F(Fight, TheFightersHandlerRunsInTheSwitchProcess) {
 }
 
 TEST_F(Fight, TheFlashSilencesTheHandlersOfAllButBosses) {
-  struct Case { i16 ch; i16 flash; bool handled; };
-  const Case cases[] = {{3, 0, true}, {3, 77, false}, {24, 77, true}, {25, 1, true},
-                        {30, 1, true}, {32, 1, true}, {31, 1, false}};
+  struct Case {
+    i16 ch;
+    i16 flash;
+    bool handled;
+  };
+  const Case cases[] = {{3, 0, true},  {3, 77, false}, {24, 77, true}, {25, 1, true},
+                        {30, 1, true}, {32, 1, true},  {31, 1, false}};
   for (const Case& c : cases) {
     reset_fight();
     set_char(0, c.ch);
@@ -412,7 +442,14 @@ TEST_F(Path, APadChangeReachesTheQueuesTwoFramesLater) {
   // releases it in frame 6.
   fake_host.pads = {0, 0, 0x80, 0x80, 0x80, 0, 0, 0, 0};
   fake_host.quit_after = 9;
-  struct Seen { i16 tick; u32 sw; u32 depth; u32 bcq; u32 boq; std::string control; };
+  struct Seen {
+    i16 tick;
+    u32 sw;
+    u32 depth;
+    u32 bcq;
+    u32 boq;
+    std::string control;
+  };
   std::vector<Seen> seen;
   fake_host.on_frame = [&] {
     if (fake_host.frames == 1) enter_fight();
@@ -442,7 +479,8 @@ TEST_F(Path, APadChangeReachesTheQueuesTwoFramesLater) {
   EXPECT_EQ(queue(0, "boq").ring[0], 0u << 16 | static_cast<u16>(seen[7].tick));
   EXPECT_EQ(seen[3].control, "test_stance");
   EXPECT_EQ(seen[4].control, "test_press_hp");
-  EXPECT_EQ(test::press_notes(), std::vector<std::string>{"test_press_hp p1 " + std::to_string(seen[4].tick)});
+  EXPECT_EQ(test::press_notes(),
+            std::vector<std::string>{"test_press_hp p1 " + std::to_string(seen[4].tick)});
   EXPECT_EQ(l_hp.get(0), seen[4].tick);
 }
 

@@ -26,7 +26,8 @@ std::string letter(u32 o) {
   const DispObj& d = obj(o);
   const test::Letter* l = test::letter_of(d.oshape);
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%c %d,%d %X", l ? l->code : '?', obj_x(d), obj_y(d), static_cast<u16>(d.oid));
+  std::snprintf(buf, sizeof buf, "%c %d,%d %X", l ? l->code : '?', obj_x(d), obj_y(d),
+                static_cast<u16>(d.oid));
   return buf;
 }
 
@@ -71,7 +72,9 @@ class Text : public test::KernelTest {
     rA1 = 0;
     kilobj2();
   }
-  static u8 width(u32 font, char c) { return tools::datagen::draw_glyph(font, static_cast<u8>(c)).width; }
+  static u8 width(u32 font, char c) {
+    return tools::datagen::draw_glyph(font, static_cast<u8>(c)).width;
+  }
 };
 
 using Letters = std::vector<std::string>;
@@ -88,7 +91,12 @@ TEST_F(Text, LayoutInTheThreeFonts) {
   };
   const Case cases[] = {
       // zr7font: every glyph 7 wide, a space 4; 25 wide, centred: 160 - 12.
-      {"p7_centered", a_p7_centered, "AB C", 160, 40, {"A 148,40 801", "B 155,40 801", "C 166,40 801"}},
+      {"p7_centered",
+       a_p7_centered,
+       "AB C",
+       160,
+       40,
+       {"A 148,40 801", "B 155,40 801", "C 166,40 801"}},
       {"p7_left", a_p7_left, "X`", 10, 50, {"X 10,50 801", "` 17,50 801"}},
       {"p7_left_oid", a_p7_left_oid, "OK", 10, 50, {"O 10,50 333", "K 17,50 333"}},
       {"p7_right_oid", a_p7_right_oid, "OK", 100, 50, {"O 86,50 333", "K 93,50 333"}},
@@ -98,11 +106,19 @@ TEST_F(Text, LayoutInTheThreeFonts) {
       {"p15_right_oid W", a_p15_right_oid, "W W", 300, 9, {"W 268,9 333", "W 288,9 333"}},
       {"p15_centered_oid", a_p15_centered_oid, "Q", 160, 1, {"Q 153,1 333"}},
       // tamsy_small_font: proportional.
-      {"pds_left", a_pds_left, "AI1", 64, 256,
+      {"pds_left",
+       a_pds_left,
+       "AI1",
+       64,
+       256,
        {"A 64,256 801", "I " + std::to_string(64 + tA) + ",256 801",
         "1 " + std::to_string(64 + tA + tI) + ",256 801"}},
       {"pds_right is left-aligned", a_pds_right, "A", 64, 20, {"A 64,20 801"}},
-      {"pds_centered", a_pds_centered, "1 1", 160, 192,
+      {"pds_centered",
+       a_pds_centered,
+       "1 1",
+       160,
+       192,
        {"1 " + std::to_string(160 - (2 * t1 + 4) / 2) + ",192 801",
         "1 " + std::to_string(160 - (2 * t1 + 4) / 2 + t1 + 4) + ",192 801"}},
   };
@@ -121,7 +137,8 @@ TEST_F(Text, EveryLetterIsAScreenObjectOfTheSecondList) {
     u32 routine;
     i32 yvel;
   };
-  for (Case c : {Case{a_p7_centered_vel, -0x10000}, Case{a_pds_left_vel, -0x10000}, Case{a_p7_centered, 0}}) {
+  for (Case c : {Case{a_p7_centered_vel, -0x10000}, Case{a_pds_left_vel, -0x10000},
+                 Case{a_p7_centered, 0}}) {
     clear();
     ASSERT_EQ(print(c.routine, "HI", 100, 100).size(), 2u);
     for (u32 o : list(objlst2.addr())) {
@@ -165,8 +182,7 @@ TEST_F(Text, EdgeCases) {
 }
 
 TEST_F(Text, AFullObjectPoolDropsTheRestOfTheText) {
-  while (obj_take()) {
-  }
+  while (obj_take()) {}
   EXPECT_TRUE(print(a_p7_centered, "ABC", 160, 10).empty());
 }
 
@@ -205,7 +221,10 @@ TEST_F(Text, TheFormattingPrinter) {
   };
   const Case cases[] = {
       {"a number", "%d.", {7}, {"7 0,10 333", ". 7,10 333"}},
-      {"a negative number", "%d", {static_cast<u32>(-42)}, {"- 0,10 333", "4 7,10 333", "2 14,10 333"}},
+      {"a negative number",
+       "%d",
+       {static_cast<u32>(-42)},
+       {"- 0,10 333", "4 7,10 333", "2 14,10 333"}},
       {"a code and a percent", "%c%%", {'B'}, {"B 0,10 333"}},  // zr7 has no '%' glyph
       {"two values", "%d%d", {1, 2}, {"1 0,10 333", "2 7,10 333"}},
       {"two lines", "AB\nC", {}, {"A 0,10 333", "C 0,20 333", "B 7,10 333"}},
@@ -215,7 +234,8 @@ TEST_F(Text, TheFormattingPrinter) {
     for (u32 i = 0; i < c.values.size(); ++i) pf_ram.set(i, c.values[i]);
     run_printf(c.format, 10u << 16, zr7font.addr(), kAlignLeft, 0x333);
     std::vector<u32> objs = list(objlst2.addr());
-    std::stable_sort(objs.begin(), objs.end(), [](u32 a, u32 b) { return obj_x(obj(a)) < obj_x(obj(b)); });
+    std::stable_sort(objs.begin(), objs.end(),
+                     [](u32 a, u32 b) { return obj_x(obj(a)) < obj_x(obj(b)); });
     Letters got;
     for (u32 o : objs) got.push_back(letter(o));
     EXPECT_EQ(got, c.want) << c.what;
@@ -223,7 +243,8 @@ TEST_F(Text, TheFormattingPrinter) {
   // Each line is aligned on its own.
   clear();
   run_printf("AB\nC", 10u << 16 | 100u, zr15font.addr(), kAlignCentre, 0x801);
-  EXPECT_EQ(test::list2(), (std::vector<std::string>{"AB@100,10 id 801 pal 0 bright 0", "C@100,28 id 801 pal 0 bright 0"}));
+  EXPECT_EQ(test::list2(), (std::vector<std::string>{"AB@100,10 id 801 pal 0 bright 0",
+                                                     "C@100,28 id 801 pal 0 bright 0"}));
 }
 
 // The plain printers print pf_ram for a "%d" too: centred on the printed width, not the format's.

@@ -16,6 +16,8 @@ inline bool waits_at(u32 process, const CodePoint& wake) {
 }
 
 // Where a process sleeps, by name, for failure messages.
-inline std::string wake_name(u32 process) { return process ? code_name(proc(process).pwake) : "(none)"; }
+inline std::string wake_name(u32 process) {
+  return process ? code_name(proc(process).pwake) : "(none)";
+}
 
 }  // namespace vz::test

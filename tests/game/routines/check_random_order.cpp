@@ -28,7 +28,8 @@ struct Source {
 bool ident(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 // A macro's name (all capitals): its expansion is not looked into.
 bool macro(const std::string& name) {
-  return std::none_of(name.begin(), name.end(), [](char c) { return std::islower(static_cast<unsigned char>(c)); });
+  return std::none_of(name.begin(), name.end(),
+                      [](char c) { return std::islower(static_cast<unsigned char>(c)); });
 }
 
 // Comments, string and character literals become spaces, so brackets in them do not count.
@@ -43,7 +44,8 @@ std::string blank(const std::string& s) {
       for (; i < e; ++i)
         if (s[i] != '\n') out[i] = ' ';
       --i;
-    } else if (s[i] == '"' || (s[i] == '\'' && !(i > 0 && std::isxdigit(static_cast<unsigned char>(s[i - 1]))))) {
+    } else if (s[i] == '"' ||
+               (s[i] == '\'' && !(i > 0 && std::isxdigit(static_cast<unsigned char>(s[i - 1]))))) {
       const char q = s[i];
       for (++i; i < s.size() && s[i] != q; ++i) {
         if (s[i] == '\\') out[i++] = ' ';
@@ -71,7 +73,8 @@ struct Call {
 };
 
 // The draw calls in t[from, to).
-std::vector<Call> draw_calls(const std::string& t, size_t from, size_t to, const std::set<std::string>& draws) {
+std::vector<Call> draw_calls(const std::string& t, size_t from, size_t to,
+                             const std::set<std::string>& draws) {
   std::vector<Call> calls;
   for (size_t i = from; i < to; ++i) {
     if (!ident(t[i]) || (i > 0 && ident(t[i - 1]))) continue;
@@ -122,9 +125,12 @@ bool sequenced(const std::string& t, size_t stmt, const Call& a, const Call& b) 
     size_t depth = open.size();
     for (size_t i = a.end; i < b.start; ++i) {
       const char c = t[i];
-      if (c == '(' || c == '{' || c == '[') ++depth;
-      else if (c == ')' || c == '}' || c == ']') --depth;
-      else if (depth == lowest) between += c;
+      if (c == '(' || c == '{' || c == '[')
+        ++depth;
+      else if (c == ')' || c == '}' || c == ']')
+        --depth;
+      else if (depth == lowest)
+        between += c;
     }
   }
   if (between.find("&&") != std::string::npos || between.find("||") != std::string::npos ||
@@ -156,17 +162,22 @@ int main(int argc, char** argv) {
   std::set<std::string> draws{"random", "randu", "randu_of", "srand", "randper", "randu_minimum"};
   // A function whose body draws is a draw: its header at the start of a line, its body to the
   // brace that closes it.
-  const std::regex header(R"(\n[ \t]*(?:[A-Za-z_][\w:<>,*& ]*[ *&])?([A-Za-z_]\w*)\s*\([^;{}]*\)\s*(?:const\s*)?(?:->\s*[\w:<>]+\s*)?\{)");
+  const std::regex header(
+      R"(\n[ \t]*(?:[A-Za-z_][\w:<>,*& ]*[ *&])?([A-Za-z_]\w*)\s*\([^;{}]*\)\s*(?:const\s*)?(?:->\s*[\w:<>]+\s*)?\{)");
   for (bool grew = true; grew;) {
     grew = false;
     for (const Source& s : sources)
-      for (auto m = std::sregex_iterator(s.text.begin(), s.text.end(), header); m != std::sregex_iterator(); ++m) {
+      for (auto m = std::sregex_iterator(s.text.begin(), s.text.end(), header);
+           m != std::sregex_iterator(); ++m) {
         const std::string name = (*m)[1];
-        if (draws.count(name) || macro(name) || name == "if" || name == "for" || name == "while" || name == "switch") continue;
+        if (draws.count(name) || macro(name) || name == "if" || name == "for" || name == "while" ||
+            name == "switch")
+          continue;
         const size_t open = static_cast<size_t>(m->position(0) + m->length(0) - 1);
         const size_t close = closing(s.text, open);
         if (close == std::string::npos) continue;
-        if (!draw_calls(s.text, open, close, draws).empty()) grew = draws.insert(name).second || grew;
+        if (!draw_calls(s.text, open, close, draws).empty())
+          grew = draws.insert(name).second || grew;
       }
   }
   int bad = 0;
@@ -197,8 +208,8 @@ int main(int argc, char** argv) {
           if (y.start < x.end) continue;  // nested: the inner one is drawn first
           if (sequenced(t, stmt, x, y)) continue;
           const long line = 1 + std::count(t.begin(), t.begin() + static_cast<long>(x.start), '\n');
-          std::printf("%s:%ld: two random draws in one expression: %s and %s\n", s.path.c_str(), line, x.name.c_str(),
-                      y.name.c_str());
+          std::printf("%s:%ld: two random draws in one expression: %s and %s\n", s.path.c_str(),
+                      line, x.name.c_str(), y.name.c_str());
           ++bad;
           k = calls.size();
           break;
@@ -209,9 +220,13 @@ int main(int argc, char** argv) {
     }
   }
   if (bad) {
-    std::printf("%d expression(s) leave the order of their random draws to the compiler: draw into locals first\n", bad);
+    std::printf(
+        "%d expression(s) leave the order of their random draws to the compiler: draw into locals "
+        "first\n",
+        bad);
     return 1;
   }
-  std::printf("random draws checked: %zu functions draw, none twice in one expression\n", draws.size());
+  std::printf("random draws checked: %zu functions draw, none twice in one expression\n",
+              draws.size());
   return 0;
 }

@@ -25,7 +25,8 @@ using test::fatal_message;
 // ---- Start-up stops -------------------------------------------------------------------------
 
 TEST(StartUp, PointsOutsideTheirRoutinesBodyAreNamed) {
-  const std::string faults = check_code_list(__start_vz_code_trap, __stop_vz_code_trap, nullptr, nullptr);
+  const std::string faults =
+      check_code_list(__start_vz_code_trap, __stop_vz_code_trap, nullptr, nullptr);
   EXPECT_NE(faults.find("trap_sleeps_in_lambda+1 sits in operator()"), std::string::npos) << faults;
   EXPECT_NE(faults.find("trap_calls_in_lambda+1 sits in operator()"), std::string::npos) << faults;
   EXPECT_EQ(faults.find("trap_sleeps_in_body"), std::string::npos) << faults;
@@ -42,9 +43,11 @@ TEST(StartUp, TwoNamesOnOneAddressAreBothNamed) {
   }
   std::vector<CodePoint> points;
   for (const std::string* n : {&a, &b, &a})
-    points.push_back({CodePoint::kMagic, 0, n->c_str(), nullptr, nullptr, nullptr, nullptr, 0, nullptr});
+    points.push_back(
+        {CodePoint::kMagic, 0, n->c_str(), nullptr, nullptr, nullptr, nullptr, 0, nullptr});
   points.pop_back();
-  const std::string faults = check_code_list(points.data(), points.data() + points.size(), nullptr, nullptr);
+  const std::string faults =
+      check_code_list(points.data(), points.data() + points.size(), nullptr, nullptr);
   EXPECT_NE(faults.find("have the same address"), std::string::npos) << faults;
   EXPECT_NE(faults.find(" " + a + " "), std::string::npos) << faults;
   EXPECT_NE(faults.find(" " + b + " "), std::string::npos) << faults;
@@ -142,6 +145,7 @@ TEST_F(Lockups, EachNamesItsCauseTheRoutineTheProcessAndItsWakePoint) {
       dispatch_checked();
     };
   };
+  // clang-format off
   const Case cases[] = {
       {"kill of a free record", kLockKillNotActive,
        [] {
@@ -181,14 +185,18 @@ TEST_F(Lockups, EachNamesItsCauseTheRoutineTheProcessAndItsWakePoint) {
        {"run_code of lk_sleeper inside a routine body", "last entered: lk_runs_code_inside",
         "process id 0x000B woken at lk_runs_code_inside"}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     pinit();
     clear_stack_floors();
     EXPECT_EQ(fatal_message(c.run), "SYSTEM LOCK UP - " + std::to_string(c.code)) << c.what;
     const std::string& report = last_code_fault();
-    EXPECT_EQ(report.rfind("lock-up " + std::to_string(c.code) + " (" + lockup_meaning(c.code) + ")", 0), 0u)
+    EXPECT_EQ(
+        report.rfind("lock-up " + std::to_string(c.code) + " (" + lockup_meaning(c.code) + ")", 0),
+        0u)
         << c.what << ": " << report;
-    for (const std::string& part : c.named) EXPECT_NE(report.find(part), std::string::npos) << c.what << ": " << report;
+    for (const std::string& part : c.named)
+      EXPECT_NE(report.find(part), std::string::npos) << c.what << ": " << report;
   }
 }
 

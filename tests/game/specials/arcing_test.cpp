@@ -2,8 +2,8 @@
 // shot's path a tick apart and goes whole along its own links; Zorrin's shot thrown away comes
 // back from the other edge; the old Zorrin's close boxes; the old Dorin Vey's shot steered or
 // bounced.
-#include "game/fighters/strike_check.h"
 #include "game/specials/arcing.h"
+#include "game/fighters/strike_check.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +33,8 @@ class Arcs : public ZapDuel {
   // The trail pictures in link order from the shot.
   static std::vector<u32> trail_of(u32 shot) {
     std::vector<u32> out;
-    for (u32 t = static_cast<u32>(obj(shot).ograv); t && out.size() < 10; t = static_cast<u32>(obj(t).ograv))
+    for (u32 t = static_cast<u32>(obj(shot).ograv); t && out.size() < 10;
+         t = static_cast<u32>(obj(t).ograv))
       out.push_back(t);
     return out;
   }
@@ -57,8 +58,10 @@ TEST_F(Arcs, TheTrailTracesTheShotsPathATickApartEach) {
       for (u32 k = 0; k < trail.size(); ++k) {
         const size_t back = k + 1;
         if (path.size() > back) {
-          EXPECT_EQ(obj_x(obj(trail[k])), path[path.size() - 1 - back].first) << "tick " << t << " piece " << k;
-          EXPECT_EQ(obj_y(obj(trail[k])), path[path.size() - 1 - back].second) << "tick " << t << " piece " << k;
+          EXPECT_EQ(obj_x(obj(trail[k])), path[path.size() - 1 - back].first)
+              << "tick " << t << " piece " << k;
+          EXPECT_EQ(obj_y(obj(trail[k])), path[path.size() - 1 - back].second)
+              << "tick " << t << " piece " << k;
         }
       }
       fight_frame();
@@ -277,7 +280,8 @@ TEST_F(Arcs, TheOldMorvsShotFliesApartFromItsHandPicture) {
     while (!zap_duel_returned && t++ < 120) fight_frame();
     ASSERT_TRUE(zap_duel_returned);
     EXPECT_EQ(+anim_fields(p(0)).pslave, 0u) << "the hand is gone";
-    for (u32 q = objlst.get(); q; q = obj(q).olink) EXPECT_NE(q, hand) << "the hand is out of the list";
+    for (u32 q = objlst.get(); q; q = obj(q).olink)
+      EXPECT_NE(q, hand) << "the hand is out of the list";
     EXPECT_EQ(l_zap.get(0) != stamp, row == 59) << "only the air throw stamps";
     fight_frames(40);
     EXPECT_EQ(projectile(), 0u);

@@ -29,8 +29,9 @@ namespace {
 void answer(char kind) {
   Checks& s = checks();
   const u32 victim = fighter(rA13).popp_obj;
-  s.calls.push_back({kind, rA0, kind == 'b' ? rA1 : 0, kind == 'b' ? rA2 : 0, obj_x(obj(rA8)), obj_y(obj(rA8)),
-                     static_cast<u16>(victim ? obj(victim).ochar : -1), obj(rA8).oshape});
+  s.calls.push_back({kind, rA0, kind == 'b' ? rA1 : 0, kind == 'b' ? rA2 : 0, obj_x(obj(rA8)),
+                     obj_y(obj(rA8)), static_cast<u16>(victim ? obj(victim).ochar : -1),
+                     obj(rA8).oshape});
   bool hit = s.range >= 0 && victim && std::abs(obj_x(obj(rA8)) - obj_x(obj(victim))) <= s.range;
   if (kind == 'b' && s.hit_box >= 0) {
     u32 n = 0;
@@ -75,8 +76,8 @@ TEST_F(Blasts, EachRowTakesItsActionFiresItsPicturesAndEnds) {
   struct Case {
     u32 row;
     i16 ch, action;
-    u16 id;       // the process its pictures run as
-    u32 most;     // of them at once
+    u16 id;    // the process its pictures run as
+    u32 most;  // of them at once
   } const cases[] = {
       {12, 4, 0x1A, kProjIdP1, 1},  {42, 21, 0x1A, kProjIdP1, 1}, {43, 21, 0x26, kPuddleP1, 1},
       {25, 5, 0x18, kProjIdP1, 1},  {26, 5, 0x19, kProjIdP1, 1},  {61, 5, 0x18, kProjIdP1, 2},
@@ -115,7 +116,8 @@ TEST_F(Blasts, AStrikeInAGrowthStepSkipsTheFlightAndTheThrowerEndsAsUsual) {
     u32 row;
     i16 ch;
     i32 hit_box;  // -1: it grows without a hit and flies
-  } const cases[] = {{12, 4, 1}, {12, 4, 3}, {12, 4, 5}, {12, 4, -1}, {22, 13, 1}, {23, 13, 4}, {22, 13, -1}};
+  } const cases[] = {{12, 4, 1},  {12, 4, 3},  {12, 4, 5},  {12, 4, -1},
+                     {22, 13, 1}, {23, 13, 4}, {22, 13, -1}};
   for (const Case& c : cases) {
     SCOPED_TRACE("row " + std::to_string(c.row) + " box " + std::to_string(c.hit_box));
     fresh();
@@ -146,8 +148,10 @@ TEST_F(Blasts, TheDoubleTossThrowsTheHighGrenadeFirstAndTheyFallAlike) {
   struct Case {
     u32 row;
     std::vector<i32> first_yvel;  // each grenade's, in order
-    u32 apart;                     // ticks between them
-  } const cases[] = {{25, {-0x60000}, 0}, {26, {-0x30000}, 0}, {61, {-0x60000, -0x30000}, 1},
+    u32 apart;                    // ticks between them
+  } const cases[] = {{25, {-0x60000}, 0},
+                     {26, {-0x30000}, 0},
+                     {61, {-0x60000, -0x30000}, 1},
                      {62, {-0x60000, -0x30000}, 10}};
   for (const Case& c : cases) {
     SCOPED_TRACE("row " + std::to_string(c.row));
@@ -160,13 +164,15 @@ TEST_F(Blasts, TheDoubleTossThrowsTheHighGrenadeFirstAndTheyFallAlike) {
       for (const u32 pic : pics) before.push_back(obj(pic).oyvel);
       frame();
       for (size_t k = 0; k < pics.size(); ++k)
-        if (std::find(seen.begin(), seen.end(), seen[k]) != seen.end() && proc(seen[k]).pa8 == pics[k] &&
-            static_cast<u16>(proc(seen[k]).procid) == kProjIdP1 && k + 1 == pics.size() && n == at[k] + 1) {
+        if (std::find(seen.begin(), seen.end(), seen[k]) != seen.end() &&
+            proc(seen[k]).pa8 == pics[k] && static_cast<u16>(proc(seen[k]).procid) == kProjIdP1 &&
+            k + 1 == pics.size() && n == at[k] + 1) {
           EXPECT_EQ(obj(pics[k]).oyvel - before[k], 0x6000) << "gravity 0.375";
         }
       for (u32 q = active.get(); q; q = proc(q).plink)
-        if (static_cast<u16>(proc(q).procid) == kProjIdP1 && std::find(seen.begin(), seen.end(), q) == seen.end() &&
-            proc(q).pa8 && obj(proc(q).pa8).oxvel) {
+        if (static_cast<u16>(proc(q).procid) == kProjIdP1 &&
+            std::find(seen.begin(), seen.end(), q) == seen.end() && proc(q).pa8 &&
+            obj(proc(q).pa8).oxvel) {
           seen.push_back(q);
           at.push_back(n);
           pics.push_back(proc(q).pa8);
@@ -277,7 +283,8 @@ TEST_F(Blasts, ThePuddleNeverTestsABossDissolvesAtTheRoundsEndAndGivesItsEdges) 
                      {5, true, false, false, 0, 20},
                      {5, false, true, true, 0, 110}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.ch) + (c.round_over ? " over" : "") + (c.contact ? " contact" : ""));
+    SCOPED_TRACE(std::to_string(c.ch) + (c.round_over ? " over" : "") +
+                 (c.contact ? " contact" : ""));
     fresh();
     winner_status.set(0);
     throw_row(43, 21, 120);

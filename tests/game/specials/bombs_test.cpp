@@ -44,10 +44,14 @@ TEST_F(Bombs, ABombIsRefusedAtTheLimitOrWhileHisProjectileFliesAfterTheChestStil
     bool own_shot;  // a projectile of his side flying
     bool other_shot;
     bool made;
-  } const cases[] = {{0, false, false, true}, {1, false, false, true}, {2, false, false, false},
-                     {0, true, false, false}, {0, false, true, true}};
+  } const cases[] = {{0, false, false, true},
+                     {1, false, false, true},
+                     {2, false, false, false},
+                     {0, true, false, false},
+                     {0, false, true, true}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.bombs) + (c.own_shot ? " own" : "") + (c.other_shot ? " other" : ""));
+    SCOPED_TRACE(std::to_string(c.bombs) + (c.own_shot ? " own" : "") +
+                 (c.other_shot ? " other" : ""));
     fresh();
     for (u32 k = 0; k < c.bombs; ++k) park(kBomb);
     if (c.own_shot) park(kProjIdP1);
@@ -131,7 +135,8 @@ TEST_F(Bombs, ABombExplodesOnceAtRestButSparesBossesAndFinishingMoves) {
     EXPECT_FALSE(find_id(kBomb));
     u32 tests = 0;
     for (const blast_duel::Check& k : checks().calls) tests += k.strike == 0x15;
-    EXPECT_EQ(tests, c.tests ? 1u : 0u) << "in flight it never tests; the explosion's first hit ends it";
+    EXPECT_EQ(tests, c.tests ? 1u : 0u)
+        << "in flight it never tests; the explosion's first hit ends it";
     bool lying = false;
     for (u32 o2 = objlst.get(); o2; o2 = obj(o2).olink) lying |= o2 == pic;
     EXPECT_EQ(lying, c.lies);
@@ -145,7 +150,10 @@ TEST_F(Bombs, TheNetAndTheHatStayOnHimExactlyWhileHeWaits) {
     i16 ch;
     bool net;
     u32 wait;  // ticks he waits in the reaction (0: a block, no reaction)
-  } const cases[] = {{11, kBelvane, true, 0}, {11, kBelvane, true, 20}, {14, kDorin, false, 0}, {14, kDorin, false, 20}};
+  } const cases[] = {{11, kBelvane, true, 0},
+                     {11, kBelvane, true, 20},
+                     {14, kDorin, false, 0},
+                     {14, kDorin, false, 20}};
   u32 net_life[2] = {0, 0};
   for (const Case& c : cases) {
     SCOPED_TRACE("row " + std::to_string(c.row) + " wait " + std::to_string(c.wait));
@@ -190,7 +198,8 @@ TEST_F(Bombs, TheNetAndTheHatStayOnHimExactlyWhileHeWaits) {
       EXPECT_NEAR(held, c.wait, 1.0);
     }
   }
-  EXPECT_NEAR(static_cast<double>(net_life[1]) - net_life[0], 19.0, 1.0) << "a blocked net stays one tick";
+  EXPECT_NEAR(static_cast<double>(net_life[1]) - net_life[0], 19.0, 1.0)
+      << "a blocked net stays one tick";
 }
 
 }  // namespace bombs_test

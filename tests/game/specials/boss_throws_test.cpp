@@ -43,8 +43,9 @@ class BossThrows : public test::ThrowDuel {
     set_obj_x(od(0), std::clamp(x, 0, kRightLimit));
   }
   u32 sounds() const {
-    return static_cast<u32>(std::count_if(fake_host.calls.begin(), fake_host.calls.end(),
-                                          [](const std::string& c) { return c.rfind("VZPlaySound", 0) == 0; }));
+    return static_cast<u32>(
+        std::count_if(fake_host.calls.begin(), fake_host.calls.end(),
+                      [](const std::string& c) { return c.rfind("VZPlaySound", 0) == 0; }));
   }
 };
 

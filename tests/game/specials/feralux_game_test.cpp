@@ -8,11 +8,11 @@
 #include <sstream>
 #include <string>
 
+#include "game/flow/game_flow.h"
+#include "game/flow/round.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/frontend_services.h"
-#include "game/flow/game_flow.h"
 #include "game/kernel/proc.h"
-#include "game/flow/round.h"
 #include "game/kernel/round_services.h"
 #include "game/specials/moves.h"
 #include "host/input/input.h"
@@ -65,16 +65,17 @@ class FeraluxInGame : public test::FightFixture {
 
 TEST_F(FeraluxInGame, TheRowAfterAMercyStartsTheAnimalFinishAtItsDistanceOnly) {
   const Case cases[] = {
-      {3, 80, "BL", 10, "F,F,D,D", true},              // stick row, Block held
+      {3, 80, "BL", 10, "F,F,D,D", true},  // stick row, Block held
       {3, 81, "BL", 10, "F,F,D,D", false},
-      {4, 32, "BL,RUN", 10, "F,U,U", true},            // Block and Run held
-      {5, 88, "", 0, "RUN,RUN,RUN,BL", true},         // a button sequence
-      {12, 160, "HP", 70, "RUN,RUN,RUN,^HP", true},   // High Punch charged, let go
+      {4, 32, "BL,RUN", 10, "F,U,U", true},          // Block and Run held
+      {5, 88, "", 0, "RUN,RUN,RUN,BL", true},        // a button sequence
+      {12, 160, "HP", 70, "RUN,RUN,RUN,^HP", true},  // High Punch charged, let go
       {12, 161, "HP", 70, "RUN,RUN,RUN,^HP", false},
       {12, 112, "HP", 40, "RUN,RUN,RUN,^HP", false},  // charged too briefly
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE("fighter " + std::to_string(c.ch) + " at " + std::to_string(c.distance) + " entering " + c.entry);
+    SCOPED_TRACE("fighter " + std::to_string(c.ch) + " at " + std::to_string(c.distance) +
+                 " entering " + c.entry);
     fresh();
     start_ = 0;
     u32 box = 0;

@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "game/data/vars.h"
-#include "game/kernel/fighter_state.h"
 #include "game/flow/game_flow.h"
+#include "game/flow/round.h"
+#include "game/kernel/fighter_state.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/players.h"
 #include "game/kernel/proc.h"
-#include "game/flow/round.h"
 #include "game/kernel/round_services.h"
 #include "game/kernel/switches.h"
 #include "game/specials/conditions.h"
@@ -74,8 +74,8 @@ constexpr Want kRows[] = {
 // Switch codes and player 1's button bits, by name.
 const std::map<std::string, u32> kCode = {{"HP", 0}, {"LP", 1}, {"BL", 2}, {"HK", 3}, {"LK", 4},
                                           {"RN", 5}, {"U", 6},  {"D", 7},  {"L", 8},  {"R", 9}};
-const std::map<std::string, u32> kBit1 = {{"HP", 0x10},    {"LP", 0x10000}, {"BL", 0x20},
-                                          {"HK", 0x40},    {"LK", 0x20000}, {"RN", 0x40000}};
+const std::map<std::string, u32> kBit1 = {{"HP", 0x10}, {"LP", 0x10000}, {"BL", 0x20},
+                                          {"HK", 0x40}, {"LK", 0x20000}, {"RN", 0x40000}};
 
 std::vector<std::string> names_of(const char* list) {
   std::vector<std::string> out;
@@ -96,7 +96,8 @@ std::vector<std::pair<std::string, u32>> feralux_rows(u32 ch) {
   for (const auto& [name, code] : kCode)
     for (bool release : {false, true})
       for (u32 r : rows_of(move_list(ch, code, release)))
-        if (code_name(rd32(r + kRowAction)) == "do_feralux") out.push_back({(release ? "^" : "") + name, r});
+        if (code_name(rd32(r + kRowAction)) == "do_feralux")
+          out.push_back({(release ? "^" : "") + name, r});
   return out;
 }
 
@@ -156,7 +157,8 @@ TEST_F(FeraluxRows, EachConditionAtItsDistanceBoundsAndWhatElseItAsks) {
     open_every_gate();
     // The distance: both bounds pass, a pixel past either fails; a row without a window passes
     // from touching to across the arena.
-    std::vector<std::pair<i32, bool>> distances = {{w.lo - 1, false}, {w.lo, true}, {w.hi, true}, {w.hi + 1, false}};
+    std::vector<std::pair<i32, bool>> distances = {
+        {w.lo - 1, false}, {w.lo, true}, {w.hi, true}, {w.hi + 1, false}};
     if (w.lo == 0) distances = {{0, true}, {400, true}};
     for (auto [d, pass] : distances) {
       place_him(d);

@@ -110,7 +110,8 @@ TEST_F(FloatDecoy, SidewaysSpeedNeverPassesEightPixelsATickAndFadesWhenTheStickI
 TEST_F(FloatDecoy, InTheMiddleOfTheBandTheVerticalSpeedIsLeftAsItIs) {
   struct Case {
     i32 height, yvel_after;
-  } const cases[] = {{214, 0x50000}, {215, 0x50000}, {200, 0x30000 - 0x3000}, {230, 0x30000 + 0x3000}};
+  } const cases[] = {
+      {214, 0x50000}, {215, 0x50000}, {200, 0x30000 - 0x3000}, {230, 0x30000 + 0x3000}};
   for (const Case& c : cases) {
     SCOPED_TRACE("height " + std::to_string(c.height));
     fresh();
@@ -153,7 +154,7 @@ TEST_F(FloatDecoy, TheDecoyStandsFreezesWhoWalksIntoItAndGivesBackItsShareOfTheL
     i16 his_ch;
     bool walks_in, blocks;
     bool copy, frozen;
-    u32 gone_by;  // frames after the launch by which the copy has gone
+    u32 gone_by;     // frames after the launch by which the copy has gone
     u32 lock_after;  // the turn-back lock then: the others' share kept, or dropped whole
   } const cases[] = {
       {"too close", 60, 5, false, false, false, false, 3, 0},

@@ -5,23 +5,23 @@
 #include <string>
 #include <vector>
 
+#include "content/move_content.h"
 #include "game/data/vars.h"
+#include "game/flow/game_flow.h"
+#include "game/flow/round.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/fighter_state.h"
-#include "game/flow/game_flow.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/options.h"
 #include "game/kernel/players.h"
 #include "game/kernel/proc.h"
 #include "game/kernel/proc_data.h"
-#include "game/flow/round.h"
 #include "game/kernel/round_services.h"
 #include "game/specials/conditions.h"
 #include "game/specials/moves.h"
 #include "host/machine/fatal.h"
 #include "host/machine/regs.h"
 #include "tests/game/specials/two_fighters.h"
-#include "content/move_content.h"
 
 namespace vz {
 namespace {
@@ -87,7 +87,8 @@ class Moves : public test::TwoFighters {
 
 TEST_F(Moves, TheFirstPassingRowWinsAndHandsOverWithReactionExitOnTheEmptiedStack) {
   const u32 no = a_q_mercy_given, yes = a_q_yes;
-  EXPECT_EQ(scan({{0, no, a_do_axe_up}, {0, yes, named("do_zap_0")}, {0, yes, named("do_zap_1")}}), "do_zap_0");
+  EXPECT_EQ(scan({{0, no, a_do_axe_up}, {0, yes, named("do_zap_0")}, {0, yes, named("do_zap_1")}}),
+            "do_zap_0");
   EXPECT_EQ(stack_word(control, 0), a_reaction_exit.address());
   EXPECT_EQ(proc(control).pa12, control + kProcSize - 4) << "one word on the stack";
   EXPECT_EQ(scan({{0, 0, named("do_zap_2")}}), "do_zap_2") << "no condition";
@@ -113,9 +114,12 @@ TEST_F(Moves, GatesByTypeInEachState) {
       {"finishing", [](Moves& t) { t.finish_state(); }, "01234567"},
       {"finishing, far", [](Moves& t) { t.finish_state(), t.place_him(81); }, "0123467"},
       {"finishing, blood off", [](Moves& t) { t.finish_state(), f_no_blood.set(1); }, "01367"},
-      {"finishing, violence off", [](Moves& t) { t.finish_state(), f_no_violence.set(1); }, "01367"},
-      {"finishing, loser not dizzy", [](Moves& t) { t.finish_state(), proc(t.his_control).pwake = a_sucide.address(); }, "01"},
-      {"finishing, loser in the air", [](Moves& t) { t.finish_state(), obj(t.him).oyvel = 0x10000; }, "01"},
+      {"finishing, violence off", [](Moves& t) { t.finish_state(), f_no_violence.set(1); },
+       "01367"},
+      {"finishing, loser not dizzy",
+       [](Moves& t) { t.finish_state(), proc(t.his_control).pwake = a_sucide.address(); }, "01"},
+      {"finishing, loser in the air",
+       [](Moves& t) { t.finish_state(), obj(t.him).oyvel = 0x10000; }, "01"},
       {"finishing, a finish under way", [](Moves& t) { t.finish_state(), f_death.set(1); }, "01"},
       {"a special under way", [](Moves& t) { fighter(t.control).pflags = kFlagSpecial; }, ""},
       {"taken over", [](Moves& t) { fighter(t.control).pflags = kFlagTakenOver; }, ""},
@@ -137,11 +141,13 @@ TEST_F(Moves, LaunchAfterHoldCountsANeverSetStampAs1920Ticks) {
   rA8 = me;
   rA6 = 1;
   rA7 = named("do_zap_0");
-  EXPECT_EQ(launch_after_hold(l_lk, 80, Flow::plain_return()).target(), a_gate_any_height.address());
+  EXPECT_EQ(launch_after_hold(l_lk, 80, Flow::plain_return()).target(),
+            a_gate_any_height.address());
   l_lk.set(0, 1000 - 80);
   EXPECT_TRUE(launch_after_hold(l_lk, 80, Flow::plain_return()).is_plain_return());
   l_lk.set(0, 1000 - 81);
-  EXPECT_EQ(launch_after_hold(l_lk, 80, Flow::plain_return()).target(), a_gate_any_height.address());
+  EXPECT_EQ(launch_after_hold(l_lk, 80, Flow::plain_return()).target(),
+            a_gate_any_height.address());
   rA6 = 9;  // clamped to type 0
   EXPECT_EQ(launch_after_hold(l_lk, 80, Flow::plain_return()).target(), a_gate_standing.address());
 }
@@ -152,11 +158,16 @@ TEST_F(Moves, CoolDownsPassAtNAndFailAtNMinusOne) {
     const GameArray<i16, 2>* stamp;
     u16 ticks;
   } const cases[] = {
-      {"q_zap_64", &l_zap, 64},           {"q_hp_64", &l_hp, 64},
-      {"q_flash_128", &l_flash, 128},     {"q_swat_gun_80", &l_swat_gun, 80},
-      {"q_morvzap2_128", &l_morvzap2, 128}, {"q_zap_56", &l_zap, 56},
-      {"q_block_32", &l_block_fk, 32},    {"q_yes_block_8", &l_block_fk, 8},
-      {"q_decoy_80", &l_decoy, 80},       {"q_spin_96", &l_spin, 96},
+      {"q_zap_64", &l_zap, 64},
+      {"q_hp_64", &l_hp, 64},
+      {"q_flash_128", &l_flash, 128},
+      {"q_swat_gun_80", &l_swat_gun, 80},
+      {"q_morvzap2_128", &l_morvzap2, 128},
+      {"q_zap_56", &l_zap, 56},
+      {"q_block_32", &l_block_fk, 32},
+      {"q_yes_block_8", &l_block_fk, 8},
+      {"q_decoy_80", &l_decoy, 80},
+      {"q_spin_96", &l_spin, 96},
   };
   for (const Case& c : cases) {
     c.stamp->set(0, 0);
@@ -188,9 +199,11 @@ TEST_F(Moves, DistanceWindowsIncludeBothEnds) {
   struct Case {
     const char* condition;
     i32 lo, hi;
-  } const cases[] = {{"q_grimtide", 32, 80}, {"q_finish_96_144", 96, 144}, {"q_finish_256_336", 256, 336}};
+  } const cases[] = {
+      {"q_grimtide", 32, 80}, {"q_finish_96_144", 96, 144}, {"q_finish_256_336", 256, 336}};
   for (const Case& c : cases) {
-    for (auto [d, pass] : {std::pair{c.lo - 1, false}, {c.lo, true}, {c.hi, true}, {c.hi + 1, false}}) {
+    for (auto [d, pass] :
+         {std::pair{c.lo - 1, false}, {c.lo, true}, {c.hi, true}, {c.hi + 1, false}}) {
       place_him(d);
       EXPECT_EQ(ask(c.condition), pass) << c.condition << " at " << d;
     }
@@ -259,7 +272,8 @@ TEST(MoveNames, EveryNameTheContentMayGiveIsARoutineOfTheGame) {
   for (std::string_view n : mc::kActions) check(std::string(n));
   for (int d = 0; d < 3; ++d)
     for (int row = 0; row < mc::kDispatchers[d].rows; ++row)
-      if (row != mc::kDispatchers[d].unused[0] && row != mc::kDispatchers[d].unused[1]) check(mc::stub_name(d, row));
+      if (row != mc::kDispatchers[d].unused[0] && row != mc::kDispatchers[d].unused[1])
+        check(mc::stub_name(d, row));
   for (int t = 0; t < mc::kCharacters; ++t)
     if (mc::has_morph_stub(t)) check(mc::morph_name(t));
   EXPECT_EQ(names, std::size(mc::kConditions) + std::size(mc::kActions) + 147u + 35u);

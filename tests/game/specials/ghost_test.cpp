@@ -22,7 +22,8 @@ TEST_F(Copies, TheGhostSitsBehindItsVictimByHisOffsetWhileHeIsHeld) {
     i16 victim;
     bool mirrored, held;
     i32 dy;
-  } const cases[] = {{0, false, true, 8}, {2, true, true, 16}, {25, false, false, 24}, {12, true, false, 0}};
+  } const cases[] = {
+      {0, false, true, 8}, {2, true, true, 16}, {25, false, false, 24}, {12, true, false, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.victim) + (c.mirrored ? " mirrored" : ""));
     fresh();
@@ -75,7 +76,8 @@ TEST_F(Copies, TheAlterEgoThrowsAnyoneButABossOrABlocker) {
     const char* what;
     i16 his;
     bool blocked, thrown;
-  } const cases[] = {{"a fighter", 5, false, true}, {"a boss", 30, false, false}, {"a blocker", 5, true, false}};
+  } const cases[] = {
+      {"a fighter", 5, false, true}, {"a boss", 30, false, false}, {"a blocker", 5, true, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fresh();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/data/vars.h"
+#include "game/effects/trails.h"
 #include "game/fighters/hit_reactions.h"
 #include "game/fighters/special_reactions.h"
 #include "game/fighters/strike_check.h"
@@ -18,7 +19,6 @@
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/options.h"
 #include "game/kernel/proc.h"
-#include "game/effects/trails.h"
 #include "game/specials/leaps.h"
 #include "game/specials/move_lists.h"
 #include "game/specials/propelled.h"
@@ -120,9 +120,11 @@ class Leaps : public test::DuelTest {
     frame();
     while (r.frames < limit) {
       note_routines(1, r.his_stops);
-      if (r.actions.empty() || r.actions.back() != fd(0).paction) r.actions.push_back(fd(0).paction);
+      if (r.actions.empty() || r.actions.back() != fd(0).paction)
+        r.actions.push_back(fd(0).paction);
       r.taken_over |= (fd(1).pflags & kFlagTakenOver) != 0;
-      const bool victim_free = in_stance(1) || where(1) == "wait_forever_wake" || where(1).rfind("wait_forever", 0) == 0;
+      const bool victim_free =
+          in_stance(1) || where(1) == "wait_forever_wake" || where(1).rfind("wait_forever", 0) == 0;
       if (in_stance(0) && victim_free) break;
       frame();
       ++r.frames;
@@ -144,7 +146,8 @@ TEST(LeapsMaths, TheHomingAimsTwelvePixelsATickAlongTheRoughLengthAndHoldsAtZero
   } cases[] = {
       {100, 0, true, 12 * 0x10000, 0},
       {0, -40, true, 0, -12 * 0x10000},
-      {30, 40, true, static_cast<i32>(12LL * 0x10000 * 30 / 55), static_cast<i32>(12LL * 0x10000 * 40 / 55)},
+      {30, 40, true, static_cast<i32>(12LL * 0x10000 * 30 / 55),
+       static_cast<i32>(12LL * 0x10000 * 40 / 55)},
       {-1, 1, true, static_cast<i32>(-12LL * 0x10000 / 1), static_cast<i32>(12LL * 0x10000 / 1)},
       {0, 0, false, 7, -7},
   };
@@ -163,8 +166,13 @@ TEST(LeapsMaths, TheAimedAttackTakesATickAPer10PixelsAndRisesAtMost4) {
     u32 ticks;
     i32 rise;
   } cases[] = {
-      {0, 1, -0x40000},   {10, 1, -0x40000},  {25, 1, -0x40000}, {90, 8, -0x40000},
-      {100, 9, -(32 * 0x10000 / 9)}, {170, 16, -0x20000}, {330, 32, -0x10000},
+      {0, 1, -0x40000},
+      {10, 1, -0x40000},
+      {25, 1, -0x40000},
+      {90, 8, -0x40000},
+      {100, 9, -(32 * 0x10000 / 9)},
+      {170, 16, -0x20000},
+      {330, 32, -0x10000},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.distance);
@@ -180,7 +188,8 @@ TEST_F(Leaps, TheDiveCarryOffsetsAndTheRoarChancesAreAsAuthored) {
     EXPECT_EQ(at.x, -64);
     EXPECT_EQ(at.y, ch == 24 || ch == 25 ? -32 : ch == 30 || ch == 32 ? -16 : 0);
   }
-  for (u32 d = 1; d < 10; ++d) EXPECT_GT(diff_psycho_chances.get(d), diff_psycho_chances.get(d - 1));
+  for (u32 d = 1; d < 10; ++d)
+    EXPECT_GT(diff_psycho_chances.get(d), diff_psycho_chances.get(d - 1));
   EXPECT_GT(diff_psycho_chances.get(0), 0);
   EXPECT_LE(diff_psycho_chances.get(9), 1000);
 }
@@ -192,10 +201,10 @@ TEST_F(Leaps, EveryRowStartsWithItsActionAsksForItsStrikeAndEndsWithBothStanding
     u32 row, fighter;
     i32 gap;
     i16 action;
-    u32 strike;            // 0: the row tests no strike row
-    const char* carried;   // where a clean hit puts him for the carry (nullptr: no carry)
+    u32 strike;           // 0: the row tests no strike row
+    const char* carried;  // where a clean hit puts him for the carry (nullptr: no carry)
     const CodePoint* reaction = &a_r_hi_punch;  // what the hit starts in him
-    i32 height = 0;        // the mover starts this high in the air
+    i32 height = 0;                             // the mover starts this high in the air
   } rows[] = {
       {1, 1, 60, 0x204, 0x14, "flipped_pause"},
       {7, 9, 60, 0x20C, 0x12, nullptr, &a_r_hi_punch, 90},
@@ -231,7 +240,8 @@ TEST_F(Leaps, EveryRowStartsWithItsActionAsksForItsStrikeAndEndsWithBothStanding
         EXPECT_FALSE(r.taken_over) << "taken over without a clean hit";
       }
       if (outcome != kMiss && c.strike) {
-        EXPECT_EQ(std::count(leap_asked.begin(), leap_asked.end(), c.strike), 1) << "one contact ends the tests";
+        EXPECT_EQ(std::count(leap_asked.begin(), leap_asked.end(), c.strike), 1)
+            << "one contact ends the tests";
       }
       EXPECT_EQ(obj_y(od(0)), kGround);
       EXPECT_EQ(obj_y(od(1)), kGround);
@@ -257,7 +267,8 @@ TEST_F(Leaps, AMoverHitAtAnyStageOfACarryFreesHisVictim) {
     ASSERT_NE(start, 0u) << "row " << c.row << " never reached him";
     const u32 length = run_out(900).frames;
     for (u32 stage = 0; stage <= length; stage += 1 + stage / 2) {
-      SCOPED_TRACE("row " + std::to_string(c.row) + " hit " + std::to_string(stage) + " ticks into the carry");
+      SCOPED_TRACE("row " + std::to_string(c.row) + " hit " + std::to_string(stage) +
+                   " ticks into the carry");
       fresh(c.fighter, 2, c.gap, kHit);
       fd(0).pflags = kFlagHuman;
       launch(c.row);
@@ -338,7 +349,9 @@ TEST_F(Leaps, TheDragEndsAtAnEdgeOrAfter32Ticks) {
 
 // The stomp comes down where he stood and tests its crush once, as it passes 80 pixels above
 // the ground: he is crushed when within 96 pixels then; stepping in later is too late.
-void keep_him_off(i32 shift) { set_obj_x(obj(player(1).obj.get()), obj_x(obj(player(0).obj.get())) + shift); }
+void keep_him_off(i32 shift) {
+  set_obj_x(obj(player(1).obj.get()), obj_x(obj(player(0).obj.get())) + shift);
+}
 
 TEST_F(Leaps, TheStompCrushesOnlyWithin96PixelsAtTheOneTest) {
   const struct {
@@ -481,9 +494,7 @@ TEST_F(Leaps, TheRisingGrabClimbsTo192OverTheFloorLine) {
 // The rising trail attack leaves its afterimages in palette 7, the long bike kick in palette 6:
 // the trail reads the palette its mover writes.
 TEST_F(Leaps, TheTrailsOfRows35And39UseTheirOwnPalettes) {
-  const struct {
-    u32 row, fighter, palette;
-  } cases[] = {{35, 31, 7}, {39, 13, 6}};
+  const struct { u32 row, fighter, palette; } cases[] = {{35, 31, 7}, {39, 13, 6}};
   for (const auto& c : cases) {
     SCOPED_TRACE("row " + std::to_string(c.row));
     fresh(c.fighter, 2, 200, kMiss);

@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "game/kernel/fighter_state.h"
 #include "game/flow/game_flow.h"
-#include "game/kernel/proc.h"
 #include "game/flow/round.h"
+#include "game/kernel/fighter_state.h"
+#include "game/kernel/proc.h"
 #include "game/kernel/round_services.h"
 #include "game/specials/moves.h"
 #include "host/input/input.h"
@@ -77,8 +77,7 @@ TEST_F(MercyInGame, TheWinnersRunDownDownReleaseGivesTheLoserASecondChance) {
           stop = true;
         }
         return;
-      case kFightingOn:
-        return;
+      case kFightingOn: return;
     }
   };
   run(20000);
@@ -86,9 +85,9 @@ TEST_F(MercyInGame, TheWinnersRunDownDownReleaseGivesTheLoserASecondChance) {
   ASSERT_GE(stage, kGranted) << "no mercy";
   EXPECT_EQ(stage, kFightingOn) << "the round did not fight on";
   EXPECT_EQ(winner_status.get(), 0);
-  EXPECT_EQ(p1_matchw.get(), 1);  // the match win taken back
+  EXPECT_EQ(p1_matchw.get(), 1);      // the match win taken back
   EXPECT_EQ(round_num.get(), round);  // the same round again
-  EXPECT_EQ(f_mercy.get(), 1);  // Feralux finishes open for the rest of the match
+  EXPECT_EQ(f_mercy.get(), 1);        // Feralux finishes open for the rest of the match
   // The winner restarted at once, waiting for the round to go on; the loser only once the
   // mercy title has shown.
   EXPECT_EQ(winner_wake.rfind("wait_for_start", 0), 0u) << winner_wake;
@@ -97,7 +96,9 @@ TEST_F(MercyInGame, TheWinnersRunDownDownReleaseGivesTheLoserASecondChance) {
   for (u32 side = 0; side < 2; ++side) {
     SCOPED_TRACE(side);
     const std::string wake = code_name(proc(player(side).proc.get()).pwake);
-    EXPECT_TRUE(wake.rfind("joy_", 0) == 0 || wake.rfind("drone", 0) == 0 || wake.rfind("d_", 0) == 0) << wake;
+    EXPECT_TRUE(wake.rfind("joy_", 0) == 0 || wake.rfind("drone", 0) == 0 ||
+                wake.rfind("d_", 0) == 0)
+        << wake;
   }
 }
 

@@ -11,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include "content/move_content.h"
 #include "game/data/vars.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/fighter_state.h"
@@ -25,7 +26,6 @@
 #include "game/specials/moves.h"
 #include "host/machine/regs.h"
 #include "tests/game/specials/two_fighters.h"
-#include "content/move_content.h"
 
 namespace vz {
 namespace {
@@ -35,7 +35,8 @@ namespace mc = content::moves;
 
 // Each fighter: presses | releases (a number is the list's length, a star a custom handler) |
 // rows by type reachable from his list handlers. The release of run is every fighter's mercy.
-constexpr const char* kPerFighter = R"(0 | BL*, HK 3, HP 2, LK 3, LP 1 | HP 1, LK*, LP 1 | 0:6, 2:2, 4:1, 6:1, 7:1
+constexpr const char* kPerFighter =
+    R"(0 | BL*, HK 3, HP 2, LK 3, LP 1 | HP 1, LK*, LP 1 | 0:6, 2:2, 4:1, 6:1, 7:1
 1 | BL*, HK*, HP 2, LK 1, LP*, RN 2 | LP 2 | 0:1, 2:3, 4:1, 6:1, 7:1
 2 | BL*, HK 1, HP 2, LK 3, LP 2 | BL 1, LK*, LP 1 | 0:5, 2:2, 4:1, 6:1, 7:1
 3 | BL 2, D 2, HK 2, HP 1, LK 1, LP 2 | HP 1 | 0:6, 2:2, 4:1, 6:1, 7:1
@@ -74,7 +75,8 @@ constexpr const char* kPerFighter = R"(0 | BL*, HK 3, HP 2, LK 3, LP 1 | HP 1, L
 36 | HP 1, L*, LK 1, LP 1, R*, U 1 | BL 1 | 0:3, 2:1, 7:1)";
 
 // Dispatcher row: fighter and switch of every start through recognition.
-constexpr const char* kUsage = R"(do_stationary: 0: 9 RN; 1: 6 HP; 2: 3 HP; 3: none; 4: 3 HK; 5: 0 LP; 6: 2 LP; 7: 2 release LK; 8: 14 RN; 9: 1 BL, 1 LP; 10: 0 HP; 11: 5 HP; 12: 30 HP; 13: 29 HP; 14: none; 15: 26 HP; 16: none; 17: none; 18: none; 19: none; 20: none; 21: none; 22: 25 HP, 30 HP, 32 HP; 23: none; 24: 0 LK, 1 LK, 2 LK, 3 LP, 4 HK, 5 HP, 6 U, 7 HK, 8 HP, 9 HP, 10 LK, 11 HK, 12 LK, 13 HK, 14 HK, 15 HK, 16 HK, 17 HP, 18 HP, 19 LK, 20 HP, 21 HK, 22 RN, 23 LP, 26 HP, 28 HK, 29 HK, 31 HK, 33 HK, 34 LK, 35 HK, 36 LK; 25: 15 HP; 26: 16 HK; 27: 19 HK; 28: 20 HK; 29: 28 release HP; 30: 29 LP; 31: 30 LP, 32 LP; 32: 30 HK, 32 HK; 33: none; 34: 30 LK, 32 LK; 35: 32 HP; 36: 34 LP; 37: 33 LK; 38: 34 release LK; 39: 25 HP; 40: 36 HP; 41: 29 BL
+constexpr const char* kUsage =
+    R"(do_stationary: 0: 9 RN; 1: 6 HP; 2: 3 HP; 3: none; 4: 3 HK; 5: 0 LP; 6: 2 LP; 7: 2 release LK; 8: 14 RN; 9: 1 BL, 1 LP; 10: 0 HP; 11: 5 HP; 12: 30 HP; 13: 29 HP; 14: none; 15: 26 HP; 16: none; 17: none; 18: none; 19: none; 20: none; 21: none; 22: 25 HP, 30 HP, 32 HP; 23: none; 24: 0 LK, 1 LK, 2 LK, 3 LP, 4 HK, 5 HP, 6 U, 7 HK, 8 HP, 9 HP, 10 LK, 11 HK, 12 LK, 13 HK, 14 HK, 15 HK, 16 HK, 17 HP, 18 HP, 19 LK, 20 HP, 21 HK, 22 RN, 23 LP, 26 HP, 28 HK, 29 HK, 31 HK, 33 HK, 34 LK, 35 HK, 36 LK; 25: 15 HP; 26: 16 HK; 27: 19 HK; 28: 20 HK; 29: 28 release HP; 30: 29 LP; 31: 30 LP, 32 LP; 32: 30 HK, 32 HK; 33: none; 34: 30 LK, 32 LK; 35: 32 HP; 36: 34 LP; 37: 33 LK; 38: 34 release LK; 39: 25 HP; 40: 36 HP; 41: 29 BL
 do_body_propell: 0: 0 release LK; 1: 1 HK; 2: 3 LK; 3: 2 HK; 4: 4 LP; 5: 6 HK; 6: 9 U; 7: 9 HK, 33 HK; 8: 7 LK, 14 LK; 9: 8 BL; 10: 8 BL; 11: none; 12: 1 HP, 15 HP; 13: 13 release LK; 14: 13 HK; 15: 11 U; 16: 4 LP; 17: 5 HK; 18: 5 LP; 19: 10 LK; 20: 11 HK; 21: 19 BL, 19 LK, 19 LP, 21 BL, 21 LK, 21 LP; 22: 18 HP, 22 HP; 23: 19 LK; 24: 16 LK; 25: 17 LK; 26: 17 HK; 27: 20 HP; 28: 0 HK; 29: 28 L, 28 R, 35 L, 35 R; 30: 28 U, 35 U; 31: 30 U; 32: 32 HK; 33: 23 U; 34: 31 LK; 35: 31 HP; 36: 33 U; 37: 3 HK; 38: 31 HK; 39: 13 release LK; 40: 9 U; 41: 18 HP; 42: 33 L, 33 R; 43: 36 U; 44: 0 LK
 do_zap: 0: 0 HP; 1: 1 LP; 2: 2 HP; 3: 2 HP; 4: 3 LP; 5: 4 HP; 6: 4 HP; 7: 4 HP; 8: none; 9: 7 LP; 10: 7 HP; 11: 8 LK; 12: 4 LP; 13: 6 LK; 14: 9 LP; 15: 8 HK; 16: 8 HK; 17: 10 HP; 18: 12 LK; 19: 12 HP; 20: 12 HP; 21: 12 HP; 22: 13 HP; 23: 13 LP; 24: 11 HP; 25: 5 HP; 26: 5 LP; 27: 6 LP; 28: 10 RN; 29: none; 30: 14 LP; 31: none; 32: 15 HP, 15 LP; 33: 16 LP; 34: 19 HP, 19 LP; 35: 19 HP; 36: 18 LP, 22 LP; 37: 16 HP; 38: 16 LK; 39: 16 LP; 40: 19 HP, 19 LP; 41: 17 release HP; 42: 21 LP; 43: 21 LK; 44: 20 LP; 45: 28 LP; 46: 29 HP; 47: 30 HP, 32 LP; 48: 23 LP; 49: 23 HP; 50: 26 HP; 51: 31 LP; 52: 31 HP; 53: 33 LP; 54: 34 HK; 55: 35 LP; 56: 6 LP; 57: 7 LP; 58: 28 LP; 59: 34 HK; 60: 36 L, 36 R; 61: 5 LP; 62: 5 HP)";
 
@@ -201,7 +203,9 @@ std::vector<std::string> split_on(const std::string& s, char sep) {
   return out;
 }
 
-std::string switch_name(u32 code, bool release) { return (release ? "^" : "") + std::string(mc::kSwitchNames[code]); }
+std::string switch_name(u32 code, bool release) {
+  return (release ? "^" : "") + std::string(mc::kSwitchNames[code]);
+}
 
 // The handler the tables give fighter `ch` for a press or release of `code`.
 u32 handler(u32 ch, u32 code, bool release) {
@@ -220,10 +224,12 @@ std::vector<u32> rows_of(u32 list) {
 std::string action_name(u32 address) {
   const std::string name = code_name(address);
   for (const mc::NamedStub& s : mc::kNamedStubs)
-    if (s.name == name) return std::string(mc::kDispatchers[s.dispatcher].name) + " " + std::to_string(s.row);
+    if (s.name == name)
+      return std::string(mc::kDispatchers[s.dispatcher].name) + " " + std::to_string(s.row);
   for (const mc::Dispatcher& d : mc::kDispatchers) {
     const std::string prefix = std::string(d.name) + "_";
-    if (name.rfind(prefix, 0) == 0 && name.find_first_not_of("0123456789", prefix.size()) == std::string::npos)
+    if (name.rfind(prefix, 0) == 0 &&
+        name.find_first_not_of("0123456789", prefix.size()) == std::string::npos)
       return std::string(d.name) + " " + name.substr(prefix.size());
   }
   return name;
@@ -245,7 +251,9 @@ std::vector<Entry> entries() {
   return out;
 }
 // The rows a table entry reaches: its list, or the list its custom handler enters.
-std::vector<u32> rows_reached(const Entry& e) { return rows_of(move_list(e.ch, e.code, e.release)); }
+std::vector<u32> rows_reached(const Entry& e) {
+  return rows_of(move_list(e.ch, e.code, e.release));
+}
 
 using Tables = test::TwoFighters;
 
@@ -259,7 +267,8 @@ TEST_F(Tables, EachFightersHandlersListLengthsAndRowsByType) {
       if (cols[1 + side] == "-") continue;
       for (const std::string& item : split_on(cols[1 + side], ',')) {
         const size_t space = item.find(' ');
-        const std::string sw = (side ? "^" : "") + item.substr(0, space == std::string::npos ? item.size() - 1 : space);
+        const std::string sw = (side ? "^" : "") +
+                               item.substr(0, space == std::string::npos ? item.size() - 1 : space);
         want[sw] = space == std::string::npos ? "*" : item.substr(space + 1);
       }
     }
@@ -267,7 +276,8 @@ TEST_F(Tables, EachFightersHandlersListLengthsAndRowsByType) {
     if (cols[3] != "-")
       for (const std::string& item : split_on(cols[3], ',')) {
         const size_t colon = item.find(':');
-        want_types[static_cast<u32>(std::stoi(item.substr(0, colon)))] = static_cast<u32>(std::stoi(item.substr(colon + 1)));
+        want_types[static_cast<u32>(std::stoi(item.substr(0, colon)))] =
+            static_cast<u32>(std::stoi(item.substr(colon + 1)));
       }
     for (u32 code = 0; code < kSwitchCodes; ++code)
       for (bool release : {false, true}) {
@@ -308,7 +318,8 @@ TEST_F(Tables, TotalsHandlersAndBareSequences) {
   }
   EXPECT_EQ(lists, 163u);
   EXPECT_EQ(rows, 312u);
-  EXPECT_EQ(types, (std::map<u32, u32>{{0, 148}, {1, 14}, {2, 59}, {3, 1}, {4, 26}, {5, 1}, {6, 31}, {7, 32}}));
+  EXPECT_EQ(types, (std::map<u32, u32>{
+                       {0, 148}, {1, 14}, {2, 59}, {3, 1}, {4, 26}, {5, 1}, {6, 31}, {7, 32}}));
   // 62 custom handlers behind 67 entries (28 and 35 share up and left / right, 36 one for left
   // and right); the list entries reach 152 lists, the custom handlers 11 more.
   std::set<u32> custom, reached_by_lists;
@@ -329,11 +340,12 @@ TEST_F(Tables, TotalsHandlersAndBareSequences) {
   EXPECT_EQ(custom_entries, 67u);
   EXPECT_EQ(list_entries, 154u + 37u);
   EXPECT_EQ(reached_by_lists.size(), 152u);
-  EXPECT_EQ(custom_lists, (std::set<std::string>{"4 HP", "4 LP", "7 HP", "7 LP", "9 LP", "14 BL", "29 HP", "29 LP",
-                                                  "31 LK", "31 LP", "33 HK"}));
+  EXPECT_EQ(custom_lists, (std::set<std::string>{"4 HP", "4 LP", "7 HP", "7 LP", "9 LP", "14 BL",
+                                                 "29 HP", "29 LP", "31 LK", "31 LP", "33 HK"}));
   // 38 bare sequences, one of them fighter 3's rising-axe row's own block.
   EXPECT_EQ(std::size(mc::kBareSequences) + std::size(mc::kRowSequences), 38u);
-  for (const mc::BareSequence& b : mc::kBareSequences) EXPECT_NE(bare_sequence_named(b.name), 0u) << b.name;
+  for (const mc::BareSequence& b : mc::kBareSequences)
+    EXPECT_NE(bare_sequence_named(b.name), 0u) << b.name;
   EXPECT_EQ(bare_sequence_named("scom_axe_up"), move_list(3, kHighPunch, false) + kRowWindow);
   EXPECT_EQ(bare_sequence_named("no_such_sequence"), 0u);
 }
@@ -384,14 +396,16 @@ TEST_F(Tables, EachSpecialMoveConditionIsUsedByTheRowsListedAndNoOthers) {
       std::stringstream in(u);
       std::string f, sw, action, row;
       in >> f >> sw >> action >> row;
-      want.insert({cond, static_cast<u32>(std::stoi(f)), sw, row.empty() ? action : action + " " + row});
+      want.insert(
+          {cond, static_cast<u32>(std::stoi(f)), sw, row.empty() ? action : action + " " + row});
     }
   }
   for (const Entry& e : entries())
     for (u32 r : rows_reached(e)) {
       const u32 c = rd32(r + kRowCondition);
       if (!c || !conditions.count(code_name(c))) continue;
-      got.insert({code_name(c), e.ch, switch_name(e.code, e.release), action_name(rd32(r + kRowAction))});
+      got.insert(
+          {code_name(c), e.ch, switch_name(e.code, e.release), action_name(rd32(r + kRowAction))});
     }
   EXPECT_EQ(got, want);
 }
@@ -407,7 +421,8 @@ u32 player_two_mask(u32 mask1) {
 TEST_F(Tables, EveryRowMirrorsItsStickSequenceAndMasksBothPlayersAlike) {
   for (const Entry& e : entries())
     for (u32 r : rows_reached(e)) {
-      SCOPED_TRACE("fighter " + std::to_string(e.ch) + " " + switch_name(e.code, e.release) + " row at " + std::to_string(r));
+      SCOPED_TRACE("fighter " + std::to_string(e.ch) + " " + switch_name(e.code, e.release) +
+                   " row at " + std::to_string(r));
       const u32 mask = rd32(r + kRowP1Mask), window = rd16(r + kRowWindow);
       EXPECT_EQ(rd32(r + kRowP2Mask), player_two_mask(mask));
       EXPECT_EQ(mask & ~buttons1({0, 1, 2, 3, 4, 5}), 0u);
@@ -420,7 +435,8 @@ TEST_F(Tables, EveryRowMirrorsItsStickSequenceAndMasksBothPlayersAlike) {
       if (!window) continue;
       const bool stick = static_cast<i16>(rd16(r + kRowSeqA)) >= mc::kFirstStickCode;
       for (u32 k = 0; k < kSequenceMax; ++k) {
-        const i16 a = static_cast<i16>(rd16(r + kRowSeqA + 2 * k)), b = static_cast<i16>(rd16(r + kRowSeqB + 2 * k));
+        const i16 a = static_cast<i16>(rd16(r + kRowSeqA + 2 * k)),
+                  b = static_cast<i16>(rd16(r + kRowSeqB + 2 * k));
         if (!a) {
           EXPECT_EQ(b, 0);
           break;
@@ -459,7 +475,6 @@ TEST_F(Tables, HowManyRocketsCountsByIdUnderTheMask) {
   EXPECT_EQ(rA0, 3u);
 }
 
-
 // ---- custom handlers ----
 
 struct QueueEntry {
@@ -475,7 +490,8 @@ class Handlers : public test::TwoFighters {
     tick.set(kNow);
     p2_bar.set(166);
     fighter(control).pswitch = switch_word.addr();
-    for (const GameArray<i16, 2>* s : {&l_zap, &l_lk, &l_lp, &l_hp, &l_grisk_tele, &l_warp, &l_vaezap, &l_vetra_taunt})
+    for (const GameArray<i16, 2>* s :
+         {&l_zap, &l_lk, &l_lp, &l_hp, &l_grisk_tele, &l_warp, &l_vaezap, &l_vetra_taunt})
       s->set(0, 0);
   }
   // Fills player 1's stick and button queues, oldest first.
@@ -512,8 +528,8 @@ class Handlers : public test::TwoFighters {
   }
 };
 
-constexpr u32 kHeldDown = 0x2, kHeldBlock = 0x20, kHeldLowPunch = 0x10000, kHeldLowKick = 0x20000, kHeldRun = 0x40000,
-              kHeldHighKick = 0x40;
+constexpr u32 kHeldDown = 0x2, kHeldBlock = 0x20, kHeldLowPunch = 0x10000, kHeldLowKick = 0x20000,
+              kHeldRun = 0x40000, kHeldHighKick = 0x40;
 
 TEST_F(Handlers, BossTeleportAfterItsCoolDownAndNotWhileFlashed) {
   struct Case {
@@ -533,8 +549,10 @@ TEST_F(Handlers, BossTeleportAfterItsCoolDownAndNotWhileFlashed) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    if (c.ago) c.stamp->set(0, static_cast<i16>(kNow - c.ago));
-    else c.stamp->set(0, 0);
+    if (c.ago)
+      c.stamp->set(0, static_cast<i16>(kNow - c.ago));
+    else
+      c.stamp->set(0, 0);
     l_norb_flash.set(0, c.flashed ? 1 : 0);
     // Both: up, down (newest first).
     sticks({{kDown, 10}, {kUp, 2}});
@@ -552,12 +570,24 @@ TEST_F(Handlers, BossPressesTryTheirAttacksThenTheThrowThenAPlainStrike) {
     const char* started;
   } const cases[] = {
       {"hammer: down, up", 25, kHighPunch, {{kUp, 10}, {kDown, 4}}, 0, 150, "vo_hammer"},
-      {"stomp: right, right, right", 25, kHighPunch, {{kRight, 12}, {kRight, 8}, {kRight, 4}}, 0, 150, "do_stationary_39"},
+      {"stomp: right, right, right",
+       25,
+       kHighPunch,
+       {{kRight, 12}, {kRight, 8}, {kRight, 4}},
+       0,
+       150,
+       "do_stationary_39"},
       {"throw within 64", 25, kHighPunch, {}, 0, 60, "vo_slam"},
       {"stick down: the uppercut", 25, kHighPunch, {}, kHeldDown, 150, "do_uppercut"},
       {"close: the elbow", 25, kLowPunch, {}, 0, 70, "do_elbow"},
       {"else his punch", 25, kLowPunch, {}, 0, 150, "vo_punch"},
-      {"Wepuru's projectile", 30, kHighPunch, {{kRight, 12}, {kRight, 8}, {kDown, 4}}, 0, 150, "do_zap_47"},
+      {"Wepuru's projectile",
+       30,
+       kHighPunch,
+       {{kRight, 12}, {kRight, 8}, {kDown, 4}},
+       0,
+       150,
+       "do_zap_47"},
       {"Wepuru's kick", 30, kHighKick, {}, 0, 150, "do_stationary_32"},
       {"Vorth's punch", 32, kHighPunch, {}, 0, 150, "do_stationary_35"},
       {"Drelmo's kick", 24, kLowKick, {}, 0, 150, "drelmo_joy_kick"},
@@ -657,9 +687,12 @@ TEST_F(Handlers, ProjectileLimitsBySide) {
     ASSERT_FALSE(rows.empty());
     std::vector<QueueEntry> seq;
     for (u32 k = kSequenceMax; k-- > 0;)
-      if (const i16 code = static_cast<i16>(rd16(rows[0] + kRowSeqA + 2 * k))) seq.push_back({code, static_cast<u16>(2 + k)});
-    if (seq.front().code >= mc::kFirstStickCode) sticks(seq);
-    else presses(seq);
+      if (const i16 code = static_cast<i16>(rd16(rows[0] + kRowSeqA + 2 * k)))
+        seq.push_back({code, static_cast<u16>(2 + k)});
+    if (seq.front().code >= mc::kFirstStickCode)
+      sticks(seq);
+    else
+      presses(seq);
     const std::string want = c.refused ? "" : code_name(rd32(rows[0] + kRowAction));
     EXPECT_EQ(press(c.ch, c.code), want);
     for (u32 p : started) {
@@ -676,13 +709,19 @@ TEST_F(Handlers, HeldButtonMovesAndTheShapeShifter) {
     u32 held;
     const char* started;
   } const cases[] = {
-      {"1: block and low punch with down", 1, kBlock, kHeldDown | kHeldBlock | kHeldLowPunch, "do_stationary_9"},
+      {"1: block and low punch with down", 1, kBlock, kHeldDown | kHeldBlock | kHeldLowPunch,
+       "do_stationary_9"},
       {"1: block alone with down", 1, kBlock, kHeldDown | kHeldBlock, ""},
-      {"4: away with block, low punch, low kick", 4, kLowPunch, 0x4 | kHeldBlock | kHeldLowPunch | kHeldLowKick, "do_body_propell_16"},
-      {"4: the same hold completed by block", 4, kBlock, 0x4 | kHeldBlock | kHeldLowPunch | kHeldLowKick, ""},
-      {"4: the same hold completed by low kick", 4, kLowKick, 0x4 | kHeldBlock | kHeldLowPunch | kHeldLowKick, ""},
-      {"12: block, low punch, run with down", 12, kDown, kHeldDown | kHeldBlock | kHeldLowPunch | kHeldRun, "do_xm_2_quilla"},
-      {"12: the same by block", 12, kBlock, kHeldDown | kHeldBlock | kHeldLowPunch | kHeldRun, "do_xm_2_quilla"},
+      {"4: away with block, low punch, low kick", 4, kLowPunch,
+       0x4 | kHeldBlock | kHeldLowPunch | kHeldLowKick, "do_body_propell_16"},
+      {"4: the same hold completed by block", 4, kBlock,
+       0x4 | kHeldBlock | kHeldLowPunch | kHeldLowKick, ""},
+      {"4: the same hold completed by low kick", 4, kLowKick,
+       0x4 | kHeldBlock | kHeldLowPunch | kHeldLowKick, ""},
+      {"12: block, low punch, run with down", 12, kDown,
+       kHeldDown | kHeldBlock | kHeldLowPunch | kHeldRun, "do_xm_2_quilla"},
+      {"12: the same by block", 12, kBlock, kHeldDown | kHeldBlock | kHeldLowPunch | kHeldRun,
+       "do_xm_2_quilla"},
       {"12: without run", 12, kDown, kHeldDown | kHeldBlock | kHeldLowPunch, ""},
       {"10: low punch never", 10, kLowPunch, kHeldLowPunch, ""},
   };
@@ -739,17 +778,42 @@ TEST_F(Handlers, TeleportsDivesAndTheirFallBacks) {
       {"9: up, down", 9, kUp, {{kDown, 8}, {kUp, 2}}, 0, "do_body_propell_6"},
       {"23: up, down", 23, kUp, {{kDown, 8}, {kUp, 2}}, 0, "do_body_propell_33"},
       {"23: up, down holding a button", 23, kUp, {{kDown, 8}, {kUp, 2}}, kHeldBlock, ""},
-      {"28: back, back, forward", 28, kRight, {{kLeft, 20}, {kLeft, 12}, {kRight, 2}}, 0, "do_body_propell_29"},
-      {"35 shares it", 35, kRight, {{kLeft, 20}, {kLeft, 12}, {kRight, 2}}, 0, "do_body_propell_29"},
+      {"28: back, back, forward",
+       28,
+       kRight,
+       {{kLeft, 20}, {kLeft, 12}, {kRight, 2}},
+       0,
+       "do_body_propell_29"},
+      {"35 shares it",
+       35,
+       kRight,
+       {{kLeft, 20}, {kLeft, 12}, {kRight, 2}},
+       0,
+       "do_body_propell_29"},
       {"35: up, down", 35, kUp, {{kDown, 8}, {kUp, 2}}, 0, "do_body_propell_30"},
-      {"36: back, forward with block", 36, kRight, {{kLeft, 20}, {kRight, 2}}, kHeldBlock, "do_zap_60"},
+      {"36: back, forward with block",
+       36,
+       kRight,
+       {{kLeft, 20}, {kRight, 2}},
+       kHeldBlock,
+       "do_zap_60"},
       {"36: without block", 36, kRight, {{kLeft, 20}, {kRight, 2}}, 0, ""},
       {"33: up, down", 33, kUp, {{kDown, 8}, {kUp, 2}}, kHeldBlock, "do_body_propell_36"},
       {"33: up, down holding run", 33, kUp, {{kDown, 8}, {kUp, 2}}, kHeldRun, ""},
       {"29: back, down", 29, kHighPunch, {{kDown, 8}, {kLeft, 2}}, 0, "do_zap_46"},
-      {"29: stick away: his list", 29, kHighPunch, {{kDown, 12}, {kLeft, 8}, {kUp, 2}}, 0x4, "do_stationary_13"},
+      {"29: stick away: his list",
+       29,
+       kHighPunch,
+       {{kDown, 12}, {kLeft, 8}, {kUp, 2}},
+       0x4,
+       "do_stationary_13"},
       {"31: forward, back", 31, kLowKick, {{kLeft, 8}, {kRight, 2}}, 0, "do_body_propell_34"},
-      {"33: back, back, forward with block", 33, kRight, {{kLeft, 20}, {kLeft, 12}, {kRight, 2}}, kHeldBlock, "do_body_propell_42"},
+      {"33: back, back, forward with block",
+       33,
+       kRight,
+       {{kLeft, 20}, {kLeft, 12}, {kRight, 2}},
+       kHeldBlock,
+       "do_body_propell_42"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -769,7 +833,6 @@ TEST_F(Handlers, TeleportsDivesAndTheirFallBacks) {
   EXPECT_EQ(press(33, kLeft), "do_body_propell_42");
 }
 
-
 // The row of fighter `ch`'s list for `code` whose action is `action`.
 u32 row_with(u32 ch, u32 code, const std::string& action) {
   for (u32 r : rows_of(move_list(ch, code, false)))
@@ -786,13 +849,62 @@ TEST_F(Handlers, SixCodeGrimtideAndAnAmicadeOfButtonsOnBothSides) {
     const char* action;
     bool matches;
   } const cases[] = {
-      {"16: six codes, opponent right", 50, {{kLeft, 30}, {kRight, 25}, {kLeft, 20}, {kRight, 15}, {kLeft, 10}, {kRight, 5}}, {}, 16, kLowPunch, "do_grimtide_2", true},
-      {"16: six codes, opponent left", -50, {{kRight, 30}, {kLeft, 25}, {kRight, 20}, {kLeft, 15}, {kRight, 10}, {kLeft, 5}}, {}, 16, kLowPunch, "do_grimtide_2", true},
-      {"16: five codes", 50, {{kUp, 30}, {kRight, 25}, {kLeft, 20}, {kRight, 15}, {kLeft, 10}, {kRight, 5}}, {}, 16, kLowPunch, "do_grimtide_2", false},
-      {"16: six codes too slowly", 50, {{kLeft, 60}, {kRight, 25}, {kLeft, 20}, {kRight, 15}, {kLeft, 10}, {kRight, 5}}, {}, 16, kLowPunch, "do_grimtide_2", false},
-      {"5: Amicade, opponent right", 50, {}, {{kRun, 30}, {kLowPunch, 20}, {kRun, 10}, {kLowKick, 0}}, 5, kLowKick, "do_amicade", true},
-      {"5: Amicade, opponent left", -50, {}, {{kRun, 30}, {kLowPunch, 20}, {kRun, 10}, {kLowKick, 0}}, 5, kLowKick, "do_amicade", true},
-      {"5: Amicade missing its low punch", 50, {}, {{kRun, 30}, {kRun, 10}, {kLowKick, 0}}, 5, kLowKick, "do_amicade", false},
+      {"16: six codes, opponent right",
+       50,
+       {{kLeft, 30}, {kRight, 25}, {kLeft, 20}, {kRight, 15}, {kLeft, 10}, {kRight, 5}},
+       {},
+       16,
+       kLowPunch,
+       "do_grimtide_2",
+       true},
+      {"16: six codes, opponent left",
+       -50,
+       {{kRight, 30}, {kLeft, 25}, {kRight, 20}, {kLeft, 15}, {kRight, 10}, {kLeft, 5}},
+       {},
+       16,
+       kLowPunch,
+       "do_grimtide_2",
+       true},
+      {"16: five codes",
+       50,
+       {{kUp, 30}, {kRight, 25}, {kLeft, 20}, {kRight, 15}, {kLeft, 10}, {kRight, 5}},
+       {},
+       16,
+       kLowPunch,
+       "do_grimtide_2",
+       false},
+      {"16: six codes too slowly",
+       50,
+       {{kLeft, 60}, {kRight, 25}, {kLeft, 20}, {kRight, 15}, {kLeft, 10}, {kRight, 5}},
+       {},
+       16,
+       kLowPunch,
+       "do_grimtide_2",
+       false},
+      {"5: Amicade, opponent right",
+       50,
+       {},
+       {{kRun, 30}, {kLowPunch, 20}, {kRun, 10}, {kLowKick, 0}},
+       5,
+       kLowKick,
+       "do_amicade",
+       true},
+      {"5: Amicade, opponent left",
+       -50,
+       {},
+       {{kRun, 30}, {kLowPunch, 20}, {kRun, 10}, {kLowKick, 0}},
+       5,
+       kLowKick,
+       "do_amicade",
+       true},
+      {"5: Amicade missing its low punch",
+       50,
+       {},
+       {{kRun, 30}, {kRun, 10}, {kLowKick, 0}},
+       5,
+       kLowKick,
+       "do_amicade",
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -22,7 +22,8 @@ class MovesInGame : public test::FightFixture {
   // Taps `names` (each pressed `press` frames, `gap` frames apart) from frame 10 of the fight for
   // the fighter of `box`; answers the code points his process woke at, and keeps
   // the action words he showed.
-  std::set<std::string> play(u32 box, const std::string& names, u32 press = 2, u32 gap = 2, u32 frames = 90) {
+  std::set<std::string> play(u32 box, const std::string& names, u32 press = 2, u32 gap = 2,
+                             u32 frames = 90) {
     fresh();
     pick_boxes[0] = {box};
     std::set<std::string> wakes;
@@ -41,8 +42,8 @@ class MovesInGame : public test::FightFixture {
   bool special_seen(u16 move) const {
     if (move) return actions.count(move) > 0;
     for (u16 a : actions)
-      if ((a & 0xFF00) == 0x600 && a != static_cast<u16>(kActKickBack) && a != static_cast<u16>(kActSweepBack) &&
-          a != static_cast<u16>(kActUppercutBack))
+      if ((a & 0xFF00) == 0x600 && a != static_cast<u16>(kActKickBack) &&
+          a != static_cast<u16>(kActSweepBack) && a != static_cast<u16>(kActUppercutBack))
         return true;
     return false;
   }
@@ -75,8 +76,8 @@ TEST_F(MovesInGame, RowsOfFighters0And3StartTheirMovesAndNothingElse) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.taps) + " by the fighter of box " + std::to_string(c.box));
     const std::set<std::string> wakes = play(c.box, c.taps, 2, c.gap);
-    EXPECT_TRUE(special_seen(c.move) == (c.move != 0)) << ::testing::PrintToString(wakes) << " "
-                                                        << ::testing::PrintToString(actions);
+    EXPECT_TRUE(special_seen(c.move) == (c.move != 0))
+        << ::testing::PrintToString(wakes) << " " << ::testing::PrintToString(actions);
   }
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "content/anim_content.h"
 #include "game/data/vars.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_services.h"
@@ -22,7 +23,6 @@
 #include "host/machine/fatal.h"
 #include "host/machine/regs.h"
 #include "tests/support/duel_fixture.h"
-#include "content/anim_content.h"
 
 namespace vz {
 namespace zap_test {
@@ -47,7 +47,8 @@ void answer(char kind) {
   Strikes& s = strikes();
   const u32 victim = fighter(rA13).popp_obj;
   s.calls.push_back({kind, rA0, victim, obj_x(obj(rA8))});
-  const bool near = s.range >= 0 && victim && std::abs(obj_x(obj(rA8)) - obj_x(obj(victim))) <= s.range;
+  const bool near =
+      s.range >= 0 && victim && std::abs(obj_x(obj(rA8)) - obj_x(obj(victim))) <= s.range;
   rC = near ? 1 : 0;
   rB2 = near && s.blocked && kind != 't' ? 1 : 0;
 }
@@ -130,7 +131,9 @@ class Zaps : public test::DuelTest {
     return limit;
   }
   // Back in the stance loop (the human's; the computer's is a stand-in of its own).
-  static bool in_stance(u32 side) { return code_name(proc(p(side)).pwake).rfind("joy_entry", 0) == 0; }
+  static bool in_stance(u32 side) {
+    return code_name(proc(p(side)).pwake).rfind("joy_entry", 0) == 0;
+  }
   static u32 free_objects() {
     u32 n = 0;
     for (u32 o = ofree.get(); o; o = obj(o).olink) ++n;
@@ -162,14 +165,14 @@ TEST_F(Zaps, EveryZapNumberReachesARoutineAndReturnsTheThrowerToNormal) {
     i16 ch;
   };
   // The built rows with their own fighters; every other row with a common fighter.
-  const Who own[] = {{0, 0}, {1, 1}, {2, 2}, {3, 2}, {4, 3}, {5, 4}, {6, 4}, {7, 4}, {17, 10},
-                     {27, 6}, {28, 10}, {29, 25}, {32, 15}, {33, 16}, {34, 19}, {35, 19}, {37, 16}, {38, 16},
-                     {39, 16}, {40, 19}, {31, 24}, {41, 17}, {44, 20}, {46, 29}, {56, 6}, {47, 30}, {60, 36},
-                     {8, 4},   {9, 7},   {10, 7},  {11, 8},  {12, 4},  {14, 9},  {15, 8},  {16, 8},  {18, 12},
-                     {19, 12}, {20, 12}, {21, 12}, {22, 13}, {23, 13}, {24, 11}, {25, 5},  {26, 5},  {42, 21},
-                     {43, 21}, {57, 7},  {61, 5},  {62, 5},
-                     {30, 14}, {36, 18}, {45, 28}, {48, 23}, {49, 23}, {50, 26}, {51, 31}, {52, 31}, {53, 33},
-                     {54, 34}, {55, 35}, {58, 28}, {59, 34}};
+  const Who own[] = {{0, 0},   {1, 1},   {2, 2},   {3, 2},   {4, 3},   {5, 4},   {6, 4},   {7, 4},
+                     {17, 10}, {27, 6},  {28, 10}, {29, 25}, {32, 15}, {33, 16}, {34, 19}, {35, 19},
+                     {37, 16}, {38, 16}, {39, 16}, {40, 19}, {31, 24}, {41, 17}, {44, 20}, {46, 29},
+                     {56, 6},  {47, 30}, {60, 36}, {8, 4},   {9, 7},   {10, 7},  {11, 8},  {12, 4},
+                     {14, 9},  {15, 8},  {16, 8},  {18, 12}, {19, 12}, {20, 12}, {21, 12}, {22, 13},
+                     {23, 13}, {24, 11}, {25, 5},  {26, 5},  {42, 21}, {43, 21}, {57, 7},  {61, 5},
+                     {62, 5},  {30, 14}, {36, 18}, {45, 28}, {48, 23}, {49, 23}, {50, 26}, {51, 31},
+                     {52, 31}, {53, 33}, {54, 34}, {55, 35}, {58, 28}, {59, 34}};
   for (u32 row = 0; row < kZapRows; ++row) {
     SCOPED_TRACE("row " + std::to_string(row) + " " + zap_row_name(row));
     reset_duel();
@@ -294,13 +297,14 @@ TEST_F(Zaps, OnScreenByXSpeedAndWidth) {
     bool on;
   } const cases[] = {
       {0x80000, 399, 0, 40, true},    {0x80000, 400, 0, 40, false},  {0x80000, 499, 100, 40, true},
-      {0x80000, 500, 100, 40, false}, {0x80000, 500, 101, 40, true},  {0, 399, 0, 40, true},
+      {0x80000, 500, 100, 40, false}, {0x80000, 500, 101, 40, true}, {0, 399, 0, 40, true},
       {0, 400, 0, 40, false},         {0, -500, 0, 40, true},        {-0x80000, -50, 0, 40, true},
-      {-0x80000, -51, 0, 40, false},  {-0x80000, 50, 100, 40, true},  {-0x80000, 49, 100, 40, false},
+      {-0x80000, -51, 0, 40, false},  {-0x80000, 50, 100, 40, true}, {-0x80000, 49, 100, 40, false},
       {-0x80000, 1000, 0, 40, true},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.xvel) + " x " + std::to_string(c.x) + " left " + std::to_string(c.left));
+    SCOPED_TRACE(std::to_string(c.xvel) + " x " + std::to_string(c.x) + " left " +
+                 std::to_string(c.left));
     rA8 = obj_take();
     obj(rA8).oxvel = c.xvel;
     set_obj_x(obj(rA8), c.x);
@@ -513,9 +517,9 @@ TEST_F(Zaps, EachStraightRowFliesAtItsSpeedWithItsStrike) {
     i16 throw_action, end_action;
   } const cases[] = {
       {0, 0, 0x80000, 0x15, 0x01, 0},      {60, 36, 0x80000, 0x11, 0x01, 0},
-      {47, 30, 0xA0000, 6, 0x03, 0x03},     {47, 32, 0xA0000, 6, 0x03, 0x03},
-      {46, 29, 0xA0000, 0x17, 0x29, 0x29},  {44, 20, 0xA0000, 0x19, 0x27, 0},
-      {41, 17, 0xB0000, 0x17, 0x24, 0},     {29, 25, 0xA0000, 4, 0x0E, 0},
+      {47, 30, 0xA0000, 6, 0x03, 0x03},    {47, 32, 0xA0000, 6, 0x03, 0x03},
+      {46, 29, 0xA0000, 0x17, 0x29, 0x29}, {44, 20, 0xA0000, 0x19, 0x27, 0},
+      {41, 17, 0xB0000, 0x17, 0x24, 0},    {29, 25, 0xA0000, 4, 0x0E, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("row " + std::to_string(c.row) + ", character " + std::to_string(c.ch));
@@ -717,7 +721,8 @@ TEST_F(Zaps, TheClearProcessesReleaseTheLockAndNeverTakeItBelowZero) {
   struct Case {
     const CodePoint* routine;
     u32 ticks;
-  } const cases[] = {{&a_clear_demorph, 0x50}, {&a_clear_demorph2, 0xB4}, {&a_clear_demorph3, 0x12C}};
+  } const cases[] = {
+      {&a_clear_demorph, 0x50}, {&a_clear_demorph2, 0xB4}, {&a_clear_demorph3, 0x12C}};
   for (const Case& c : cases) {
     for (const u32 start : {2u, 0u}) {
       reset_duel();

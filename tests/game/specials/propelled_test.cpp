@@ -126,7 +126,9 @@ class Propelled : public test::DuelTest {
     move_number = number;
     run_at(0, a_propell_test_launch);
   }
-  static bool in_stance(u32 side) { return code_name(proc(p(side)).pwake).rfind("joy_entry", 0) == 0; }
+  static bool in_stance(u32 side) {
+    return code_name(proc(p(side)).pwake).rfind("joy_entry", 0) == 0;
+  }
   static u32 until_stance(u32 limit) {
     u32 n = 0;
     while (!in_stance(0) && n < limit) {
@@ -138,9 +140,9 @@ class Propelled : public test::DuelTest {
 };
 
 // The fighter who makes each row's move (its animations are his).
-constexpr i16 kRowFighter[kPropellRows] = {0,  1,  3,  2,  4,  6,  9,  9,  7,  8,  8,  6,  15, 13, 13,
-                                           11, 4,  5,  5,  10, 11, 21, 18, 19, 16, 17, 17, 20, 0,  28,
-                                           28, 30, 32, 23, 31, 31, 33, 3,  31, 13, 9,  18, 33, 36, 0};
+constexpr i16 kRowFighter[kPropellRows] = {
+    0,  1,  3,  2,  4,  6, 9,  9,  7,  8,  8,  6,  15, 13, 13, 11, 4,  5, 5,  10, 11, 21, 18,
+    19, 16, 17, 17, 20, 0, 28, 28, 30, 32, 23, 31, 31, 33, 3,  31, 13, 9, 18, 33, 36, 0};
 
 TEST_F(Propelled, EveryMoveNumberReachesARoutineThatReturnsTheFighterToNormal) {
   for (u32 row = 0; row < kPropellRows; ++row) {

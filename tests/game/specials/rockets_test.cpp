@@ -15,9 +15,9 @@
 namespace vz {
 namespace rockets_test {
 
+using blast_duel::a_blast_duel_check;
 using blast_duel::BlastDuel;
 using blast_duel::checks;
-using blast_duel::a_blast_duel_check;
 
 constexpr i16 kRobot = 7;
 
@@ -106,9 +106,10 @@ TEST_F(Rockets, TheMissilesPictureFollowsItsDirection) {
   struct Case {
     i32 x, y;
     u32 k;
-  } const cases[] = {{0, -0x50000, 0}, {0x10000, -0x40000, 0}, {0x10000, -0x20000, 1}, {0x40000, -0x40000, 1},
-                     {0x40000, -0x20000, 2}, {0x40000, -0x10000, 3}, {0x50000, 0, 3},  {-0x10000, 0x40000, 4},
-                     {0x40000, 0x40000, 5},  {-0x40000, 0x20000, 6}, {0x50000, 0x8000, 7}};
+  } const cases[] = {{0, -0x50000, 0},       {0x10000, -0x40000, 0}, {0x10000, -0x20000, 1},
+                     {0x40000, -0x40000, 1}, {0x40000, -0x20000, 2}, {0x40000, -0x10000, 3},
+                     {0x50000, 0, 3},        {-0x10000, 0x40000, 4}, {0x40000, 0x40000, 5},
+                     {-0x40000, 0x20000, 6}, {0x50000, 0x8000, 7}};
   for (const Case& c : cases) EXPECT_EQ(homing_direction(c.x, c.y), c.k) << c.x << " " << c.y;
 }
 

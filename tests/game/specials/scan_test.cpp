@@ -129,7 +129,8 @@ TEST_F(Matcher, AQueueWithAnUntrustedSlotPointerMatchesNothing) {
   tick.set(112);
   fill(p1_jcq, {{D, 100}, {R, 110}});
   ASSERT_TRUE(match(seq));
-  for (u32 bad : {0u, p1_jcq.addr(), p1_jcq.addr() + 4 + 4 * kQueueSlots, p1_jcq.addr() + 6, 0xFFFFFFF0u}) {
+  for (u32 bad :
+       {0u, p1_jcq.addr(), p1_jcq.addr() + 4 + 4 * kQueueSlots, p1_jcq.addr() + 6, 0xFFFFFFF0u}) {
     switch_queue(p1_jcq).next = bad;
     EXPECT_FALSE(match(seq)) << std::hex << bad;
   }

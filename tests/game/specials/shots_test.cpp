@@ -46,7 +46,8 @@ void shots_answer(char kind) {
   ShotStrikes& s = shot_strikes();
   const u32 victim = fighter(rA13).popp_obj;
   s.calls.push_back({kind, rA0, kind == 'b' ? rA1 : 0, obj_x(obj(rA8)), obj_y(obj(rA8))});
-  const bool near = s.range >= 0 && victim && std::abs(obj_x(obj(rA8)) - obj_x(obj(victim))) <= s.range;
+  const bool near =
+      s.range >= 0 && victim && std::abs(obj_x(obj(rA8)) - obj_x(obj(victim))) <= s.range;
   rC = near ? 1 : 0;
   rB2 = near && s.blocked ? 1 : 0;
 }
@@ -142,12 +143,24 @@ TEST_F(Shots, EachRowTakesItsActionFliesAtItsSpeedWithItsStrikeAndReturnsTheThro
     u32 strike;  // in flight
     bool lock;   // raises the turn-back lock
   } const cases[] = {
-      {1, 1, 0x02, 0x80000, 18, true},    {2, 2, 0x03, 0x80000, 18, false},   {3, 2, 0x04, 0x80000, 18, false},
-      {4, 3, 0x05, 0xA0000, 18, false},   {5, 4, 0x06, 0, 18, true},          {6, 4, 0x06, 0, 18, true},
-      {7, 4, 0x06, 0, 18, true},          {35, 19, 0x23, 0x80000, 0x12, true}, {40, 19, 0x22, 0x70000, 0x11, true},
-      {34, 19, 0x21, 0x30000, 0x11, true}, {33, 16, 0x20, 0x90000, 0x14, true}, {37, 16, 0x20, 0x90000, 0x14, true},
-      {38, 16, 0x20, 0x90000, 0x14, true}, {39, 16, 0x20, 0x90000, 0x14, true}, {17, 10, 0x0E, 0xA0000, 0x11, false},
-      {27, 6, 0x1B, 0x80000, 0x15, false},  {56, 6, 0x1B, 0x80000, 0x15, false}, {28, 10, 0x1C, -0x80000, 0x13, false},
+      {1, 1, 0x02, 0x80000, 18, true},
+      {2, 2, 0x03, 0x80000, 18, false},
+      {3, 2, 0x04, 0x80000, 18, false},
+      {4, 3, 0x05, 0xA0000, 18, false},
+      {5, 4, 0x06, 0, 18, true},
+      {6, 4, 0x06, 0, 18, true},
+      {7, 4, 0x06, 0, 18, true},
+      {35, 19, 0x23, 0x80000, 0x12, true},
+      {40, 19, 0x22, 0x70000, 0x11, true},
+      {34, 19, 0x21, 0x30000, 0x11, true},
+      {33, 16, 0x20, 0x90000, 0x14, true},
+      {37, 16, 0x20, 0x90000, 0x14, true},
+      {38, 16, 0x20, 0x90000, 0x14, true},
+      {39, 16, 0x20, 0x90000, 0x14, true},
+      {17, 10, 0x0E, 0xA0000, 0x11, false},
+      {27, 6, 0x1B, 0x80000, 0x15, false},
+      {56, 6, 0x1B, 0x80000, 0x15, false},
+      {28, 10, 0x1C, -0x80000, 0x13, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("row " + std::to_string(c.row));
@@ -199,7 +212,9 @@ TEST_F(Shots, AtPointBlankQuillaRespectsProtectionAndMorvDoesNot) {
     i16 ch;
     bool guarded, struck_at_release;
     i32 xvel;  // just after: Quilla's drifts on after a hit, Morv's stops
-  } const cases[] = {{1, 1, false, true, 0x20000}, {1, 1, true, false, 0x80000}, {2, 2, false, true, 0},
+  } const cases[] = {{1, 1, false, true, 0x20000},
+                     {1, 1, true, false, 0x80000},
+                     {2, 2, false, true, 0},
                      {2, 2, true, true, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE("row " + std::to_string(c.row) + (c.guarded ? " guarded" : ""));
@@ -420,8 +435,8 @@ TEST_F(Shots, TheAirFireballFormsInFourStepsThenBurstsHighOverTheFloorWhenItMeet
     for (const ShotStrike& k : shot_strikes().calls) strikes.push_back(k.strike);
     ASSERT_GE(strikes.size(), 17u);
     const std::vector<u32> forming(strikes.begin(), strikes.begin() + 16);
-    EXPECT_EQ(forming, std::vector<u32>({0x12, 0x12, 0x12, 0x12, 0x12, 0x12, 0x12, 0x12, 0x13, 0x13, 0x13, 0x13,
-                                         0x13, 0x13, 0x13, 0x13}));
+    EXPECT_EQ(forming, std::vector<u32>({0x12, 0x12, 0x12, 0x12, 0x12, 0x12, 0x12, 0x12, 0x13, 0x13,
+                                         0x13, 0x13, 0x13, 0x13, 0x13, 0x13}));
     EXPECT_EQ(strikes[16], 0x14u);
     frames(60);
     if (floating) {
@@ -441,7 +456,9 @@ TEST_F(Shots, TheBladePassesBossesDiesWithItsThrowerAndHoldsOnAReelingVictim) {
     i16 his_ch;
     bool taken_over;
     u32 reeling;  // ticks he stays in his reaction after the hit
-  } const cases[] = {{"a boss", 24, false, 0}, {"thrower taken over", 5, true, 0}, {"held 5", 5, false, 5},
+  } const cases[] = {{"a boss", 24, false, 0},
+                     {"thrower taken over", 5, true, 0},
+                     {"held 5", 5, false, 5},
                      {"held 0", 5, false, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -503,7 +520,8 @@ TEST_F(Shots, TheIceFallsOnBeyondOrBeforeHimByHisSideAndStopsAtItsLine) {
   struct Case {
     u32 row;
     i32 gap, dx;  // he stands gap px to the right (left when negative); the ice lands dx from him
-  } const cases[] = {{5, 150, 0}, {5, -150, 0}, {6, 150, 96}, {6, -150, -96}, {7, 150, -96}, {7, -150, 96}};
+  } const cases[] = {{5, 150, 0},    {5, -150, 0},  {6, 150, 96},
+                     {6, -150, -96}, {7, 150, -96}, {7, -150, 96}};
   for (const Case& c : cases) {
     SCOPED_TRACE("row " + std::to_string(c.row) + " gap " + std::to_string(c.gap));
     fresh();

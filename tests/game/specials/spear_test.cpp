@@ -93,7 +93,8 @@ TEST_F(Spear, TheSpearsLengthAndPlaceFollowTheRopesReach) {
       EXPECT_EQ(obj(spear).ofset, std::abs(c.base - d)) << "tick " << t;
       EXPECT_EQ(obj(spear).ofset, spear_length(c.ch, d));
       // The spear moves with the rope and by the change of its length.
-      EXPECT_EQ(obj_x(obj(spear)) - last_x, (obj_x(obj(rope)) - last_rope) + (obj(spear).ofset - last_len))
+      EXPECT_EQ(obj_x(obj(spear)) - last_x,
+                (obj_x(obj(rope)) - last_rope) + (obj(spear).ofset - last_len))
           << "tick " << t;
       last_x = obj_x(obj(spear)), last_len = obj(spear).ofset, last_rope = obj_x(obj(rope));
     }
@@ -179,7 +180,8 @@ TEST_F(Spear, APulledBossLeavesAfterTwentyTicksOthersStayDazed) {
     ASSERT_LT(until_projectile(), 80u);
     zap_answers().connect_from = static_cast<i32>(zap_answers().checks) + 1;
     u32 t = 0;
-    while (wake_of(1).rfind("spear_victim_pull", 0) != 0 || std::abs(obj_x(od(0)) - obj_x(od(1))) > 64) {
+    while (wake_of(1).rfind("spear_victim_pull", 0) != 0 ||
+           std::abs(obj_x(od(0)) - obj_x(od(1))) > 64) {
       fight_frame();
       ASSERT_LT(++t, 300u) << wake_of(1);
     }

@@ -19,8 +19,8 @@ namespace vz {
 namespace {
 
 // Boxes of fighter select by the character they hold.
-constexpr u32 kBoxGrisk = 0, kBoxDido = 5, kBoxHalvor = 8, kBoxRobot = 12, kBoxNinja21 = 21, kBoxIdle = 22,
-              kBoxSkarn = 23;
+constexpr u32 kBoxGrisk = 0, kBoxDido = 5, kBoxHalvor = 8, kBoxRobot = 12, kBoxNinja21 = 21,
+              kBoxIdle = 22, kBoxSkarn = 23;
 
 class SpecialsInFight : public test::FightFixture {
  protected:

@@ -12,15 +12,15 @@
 
 #include "game/data/vars.h"
 #include "game/fighters/characters.h"
+#include "game/fighters/fade.h"
 #include "game/fighters/strikes.h"
+#include "game/flow/game_flow.h"
 #include "game/kernel/char_lookup.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/fx_table.h"
-#include "game/flow/game_flow.h"
 #include "game/kernel/palcycle.h"
-#include "game/kernel/shake.h"
-#include "game/fighters/fade.h"
 #include "game/kernel/random.h"
+#include "game/kernel/shake.h"
 #include "game/specials/morph.h"
 #include "game/specials/moves.h"
 #include "game/specials/stationary.h"
@@ -106,11 +106,37 @@ TEST_F(StationaryRows, EachRowShowsItsWordsTestsItsStrikeRowAndLeavesNothingBehi
       {"gun, hit", kRowGun, 5, 3, {Strike::kHit}, 0x11C, 0x629, 24, 1, 0},
       {"gun against fighter 24", kRowGun, 5, 24, {Strike::kHit}, 0x11C, 0, 0, 0, 0},
       {"strike 13", kRowStrike29, 29, 5, {Strike::kHit}, 0x11F, 0, 18, 1, 0},
-      {"lightning, miss: every tick of both bolt frames", kRowLightning, 26, 5, {}, 0x120, 0, 31, 8, 0},
-      {"lightning, hit on the last tick", kRowLightning, 26, 5,
-       {Strike::kMiss, Strike::kMiss, Strike::kMiss, Strike::kMiss, Strike::kMiss, Strike::kMiss, Strike::kMiss,
-        Strike::kHit}, 0x120, 0, 31, 8, 0},
-      {"lightning, hit: no test after it", kRowLightning, 26, 5, {Strike::kHit}, 0x120, 0, 31, 1, 0},
+      {"lightning, miss: every tick of both bolt frames",
+       kRowLightning,
+       26,
+       5,
+       {},
+       0x120,
+       0,
+       31,
+       8,
+       0},
+      {"lightning, hit on the last tick",
+       kRowLightning,
+       26,
+       5,
+       {Strike::kMiss, Strike::kMiss, Strike::kMiss, Strike::kMiss, Strike::kMiss, Strike::kMiss,
+        Strike::kMiss, Strike::kHit},
+       0x120,
+       0,
+       31,
+       8,
+       0},
+      {"lightning, hit: no test after it",
+       kRowLightning,
+       26,
+       5,
+       {Strike::kHit},
+       0x120,
+       0,
+       31,
+       1,
+       0},
       {"lightning against a boss", kRowLightning, 26, 24, {}, 0x120, 0, 0, 0, 0},
       {"fan, miss", kRowFanLift, 15, 5, {}, 0x11B, 0, 18, 192, 0},
       {"row 28, hit", kRowSpin, 20, 5, {Strike::kHit}, 0x11D, 0x62A, 26, 1, 0},
@@ -151,7 +177,8 @@ TEST_F(StationaryRows, TheScreamLastsEightyTicksOrIsCutByAHitAndShakesWhileItWai
     std::vector<Strike> answers;
     int ticks;  // at scream_wake: 80, or the connecting tick and then the rest
     bool he_can_block;
-  } const cases[] = {{{}, 80, true}, {{Strike::kHit}, 1 + 32, true}, {{Strike::kBlocked}, 1 + 40, false}};
+  } const cases[] = {
+      {{}, 80, true}, {{Strike::kHit}, 1 + 32, true}, {{Strike::kBlocked}, 1 + 40, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.ticks);
     fresh();
@@ -184,8 +211,10 @@ TEST_F(StationaryRows, TheGunAndTheFanRunOnAfterAHitByWhatHeIsDoing) {
     bool he_is_up;
     int after;  // passes from the connecting check to the last part's first frame
   } const cases[] = {
-      {kRowGun, 5, Strike::kHit, false, 32},  {kRowGun, 5, Strike::kHit, true, 8},
-      {kRowFanLift, 15, Strike::kHit, false, 16}, {kRowFanLift, 15, Strike::kBlocked, false, 80},
+      {kRowGun, 5, Strike::kHit, false, 32},
+      {kRowGun, 5, Strike::kHit, true, 8},
+      {kRowFanLift, 15, Strike::kHit, false, 16},
+      {kRowFanLift, 15, Strike::kBlocked, false, 80},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.row) + (c.he_is_up ? " up" : "") + std::to_string(c.after));
@@ -417,8 +446,10 @@ TEST_F(StationaryRows, TheBossKicksPauseByTheirOutcome) {
     Strike answer;
     int pause;  // passes from the last check to the first showing 0x60B
   } const cases[] = {
-      {kRowBossKick, 30, Strike::kMiss, 1 + 8},  {kRowBossKick, 32, Strike::kHit, 18},
-      {kRowBossKick2, 30, Strike::kMiss, 1 + 8}, {kRowBossKick2, 32, Strike::kHit, 18},
+      {kRowBossKick, 30, Strike::kMiss, 1 + 8},
+      {kRowBossKick, 32, Strike::kHit, 18},
+      {kRowBossKick2, 30, Strike::kMiss, 1 + 8},
+      {kRowBossKick2, 32, Strike::kHit, 18},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "row " << c.row << ", fighter " << c.ch);
@@ -619,7 +650,8 @@ TEST_F(FadeNinja, ANewLookIsNeverTheCurrentOneEvenWhenEveryDrawIsTheSame) {
       EXPECT_NE(static_cast<i16>(rA0), now);
       EXPECT_EQ(rA1, 0x55u);
       bool listed = false;
-      for (u32 j = 0; j < kRarazeradLooks; ++j) listed |= rarazerad_ids.get(j) == static_cast<i16>(rA0);
+      for (u32 j = 0; j < kRarazeradLooks; ++j)
+        listed |= rarazerad_ids.get(j) == static_cast<i16>(rA0);
       EXPECT_TRUE(listed);
     }
   }

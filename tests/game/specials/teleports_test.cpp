@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "game/arena/scroll.h"
 #include "game/fighters/strike_check.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/fighter_state.h"
@@ -16,7 +17,6 @@
 #include "game/kernel/proc.h"
 #include "game/kernel/random.h"
 #include "game/kernel/round_services.h"
-#include "game/arena/scroll.h"
 #include "game/specials/moves.h"
 #include "game/specials/propelled.h"
 #include "game/specials/teleports.h"
@@ -113,16 +113,19 @@ struct TeleRow {
   u32 strike;  // 0: none tested
 };
 constexpr TeleRow kTeleRows[] = {
-    {6, 9, 0x206, 0},     {40, 9, 0x206, 0},    {36, 33, 0x206, 0},   {33, 23, 0x21E, 0x1D},
+    {6, 9, 0x206, 0},      {40, 9, 0x206, 0},     {36, 33, 0x206, 0},    {33, 23, 0x21E, 0x1D},
     {22, 18, 0x215, 0x17}, {27, 20, 0x215, 0x17}, {41, 18, 0x215, 0x17}, {30, 28, 0x30D, 0},
-    {25, 17, 0x218, 0x15}, {8, 7, 0x208, 0x13},  {10, 8, 0x20A, 0},
+    {25, 17, 0x218, 0x15}, {8, 7, 0x208, 0x13},   {10, 8, 0x20A, 0},
 };
 
 TEST_F(Teleports, EachRowShowsItsActionTestsItsStrikeAndEndsStandingOnAMissAHitAndABlock) {
   for (const TeleRow& c : kTeleRows) {
     for (u32 outcome = 0; outcome < 3; ++outcome) {
       if (!vz::test::table_row_runs(static_cast<size_t>(&c - kTeleRows) * 3 + outcome)) continue;
-      SCOPED_TRACE("row " + std::to_string(c.row) + (outcome == 0 ? " miss" : outcome == 1 ? " hit" : " blocked"));
+      SCOPED_TRACE("row " + std::to_string(c.row) +
+                   (outcome == 0   ? " miss"
+                    : outcome == 1 ? " hit"
+                                   : " blocked"));
       fresh(static_cast<u16>(c.ch));
       connect_on = outcome ? 1 : 0;
       blocked = outcome == 2;
@@ -170,8 +173,9 @@ TEST_F(Teleports, TheEdgeTeleportWrapsAtTheViewEdgesAndArmsItsStrikeOutsideAHitR
     bool armed;
   };
   const Case cases[] = {
-      {399, 0xA0000, 0x215, 0, true},    {0, -0xA0000, 0x215, 399, true}, {398, 0xA0000, 0x215, 398, false},
-      {399, 0, 0x215, 399, false},       {0, 0, 0x215, 0, false},         {399, 0xA0000, 0x503, 0, false},
+      {399, 0xA0000, 0x215, 0, true},    {0, -0xA0000, 0x215, 399, true},
+      {398, 0xA0000, 0x215, 398, false}, {399, 0, 0x215, 399, false},
+      {0, 0, 0x215, 0, false},           {399, 0xA0000, 0x503, 0, false},
   };
   worldtlx.set(0);
   for (const Case& c : cases) {

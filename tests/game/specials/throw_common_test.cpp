@@ -66,11 +66,14 @@ class Throws : public test::DuelTest {
     entry = at;
     run_at(0, a_throw_test_thrower);
   }
-  static bool in_stance(u32 side) { return code_name(proc(p(side)).pwake).rfind("joy_entry", 0) == 0; }
+  static bool in_stance(u32 side) {
+    return code_name(proc(p(side)).pwake).rfind("joy_entry", 0) == 0;
+  }
   static bool parked(u32 side) { return proc(p(side)).pwake == flipped_pause_wait.address(); }
   static u32 parked_anywhere() {
     u32 n = 0;
-    for (u32 q = active.get(); q; q = proc(q).plink) n += proc(q).pwake == flipped_pause_wait.address();
+    for (u32 q = active.get(); q; q = proc(q).plink)
+      n += proc(q).pwake == flipped_pause_wait.address();
     return n;
   }
   // Frames until both fighters stand in their stance again (at most `limit`).
@@ -181,9 +184,9 @@ TEST_F(Throws, TheTableDrivenLandingsTakeTheThrowersDamage) {
     i16 thrower;
     i16 damage;
   } cases[] = {
-      {a_thrown_by_nj.address(), 23, 37}, {a_thrown_by_nj.address(), 18, 24},
+      {a_thrown_by_nj.address(), 23, 37},    {a_thrown_by_nj.address(), 18, 24},
       {a_thrown_by_quilla.address(), 1, 24}, {a_thrown_by_quilla.address(), 23, 37},
-      {a_thrown_by_tavro.address(), 0, 24}, {a_thrown_by_tavro.address(), 36, 24},
+      {a_thrown_by_tavro.address(), 0, 24},  {a_thrown_by_tavro.address(), 36, 24},
       {a_thrown_by_tavro.address(), 25, 37},
   };
   for (const auto& c : cases) {
@@ -213,9 +216,11 @@ TEST_F(Throws, ThrowsTheTablesCannotMakeReturnTheThrowerToNormal) {
     i16 thrower;
   } cases[] = {
       // A human boss pressing throw: his table row would park him for good.
-      {"boss 24", a_do_body_slam.address(), 24}, {"boss 30", a_do_body_slam.address(), 30},
+      {"boss 24", a_do_body_slam.address(), 24},
+      {"boss 30", a_do_body_slam.address(), 30},
       {"boss 32", a_do_body_slam.address(), 32},
-      {"air id 35", a_do_air_slam.address(), 35}, {"air id 36", a_do_air_slam.address(), 36},
+      {"air id 35", a_do_air_slam.address(), 35},
+      {"air id 36", a_do_air_slam.address(), 36},
       {"air throw of an id without one", a_do_air_slam.address(), 3},
   };
   for (const auto& c : cases) {

@@ -22,10 +22,13 @@ class ThrowDuel : public DuelTest {
     reset_duel();
     f_start.set(1);
   }
-  static bool standing(u32 side) { return code_name(proc(p(side)).pwake).rfind("joy_entry", 0) == 0; }
+  static bool standing(u32 side) {
+    return code_name(proc(p(side)).pwake).rfind("joy_entry", 0) == 0;
+  }
   static u32 parked_count() {
     u32 n = 0;
-    for (u32 q = active.get(); q; q = proc(q).plink) n += proc(q).pwake == flipped_pause_wait.address();
+    for (u32 q = active.get(); q; q = proc(q).plink)
+      n += proc(q).pwake == flipped_pause_wait.address();
     return n;
   }
 };

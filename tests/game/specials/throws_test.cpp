@@ -89,11 +89,35 @@ TEST_F(FighterThrows, EachGroundThrowTakesItsOwnDamageAndLandsTheVictim) {
     i16 thrower;
     i16 damage;
   } cases[] = {
-      {0, 24},  {1, 24},  {3, 32},  {4, 25},  {5, 32},  {6, 32},  {7, 32},  {8, 13},  {9, 32},
-      {10, 32}, {11, 35}, {12, 32}, {13, 24}, {14, 32}, {15, 32}, {16, 32}, {17, 24}, {18, 24},
-      {23, 37}, {26, 24}, {28, 20}, {29, 24}, {31, 32}, {33, 30}, {35, 24}, {36, 24},
+      {0, 24},
+      {1, 24},
+      {3, 32},
+      {4, 25},
+      {5, 32},
+      {6, 32},
+      {7, 32},
+      {8, 13},
+      {9, 32},
+      {10, 32},
+      {11, 35},
+      {12, 32},
+      {13, 24},
+      {14, 32},
+      {15, 32},
+      {16, 32},
+      {17, 24},
+      {18, 24},
+      {23, 37},
+      {26, 24},
+      {28, 20},
+      {29, 24},
+      {31, 32},
+      {33, 30},
+      {35, 24},
+      {36, 24},
       // A human Morv who presses nothing slams once; the old Morv's watch ends after one too.
-      {2, kSlamDamage},         {34, kSlamDamage + 18},
+      {2, kSlamDamage},
+      {34, kSlamDamage + 18},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("thrower " + std::to_string(c.thrower));
@@ -142,9 +166,12 @@ TEST_F(FighterThrows, OnlyTheThrowersWithoutAVoiceSkipItAndFerroxUsesHisOwnSound
     std::vector<int> own;
     for (const std::string& call : fake_host.calls) {
       voiced |= voice.count(call) > 0;
-      if (s0.count(call)) own.push_back(0);
-      else if (s1.count(call)) own.push_back(1);
-      else if (s2.count(call)) own.push_back(2);
+      if (s0.count(call))
+        own.push_back(0);
+      else if (s1.count(call))
+        own.push_back(1);
+      else if (s2.count(call))
+        own.push_back(2);
     }
     EXPECT_EQ(voiced, c.voice);
     if (c.own_sounds) {
@@ -192,10 +219,10 @@ TEST_F(FighterThrows, AThrowerHitBeforeTheReleaseFreesHisVictimStandingAndUndama
     u32 entry;
     i16 thrower;
   } cases[] = {
-      {"belvane", a_do_body_slam.address(), 8},  {"irrath", a_do_body_slam.address(), 11},
-      {"zorrin", a_do_body_slam.address(), 28},  {"hat", a_do_body_slam.address(), 33},
-      {"morv", a_do_body_slam.address(), 2},     {"old morv", a_do_body_slam.address(), 34},
-      {"nj", a_do_body_slam.address(), 18},      {"tavro in the air", a_do_air_slam.address(), 0},
+      {"belvane", a_do_body_slam.address(), 8}, {"irrath", a_do_body_slam.address(), 11},
+      {"zorrin", a_do_body_slam.address(), 28}, {"hat", a_do_body_slam.address(), 33},
+      {"morv", a_do_body_slam.address(), 2},    {"old morv", a_do_body_slam.address(), 34},
+      {"nj", a_do_body_slam.address(), 18},     {"tavro in the air", a_do_air_slam.address(), 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -106,8 +106,7 @@ TEST(HuffmanDecode, OneBitShortcutIgnoresLimit) {
   // call code 3 a prefix.
   const Buf data = words({0xF0000000});
   Buf out(4, 0xEE);
-  ASSERT_EQ(HuffmanDecode(small_code(/*limit1=*/4), data, pack_dims(4, 1), out),
-            DecodeResult::ok);
+  ASSERT_EQ(HuffmanDecode(small_code(/*limit1=*/4), data, pack_dims(4, 1), out), DecodeResult::ok);
   EXPECT_EQ(out, (Buf{1, 2, 3, 4}));
 }
 
@@ -117,8 +116,8 @@ TEST(HuffmanDecode, OneBitShortcutIgnoresLimit) {
 // to 16 blocks (4 bits). Vector 0: rows 1 2 3 4 / 5 6 7 8; vector 1: 9 10 11 12 / 13 14 15 1.
 Buf bq_header(uint16_t y_size = 2, uint16_t bpp = 4) {
   Buf h = u16s({y_size, 1});
-  h = cat(h, words({0}));                         // lVectorOffset
-  h = cat(h, u16s({bpp, 1, 0, 0, 0, 0, 0, 0}));   // sBPP, asCodeBits
+  h = cat(h, words({0}));                            // lVectorOffset
+  h = cat(h, u16s({bpp, 1, 0, 0, 0, 0, 0, 0}));      // sBPP, asCodeBits
   h = cat(h, u16s({0, 0, 0, 0, 0, 0, 0, 0, 4, 0}));  // asCodeOffset, asRunBits, sFiller
   return cat(h, Buf{0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xDE, 0xF1});
 }
@@ -126,8 +125,8 @@ Buf bq_header(uint16_t y_size = 2, uint16_t bpp = 4) {
 // Group 0; vector 0; a run of 2 (long field, n = 1) crossing into the second block row; vector 1.
 // 000000 0000 1111 0001 0001 -> 0000 0000 0011 1100 0100 01..
 const Buf kBqImage = words({0x003C4400});
-const Buf kBqExpected = {1, 2, 3, 4,  0, 0,  0,  0,  5, 6, 7, 8,  0,  0,  0,  0,
-                         0, 0, 0, 0,  9, 10, 11, 12, 0, 0, 0, 0, 13, 14, 15, 1};
+const Buf kBqExpected = {1, 2, 3, 4, 0, 0,  0,  0,  5, 6, 7, 8, 0,  0,  0,  0,
+                         0, 0, 0, 0, 9, 10, 11, 12, 0, 0, 0, 0, 13, 14, 15, 1};
 
 TEST(BqDecode, NibbleVectorsAndRunAcrossBlockRows) {
   Buf out(32, 0xEE);
@@ -209,15 +208,14 @@ TEST(Decoders, RefuseMalformedImages) {
        DecodeResult::bad_run},
       {"rle destination small", Which::rle, rle, words({0x01020304}), pack_dims(4, 1), 3,
        DecodeResult::no_room},
-      {"huffman header cut", Which::huffman, Buf(huff.begin(), huff.end() - 2),
-       words({0xF0000000}), pack_dims(4, 1), 4, DecodeResult::bad_header},
+      {"huffman header cut", Which::huffman, Buf(huff.begin(), huff.end() - 2), words({0xF0000000}),
+       pack_dims(4, 1), 4, DecodeResult::bad_header},
       {"huffman no range", Which::huffman, with_u16(huff, 4, 0), words({0xF0000000}),
        pack_dims(4, 1), 4, DecodeResult::bad_header},
       {"huffman first length past table", Which::huffman, with_u16(huff, 8 + 2 * 9, 3),
        words({0xF0000000}), pack_dims(4, 1), 4, DecodeResult::bad_header},
-      {"huffman code of no bits", Which::huffman,
-       with_u16(with_u16(huff, 8 + 2 * 9, 0), 8, 1), words({0xF0000000}), pack_dims(4, 1), 4,
-       DecodeResult::bad_header},
+      {"huffman code of no bits", Which::huffman, with_u16(with_u16(huff, 8 + 2 * 9, 0), 8, 1),
+       words({0xF0000000}), pack_dims(4, 1), 4, DecodeResult::bad_header},
       {"huffman extension index out", Which::huffman, with_u16(huff, 8 + 2 * 12, 0x0100),
        words({0x00000000}), pack_dims(4, 1), 4, DecodeResult::bad_code},
       {"huffman extension of no bits", Which::huffman, with_u16(huff, 8 + 2 * 10, 0),
@@ -225,16 +223,15 @@ TEST(Decoders, RefuseMalformedImages) {
       {"huffman extension past lengths", Which::huffman, with_u16(huff, 8 + 2 * 10, 5),
        words({0x00000000}), pack_dims(4, 1), 4, DecodeResult::bad_code},
       {"huffman symbol index out", Which::huffman, with_u16(huff, 8 + 2 * 5, 0xFFFE),
-       words({0x40000000}),
-       pack_dims(4, 1), 4, DecodeResult::bad_code},
+       words({0x40000000}), pack_dims(4, 1), 4, DecodeResult::bad_code},
       {"huffman data ends", Which::huffman, huff, words({0xFFFFFFFF}), pack_dims(64, 1), 64,
        DecodeResult::truncated},
-      {"huffman run past end", Which::huffman, huff, words({0x10000000}),
-       pack_dims(4, 1), 4, DecodeResult::bad_run},
-      {"huffman destination small", Which::huffman, huff, words({0xF0000000}), pack_dims(4, 2),
-       7, DecodeResult::no_room},
-      {"bq header cut", Which::bq, Buf(bq.begin(), bq.begin() + 20), kBqImage, pack_dims(8, 4),
-       32, DecodeResult::bad_header},
+      {"huffman run past end", Which::huffman, huff, words({0x10000000}), pack_dims(4, 1), 4,
+       DecodeResult::bad_run},
+      {"huffman destination small", Which::huffman, huff, words({0xF0000000}), pack_dims(4, 2), 7,
+       DecodeResult::no_room},
+      {"bq header cut", Which::bq, Buf(bq.begin(), bq.begin() + 20), kBqImage, pack_dims(8, 4), 32,
+       DecodeResult::bad_header},
       {"bq block height 1", Which::bq, with_u16(bq, 0, 1), kBqImage, pack_dims(8, 4), 32,
        DecodeResult::bad_header},
       {"bq block height 0", Which::bq, with_u16(bq, 0, 0), kBqImage, pack_dims(8, 4), 32,
@@ -249,17 +246,17 @@ TEST(Decoders, RefuseMalformedImages) {
        DecodeResult::bad_header},
       {"bq group missing", Which::bq, bq, words({0x04000000}), pack_dims(8, 4), 32,
        DecodeResult::bad_code},
-      {"bq vector past table", Which::bq, Buf(bq.begin(), bq.end() - 1), kBqImage,
-       pack_dims(8, 4), 32, DecodeResult::bad_code},
-      {"bq vector offset huge", Which::bq, cat(Buf(bq.begin(), bq.begin() + 4),
-       cat(words({0xFFFFFFF0}), Buf(bq.begin() + 8, bq.end()))), kBqImage, pack_dims(8, 4), 32,
-       DecodeResult::bad_code},
+      {"bq vector past table", Which::bq, Buf(bq.begin(), bq.end() - 1), kBqImage, pack_dims(8, 4),
+       32, DecodeResult::bad_code},
+      {"bq vector offset huge", Which::bq,
+       cat(Buf(bq.begin(), bq.begin() + 4),
+           cat(words({0xFFFFFFF0}), Buf(bq.begin() + 8, bq.end()))),
+       kBqImage, pack_dims(8, 4), 32, DecodeResult::bad_code},
       {"bq run past end", Which::bq, bq, words({0x03FC0000}), pack_dims(8, 4), 32,
        DecodeResult::bad_run},
       {"bq data ends", Which::bq, bq, words({0x00000000}), pack_dims(8, 16), 128,
        DecodeResult::truncated},
-      {"bq destination small", Which::bq, bq, kBqImage, pack_dims(8, 4), 31,
-       DecodeResult::no_room},
+      {"bq destination small", Which::bq, bq, kBqImage, pack_dims(8, 4), 31, DecodeResult::no_room},
   };
   for (const Bad& c : cases) {
     // Guard bytes behind the destination catch writes past it.

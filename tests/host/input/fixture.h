@@ -10,10 +10,6 @@
 #include <initializer_list>
 #include <string>
 
-#include "platform/registry/registry.h"
-#include "platform/win32/headless.h"
-#include "platform/win32/win32.h"
-#include "platform/winmm/mmsystem.h"
 #include "host/input/input.h"
 #include "host/input/network_pads.h"
 #include "host/machine/fatal.h"
@@ -21,6 +17,10 @@
 #include "host/machine/machine.h"
 #include "host/settings/settings.h"
 #include "host/startup/winmain.h"
+#include "platform/registry/registry.h"
+#include "platform/win32/headless.h"
+#include "platform/win32/win32.h"
+#include "platform/winmm/mmsystem.h"
 
 namespace input_test {
 
@@ -48,8 +48,9 @@ inline win32::HWND make_main_window() {
   wc.lpfnWndProc = main_proc;
   wc.lpszClassName = vz::shell::kAppName;
   win32::RegisterClass(&wc);
-  win32::HWND w = win32::CreateWindowEx(0, vz::shell::kAppName, vz::shell::kAppName, win32::WS_OVERLAPPEDWINDOW, 0, 0,
-                                        320, 240, nullptr, nullptr, nullptr, nullptr);
+  win32::HWND w =
+      win32::CreateWindowEx(0, vz::shell::kAppName, vz::shell::kAppName, win32::WS_OVERLAPPEDWINDOW,
+                            0, 0, 320, 240, nullptr, nullptr, nullptr, nullptr);
   win32::ShowWindow(w, win32::SW_SHOW);
   return w;
 }

@@ -18,7 +18,8 @@ namespace {
 class SdlInput : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    if (vz::platform::select_backend(vz::platform::Backend::sdl2) != vz::platform::Backend::sdl2) return;
+    if (vz::platform::select_backend(vz::platform::Backend::sdl2) != vz::platform::Backend::sdl2)
+      return;
     main_ = make_main_window();
   }
   void SetUp() override {
@@ -60,18 +61,24 @@ std::vector<std::pair<SDL_Scancode, int>> key_table() {
   for (int i = 0; i < 9; ++i) add(SDL_SCANCODE_KP_1 + i, 0x61 + i);
   add(SDL_SCANCODE_KP_0, 0x60);
   const std::pair<SDL_Scancode, int> rest[] = {
-      {SDL_SCANCODE_MINUS, 0xBD},      {SDL_SCANCODE_EQUALS, 0xBB},       {SDL_SCANCODE_LEFTBRACKET, 0xDB},
-      {SDL_SCANCODE_RIGHTBRACKET, 0xDD}, {SDL_SCANCODE_BACKSLASH, 0xDC},  {SDL_SCANCODE_SEMICOLON, 0xBA},
-      {SDL_SCANCODE_APOSTROPHE, 0xDE}, {SDL_SCANCODE_COMMA, 0xBC},        {SDL_SCANCODE_PERIOD, 0xBE},
-      {SDL_SCANCODE_SLASH, 0xBF},      {SDL_SCANCODE_KP_DIVIDE, 0x6F},    {SDL_SCANCODE_KP_MULTIPLY, 0x6A},
-      {SDL_SCANCODE_KP_MINUS, 0x6D},   {SDL_SCANCODE_KP_PLUS, 0x6B},      {SDL_SCANCODE_KP_PERIOD, 0x6E},
-      {SDL_SCANCODE_SPACE, 0x20},      {SDL_SCANCODE_RETURN, 0x0D},       {SDL_SCANCODE_KP_ENTER, 0x0D},
-      {SDL_SCANCODE_BACKSPACE, 0x08},  {SDL_SCANCODE_TAB, 0x09},          {SDL_SCANCODE_CAPSLOCK, 0x14},
-      {SDL_SCANCODE_LSHIFT, 0x10},     {SDL_SCANCODE_RSHIFT, 0x10},       {SDL_SCANCODE_LEFT, 0x25},
-      {SDL_SCANCODE_RIGHT, 0x27},      {SDL_SCANCODE_UP, 0x26},           {SDL_SCANCODE_DOWN, 0x28},
-      {SDL_SCANCODE_INSERT, 0x2D},     {SDL_SCANCODE_DELETE, 0x2E},       {SDL_SCANCODE_HOME, 0x24},
-      {SDL_SCANCODE_END, 0x23},        {SDL_SCANCODE_PAGEUP, 0x21},       {SDL_SCANCODE_PAGEDOWN, 0x22},
-      {SDL_SCANCODE_NUMLOCKCLEAR, 0x90}, {SDL_SCANCODE_SCROLLLOCK, 0x91}, {SDL_SCANCODE_PAUSE, 0x13},
+      {SDL_SCANCODE_MINUS, 0xBD},       {SDL_SCANCODE_EQUALS, 0xBB},
+      {SDL_SCANCODE_LEFTBRACKET, 0xDB}, {SDL_SCANCODE_RIGHTBRACKET, 0xDD},
+      {SDL_SCANCODE_BACKSLASH, 0xDC},   {SDL_SCANCODE_SEMICOLON, 0xBA},
+      {SDL_SCANCODE_APOSTROPHE, 0xDE},  {SDL_SCANCODE_COMMA, 0xBC},
+      {SDL_SCANCODE_PERIOD, 0xBE},      {SDL_SCANCODE_SLASH, 0xBF},
+      {SDL_SCANCODE_KP_DIVIDE, 0x6F},   {SDL_SCANCODE_KP_MULTIPLY, 0x6A},
+      {SDL_SCANCODE_KP_MINUS, 0x6D},    {SDL_SCANCODE_KP_PLUS, 0x6B},
+      {SDL_SCANCODE_KP_PERIOD, 0x6E},   {SDL_SCANCODE_SPACE, 0x20},
+      {SDL_SCANCODE_RETURN, 0x0D},      {SDL_SCANCODE_KP_ENTER, 0x0D},
+      {SDL_SCANCODE_BACKSPACE, 0x08},   {SDL_SCANCODE_TAB, 0x09},
+      {SDL_SCANCODE_CAPSLOCK, 0x14},    {SDL_SCANCODE_LSHIFT, 0x10},
+      {SDL_SCANCODE_RSHIFT, 0x10},      {SDL_SCANCODE_LEFT, 0x25},
+      {SDL_SCANCODE_RIGHT, 0x27},       {SDL_SCANCODE_UP, 0x26},
+      {SDL_SCANCODE_DOWN, 0x28},        {SDL_SCANCODE_INSERT, 0x2D},
+      {SDL_SCANCODE_DELETE, 0x2E},      {SDL_SCANCODE_HOME, 0x24},
+      {SDL_SCANCODE_END, 0x23},         {SDL_SCANCODE_PAGEUP, 0x21},
+      {SDL_SCANCODE_PAGEDOWN, 0x22},    {SDL_SCANCODE_NUMLOCKCLEAR, 0x90},
+      {SDL_SCANCODE_SCROLLLOCK, 0x91},  {SDL_SCANCODE_PAUSE, 0x13},
       {SDL_SCANCODE_ESCAPE, 0x1B},
   };
   t.insert(t.end(), std::begin(rest), std::end(rest));
@@ -211,7 +218,9 @@ TEST_F(SdlInput, AJoystickWithoutAControllerLayoutStillDrivesThePad) {
   EXPECT_EQ(in::PadRead(), 0u);
 }
 
-TEST_F(SdlInput, TheScreenSaverStaysOffWhileTheProgramRuns) { EXPECT_FALSE(SDL_IsScreenSaverEnabled()); }
+TEST_F(SdlInput, TheScreenSaverStaysOffWhileTheProgramRuns) {
+  EXPECT_FALSE(SDL_IsScreenSaverEnabled());
+}
 
 }  // namespace
 }  // namespace input_test

@@ -6,9 +6,9 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/win32/script.h"
 #include "host/machine/host.h"
 #include "host/startup/cmdline.h"
+#include "platform/win32/script.h"
 #include "tests/host/input/fixture.h"
 
 // The game's life bars, which the instant-kill keys find by name.
@@ -39,14 +39,26 @@ TEST_F(Pads, KeysThroughTheMapsMakeThePadWord) {
       {"player 2 High Punch", {'T'}, {}, 0x0080u << 16},
       {"player 2 Run", {'H'}, {}, 0x0002u << 16},
       {"Left and Right together", {0x25, 0x27}, {}, 0xA000},
-      {"every player 1 key", {0x64, 0x61, 0x66, 0x63, 0x65, 0x62, 0x67, 0x0D, 0x25, 0x27, 0x26, 0x28}, {}, kAllPlayerBits},
-      {"every player 2 key", {'T', 'G', 'U', 'J', 'Y', 'H', 'X', 'Z', 'A', 'D', 'W', 'S'}, {}, kAllPlayerBits << 16},
+      {"every player 1 key",
+       {0x64, 0x61, 0x66, 0x63, 0x65, 0x62, 0x67, 0x0D, 0x25, 0x27, 0x26, 0x28},
+       {},
+       kAllPlayerBits},
+      {"every player 2 key",
+       {'T', 'G', 'U', 'J', 'Y', 'H', 'X', 'Z', 'A', 'D', 'W', 'S'},
+       {},
+       kAllPlayerBits << 16},
       {"one key in two slots", {'Q'}, {{0, 0, 'Q'}, {0, 1, 'Q'}}, 0x00C0},
-      {"one key in both players' maps", {'Q'}, {{0, 10, 'Q'}, {1, 11, 'Q'}}, 0x1000 | (0x4000u << 16)},
+      {"one key in both players' maps",
+       {'Q'},
+       {{0, 10, 'Q'}, {1, 11, 'Q'}},
+       0x1000 | (0x4000u << 16)},
       {"a key in no map", {'Q'}, {}, 0},
       {"a code beyond the keyboard is no key", {0x64}, {{0, 0, 0x164}}, 0},
-      {"a code beyond the keyboard with every key down", {}, {{0, 0, 0xFFFF}, {1, 3, 0x100}},
-       (kAllPlayerBits & ~0x0080u) | ((kAllPlayerBits & ~0x0020u) << 16), true},
+      {"a code beyond the keyboard with every key down",
+       {},
+       {{0, 0, 0xFFFF}, {1, 3, 0x100}},
+       (kAllPlayerBits & ~0x0080u) | ((kAllPlayerBits & ~0x0020u) << 16),
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -71,7 +83,8 @@ TEST_F(Pads, KeysThroughTheMapsMakeThePadWord) {
 TEST_F(Pads, AKeyPressedThroughTheMessageQueueReachesThePadWord) {
   default_keys();
   std::string error;
-  ASSERT_TRUE(vz::platform::win32::load_script("0 key numpad4 down; 0 key w down", &error)) << error;
+  ASSERT_TRUE(vz::platform::win32::load_script("0 key numpad4 down; 0 key w down", &error))
+      << error;
   pump();
   EXPECT_EQ(in::PadRead(), 0x0080u | (0x1000u << 16));
   ASSERT_TRUE(vz::platform::win32::load_script("0 key numpad4 up", &error)) << error;
@@ -146,9 +159,10 @@ TEST_F(Pads, StickThresholdsFollowTheAxisRange) {
     std::uint32_t x, y;
     u32 bits;
   } cases[] = {
-      {100, 250, 0x8000}, {319, 250, 0x8000}, {320, 250, 0},      {600, 250, 0},      {880, 250, 0},
-      {881, 250, 0x2000}, {1100, 250, 0x2000}, {600, 0, 0x1000},  {600, 99, 0x1000},  {600, 100, 0},
-      {600, 400, 0},      {600, 401, 0x4000}, {600, 500, 0x4000}, {100, 500, 0xC000}, {1100, 0, 0x3000},
+      {100, 250, 0x8000}, {319, 250, 0x8000}, {320, 250, 0},       {600, 250, 0},
+      {880, 250, 0},      {881, 250, 0x2000}, {1100, 250, 0x2000}, {600, 0, 0x1000},
+      {600, 99, 0x1000},  {600, 100, 0},      {600, 400, 0},       {600, 401, 0x4000},
+      {600, 500, 0x4000}, {100, 500, 0xC000}, {1100, 0, 0x3000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
@@ -168,13 +182,27 @@ TEST_F(Pads, ButtonsThroughTheDefaultMapOfEachKindOfJoystick) {
     std::uint32_t buttons;
     u32 bits;
   } cases[] = {
-      {"", 0x001, 0x0080},          {"", 0x002, 0x0040},          {"", 0x004, 0x0010},
-      {"", 0x008, 0x0020},          {"", 0x010, 0x0004},          {"", 0x020, 0x0008},
-      {"", 0x040, 0x0001},          {"", 0x080, 0x0002},          {"", 0x100, 0x0100},
-      {"", 0x200, 0x0800},          {"", 0x400, 0},               {"", 0x3FF, 0x09FF},
-      {"MSGAME.VXD", 0x008, 0x0080}, {"MSGAME.VXD", 0x001, 0x0040}, {"MSGAME.VXD", 0x010, 0x0010},
-      {"MSGAME.VXD", 0x002, 0x0020}, {"MSGAME.VXD", 0x040, 0x000C}, {"MSGAME.VXD", 0x080, 0x0003},
-      {"MSGAME.VXD", 0x200, 0x0100}, {"MSGAME.VXD", 0x100, 0x0800}, {"MSGAME.VXD", 0x024, 0},
+      {"", 0x001, 0x0080},
+      {"", 0x002, 0x0040},
+      {"", 0x004, 0x0010},
+      {"", 0x008, 0x0020},
+      {"", 0x010, 0x0004},
+      {"", 0x020, 0x0008},
+      {"", 0x040, 0x0001},
+      {"", 0x080, 0x0002},
+      {"", 0x100, 0x0100},
+      {"", 0x200, 0x0800},
+      {"", 0x400, 0},
+      {"", 0x3FF, 0x09FF},
+      {"MSGAME.VXD", 0x008, 0x0080},
+      {"MSGAME.VXD", 0x001, 0x0040},
+      {"MSGAME.VXD", 0x010, 0x0010},
+      {"MSGAME.VXD", 0x002, 0x0020},
+      {"MSGAME.VXD", 0x040, 0x000C},
+      {"MSGAME.VXD", 0x080, 0x0003},
+      {"MSGAME.VXD", 0x200, 0x0100},
+      {"MSGAME.VXD", 0x100, 0x0800},
+      {"MSGAME.VXD", 0x024, 0},
       {"msgame.vxd", 0x040, 0x0001},  // not exactly the game-pad driver: an ordinary joystick
   };
   for (const Case& c : cases) {
@@ -206,7 +234,8 @@ TEST_F(Pads, StartUpDetectsJoysticksNamesThemAndReadsTheSettings) {
     EXPECT_EQ(st::PlayerPadConfig[1][s], st::kJoystickButtons[s]);
   }
   for (int p = 0; p < 2; ++p)
-    for (int s = 0; s < st::kKeySlots; ++s) EXPECT_EQ(st::PlayerKBConfig[p][s], st::kDefaultKeys[p][s]);
+    for (int s = 0; s < st::kKeySlots; ++s)
+      EXPECT_EQ(st::PlayerKBConfig[p][s], st::kDefaultKeys[p][s]);
 
   // A settings file replaces the maps read at the next start-up.
   st::PlayerKBConfig[0][0] = 'Q';
@@ -228,7 +257,7 @@ TEST_F(Pads, TheJoystickNameComesFromTheRegistryOrNotAtAll) {
   char name[in::kJoyNameSize] = "untouched";
   EXPECT_EQ(in::GetJoystickName(0, vz::platform::winmm::kRegKey, name), 0);
   EXPECT_STREQ(name, "Twin Shock");
-  EXPECT_EQ(in::GetJoystickName(1, vz::platform::winmm::kRegKey, name), 1);   // no joystick 2
+  EXPECT_EQ(in::GetJoystickName(1, vz::platform::winmm::kRegKey, name), 1);  // no joystick 2
   EXPECT_EQ(in::GetJoystickName(0, "ANOTHERDRIVER", name), 1);
   EXPECT_EQ(vz::platform::registry::open_handles(), 0);
   vz::platform::registry::reset();
@@ -273,7 +302,8 @@ TEST_F(Pads, AJoystickPluggedInLaterIsTakenOnAndKeepsItsSavedMap) {
 TEST_F(Pads, DebouncedBitsAreThoseNewlyPressed) {
   struct Step {
     u32 pad, debounce;
-  } steps[] = {{0x0080, 0x0080}, {0x0080, 0}, {0x00C0, 0x0040}, {0x0040, 0}, {0, 0}, {0x80000080, 0x80000080}};
+  } steps[] = {{0x0080, 0x0080}, {0x0080, 0}, {0x00C0, 0x0040},
+               {0x0040, 0},      {0, 0},      {0x80000080, 0x80000080}};
   for (const Step& s : steps) {
     in::StorePadData(s.pad);
     EXPECT_EQ(vz::PadData.get(), s.pad);

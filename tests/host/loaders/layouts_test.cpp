@@ -107,8 +107,10 @@ TEST(Layouts, WellFormedFiles) {
   const struct {
     BackgroundKind kind;
     uint32_t floor_rows, floor2_rows;
-  } kinds[] = {{BackgroundKind::single, 80, 0}, {BackgroundKind::first, 80, 72},
-               {BackgroundKind::second, 80, 0}, {BackgroundKind::floorless, 0, 0}};
+  } kinds[] = {{BackgroundKind::single, 80, 0},
+               {BackgroundKind::first, 80, 72},
+               {BackgroundKind::second, 80, 0},
+               {BackgroundKind::floorless, 0, 0}};
   for (auto k : kinds) {
     const Bytes f = background(k.kind);
     BackgroundLayout l;
@@ -119,7 +121,9 @@ TEST(Layouts, WellFormedFiles) {
   }
   // The 92,160-byte floor: 96 rows.
   BackgroundLayout l;
-  ASSERT_EQ(read_background_layout(background(BackgroundKind::single, 96), BackgroundKind::single, l), "");
+  ASSERT_EQ(
+      read_background_layout(background(BackgroundKind::single, 96), BackgroundKind::single, l),
+      "");
   EXPECT_EQ(l.floor_rows, 96u);
   EXPECT_EQ(l.floor.size, 92160u);
 }
@@ -144,30 +148,50 @@ void expect_refusals(const Bytes& good, Read read, std::initializer_list<PokeCas
 }
 
 TEST(Layouts, MalformedArtFiles) {
-  expect_refusals<ArtLayout>(art_file(), read_art_layout, {
-      {"empty", [](Bytes& f) { f.clear(); }, "ends before the length of its image area"},
-      {"image area past the end", [](Bytes& f) { f[2] = 1; }, "image area (65548 bytes) runs past the end"},
-      {"image area without its header offset", [](Bytes& f) { f = Bytes{2, 0, 0, 0, 0, 0}; }, "no decoder header offset"},
-      {"header offset outside", [](Bytes& f) { f[4] = 12; }, "decoder header offset lies outside"},
-      {"no palette length", [](Bytes& f) { f.resize(16 + 2); }, "length of its palette block"},
-      {"palette block past the end", [](Bytes& f) { f.resize(f.size() - 1); }, "palette block (134 bytes) runs past"},
-      {"palette past its block", [](Bytes& f) { f[20 + 34] = 50; }, "a palette runs past the end of the block"},
-      {"palette of 641 colours", [](Bytes& f) { f[20] = 0x81, f[21] = 2; }, "a palette of 641 colours"},
-      {"odd palette block", [](Bytes& f) { f[16] = 133; f.pop_back(); }, "ends inside a colour count"},
-  });
+  expect_refusals<ArtLayout>(
+      art_file(), read_art_layout,
+      {
+          {"empty", [](Bytes& f) { f.clear(); }, "ends before the length of its image area"},
+          {"image area past the end", [](Bytes& f) { f[2] = 1; },
+           "image area (65548 bytes) runs past the end"},
+          {"image area without its header offset", [](Bytes& f) { f = Bytes{2, 0, 0, 0, 0, 0}; },
+           "no decoder header offset"},
+          {"header offset outside", [](Bytes& f) { f[4] = 12; },
+           "decoder header offset lies outside"},
+          {"no palette length", [](Bytes& f) { f.resize(16 + 2); }, "length of its palette block"},
+          {"palette block past the end", [](Bytes& f) { f.resize(f.size() - 1); },
+           "palette block (134 bytes) runs past"},
+          {"palette past its block", [](Bytes& f) { f[20 + 34] = 50; },
+           "a palette runs past the end of the block"},
+          {"palette of 641 colours", [](Bytes& f) { f[20] = 0x81, f[21] = 2; },
+           "a palette of 641 colours"},
+          {"odd palette block",
+           [](Bytes& f) {
+             f[16] = 133;
+             f.pop_back();
+           },
+           "ends inside a colour count"},
+      });
 }
 
 TEST(Layouts, MalformedResidentFiles) {
-  expect_refusals<ResidentLayout>(resident_file(), read_resident_layout, {
-      {"block without page counts", [](Bytes& f) { f = Bytes{8, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0}; }, "no page counts"},
-      {"eleven 8-bit pages", [](Bytes& f) { f[4] = 11; }, "11 8-bit and 1 4-bit pages (at most 10"},
-      {"eleven 4-bit pages", [](Bytes& f) { f[8] = 11; }, "2 8-bit and 11 4-bit pages"},
-      {"more pages than the block holds", [](Bytes& f) { f[4] = 3; }, "does not fit its resident-page block"},
-      {"page data before the counts", [](Bytes& f) { f[12] = 8; }, "offset 8"},
-      {"page data offset far out", [](Bytes& f) { f[15] = 0xFF; }, "does not fit"},
-      {"palette block missing", [](Bytes& f) { f.resize(4 + 16 + 2 * 65536 + 32768); }, "length of its palette block"},
-      {"palette of 0x8000 colours", [](Bytes& f) { f[f.size() - 68 + 1] = 0x80; }, "a palette of 32800 colours"},
-  });
+  expect_refusals<ResidentLayout>(
+      resident_file(), read_resident_layout,
+      {
+          {"block without page counts",
+           [](Bytes& f) { f = Bytes{8, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0}; }, "no page counts"},
+          {"eleven 8-bit pages", [](Bytes& f) { f[4] = 11; },
+           "11 8-bit and 1 4-bit pages (at most 10"},
+          {"eleven 4-bit pages", [](Bytes& f) { f[8] = 11; }, "2 8-bit and 11 4-bit pages"},
+          {"more pages than the block holds", [](Bytes& f) { f[4] = 3; },
+           "does not fit its resident-page block"},
+          {"page data before the counts", [](Bytes& f) { f[12] = 8; }, "offset 8"},
+          {"page data offset far out", [](Bytes& f) { f[15] = 0xFF; }, "does not fit"},
+          {"palette block missing", [](Bytes& f) { f.resize(4 + 16 + 2 * 65536 + 32768); },
+           "length of its palette block"},
+          {"palette of 0x8000 colours", [](Bytes& f) { f[f.size() - 68 + 1] = 0x80; },
+           "a palette of 32800 colours"},
+      });
 }
 
 TEST(Layouts, MalformedBackgrounds) {
@@ -178,54 +202,69 @@ TEST(Layouts, MalformedBackgrounds) {
     Make make;
     const char* want;
   } cases[] = {
-      {"floor of part rows", BackgroundKind::single, [] {
+      {"floor of part rows", BackgroundKind::single,
+       [] {
          Bytes f = background(BackgroundKind::single);
          Bytes g(f.begin(), f.end() - int(80 * 960 + 8 + 66));
          part(g, Bytes(961, 1));
          part(g, one_palette(32));
          return g;
-       }, "not whole rows of 960 texels"},
-      {"empty floor", BackgroundKind::second, [] {
+       },
+       "not whole rows of 960 texels"},
+      {"empty floor", BackgroundKind::second,
+       [] {
          Bytes f;
          part(f, {});
          part(f, one_palette(4));
          const Bytes r = resident_file(3, 0);
          f.insert(f.end(), r.begin(), r.end());
          return f;
-       }, "its floor (0 bytes)"},
-      {"floor of 256 rows", BackgroundKind::single, [] { return background(BackgroundKind::single, 256); }, "256 rows (at most 255)"},
-      {"floor palette of no colours", BackgroundKind::single, [] {
+       },
+       "its floor (0 bytes)"},
+      {"floor of 256 rows", BackgroundKind::single,
+       [] { return background(BackgroundKind::single, 256); }, "256 rows (at most 255)"},
+      {"floor palette of no colours", BackgroundKind::single,
+       [] {
          Bytes f = background(BackgroundKind::single);
          f[f.size() - 66] = 0;
          return f;
-       }, "floor palette: a palette of 0 colours"},
-      {"floor palette longer than its part", BackgroundKind::single, [] {
+       },
+       "floor palette: a palette of 0 colours"},
+      {"floor palette longer than its part", BackgroundKind::single,
+       [] {
          Bytes f = background(BackgroundKind::single);
          f[f.size() - 66] = 33;
          return f;
-       }, "its 33 colours run past its end"},
-      {"floor but no 8-bit page", BackgroundKind::second, [] {
+       },
+       "its 33 colours run past its end"},
+      {"floor but no 8-bit page", BackgroundKind::second,
+       [] {
          Bytes f;
          part(f, floor_bytes(10));
          part(f, one_palette(4));
          const Bytes r = resident_file(0, 1);
          f.insert(f.end(), r.begin(), r.end());
          return f;
-       }, "no 8-bit page"},
-      {"first part cut in its second floor", BackgroundKind::first, [] {
+       },
+       "no 8-bit page"},
+      {"first part cut in its second floor", BackgroundKind::first,
+       [] {
          Bytes f = background(BackgroundKind::first);
          f.resize(1000);
          return f;
-       }, "second floor (69120 bytes) runs past"},
-      {"single read as a first part", BackgroundKind::first, [] { return background(BackgroundKind::single); },
-       "second floor"},
-      {"floorless cut in its pages", BackgroundKind::floorless, [] {
+       },
+       "second floor (69120 bytes) runs past"},
+      {"single read as a first part", BackgroundKind::first,
+       [] { return background(BackgroundKind::single); }, "second floor"},
+      {"floorless cut in its pages", BackgroundKind::floorless,
+       [] {
          Bytes f = background(BackgroundKind::floorless);
          f.resize(70000);
          return f;
-       }, "resident-page block (131088 bytes) runs past"},
-      {"single without its floor", BackgroundKind::single, [] { return background(BackgroundKind::floorless); },
-       "length of its floor"},
+       },
+       "resident-page block (131088 bytes) runs past"},
+      {"single without its floor", BackgroundKind::single,
+       [] { return background(BackgroundKind::floorless); }, "length of its floor"},
   };
   for (const auto& c : cases) {
     BackgroundLayout l;

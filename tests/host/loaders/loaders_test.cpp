@@ -56,7 +56,9 @@ class LoadersTest : public test::MachineTest {
     fighter_ids.set(0, a), fighter_ids.set(1, b), fighter_ids.set(2, c), fighter_ids.set(3, d);
   }
   // Palette rows (0-15) of a bank's first two palettes.
-  int row_of(int bank, int palette) { return render::asPaletteY[bank][palette] - render::kClutRow0; }
+  int row_of(int bank, int palette) {
+    return render::asPaletteY[bank][palette] - render::kClutRow0;
+  }
 
   // A scratch data directory holding the generated files of `ids`, for planting faults.
   void scratch_set(std::initializer_list<int> ids) {
@@ -67,7 +69,8 @@ class LoadersTest : public test::MachineTest {
   void put(int id, const std::vector<uint8_t>& bytes) {
     const fs::path p = scratch / tools::datagen::data_path(data::file_path(id));
     fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    std::ofstream(p, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
   }
   fs::path scratch;
 };
@@ -101,7 +104,10 @@ TEST_F(LoadersTest, TheRoundsTwoFightersGoToTheirSlots) {
 }
 
 TEST_F(LoadersTest, AttractModeLoadsFourFighterPathInBqArt) {
-  const struct { i16 state; i16 ids[4]; } cases[] = {{1, {3, 5, -1, -1}}, {0, {3, 5, 7, -1}}, {0, {-1, -1, 4, 6}}};
+  const struct {
+    i16 state;
+    i16 ids[4];
+  } cases[] = {{1, {3, 5, -1, -1}}, {0, {3, 5, 7, -1}}, {0, {-1, -1, 4, 6}}};
   for (auto c : cases) {
     data::ResetHeap();
     render::ResetDisplaySystem();
@@ -140,9 +146,11 @@ TEST_F(LoadersTest, AChangeOfFormReplacesOnlyItsSlot) {
   for (const auto& r : *render::apCharTPageInfo[0][3]) EXPECT_EQ(r.lCurrShape, 0u);
 
   rA2 = 2;
-  EXPECT_NE(test::fatal_message([] { LoadMorphFighter(); }).find("no player slot 2"), std::string::npos);
+  EXPECT_NE(test::fatal_message([] { LoadMorphFighter(); }).find("no player slot 2"),
+            std::string::npos);
   rA2 = 0, rA3 = 30;
-  EXPECT_NE(test::fatal_message([] { LoadMorphFighter(); }).find("no art bank 30"), std::string::npos);
+  EXPECT_NE(test::fatal_message([] { LoadMorphFighter(); }).find("no art bank 30"),
+            std::string::npos);
 }
 
 TEST_F(LoadersTest, SharedBanksLoadArtWithoutCode) {
@@ -180,9 +188,11 @@ TEST_F(LoadersTest, BackgroundKindsAndFloors) {
   // Where each layout's resident block starts: after the floor parts that come before it.
   const u32 after_floor = 12 + tools::datagen::kFloorRows * 960 + 66;
   const u32 after_floor2 = 12 + tools::datagen::kSecondFloorRows * 960 + 66;
+  // clang-format off
   const struct { int n; int floor; u32 block; } cases[] = {{2, tools::datagen::kFloorRows, 4}, {10, -1, 4},
                                                           {0, tools::datagen::kFloorRows, after_floor2},
                                                           {1, tools::datagen::kFloorRows, after_floor}, {43, -1, 4}};
+  // clang-format on
   for (auto c : cases) {
     data::ResetHeap();
     render::ResetDisplaySystem();
@@ -216,9 +226,9 @@ TEST_F(LoadersTest, BackgroundKindsAndFloors) {
   // The second floor is the floor of the scene's second part (the file after the first part's).
   const std::vector<uint8_t> floor2 =
       tools::datagen::arena_floor(mf::kBgDatTable[0] + 1, tools::datagen::kSecondFloorRows);
-  EXPECT_EQ(0, std::memcmp(vram + 2048 * 5, &floor2[960 * 5], 320));                       // band 0, row 5
-  EXPECT_EQ(0, std::memcmp(vram + 2048 * (72 + 5), &floor2[960 * 5 + 320], 320));           // band 1
-  EXPECT_EQ(0, std::memcmp(vram + 2048 * (144 + 71), &floor2[960 * 71 + 640], 320));        // band 2
+  EXPECT_EQ(0, std::memcmp(vram + 2048 * 5, &floor2[960 * 5], 320));               // band 0, row 5
+  EXPECT_EQ(0, std::memcmp(vram + 2048 * (72 + 5), &floor2[960 * 5 + 320], 320));  // band 1
+  EXPECT_EQ(0, std::memcmp(vram + 2048 * (144 + 71), &floor2[960 * 71 + 640], 320));  // band 2
 }
 
 TEST_F(LoadersTest, KeepLeavesTheFileForAnotherPass) {
@@ -257,7 +267,8 @@ TEST_F(LoadersTest, ResidentArtAndText) {
   rA2 = 32;
   EXPECT_NE(test::fatal_message([] { LoadVRAMData(); }).find("no art bank 32"), std::string::npos);
   rA2 = 44;
-  EXPECT_NE(test::fatal_message([] { LoadBackground(); }).find("no background 44"), std::string::npos);
+  EXPECT_NE(test::fatal_message([] { LoadBackground(); }).find("no background 44"),
+            std::string::npos);
 }
 
 TEST_F(LoadersTest, TheNinetySixRowFloorStaysInItsPage) {
@@ -276,7 +287,8 @@ TEST_F(LoadersTest, TheNinetySixRowFloorStaysInItsPage) {
   f.insert(f.end(), w.bytes().begin(), w.bytes().end());
   put(id, f);
   const int page_row_below = 256;  // the next page row starts here
-  std::vector<u16> below(render::fakeVRAM() + 2048 / 2 * page_row_below, render::fakeVRAM() + 2048 / 2 * (page_row_below + 32));
+  std::vector<u16> below(render::fakeVRAM() + 2048 / 2 * page_row_below,
+                         render::fakeVRAM() + 2048 / 2 * (page_row_below + 32));
   rA2 = 5;
   LoadBackground();
   EXPECT_EQ(render::sFloorHeight, 96);
@@ -288,7 +300,8 @@ TEST_F(LoadersTest, TheNinetySixRowFloorStaysInItsPage) {
   // Only the floor's columns matter: the background's own later pages may lie in that row.
   const size_t x0 = size_t(page & 15) * 64, x1 = x0 + 160;
   for (int row = 0; row < 32; ++row)
-    EXPECT_TRUE(std::equal(below.begin() + ptrdiff_t(row * 1024 + x0), below.begin() + ptrdiff_t(row * 1024 + x1),
+    EXPECT_TRUE(std::equal(below.begin() + ptrdiff_t(row * 1024 + x0),
+                           below.begin() + ptrdiff_t(row * 1024 + x1),
                            render::fakeVRAM() + 1024 * (page_row_below + row) + x0))
         << "row " << row;
 }
@@ -303,37 +316,40 @@ TEST_F(LoadersTest, EveryMalformedFileIsADataFileErrorNamingIt) {
                // 6 finishing art, 7 change of form, 8 the second floor, 9 a kept background
     const char* want;
   } cases[] = {
-      {"art cut short", 3, [](std::vector<uint8_t>& f) { f.resize(f.size() - 3); }, 0, "palette block"},
+      {"art cut short", 3, [](std::vector<uint8_t>& f) { f.resize(f.size() - 3); }, 0,
+       "palette block"},
       {"art area past the end", 5, [](std::vector<uint8_t>& f) { f[3] = 0x40; }, 0, "image area"},
-      {"background cut in its pages", mf::kBgDatTable[2], [](std::vector<uint8_t>& f) { f.resize(100000); }, 1,
-       "resident-page block"},
-      {"background floor of part rows", mf::kBgDatTable[2], [](std::vector<uint8_t>& f) { f.resize(f.size() - 1); }, 1,
-       "floor"},
-      {"misc with eleven pages", data::kFileMisc, [](std::vector<uint8_t>& f) { f[4] = 11; }, 2, "at most 10"},
-      {"text palette too long", data::kFileText, [](std::vector<uint8_t>& f) { f[f.size() - 2] = 5; }, 3, "palette"},
-      {"versus header outside", mf::kVsTable[1], [](std::vector<uint8_t>& f) { f[4] = 0xF0, f[5] = 0xFF; }, 4,
-       "decoder header offset"},
-      {"bq art cut short", mf::kDat2Table[5], [](std::vector<uint8_t>& f) { f.resize(f.size() - 3); }, 5,
-       "palette block"},
-      {"finishing art past the end", mf::kFatalDatTable[3], [](std::vector<uint8_t>& f) { f[3] = 0x40; }, 6,
-       "image area"},
-      {"changed form's art cut short", mf::kDatTable[5], [](std::vector<uint8_t>& f) { f.resize(f.size() - 3); }, 7,
-       "palette block"},
-      {"second floor of part rows", mf::kBgDatTable[0], [](std::vector<uint8_t>& f) { f[0] = u8(f[0] + 1); }, 8,
-       "second floor"},
+      {"background cut in its pages", mf::kBgDatTable[2],
+       [](std::vector<uint8_t>& f) { f.resize(100000); }, 1, "resident-page block"},
+      {"background floor of part rows", mf::kBgDatTable[2],
+       [](std::vector<uint8_t>& f) { f.resize(f.size() - 1); }, 1, "floor"},
+      {"misc with eleven pages", data::kFileMisc, [](std::vector<uint8_t>& f) { f[4] = 11; }, 2,
+       "at most 10"},
+      {"text palette too long", data::kFileText,
+       [](std::vector<uint8_t>& f) { f[f.size() - 2] = 5; }, 3, "palette"},
+      {"versus header outside", mf::kVsTable[1],
+       [](std::vector<uint8_t>& f) { f[4] = 0xF0, f[5] = 0xFF; }, 4, "decoder header offset"},
+      {"bq art cut short", mf::kDat2Table[5],
+       [](std::vector<uint8_t>& f) { f.resize(f.size() - 3); }, 5, "palette block"},
+      {"finishing art past the end", mf::kFatalDatTable[3],
+       [](std::vector<uint8_t>& f) { f[3] = 0x40; }, 6, "image area"},
+      {"changed form's art cut short", mf::kDatTable[5],
+       [](std::vector<uint8_t>& f) { f.resize(f.size() - 3); }, 7, "palette block"},
+      {"second floor of part rows", mf::kBgDatTable[0],
+       [](std::vector<uint8_t>& f) { f[0] = u8(f[0] + 1); }, 8, "second floor"},
       {"second floor's palette too long", mf::kBgDatTable[0],
        [](std::vector<uint8_t>& f) {
          const size_t count = 4 + size_t(tools::datagen::kSecondFloorRows) * 960 + 4;
          f[count] = 0xFF, f[count + 1] = 0xFF;
        },
        8, "second floor: its floor palette"},
-      {"kept background cut in its pages", mf::kBgDatTable[2], [](std::vector<uint8_t>& f) { f.resize(100000); }, 9,
-       "resident-page block"},
+      {"kept background cut in its pages", mf::kBgDatTable[2],
+       [](std::vector<uint8_t>& f) { f.resize(100000); }, 9, "resident-page block"},
   };
   const std::string real_data = data::data_directory();
   for (const auto& c : cases) {
-    scratch_set({1, 2, 3, 5, 80, 81, 82, 84, data::kFileMisc, data::kFileText, mf::kVsTable[1], mf::kBgDatTable[2],
-                 mf::kBgDatTable[0], mf::kDat2Table[5], mf::kFatalDatTable[3]});
+    scratch_set({1, 2, 3, 5, 80, 81, 82, 84, data::kFileMisc, data::kFileText, mf::kVsTable[1],
+                 mf::kBgDatTable[2], mf::kBgDatTable[0], mf::kDat2Table[5], mf::kFatalDatTable[3]});
     // The sounds of the fighter whose form changes, from the generated set.
     for (u32 pair : mf::kSoundTable[5]) {
       if (pair == 0xFFFFFFFFu) continue;
@@ -343,8 +359,10 @@ TEST_F(LoadersTest, EveryMalformedFileIsADataFileErrorNamingIt) {
       put(sound, std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}));
     }
     set_ids(-1, -1, -1, -1);
-    for (int s = 1; s <= 26; ++s) put(mf::kDatTable[size_t(s)], tools::datagen::make_art_file(mf::kDatTable[size_t(s)]));
-    for (int s = 1; s <= 26; ++s) put(mf::kCodeTable[size_t(s)], tools::datagen::make_art_file(mf::kCodeTable[size_t(s)]));
+    for (int s = 1; s <= 26; ++s)
+      put(mf::kDatTable[size_t(s)], tools::datagen::make_art_file(mf::kDatTable[size_t(s)]));
+    for (int s = 1; s <= 26; ++s)
+      put(mf::kCodeTable[size_t(s)], tools::datagen::make_art_file(mf::kCodeTable[size_t(s)]));
     std::vector<uint8_t> f = tools::datagen::make_art_file(c.id);
     c.poke(f);
     put(c.id, f);
@@ -365,7 +383,8 @@ TEST_F(LoadersTest, EveryMalformedFileIsADataFileErrorNamingIt) {
         case 6: rA2 = 2, rA3 = 2, rA4 = 1, LoadGrimtides(); break;  // characters 2: bank 3
         case 7:
           FindSlotFighterSizes();
-          for (int s = 0; s < 2; ++s) pSlotFighterCodeBase[s] = data::GetMemory(lSlotFighterCodeSize);
+          for (int s = 0; s < 2; ++s)
+            pSlotFighterCodeBase[s] = data::GetMemory(lSlotFighterCodeSize);
           for (int s = 0; s < 2; ++s) pSlotFighterArtBase[s] = data::GetMemory(lSlotFighterArtSize);
           rA2 = 1, rA3 = 5, LoadMorphFighter();
           break;
@@ -374,7 +393,8 @@ TEST_F(LoadersTest, EveryMalformedFileIsADataFileErrorNamingIt) {
         default: rA2 = 0, LoadVSFighter();
       }
     });
-    EXPECT_EQ(msg.rfind("Data File Error - " + std::string(data::file_path(c.id)) + ": ", 0), 0u) << c.name << ": " << msg;
+    EXPECT_EQ(msg.rfind("Data File Error - " + std::string(data::file_path(c.id)) + ": ", 0), 0u)
+        << c.name << ": " << msg;
     EXPECT_NE(msg.find(c.want), std::string::npos) << c.name << ": " << msg;
     fs::remove_all(scratch);
   }
@@ -386,7 +406,7 @@ TEST_F(LoadersTest, LoadFighterTakesTheGamesFileTable) {
     u32 table;
     int bank;
     int download;
-    u32 codec;  // the art's first image
+    u32 codec;    // the art's first image
     bool placed;  // palettes placed and the file trimmed
   } cases[] = {{dat_2_table_cells.addr(), 7, 1, data::kImageBqBit, true},
                {dat_table_cells.addr(), 7, 1, data::kImageRleBit, true},
@@ -416,11 +436,13 @@ TEST_F(LoadersTest, LoadFighterTakesTheGamesFileTable) {
   } bad[] = {{0xFFFFFFF0u, "LoadFighter: no file table"}, {0, "LoadFighter: no file table"}};
   for (const auto& b : bad) {
     rA2 = b.table, rA3 = 7, rA4 = 1;
-    EXPECT_NE(test::fatal_message([] { LoadFighter(); }).find(b.want), std::string::npos) << b.table;
+    EXPECT_NE(test::fatal_message([] { LoadFighter(); }).find(b.want), std::string::npos)
+        << b.table;
   }
   // A table in game memory whose entry names no file.
   const u32 table = data::GetMemory(2 * mf::kBankTableSize);
-  for (int i = 0; i < mf::kBankTableSize; ++i) wr16(table + 2 * u32(i), u16(mf::kDatTable[size_t(i)]));
+  for (int i = 0; i < mf::kBankTableSize; ++i)
+    wr16(table + 2 * u32(i), u16(mf::kDatTable[size_t(i)]));
   wr16(table + 2 * 7, u16(data::kFileCount));
   rA2 = table, rA3 = 7, rA4 = 1;
   EXPECT_NE(test::fatal_message([] { LoadFighter(); }).find("names no file"), std::string::npos);
@@ -454,7 +476,8 @@ TEST_F(LoadersTest, TreasureFightersFreeBackToTheFighterBase) {
     const u32 code = data::GetFileLength(mf::kCodeTable[size_t(c.first)]);
     EXPECT_EQ(apIDBase.get(u32(c.first)), base + ((code + 3) & ~3u) + 4 + 4);
     EXPECT_GT(apIDBase.get(u32(c.second)), apIDBase.get(u32(c.first)));
-    EXPECT_EQ(rd32(apIDBase.get(u32(c.first)) + mf::kDecodedHeadersAt) & 0xE0000000u, data::kImageRleBit);
+    EXPECT_EQ(rd32(apIDBase.get(u32(c.first)) + mf::kDecodedHeadersAt) & 0xE0000000u,
+              data::kImageRleBit);
     // Palettes in the slots' rows: 8-11 for the first, 12-15 for the second.
     for (int p = 0; p < 2; ++p) {
       EXPECT_GE(row_of(c.first, p), 8);
@@ -472,14 +495,18 @@ TEST_F(LoadersTest, TreasureFightersFreeBackToTheFighterBase) {
     EXPECT_EQ(render::apCharTPageInfo[0][4]->front().lCurrShape, 0u);
   }
   rA2 = 0xFFFFFF00u;
-  EXPECT_NE(test::fatal_message([] { LoadTreasureFighters(); }).find("LoadTreasureFighters: no file table"),
+  EXPECT_NE(test::fatal_message([] {
+              LoadTreasureFighters();
+            }).find("LoadTreasureFighters: no file table"),
             std::string::npos);
 }
 
 TEST_F(LoadersTest, AFileLargerThanItsSlotIsRefused) {
   scratch_set({});
-  for (int s = 1; s <= 26; ++s) put(mf::kDatTable[size_t(s)], tools::datagen::make_art_file(mf::kDatTable[size_t(s)]));
-  for (int s = 1; s <= 26; ++s) put(mf::kCodeTable[size_t(s)], tools::datagen::make_art_file(mf::kCodeTable[size_t(s)]));
+  for (int s = 1; s <= 26; ++s)
+    put(mf::kDatTable[size_t(s)], tools::datagen::make_art_file(mf::kDatTable[size_t(s)]));
+  for (int s = 1; s <= 26; ++s)
+    put(mf::kCodeTable[size_t(s)], tools::datagen::make_art_file(mf::kCodeTable[size_t(s)]));
   FindSlotFighterSizes();
   for (int s = 0; s < 2; ++s) pSlotFighterCodeBase[s] = data::GetMemory(lSlotFighterCodeSize);
   for (int s = 0; s < 2; ++s) pSlotFighterArtBase[s] = data::GetMemory(lSlotFighterArtSize);

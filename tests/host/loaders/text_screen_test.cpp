@@ -9,12 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "content/kernel_content.h"
+#include "content/manifest.h"
 #include "dov/dov.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/proc.h"
 #include "game/kernel/text.h"
 #include "host/data/heap.h"
-#include "content/manifest.h"
 #include "host/loaders/backgrounds.h"
 #include "host/loaders/tables.h"
 #include "host/machine/fatal.h"
@@ -24,9 +25,8 @@
 #include "host/render/driver.h"
 #include "host/render/raster.h"
 #include "host/render/vram.h"
-#include "tests/host/render/second_list_fixture.h"
 #include "tests/game/kernel/screen_text.h"
-#include "content/kernel_content.h"
+#include "tests/host/render/second_list_fixture.h"
 #include "tools/datagen/text_art.h"
 
 namespace vz {
@@ -89,12 +89,14 @@ class TextOnScreen : public test::SecondListOnScreen {
       }
       const tools::datagen::GlyphArt art = tools::datagen::draw_glyph(l->font, l->code);
       const u16 ink = content::text_colour(static_cast<u32>(d.opal));
-      const u16 colour[3] = {kGround, on_screen(ink), on_screen(static_cast<u16>((ink >> 2) & 0x1CE7))};
+      const u16 colour[3] = {kGround, on_screen(ink),
+                             on_screen(static_cast<u16>((ink >> 2) & 0x1CE7))};
       for (int y = 0; y < art.height; ++y)
         for (int x = 0; x < art.width; ++x) {
           const int sx = obj_x(d) + x, sy = obj_y(d) + y;
           const u8 t = art.texels[static_cast<size_t>(y * art.width + x)];
-          if (t && sx >= 0 && sy >= 0 && sx < 320 && sy < 240) want[static_cast<size_t>(sy * 320 + sx)] = colour[t];
+          if (t && sx >= 0 && sy >= 0 && sx < 320 && sy < 240)
+            want[static_cast<size_t>(sy * 320 + sx)] = colour[t];
         }
       boxes.push_back({l, obj_x(d), obj_y(d), art.width, art.height});
     }
@@ -109,7 +111,8 @@ class TextOnScreen : public test::SecondListOnScreen {
         }
       if (bad) {
         char buf[96];
-        std::snprintf(buf, sizeof buf, "'%c' of font %u at %d,%d: %d pixels wrong", b.l->code, b.l->font, b.x, b.y, bad);
+        std::snprintf(buf, sizeof buf, "'%c' of font %u at %d,%d: %d pixels wrong", b.l->code,
+                      b.l->font, b.x, b.y, bad);
         out.push_back(buf);
       }
     }
@@ -125,7 +128,6 @@ class TextOnScreen : public test::SecondListOnScreen {
     for (int i = 0; i < 320 * 240; ++i) n += px()[i] != kGround;
     return n;
   }
-
 };
 
 // Three fonts, three colours, repeated letters and the large font's narrow 'W' on one screen,
@@ -197,7 +199,8 @@ TEST_F(TextOnScreen, NoMiscArtNoText) {
                           render::fakeVRAM() + 256 * render::kVramW);
   frame();
   EXPECT_EQ(inked(), 0);
-  EXPECT_TRUE(std::equal(tables.begin(), tables.end(), render::fakeVRAM() + render::kClutRow0 * render::kVramW));
+  EXPECT_TRUE(std::equal(tables.begin(), tables.end(),
+                         render::fakeVRAM() + render::kClutRow0 * render::kVramW));
 }
 
 }  // namespace

@@ -24,8 +24,10 @@ TEST(HashBytes, VectorAndPortableFormsAgreeOnEverySize) {
   for (std::size_t size : {0u, 1u, 7u, 8u, 63u, 64u, 65u, 1023u, 1024u, 1025u, 2048u, 4999u}) {
     for (u64 seed : {0ull, 1ull, 0xFFFFFFFFFFFFFFFFull}) {
       const u64 plain = hash_bytes_with(HashPath::Portable, data.data(), size, seed);
-      EXPECT_EQ(hash_bytes_with(HashPath::Sse2, data.data(), size, seed), plain) << "size " << size << " seed " << seed;
-      EXPECT_EQ(hash_bytes_with(HashPath::Avx2, data.data(), size, seed), plain) << "size " << size << " seed " << seed;
+      EXPECT_EQ(hash_bytes_with(HashPath::Sse2, data.data(), size, seed), plain)
+          << "size " << size << " seed " << seed;
+      EXPECT_EQ(hash_bytes_with(HashPath::Avx2, data.data(), size, seed), plain)
+          << "size " << size << " seed " << seed;
       EXPECT_EQ(hash_bytes(data.data(), size, seed), plain) << "size " << size << " seed " << seed;
     }
   }
@@ -49,7 +51,8 @@ TEST(HashBytes, EveryBitOfAWordMatters) {
 TEST_F(Hash, AnyByteOfTheStaticImageChangesIt) {
   const u64 base = game_memory_hash();
   const u32 size = image_end() - kMemBase;
-  for (u32 off : {0u, 1u, size / 3, t_hashed_table.addr() - kMemBase + 17, size / 2 + 5, size - 1}) {
+  for (u32 off :
+       {0u, 1u, size / 3, t_hashed_table.addr() - kMemBase + 17, size / 2 + 5, size - 1}) {
     u8* p = mem.at(kMemBase + off, 1);
     *p ^= 0x10;
     EXPECT_NE(game_memory_hash(), base) << "offset " << off;

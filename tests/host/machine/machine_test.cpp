@@ -34,13 +34,19 @@ TEST_F(Machine, LittleEndianAndUnalignedAccess) {
 }
 
 TEST_F(Machine, AccessOutsideBackedMemoryIsALockup) {
-  struct Case { u32 addr; u32 len; bool ok; };
+  struct Case {
+    u32 addr;
+    u32 len;
+    bool ok;
+  };
+  // clang-format off
   const Case cases[] = {
       {0, 1, false},           {0x38000, 4, false},      {0x000EDB00, 4, false},
       {kMemBase - 1, 1, false}, {kMemBase - 2, 4, false}, {kMemBase, 4, true},
       {mem.end() - 4, 4, true}, {mem.end() - 3, 4, false}, {mem.end(), 1, false},
       {kCodeBase, 4, false},    {0xFFFFFFFE, 4, false},
   };
+  // clang-format on
   for (const auto& c : cases) {
     std::string m = fatal_message([&] { mem.at(c.addr, c.len); });
     EXPECT_EQ(m, c.ok ? "" : "SYSTEM LOCK UP - 14") << std::hex << c.addr;
@@ -103,7 +109,11 @@ TEST_F(Machine, CodeAddressesAreStableAndUnbacked) {
 }
 
 TEST_F(Machine, FatalMessagesFormatOneValue) {
-  struct Case { const char* fmt; u32 v; const char* out; };
+  struct Case {
+    const char* fmt;
+    u32 v;
+    const char* out;
+  };
   const Case cases[] = {
       {"SYSTEM LOCK UP - %d", 11, "SYSTEM LOCK UP - 11"},
       {"VZ LOCK - %d", 0xFFFFFFFF, "VZ LOCK - -1"},

@@ -12,21 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "app/game_host.h"
 #include "dov/dovwin/libraries.h"
 #include "dov/dovwin/startup.h"
-#include "platform/backend/clock.h"
 #include "game/kernel/options.h"
-#include "host/machine/host.h"
-#include "platform/ddraw/control.h"
-#include "platform/registry/registry.h"
-#include "platform/win32/extras.h"
-#include "platform/win32/headless.h"
-#include "platform/win32/script.h"
-#include "platform/win32/win32.h"
-#include "app/game_host.h"
-#include "platform/winmm/mmsystem.h"
 #include "host/data/loader.h"
 #include "host/input/input.h"
+#include "host/machine/host.h"
 #include "host/machine/image.h"
 #include "host/machine/machine.h"
 #include "host/menus/menus.h"
@@ -36,6 +28,14 @@
 #include "host/startup/winmain.h"
 #include "host/window/gm.h"
 #include "host/window/graphics.h"
+#include "platform/backend/clock.h"
+#include "platform/ddraw/control.h"
+#include "platform/registry/registry.h"
+#include "platform/win32/extras.h"
+#include "platform/win32/headless.h"
+#include "platform/win32/script.h"
+#include "platform/win32/win32.h"
+#include "platform/winmm/mmsystem.h"
 #include "tools/datagen/font_file.h"
 
 namespace {
@@ -76,7 +76,8 @@ class Menus : public ::testing::Test {
     namespace dg = vz::tools::datagen;
     std::vector<uint8_t> font = dg::encode_font(dg::make_font_8x8());
     std::ofstream("pc8x8.fnt", std::ios::binary)
-        .write(reinterpret_cast<const char*>(font.data()), static_cast<std::streamsize>(font.size()));
+        .write(reinterpret_cast<const char*>(font.data()),
+               static_cast<std::streamsize>(font.size()));
     vz::data::set_data_directory(dir.string());
     shell::set_subsystems(&sub);
     menus::RegisterResources();
@@ -86,8 +87,7 @@ class Menus : public ::testing::Test {
   void TearDown() override {
     try {
       sub.DOV_exit();
-    } catch (const shell::ProgramExit&) {
-    }
+    } catch (const shell::ProgramExit&) {}
     shell::set_subsystems(nullptr);
     shell::set_exit_hook(nullptr);
     vz::data::set_data_directory("");
@@ -99,7 +99,9 @@ class Menus : public ::testing::Test {
   }
 
   static HWND main() { return gm::state().GM_dc.mainWindow; }
-  static UINT state(UINT id) { return win32::GetMenuState(win32::GetMenu(main()), id, win32::MF_BYCOMMAND); }
+  static UINT state(UINT id) {
+    return win32::GetMenuState(win32::GetMenu(main()), id, win32::MF_BYCOMMAND);
+  }
   static bool greyed(UINT id) { return (state(id) & win32::MF_GRAYED) != 0; }
   static bool checked(UINT id) { return (state(id) & win32::MF_CHECKED) != 0; }
   // Takes every message as the frame wait would; true when the quit message came.
@@ -130,17 +132,19 @@ TEST_F(Menus, TheMenuBarHasTheCommandsAndTheWholeMenuGreysAndComesBack) {
   struct Entry {
     UINT id;
     const char* text;
-  } entries[] = {{120, "&Start Network Game "}, {112, "E&xit"},          {103, "&Optimal Size"},
-                 {104, "&Full Screen  Alt-Enter"}, {121, "&Screen 2X"},   {106, "&Keyboard Setup"},
-                 {107, "&Joystick Setup"},         {108, "&SFX ON"},      {109, "&CDmusic ON"},
-                 {110, "&About..."}};
+  } entries[] = {{120, "&Start Network Game "}, {112, "E&xit"},
+                 {103, "&Optimal Size"},        {104, "&Full Screen  Alt-Enter"},
+                 {121, "&Screen 2X"},           {106, "&Keyboard Setup"},
+                 {107, "&Joystick Setup"},      {108, "&SFX ON"},
+                 {109, "&CDmusic ON"},          {110, "&About..."}};
   for (const Entry& e : entries) {
     SCOPED_TRACE(e.id);
     win32::GetMenuString(win32::GetMenu(main()), e.id, text, sizeof text, win32::MF_BYCOMMAND);
     EXPECT_STREQ(text, e.text);
   }
   menus::DisableMainMenu();
-  for (UINT id : menus::kMainMenuCommands) EXPECT_TRUE(greyed(id) && (state(id) & win32::MF_DISABLED)) << id;
+  for (UINT id : menus::kMainMenuCommands)
+    EXPECT_TRUE(greyed(id) && (state(id) & win32::MF_DISABLED)) << id;
   EXPECT_EQ(menus::MainMenuDisabled, 1u);
   EXPECT_EQ(shell::state().OKtoExit, 0u);
   // The display reset enables Exit again as soon as quitting is allowed.
@@ -189,7 +193,8 @@ TEST_F(Menus, TheMainWindowHasTheProgramsIcon) {
   ASSERT_EQ(picture->width, 32);
   ASSERT_EQ(picture->height, 32);
   auto at = [&](int x, int y) { return picture->argb[static_cast<std::size_t>(y * 32 + x)]; };
-  for (auto [x, y] : {std::pair{0, 0}, {31, 0}, {0, 31}, {31, 31}}) EXPECT_EQ(at(x, y) >> 24, 0u) << x << "," << y;
+  for (auto [x, y] : {std::pair{0, 0}, {31, 0}, {0, 31}, {31, 31}})
+    EXPECT_EQ(at(x, y) >> 24, 0u) << x << "," << y;
   EXPECT_EQ(at(16, 1) >> 24, 0xFFu);  // the ring
   int white = 0;
   for (int y = 12; y < 20; ++y)
@@ -204,9 +209,11 @@ TEST_F(Menus, EveryDialogAndItsTextsFitInTheInterfaceFont) {
   constexpr int kLetter = 7, kLine = 13, kFrame = 19, kCaption = 22, kBorder = 3;
   auto width = [&](const std::string& text) { return static_cast<int>(text.size()) * kLetter; };
   std::size_t longest_key = 0;
-  for (const settings::KeyDef& k : settings::KeyDefs) longest_key = std::max(longest_key, std::strlen(k.name));
-  for (int id : {menus::kDlgVideoOptions, menus::kDlgKeyboard, menus::kDlgJoystick, menus::kDlgAbout,
-                 menus::kDlgConnection, menus::kDlgSelectSession, menus::kDlgCreateOrConnect, menus::kDlgWaiting}) {
+  for (const settings::KeyDef& k : settings::KeyDefs)
+    longest_key = std::max(longest_key, std::strlen(k.name));
+  for (int id : {menus::kDlgVideoOptions, menus::kDlgKeyboard, menus::kDlgJoystick,
+                 menus::kDlgAbout, menus::kDlgConnection, menus::kDlgSelectSession,
+                 menus::kDlgCreateOrConnect, menus::kDlgWaiting}) {
     SCOPED_TRACE(id);
     const win32::DialogTemplate* t = hl::dialog_template(id);
     ASSERT_NE(t, nullptr);
@@ -309,7 +316,6 @@ TEST_F(Menus, ScreenTwiceThenOptimalSizeIsOneToOneAgainAndFullScreenTwiceDoesNot
 }
 
 TEST_F(Menus, ExitAsksAndQuitsOnlyWhenConfirmedUnpausedAndAllowed) {
-
   struct Case {
     int paused;
     vz::u32 ok;
@@ -342,7 +348,8 @@ TEST_F(Menus, NetworkGameCommandAsksTheLoopToReturn) {
 
 TEST_F(Menus, TheMenuWorksFromTheKeyboard) {
   // Alt alone opens the first pop-up; Right moves to "Screen", Down to its second entry.
-  for (int vk : {win32::VK_MENU}) at(0, pw::InputEvent::Kind::key_down, vk), at(10, pw::InputEvent::Kind::key_up, vk);
+  for (int vk : {win32::VK_MENU})
+    at(0, pw::InputEvent::Kind::key_down, vk), at(10, pw::InputEvent::Kind::key_up, vk);
   serve();
   vz::platform::clock::fake::advance(20);
   serve();
@@ -397,7 +404,8 @@ class KeyDialog : public Menus {
  protected:
   void run(const std::vector<pw::InputEvent>& clicks) {
     std::uint32_t t = 1;
-    for (const pw::InputEvent& e : clicks) pw::schedule_input(vz::platform::clock::now_ms() + t++, e);
+    for (const pw::InputEvent& e : clicks)
+      pw::schedule_input(vz::platform::clock::now_ms() + t++, e);
     ASSERT_TRUE(pw::ChooseMenuCommand(main(), menus::kCmdKeyboardSetup));
     serve();
   }
@@ -422,7 +430,8 @@ TEST_F(KeyDialog, DefaultThenCloseChangesNothing) {
 
 TEST_F(KeyDialog, SaveStoresTheCheckedPlayersSelectionsAndWritesAll96Bytes) {
   for (int p = 0; p < 2; ++p)
-    for (int s = 0; s < settings::kKeySlots; ++s) settings::PlayerKBConfig[p][s] = static_cast<vz::u16>(settings::kDefaultKeys[p][s]);
+    for (int s = 0; s < settings::kKeySlots; ++s)
+      settings::PlayerKBConfig[p][s] = static_cast<vz::u16>(settings::kDefaultKeys[p][s]);
   settings::PlayerKBConfig[1][5] = 0x7F;  // F16: not offered, shows no selection
   settings::PlayerPadConfig[1][9] = 0x200;
   settings::PlaySFX = 1;
@@ -431,13 +440,24 @@ TEST_F(KeyDialog, SaveStoresTheCheckedPlayersSelectionsAndWritesAll96Bytes) {
     std::vector<pw::InputEvent> clicks;
     vz::u16 p1_slot0, p2_slot0, p2_slot5;
   } cases[] = {
-      {0, {pick(menus::kIdcKeyList, key_index('A')), click(menus::kIdcKeySave), click(menus::kIdcKeyClose)}, 'A', 'T', 0x7F},
+      {0,
+       {pick(menus::kIdcKeyList, key_index('A')), click(menus::kIdcKeySave),
+        click(menus::kIdcKeyClose)},
+       'A',
+       'T',
+       0x7F},
       {1,
-       {click(menus::kIdcPlayer2), pick(menus::kIdcKeyList, key_index(0x20)), click(menus::kIdcKeySave),
-        click(win32::IDCANCEL)},
-       'A', 0x20, 0x7F},  // the slot with no selection keeps its key
-      {1, {click(menus::kIdcPlayer2), click(menus::kIdcKeyDefault), click(menus::kIdcKeySave), click(menus::kIdcKeyClose)},
-       'A', 'T', 'H'},
+       {click(menus::kIdcPlayer2), pick(menus::kIdcKeyList, key_index(0x20)),
+        click(menus::kIdcKeySave), click(win32::IDCANCEL)},
+       'A',
+       0x20,
+       0x7F},  // the slot with no selection keeps its key
+      {1,
+       {click(menus::kIdcPlayer2), click(menus::kIdcKeyDefault), click(menus::kIdcKeySave),
+        click(menus::kIdcKeyClose)},
+       'A',
+       'T',
+       'H'},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.player);
@@ -469,7 +489,8 @@ TEST_F(Menus, AJoystickPluggedInWhileRunningEnablesJoystickSetup) {
   serve();
   EXPECT_FALSE(greyed(menus::kCmdJoystickSetup));
   EXPECT_EQ(vz::input::JoyStickConnected[1], 1u);
-  EXPECT_EQ(settings::PlayerPadConfig[1][settings::kPadStart], settings::kJoystickButtons[settings::kPadStart]);
+  EXPECT_EQ(settings::PlayerPadConfig[1][settings::kPadStart],
+            settings::kJoystickButtons[settings::kPadStart]);
   joy::unplug(1);
   win32::PostMessage(main(), win32::WM_DEVICECHANGE, win32::DBT_DEVNODES_CHANGED, 0);
   serve();
@@ -488,7 +509,8 @@ TEST_F(Menus, AJoystickPluggedInWhileRunningEnablesJoystickSetup) {
 class JoyDialog : public Menus {
  protected:
   HWND open() {
-    HWND d = win32::CreateDialog(nullptr, menus::kDlgJoystick, main(), menus::DlgProcJOYSTICKCONFIG);
+    HWND d =
+        win32::CreateDialog(nullptr, menus::kDlgJoystick, main(), menus::DlgProcJOYSTICKCONFIG);
     win32::ShowWindow(d, win32::SW_SHOW);
     return d;
   }
@@ -504,12 +526,14 @@ class JoyDialog : public Menus {
 };
 
 TEST_F(JoyDialog, TheGridShowsTheMapAndSaveStoresIt) {
-  const vz::u16 map[10] = {0x1, 0x2, 0x4, 0x8, 0x10, 0x20, 0x40, 0x80, 0x3, 0};  // 0x3 and 0: no column
+  const vz::u16 map[10] = {0x1,  0x2,  0x4,  0x8, 0x10,
+                           0x20, 0x40, 0x80, 0x3, 0};  // 0x3 and 0: no column
   for (int r = 0; r < 10; ++r) settings::PlayerPadConfig[0][r] = map[r];
   HWND d = open();
   ASSERT_NE(d, nullptr);
   for (int r = 0; r < 10; ++r) EXPECT_EQ(checked_column(d, r), r < 8 ? r : -1) << r;
-  EXPECT_FALSE(win32::IsWindowEnabled(win32::GetDlgItem(d, menus::kIdcJoystick2)));  // not connected
+  EXPECT_FALSE(
+      win32::IsWindowEnabled(win32::GetDlgItem(d, menus::kIdcJoystick2)));  // not connected
   ASSERT_TRUE(pw::ClickDlgItem(d, menus::kIdcJoyGrid + 10 * 2 + 9));  // High Kick on button 10
   ASSERT_TRUE(pw::ClickDlgItem(d, menus::kIdcJoyGrid + 10 * 0 + 5));
   EXPECT_EQ(checked_column(d, 2), 9);
@@ -530,7 +554,8 @@ TEST_F(JoyDialog, DefaultChecksTheDialogsTableOfTheJoystickType) {
     vz::input::SWpad = c.pad;
     HWND d = open();
     ASSERT_TRUE(pw::ClickDlgItem(d, menus::kIdcJoyDefault));
-    for (int r = 0; r < 10; ++r) EXPECT_EQ(checked_column(d, r), c.columns[static_cast<std::size_t>(r)]) << r;
+    for (int r = 0; r < 10; ++r)
+      EXPECT_EQ(checked_column(d, r), c.columns[static_cast<std::size_t>(r)]) << r;
     EXPECT_EQ(settings::PlayerPadConfig[0][0], 0);  // nothing stored before Save
     win32::DestroyWindow(d);
   }
@@ -584,7 +609,8 @@ TEST_F(Menus, VideoOptionsOkReadsTheBoxesBackAndCancelKeepsThem) {
 }
 
 TEST_F(Menus, AboutShowsTheBuildStamp) {
-  EXPECT_TRUE(std::regex_match(menus::BuildStamp(), std::regex(R"(\d\d:\d\d:\d\d,\w{3} [ \d]\d \d{4} \(Final\))")))
+  EXPECT_TRUE(std::regex_match(menus::BuildStamp(),
+                               std::regex(R"(\d\d:\d\d:\d\d,\w{3} [ \d]\d \d{4} \(Final\))")))
       << menus::BuildStamp();
   struct Case {
     int click;
@@ -592,7 +618,8 @@ TEST_F(Menus, AboutShowsTheBuildStamp) {
   } cases[] = {{menus::kIdcAboutOk, 1}, {win32::IDCANCEL, -1}};
   for (const Case& c : cases) {
     at(1, pw::InputEvent::Kind::click, c.click);
-    EXPECT_EQ(win32::DialogBox(nullptr, menus::kDlgAbout, main(), menus::DlgProcHELPABOUT), c.result);
+    EXPECT_EQ(win32::DialogBox(nullptr, menus::kDlgAbout, main(), menus::DlgProcHELPABOUT),
+              c.result);
   }
   HWND d = win32::CreateDialog(nullptr, menus::kDlgAbout, main(), menus::DlgProcHELPABOUT);
   char text[64];

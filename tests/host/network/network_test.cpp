@@ -9,11 +9,6 @@
 #include <vector>
 
 #include "game/kernel/random.h"
-#include "platform/backend/clock.h"
-#include "platform/dplay/transport.h"
-#include "platform/win32/headless.h"
-#include "platform/win32/script.h"
-#include "platform/win32/win32.h"
 #include "host/input/input.h"
 #include "host/input/network_pads.h"
 #include "host/machine/machine.h"
@@ -21,6 +16,11 @@
 #include "host/network/network.h"
 #include "host/startup/pacing.h"
 #include "host/startup/winmain.h"
+#include "platform/backend/clock.h"
+#include "platform/dplay/transport.h"
+#include "platform/win32/headless.h"
+#include "platform/win32/script.h"
+#include "platform/win32/win32.h"
 
 namespace {
 
@@ -58,8 +58,9 @@ class Network : public ::testing::Test {
     vz::input::reset_input();
     net::reset_network();
     vz::menus::RegisterResources();
-    dp::register_provider(kLinkProvider, "In-process Link", [this] { return link.make_endpoint(0x7F000001); },
-                          kLinkPort);
+    dp::register_provider(
+        kLinkProvider, "In-process Link", [this] { return link.make_endpoint(0x7F000001); },
+        kLinkPort);
     host = net::new_machine();
     joiner = net::new_machine();
   }
@@ -93,7 +94,8 @@ class Network : public ::testing::Test {
       d.dwMaxPlayers = net::kMaxPlayers;
       d.sessionName = "VZQuenary_host";
       ASSERT_EQ(net::lpIDC->Open(d, win32::DPOPEN_CREATESESSION), win32::DP_OK);
-      ASSERT_EQ(net::lpIDC->CreatePlayer(&net::dcoID, "Player", "VZQuen Player", nullptr), win32::DP_OK);
+      ASSERT_EQ(net::lpIDC->CreatePlayer(&net::dcoID, "Player", "VZQuen Player", nullptr),
+                win32::DP_OK);
       vz::input::IsHost = 1;
       vz::shell::state().bNetWorkGame = 1;
     });
@@ -107,7 +109,8 @@ class Network : public ::testing::Test {
       ASSERT_EQ(found.size(), 1u);
       EXPECT_EQ(found[0].sessionName, "VZQuenary_host");
       ASSERT_EQ(net::lpIDC->Open(found[0], win32::DPOPEN_OPENSESSION), win32::DP_OK);
-      ASSERT_EQ(net::lpIDC->CreatePlayer(&net::dcoID, "Player", "VZQuen Player", nullptr), win32::DP_OK);
+      ASSERT_EQ(net::lpIDC->CreatePlayer(&net::dcoID, "Player", "VZQuen Player", nullptr),
+                win32::DP_OK);
       net::lpIDC->EnumPlayers(
           [](win32::DPID id, const char*, void*) {
             if (id != net::dcoID) net::RemotePlayer = id;
@@ -137,7 +140,8 @@ class Network : public ::testing::Test {
         u32 size = sizeof lost;
         win32::DPID from = 0, to = 0;
         int tries = 0;
-        while (net::lpIDC->Receive(&from, &to, win32::DPRECEIVE_ALL, lost, &size) != win32::DP_OK && ++tries < 100)
+        while (net::lpIDC->Receive(&from, &to, win32::DPRECEIVE_ALL, lost, &size) != win32::DP_OK &&
+               ++tries < 100)
           size = sizeof lost;
         ASSERT_LT(tries, 100);
       });
@@ -168,7 +172,8 @@ class Network : public ::testing::Test {
       ASSERT_LT(rounds, 20000) << "the frame stalled";
       vz::platform::clock::fake::advance(1);
       for (int i = 0; i < 2; ++i)
-        if (!done[i]) done[i] = as(i ? joiner : host, [] { return net::ReceiveGameMessages(); }) != 0;
+        if (!done[i])
+          done[i] = as(i ? joiner : host, [] { return net::ReceiveGameMessages(); }) != 0;
     }
     for (auto* m : {host, joiner})
       as(m, [&] { EXPECT_EQ(vz::input::PackInput(), host_pad | joiner_pad << 16); });
@@ -204,7 +209,9 @@ TEST_F(Network, MessagesAreReadOnlyAtTheExactSizeOfAKnownType) {
       {{0x22, 5, 0, 0, 0, 1, 2, 3, 4, 0xFF, 0, 0}, false, {}},
       {{0x33, 0x10, 0x27, 0, 0}, true, {0x33, 10000, 0, 0}},
       {{0x33, 0x10, 0x27, 0}, false, {}},
-      {{0x22, 5, 0, 0, 0, 1, 2, 3, 4, 0xFF, 0, 0, 0x80, 8, 7, 6, 5, 4, 3, 2, 1}, true, {0x22, 5, 0x04030201, 0x800000FF}},
+      {{0x22, 5, 0, 0, 0, 1, 2, 3, 4, 0xFF, 0, 0, 0x80, 8, 7, 6, 5, 4, 3, 2, 1},
+       true,
+       {0x22, 5, 0x04030201, 0x800000FF}},
       {{0x22, 5, 0, 0, 0, 1, 2, 3, 4, 0xFF, 0, 0, 0x80, 8, 7, 6, 5, 4, 3, 2}, false, {}},
       {{0x44, 0, 0, 0, 0}, false, {}},
       {{0x55, 0x15, 0, 0, 0}, true, {0x55, 21, 0, 0}},
@@ -219,7 +226,8 @@ TEST_F(Network, MessagesAreReadOnlyAtTheExactSizeOfAKnownType) {
       EXPECT_TRUE(m.has_identity);
       EXPECT_EQ(m.identity, 0x0102030405060708u);
     }
-    EXPECT_EQ(ok, c.ok) << "case of " << c.bytes.size() << " bytes, type " << (c.bytes.empty() ? 0 : c.bytes[0]);
+    EXPECT_EQ(ok, c.ok) << "case of " << c.bytes.size() << " bytes, type "
+                        << (c.bytes.empty() ? 0 : c.bytes[0]);
     if (ok && c.ok) {
       EXPECT_EQ(m.type, c.m.type);
       EXPECT_EQ(m.a, c.m.a);
@@ -304,8 +312,7 @@ TEST_F(Network, OnlyTheRemotePlayerIsHeardAndRequestsAreAnsweredSparingly) {
     vz::input::PadRead();
   });
   as(joiner, [] {
-    while (net::ReceiveGameMessages() == 0) {
-    }
+    while (net::ReceiveGameMessages() == 0) {}
     EXPECT_EQ(vz::input::RemotePadData, 0x80u);
     net::SendGameMessage(net::kResendRequest, 1);
     net::SendGameMessage(net::kResendRequest, 1);
@@ -318,7 +325,8 @@ TEST_F(Network, OnlyTheRemotePlayerIsHeardAndRequestsAreAnsweredSparingly) {
     for (int i = 0; i < 10; ++i) {
       u32 size = net::kCommBuffSize;
       win32::DPID from = 0, to = 0;
-      if (net::lpIDC->Receive(&from, &to, 0, net::CommBuff, &size) == win32::DP_OK && net::CommBuff[0] == 0x11)
+      if (net::lpIDC->Receive(&from, &to, 0, net::CommBuff, &size) == win32::DP_OK &&
+          net::CommBuff[0] == 0x11)
         ++answers;
     }
   });
@@ -344,7 +352,9 @@ TEST_F(Network, CancellingTheHostsWaitEndsTheSessionAndKeepsTheProvider) {
   vz::input::UpdateMsgBuff[3] = {7, 0x80};
   vz::shell::state().bNetWorkGame = 1;
   std::string error;
-  ASSERT_TRUE(vz::platform::win32::load_script("5 pick 2000 1; 6 click 1; 10 click 2002; 40 click 2", &error)) << error;
+  ASSERT_TRUE(vz::platform::win32::load_script(
+      "5 pick 2000 1; 6 click 1; 10 click 2002; 40 click 2", &error))
+      << error;
   EXPECT_EQ(net::startup_direct_play(), 0);
   EXPECT_NE(net::lpIDC, nullptr);
   EXPECT_EQ(net::dcoID, 0u);
@@ -361,7 +371,8 @@ TEST_F(Network, CancellingTheHostsWaitEndsTheSessionAndKeepsTheProvider) {
     d.guidApplication = net::kApplicationId;
     int found = 0;
     net::lpIDC->EnumSessions(
-        d, 100, [](const win32::DPSESSIONDESC&, void* c) { return ++*static_cast<int*>(c), true; }, &found, 0);
+        d, 100, [](const win32::DPSESSIONDESC&, void* c) { return ++*static_cast<int*>(c), true; },
+        &found, 0);
     EXPECT_EQ(found, 0);
   });
 }
@@ -373,11 +384,14 @@ TEST_F(Network, ProvidersNamedSerialModemOrTcpAreNotOffered) {
   dp::register_provider({{1}}, "Serial Connection", none, 1);
   dp::register_provider({{2}}, "Modem Connection", none, 1);
   dp::register_provider({{3}}, "IPX and TCP Connection", none, 1);
-  dp::register_provider(kLinkProvider, "In-process Link", [this] { return link.make_endpoint(0x7F000001); },
-                        kLinkPort);
+  dp::register_provider(
+      kLinkProvider, "In-process Link", [this] { return link.make_endpoint(0x7F000001); },
+      kLinkPort);
   vz::shell::state().bNetWorkGame = 1;
   std::string error;
-  ASSERT_TRUE(vz::platform::win32::load_script("5 pick 2000 1; 6 click 1; 10 click 2002; 40 click 2", &error)) << error;
+  ASSERT_TRUE(vz::platform::win32::load_script(
+      "5 pick 2000 1; 6 click 1; 10 click 2002; 40 click 2", &error))
+      << error;
   EXPECT_EQ(net::startup_direct_play(), 0);  // cancelled while waiting
   EXPECT_TRUE(hl::message_boxes().empty()) << hl::message_boxes().front().text;
 }
@@ -389,9 +403,10 @@ TEST_F(Network, ADoubleClickChoosesAndTheTypedAddressIsWhereSessionsAreSought) {
   open_host_session();
   vz::shell::state().bNetWorkGame = 1;
   std::string error;
-  ASSERT_TRUE(vz::platform::win32::load_script("5 dblclick 2000 1; 10 type 2004 no such host; 11 click 2003;"
-                                               "20 type 2004 127.0.0.1; 21 click 2003; 40 dblclick 2001 0",
-                                               &error))
+  ASSERT_TRUE(vz::platform::win32::load_script(
+      "5 dblclick 2000 1; 10 type 2004 no such host; 11 click 2003;"
+      "20 type 2004 127.0.0.1; 21 click 2003; 40 dblclick 2001 0",
+      &error))
       << error;
   EXPECT_EQ(net::startup_direct_play(), 1);
   ASSERT_EQ(hl::message_boxes().size(), 1u);
@@ -411,7 +426,8 @@ TEST_F(Network, SessionsAreSoughtOnlyAtTheTypedAddress) {
   open_host_session();
   vz::shell::state().bNetWorkGame = 1;
   std::string error;
-  ASSERT_TRUE(vz::platform::win32::load_script("5 dblclick 2000 1; 10 type 2004 10.1.2.3; 11 click 2003", &error))
+  ASSERT_TRUE(vz::platform::win32::load_script(
+      "5 dblclick 2000 1; 10 type 2004 10.1.2.3; 11 click 2003", &error))
       << error;
   EXPECT_EQ(net::startup_direct_play(), 0);
   std::vector<std::string> texts;
@@ -425,7 +441,8 @@ TEST_F(Network, AfterAFailedConnectACreatedSessionIsFoundAndJoined) {
   as(host, [&] {
     vz::shell::state().bNetWorkGame = 1;
     std::string error;
-    ASSERT_TRUE(vz::platform::win32::load_script("5 dblclick 2000 1; 10 type 2004 10.1.2.3; 11 click 2003", &error))
+    ASSERT_TRUE(vz::platform::win32::load_script(
+        "5 dblclick 2000 1; 10 type 2004 10.1.2.3; 11 click 2003", &error))
         << error;
     EXPECT_EQ(net::startup_direct_play(), 0);
     ASSERT_EQ(hl::message_boxes().size(), 2u);
@@ -443,8 +460,8 @@ TEST_F(Network, AJoinerThatNeverStartsIsPutOutAfterTheTimeout) {
   open_host_session();
   win32::IDirectPlay* silent = nullptr;
   ASSERT_EQ(win32::DirectPlayCreate(kLinkProvider, &silent, nullptr), win32::DP_OK);
-  std::unique_ptr<win32::IDirectPlay, void (*)(win32::IDirectPlay*)> hold(silent,
-                                                                           [](win32::IDirectPlay* o) { o->Release(); });
+  std::unique_ptr<win32::IDirectPlay, void (*)(win32::IDirectPlay*)> hold(
+      silent, [](win32::IDirectPlay* o) { o->Release(); });
   auto found = open_sessions(silent);
   ASSERT_EQ(found.size(), 1u);
   ASSERT_EQ(silent->Open(found[0], win32::DPOPEN_OPENSESSION), win32::DP_OK);
@@ -474,7 +491,8 @@ TEST_F(Network, OneLookTakesEveryWaitingMessageUpToTheAwaitedFrame) {
   connect();
   as(joiner, [] {
     const u8 stale[9] = {0x11, 0, 0, 0, 0, 0x40, 0, 0, 0};  // frame 0, never awaited
-    for (int i = 0; i < 5000; ++i) net::lpIDC->Send(net::dcoID, win32::DPID_ALLPLAYERS, 0, stale, sizeof stale);
+    for (int i = 0; i < 5000; ++i)
+      net::lpIDC->Send(net::dcoID, win32::DPID_ALLPLAYERS, 0, stale, sizeof stale);
     vz::input::set_scripted_pads({0x80});
     vz::input::PadRead();
   });
@@ -529,12 +547,13 @@ TEST_F(Network, ADialogHeldOpenPastTheTimeoutKeepsBothGamesInLockStep) {
       });
       std::string error;
       ASSERT_TRUE(vz::platform::win32::load_script("3000 click 3401", &error)) << error;
-      win32::DialogBox(win32::GetModuleHandle(nullptr), vz::menus::kDlgAbout, nullptr,
-                       [](win32::HWND dlg, win32::UINT msg, win32::WPARAM w, win32::LPARAM) -> win32::INT_PTR {
-                         if (msg != win32::WM_COMMAND) return msg == win32::WM_INITDIALOG;
-                         win32::EndDialog(dlg, win32::LOWORD(w));
-                         return 1;
-                       });
+      win32::DialogBox(
+          win32::GetModuleHandle(nullptr), vz::menus::kDlgAbout, nullptr,
+          [](win32::HWND dlg, win32::UINT msg, win32::WPARAM w, win32::LPARAM) -> win32::INT_PTR {
+            if (msg != win32::WM_COMMAND) return msg == win32::WM_INITDIALOG;
+            win32::EndDialog(dlg, win32::LOWORD(w));
+            return 1;
+          });
       vz::platform::win32::SetModalIdle(net::ServeWhileModal);
       // The dialog counts as a sign: the joiner does not give up on the host the moment it closes.
       if (serve) {
@@ -577,7 +596,8 @@ TEST_F(Network, ADialogHeldOpenPastTheTimeoutKeepsBothGamesInLockStep) {
 TEST_F(Network, AStateCheckCarriesTheHashesOfItsLast32Frames) {
   std::vector<u8> bytes = {0x44, 32, 0, 0, 0};
   for (u32 i = 0; i < 32; ++i)
-    for (int b = 0; b < 4; ++b) bytes.push_back(static_cast<u8>(b == 0 ? i + 1 : b == 3 ? 0xA0 : 0));
+    for (int b = 0; b < 4; ++b)
+      bytes.push_back(static_cast<u8>(b == 0 ? i + 1 : b == 3 ? 0xA0 : 0));
   net::GameMessage m;
   ASSERT_TRUE(net::parse_game_message(bytes.data(), 133, &m));
   EXPECT_EQ(m.a, 32u);
@@ -604,7 +624,10 @@ TEST_F(Network, AJoinerOfAnotherBuildIsRefusedWithAMessageOnBothSides) {
        {"A remote player with a different build of VZ Quenary was refused.",
         "The host runs a different build of VZ Quenary: the network game cannot start."},
        0},
-      {"no build told", true, {"A remote player with a different build of VZ Quenary was refused."}, 1},
+      {"no build told",
+       true,
+       {"A remote player with a different build of VZ Quenary was refused."},
+       1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -629,7 +652,7 @@ TEST_F(Network, AJoinerOfAnotherBuildIsRefusedWithAMessageOnBothSides) {
       vz::SetRand(1), vz::SetRand2(2);
       for (int i = 0; i < 50; ++i) ASSERT_EQ(net::ReceiveGameMessages(), 0);
       EXPECT_EQ(net::RemotePlayer, 0u);
-      EXPECT_EQ(vz::FetchRand(), 1u);  // the refused joiner's seed is not taken
+      EXPECT_EQ(vz::FetchRand(), 1u);                  // the refused joiner's seed is not taken
       EXPECT_EQ(vz::shell::state().bNetWorkGame, 1u);  // still waiting
     });
     as(joiner, [&] {
@@ -663,8 +686,9 @@ TEST_F(Network, TheFirstFrameWhoseStatesDifferEndsTheNetworkGameOnBothMachines) 
       vz::platform::clock::fake::advance(1);
       for (int i = 0; i < 2; ++i)
         if (!done[i])
-          done[i] = as(i ? joiner : host,
-                       [] { return net::ReceiveGameMessages() != 0 || !vz::shell::state().bNetWorkGame; });
+          done[i] = as(i ? joiner : host, [] {
+            return net::ReceiveGameMessages() != 0 || !vz::shell::state().bNetWorkGame;
+          });
     }
     for (int i = 0; i < 2; ++i)
       as(i ? joiner : host, [&] {
@@ -689,38 +713,38 @@ TEST_F(Network, TheFirstFrameWhoseStatesDifferEndsTheNetworkGameOnBothMachines) 
 // strangers are put out.
 TEST_F(Network, AStrangerWhoJoinsAndSaysNothingDoesNotKeepTheRealJoinerOut) {
   for (int joins : {2, 15}) {
-  SCOPED_TRACE(std::to_string(joins) + " joins of strangers");
-  TearDown();
-  SetUp();
-  open_host_session();
-  using Object = std::unique_ptr<win32::IDirectPlay, void (*)(win32::IDirectPlay*)>;
-  std::vector<Object> strangers;
-  for (int i = 0; i < joins; ++i) {
-    win32::IDirectPlay* o = nullptr;
-    ASSERT_EQ(win32::DirectPlayCreate(kLinkProvider, &o, nullptr), win32::DP_OK);
-    strangers.emplace_back(o, [](win32::IDirectPlay* p) { p->Release(); });
-    auto found = open_sessions(o);
-    ASSERT_EQ(found.size(), 1u) << "stranger " << i;
-    ASSERT_EQ(o->Open(found[0], win32::DPOPEN_OPENSESSION), win32::DP_OK);
-    win32::DPID id = 0;
-    ASSERT_EQ(o->CreatePlayer(&id, "Player", "VZQuen Player", nullptr), win32::DP_OK);
-    as(host, [] { EXPECT_EQ(net::ReceiveGameMessages(), 0); });
-  }
-  connect(false, true);
-  as(host, [] { EXPECT_EQ(vz::FetchRand(), 0x12345678u); });
-  for (auto& o : strangers) {
-    char buf[16];
-    win32::DPID from = 0, to = 0;
-    win32::HRESULT r = win32::DPERR_NOMESSAGES;
-    for (int i = 0; i < 20 && r != win32::DPERR_NOCONNECTION; ++i) {
-      u32 size = sizeof buf;
-      r = o->Receive(&from, &to, win32::DPRECEIVE_ALL, buf, &size);
+    SCOPED_TRACE(std::to_string(joins) + " joins of strangers");
+    TearDown();
+    SetUp();
+    open_host_session();
+    using Object = std::unique_ptr<win32::IDirectPlay, void (*)(win32::IDirectPlay*)>;
+    std::vector<Object> strangers;
+    for (int i = 0; i < joins; ++i) {
+      win32::IDirectPlay* o = nullptr;
+      ASSERT_EQ(win32::DirectPlayCreate(kLinkProvider, &o, nullptr), win32::DP_OK);
+      strangers.emplace_back(o, [](win32::IDirectPlay* p) { p->Release(); });
+      auto found = open_sessions(o);
+      ASSERT_EQ(found.size(), 1u) << "stranger " << i;
+      ASSERT_EQ(o->Open(found[0], win32::DPOPEN_OPENSESSION), win32::DP_OK);
+      win32::DPID id = 0;
+      ASSERT_EQ(o->CreatePlayer(&id, "Player", "VZQuen Player", nullptr), win32::DP_OK);
+      as(host, [] { EXPECT_EQ(net::ReceiveGameMessages(), 0); });
     }
-    EXPECT_EQ(r, win32::DPERR_NOCONNECTION);
-  }
-  std::mt19937 rng(1);
-  for (int f = 0; f < 10; ++f) play_frame(rng() & 0xF9FF, rng() & 0xF9FF);
-  EXPECT_TRUE(hl::message_boxes().empty());
+    connect(false, true);
+    as(host, [] { EXPECT_EQ(vz::FetchRand(), 0x12345678u); });
+    for (auto& o : strangers) {
+      char buf[16];
+      win32::DPID from = 0, to = 0;
+      win32::HRESULT r = win32::DPERR_NOMESSAGES;
+      for (int i = 0; i < 20 && r != win32::DPERR_NOCONNECTION; ++i) {
+        u32 size = sizeof buf;
+        r = o->Receive(&from, &to, win32::DPRECEIVE_ALL, buf, &size);
+      }
+      EXPECT_EQ(r, win32::DPERR_NOCONNECTION);
+    }
+    std::mt19937 rng(1);
+    for (int f = 0; f < 10; ++f) play_frame(rng() & 0xF9FF, rng() & 0xF9FF);
+    EXPECT_TRUE(hl::message_boxes().empty());
   }
 }
 

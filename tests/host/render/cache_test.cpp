@@ -15,14 +15,16 @@ std::vector<uint8_t> truncated(std::vector<uint8_t> v, size_t n) {
   return v;
 }
 
-u32 ref(const tools::codec::Bank& b, size_t i, unsigned bank) { return tools::codec::image_ref(b, i, bank); }
+u32 ref(const tools::codec::Bank& b, size_t i, unsigned bank) {
+  return tools::codec::image_ref(b, i, bank);
+}
 
 TEST_F(Cache, GetPlayer) {
   struct Case {
     i16 oid;
     int player;
-  } cases[] = {{1, 0}, {2, 1}, {0x102, 0}, {0x700, 0}, {0x7FF, 0}, {0x800, 1}, {0x8FF, 1},
-               {0x600, -1}, {0x900, -1}, {0, -1}, {0x106, -1}, {-1, -1}};
+  } cases[] = {{1, 0},     {2, 1},      {0x102, 0},  {0x700, 0}, {0x7FF, 0},  {0x800, 1},
+               {0x8FF, 1}, {0x600, -1}, {0x900, -1}, {0, -1},    {0x106, -1}, {-1, -1}};
   for (const Case& c : cases) EXPECT_EQ(GetPlayer(c.oid), c.player) << std::hex << c.oid;
 }
 
@@ -48,9 +50,12 @@ TEST_F(Cache, ResidentBlocksThatDoNotFitAreRefusedWhole) {
     std::vector<uint8_t> block;
     ResidentResult result;
   } cases[] = {
-      {"reaches the players' pages", tools::testart::resident_block(6, 0), ResidentResult::past_player_pages},
-      {"more pages than the table", tools::testart::resident_block(0, 11), ResidentResult::too_many_pages},
-      {"pages past the data", truncated(tools::testart::resident_block(1, 0), 4000), ResidentResult::truncated},
+      {"reaches the players' pages", tools::testart::resident_block(6, 0),
+       ResidentResult::past_player_pages},
+      {"more pages than the table", tools::testart::resident_block(0, 11),
+       ResidentResult::too_many_pages},
+      {"pages past the data", truncated(tools::testart::resident_block(1, 0), 4000),
+       ResidentResult::truncated},
   };
   for (const Case& c : cases) {
     i16 next = nextTPage;
@@ -62,9 +67,11 @@ TEST_F(Cache, ResidentBlocksThatDoNotFitAreRefusedWhole) {
   }
   // Five 8-bit pages from page 15 end at 25: allowed.
   auto five = tools::testart::resident_block(5, 0), one = tools::testart::resident_block(1, 0);
-  EXPECT_EQ(DownloadVRAMResident(put_bytes(five), u32(five.size()), 6, nullptr), ResidentResult::ok);
+  EXPECT_EQ(DownloadVRAMResident(put_bytes(five), u32(five.size()), 6, nullptr),
+            ResidentResult::ok);
   EXPECT_EQ(as8TPageXref[6][4], 24);
-  EXPECT_EQ(DownloadVRAMResident(put_bytes(one), u32(one.size()), 7, nullptr), ResidentResult::past_player_pages);
+  EXPECT_EQ(DownloadVRAMResident(put_bytes(one), u32(one.size()), 7, nullptr),
+            ResidentResult::past_player_pages);
 }
 
 TEST_F(Cache, UnchangedShapeIsNotDecodedAgain) {
@@ -153,7 +160,8 @@ TEST_F(Cache, EachSideKeepsItsOwnRegionsForStancesFigures) {
   GsSPRITE s;
   GsBOXF box;
   InitUsedPlayerTPages();
-  for (int k = 0; k < 4; ++k) EXPECT_EQ(ProcessSprite(o[k], 0, 0, s, box), kPlain) << "figure " << k;
+  for (int k = 0; k < 4; ++k)
+    EXPECT_EQ(ProcessSprite(o[k], 0, 0, s, box), kPlain) << "figure " << k;
   CleanupPlayerTPages();
   for (int k = 0; k < 4; ++k) {
     const TPageInfo* r = FindTPageInfo(k < 2 ? 0 : 1, o[k]);
@@ -189,7 +197,8 @@ TEST_F(Cache, PositionScrollAndVisibility) {
   } cases[] = {
       {"screen-fixed ignores scroll", 10, 20, kNoScroll, 0, 50, 50, kPlain, 6, 18},
       {"world object scales and scrolls", 100, 100, 0, 0, 10, 5, kPlain, 79 - 10 - 4, 84 - 5 - 2},
-      {"flipped uses w - anim offset", 10, 20, kNoScroll, kFlipX, 0, 0, kFlipped, 10 - (40 - 4), 18},
+      {"flipped uses w - anim offset", 10, 20, kNoScroll, kFlipX, 0, 0, kFlipped, 10 - (40 - 4),
+       18},
       {"fully left (x + w <= 0)", -40, 0, kNoScroll, 0, 0, 0, kNotDrawn, 0, 0},
       {"at x = 320", 324, 0, kNoScroll, 0, 0, 0, kNotDrawn, 0, 0},
       {"below the screen", 0, 242, kNoScroll, 0, 0, 0, kNotDrawn, 0, 0},
@@ -255,8 +264,8 @@ TEST_F(Cache, SemiTransparencyIsOredIntoTheAttribute) {
     i16 opal;
     int rate;
     u32 expect_high;  // bits 28-31
-  } cases[] = {{0, 0, 0x40000000}, {0, 1, 0x50000000}, {0, 2, 0x60000000}, {0, 3, 0x70000000},
-               {-1, 0, 0x60000000}, {-1, 1, 0x70000000}};
+  } cases[] = {{0, 0, 0x40000000}, {0, 1, 0x50000000},  {0, 2, 0x60000000},
+               {0, 3, 0x70000000}, {-1, 0, 0x60000000}, {-1, 1, 0x70000000}};
   for (const Case& c : cases) {
     u32 o = new_obj(ref(scene_art().rle, 1, 1), 40, 30, 0, 0);
     obj(o).opal = c.opal, obj(o).oflags = i16(0x80 | c.rate << 8);
@@ -287,7 +296,8 @@ TEST_F(Cache, BrightnessAndConstantColour) {
     InitUsedPlayerTPages();
     ASSERT_NE(ProcessSprite(o, 0, 0, s, box), kNotDrawn);
     CleanupPlayerTPages();
-    EXPECT_EQ(std::tuple(int(s.r), int(s.g), int(s.b)), std::tuple(int(c.r), int(c.g), int(c.b))) << c.name;
+    EXPECT_EQ(std::tuple(int(s.r), int(s.g), int(s.b)), std::tuple(int(c.r), int(c.g), int(c.b)))
+        << c.name;
     if (c.flags & 0x08) {
       EXPECT_EQ(i64(s.cx), sConstPaletteX) << c.name;
     }
@@ -298,7 +308,9 @@ TEST_F(Cache, EveryCodecGivesTheSamePicture) {
   std::vector<u64> hashes;
   for (int bank : {1, 2, 3}) {
     open_at(16);
-    const tools::codec::Bank& b = bank == 1 ? scene_art().rle : bank == 2 ? scene_art().huff : scene_art().bq;
+    const tools::codec::Bank& b = bank == 1   ? scene_art().rle
+                                  : bank == 2 ? scene_art().huff
+                                              : scene_art().bq;
     u32 o = new_obj(ref(b, 0, unsigned(bank)), 100, 150, 10, 10);
     u32 e = new_obj(ref(b, 2, unsigned(bank)), 64, 64, 150, 20);
     obj(e).oshape = 0x10000 | 5;  // group 1
@@ -320,7 +332,8 @@ TEST_F(Cache, UnloadedBankAndForeignObjectsAreNotDrawn) {
   u32 f = new_obj(ref(scene_art().rle, 1, 1), 40, 30, 0, 0);
   obj(f).oid = 0x300;
   EXPECT_EQ(ProcessSprite(f, 0, 0, s, box), kNotDrawn);
-  u32 bad = new_obj((ref(scene_art().rle, 1, 1) & 0xFF000000u) | 0x00FFFFF0u, 40, 30, 0, 0);  // past the bank
+  u32 bad = new_obj((ref(scene_art().rle, 1, 1) & 0xFF000000u) | 0x00FFFFF0u, 40, 30, 0,
+                    0);  // past the bank
   obj(bad).oid = 1;
   EXPECT_EQ(ProcessSprite(bad, 0, 0, s, box), kNotDrawn);
 }
@@ -336,7 +349,8 @@ TEST_F(Cache, TextGlyphsOfEveryWidthKeepTheirRows) {
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) texels[size_t(y * w + x)] = uint8_t(1 + (x + 3 * y) % 15);
     const tools::codec::Image image = tools::codec::make_image(uint32_t(w), uint32_t(h), texels);
-    const tools::codec::Bank bank = tools::codec::build_bank(tools::codec::Codec::bq, std::vector{image});
+    const tools::codec::Bank bank =
+        tools::codec::build_bank(tools::codec::Codec::bq, std::vector{image});
     load_bank(kTextBank, bank, {tools::testart::palette(16, 2)});
     u32 o = new_obj(ref(bank, 0, kTextBank), w, h, 20, 30);
     set({{plane({o}), zero_x()}});
@@ -353,7 +367,8 @@ TEST_F(Cache, Pack8To4) {
   struct Case {
     int w;
     std::vector<u8> in, out;
-  } cases[] = {{4, {1, 2, 3, 4}, {0x12, 0x34, 0, 0}}, {8, {1, 2, 3, 4, 5, 6, 7, 8}, {0x12, 0x34, 0x56, 0x78}}};
+  } cases[] = {{4, {1, 2, 3, 4}, {0x12, 0x34, 0, 0}},
+               {8, {1, 2, 3, 4, 5, 6, 7, 8}, {0x12, 0x34, 0x56, 0x78}}};
   for (const Case& c : cases) {
     std::vector<u8> buf = c.in;
     buf.resize(16, 0xEE);

@@ -8,22 +8,24 @@
 #include <utility>
 
 #include "dov/dov.h"
-#include "platform/backend/clock.h"
-#include "platform/win32/headless.h"
-#include "platform/win32/user.h"
 #include "host/input/input.h"
 #include "host/machine/code.h"
 #include "host/machine/fatal.h"
 #include "host/render/vram.h"
 #include "host/startup/pacing.h"
 #include "host/startup/subsystems.h"
+#include "platform/backend/clock.h"
+#include "platform/win32/headless.h"
+#include "platform/win32/user.h"
 #include "tests/host/render/render_fixture.h"
 #include "tools/datagen/font_file.h"
 
 namespace vz::render::test {
 namespace {
 
-u32 ref(const tools::codec::Bank& b, size_t i, unsigned bank) { return tools::codec::image_ref(b, i, bank); }
+u32 ref(const tools::codec::Bank& b, size_t i, unsigned bank) {
+  return tools::codec::image_ref(b, i, bank);
+}
 
 class Driver : public RenderTest {
  protected:
@@ -89,7 +91,8 @@ TEST_F(Driver, GoldenFrames) {
   golden("command_4", 0x57e65ae89b22c883, 0xf6fb8f225ae8ee83, [&] {
     sky(0);
     set16(&GameCells::f_only_t, 1);
-    set({{plane({box(10, 10, 60, 40, 0x001F)}), zero_x()}, command(4),
+    set({{plane({box(10, 10, 60, 40, 0x001F)}), zero_x()},
+         command(4),
          {plane({box(100, 10, 60, 40, 0x03E0)}), zero_x()}});
     frame();
   });
@@ -104,7 +107,9 @@ TEST_F(Driver, GoldenFrames) {
     set16(&GameCells::ground_y, 400);  // player 1's shadow falls below the screen
     set16(&GameCells::p2_shadadj, -100);
     // The shadows go on top of the fighters here, and the last primitive (the box) is drawn.
-    set({{plane({p1, p2}), zero_x()}, command(1), {plane({box(150, 100, 20, 20, 0x7C00)}), zero_x()}});
+    set({{plane({p1, p2}), zero_x()},
+         command(1),
+         {plane({box(150, 100, 20, 20, 0x7C00)}), zero_x()}});
     frame();
   });
   golden("blitters", 0xe56179645919fc56, 0xe204a228dd8886ee, [&] {
@@ -125,7 +130,9 @@ TEST_F(Driver, GoldenFrames) {
     obj(res4).opal = 3, obj(res4).oscale = 0x00800180;
     u32 res8 = new_obj(0x80000000u | 31u << 24 | 1u << 16 | 16u << 8 | 16u, 64, 40, 200, 150);
     obj(res8).oid = 0x5A5;
-    set({{plane({clipped_left, clipped_right, flipped, semi, stretched, text, text_flipped, res4, res8}), zero_x()}});
+    set({{plane({clipped_left, clipped_right, flipped, semi, stretched, text, text_flipped, res4,
+                 res8}),
+          zero_x()}});
     frame();
   });
   golden("scale_half_brightness_64", 0x56e854f4f8f2fa40, 0x915aeb9d9d66214b, [&] {
@@ -145,7 +152,10 @@ TEST_F(Driver, GoldenFrames) {
     set({{plane({under, f}), zero_x()}});
     frame();
   });
-  for (auto [u, g15, g16] : {std::tuple{0, 0x573e9dd50ec3c749ull, 0x9db68c29a67bef21ull}, {5, 0x52de8969b781c849ull, 0x662c1af67960ced5ull}, {150, 0x39f373bbdfe0dd24ull, 0xba6ad88bfe413833ull}, {301, 0x8852407f5815d6eull, 0x2af6a79a6858cbbdull}}) {
+  for (auto [u, g15, g16] : {std::tuple{0, 0x573e9dd50ec3c749ull, 0x9db68c29a67bef21ull},
+                             {5, 0x52de8969b781c849ull, 0x662c1af67960ced5ull},
+                             {150, 0x39f373bbdfe0dd24ull, 0xba6ad88bfe413833ull},
+                             {301, 0x8852407f5815d6eull, 0x2af6a79a6858cbbdull}}) {
     const int at_u = u;  // a structured binding can't be captured by every compiler
     golden("floor_u" + std::to_string(u), g15, g16, [&] {
       sky(0x2108);
@@ -162,7 +172,7 @@ TEST_F(Driver, GoldenFrames) {
     set({command(0)});
     vz::shell::reset_start_time();
     vz::shell::state().skip_cnt = 1;  // the pacing is a frame behind
-    SpriteDriver(dc);         // skipped: only the scroll moves
+    SpriteDriver(dc);                 // skipped: only the scroll moves
     ASSERT_EQ(vz::shell::state().skip_cnt, 0u);
     SpriteDriver(dc);
   });
@@ -198,7 +208,8 @@ TEST_F(Driver, DrawingLeavesGameMemoryAsItWas) {
   set16(&GameCells::f_shadows, 1);
   set16(&GameCells::ground_y, 200);
   set({command(1), {plane({p1, small(200, 50), box(10, 10, 20, 20, 0x1F)}), zero_x()}, command(2)});
-  std::vector<u8> before(mem.at(kMemBase, mem.mark() - kMemBase), mem.at(kMemBase, 1) + (mem.mark() - kMemBase));
+  std::vector<u8> before(mem.at(kMemBase, mem.mark() - kMemBase),
+                         mem.at(kMemBase, 1) + (mem.mark() - kMemBase));
   frame();
   frame();
   EXPECT_EQ(SpriteCount, 4);
@@ -225,12 +236,15 @@ TEST_F(Driver, ALoopedObjectChainIsALockUpNamingIt) {
   const FatalHook previous = set_fatal_hook(&throwing_fatal_hook);
   EXPECT_THROW(frame(), FatalStop);
   set_fatal_hook(previous);
-  EXPECT_NE(last_code_fault().find("display list: the object chain at"), std::string::npos) << last_code_fault();
-  EXPECT_NE(last_code_fault().find("longer than the pool of 500 objects"), std::string::npos) << last_code_fault();
+  EXPECT_NE(last_code_fault().find("display list: the object chain at"), std::string::npos)
+      << last_code_fault();
+  EXPECT_NE(last_code_fault().find("longer than the pool of 500 objects"), std::string::npos)
+      << last_code_fault();
 }
 
 TEST_F(Driver, BoxesAreClippedToTheSurface) {
-  set({{plane({box(-20, -20, 40, 40, 0x7FFF), box(300, 230, 50, 50, 0x7FFF), box(400, 10, 5, 5, 0x7FFF)}),
+  set({{plane({box(-20, -20, 40, 40, 0x7FFF), box(300, 230, 50, 50, 0x7FFF),
+               box(400, 10, 5, 5, 0x7FFF)}),
         zero_x()}});
   frame();
   EXPECT_NE(at(0, 0), 0);
@@ -251,8 +265,8 @@ TEST_F(Driver, ScrollCommandsAndPlaneScroll) {
   set({command(3), {plane({o}), x}});
   frame();
   EXPECT_EQ(vz::render::cell32(cells().worldtly_t), 20 << 16);
-  EXPECT_EQ(i64(MY_D_CACHE_ADDR.x), 159 - 79);          // x 4/5 minus the plane's 4/5
-  EXPECT_EQ(i64(MY_D_CACHE_ADDR.y), 84 - 16);           // y 0.85 minus worldtly_t's 0.85
+  EXPECT_EQ(i64(MY_D_CACHE_ADDR.x), 159 - 79);  // x 4/5 minus the plane's 4/5
+  EXPECT_EQ(i64(MY_D_CACHE_ADDR.y), 84 - 16);   // y 0.85 minus worldtly_t's 0.85
 }
 
 TEST_F(Driver, SkippedFrameStillAdvancesTheCommand3Scroll) {
@@ -324,8 +338,8 @@ TEST_F(Driver, FramePassReadsPadsSkipsAndPresents) {
 // its text is formatted when the pacing has new counts and drawn grey at (96, 224) while shown.
 TEST_F(Driver, FrameRateLineFollowsTheKeysAndTheCounts) {
   // The program's 8x8 font on the frame's context, as the window framework sets it.
-  const std::filesystem::path font_path =
-      std::filesystem::temp_directory_path() / ("vz_render_font_" + std::to_string(::getpid()) + ".fnt");
+  const std::filesystem::path font_path = std::filesystem::temp_directory_path() /
+                                          ("vz_render_font_" + std::to_string(::getpid()) + ".fnt");
   {
     namespace dg = vz::tools::datagen;
     const std::vector<uint8_t> font = dg::encode_font(dg::make_font_8x8());
@@ -349,17 +363,17 @@ TEST_F(Driver, FrameRateLineFollowsTheKeysAndTheCounts) {
     return std::vector<u16>(px(), px() + 320 * 240);
   };
   struct Step {
-    u8 key;         // held in this frame (0: none)
-    int new_counts;  // the pacing's new counts {logic, graphics} = {n, n - 2}; 0: none
+    u8 key;            // held in this frame (0: none)
+    int new_counts;    // the pacing's new counts {logic, graphics} = {n, n - 2}; 0: none
     const char* line;  // drawn, or null
   } steps[] = {
-      {0, 60, nullptr},                     // counts come, nothing shown
-      {'N', 60, "FPS Logic,GFX=60,58"},     // shown from the frame of the press
-      {'N', 0, "FPS Logic,GFX=60,58"},      // held: no second toggle; text kept
+      {0, 60, nullptr},                  // counts come, nothing shown
+      {'N', 60, "FPS Logic,GFX=60,58"},  // shown from the frame of the press
+      {'N', 0, "FPS Logic,GFX=60,58"},   // held: no second toggle; text kept
       {0, 59, "FPS Logic,GFX=59,57"},
-      {win32::VK_DECIMAL, 61, nullptr},      // the keypad point hides it
+      {win32::VK_DECIMAL, 61, nullptr},  // the keypad point hides it
       {0, 0, nullptr},
-      {'N', 0, "FPS Logic,GFX=59,57"},      // the last text formatted
+      {'N', 0, "FPS Logic,GFX=59,57"},  // the last text formatted
   };
   for (size_t n = 0; n < std::size(steps); ++n) {
     const Step& st = steps[n];
@@ -422,10 +436,14 @@ TEST_F(Driver, ShadowSitsOnTheGroundLine) {
     int y;  // fighter's y
     i16 adjust;
     int shadow_y;
-  } cases[] = {{200, 0, 199}, {160, 0, 189}, {200, 4, 206},
+  } cases[] = {{200, 0, 199},
+               {160, 0, 189},
+               {200, 4, 206},
                // Far outside the world (the distance to the ground line is past 2^31 in 16.16):
                // the shadow wraps as every other sum here does.
-               {-32768, 0, 8341}, {32767, 0, 8341}, {-32768, -4, 8334}};
+               {-32768, 0, 8341},
+               {32767, 0, 8341},
+               {-32768, -4, 8334}};
   for (const Case& c : cases) {
     u32 f = fighter(0, c.y);
     obj(f).oflags2 |= kShadow;
@@ -460,7 +478,8 @@ TEST_F(Driver, OnlySpritesWhoseEveryPixelIsOpaqueOnScreenHideWhatLiesBelow) {
       {"opaque texels", 16, 16, 40, 40, 0, kUnscaled, true},
       {"the transparent corner on screen", 0, 0, 40, 40, 0, kUnscaled, false},
       {"the transparent corner clipped off", 0, 0, -8, -8, 0, kUnscaled, true},
-      {"mirrored both ways: the corner comes on screen", 0, 0, -8, -8, kFlipX | kFlipY, kUnscaled, false},
+      {"mirrored both ways: the corner comes on screen", 0, 0, -8, -8, kFlipX | kFlipY, kUnscaled,
+       false},
       {"blended", 16, 16, 40, 40, 0x80, kUnscaled, false},
       {"scaled", 16, 16, 40, 40, 0, 0x01000080, false},
   };
@@ -481,7 +500,8 @@ TEST_F(Driver, SlotsHiddenUnderOpaqueSpritesAreLeftOutWithTheSamePicture) {
   for (u32 layer = 0; layer < 3; ++layer)
     for (int i = 0; i < 20; ++i)
       planes[layer].push_back(resident_block(*this, layer % 2, layer * 16, layer * 8,
-                                             (i % 5) * 64 + int(layer) * 7 - 10, (i / 5) * 64 - 16));
+                                             (i % 5) * 64 + int(layer) * 7 - 10,
+                                             (i / 5) * 64 - 16));
   const u32 big_box = box(100, 100, 20, 20, 0x7C00);
   const u32 edge_box = box(0, 100, 2, 2, 0x03E0);  // in the column plane 2 leaves open, plane 1 not
   set({{plane(planes[0]), zero_x()},
@@ -499,8 +519,10 @@ TEST_F(Driver, SlotsHiddenUnderOpaqueSpritesAreLeftOutWithTheSamePicture) {
   MyClearSysMemDC(px(), 0);
   for (int i = kDisplaySlots - 1; i >= 0; --i) {
     const Slot& slot = PCDisplayList[i];
-    if (slot.kind == Slot::kSprite) DrawMySprite(px(), slot.sprite);
-    else if (slot.kind == Slot::kBox) DrawMyBoxFill(dc, slot.box);
+    if (slot.kind == Slot::kSprite)
+      DrawMySprite(px(), slot.sprite);
+    else if (slot.kind == Slot::kBox)
+      DrawMyBoxFill(dc, slot.box);
   }
   EXPECT_EQ(surface_hash(px()), drawn);
 }

@@ -103,9 +103,9 @@ TEST_F(Raster, TexelZeroIsTransparentInEveryBlitter) {
     const char* name;
     u32 attr;
     u16 scale;
-  } cases[] = {{"8", k8, 0x1000},           {"8 blended", k8 | kAttrSemi, 0x1000},
-               {"8 scaled", kAttr8Bit, 0x1000}, {"4", 0, 0x1000},
-               {"4 blended", kAttrSemi, 0x1000}, {"4 scaled", 0, 0x2000}};
+  } cases[] = {
+      {"8", k8, 0x1000}, {"8 blended", k8 | kAttrSemi, 0x1000}, {"8 scaled", kAttr8Bit, 0x1000},
+      {"4", 0, 0x1000},  {"4 blended", kAttrSemi, 0x1000},      {"4 scaled", 0, 0x2000}};
   for (const Case& c : cases) {
     MyClearSysMemDC(px(), 0x1234);
     GsSPRITE s = sprite(0, 0, 8, 2, c.attr);
@@ -137,14 +137,18 @@ TEST_F(Raster, ScaledFlipStartsAtTheLastTexel) {
 // An 8-bit sprite at scale 1.0 is drawn by the plain blitter: the same pixels as the scaled
 // one, clipped, flipped or blended.
 TEST_F(Raster, ScaleOneDrawsWhatTheScaledBlitterDraws) {
-  put8(40, 30, [](int x, int y) { return (x * 7 + y * 3) % 5 == 0 ? 0 : 1 + (x * 13 + y * 29) % 250; });
+  put8(40, 30,
+       [](int x, int y) { return (x * 7 + y * 3) % 5 == 0 ? 0 : 1 + (x * 13 + y * 29) % 250; });
   struct Case {
     const char* name;
     u32 attr;
     int x, y;
-  } cases[] = {{"inside", kAttr8Bit, 100, 100},       {"clipped left and top", kAttr8Bit, -7, -5},
-               {"clipped right and bottom", kAttr8Bit, 300, 225}, {"flipped in x", kAttr8Bit | kAttrFlipX, -3, 10},
-               {"flipped in y", kAttr8Bit | kAttrFlipY, 10, -4},  {"blended", kAttr8Bit | kAttrSemi, 290, 50}};
+  } cases[] = {{"inside", kAttr8Bit, 100, 100},
+               {"clipped left and top", kAttr8Bit, -7, -5},
+               {"clipped right and bottom", kAttr8Bit, 300, 225},
+               {"flipped in x", kAttr8Bit | kAttrFlipX, -3, 10},
+               {"flipped in y", kAttr8Bit | kAttrFlipY, 10, -4},
+               {"blended", kAttr8Bit | kAttrSemi, 290, 50}};
   for (const Case& c : cases) {
     const GsSPRITE s = sprite(c.x, c.y, 40, 30, c.attr);
     for (u16& p : std::span(px(), kScreenW * kScreenH)) p = 0x1234;
@@ -182,9 +186,12 @@ TEST_F(Raster, TwoTexelsAtATimeDrawWhatOneAtATimeDraws) {
 // background: every draw shows what the texel-at-a-time blitter shows, the background kept
 // wherever a texel is 0, flipped or not.
 TEST_F(Raster, TurnsAmongColourTablesDrawWhatOneAtATimeDraws) {
-  put8(160, 120, [](int x, int y) { return (x * 7 + y * 3) % 5 == 0 || (x / 8 + y) % 9 == 0 ? 0 : 1 + (x * 13 + y * 29) % 255; });
+  put8(160, 120, [](int x, int y) {
+    return (x * 7 + y * 3) % 5 == 0 || (x / 8 + y) % 9 == 0 ? 0 : 1 + (x * 13 + y * 29) % 255;
+  });
   for (int t = 0; t < 3; ++t)
-    for (int i = 0; i < 256; ++i) fakeVRAM()[(241 + t) * kVramW + i] = u16(i * (0x0101 + 0x2000 * t) ^ (0x1111 * t));
+    for (int i = 0; i < 256; ++i)
+      fakeVRAM()[(241 + t) * kVramW + i] = u16(i * (0x0101 + 0x2000 * t) ^ (0x1111 * t));
   auto background = [&] {
     for (int i = 0; i < kScreenW * kScreenH; ++i) px()[i] = u16(i * 2654435761u >> 7);
   };
@@ -271,8 +278,7 @@ TEST_F(Raster, SourceReadsStayInsideVideoMemory) {
     u16 w;
     u32 attr;
     int rows;  // surface rows drawn (texel 7 in column 0)
-  } cases[] = {{255, 320, k8, 1}, {254, 320, k8, 2}, {255, 300, kAttr8Bit, 1},
-               {255, 320, 0, 0}};
+  } cases[] = {{255, 320, k8, 1}, {254, 320, k8, 2}, {255, 300, kAttr8Bit, 1}, {255, 320, 0, 0}};
   for (const Case& c : cases) {
     MyClearSysMemDC(px(), 0);
     GsSPRITE s = sprite(0, 0, c.w, 240, c.attr);

@@ -32,7 +32,8 @@ std::string write_bmp(const u16* px, int bpp, const std::string& name) {
   for (int y = 0; y < 240; ++y)
     for (int x = 0; x < 320; ++x) {
       u16 c = px[(239 - y) * 320 + x];
-      int r = bpp == 16 ? c >> 11 : c >> 10 & 31, g = bpp == 16 ? (c >> 5 & 63) << 2 : (c >> 5 & 31) << 3;
+      int r = bpp == 16 ? c >> 11 : c >> 10 & 31,
+          g = bpp == 16 ? (c >> 5 & 63) << 2 : (c >> 5 & 31) << 3;
       uint8_t* o = &b[54 + (y * 320 + x) * 3];
       o[0] = uint8_t((c & 31) << 3), o[1] = uint8_t(g), o[2] = uint8_t(r << 3);
     }
@@ -46,7 +47,8 @@ std::string write_bmp(const u16* px, int bpp, const std::string& name) {
 const SceneArt& scene_art() {
   static const SceneArt art = [] {
     using tools::testart::figure;
-    std::vector<tools::codec::Image> imgs = {figure(100, 150), figure(40, 30, 7, 5), figure(64, 64, 20, 8)};
+    std::vector<tools::codec::Image> imgs = {figure(100, 150), figure(40, 30, 7, 5),
+                                             figure(64, 64, 20, 8)};
     SceneArt a;
     a.rle = tools::codec::build_bank(tools::codec::Codec::rle, imgs);
     a.huff = tools::codec::build_bank(tools::codec::Codec::huffman, imgs);
@@ -74,23 +76,27 @@ bool Scene::open(int depth) {
   // The cells, each a word of its own.
   u32 base = mem.reserve("render test cells", 4 * 32, 4);
   GameCells& c = cells();
-  u32* fields[] = {&c.dlists, &c.f_auto_erase, &c.irqskye, &c.worldtlx, &c.worldtly, &c.worldtly_t,
-                   &c.scrolly, &c.f_only_t, &c.f_shadows, &c.ground_y, &c.p1_shadadj, &c.p2_shadadj,
-                   &c.p1_obj, &c.p2_obj, &c.f_game_paused, &c.BGND_BRIGHTNESS, &c.f_inversus};
+  u32* fields[] = {&c.dlists,          &c.f_auto_erase, &c.irqskye,  &c.worldtlx,  &c.worldtly,
+                   &c.worldtly_t,      &c.scrolly,      &c.f_only_t, &c.f_shadows, &c.ground_y,
+                   &c.p1_shadadj,      &c.p2_shadadj,   &c.p1_obj,   &c.p2_obj,    &c.f_game_paused,
+                   &c.BGND_BRIGHTNESS, &c.f_inversus};
   for (size_t i = 0; i < std::size(fields); ++i) *fields[i] = base + 4 * u32(i);
   zero_ = base + 4 * 31;
   cSysRed.set(128), cSysGreen.set(128), cSysBlue.set(128);
   displayon.set(1);
   // The art.
   const SceneArt& art = scene_art();
-  auto pals = std::vector<std::vector<uint16_t>>{tools::testart::palette(256, 1), tools::testart::palette(16, 2)};
+  auto pals = std::vector<std::vector<uint16_t>>{tools::testart::palette(256, 1),
+                                                 tools::testart::palette(16, 2)};
   load_bank(1, art.rle, pals);
   load_bank(2, art.huff, pals);
   load_bank(3, art.bq, pals);
   load_bank(30, art.text, pals);
   auto resident = tools::testart::resident_block(2, 1);
   u32 res = put_bytes(resident);
-  if (DownloadVRAMResident(res, u32(resident.size()), kBackgroundBank, nullptr) != ResidentResult::ok) return false;
+  if (DownloadVRAMResident(res, u32(resident.size()), kBackgroundBank, nullptr) !=
+      ResidentResult::ok)
+    return false;
   std::vector<std::vector<uint16_t>> bg(80, tools::testart::palette(16, 5));
   bg[0] = tools::testart::palette(256, 3);
   bg[79] = tools::testart::palette(256, 4);
@@ -110,7 +116,7 @@ u32 Scene::put_bytes(const std::vector<uint8_t>& bytes) {
 }
 
 void Scene::load_bank(int number, const tools::codec::Bank& bank,
-                           const std::vector<std::vector<uint16_t>>& palettes) {
+                      const std::vector<std::vector<uint16_t>>& palettes) {
   apIDBase.set(u32(number), put_bytes(bank.bytes));
   DownloadPalettes(number, tools::testart::palette_block(palettes), 0);
 }
@@ -122,7 +128,7 @@ u32 Scene::new_obj(u32 osag, int w, int h, int x, int y) {
   o.oxval = x << 16, o.oyval = y << 16;
   o.oscale = kUnscaled;
   o.oid = 1;
-  o.oshape = ++shapes_;  // a distinct frame of group 0 per object
+  o.oshape = ++shapes_;   // a distinct frame of group 0 per object
   o.oflags2 = kNoScroll;  // screen units unless a test asks for the world's
   return a;
 }
@@ -140,15 +146,14 @@ u32 Scene::plane(const std::vector<u32>& objs) {
 
 u32 Scene::set(const std::vector<std::pair<u32, u32>> rows) {
   u32 a = mem.reserve("render test set", 8 * u32(rows.size() + 1), 4);
-  for (size_t i = 0; i < rows.size(); ++i) wr32(a + 8 * u32(i), rows[i].first), wr32(a + 8 * u32(i) + 4, rows[i].second);
+  for (size_t i = 0; i < rows.size(); ++i)
+    wr32(a + 8 * u32(i), rows[i].first), wr32(a + 8 * u32(i) + 4, rows[i].second);
   wr32(a + 8 * u32(rows.size()), 0);
   wr32(cells().dlists, a);
   return a;
 }
 
-void Scene::frame() {
-  DrawFrame(dc);
-}
+void Scene::frame() { DrawFrame(dc); }
 
 void Scene::floor_at(int u, i32 speed, int height) {
   f_skew.set(1);

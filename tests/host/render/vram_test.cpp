@@ -29,9 +29,12 @@ TEST_F(Vram, PlacementOfPalettes) {
       {"first row 8", {16, 16}, 8, {{0, 248}, {16, 248}}, {0, 240}, {64, 240}},
       {"empty block still places the tables", {}, 0, {}, {0, 240}, {64, 240}},
       {"a full row moves on", {600, 100}, 0, {{0, 240}, {0, 241}}, {112, 241}, {176, 241}},
-      {"rows run out: the rest stays out", {640, 640, 640, 640, 640, 640, 640, 640, 640, 640, 640, 640, 640, 640,
-                                            640, 640, 16, 16},
-       0, {}, {-1, -1}, {-1, -1}},
+      {"rows run out: the rest stays out",
+       {640, 640, 640, 640, 640, 640, 640, 640, 640, 640, 640, 640, 640, 640, 640, 640, 16, 16},
+       0,
+       {},
+       {-1, -1},
+       {-1, -1}},
   };
   for (const Case& c : cases) {
     InitPalettes();
@@ -63,7 +66,8 @@ TEST_F(Vram, ColoursInTheScreenFormat) {
     InitPalettes();
     DownloadPalettes(2, tools::testart::palette_block({{0, c.file}}), 0);
     EXPECT_EQ(fakeVRAM()[240 * kVramW + asPaletteX[2][0] + 1], c.screen) << c.bpp << " " << c.file;
-    EXPECT_EQ(fakeVRAM()[sConstPaletteY * kVramW + sConstPaletteX + 1], c.bpp == 16 ? 0xFFFF : 0x7FFF);
+    EXPECT_EQ(fakeVRAM()[sConstPaletteY * kVramW + sConstPaletteX + 1],
+              c.bpp == 16 ? 0xFFFF : 0x7FFF);
     EXPECT_EQ(fakeVRAM()[sConstPaletteY * kVramW + sConstPaletteX], 0);
   }
 }
@@ -84,7 +88,8 @@ TEST_F(Vram, OnePaletteIsSearchedFromRowZero) {
   one.insert(one.end(), p.begin(), p.end());
   ASSERT_TRUE(DownloadOnePalette(6, 7, one));
   EXPECT_EQ(asPaletteY[6][7], 241);
-  EXPECT_FALSE(DownloadOnePalette(6, 8, std::vector<uint16_t>{30, 1, 2}));  // shorter than its count
+  EXPECT_FALSE(
+      DownloadOnePalette(6, 8, std::vector<uint16_t>{30, 1, 2}));  // shorter than its count
   EXPECT_EQ(asPaletteX[6][8], -1);
 }
 
@@ -96,13 +101,15 @@ TEST_F(Vram, BlockCountsPastTheBlockAreRefused) {
 
 TEST_F(Vram, DimmingByFactor) {
   ActualBPP = 15;
-  u16 table[3] = {u16(10 << 10 | 20 << 5 | 30), u16(31 << 10 | 31 << 5 | 31), u16(1 << 10 | 2 << 5 | 3)};
+  u16 table[3] = {u16(10 << 10 | 20 << 5 | 30), u16(31 << 10 | 31 << 5 | 31),
+                  u16(1 << 10 | 2 << 5 | 3)};
   struct Case {
     int factor;
     u16 expect[3];
-  } cases[] = {{128, {table[0], table[1], table[2]}},
-               {255, {u16(19 << 10 | 31 << 5 | 31), 0x7FFF, u16(1 << 10 | 3 << 5 | 5)}},
-               {64, {u16(5 << 10 | 10 << 5 | 15), u16(15 << 10 | 15 << 5 | 15), u16(0 << 10 | 1 << 5 | 1)}}};
+  } cases[] = {
+      {128, {table[0], table[1], table[2]}},
+      {255, {u16(19 << 10 | 31 << 5 | 31), 0x7FFF, u16(1 << 10 | 3 << 5 | 5)}},
+      {64, {u16(5 << 10 | 10 << 5 | 15), u16(15 << 10 | 15 << 5 | 15), u16(0 << 10 | 1 << 5 | 1)}}};
   for (const Case& c : cases) {
     ZeroDimPalettes();
     const u16* d = DimPalette(c.factor, table, 3);

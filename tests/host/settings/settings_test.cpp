@@ -27,7 +27,8 @@ Bytes read_file(const std::filesystem::path& p) {
 }
 
 void write_file(const std::filesystem::path& p, const Bytes& b) {
-  std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+  std::ofstream(p, std::ios::binary)
+      .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
 }
 
 // Every field set to a value the program could have written, telling where it came from: key
@@ -90,7 +91,8 @@ TEST_F(Settings, RoundTripIsNinetySixLittleEndianBytesInFieldOrder) {
   EXPECT_EQ(b[24], 0x12 + 12);  // player 2 begins at 24
   EXPECT_EQ(b[48], 0x12 + 24);  // joystick 1 at 48
   EXPECT_EQ(b[68], 0x12 + 34);  // joystick 2 at 68
-  EXPECT_EQ((Bytes{b.begin() + 88, b.end()}), (Bytes{1, 0, 0, 0, 0, 0, 0, 0}));  // CD on, effects off
+  EXPECT_EQ((Bytes{b.begin() + 88, b.end()}),
+            (Bytes{1, 0, 0, 0, 0, 0, 0, 0}));  // CD on, effects off
   EXPECT_FALSE(std::filesystem::exists(std::string(st::kSettingsFile) + ".new"));
 
   Bytes written = b;
@@ -107,8 +109,8 @@ TEST_F(Settings, AShortFileFillsTheFieldsItHoldsWhole) {
     std::size_t size;
     Taken taken;
   } cases[] = {
-      {0, {0, 0, false, false}},    {1, {0, 0, false, false}},   {24, {12, 0, false, false}},
-      {47, {23, 0, false, false}},  {48, {24, 0, false, false}}, {49, {24, 0, false, false}},
+      {0, {0, 0, false, false}},    {1, {0, 0, false, false}},    {24, {12, 0, false, false}},
+      {47, {23, 0, false, false}},  {48, {24, 0, false, false}},  {49, {24, 0, false, false}},
       {88, {24, 20, false, false}}, {91, {24, 20, false, false}}, {92, {24, 20, true, false}},
       {96, {24, 20, true, true}},   {120, {24, 20, true, true}},
   };
@@ -210,10 +212,23 @@ TEST_F(Settings, AMapWithNoKeyForAnActionKeepsTheDefaults) {
     Taken taken;             // from the file
     std::vector<std::string> refused;
   } cases[] = {
-      {"all zero", 0, 96, true, {0, 0, true, false},  // switches off, as in the file
+      {"all zero",
+       0,
+       96,
+       true,
+       {0, 0, true, false},  // switches off, as in the file
        {"keys of player 1", "keys of player 2", "buttons of joystick 1", "buttons of joystick 2"}},
-      {"all zero, no joystick here", 0, 96, false, {0, 0, true, false}, {"keys of player 1", "keys of player 2"}},
-      {"saved without a joystick", 48, 40, true, {24, 0, true, true},
+      {"all zero, no joystick here",
+       0,
+       96,
+       false,
+       {0, 0, true, false},
+       {"keys of player 1", "keys of player 2"}},
+      {"saved without a joystick",
+       48,
+       40,
+       true,
+       {24, 0, true, true},
        {"buttons of joystick 1", "buttons of joystick 2"}},
       {"saved without a joystick, read without one", 48, 40, false, {24, 0, true, true}, {}},
       {"player 2 without Duck", 46, 2, true, {12, 20, true, true}, {"keys of player 2"}},
@@ -238,10 +253,13 @@ TEST_F(Settings, AMapWithNoKeyForAnActionKeepsTheDefaults) {
     if (c.pads_before) {
       EXPECT_EQ(kept.pads + t.pads, 20);
     }
-    for (const std::string& r : c.refused) EXPECT_NE(err.find("leaves the " + r + " without"), std::string::npos) << err;
-    EXPECT_EQ(static_cast<std::size_t>(std::count(err.begin(), err.end(), '\n')), c.refused.size()) << err;
+    for (const std::string& r : c.refused)
+      EXPECT_NE(err.find("leaves the " + r + " without"), std::string::npos) << err;
+    EXPECT_EQ(static_cast<std::size_t>(std::count(err.begin(), err.end(), '\n')), c.refused.size())
+        << err;
     // Every key map has a key for every action.
-    for (const auto& player : st::PlayerKBConfig) EXPECT_EQ(std::count(std::begin(player), std::end(player), 0), 0);
+    for (const auto& player : st::PlayerKBConfig)
+      EXPECT_EQ(std::count(std::begin(player), std::end(player), 0), 0);
     EXPECT_EQ(read_file(st::kSettingsFile), file);  // left as it is until the player saves
   }
 }
@@ -335,7 +353,8 @@ TEST_F(Settings, TheDialogTablesCoverTheDefaults) {
     for (u32 vk : player) EXPECT_EQ(offered.count(vk), 1u) << vk;
   // Each default button mask has a column, and the dialog's button numbers name such masks.
   auto has_column = [](u32 mask) {
-    return std::any_of(st::PadDefs.begin(), st::PadDefs.end(), [&](const st::PadDef& d) { return d.mask == mask; });
+    return std::any_of(st::PadDefs.begin(), st::PadDefs.end(),
+                       [&](const st::PadDef& d) { return d.mask == mask; });
   };
   for (int i = 0; i < st::kButtonSlots; ++i) {
     EXPECT_EQ(st::PadDefs[static_cast<std::size_t>(i)].column, static_cast<u32>(i));

@@ -64,7 +64,8 @@ TEST_F(StreakFile, TheStoredFormIsTheRowsByteForByteThenTheChecksumLowByteFirst)
   const StreakBytes b = read_streak_file();
   ASSERT_EQ(b.size(), 137u);
   // Row 1: X Y Z, wins 300 = 0x012C low byte first, the count least significant byte first.
-  EXPECT_EQ(StreakBytes(b.begin(), b.begin() + 9), (StreakBytes{23, 24, 25, 0x2C, 0x01, 0x04, 0x03, 0x02, 0x01}));
+  EXPECT_EQ(StreakBytes(b.begin(), b.begin() + 9),
+            (StreakBytes{23, 24, 25, 0x2C, 0x01, 0x04, 0x03, 0x02, 0x01}));
   // Row 2 is the first factory row, its count 0.
   EXPECT_EQ(b[9], sfc::kDefaultRows[0].initials[0] - 'A');
   EXPECT_EQ(b[12], sfc::kDefaultRows[0].wins);
@@ -98,9 +99,11 @@ TEST_F(StreakFile, EveryKindOfDamageGivesTheFactoryTableAndOneLine) {
       {"short", changed([](StreakBytes& b) { b.resize(136); }, false), "is 136 bytes, not 137"},
       {"long", changed([](StreakBytes& b) { b.push_back(0); }, false), "is 138 bytes, not 137"},
       {"checksum", changed([](StreakBytes& b) { b[40] ^= 0x10; }, false), "fails its checksum"},
-      {"out of order", changed([](StreakBytes& b) { b[9 * 5 + 3] = 200; }, true), "rows out of order at row 6"},
+      {"out of order", changed([](StreakBytes& b) { b[9 * 5 + 3] = 200; }, true),
+       "rows out of order at row 6"},
       {"a row after an empty row",
-       changed([](StreakBytes& b) { std::fill_n(b.begin() + 9 * 3, 9, 0); }, true), "an empty row 4"},
+       changed([](StreakBytes& b) { std::fill_n(b.begin() + 9 * 3, 9, 0); }, true),
+       "an empty row 4"},
       {"an initial outside A-Z", changed([](StreakBytes& b) { b[9 * 2 + 1] = 26; }, true),
        "an initial outside A-Z in row 3"},
   };
@@ -128,8 +131,10 @@ TEST_F(StreakFile, AFileThatCannotBeReadGivesTheFactoryTableAndIsLeftAlone) {
     const char* says;
   };
   const std::vector<Case> cases = {
-      {"a folder in its place", [] { std::filesystem::create_directory(sf::kStreakFile); }, "a directory, not a file"},
-      {"a pipe in its place", [] { ASSERT_EQ(::mkfifo(sf::kStreakFile, 0600), 0); }, "not a regular file"},
+      {"a folder in its place", [] { std::filesystem::create_directory(sf::kStreakFile); },
+       "a directory, not a file"},
+      {"a pipe in its place", [] { ASSERT_EQ(::mkfifo(sf::kStreakFile, 0600), 0); },
+       "not a regular file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

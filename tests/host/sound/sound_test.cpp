@@ -13,21 +13,21 @@
 #include <string>
 #include <vector>
 
-#include "platform/fs/path.h"
-#include "platform/mss/mss.h"
-#include "platform/mss/wav.h"
-#include "platform/win32/headless.h"
-#include "platform/win32/win32.h"
-#include "host/sound/sound_files.h"
 #include "content/file_table.h"
+#include "content/kernel_content.h"
 #include "host/data/heap.h"
 #include "host/data/loader.h"
 #include "host/machine/host.h"
 #include "host/machine/image.h"
 #include "host/machine/memory.h"
 #include "host/machine/regs.h"
+#include "host/sound/sound_files.h"
+#include "platform/fs/path.h"
+#include "platform/mss/mss.h"
+#include "platform/mss/wav.h"
+#include "platform/win32/headless.h"
+#include "platform/win32/win32.h"
 #include "tests/support/machine_test.h"
-#include "content/kernel_content.h"
 #include "tools/datagen/sound_set.h"
 
 // The game's frame counter, which the voices are stamped with (the kernel is not linked here).
@@ -61,7 +61,9 @@ bool read_data_file(const std::string& name, std::vector<std::uint8_t>& out) {
 }
 
 // Effect request word: kind 1, bank, sample, volume step.
-u32 effect(u32 bank, u32 sample, u32 volume = 0) { return 1u << 30 | bank << 23 | sample << 15 | (volume & 0xFF); }
+u32 effect(u32 bank, u32 sample, u32 volume = 0) {
+  return 1u << 30 | bank << 23 | sample << 15 | (volume & 0xFF);
+}
 
 class SoundTest : public vz::test::MachineTest {
  protected:
@@ -95,11 +97,14 @@ class SoundTest : public vz::test::MachineTest {
     std::memcpy(mem.at(p, u32(bytes.size())), bytes.data(), bytes.size());
     return p;
   }
-  bool register_bank(int bank, const std::vector<u8>& bytes) { return ProcessSoundFile(bank, place(bytes), u32(bytes.size())); }
+  bool register_bank(int bank, const std::vector<u8>& bytes) {
+    return ProcessSoundFile(bank, place(bytes), u32(bytes.size()));
+  }
 
   static int playing_voices() {
     int n = 0;
-    for (auto h : SampleHandles) n += h && win32::AIL_sample_status(h) == win32::SMP_PLAYING ? 1 : 0;
+    for (auto h : SampleHandles)
+      n += h && win32::AIL_sample_status(h) == win32::SMP_PLAYING ? 1 : 0;
     return n;
   }
 };
@@ -128,6 +133,7 @@ TEST_F(SoundTest, MalformedBanksAreRefusedWithAReason) {
     std::function<void(std::vector<u8>&)> spoil;
     const char* reason;
   };
+  // clang-format off
   const Case cases[] = {
       {"count above 127", [&](auto& b) { put32(b, 0, 128); }, "at most 127"},
       {"offsets past the end", [&](auto& b) { put32(b, 0, 100000); b.resize(64); }, "at most 127"},
@@ -140,6 +146,7 @@ TEST_F(SoundTest, MalformedBanksAreRefusedWithAReason) {
       {"not PCM", [&](auto& b) { b[16 + 20] = 2; }, "not PCM"},
       {"three bytes", [&](auto& b) { b.resize(3); }, "shorter"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     reset_sound_state();
     std::vector<u8> b = bank_of(3);  // images start at 16
@@ -147,7 +154,8 @@ TEST_F(SoundTest, MalformedBanksAreRefusedWithAReason) {
     EXPECT_FALSE(register_bank(3, b)) << c.name;
     EXPECT_EQ(asBankToSlot[3], -1) << c.name;
     EXPECT_EQ(alSoundSlotAddr[0], kEmptySlot) << c.name;
-    EXPECT_NE(last_bank_error().find(c.reason), std::string::npos) << c.name << ": " << last_bank_error();
+    EXPECT_NE(last_bank_error().find(c.reason), std::string::npos)
+        << c.name << ": " << last_bank_error();
   }
 }
 
@@ -186,8 +194,8 @@ TEST_F(SoundTest, EveryGeneratedBankLoadsAndPlays) {
     const u32 count = SlotHdrTable[0][0];
     // (The select screen's bank holds the announcer's names after its effects.)
     EXPECT_EQ(count, id == data::kFileSound || id == data::kFileSound2 ? gen::kCommonBankSamples
-                     : id == data::kFileSound + 26                     ? gen::kOtherBankSamples + vz::content::kNameRows
-                                                                       : gen::kOtherBankSamples);
+                     : id == data::kFileSound + 26 ? gen::kOtherBankSamples + vz::content::kNameRows
+                                                   : gen::kOtherBankSamples);
     rA2 = effect(9, count - 1);
     EXPECT_EQ(VZPlaySound(), 0) << data::file_path(id);
   }
@@ -248,13 +256,22 @@ TEST_F(SoundTest, TheDriverFormatsAreTriedInOrder) {
   const std::string m16 = "AIL_waveOutOpen -1 ", m8 = "AIL_waveOutOpen -1 ";
   const Case cases[] = {
       {"any", nullptr, 11025, win32::DIG_F_MONO_16, {m16 + "11025 16 1"}},
-      {"22050 only", [](int r, int, int) { return r == 22050; }, 22050, win32::DIG_F_MONO_16,
+      {"22050 only",
+       [](int r, int, int) { return r == 22050; },
+       22050,
+       win32::DIG_F_MONO_16,
        {m16 + "11025 16 1", m16 + "22050 16 1"}},
-      {"8 bits only", [](int, int b, int) { return b == 8; }, 11025, win32::DIG_F_MONO_8,
+      {"8 bits only",
+       [](int, int b, int) { return b == 8; },
+       11025,
+       win32::DIG_F_MONO_8,
        {m16 + "11025 16 1", m16 + "22050 16 1", m16 + "44100 16 1", m8 + "11025 8 1"}},
-      {"8 bits at 22050", [](int r, int b, int) { return b == 8 && r == 22050; }, 22050, win32::DIG_F_MONO_8,
-       {m16 + "11025 16 1", m16 + "22050 16 1", m16 + "44100 16 1", m8 + "11025 8 1", m8 + "44100 8 1",
-        m8 + "22050 8 1"}},
+      {"8 bits at 22050",
+       [](int r, int b, int) { return b == 8 && r == 22050; },
+       22050,
+       win32::DIG_F_MONO_8,
+       {m16 + "11025 16 1", m16 + "22050 16 1", m16 + "44100 16 1", m8 + "11025 8 1",
+        m8 + "44100 8 1", m8 + "22050 8 1"}},
   };
   for (const Case& c : cases) {
     reset_sound_state();
@@ -267,7 +284,9 @@ TEST_F(SoundTest, TheDriverFormatsAreTriedInOrder) {
     EXPECT_EQ(opens, c.opens) << c.name;
     // Wave-out is preferred only for the 8-bit tries.
     const auto& calls = mss::headless::calls();
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "AIL_set_preference 15 1"), c.opens.size() > 3 ? 1 : 0) << c.name;
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "AIL_set_preference 15 1"),
+              c.opens.size() > 3 ? 1 : 0)
+        << c.name;
     int rate = 0, format = -1;
     win32::AIL_digital_configuration(gDIG, &rate, &format, nullptr);
     EXPECT_EQ(rate, c.rate) << c.name;
@@ -278,7 +297,8 @@ TEST_F(SoundTest, TheDriverFormatsAreTriedInOrder) {
 TEST_F(SoundTest, ShowSoundShowsTheDriversConfiguration) {
   ASSERT_EQ(startup_sound({.show_settings = true}), 1);
   ASSERT_EQ(hl::message_boxes().size(), 1u);
-  EXPECT_EQ(hl::message_boxes()[0].text, "Digital Configuration:\n\nRate = 11025\nFormat = 1\nDesc = Headless output\n");
+  EXPECT_EQ(hl::message_boxes()[0].text,
+            "Digital Configuration:\n\nRate = 11025\nFormat = 1\nDesc = Headless output\n");
   EXPECT_EQ(hl::message_boxes()[0].type, win32::MB_ICONEXCLAMATION);
 }
 
@@ -290,8 +310,8 @@ TEST_F(SoundTest, VolumeFromTheStepAndTheEffectsVolume) {
     u32 fx;
     int volume;
   };
-  const Case cases[] = {{0x80, 16000, 61}, {0x00, 16000, 125}, {0x7F, 16000, 127}, {0x80, 0, 0},
-                        {0x10, 16383, 127}, {0xF0, 8041, 54}};
+  const Case cases[] = {{0x80, 16000, 61}, {0x00, 16000, 125}, {0x7F, 16000, 127},
+                        {0x80, 0, 0},      {0x10, 16383, 127}, {0xF0, 8041, 54}};
   for (const Case& c : cases) {
     nSPUFXVolume = c.fx;
     StopAllSounds();
@@ -346,10 +366,11 @@ TEST_F(SoundTest, VoiceChoiceByStatusPriorityAndAge) {
     for (int v = 0; v < kVoices; ++v) {
       // The voice's state by game frames; the mixer is told the opposite, and must not count.
       Channels[v] = {c.started, c.prio[size_t(v)], 1, 0};
-      Channels[v].frames = c.status == win32::SMP_PLAYING || c.status == win32::SMP_STOPPED ? 30 : 0;
+      Channels[v].frames =
+          c.status == win32::SMP_PLAYING || c.status == win32::SMP_STOPPED ? 30 : 0;
       Channels[v].stopped = c.status == win32::SMP_STOPPED;
-      mss::headless::set_sample_status(SampleHandles[v],
-                                        c.status == win32::SMP_PLAYING ? win32::SMP_DONE : win32::SMP_PLAYING);
+      mss::headless::set_sample_status(
+          SampleHandles[v], c.status == win32::SMP_PLAYING ? win32::SMP_DONE : win32::SMP_PLAYING);
     }
     tick.set(i16(c.now));
     EXPECT_EQ(GetSPUChannel(2, 3, c.ask), c.answer) << c.name;
@@ -386,9 +407,9 @@ TEST_F(SoundTest, AVoiceIsBusyForItsSamplesLengthInFrames) {
   start();
   ASSERT_TRUE(register_bank(1, bank_of(16, 2000)));  // 2000 frames at 11025 Hz: 12 game frames
   struct Case {
-    u32 frames;     // game frames passed
-    u32 mixed_ms;   // sound the mixer played meanwhile
-    i32 answer;     // of a 16th effect
+    u32 frames;    // game frames passed
+    u32 mixed_ms;  // sound the mixer played meanwhile
+    i32 answer;    // of a 16th effect
   };
   const Case cases[] = {{11, 0, -1}, {11, 10000, -1}, {12, 0, 0}, {12, 10000, 0}, {30, 0, 0}};
   for (const Case& c : cases) {
@@ -430,9 +451,11 @@ TEST_F(SoundTest, TheCommonMarkKeepsTheArenasBankBelowTheFightersBanks) {
   EXPECT_EQ(pTopOfCommon, common + 4 * length);
   InitSoundBank(1, data::kFileSound + 30);  // an arena's bank
   ASSERT_NE(asBankToSlot[1], -1);
-  const u32 arena = alSoundSlotAddr[asBankToSlot[1]], arena_length = alSoundSlotLength[asBankToSlot[1]];
+  const u32 arena = alSoundSlotAddr[asBankToSlot[1]],
+            arena_length = alSoundSlotLength[asBankToSlot[1]];
   ASSERT_LT(arena + arena_length, pTopOfCommon);
-  const std::vector<u8> before(mem.at(arena, arena_length), mem.at(arena, arena_length) + arena_length);
+  const std::vector<u8> before(mem.at(arena, arena_length),
+                               mem.at(arena, arena_length) + arena_length);
   for (int round = 0; round < 2; ++round) {  // a fighter change frees back to the mark and reloads
     for (int b = 2; b < kBankSlots; ++b) FreeSoundSlot(b);
     data::FreeSoundMemory(pTopOfCommon);
@@ -536,18 +559,17 @@ TEST_F(SoundTest, TheCdIsTheTrackFilesOfTheDataSet) {
   PlayCD = 1;
   struct Case {
     u32 n;
-    u32 status;     // the game is told afterwards
-    u32 started;    // sound::bTrackPlaying
-    u32 seen;       // the game's cell bTrackPlaying
-    u32 recorded;   // CurrentPlayTrack
+    u32 status;    // the game is told afterwards
+    u32 started;   // sound::bTrackPlaying
+    u32 seen;      // the game's cell bTrackPlaying
+    u32 recorded;  // CurrentPlayTrack
   };
   const Case cases[] = {
-      {0, win32::REDBOOK_PLAYING, 1, 1, 0},     // CD track 2
-      {27, win32::REDBOOK_PLAYING, 1, 1, 27},   // CD track 29, the last
-      {17, win32::REDBOOK_STOPPED, 1, 0, 17},   // track 19 has no file: a silent track of no length
-      {28, win32::REDBOOK_STOPPED, 0, 0, 17},   // beyond the disc: refused
-      {50, win32::REDBOOK_STOPPED, 0, 0, 17},
-      {0xFFF, win32::REDBOOK_STOPPED, 0, 0, 17},
+      {0, win32::REDBOOK_PLAYING, 1, 1, 0},    // CD track 2
+      {27, win32::REDBOOK_PLAYING, 1, 1, 27},  // CD track 29, the last
+      {17, win32::REDBOOK_STOPPED, 1, 0, 17},  // track 19 has no file: a silent track of no length
+      {28, win32::REDBOOK_STOPPED, 0, 0, 17},  // beyond the disc: refused
+      {50, win32::REDBOOK_STOPPED, 0, 0, 17}, {0xFFF, win32::REDBOOK_STOPPED, 0, 0, 17},
   };
   for (const Case& c : cases) {
     mss::headless::clear_calls();
@@ -559,8 +581,9 @@ TEST_F(SoundTest, TheCdIsTheTrackFilesOfTheDataSet) {
     EXPECT_EQ(vz::bTrackPlaying.get(), c.seen) << c.n;
     if (c.status == win32::REDBOOK_PLAYING) {
       const auto& calls = mss::headless::calls();
-      EXPECT_NE(std::find(calls.begin(), calls.end(), "AIL_redbook_play " + std::to_string(CDDA_StartPos[c.n]) + " " +
-                                                         std::to_string(CDDA_EndPos[c.n])),
+      EXPECT_NE(std::find(calls.begin(), calls.end(),
+                          "AIL_redbook_play " + std::to_string(CDDA_StartPos[c.n]) + " " +
+                              std::to_string(CDDA_EndPos[c.n])),
                 calls.end())
           << c.n;
     }
@@ -583,7 +606,8 @@ TEST_F(SoundTest, WithCdMusicOffARequestIsOnlyRecorded) {
   EXPECT_EQ(win32::AIL_redbook_status(CDHandle), win32::REDBOOK_PLAYING);
   // The track's end comes when it would have come with CD music on from the start.
   u32 frames = 20;
-  while (AIL_redbook_statusW() == win32::REDBOOK_PLAYING && frames < 100000) AdvanceFrame(), ++frames;
+  while (AIL_redbook_statusW() == win32::REDBOOK_PLAYING && frames < 100000)
+    AdvanceFrame(), ++frames;
   EXPECT_EQ(frames * 16, (CDDA_EndPos[2] - CDDA_StartPos[2] + 15) / 16 * 16);
   EXPECT_EQ(vz::bTrackPlaying.get(), 0u);
 }
@@ -620,7 +644,8 @@ TEST_F(SoundTest, VolumesFromTheGameSettings) {
   struct Case {
     u32 fx, music, spu_fx, spu_music;
   };
-  const Case cases[] = {{55, 55, 16383, 127}, {0, 0, 0, 0}, {27, 27, 8042, 62}, {200, 56, 16383, 127}};
+  const Case cases[] = {
+      {55, 55, 16383, 127}, {0, 0, 0, 0}, {27, 27, 8042, 62}, {200, 56, 16383, 127}};
   for (const Case& c : cases) {
     nFXVolume.set(c.fx);
     nMusicVolume.set(c.music);
@@ -754,7 +779,8 @@ TEST_F(SoundTest, StreamRequestsThatAreRefused) {
     u32 n;
     bool effects;
   };
-  const Case cases[] = {{"effects off", 3, false}, {"number 64", 64, true}, {"number 0xFFF", 0xFFF, true}};
+  const Case cases[] = {
+      {"effects off", 3, false}, {"number 64", 64, true}, {"number 0xFFF", 0xFFF, true}};
   for (const Case& c : cases) {
     PlaySFX = c.effects;
     rA2 = 0xC0000000u | c.n;

@@ -5,15 +5,16 @@ namespace {
 using namespace startup_test;
 
 struct Flags {
-  u32 verbose = 0, verbose_level = 0, user_video = 0, user_mode = 0, showmodes = 0, nosfx = 0, nocdda = 0,
-      debug = 0, noconlib = 0, treasure = 0, insty = 0, qdvhelp = 0, showsound = 0, voptions = 0, network = 0,
-      one_butt = 0;
+  u32 verbose = 0, verbose_level = 0, user_video = 0, user_mode = 0, showmodes = 0, nosfx = 0,
+      nocdda = 0, debug = 0, noconlib = 0, treasure = 0, insty = 0, qdvhelp = 0, showsound = 0,
+      voptions = 0, network = 0, one_butt = 0;
   bool operator==(const Flags&) const = default;
 };
 
 Flags flags_now() {
-  return {bVerbose,  VerboseLevel, bUserVideo, UserVMode, bShowModes, bNoSFX,      bNoCDDA,       bDebug,
-          bNoConLib, btreasure,    bInstyKill, bQDVHelp,  bShowSound, bVideoOptions, vz::bStartNetGame.get(),
+  return {bVerbose,        VerboseLevel, bUserVideo, UserVMode,     bShowModes,
+          bNoSFX,          bNoCDDA,      bDebug,     bNoConLib,     btreasure,
+          bInstyKill,      bQDVHelp,     bShowSound, bVideoOptions, vz::bStartNetGame.get(),
           vz::b1Butt.get()};
 }
 
@@ -44,7 +45,11 @@ TEST_F(CommandLine, TableOfCommandLines) {
       {"/V", 4, 1, {}, {}},
       {"/showm", 0, 0, set([](Flags& f) { f.showmodes = 1; }), {}},
       {"/vi=3", 0, 0, set([](Flags& f) { f.user_video = 1, f.user_mode = 3; }), {}},
-      {"/video=-5", 0, 0, set([](Flags& f) { f.user_video = 1, f.user_mode = static_cast<u32>(-5); }), {}},
+      {"/video=-5",
+       0,
+       0,
+       set([](Flags& f) { f.user_video = 1, f.user_mode = static_cast<u32>(-5); }),
+       {}},
       {"/video=40000", 2, 1, set([](Flags& f) { f.user_video = 1; }), {}},
       {"/video=x", 2, 1, set([](Flags& f) { f.user_video = 1; }), {}},
       {"/video", 2, 1, set([](Flags& f) { f.user_video = 1; }), {}},
@@ -56,7 +61,11 @@ TEST_F(CommandLine, TableOfCommandLines) {
       {"/?x", 3, 1, {}, {}},
       {"game.dat", 0, 0, {}, {1}},
       {"game.dat /nosfx", 0, 0, set([](Flags& f) { f.nosfx = 1; }), {1}},
-      {"/nosfx  /nocdda", 0, 0, set([](Flags& f) { f.nosfx = 1, f.nocdda = 1; }), {2}},  // "" between
+      {"/nosfx  /nocdda",
+       0,
+       0,
+       set([](Flags& f) { f.nosfx = 1, f.nocdda = 1; }),
+       {2}},  // "" between
       {"/?", 1, 1, {}, {}},
       {"/qdvhelp /?", 1, 2, set([](Flags& f) { f.qdvhelp = 1; }), {}},
       {"/nosfx /x /nocdda", 3, 2, set([](Flags& f) { f.nosfx = 1; }), {}},
@@ -64,7 +73,8 @@ TEST_F(CommandLine, TableOfCommandLines) {
        0,
        0,
        set([](Flags& f) {
-         f.one_butt = 1, f.treasure = 1, f.insty = 1, f.showsound = 1, f.voptions = 1, f.debug = 1, f.noconlib = 1;
+         f.one_butt = 1, f.treasure = 1, f.insty = 1, f.showsound = 1, f.voptions = 1, f.debug = 1,
+         f.noconlib = 1;
        }),
        {}},
   };
@@ -106,22 +116,24 @@ TEST_F(CommandLine, NumberReaders) {
     int base;
     int result;
   };
-  const V vs[] = {{"123", false, 10, 0}, {"-123", false, 10, 0}, {"+7", false, 10, 0},  {"-", false, 10, 2},
-                  {"", false, 10, 2},    {"1.5", false, 10, 2},  {"1.5", true, 10, 0},  {"1.5.", true, 10, 2},
-                  {".", true, 10, 2},    {"101", false, 2, 0},   {"102", false, 2, 2},  {"-1", false, 2, 2},
-                  {"777", false, 8, 0},  {"778", false, 8, 2},   {"zz", false, 16, 0},  {"12", false, 7, 2},
-                  {"1a", false, 10, 2}};
-  for (const V& v : vs) EXPECT_EQ(validate_num_string(v.text, v.point, v.base), v.result) << v.text << " " << v.base;
+  const V vs[] = {{"123", false, 10, 0}, {"-123", false, 10, 0}, {"+7", false, 10, 0},
+                  {"-", false, 10, 2},   {"", false, 10, 2},     {"1.5", false, 10, 2},
+                  {"1.5", true, 10, 0},  {"1.5.", true, 10, 2},  {".", true, 10, 2},
+                  {"101", false, 2, 0},  {"102", false, 2, 2},   {"-1", false, 2, 2},
+                  {"777", false, 8, 0},  {"778", false, 8, 2},   {"zz", false, 16, 0},
+                  {"12", false, 7, 2},   {"1a", false, 10, 2}};
+  for (const V& v : vs)
+    EXPECT_EQ(validate_num_string(v.text, v.point, v.base), v.result) << v.text << " " << v.base;
 
   struct N {
     const char* text;
     int result;
     u32 value;
   };
-  const N ns[] = {{"32767", 0, 32767},  {"-32768", 0, static_cast<u32>(-32768)},
-                  {"32768", 2, 99},     {"-32769", 2, 99},
+  const N ns[] = {{"32767", 0, 32767},       {"-32768", 0, static_cast<u32>(-32768)},
+                  {"32768", 2, 99},          {"-32769", 2, 99},
                   {"99999999999999", 2, 99}, {"", 2, 99},
-                  {"0x10", 2, 99},      {"+12", 0, 12}};
+                  {"0x10", 2, 99},           {"+12", 0, 12}};
   for (const N& n : ns) {
     u32 v = 99;
     EXPECT_EQ(str_2_int(n.text, &v), n.result) << n.text;

@@ -94,8 +94,9 @@ TEST_F(Instance, ARequestBringsTheWindowForwardThroughThePump) {
   };
   wc.lpszClassName = kAppName;
   win32::RegisterClass(&wc);
-  win32::HWND main = win32::CreateWindowEx(0, kAppName, kAppName, win32::WS_OVERLAPPEDWINDOW | win32::WS_VISIBLE, 0, 0,
-                                           100, 100, nullptr, nullptr, nullptr, nullptr);
+  win32::HWND main =
+      win32::CreateWindowEx(0, kAppName, kAppName, win32::WS_OVERLAPPEDWINDOW | win32::WS_VISIBLE,
+                            0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
   win32::ShowWindow(main, win32::SW_MINIMIZE);
   ::raise(SIGUSR1);
   ServiceWindows();

@@ -39,8 +39,8 @@ TEST_F(Pacing, FrameDurationsAgainstSkipCountsAndTheSchedule) {
     u32 target;  // TargetTime - start afterwards
   };
   const Case cases[] = {
-      {0, 0, 16},   {10, 0, 16},  {16, 0, 16}, {31, 0, 16},  {32, 1, 16},   {56, 2, 16},
-      {84, 4, 16},  {85, 1, 85},  {86, 1, 86}, {500, 1, 500},
+      {0, 0, 16},  {10, 0, 16}, {16, 0, 16}, {31, 0, 16}, {32, 1, 16},
+      {56, 2, 16}, {84, 4, 16}, {85, 1, 85}, {86, 1, 86}, {500, 1, 500},
   };
   // Ordinary times, and schedules that cross the wrap of the 32-bit clock.
   const u32 starts[] = {100000, 0xFFFFFFF0u, 0xFFFFFFE0u, 0xFFFFFFFFu};
@@ -93,7 +93,8 @@ win32::HWND window_with(win32::WNDPROC proc, const char* cls, win32::DWORD style
   wc.lpfnWndProc = proc;
   wc.lpszClassName = cls;
   win32::RegisterClass(&wc);
-  return win32::CreateWindowEx(0, cls, "VZ Quenary", style, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  return win32::CreateWindowEx(0, cls, "VZ Quenary", style, 0, 0, 10, 10, nullptr, nullptr, nullptr,
+                               nullptr);
 }
 
 TEST_F(Pacing, AFrameThatWaitedAndThenOvershotSkipsNothing) {
@@ -130,13 +131,16 @@ TEST_F(Pacing, AnEarlyFrameWaitsOnTheQueueAndServesInputAsItComes) {
     u32 ticks, work;
     int key_at;  // ms after the frame began; -1: no key
   };
-  const Case cases[] = {{1, 0, -1}, {1, 12, -1}, {30, 0, -1}, {300, 100, -1}, {1, 0, 5}, {30, 0, 200}};
+  const Case cases[] = {{1, 0, -1},     {1, 12, -1}, {30, 0, -1},
+                        {300, 100, -1}, {1, 0, 5},   {30, 0, 200}};
   for (const Case& c : cases) {
     clk::fake::set(50000);
     reset_start_time();
     key_times().clear();
     if (c.key_at >= 0)
-      vz::platform::win32::schedule_input(50000 + u32(c.key_at), {vz::platform::win32::InputEvent::Kind::key_down, win32::VK_SPACE});
+      vz::platform::win32::schedule_input(
+          50000 + u32(c.key_at),
+          {vz::platform::win32::InputEvent::Kind::key_down, win32::VK_SPACE});
     clk::fake::advance(c.work);
     const std::uint64_t idles = clk::fake::idle_count();
     event_wait(c.ticks);
@@ -303,8 +307,9 @@ TEST_F(Pacing, WindowsBltCopiesOneToOneOrStretches) {
   state().ActualScreenWidth = 640;
   state().ActualScreenHeight = 480;
   WindowsBlt();
-  EXPECT_EQ(rec.calls, (std::vector<std::string>{"blt gDC <- SysMemDC 0,0,320,240 at 0,0",
-                                                 "stretch gDC <- SysMemDC 0,0,320,240 to 0,0,640,480"}));
+  EXPECT_EQ(rec.calls,
+            (std::vector<std::string>{"blt gDC <- SysMemDC 0,0,320,240 at 0,0",
+                                      "stretch gDC <- SysMemDC 0,0,320,240 to 0,0,640,480"}));
 }
 
 }  // namespace

@@ -10,15 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend/clock.h"
-#include "platform/win32/headless.h"
-#include "platform/win32/win32.h"
 #include "host/input/input.h"
 #include "host/machine/fatal.h"
 #include "host/machine/host.h"
+#include "host/machine/image.h"
 #include "host/machine/machine.h"
 #include "host/menus/menus.h"
 #include "host/settings/settings.h"
+#include "host/sound/sound.h"
 #include "host/startup/cmdline.h"
 #include "host/startup/exit.h"
 #include "host/startup/instance.h"
@@ -27,25 +26,28 @@
 #include "host/startup/winmain.h"
 #include "host/startup/xvbe.h"
 #include "host/window/gm.h"
-#include "host/sound/sound.h"
+#include "platform/backend/clock.h"
 #include "platform/mss/mss.h"
-#include "host/machine/image.h"
+#include "platform/win32/headless.h"
+#include "platform/win32/win32.h"
 
 namespace startup_test {
 
 using namespace vz::shell;
-using vz::u32;
 using vz::i16;
 using vz::u16;
+using vz::u32;
 namespace hl = vz::platform::win32::headless;
 
 // The game's common sound table, which the host reads by name from game memory (the game is not
 // linked here): every entry plays the common bank's sample 1 with a volume step of its own, so
 // the voice's volume tells which entry played.
 inline int common_sound_step(int index) { return -2 * (index % 60); }
-inline const vz::GameArray<u32, 220> triple_sndtab{"triple_sndtab", [](u32 at) {
-  for (u32 i = 1; i < 220; ++i) vz::wr32(at + i * 4, 1u << 30 | 1u << 15 | (common_sound_step(int(i)) & 0xFF));
-}};
+inline const vz::GameArray<u32, 220> triple_sndtab{
+    "triple_sndtab", [](u32 at) {
+      for (u32 i = 1; i < 220; ++i)
+        vz::wr32(at + i * 4, 1u << 30 | 1u << 15 | (common_sound_step(int(i)) & 0xFF));
+    }};
 // The intro picture's sound whose volume step gives the voice volume `v` at the intro's effects
 // volume, or -1.
 inline int common_sound_of_volume(int v) {
@@ -82,7 +84,8 @@ struct Recorder : Subsystems {
   void note(std::string c) { calls.push_back(std::move(c)); }
   // The settings file appears in the fresh run directory when it is written, before shutdown.
   void note_settings_saved() {
-    if (std::filesystem::exists(vz::settings::kSettingsFile) && !made("WriteConfigFile")) note("WriteConfigFile");
+    if (std::filesystem::exists(vz::settings::kSettingsFile) && !made("WriteConfigFile"))
+      note("WriteConfigFile");
   }
 
   void InitDOVW() override {
@@ -93,16 +96,19 @@ struct Recorder : Subsystems {
     wc.lpszClassName = "recorded main";
     wc.lpszMenuName = "MAINMENU";
     win32::RegisterClass(&wc);
-    vz::window::state().GM_dc.mainWindow = win32::CreateWindow("recorded main", "main", win32::WS_CAPTION, 0, 0, 320, 240,
-                                                       nullptr, nullptr, nullptr, nullptr);
+    vz::window::state().GM_dc.mainWindow =
+        win32::CreateWindow("recorded main", "main", win32::WS_CAPTION, 0, 0, 320, 240, nullptr,
+                            nullptr, nullptr, nullptr);
   }
   // A menu command as the player sees it.
   static bool greyed(win32::UINT id) {
-    win32::UINT s = win32::GetMenuState(win32::GetMenu(vz::window::state().GM_dc.mainWindow), id, win32::MF_BYCOMMAND);
+    win32::UINT s = win32::GetMenuState(win32::GetMenu(vz::window::state().GM_dc.mainWindow), id,
+                                        win32::MF_BYCOMMAND);
     return s != static_cast<win32::UINT>(-1) && (s & win32::MF_GRAYED);
   }
   static bool checked(win32::UINT id) {
-    win32::UINT s = win32::GetMenuState(win32::GetMenu(vz::window::state().GM_dc.mainWindow), id, win32::MF_BYCOMMAND);
+    win32::UINT s = win32::GetMenuState(win32::GetMenu(vz::window::state().GM_dc.mainWindow), id,
+                                        win32::MF_BYCOMMAND);
     return s != static_cast<win32::UINT>(-1) && (s & win32::MF_CHECKED);
   }
   u32 linear_at_xv = 0;
@@ -112,7 +118,8 @@ struct Recorder : Subsystems {
     // The intro's first step: input was started before sound when the default key maps are in
     // place; what sound start-up left.
     if (dc == &g && !made("current gDC")) {
-      if (vz::settings::PlayerKBConfig[0][0] == vz::settings::kDefaultKeys[0][0] && !made("startup_win_input"))
+      if (vz::settings::PlayerKBConfig[0][0] == vz::settings::kDefaultKeys[0][0] &&
+          !made("startup_win_input"))
         note("startup_win_input");
       sound_at_menu = sound_state();
     }
@@ -141,15 +148,23 @@ struct Recorder : Subsystems {
   int DOV_bitsPerPixel(DC) override { return bits; }
   void DOV_copyPalette(DC, DC) override { note("copy palette"); }
   void DOV_bitBltCoord(DC dst, DC src, int l, int t, int r, int b, int dl, int dt) override {
-    note(std::string("blt ") + (dst == &g ? "gDC" : dst == &s ? "SysMemDC" : "?") + " <- " +
-         (src == &s ? "SysMemDC" : src == &g ? "gDC" : "picture") + " " + std::to_string(l) + "," +
-         std::to_string(t) + "," + std::to_string(r) + "," + std::to_string(b) + " at " + std::to_string(dl) + "," +
-         std::to_string(dt));
+    note(std::string("blt ") +
+         (dst == &g   ? "gDC"
+          : dst == &s ? "SysMemDC"
+                      : "?") +
+         " <- " +
+         (src == &s   ? "SysMemDC"
+          : src == &g ? "gDC"
+                      : "picture") +
+         " " + std::to_string(l) + "," + std::to_string(t) + "," + std::to_string(r) + "," +
+         std::to_string(b) + " at " + std::to_string(dl) + "," + std::to_string(dt));
   }
-  void DOV_stretchBltCoord(DC dst, DC src, int l, int t, int r, int b, int dl, int dt, int dr, int db) override {
-    note(std::string("stretch ") + (dst == &g ? "gDC" : "?") + " <- " + (src == &s ? "SysMemDC" : "?") + " " +
-         std::to_string(l) + "," + std::to_string(t) + "," + std::to_string(r) + "," + std::to_string(b) + " to " +
-         std::to_string(dl) + "," + std::to_string(dt) + "," + std::to_string(dr) + "," + std::to_string(db));
+  void DOV_stretchBltCoord(DC dst, DC src, int l, int t, int r, int b, int dl, int dt, int dr,
+                           int db) override {
+    note(std::string("stretch ") + (dst == &g ? "gDC" : "?") + " <- " +
+         (src == &s ? "SysMemDC" : "?") + " " + std::to_string(l) + "," + std::to_string(t) + "," +
+         std::to_string(r) + "," + std::to_string(b) + " to " + std::to_string(dl) + "," +
+         std::to_string(dt) + "," + std::to_string(dr) + "," + std::to_string(db));
   }
   void DOV_destroyDC(DC) override {
     --live_pictures;
@@ -158,7 +173,8 @@ struct Recorder : Subsystems {
   void DOV_exit() override { note("DOV_exit"); }
   std::string DOV_errorMsg() override { return "Invalid file format"; }
   int XV_install(const char* dir, int ignore, int flags) override {
-    note(std::string("XV_install ") + dir + " " + std::to_string(ignore) + " " + std::to_string(flags));
+    note(std::string("XV_install ") + dir + " " + std::to_string(ignore) + " " +
+         std::to_string(flags));
     linear_at_xv = state().useLinear;
     return xv_code;
   }
@@ -179,9 +195,9 @@ struct Recorder : Subsystems {
     char desc[128];
     win32::AIL_digital_configuration(snd::gDIG, &rate, &format, desc);
     for (auto h : snd::SampleHandles) voices += h ? 1 : 0;
-    return "rate " + std::to_string(rate) + " voices " + std::to_string(voices) + " common bank slot " +
-           std::to_string(snd::asBankToSlot[0]) + " track " + std::to_string(int(snd::CurrentPlayTrack)) + " cd " +
-           std::to_string(snd::CDAvailable);
+    return "rate " + std::to_string(rate) + " voices " + std::to_string(voices) +
+           " common bank slot " + std::to_string(snd::asBankToSlot[0]) + " track " +
+           std::to_string(int(snd::CurrentPlayTrack)) + " cd " + std::to_string(snd::CDAvailable);
   }
 
   // The calls whose text starts with `prefix`, in order.
@@ -198,8 +214,10 @@ struct Recorder : Subsystems {
 
 inline void hear_sound_library(const std::string& call) {
   if (!g_listening) return;
-  if (call.rfind("AIL_set_sample_volume ", 0) == 0) g_listening->last_volume = std::stoi(call.substr(22));
-  if (call == "AIL_start_sample") g_listening->sound_started(common_sound_of_volume(g_listening->last_volume));
+  if (call.rfind("AIL_set_sample_volume ", 0) == 0)
+    g_listening->last_volume = std::stoi(call.substr(22));
+  if (call == "AIL_start_sample")
+    g_listening->sound_started(common_sound_of_volume(g_listening->last_volume));
 }
 
 // A fresh run directory, a headless platform at 16 bits per pixel, a booted machine, start-up
@@ -208,8 +226,9 @@ class StartupTest : public ::testing::Test {
  protected:
   void SetUp() override {
     old_dir_ = std::filesystem::current_path();
-    dir_ = std::filesystem::temp_directory_path() / ("vz_startup_" + std::to_string(::getpid()) + "_" +
-                                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = std::filesystem::temp_directory_path() /
+           ("vz_startup_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(dir_);
     std::filesystem::current_path(dir_);
     hl::reset();

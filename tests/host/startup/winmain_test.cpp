@@ -2,11 +2,11 @@
 
 #include "recorder.h"
 
-#include "platform/dplay/transport.h"
-#include "platform/win32/script.h"
-#include "host/network/network.h"
 #include "host/data/heap.h"
 #include "host/data/loader.h"
+#include "host/network/network.h"
+#include "platform/dplay/transport.h"
+#include "platform/win32/script.h"
 
 namespace {
 
@@ -76,14 +76,14 @@ TEST_F(WinMainTest, StartUpRunsInOrder) {
   };
   vz::settings::PlaySFX = 1;  // effects on, so the pictures' sounds are heard
   EXPECT_EQ(run(""), 0);
-  std::vector<std::string> want = {"XV_install . 1 1", "InitDOVW", "startup_win_input", "current gDC", "clear",
-                                   "default palette", "InitFakeVRAM", "current SysMemDC", "default font", "clear"};
+  std::vector<std::string> want = {
+      "XV_install . 1 1", "InitDOVW",     "startup_win_input", "current gDC",  "clear",
+      "default palette",  "InitFakeVRAM", "current SysMemDC",  "default font", "clear"};
   for (const auto& p : kIntroPictures) {
     auto steps = picture(p.file, p.sound);
     want.insert(want.end(), steps.begin(), steps.end());
   }
-  for (const char* c : {"vz_main", "WriteConfigFile", "XV_exit"})
-    want.push_back(c);
+  for (const char* c : {"vz_main", "WriteConfigFile", "XV_exit"}) want.push_back(c);
   EXPECT_EQ(t.calls, want);
   // Sound started before the menu was greyed (the first driver format, the title track asked
   // for, the common bank loaded) and was shut down at the end.
@@ -117,7 +117,8 @@ TEST_F(WinMainTest, ColourDepthBelow15IsRefused) {
     int bits, planes;
     bool runs;
   };
-  const Case cases[] = {{8, 1, false}, {4, 1, false}, {15, 1, true}, {16, 1, true}, {24, 1, true}, {32, 1, true}};
+  const Case cases[] = {{8, 1, false}, {4, 1, false}, {15, 1, true},
+                        {16, 1, true}, {24, 1, true}, {32, 1, true}};
   for (const Case& c : cases) {
     hl::reset();
     hl::set_echo(false);
@@ -166,8 +167,9 @@ TEST_F(WinMainTest, ASecondStartBringsTheRunningCopyForward) {
   wc.lpfnWndProc = plain_proc;
   wc.lpszClassName = kAppName;
   ASSERT_NE(win32::RegisterClass(&wc), 0);
-  win32::HWND first = win32::CreateWindowEx(0, kAppName, kAppName, win32::WS_OVERLAPPEDWINDOW | win32::WS_VISIBLE, 0,
-                                            0, 330, 270, nullptr, nullptr, nullptr, nullptr);
+  win32::HWND first =
+      win32::CreateWindowEx(0, kAppName, kAppName, win32::WS_OVERLAPPEDWINDOW | win32::WS_VISIBLE,
+                            0, 0, 330, 270, nullptr, nullptr, nullptr, nullptr);
   win32::ShowWindow(first, win32::SW_MINIMIZE);
   ASSERT_TRUE(win32::IsIconic(first));
   EXPECT_EQ(run(""), 0);
@@ -177,8 +179,9 @@ TEST_F(WinMainTest, ASecondStartBringsTheRunningCopyForward) {
   EXPECT_EQ(win32::GetForegroundWindow(), first);
 
   // Its last active pop-up (a dialog it shows) is what comes to the front.
-  win32::HWND popup = win32::CreateWindowEx(0, kAppName, "dialog", win32::WS_POPUP | win32::WS_VISIBLE, 0, 0, 50, 50,
-                                            first, nullptr, nullptr, nullptr);
+  win32::HWND popup =
+      win32::CreateWindowEx(0, kAppName, "dialog", win32::WS_POPUP | win32::WS_VISIBLE, 0, 0, 50,
+                            50, first, nullptr, nullptr, nullptr);
   win32::SetActiveWindow(nullptr);
   EXPECT_EQ(run(""), 0);
   EXPECT_EQ(win32::GetForegroundWindow(), popup);
@@ -191,7 +194,7 @@ TEST_F(WinMainTest, ABadOptionOrTheHelpOptionShowsTheUsageAndStops) {
     bool special;
     int exit_code;  // asking for the usage is no error
   };
-  const Case cases[] = {{"/x", false, 2},          {"/?", false, 0},          {"/s", false, 2},
+  const Case cases[] = {{"/x", false, 2},         {"/?", false, 0},          {"/s", false, 2},
                         {"/qdvhelp /?", true, 0}, {"/? /qdvhelp", false, 0}, {"/x /?", false, 2},
                         {"/", false, 2},          {"/video=x", false, 2}};
   for (const Case& c : cases) {
@@ -207,7 +210,8 @@ TEST_F(WinMainTest, ABadOptionOrTheHelpOptionShowsTheUsageAndStops) {
     EXPECT_EQ(code, c.exit_code) << c.line;
     EXPECT_TRUE(t.calls.empty()) << c.line;
     // Only the sound library's shutdown: nothing had started.
-    EXPECT_EQ(vz::platform::mss::headless::calls(), (std::vector<std::string>{"AIL_shutdown"})) << c.line;
+    EXPECT_EQ(vz::platform::mss::headless::calls(), (std::vector<std::string>{"AIL_shutdown"}))
+        << c.line;
     ASSERT_EQ(hl::message_boxes().size(), 1u);
     const std::string& text = hl::message_boxes()[0].text;
     EXPECT_EQ(text.find("usage: vzquenw"), 0u) << c.line;
@@ -219,8 +223,10 @@ TEST_F(WinMainTest, ABadOptionOrTheHelpOptionShowsTheUsageAndStops) {
 TEST_F(WinMainTest, OptionsThatChangeTheStart) {
   // The user turns "Use Linear" on in the video-options dialog and leaves with OK.
   using vz::platform::win32::InputEvent;
-  vz::platform::win32::schedule_input(clk::now_ms(), InputEvent{InputEvent::Kind::click, vz::menus::kIdcUseLinear});
-  vz::platform::win32::schedule_input(clk::now_ms() + 1, InputEvent{InputEvent::Kind::click, win32::IDOK});
+  vz::platform::win32::schedule_input(
+      clk::now_ms(), InputEvent{InputEvent::Kind::click, vz::menus::kIdcUseLinear});
+  vz::platform::win32::schedule_input(clk::now_ms() + 1,
+                                      InputEvent{InputEvent::Kind::click, win32::IDOK});
   EXPECT_EQ(run("/voptions /nosfx /nocdda /f_1butt"), 0);
   EXPECT_EQ(t.linear_at_xv, 1u);  // the dialog ran before the drivers were installed
   // No effect voices and no CD, but the driver opened and the common bank is there.
@@ -232,8 +238,10 @@ TEST_F(WinMainTest, OptionsThatChangeTheStart) {
   hl::set_screen({1024, 768, 16, 1});
   reset_host_state();
   t.calls.clear();
-  vz::platform::win32::schedule_input(clk::now_ms(), InputEvent{InputEvent::Kind::click, vz::menus::kIdcUseLinear});
-  vz::platform::win32::schedule_input(clk::now_ms() + 1, InputEvent{InputEvent::Kind::click, win32::IDOK});
+  vz::platform::win32::schedule_input(
+      clk::now_ms(), InputEvent{InputEvent::Kind::click, vz::menus::kIdcUseLinear});
+  vz::platform::win32::schedule_input(clk::now_ms() + 1,
+                                      InputEvent{InputEvent::Kind::click, win32::IDOK});
   run("/nocdda");
   EXPECT_EQ(t.sound_at_menu, "rate 11025 voices 15 common bank slot 0 track 2 cd 0");
   EXPECT_EQ(t.linear_at_xv, 0u);  // no dialog
@@ -243,7 +251,8 @@ TEST_F(WinMainTest, OptionsThatChangeTheStart) {
 struct LinkHost {
   LinkHost() {
     namespace dp = vz::platform::dplay;
-    dp::register_provider(kLinkProvider, "In-process Link", [this] { return link.make_endpoint(0x7F000001); }, 4000);
+    dp::register_provider(
+        kLinkProvider, "In-process Link", [this] { return link.make_endpoint(0x7F000001); }, 4000);
     win32::DirectPlayCreate(kLinkProvider, &session, nullptr);
     win32::DPSESSIONDESC desc;
     desc.guidApplication = vz::network::kApplicationId;
@@ -286,7 +295,8 @@ TEST_F(WinMainTest, TheGameReturnsOnQuitAndOnANetworkRequest) {
       vz::bStartNetGame.set(1);  // the menu's "Start Network Game"
       // The user picks the link, connects to the default address and takes the one session.
       std::string error;
-      ASSERT_TRUE(vz::platform::win32::load_script("5 pick 2000 1; 6 click 1; 10 click 2003; 15 click 1", &error))
+      ASSERT_TRUE(vz::platform::win32::load_script(
+          "5 pick 2000 1; 6 click 1; 10 click 2003; 15 click 1", &error))
           << error;
       return;
     }
@@ -300,7 +310,8 @@ TEST_F(WinMainTest, TheGameReturnsOnQuitAndOnANetworkRequest) {
   EXPECT_EQ(network_during, (std::vector<u32>{0, 1}));
   auto from = std::find(t.calls.begin(), t.calls.end(), "vz_main");
   std::vector<std::string> tail(from, t.calls.end());
-  EXPECT_EQ(tail, (std::vector<std::string>{"vz_main", "reset_options", "vz_main", "WriteConfigFile", "XV_exit"}));
+  EXPECT_EQ(tail, (std::vector<std::string>{"vz_main", "reset_options", "vz_main",
+                                            "WriteConfigFile", "XV_exit"}));
   // The network command is greyed while the network game runs.
   EXPECT_EQ(network_greyed_in_game, (std::vector<bool>{false, true}));
   EXPECT_EQ(state().Windows_Quit, 1u);
@@ -476,7 +487,8 @@ TEST_F(WinMainTest, TrueColourFromTheSystemVersion) {
     bool nt;
     u32 want;
   };
-  const Case cases[] = {{3, 10, false, 0}, {3, 11, false, 1}, {4, 0, false, 1}, {4, 0, true, 1}, {3, 0, true, 0}};
+  const Case cases[] = {
+      {3, 10, false, 0}, {3, 11, false, 1}, {4, 0, false, 1}, {4, 0, true, 1}, {3, 0, true, 0}};
   for (const Case& c : cases) {
     vz::platform::win32::set_system_version(c.major, c.minor, c.nt);
     EXPECT_EQ(DetectTrueColor(), c.want) << c.major << "." << c.minor;
@@ -515,16 +527,32 @@ TEST(ShellState, TheHostResetPutsEveryFieldBackToItsStartValue) {
   s.haveTrueColor = s.bNetWorkGame = s.OKtoExit = s.DOV_XVInited = 77;
   s.useFsDirect = s.useDirectDraw = s.useVBE = s.useLinear = s.useVBEAF = s.ignoreVBE = 77;
   vz::shell::reset_host_state();
-  const u32 pacing[] = {s.TargetTime, s.EndTime, s.StartTime, s.FrameTime, s.FrameCountLogic,
-                        s.FrameCountGraphics, s.FPSL, s.FPSG, s.NewFPS, s.skip_cnt, s.IgnoreTimeout,
-                        s.frame_limit, s.ticks_run, s.Windows_Quit, u32(s.QuitCode),
-                        u32(s.ActualScreenWidth), u32(s.ActualScreenHeight)};
-  for (std::size_t i = 0; i < std::size(pacing); ++i) EXPECT_EQ(pacing[i], 0u) << "pacing field " << i;
+  const u32 pacing[] = {s.TargetTime,
+                        s.EndTime,
+                        s.StartTime,
+                        s.FrameTime,
+                        s.FrameCountLogic,
+                        s.FrameCountGraphics,
+                        s.FPSL,
+                        s.FPSG,
+                        s.NewFPS,
+                        s.skip_cnt,
+                        s.IgnoreTimeout,
+                        s.frame_limit,
+                        s.ticks_run,
+                        s.Windows_Quit,
+                        u32(s.QuitCode),
+                        u32(s.ActualScreenWidth),
+                        u32(s.ActualScreenHeight)};
+  for (std::size_t i = 0; i < std::size(pacing); ++i)
+    EXPECT_EQ(pacing[i], 0u) << "pacing field " << i;
   // The display choices start on (every driver family tried) except the linear modes.
-  const u32 start_up[] = {s.haveTrueColor, s.bNetWorkGame, s.OKtoExit, s.DOV_XVInited, s.useFsDirect,
-                          s.useDirectDraw, s.useVBE, s.useLinear, s.useVBEAF, s.ignoreVBE};
+  const u32 start_up[] = {s.haveTrueColor, s.bNetWorkGame,  s.OKtoExit, s.DOV_XVInited,
+                          s.useFsDirect,   s.useDirectDraw, s.useVBE,   s.useLinear,
+                          s.useVBEAF,      s.ignoreVBE};
   const u32 want[] = {0, 0, 0, 0, 1, 1, 1, 0, 1, 1};
-  for (std::size_t i = 0; i < std::size(want); ++i) EXPECT_EQ(start_up[i], want[i]) << "start-up field " << i;
+  for (std::size_t i = 0; i < std::size(want); ++i)
+    EXPECT_EQ(start_up[i], want[i]) << "start-up field " << i;
 }
 
 // The window framework's part goes back with the rest: no contexts, drawing on, no mode found.

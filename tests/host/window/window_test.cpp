@@ -13,27 +13,27 @@
 
 #include "dov/dovwin/libraries.h"
 #include "dov/dovwin/opengl.h"
+#include "dov/dovwin/pmode.h"
 #include "dov/dovwin/startup.h"
-#include "platform/ddraw/control.h"
-#include "platform/fsdir/fsdir.h"
-#include "platform/pc/pc.h"
-#include "platform/opengl/control.h"
-#include "platform/registry/registry.h"
-#include "platform/win32/extras.h"
-#include "platform/win32/headless.h"
-#include "platform/win32/script.h"
-#include "platform/win32/win32.h"
-#include "platform/pc/af_file.h"
+#include "dov/drivers/svga/svga.h"
 #include "host/data/loader.h"
 #include "host/input/input.h"
 #include "host/startup/exit.h"
 #include "host/startup/pacing.h"
 #include "host/startup/winmain.h"
 #include "host/startup/xvbe.h"
-#include "dov/dovwin/pmode.h"
-#include "dov/drivers/svga/svga.h"
 #include "host/window/gm.h"
 #include "host/window/graphics.h"
+#include "platform/ddraw/control.h"
+#include "platform/fsdir/fsdir.h"
+#include "platform/opengl/control.h"
+#include "platform/pc/af_file.h"
+#include "platform/pc/pc.h"
+#include "platform/registry/registry.h"
+#include "platform/win32/extras.h"
+#include "platform/win32/headless.h"
+#include "platform/win32/script.h"
+#include "platform/win32/win32.h"
 #include "tools/datagen/font_file.h"
 
 namespace {
@@ -72,7 +72,8 @@ class Window : public ::testing::Test {
     namespace dg = vz::tools::datagen;
     std::vector<uint8_t> font = dg::encode_font(dg::make_font_8x8());
     std::ofstream(dir / "pc8x8.fnt", std::ios::binary)
-        .write(reinterpret_cast<const char*>(font.data()), static_cast<std::streamsize>(font.size()));
+        .write(reinterpret_cast<const char*>(font.data()),
+               static_cast<std::streamsize>(font.size()));
     vz::data::set_data_directory(dir.string());
     shell::set_subsystems(&sub);
   }
@@ -80,8 +81,7 @@ class Window : public ::testing::Test {
   void TearDown() override {
     try {
       sub.DOV_exit();
-    } catch (const shell::ProgramExit&) {
-    }
+    } catch (const shell::ProgramExit&) {}
     shell::set_subsystems(nullptr);
     shell::set_exit_hook(nullptr);
     vz::data::set_data_directory("");
@@ -113,9 +113,11 @@ class Window : public ::testing::Test {
   static DOVDC* drawFrame() {
     DOVDC* dc = gm::state().SysMemDC;
     for (int y = 0; y < 240; ++y) {
-      auto* row = reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(dc->surface) + y * dc->mi.bytesPerLine);
+      auto* row =
+          reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(dc->surface) + y * dc->mi.bytesPerLine);
       for (int x = 0; x < 320; ++x)
-        row[x] = static_cast<uint16_t>(DOV_packColor(&dc->pf, (x * 7 + y) & 0xFF, (x ^ y) & 0xFF, (y * 3) & 0xFF));
+        row[x] = static_cast<uint16_t>(
+            DOV_packColor(&dc->pf, (x * 7 + y) & 0xFF, (x ^ y) & 0xFF, (y * 3) & 0xFF));
     }
     return dc;
   }
@@ -123,8 +125,9 @@ class Window : public ::testing::Test {
   static uint32_t expected(const DOVDC* dc, int x, int y) {
     const auto* row = reinterpret_cast<const uint16_t*>(static_cast<const uint8_t*>(dc->surface) +
                                                         y * dc->mi.bytesPerLine);
-    return vz::platform::win32::to_xrgb(row[x], dc->mi.bitsPerPixel == 15 ? vz::platform::win32::kFormat555
-                                                                          : vz::platform::win32::kFormat565);
+    return vz::platform::win32::to_xrgb(row[x], dc->mi.bitsPerPixel == 15
+                                                    ? vz::platform::win32::kFormat555
+                                                    : vz::platform::win32::kFormat565);
   }
 
   // Pixels of the card's 320x240 picture that differ from the memory context; -1 for a picture
@@ -135,7 +138,8 @@ class Window : public ::testing::Test {
     if (w != 320 || h != 240) return -1;
     int bad = 0;
     for (int y = 0; y < 240; ++y)
-      for (int x = 0; x < 320; ++x) bad += shown[static_cast<size_t>(y * 320 + x)] != expected(gm::state().SysMemDC, x, y);
+      for (int x = 0; x < 320; ++x)
+        bad += shown[static_cast<size_t>(y * 320 + x)] != expected(gm::state().SysMemDC, x, y);
     return bad;
   }
 
@@ -147,7 +151,8 @@ class Window : public ::testing::Test {
     int bad = 0;
     for (int y = 0; y < f->height; ++y)
       for (int x = 0; x < f->width; ++x)
-        bad += f->xrgb[static_cast<size_t>(y * f->width + x)] != expected(gm::state().SysMemDC, x / scale, y / scale);
+        bad += f->xrgb[static_cast<size_t>(y * f->width + x)] !=
+               expected(gm::state().SysMemDC, x / scale, y / scale);
     return bad;
   }
 
@@ -163,7 +168,8 @@ class Window : public ::testing::Test {
     vz::input::keyboard_state[win32::VK_RETURN] = 0x80;
   }
   static bool enterReleased() {
-    return win32::GetKeyState(win32::VK_RETURN) >= 0 && vz::input::keyboard_state[win32::VK_RETURN] == 0;
+    return win32::GetKeyState(win32::VK_RETURN) >= 0 &&
+           vz::input::keyboard_state[win32::VK_RETURN] == 0;
   }
 
   static void expectWindowed() {
@@ -304,7 +310,8 @@ TEST_F(Window, OnTheEmulatedSuperVgaMode42IsLinear16WithUseLinear) {
 // linear driver back.
 void putAcceleratorDriver(const std::filesystem::path& dir) {
   std::filesystem::create_directories(dir / "pc");
-  const std::vector<uint8_t> file = vz::platform::pc::af::write_file(vz::platform::pc::af::accelerator());
+  const std::vector<uint8_t> file =
+      vz::platform::pc::af::write_file(vz::platform::pc::af::accelerator());
   std::ofstream(dir / "pc" / "VBEAF.DRV", std::ios::binary)
       .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
 }
@@ -372,7 +379,8 @@ TEST_F(Window, OnTheBankedSuperVgaTheResidentLayerServesMode42) {
   ASSERT_EQ(w * h, 320 * 240);
   int bad = 0;
   for (int y = 0; y < 240; ++y)
-    for (int x = 0; x < 320; ++x) bad += shown[static_cast<size_t>(y * 320 + x)] != expected(gm::state().SysMemDC, x, y);
+    for (int x = 0; x < 320; ++x)
+      bad += shown[static_cast<size_t>(y * 320 + x)] != expected(gm::state().SysMemDC, x, y);
   EXPECT_EQ(bad, 0);
   holdEnter();
   altEnter();
@@ -420,7 +428,8 @@ TEST_F(Window, SwitchingNeverLoadsOpenGL) {
   drawFrame();
   shell::WindowsBlt();
   EXPECT_EQ(mismatches(1), 0);
-  for (const char* lib : {"opengl32.dll", "glu32.dll", "cosmogl.dll", "cosmoglu.dll", "mesagl.dll", "mesaglu.dll"})
+  for (const char* lib :
+       {"opengl32.dll", "glu32.dll", "cosmogl.dll", "cosmoglu.dll", "mesagl.dll", "mesaglu.dll"})
     EXPECT_EQ(vz::platform::win32::module_loads(lib), 0) << lib;
   EXPECT_TRUE(ogl::calls().empty()) << ogl::calls().front();
   ogl::uninstall();
@@ -504,7 +513,9 @@ TEST_F(Window, TheMemoryContextTakesTheDisplaysFormatAt15And16BitsElse565) {
     uint32_t r, g, b;
     int frameBits;
     uint32_t redMask;
-  } cases[] = {{32, 0, 0, 0, 16, 0x1F}, {24, 0, 0, 0, 16, 0x1F}, {16, 0xF800, 0x07E0, 0x1F, 16, 0x1F},
+  } cases[] = {{32, 0, 0, 0, 16, 0x1F},
+               {24, 0, 0, 0, 16, 0x1F},
+               {16, 0xF800, 0x07E0, 0x1F, 16, 0x1F},
                {16, 0x7C00, 0x03E0, 0x1F, 15, 0x1F}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bits * 10 + c.frameBits);
@@ -556,14 +567,18 @@ TEST_F(Window, AMissingFontEndsStartUpNamingTheDirectorySearched) {
   EXPECT_THROW(start(), shell::ProgramExit);
   ASSERT_FALSE(hl::message_boxes().empty());
   EXPECT_EQ(hl::message_boxes().back().text,
-            "Unable to load the font pc8x8.fnt!\nThe data directory searched was \"" + dir.string() +
-                "\".\nSet VZ_DATA to the directory that holds the data set (the build writes it to build/data).");
+            "Unable to load the font pc8x8.fnt!\nThe data directory searched was \"" +
+                dir.string() +
+                "\".\nSet VZ_DATA to the directory that holds the data set (the build writes it to "
+                "build/data).");
 }
 
 TEST_F(Window, AltEnterTypedByTheUserSwitchesThroughTheMessagePump) {
   start();
   std::string error;
-  ASSERT_TRUE(vz::platform::win32::load_script("0 key MENU down; 10 key RETURN; 200 key MENU up", &error)) << error;
+  ASSERT_TRUE(
+      vz::platform::win32::load_script("0 key MENU down; 10 key RETURN; 200 key MENU up", &error))
+      << error;
   for (int i = 0; i < 40 && !gm::state().IsFullScreen; ++i) {
     win32::Sleep(10);
     shell::ServiceWindows();

@@ -9,7 +9,8 @@ namespace {
 namespace clk = vz::platform::clock;
 
 TEST(Clock, HeadlessClockMovesOnlyWhenTold) {
-  ASSERT_EQ(vz::platform::select_backend(vz::platform::Backend::headless), vz::platform::Backend::headless);
+  ASSERT_EQ(vz::platform::select_backend(vz::platform::Backend::headless),
+            vz::platform::Backend::headless);
   clk::fake::reset();
   EXPECT_EQ(clk::now_ms(), clk::fake::kDefaultStart);
   EXPECT_EQ(clk::now_ms(), clk::fake::kDefaultStart);
@@ -30,7 +31,8 @@ TEST(Clock, SignedDifferenceAcrossTheWrap) {
     std::uint32_t a, b;
     std::int32_t d;
   };
-  const Case cases[] = {{10, 0xFFFFFFF6u, 20}, {0xFFFFFFF6u, 10, -20}, {5, 5, 0}, {0x80000000u, 0, INT32_MIN}};
+  const Case cases[] = {
+      {10, 0xFFFFFFF6u, 20}, {0xFFFFFFF6u, 10, -20}, {5, 5, 0}, {0x80000000u, 0, INT32_MIN}};
   for (const Case& c : cases) EXPECT_EQ(clk::diff(c.a, c.b), c.d) << c.a << " " << c.b;
   clk::fake::set(0xFFFFFFFFu);
   clk::sleep_ms(2);

@@ -48,9 +48,9 @@ class DDrawTest : public ::testing::Test {
 
   void exclusive(int w = 320, int h = 240, int bits = 16) {
     ASSERT_EQ(dd_->SetCooperativeLevel(hwnd, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN), DD_OK);
-    ASSERT_EQ(dd_->SetDisplayMode(static_cast<DWORD>(w), static_cast<DWORD>(h),
-                                  static_cast<DWORD>(bits)),
-              DD_OK);
+    ASSERT_EQ(
+        dd_->SetDisplayMode(static_cast<DWORD>(w), static_cast<DWORD>(h), static_cast<DWORD>(bits)),
+        DD_OK);
   }
 
   IDirectDrawSurface* primary(int backBuffers, DWORD extraCaps = 0, HRESULT* result = nullptr) {
@@ -129,8 +129,8 @@ HRESULT collect(DDSURFACEDESC* d, void* ctx) {
   auto* out = static_cast<std::vector<Seen>*>(ctx);
   const DDPIXELFORMAT& p = d->ddpfPixelFormat;
   int bits = (p.dwFlags & DDPF_PALETTEINDEXED8) ? 8
-             : p.dwRGBBitCount == 16 ? (p.dwRBitMask == 0xF800 ? 16 : 15)
-                                     : static_cast<int>(p.dwRGBBitCount);
+             : p.dwRGBBitCount == 16            ? (p.dwRBitMask == 0xF800 ? 16 : 15)
+                                                : static_cast<int>(p.dwRGBBitCount);
   out->push_back({static_cast<int>(d->dwWidth), static_cast<int>(d->dwHeight), bits,
                   static_cast<int>(d->lPitch), (d->ddsCaps.dwCaps & DDSCAPS_MODEX) != 0});
   return out->size() < 100 ? DDENUMRET_OK : DDENUMRET_CANCEL;
@@ -172,7 +172,8 @@ TEST_F(DDrawTest, EnumerationStopsWhenTheCallbackCancelsAndListsModeX) {
 TEST_F(DDrawTest, DisplayModeNeedsTheExclusiveLevel) {
   EXPECT_EQ(dd_->SetDisplayMode(320, 240, 16), DDERR_NOEXCLUSIVEMODE);
   EXPECT_EQ(dd_->SetCooperativeLevel(hwnd, DDSCL_EXCLUSIVE), DDERR_INVALIDPARAMS);
-  EXPECT_EQ(dd_->SetCooperativeLevel(nullptr, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN), DDERR_INVALIDPARAMS);
+  EXPECT_EQ(dd_->SetCooperativeLevel(nullptr, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN),
+            DDERR_INVALIDPARAMS);
   ASSERT_EQ(dd_->SetCooperativeLevel(hwnd, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN), DD_OK);
   EXPECT_EQ(dd_->SetDisplayMode(321, 240, 16), DDERR_INVALIDMODE);
   EXPECT_EQ(dd_->SetDisplayMode(320, 240, 24), DDERR_INVALIDMODE);
@@ -289,10 +290,11 @@ TEST_F(DDrawTest, FlipToATargetSwapsWithThatBuffer) {
   std::vector<IDirectDrawSurface*> chain{front};
   for (int i = 0; i < 2; ++i) {
     std::vector<IDirectDrawSurface*> found;
-    chain.back()->EnumAttachedSurfaces(&found, [](IDirectDrawSurface* s, DDSURFACEDESC*, void* ctx) -> HRESULT {
-      static_cast<std::vector<IDirectDrawSurface*>*>(ctx)->push_back(s);
-      return DDENUMRET_OK;
-    });
+    chain.back()->EnumAttachedSurfaces(
+        &found, [](IDirectDrawSurface* s, DDSURFACEDESC*, void* ctx) -> HRESULT {
+          static_cast<std::vector<IDirectDrawSurface*>*>(ctx)->push_back(s);
+          return DDENUMRET_OK;
+        });
     ASSERT_EQ(found.size(), 1u);
     found[0]->Release();
     chain.push_back(found[0]);
@@ -352,12 +354,9 @@ TEST_F(DDrawTest, ColourFillsApplyTheirRasterOperation) {
     DWORD code;
     std::uint32_t dst, color, want;
   } cases[] = {
-      {false, 0, 0x1234, 0xABCD, 0xABCD},
-      {true, SRCCOPY, 0x1234, 0xABCD, 0xABCD},
-      {true, SRCAND, 0xF0F0, 0x3C3C, 0x3030},
-      {true, SRCPAINT, 0xF0F0, 0x3C3C, 0xFCFC},
-      {true, SRCINVERT, 0xF0F0, 0x3C3C, 0xCCCC},
-      {true, SRCERASE, 0xF0F0, 0x3C3C, 0x0C0C},
+      {false, 0, 0x1234, 0xABCD, 0xABCD},        {true, SRCCOPY, 0x1234, 0xABCD, 0xABCD},
+      {true, SRCAND, 0xF0F0, 0x3C3C, 0x3030},    {true, SRCPAINT, 0xF0F0, 0x3C3C, 0xFCFC},
+      {true, SRCINVERT, 0xF0F0, 0x3C3C, 0xCCCC}, {true, SRCERASE, 0xF0F0, 0x3C3C, 0x0C0C},
       {false, 0, 0x0000, 0x12345678, 0x5678},  // colours beyond the depth are cut
   };
   for (const Case& c : cases) {
@@ -368,7 +367,9 @@ TEST_F(DDrawTest, ColourFillsApplyTheirRasterOperation) {
     fx.dwFillColor = c.color;
     fx.dwROP = c.code;
     RECT r{5, 6, 9, 8};
-    ASSERT_EQ(s->Blt(&r, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT | (c.rop ? DDBLT_ROP : 0), &fx), DD_OK);
+    ASSERT_EQ(
+        s->Blt(&r, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT | (c.rop ? DDBLT_ROP : 0), &fx),
+        DD_OK);
     EXPECT_EQ(get(s, 5, 6), c.want) << std::hex << c.code;
     EXPECT_EQ(get(s, 8, 7), c.want);
     EXPECT_EQ(get(s, 9, 7), c.dst);

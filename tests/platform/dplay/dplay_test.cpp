@@ -26,7 +26,8 @@ using namespace win32;
 constexpr GUID kApp = {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}};
 constexpr GUID kLinkProvider = {{5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5}};
 
-std::vector<DPSESSIONDESC> sessions(IDirectPlay* dp, std::uint32_t flags = DPENUMSESSIONS_AVAILABLE) {
+std::vector<DPSESSIONDESC> sessions(IDirectPlay* dp,
+                                    std::uint32_t flags = DPENUMSESSIONS_AVAILABLE) {
   DPSESSIONDESC d;
   d.guidApplication = kApp;
   std::vector<DPSESSIONDESC> found;
@@ -43,7 +44,8 @@ std::vector<DPSESSIONDESC> sessions(IDirectPlay* dp, std::uint32_t flags = DPENU
 class Dplay : public ::testing::Test {
  protected:
   void SetUp() override {
-    dp::register_provider(kLinkProvider, "In-process Link", [this] { return link.make_endpoint(0x7F000001); }, 4000);
+    dp::register_provider(
+        kLinkProvider, "In-process Link", [this] { return link.make_endpoint(0x7F000001); }, 4000);
   }
   void TearDown() override {
     for (IDirectPlay* o : objects) o->Release();
@@ -134,7 +136,8 @@ TEST_F(Dplay, MessagesGoToAllAndAReceiveNeverBlocks) {
   EXPECT_EQ(j->Send(jid, DPID_ALLPLAYERS, 0, "hello", 5), DP_OK);
   EXPECT_EQ(j->Send(hid, DPID_ALLPLAYERS, 0, "x", 1), DPERR_INVALIDPARAMS);  // not its player
   HRESULT r = DPERR_NOMESSAGES;
-  for (int i = 0; i < 5 && r == DPERR_NOMESSAGES; ++i) r = h->Receive(&from, &to, DPRECEIVE_ALL, buf, &size);
+  for (int i = 0; i < 5 && r == DPERR_NOMESSAGES; ++i)
+    r = h->Receive(&from, &to, DPRECEIVE_ALL, buf, &size);
   ASSERT_EQ(r, DP_OK);
   EXPECT_EQ(std::string(buf, size), "hello");
   EXPECT_EQ(from, jid);
@@ -142,7 +145,8 @@ TEST_F(Dplay, MessagesGoToAllAndAReceiveNeverBlocks) {
   j->Send(jid, DPID_ALLPLAYERS, 0, "0123456789abcdefXYZ", 19);
   size = sizeof buf;
   r = DPERR_NOMESSAGES;
-  for (int i = 0; i < 5 && r == DPERR_NOMESSAGES; ++i) r = h->Receive(&from, &to, DPRECEIVE_ALL, buf, &size);
+  for (int i = 0; i < 5 && r == DPERR_NOMESSAGES; ++i)
+    r = h->Receive(&from, &to, DPRECEIVE_ALL, buf, &size);
   EXPECT_EQ(r, DPERR_BUFFERTOOSMALL);
   EXPECT_EQ(size, 19u);
   size = sizeof buf;
@@ -151,7 +155,8 @@ TEST_F(Dplay, MessagesGoToAllAndAReceiveNeverBlocks) {
   j->Close();
   size = sizeof buf;
   r = DPERR_NOMESSAGES;
-  for (int i = 0; i < 5 && r == DPERR_NOMESSAGES; ++i) r = h->Receive(&from, &to, DPRECEIVE_ALL, buf, &size);
+  for (int i = 0; i < 5 && r == DPERR_NOMESSAGES; ++i)
+    r = h->Receive(&from, &to, DPRECEIVE_ALL, buf, &size);
   EXPECT_EQ(r, DPERR_NOCONNECTION);
 }
 
@@ -165,10 +170,11 @@ TEST_F(Dplay, DatagramsFromStrangersOrOfOtherKindsAreDropped) {
   dp::Address at;
   ASSERT_TRUE(dp::parse_address("127.0.0.1:4000", 0, &at));
   // A data message claiming to be the joiner, a truncated one and plain junk.
-  std::vector<std::vector<std::uint8_t>> junk = {{'V', 'Z', 'D', 'P', 6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 'x'},
-                                                 {'V', 'Z', 'D', 'P', 6, 1},
-                                                 {1, 2, 3},
-                                                 {}};
+  std::vector<std::vector<std::uint8_t>> junk = {
+      {'V', 'Z', 'D', 'P', 6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 'x'},
+      {'V', 'Z', 'D', 'P', 6, 1},
+      {1, 2, 3},
+      {}};
   junk[0][9] = static_cast<std::uint8_t>(jid);
   junk[0][10] = static_cast<std::uint8_t>(jid >> 8);
   junk[0][11] = static_cast<std::uint8_t>(jid >> 16);
@@ -217,8 +223,9 @@ TEST_F(Dplay, AfterAFailedConnectTheSameObjectHostsWhereJoinersLook) {
 
 // Builds a data ("VZDP" 6) or leave ("VZDP" 7) datagram; `key` is left out when `with_key` is
 // false (the layout before keys existed).
-std::vector<std::uint8_t> datagram(std::uint8_t kind, std::uint32_t number, std::uint64_t key, bool with_key,
-                                   std::vector<std::uint32_t> words, const std::string& payload = "") {
+std::vector<std::uint8_t> datagram(std::uint8_t kind, std::uint32_t number, std::uint64_t key,
+                                   bool with_key, std::vector<std::uint32_t> words,
+                                   const std::string& payload = "") {
   std::vector<std::uint8_t> b = {'V', 'Z', 'D', 'P', kind};
   auto u32 = [&](std::uint32_t v) {
     for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
@@ -238,9 +245,10 @@ TEST_F(Dplay, ForgedDataAndLeavesWithoutTheKeyAreDropped) {
   IDirectPlay* h = host(2, &hid);
   IDirectPlay* j = make();
   std::vector<std::pair<dp::Address, dp::Address>> routes;  // from, to of every datagram
-  link.set_tap([&](const dp::Address& from, const dp::Address& to, const std::vector<std::uint8_t>&) {
-    routes.push_back({from, to});
-  });
+  link.set_tap(
+      [&](const dp::Address& from, const dp::Address& to, const std::vector<std::uint8_t>&) {
+        routes.push_back({from, to});
+      });
   ASSERT_EQ(join(j, &jid), DP_OK);
   const std::uint32_t number = sessions(make(), 0).at(0).dwSession;  // anyone may ask for it
   dp::Address host_at, joiner_at;
@@ -257,16 +265,20 @@ TEST_F(Dplay, ForgedDataAndLeavesWithoutTheKeyAreDropped) {
   const Case cases[] = {
       {"data without a key", true, datagram(6, number, 0, false, {jid, DPID_ALLPLAYERS}, "pad!")},
       {"data with key 0", true, datagram(6, number, 0, true, {jid, DPID_ALLPLAYERS}, "pad!")},
-      {"data with a guessed key", true, datagram(6, number, 0x0123456789ABCDEF, true, {jid, DPID_ALLPLAYERS}, "pad!")},
+      {"data with a guessed key", true,
+       datagram(6, number, 0x0123456789ABCDEF, true, {jid, DPID_ALLPLAYERS}, "pad!")},
       {"leave without a key", true, datagram(7, number, 0, false, {jid})},
       {"leave with a guessed key", true, datagram(7, number, 42, true, {jid})},
-      {"host's data without a key", false, datagram(6, number, 0, false, {hid, DPID_ALLPLAYERS}, "pad!")},
+      {"host's data without a key", false,
+       datagram(6, number, 0, false, {hid, DPID_ALLPLAYERS}, "pad!")},
       {"host's leave without a key", false, datagram(7, number, 0, false, {0})},
       {"host's leave with a guessed key", false, datagram(7, number, 7, true, {0})},
   };
   for (const Case& c : cases) {
-    if (c.to_host) link.forge(joiner_at, host_at, c.bytes);
-    else link.forge(host_at, joiner_at, c.bytes);
+    if (c.to_host)
+      link.forge(joiner_at, host_at, c.bytes);
+    else
+      link.forge(host_at, joiner_at, c.bytes);
   }
   char buf[64];
   DPID from = 0, to = 0;
@@ -329,7 +341,8 @@ TEST_F(Dplay, TheHostPutsAJoinerOutAndAnotherTakesItsPlace) {
   }
   EXPECT_EQ(r, DPERR_NOCONNECTION);
   std::uint32_t size = sizeof buf;
-  EXPECT_EQ(h->Receive(&from, &to, DPRECEIVE_ALL, buf, &size), DPERR_NOMESSAGES);  // the host goes on
+  EXPECT_EQ(h->Receive(&from, &to, DPRECEIVE_ALL, buf, &size),
+            DPERR_NOMESSAGES);  // the host goes on
   IDirectPlay* k = make();
   EXPECT_EQ(join(k, &kid), DP_OK);
   EXPECT_NE(kid, jid);
@@ -342,12 +355,14 @@ TEST(DplayAddress, TypedAddresses) {
     std::uint32_t ip;
     std::uint16_t port;
   };
+  // clang-format off
   const Case cases[] = {
       {"127.0.0.1", true, 0x7F000001, 47624}, {"127.0.0.1:5000", true, 0x7F000001, 5000},
       {" 10.0.0.2 ", true, 0x0A000002, 47624}, {"127.0.0.1:0", false, 0, 0},
       {"127.0.0.1:70000", false, 0, 0},       {"127.0.0.1:", false, 0, 0},
       {"", false, 0, 0},                      {":5000", false, 0, 0},
   };
+  // clang-format on
   for (const Case& c : cases) {
     dp::Address a;
     EXPECT_EQ(dp::parse_address(c.text, 47624, &a), c.ok) << c.text;
@@ -395,7 +410,8 @@ TEST(DplayUdp, AJoinerFindsJoinsAndTalksToAHostOnLoopback) {
   bool joined = found.size() == 1 && j->Open(found[0], DPOPEN_OPENSESSION) == DP_OK &&
                 j->CreatePlayer(&jid, "Player", "VZQuen Player", nullptr) == DP_OK;
   if (joined) j->Send(jid, DPID_ALLPLAYERS, 0, "ping", 4);
-  for (int i = 0; i < 200 && !arrived; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  for (int i = 0; i < 200 && !arrived; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   stop = true;
   serve.join();
   unsetenv("VZ_DPLAY_PORT");
@@ -425,7 +441,8 @@ TEST(DplayUdp, ASlowHostIsFoundThroughAFloodOfJunk) {
     std::uint8_t enquiry[64];
     sockaddr_in from{};
     socklen_t flen = sizeof from;
-    if (::recvfrom(fd, enquiry, sizeof enquiry, 0, reinterpret_cast<sockaddr*>(&from), &flen) < 21) return;
+    if (::recvfrom(fd, enquiry, sizeof enquiry, 0, reinterpret_cast<sockaddr*>(&from), &flen) < 21)
+      return;
     auto to = [&](const std::vector<std::uint8_t>& b) {
       ::sendto(fd, b.data(), b.size(), 0, reinterpret_cast<sockaddr*>(&from), flen);
     };

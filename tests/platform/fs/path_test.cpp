@@ -23,7 +23,10 @@ class PathTest : public ::testing::Test {
 };
 
 TEST_F(PathTest, ResolvesAnyCaseAndSeparator) {
-  struct Case { const char* in; const char* out; };
+  struct Case {
+    const char* in;
+    const char* out;
+  };
   const Case cases[] = {
       {"ART\\FIGHTER\\RAVEN.DAT", "Art/Fighter/Raven.DAT"},
       {"art/fighter/raven.dat", "Art/Fighter/Raven.DAT"},

@@ -39,7 +39,8 @@ TEST_F(ReadTest, ReadsARegularFileUpToTheCap) {
   for (const Case& c : cases) {
     std::vector<std::uint8_t> out{1, 2};
     std::string error;
-    ASSERT_TRUE(vz::fs::read_file((root / c.name).string(), c.cap, out, error)) << c.name << ": " << error;
+    ASSERT_TRUE(vz::fs::read_file((root / c.name).string(), c.cap, out, error))
+        << c.name << ": " << error;
     EXPECT_EQ(std::string(out.begin(), out.end()), c.bytes) << c.name;
   }
 }
@@ -78,8 +79,8 @@ TEST_F(ReadTest, OpensOnlyARegularFileAsAStream) {
     const char* name;
     int error;  // 0: opens, and reads "0123456789" for "ten" and "link"
   };
-  const Case cases[] = {{"ten", 0}, {"link", 0}, {"empty", 0}, {"fifo", EINVAL}, {"zero", EINVAL},
-                        {"dir", EISDIR}, {"absent", ENOENT}};
+  const Case cases[] = {{"ten", 0},       {"link", 0},     {"empty", 0},      {"fifo", EINVAL},
+                        {"zero", EINVAL}, {"dir", EISDIR}, {"absent", ENOENT}};
   for (const Case& c : cases) {
     errno = 0;
     std::FILE* f = vz::fs::open_regular((root / c.name).string());

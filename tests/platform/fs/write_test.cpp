@@ -40,8 +40,8 @@ class WriteTest : public ::testing::Test {
 TEST_F(WriteTest, ReplacesTheBytesKeepingTheFilesModeAndLinks) {
   struct Case {
     const char* what;
-    int mode;            // the file's mode before (0: no file)
-    bool through_link;   // the path given is a link to the file in another folder
+    int mode;           // the file's mode before (0: no file)
+    bool through_link;  // the path given is a link to the file in another folder
     int mode_after;
   } const cases[] = {
       {"a private file", 0600, false, 0600},
@@ -62,8 +62,8 @@ TEST_F(WriteTest, ReplacesTheBytesKeepingTheFilesModeAndLinks) {
     if (c.through_link) stdfs::create_symlink(file, given);
     const std::string bytes = "new bytes";
     std::string error;
-    ASSERT_TRUE(vz::fs::replace_file(given.string(), reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),
-                                     error))
+    ASSERT_TRUE(vz::fs::replace_file(
+        given.string(), reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), error))
         << error;
     EXPECT_EQ(read(file), "new bytes");
     struct stat st {};

@@ -59,6 +59,7 @@ TEST_F(Gdi, BadSectionsAreRefused) {
     void* section;
   };
   void* mapping = reinterpret_cast<void*>(0x1000);
+  // clang-format off
   const Case cases[] = {
       {"12 bits", {40, 4, 4, 1, 12, BI_RGB, 0, 0, 0, 0, 0}, {}, DIB_RGB_COLORS, nullptr},
       {"two planes", {40, 4, 4, 2, 16, BI_RGB, 0, 0, 0, 0, 0}, {}, DIB_RGB_COLORS, nullptr},
@@ -74,6 +75,7 @@ TEST_F(Gdi, BadSectionsAreRefused) {
       {"too many colours", {40, 4, 4, 1, 8, BI_RGB, 0, 0, 0, 257, 0}, {}, DIB_RGB_COLORS, nullptr},
       {"too big", {40, 30000, -30000, 1, 32, BI_RGB, 0, 0, 0, 0, 0}, {}, DIB_RGB_COLORS, nullptr},
   };
+  // clang-format on
   for (const Case& c : cases) {
     BITMAPINFO bi{};
     bi.bmiHeader = c.h;
@@ -108,28 +110,32 @@ TEST_F(Gdi, StretchingRepeatsTheNearestSourcePixel) {
   HWND w = window(5, 4);
   HDC wdc = GetDC(w);
   Dib d = dib(3, 2, 32);
-  for (int i = 0; i < 6; ++i) put32(d.bits + (i / 3) * d.pitch, i % 3, static_cast<std::uint32_t>(i + 1));
+  for (int i = 0; i < 6; ++i)
+    put32(d.bits + (i / 3) * d.pitch, i % 3, static_cast<std::uint32_t>(i + 1));
   // 3x2 onto 5x4: columns 0,0,1,1,2; rows 0,0,1,1.
   ASSERT_TRUE(StretchBlt(wdc, 0, 0, 5, 4, d.dc, 0, 0, 3, 2, SRCCOPY));
   const headless::Frame* f = headless::last_frame(w);
   const int cols[5] = {0, 0, 1, 1, 2};
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 5; ++x)
-      EXPECT_EQ(at(f, x, y), static_cast<std::uint32_t>((y / 2) * 3 + cols[x] + 1)) << x << "," << y;
+      EXPECT_EQ(at(f, x, y), static_cast<std::uint32_t>((y / 2) * 3 + cols[x] + 1))
+          << x << "," << y;
   // Exactly doubled: every source pixel becomes a 2x2 block.
   HWND w2 = window(6, 4);
   HDC w2dc = GetDC(w2);
   ASSERT_TRUE(StretchBlt(w2dc, 0, 0, 6, 4, d.dc, 0, 0, 3, 2, SRCCOPY));
   f = headless::last_frame(w2);
   for (int y = 0; y < 4; ++y)
-    for (int x = 0; x < 6; ++x) EXPECT_EQ(at(f, x, y), static_cast<std::uint32_t>((y / 2) * 3 + x / 2 + 1));
+    for (int x = 0; x < 6; ++x)
+      EXPECT_EQ(at(f, x, y), static_cast<std::uint32_t>((y / 2) * 3 + x / 2 + 1));
 }
 
 TEST_F(Gdi, CopiesAreClippedOnBothSides) {
   HWND w = window(4, 4);
   HDC wdc = GetDC(w);
   Dib d = dib(2, 2, 32);
-  for (int i = 0; i < 4; ++i) put32(d.bits + (i / 2) * d.pitch, i % 2, 0x100 + static_cast<std::uint32_t>(i));
+  for (int i = 0; i < 4; ++i)
+    put32(d.bits + (i / 2) * d.pitch, i % 2, 0x100 + static_cast<std::uint32_t>(i));
   // Half outside the window: only the inside quarter lands.
   ASSERT_TRUE(BitBlt(wdc, 3, 3, 2, 2, d.dc, 0, 0, SRCCOPY));
   const headless::Frame* f = headless::last_frame(w);
@@ -151,10 +157,8 @@ TEST_F(Gdi, SixteenBitRowsClipAtTheLeftOfWindowAndPicture) {
     int x, sx;
     std::uint32_t shown[4];
   } cases[] = {
-      {0, 0, {0xFF0000, 0x00FF00, 0x0000FF, 0}},
-      {-1, 0, {0x00FF00, 0x0000FF, 0, 0}},
-      {1, 1, {0, 0x00FF00, 0x0000FF, 0}},
-      {1, -1, {0, 0, 0xFF0000, 0x00FF00}},
+      {0, 0, {0xFF0000, 0x00FF00, 0x0000FF, 0}}, {-1, 0, {0x00FF00, 0x0000FF, 0, 0}},
+      {1, 1, {0, 0x00FF00, 0x0000FF, 0}},        {1, -1, {0, 0, 0xFF0000, 0x00FF00}},
       {2, 0, {0, 0, 0xFF0000, 0x00FF00}},
   };
   for (const Case& c : cases) {
@@ -164,16 +168,26 @@ TEST_F(Gdi, SixteenBitRowsClipAtTheLeftOfWindowAndPicture) {
     put16(d.bits, 0, 0x7C00), put16(d.bits, 1, 0x03E0), put16(d.bits, 2, 0x001F);
     ASSERT_TRUE(BitBlt(wdc, c.x, 0, 3, 1, d.dc, c.sx, 0, SRCCOPY));
     const headless::Frame* f = headless::last_frame(w);
-    for (int x = 0; x < 4; ++x) EXPECT_EQ(at(f, x, 0), c.shown[x]) << "x " << c.x << " sx " << c.sx << " at " << x;
+    for (int x = 0; x < 4; ++x)
+      EXPECT_EQ(at(f, x, 0), c.shown[x]) << "x " << c.x << " sx " << c.sx << " at " << x;
   }
 }
 
 // The window keeps what a 16-bit picture last put in each row and converts only changed rows;
 // whatever else wrote the window in between must not let a stale row through.
 TEST_F(Gdi, ARepeatedSixteenBitFrameShowsWhatChangedAndWhatWasOverwritten) {
-  enum class Between { nothing, source_pixel, other_masks, true_colour_copy, stretched_copy, shifted_copy, resize };
-  const Between cases[] = {Between::nothing,         Between::source_pixel,   Between::other_masks,
-                           Between::true_colour_copy, Between::stretched_copy, Between::shifted_copy,
+  enum class Between {
+    nothing,
+    source_pixel,
+    other_masks,
+    true_colour_copy,
+    stretched_copy,
+    shifted_copy,
+    resize
+  };
+  const Between cases[] = {Between::nothing,        Between::source_pixel,
+                           Between::other_masks,    Between::true_colour_copy,
+                           Between::stretched_copy, Between::shifted_copy,
                            Between::resize};
   for (Between c : cases) {
     HWND w = window(3, 2);
@@ -205,9 +219,7 @@ TEST_F(Gdi, ARepeatedSixteenBitFrameShowsWhatChangedAndWhatWasOverwritten) {
       case Between::stretched_copy:
         ASSERT_TRUE(StretchBlt(wdc, 0, 0, 3, 2, other.dc, 0, 0, 1, 1, SRCCOPY));
         break;
-      case Between::shifted_copy:
-        ASSERT_TRUE(BitBlt(wdc, 1, 0, 3, 2, d.dc, 0, 0, SRCCOPY));
-        break;
+      case Between::shifted_copy: ASSERT_TRUE(BitBlt(wdc, 1, 0, 3, 2, d.dc, 0, 0, SRCCOPY)); break;
       case Between::resize:
         ASSERT_TRUE(MoveWindow(w, 0, 0, 2, 2, FALSE));
         ASSERT_TRUE(BitBlt(wdc, 0, 0, 3, 2, other.dc, 0, 0, SRCCOPY));
@@ -218,7 +230,8 @@ TEST_F(Gdi, ARepeatedSixteenBitFrameShowsWhatChangedAndWhatWasOverwritten) {
     const headless::Frame* f = headless::last_frame(w);
     for (int y = 0; y < 2; ++y)
       for (int x = 0; x < 3; ++x)
-        EXPECT_EQ(at(f, x, y), expected[y][x]) << "case " << static_cast<int>(c) << " at " << x << "," << y;
+        EXPECT_EQ(at(f, x, y), expected[y][x])
+            << "case " << static_cast<int>(c) << " at " << x << "," << y;
     for (HDC dc : {d.dc, other.dc, masks565.dc}) DeleteDC(dc);
     for (HBITMAP bm : {d.bm, other.bm, masks565.bm}) DeleteObject(bm);
     DestroyWindow(w);
@@ -257,15 +270,17 @@ TEST_F(Gdi, CopiesBetweenMemoryFormatsConvert) {
 // 16-bit formats and for sampled pixels of wider ones (full scale stays full scale).
 TEST(XrgbConverter, AgreesWithToXrgb) {
   using vz::platform::win32::PixelFormat;
-  const PixelFormat formats[] = {vz::platform::win32::kFormat565, vz::platform::win32::kFormat555,
-                                 vz::platform::win32::kFormatXRGB, PixelFormat{32, 0x3FF00000, 0x000FFC00, 0x000003FF},
-                                 PixelFormat{16, 0x0F00, 0x00F0, 0x000F}, PixelFormat{16, 0, 0x07E0, 0}};
+  const PixelFormat formats[] = {
+      vz::platform::win32::kFormat565,         vz::platform::win32::kFormat555,
+      vz::platform::win32::kFormatXRGB,        PixelFormat{32, 0x3FF00000, 0x000FFC00, 0x000003FF},
+      PixelFormat{16, 0x0F00, 0x00F0, 0x000F}, PixelFormat{16, 0, 0x07E0, 0}};
   for (const PixelFormat& f : formats) {
     const vz::platform::win32::XrgbConverter convert(f);
     const std::uint32_t step = f.bits == 16 ? 1 : 4099;
     const std::uint32_t end = f.bits == 16 ? 0x10000 : 0xFFFFFFFF - step;
     for (std::uint32_t p = 0; p < end; p += step)
-      ASSERT_EQ(convert(p), vz::platform::win32::to_xrgb(p, f)) << std::hex << f.rmask << " pixel " << p;
+      ASSERT_EQ(convert(p), vz::platform::win32::to_xrgb(p, f))
+          << std::hex << f.rmask << " pixel " << p;
   }
   EXPECT_EQ(vz::platform::win32::XrgbConverter(vz::platform::win32::kFormat565)(0xFFFF), 0xFFFFFFu);
 }
@@ -285,8 +300,11 @@ TEST(XrgbConverter, RowsConvertAsEachPixel) {
         std::vector<std::uint32_t> out(static_cast<std::size_t>(count) + 1, 0xDEADBEEF);
         convert.row16(all.data() + start, out.data(), count);
         int wrong = 0;
-        for (int i = 0; i < count; ++i) wrong += out[static_cast<std::size_t>(i)] != convert(all[static_cast<std::size_t>(start + i)]);
-        EXPECT_EQ(wrong, 0) << std::hex << f.rmask << std::dec << ", start " << start << ", count " << count;
+        for (int i = 0; i < count; ++i)
+          wrong +=
+              out[static_cast<std::size_t>(i)] != convert(all[static_cast<std::size_t>(start + i)]);
+        EXPECT_EQ(wrong, 0) << std::hex << f.rmask << std::dec << ", start " << start << ", count "
+                            << count;
         EXPECT_EQ(out.back(), 0xDEADBEEFu) << "nothing written past the row";
       }
     }
@@ -336,9 +354,9 @@ TEST_F(Gdi, ScreenMasksThroughACompatibleBitmap) {
     std::uint32_t r, g, b;
     std::uint32_t red_seen;
   } cases[] = {
-      {16, 0, 0, 0, 0xF800},           {16, 0x7C00, 0x03E0, 0x001F, 0x7C00},
-      {24, 0, 0, 0, 0xFF0000},         {24, 0xFF, 0xFF00, 0xFF0000, 0xFF},
-      {32, 0, 0, 0, 0xFF0000},         {32, 0xFF000000, 0xFF0000, 0xFF00, 0xFF000000},
+      {16, 0, 0, 0, 0xF800},   {16, 0x7C00, 0x03E0, 0x001F, 0x7C00},
+      {24, 0, 0, 0, 0xFF0000}, {24, 0xFF, 0xFF00, 0xFF0000, 0xFF},
+      {32, 0, 0, 0, 0xFF0000}, {32, 0xFF000000, 0xFF0000, 0xFF00, 0xFF000000},
   };
   for (const Case& c : cases) {
     screen(c.bits, c.r, c.g, c.b);

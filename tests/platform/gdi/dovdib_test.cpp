@@ -17,23 +17,28 @@ struct Surface {
   std::vector<std::uint8_t> bytes;
   int pitch;
   int height;
-  Surface(int pitch_, int h) : bytes(static_cast<std::size_t>(pitch_ * h + 2 * kGuard), kFence), pitch(pitch_), height(h) {
+  Surface(int pitch_, int h)
+      : bytes(static_cast<std::size_t>(pitch_ * h + 2 * kGuard), kFence), pitch(pitch_), height(h) {
     std::memset(pixels(), 0, static_cast<std::size_t>(pitch * height));
   }
   std::uint8_t* pixels() { return bytes.data() + kGuard; }
   bool fencesIntact() const {
     for (int i = 0; i < kGuard; ++i)
-      if (bytes[static_cast<std::size_t>(i)] != kFence || bytes[bytes.size() - 1 - static_cast<std::size_t>(i)] != kFence)
+      if (bytes[static_cast<std::size_t>(i)] != kFence ||
+          bytes[bytes.size() - 1 - static_cast<std::size_t>(i)] != kFence)
         return false;
     return true;
   }
 };
 
-DOVDIBINFO block(int w, int h, int bits, int pitch, void* surface, std::vector<std::uint32_t> masks = {}) {
+DOVDIBINFO block(int w, int h, int bits, int pitch, void* surface,
+                 std::vector<std::uint32_t> masks = {}) {
   DOVDIBINFO b{};
+  // clang-format off
   b.info.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, static_cast<WORD>(bits),
                       masks.empty() ? BI_RGB : BI_BITFIELDS, static_cast<DWORD>(pitch * h), 0, 0,
                       bits == 8 ? 256u : 0u, 0};
+  // clang-format on
   if (!masks.empty()) std::memcpy(b.info.bmiColors, masks.data(), 12);
   b.surface = surface;
   return b;
@@ -50,12 +55,18 @@ TEST_F(Gdi, DovdibRefusesOtherDriversAndBadDescriptions) {
       {"bit count 15", "DOVDIB", block(16, 4, 15, 64, s.pixels())},
       {"bit count 4", "DOVDIB", block(16, 4, 4, 64, s.pixels())},
       {"zero width", "DOVDIB", block(0, 4, 16, 64, s.pixels())},
-      {"bottom up", "DOVDIB", [&] { DOVDIBINFO b = block(16, 4, 16, 64, s.pixels()); b.info.bmiHeader.biHeight = 4; return b; }()},
+      {"bottom up", "DOVDIB",
+       [&] {
+         DOVDIBINFO b = block(16, 4, 16, 64, s.pixels());
+         b.info.bmiHeader.biHeight = 4;
+         return b;
+       }()},
       {"null surface", "DOVDIB", block(16, 4, 16, 64, nullptr)},
       {"rows shorter than the width", "DOVDIB", block(40, 4, 16, 64, s.pixels())},
       {"overlapping masks", "DOVDIB", block(16, 4, 16, 64, s.pixels(), {0xF800, 0x0FE0, 0x001F})},
   };
-  for (const Case& c : cases) EXPECT_EQ(CreateDC(c.driver, nullptr, nullptr, &c.b), nullptr) << c.what;
+  for (const Case& c : cases)
+    EXPECT_EQ(CreateDC(c.driver, nullptr, nullptr, &c.b), nullptr) << c.what;
   EXPECT_EQ(CreateDC("DOVDIB", nullptr, nullptr, nullptr), nullptr);
   EXPECT_TRUE(s.fencesIntact());
 }
@@ -91,13 +102,18 @@ TEST_F(Gdi, DovdibEscapesMoveTheSurfaceAndChangeTheColours) {
       {"new colours", DOVDIB_SETCOLORS, 1024, colors.data(), 1},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(Escape(dc, c.code, c.size, static_cast<const char*>(c.in), nullptr), c.result) << c.what;
+    EXPECT_EQ(Escape(dc, c.code, c.size, static_cast<const char*>(c.in), nullptr), c.result)
+        << c.what;
   ASSERT_TRUE(BitBlt(wdc, 0, 0, 1, 1, dc, 0, 0, SRCCOPY));
   EXPECT_EQ(at(vz::platform::win32::headless::last_frame(w), 0, 0), 0x0000FFu);
-  EXPECT_EQ(Escape(wdc, DOVDIB_SETSURFACE, static_cast<int>(sizeof moved), reinterpret_cast<const char*>(&moved), nullptr), 0)
+  EXPECT_EQ(Escape(wdc, DOVDIB_SETSURFACE, static_cast<int>(sizeof moved),
+                   reinterpret_cast<const char*>(&moved), nullptr),
+            0)
       << "a window's context has no surface to move";
   EXPECT_TRUE(DeleteDC(dc));
-  EXPECT_EQ(Escape(dc, DOVDIB_SETSURFACE, static_cast<int>(sizeof moved), reinterpret_cast<const char*>(&moved), nullptr), 0);
+  EXPECT_EQ(Escape(dc, DOVDIB_SETSURFACE, static_cast<int>(sizeof moved),
+                   reinterpret_cast<const char*>(&moved), nullptr),
+            0);
 }
 
 TEST_F(Gdi, CopiesAndFillsIntoDovdibLandInItsFormatAndStayInsideIt) {
@@ -139,7 +155,8 @@ TEST_F(Gdi, CopiesAndFillsIntoDovdibLandInItsFormatAndStayInsideIt) {
     EXPECT_EQ(px(3, 2), c.red) << c.what;
     EXPECT_EQ(px(2, 0), 0u) << c.what;
     for (int y = 0; y < 3; ++y)
-      for (int b = 4 * bytes; b < pitch; ++b) EXPECT_EQ(s.pixels()[y * pitch + b], 0) << c.what << " pad byte";
+      for (int b = 4 * bytes; b < pitch; ++b)
+        EXPECT_EQ(s.pixels()[y * pitch + b], 0) << c.what << " pad byte";
     EXPECT_TRUE(s.fencesIntact()) << c.what;
     // And out again, through a copy into a section.
     Dib back = dib(1, 1, 32);

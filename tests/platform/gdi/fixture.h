@@ -48,10 +48,11 @@ class Gdi : public ::testing::Test {
     std::uint8_t* bits = nullptr;
     int pitch = 0;
   };
-  static Dib dib(int w, int h, int bpp, DWORD compression = BI_RGB, std::vector<std::uint32_t> masks = {},
-                 const RGBQUAD* colors = nullptr) {
+  static Dib dib(int w, int h, int bpp, DWORD compression = BI_RGB,
+                 std::vector<std::uint32_t> masks = {}, const RGBQUAD* colors = nullptr) {
     BITMAPINFO bi{};
-    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, static_cast<WORD>(bpp), compression, 0, 0, 0, 0, 0};
+    bi.bmiHeader = {
+        sizeof(BITMAPINFOHEADER), w, -h, 1, static_cast<WORD>(bpp), compression, 0, 0, 0, 0, 0};
     if (!masks.empty()) std::memcpy(bi.bmiColors, masks.data(), 12);
     if (colors) std::memcpy(bi.bmiColors, colors, sizeof bi.bmiColors);
     Dib d;
@@ -65,7 +66,8 @@ class Gdi : public ::testing::Test {
   }
 
   static std::uint32_t at(const vz::platform::win32::headless::Frame* f, int x, int y) {
-    return f->xrgb[static_cast<std::size_t>(y) * static_cast<std::size_t>(f->width) + static_cast<std::size_t>(x)];
+    return f->xrgb[static_cast<std::size_t>(y) * static_cast<std::size_t>(f->width) +
+                   static_cast<std::size_t>(x)];
   }
 };
 

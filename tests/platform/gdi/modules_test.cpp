@@ -71,7 +71,8 @@ TEST_F(Gdi, TheSystemDirectoryHoldsTheInstalledModules) {
     int major, minor;
     bool nt;
     const char* dir;
-  } personalities[] = {{4, 0, true, "C:\\WINNT\\SYSTEM32"}, {4, 0, false, "C:\\WINDOWS\\SYSTEM"},
+  } personalities[] = {{4, 0, true, "C:\\WINNT\\SYSTEM32"},
+                       {4, 0, false, "C:\\WINDOWS\\SYSTEM"},
                        {3, 10, false, "C:\\WINDOWS\\SYSTEM"}};
   for (const Case& p : personalities) {
     vz::platform::win32::set_system_version(p.major, p.minor, p.nt);
@@ -85,14 +86,16 @@ TEST_F(Gdi, TheSystemDirectoryHoldsTheInstalledModules) {
     EXPECT_STREQ(fd.cFileName, "wing32.dll");
     EXPECT_TRUE(FindClose(h));
     EXPECT_FALSE(FindClose(h));
-    EXPECT_EQ(FindFirstFile((std::string(p.dir) + "\\ddraw.dll").c_str(), &fd), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(FindFirstFile((std::string(p.dir) + "\\ddraw.dll").c_str(), &fd),
+              INVALID_HANDLE_VALUE);
     EXPECT_EQ(FindFirstFile((std::string(p.dir) + "\\*.dll").c_str(), &fd), INVALID_HANDLE_VALUE);
     EXPECT_EQ(FindFirstFile("wing32.dll", &fd), INVALID_HANDLE_VALUE);  // full names only
   }
 }
 
 TEST_F(Gdi, ModulesCanBeRegisteredAndTakenAway) {
-  vz::platform::win32::register_module("FSDIR32.DLL", {vz::platform::win32::module_export("_FD_answer", &answer)});
+  vz::platform::win32::register_module("FSDIR32.DLL",
+                                       {vz::platform::win32::module_export("_FD_answer", &answer)});
   HMODULE m = LoadLibrary("fsdir32.dll");
   ASSERT_NE(m, nullptr);
   auto fn = reinterpret_cast<int (*)()>(GetProcAddress(m, "_FD_answer"));

@@ -7,7 +7,8 @@ using namespace win32;
 namespace headless = vz::platform::win32::headless;
 
 std::uint32_t xrgb(const PALETTEENTRY& e) {
-  return static_cast<std::uint32_t>(e.peRed) << 16 | static_cast<std::uint32_t>(e.peGreen) << 8 | e.peBlue;
+  return static_cast<std::uint32_t>(e.peRed) << 16 | static_cast<std::uint32_t>(e.peGreen) << 8 |
+         e.peBlue;
 }
 
 class Palettes : public Gdi {
@@ -32,8 +33,9 @@ class Palettes : public Gdi {
     std::vector<PALETTEENTRY> sys = system();
     for (int i = 0; i < 256; ++i) {
       bool fixed = i < 10 || i > 245;
-      lp.palPalEntry[i] = fixed ? PALETTEENTRY{sys[i].peRed, sys[i].peGreen, sys[i].peBlue, 0}
-                                : PALETTEENTRY{static_cast<BYTE>(i), static_cast<BYTE>(255 - i), 7, flags};
+      lp.palPalEntry[i] =
+          fixed ? PALETTEENTRY{sys[i].peRed, sys[i].peGreen, sys[i].peBlue, 0}
+                : PALETTEENTRY{static_cast<BYTE>(i), static_cast<BYTE>(255 - i), 7, flags};
     }
     return CreatePalette(&lp);
   }
@@ -96,7 +98,8 @@ TEST_F(Palettes, ForegroundRealisationIsAnIdentity) {
   EXPECT_EQ(SelectPalette(wdc, p, FALSE), GetStockObject(DEFAULT_PALETTE));
   EXPECT_EQ(RealizePalette(wdc), 236u);
   std::vector<PALETTEENTRY> e = system();
-  for (int i = 10; i < 246; ++i) EXPECT_EQ(xrgb(e[i]), static_cast<std::uint32_t>(i << 16 | (255 - i) << 8 | 7)) << i;
+  for (int i = 10; i < 246; ++i)
+    EXPECT_EQ(xrgb(e[i]), static_cast<std::uint32_t>(i << 16 | (255 - i) << 8 | 7)) << i;
   EXPECT_EQ(xrgb(e[9]), 0xA6CAF0u);
   EXPECT_EQ(RealizePalette(wdc), 0u);  // nothing left to change
 
@@ -170,7 +173,8 @@ TEST_F(Palettes, DeletingASelectedPaletteDeselectsIt) {
   HPALETTE p;
   HDC wdc = realised(window(2, 1), &p);
   EXPECT_TRUE(DeleteObject(p));
-  EXPECT_EQ(SelectPalette(wdc, GetStockObject(DEFAULT_PALETTE), FALSE), GetStockObject(DEFAULT_PALETTE));
+  EXPECT_EQ(SelectPalette(wdc, GetStockObject(DEFAULT_PALETTE), FALSE),
+            GetStockObject(DEFAULT_PALETTE));
   EXPECT_EQ(SelectPalette(wdc, p, FALSE), nullptr);
   LOGPALETTE bad{};
   bad.palVersion = 0x200;

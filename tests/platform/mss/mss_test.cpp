@@ -21,13 +21,15 @@ using namespace win32;
 namespace mss = vz::platform::mss;
 namespace gen = vz::tools::datagen;
 
-std::vector<uint8_t> wav(std::vector<int16_t> s, int rate = 11025, int bits = 16, int channels = 1) {
+std::vector<uint8_t> wav(std::vector<int16_t> s, int rate = 11025, int bits = 16,
+                         int channels = 1) {
   return gen::encode_wav(s, rate, bits, channels);
 }
 
 HDIGDRIVER open_driver(int rate, int bits = 16, int channels = 1) {
-  PCMWAVEFORMAT f{WAVE_FORMAT_PCM, WORD(channels), DWORD(rate), DWORD(rate * bits / 8 * channels),
-                  WORD(bits / 8 * channels), WORD(bits)};
+  PCMWAVEFORMAT f{
+      WAVE_FORMAT_PCM,           WORD(channels), DWORD(rate), DWORD(rate * bits / 8 * channels),
+      WORD(bits / 8 * channels), WORD(bits)};
   HDIGDRIVER d = nullptr;
   return AIL_waveOutOpen(&d, nullptr, WAVE_MAPPER, &f) == 0 ? d : nullptr;
 }
@@ -53,7 +55,9 @@ TEST(Wav, MalformedImagesAreRefused) {
   EXPECT_EQ(w.frames, 4u);
   EXPECT_EQ(w.rate, 11025);
   EXPECT_EQ(w.image_size, good.size());
-  auto put32 = [](std::vector<uint8_t>& b, size_t at, uint32_t v) { std::memcpy(b.data() + at, &v, 4); };
+  auto put32 = [](std::vector<uint8_t>& b, size_t at, uint32_t v) {
+    std::memcpy(b.data() + at, &v, 4);
+  };
   struct Case {
     const char* name;
     std::function<void(std::vector<uint8_t>&)> spoil;
@@ -158,11 +162,13 @@ std::atomic<HSTREAM> g_ended{nullptr};  // written on the mixer's thread
 void on_end(HSTREAM s) { g_ended = s; }
 
 TEST_F(MssTest, AStreamCallsBackFromTheMixerWhenItEnds) {
-  const auto dir = std::filesystem::path(testing::TempDir()) / ("vz_mss_" + std::to_string(::getpid()));
+  const auto dir =
+      std::filesystem::path(testing::TempDir()) / ("vz_mss_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   const auto file = dir / "s.wav";
   const std::vector<uint8_t> image = wav(std::vector<int16_t>(300, 100), 22050);
-  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(image.data()), std::streamsize(image.size()));
+  std::ofstream(file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(image.data()), std::streamsize(image.size()));
   HDIGDRIVER d = open_driver(11025);
   EXPECT_EQ(AIL_open_stream(d, (dir / "missing.wav").c_str(), 131072), nullptr);
   HSTREAM s = AIL_open_stream(d, file.c_str(), 131072);
@@ -192,11 +198,13 @@ TEST_F(MssTest, APacedHeadlessDriverPlaysOnItsOwn) {
   AIL_shutdown();
   ::setenv("VZ_AUDIO_PACE", "20", 1);
   AIL_startup();
-  const auto dir = std::filesystem::path(testing::TempDir()) / ("vz_mss_pace_" + std::to_string(::getpid()));
+  const auto dir =
+      std::filesystem::path(testing::TempDir()) / ("vz_mss_pace_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   const auto file = dir / "s.wav";
   const std::vector<uint8_t> image = wav(std::vector<int16_t>(11025, 100));  // one second
-  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(image.data()), std::streamsize(image.size()));
+  std::ofstream(file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(image.data()), std::streamsize(image.size()));
   HDIGDRIVER d = open_driver(11025);
   ASSERT_NE(d, nullptr);
   HSAMPLE h = AIL_allocate_sample_handle(d);
@@ -221,7 +229,8 @@ TEST_F(MssTest, APacedHeadlessDriverPlaysOnItsOwn) {
 }
 
 TEST_F(MssTest, TheCdIsADirectoryOfTrackFiles) {
-  const auto dir = std::filesystem::path(testing::TempDir()) / ("vz_disc_" + std::to_string(::getpid()));
+  const auto dir =
+      std::filesystem::path(testing::TempDir()) / ("vz_disc_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   mss::set_disc_directory(dir.string());
   EXPECT_EQ(AIL_redbook_open(0), nullptr);  // no track files: no disc
@@ -230,7 +239,7 @@ TEST_F(MssTest, TheCdIsADirectoryOfTrackFiles) {
     std::ofstream(dir / mss::track_file_name(track), std::ios::binary)
         .write(reinterpret_cast<const char*>(image.data()), std::streamsize(image.size()));
   };
-  put(2, 11025);     // one second
+  put(2, 11025);          // one second
   put(4, 11025 / 2 + 1);  // half a second
   HDIGDRIVER d = open_driver(11025);
   ASSERT_NE(d, nullptr);
@@ -240,7 +249,8 @@ TEST_F(MssTest, TheCdIsADirectoryOfTrackFiles) {
   struct Info {
     DWORD track, start, end;
   };
-  for (const Info& i : {Info{1, 0, 2000}, Info{2, 2000, 3000}, Info{3, 3000, 3000}, Info{4, 3000, 3500}, Info{5, 0, 0}}) {
+  for (const Info& i : {Info{1, 0, 2000}, Info{2, 2000, 3000}, Info{3, 3000, 3000},
+                        Info{4, 3000, 3500}, Info{5, 0, 0}}) {
     DWORD s = 9, e = 9;
     AIL_redbook_track_info(h, i.track, &s, &e);
     EXPECT_EQ(s, i.start) << i.track;
@@ -271,7 +281,10 @@ TEST_F(MssTest, OneDriverAtATimeInAPcmFormat) {
     int rate, bits, channels;
     bool opens;
   };
-  const Case cases[] = {{11025, 16, 1, true}, {44100, 8, 2, true}, {11025, 12, 1, false}, {11025, 16, 3, false},
+  const Case cases[] = {{11025, 16, 1, true},
+                        {44100, 8, 2, true},
+                        {11025, 12, 1, false},
+                        {11025, 16, 3, false},
                         {100, 16, 1, false}};
   for (const Case& c : cases) {
     HDIGDRIVER d = open_driver(c.rate, c.bits, c.channels);

@@ -18,14 +18,16 @@ TEST(AfFile, TheAcceleratorsFileChecksAndNamesOnlyBuiltIns) {
     const bool builtin = af::builtin(af::kSlotNames[slot]);
     EXPECT_EQ(present[slot], builtin) << af::kSlotNames[slot];
   }
-  for (std::string_view name : af::kBuiltinEntries) EXPECT_NE(vz::platform::pc::af_builtin(name), nullptr) << name;
+  for (std::string_view name : af::kBuiltinEntries)
+    EXPECT_NE(vz::platform::pc::af_builtin(name), nullptr) << name;
   EXPECT_NE(vz::platform::pc::af_builtin("DrawRect"), nullptr);
   EXPECT_EQ(vz::platform::pc::af_builtin("StretchBlt"), nullptr);
   // The modes the game plays in are there, at every depth the card has.
   for (int bits : {8, 15, 16, 24, 32}) {
     bool found = false;
     for (const af::AfMode& m : d.modes)
-      found |= m.info.XResolution == 320 && m.info.YResolution == 240 && m.info.BitsPerPixel == bits;
+      found |=
+          m.info.XResolution == 320 && m.info.YResolution == 240 && m.info.BitsPerPixel == bits;
     EXPECT_TRUE(found) << bits;
   }
   EXPECT_GT(d.modes.size(), 15u);

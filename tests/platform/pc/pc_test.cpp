@@ -39,12 +39,13 @@ TEST_F(Pc, AccessPastASelectorsLimitIsRefusedAndWritesNothing) {
   EXPECT_EQ(pc::real_memory()[0x1010], 0);
   EXPECT_EQ(pc::real_memory()[0x100F], 0x5A);
   ASSERT_FALSE(fsd::refused().empty());
-  EXPECT_EQ(fsd::refused().front(), "fsdir: PM_setByte selector " + [&] {
-    char b[8];
-    std::snprintf(b, sizeof b, "%04X", sel);
-    return std::string(b);
-  }() + "h offset 10h refused");
-  EXPECT_EQ(fsdir::PM_getByte(0x9999, 0), 0);  // no such selector
+  EXPECT_EQ(
+      fsd::refused().front(), "fsdir: PM_setByte selector " + [&] {
+        char b[8];
+        std::snprintf(b, sizeof b, "%04X", sel);
+        return std::string(b);
+      }() + "h offset 10h refused");
+  EXPECT_EQ(fsdir::PM_getByte(0x9999, 0), 0);                      // no such selector
   EXPECT_EQ(fsdir::PM_mapPhysicalAddr(0xA8000, 0xFFFF), nullptr);  // past the window
   EXPECT_EQ(fsdir::PM_mapPhysicalAddr(0xA0000, 0xFFFF), pc::video_window());
   EXPECT_EQ(fsdir::PM_mapPhysicalAddr(0xB8000, 0x7FFF), pc::video_window());
@@ -58,8 +59,9 @@ TEST_F(Pc, ABiosFunctionOrPortTheEmulationLacksIsRecordedAndChangesNothing) {
   EXPECT_EQ(pc::inb(0x3BA), 0xFF);
   fsdir::RMREGS q{};
   fsdir::PM_int86(0x2F, &q, &q);  // no code behind the vector
-  EXPECT_EQ(pc::unsupported(), (std::vector<std::string>{"int 10h ax=4F00 bx=1234", "in from port 03BAh",
-                                                         "int 2Fh to F000:FF53 where no code is"}));
+  EXPECT_EQ(pc::unsupported(),
+            (std::vector<std::string>{"int 10h ax=4F00 bx=1234", "in from port 03BAh",
+                                      "int 2Fh to F000:FF53 where no code is"}));
 }
 
 TEST_F(Pc, TheWriteProtectBitGuardsTheFirstCrtcRegisters) {
@@ -106,7 +108,8 @@ TEST(PcTextScreen, CharactersAreDrawnWithTheirGlyphsAndColours) {
       {7, 25, 0x70, 0x000000, 0xAAAAAA, 16},  // reverse video
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.text_mode) + "/" + std::to_string(c.text_rows) + " attr " + std::to_string(c.attr));
+    SCOPED_TRACE(std::to_string(c.text_mode) + "/" + std::to_string(c.text_rows) + " attr " +
+                 std::to_string(c.attr));
     pc::Config config;
     config.text_mode = c.text_mode;
     config.text_rows = c.text_rows;

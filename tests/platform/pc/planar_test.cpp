@@ -20,9 +20,15 @@ struct Layout {
 };
 const Layout kLayouts[] = {
     {200, 16000, 0x63, {0x0014, 0xE317}},
-    {240, 19200, 0xE3, {0x0D06, 0x3E07, 0x4109, 0xEA10, 0xAC11, 0xDF12, 0x0014, 0xE715, 0x0616, 0xE317}},
+    {240,
+     19200,
+     0xE3,
+     {0x0D06, 0x3E07, 0x4109, 0xEA10, 0xAC11, 0xDF12, 0x0014, 0xE715, 0x0616, 0xE317}},
     {400, 32000, 0x63, {0x4009, 0x0014, 0xE317}},
-    {480, 38400, 0xE3, {0x0D06, 0x3E07, 0x4009, 0xEA10, 0xAC11, 0xDF12, 0x0014, 0xE715, 0x0616, 0xE317}},
+    {480,
+     38400,
+     0xE3,
+     {0x0D06, 0x3E07, 0x4009, 0xEA10, 0xAC11, 0xDF12, 0x0014, 0xE715, 0x0616, 0xE317}},
 };
 
 void set_mode13() {
@@ -78,7 +84,8 @@ TEST_F(Planar, EachLayoutScansOutItsRowsAndEachPageIsShownFromTheCrtcStart) {
     for (int p = 0; p < pages; ++p) {
       // A pixel in each plane and the last pixel of the page, a different colour per page.
       const auto c = static_cast<std::uint8_t>(p == 0 ? 1 : 2);
-      for (int x : {0, 1, 2, 3, 319}) put(l.page * static_cast<unsigned>(p), x, x == 319 ? l.rows - 1 : x, c);
+      for (int x : {0, 1, 2, 3, 319})
+        put(l.page * static_cast<unsigned>(p), x, x == 319 ? l.rows - 1 : x, c);
     }
     for (int p = 0; p < pages; ++p) {
       set_start(l.page * static_cast<unsigned>(p));
@@ -87,7 +94,8 @@ TEST_F(Planar, EachLayoutScansOutItsRowsAndEachPageIsShownFromTheCrtcStart) {
       ASSERT_EQ(w, 320);
       ASSERT_EQ(h, l.rows);
       const std::uint32_t want = p == 0 ? 0xFF0000u : 0x00FF00u;
-      for (int x : {0, 1, 2, 3}) EXPECT_EQ(pic[static_cast<std::size_t>(x * 320 + x)], want) << "page " << p;
+      for (int x : {0, 1, 2, 3})
+        EXPECT_EQ(pic[static_cast<std::size_t>(x * 320 + x)], want) << "page " << p;
       EXPECT_EQ(pic[static_cast<std::size_t>((l.rows - 1) * 320 + 319)], want) << "page " << p;
       EXPECT_EQ(pic[1], 0u);  // (1, 0) never drawn
     }
@@ -127,7 +135,11 @@ TEST_F(Planar, WritesGoThroughModeFunctionBitMaskAndMapMask) {
       {"set/reset where enabled", {0x0500, 0x0301}, 0x0F, 0x00, {0xFF, 0x00, 0x00, 0x00}},
       {"write mode 1 copies the latches", {0x4105}, 0x0F, 0x00, {0x0F, 0x0F, 0xF0, 0xF0}},
       {"write mode 2 spreads colour bits", {0x4205}, 0x0F, 0x09, {0xFF, 0x00, 0x00, 0xFF}},
-      {"write mode 3 masks set/reset by the value", {0x4305, 0x0600}, 0x0F, 0xF0, {0x0F, 0xFF, 0xF0, 0x00}},
+      {"write mode 3 masks set/reset by the value",
+       {0x4305, 0x0600},
+       0x0F,
+       0xF0,
+       {0x0F, 0xFF, 0xF0, 0x00}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -183,9 +195,10 @@ TEST_F(Planar, AnAccessOutsideTheWindowOrWhileChainedIsReportedAndTouchesNothing
   pc::vram_write32(0xFFFD, 0xFFFFFFFF);
   EXPECT_EQ(pc::vram_read(0x10000), 0);
   EXPECT_EQ(pc::plane_byte(0, 0xFFFD), 0);
-  EXPECT_EQ(pc::unsupported(), (std::vector<std::string>{"pc: planar write at 00000h while chained",
-                                                         "pc: planar write at 0FFFDh outside the window",
-                                                         "pc: planar read at 10000h outside the window"}));
+  EXPECT_EQ(pc::unsupported(),
+            (std::vector<std::string>{"pc: planar write at 00000h while chained",
+                                      "pc: planar write at 0FFFDh outside the window",
+                                      "pc: planar read at 10000h outside the window"}));
   pc::reset();
 }
 
@@ -252,9 +265,12 @@ TEST_F(Planar, BulkRunsEqualTheBytePathInEveryControllerStateAndRefuseWhatLeaves
     const std::ptrdiff_t source_pitch = 320;
     // Exactly the bytes the runs read, so that a read past them is caught by the sanitizer.
     const bool groups = c.stride == kGroups;
-    const std::size_t last = groups ? 4 * r.count - 1 : (r.count - 1) * static_cast<std::size_t>(c.stride);
-    std::vector<std::uint8_t> source(r.rows == 0 || r.count == 0 ? 0 : (r.rows - 1) * source_pitch + last + 1);
-    for (std::size_t i = 0; i < source.size(); ++i) source[i] = static_cast<std::uint8_t>(i * 13 + 1);
+    const std::size_t last =
+        groups ? 4 * r.count - 1 : (r.count - 1) * static_cast<std::size_t>(c.stride);
+    std::vector<std::uint8_t> source(
+        r.rows == 0 || r.count == 0 ? 0 : (r.rows - 1) * source_pitch + last + 1);
+    for (std::size_t i = 0; i < source.size(); ++i)
+      source[i] = static_cast<std::uint8_t>(i * 13 + 1);
     pc::reset();
     unchain(kLayouts[1]);
     // Distinct bytes per plane near both ends of the window, and latches loaded from them.
@@ -272,8 +288,11 @@ TEST_F(Planar, BulkRunsEqualTheBytePathInEveryControllerStateAndRefuseWhatLeaves
     auto bytes = [&](int plane, std::ptrdiff_t stride) {
       for (std::uint32_t row = 0; row < r.rows; ++row)
         for (std::uint32_t k = 0; k < r.count; ++k)
-          pc::vram_write(r.offset + row * r.pitch + k,
-                         stride == 0 ? 0xA5 : source[static_cast<std::size_t>(row * source_pitch + k * stride + plane)]);
+          pc::vram_write(
+              r.offset + row * r.pitch + k,
+              stride == 0
+                  ? 0xA5
+                  : source[static_cast<std::size_t>(row * source_pitch + k * stride + plane)]);
     };
     if (bulk && c.stride == 0) pc::vram_fill(r, 0xA5);
     if (bulk && groups) pc::vram_copy_pixels(r, source.data(), source_pitch);
@@ -287,7 +306,8 @@ TEST_F(Planar, BulkRunsEqualTheBytePathInEveryControllerStateAndRefuseWhatLeaves
     pc::outb(0x3C5, c.map_mask);  // the map mask the bulk path leaves
     Outcome out{{}, pc::unsupported()};
     for (int p = 0; p < 4; ++p)
-      for (std::uint32_t o = 0; o < pc::kWindowSize; ++o) out.planes.push_back(pc::plane_byte(p, o));
+      for (std::uint32_t o = 0; o < pc::kWindowSize; ++o)
+        out.planes.push_back(pc::plane_byte(p, o));
     return out;
   };
   for (const Case& c : cases) {
@@ -295,7 +315,8 @@ TEST_F(Planar, BulkRunsEqualTheBytePathInEveryControllerStateAndRefuseWhatLeaves
     const Outcome bytes = run(c, false);
     const Outcome bulk = run(c, true);
     EXPECT_EQ(bulk.reports.size(), c.reports);
-    EXPECT_TRUE(bulk == bytes) << (bulk.reports == bytes.reports ? "planes differ" : "reports differ");
+    EXPECT_TRUE(bulk == bytes) << (bulk.reports == bytes.reports ? "planes differ"
+                                                                 : "reports differ");
   }
   pc::reset();
 }

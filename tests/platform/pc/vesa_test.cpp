@@ -23,7 +23,8 @@ class Vesa : public ::testing::Test {
     EXPECT_TRUE(pc::unsupported().empty()) << pc::unsupported().front();
     pc::reset();
   }
-  static pc::Regs call(std::uint32_t ax, std::uint32_t bx = 0, std::uint32_t cx = 0, std::uint32_t dx = 0) {
+  static pc::Regs call(std::uint32_t ax, std::uint32_t bx = 0, std::uint32_t cx = 0,
+                       std::uint32_t dx = 0) {
     pc::Regs r{ax, bx, cx, dx, 0, 0, 0};
     pc::SRegs s{};
     pc::interrupt(0x10, r, s);
@@ -36,7 +37,7 @@ class Vesa : public ::testing::Test {
 TEST_F(Vesa, TheBankWindowMovesOverVideoMemoryAndTheScanOutFollowsPitchAndStart) {
   ASSERT_EQ(call(0x4F02, 0x0131).eax & 0xFFFF, 0x004Fu);  // 320x240x16, banked
   std::uint8_t* w = pc::video_window();
-  w[0] = 0x1F;  // blue at (0, 0)
+  w[0] = 0x1F;                                             // blue at (0, 0)
   ASSERT_EQ(call(0x4F05, 0, 0, 4).eax & 0xFFFF, 0x004Fu);  // 4 x 16 KB
   EXPECT_EQ(pc::window_position(0), 4);
   w[0] = 0x00, w[1] = 0xF8;  // red at byte 65536: row 102, pixel 128
@@ -67,8 +68,10 @@ TEST_F(Vesa, ScanOutOfEachDepth) {
     unsigned mode;
     std::vector<std::uint8_t> bytes;
     std::uint32_t rgb;
-  } cases[] = {{0x121, {0x1F, 0x7C}, 0xFF00FFu}, {0x131, {0xE0, 0x07}, 0x00FF00u},
-               {0x141, {0x10, 0x20, 0x30}, 0x302010u}, {0x151, {0x10, 0x20, 0x30, 0x99}, 0x302010u}};
+  } cases[] = {{0x121, {0x1F, 0x7C}, 0xFF00FFu},
+               {0x131, {0xE0, 0x07}, 0x00FF00u},
+               {0x141, {0x10, 0x20, 0x30}, 0x302010u},
+               {0x151, {0x10, 0x20, 0x30, 0x99}, 0x302010u}};
   for (const Case& c : cases) {
     ASSERT_EQ(call(0x4F02, 0x4000 | c.mode).eax & 0xFFFF, 0x004Fu) << c.mode;
     std::memcpy(pc::linear_memory(), c.bytes.data(), c.bytes.size());

@@ -56,9 +56,10 @@ class Win32Test : public ::testing::Test {
     ASSERT_NE(RegisterClass(&wc), 0);
   }
 
-  HWND make_window(DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, int x = 10, int y = 20,
-                   int w = 326, int h = 265) {
-    return CreateWindowEx(0, "Recorder", "Test", style, x, y, w, h, nullptr, nullptr, GetModuleHandle(nullptr), nullptr);
+  HWND make_window(DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, int x = 10,
+                   int y = 20, int w = 326, int h = 265) {
+    return CreateWindowEx(0, "Recorder", "Test", style, x, y, w, h, nullptr, nullptr,
+                          GetModuleHandle(nullptr), nullptr);
   }
 
   // Dispatches everything waiting; returns how many messages were handled.

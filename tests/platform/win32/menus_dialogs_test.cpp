@@ -8,10 +8,13 @@ using namespace wintest;
 namespace clk = vz::platform::clock;
 
 void register_menu() {
-  RegisterMenuResource("MAINMENU", MenuTemplate{
-      {"&File", {{"&Start Network Game ", 120}, {"E&xit", 112}}},
-      {"&Options", {{"&SFX ON", 108, MF_CHECKED}, {"", 0, MF_SEPARATOR}, {"&CDmusic ON", 109, MF_GRAYED}}},
-  });
+  RegisterMenuResource(
+      "MAINMENU",
+      MenuTemplate{
+          {"&File", {{"&Start Network Game ", 120}, {"E&xit", 112}}},
+          {"&Options",
+           {{"&SFX ON", 108, MF_CHECKED}, {"", 0, MF_SEPARATOR}, {"&CDmusic ON", 109, MF_GRAYED}}},
+      });
 }
 
 TEST_F(Win32Test, AClassMenuIsLoadedAndItsItemsGreyedCheckedAndQueried) {
@@ -21,8 +24,8 @@ TEST_F(Win32Test, AClassMenuIsLoadedAndItsItemsGreyedCheckedAndQueried) {
   wc.lpszClassName = "WithMenu";
   wc.lpszMenuName = "MainMenu";
   ASSERT_NE(RegisterClass(&wc), 0);
-  HWND h = CreateWindowEx(0, "WithMenu", "m", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 300, nullptr, nullptr,
-                          nullptr, nullptr);
+  HWND h = CreateWindowEx(0, "WithMenu", "m", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 300,
+                          nullptr, nullptr, nullptr, nullptr);
   HMENU m = GetMenu(h);
   ASSERT_NE(m, nullptr);
   EXPECT_EQ(GetMenuItemCount(m), 2);
@@ -102,9 +105,7 @@ INT_PTR test_dialog_proc(HWND d, UINT m, WPARAM w, LPARAM l) {
       SendDlgItemMessage(d, kCombo, CB_SETCURSEL, 0, 0);
       SetTimer(d, 1, 100, nullptr);
       return TRUE;
-    case WM_TIMER:
-      ++dlog.timer_ticks;
-      return TRUE;
+    case WM_TIMER: ++dlog.timer_ticks; return TRUE;
     case WM_COMMAND:
       dlog.clicks.push_back(LOWORD(w));
       if (HIWORD(w) == CBN_SELCHANGE) ++dlog.selchanges;
@@ -125,8 +126,7 @@ INT_PTR test_dialog_proc(HWND d, UINT m, WPARAM w, LPARAM l) {
         EndDialog(d, -1);
       }
       return TRUE;
-    default:
-      return FALSE;
+    default: return FALSE;
   }
 }
 
@@ -142,11 +142,13 @@ class Dialogs : public Win32Test {
 };
 
 TEST_F(Dialogs, AModalDialogRunsItsOwnLoopWithTimersAndScriptedClicks) {
-  ASSERT_TRUE(vz::platform::win32::load_script("150 click 3321; 260 click 3102; 300 pick 3304 2; 320 click 3101; 330 click 3102;"
-                                     "450 click 1",
-                                     nullptr));
+  ASSERT_TRUE(vz::platform::win32::load_script(
+      "150 click 3321; 260 click 3102; 300 pick 3304 2; 320 click 3101; 330 click 3102;"
+      "450 click 1",
+      nullptr));
   std::uint32_t t0 = now();
-  INT_PTR r = DialogBoxParam(GetModuleHandle(nullptr), MAKEINTRESOURCE(10012), owner_window, test_dialog_proc, 77);
+  INT_PTR r = DialogBoxParam(GetModuleHandle(nullptr), MAKEINTRESOURCE(10012), owner_window,
+                             test_dialog_proc, 77);
   EXPECT_EQ(r, 1);
   EXPECT_EQ(dlog.init_param, 77);
   EXPECT_TRUE(dlog.checked_a);
@@ -170,13 +172,16 @@ TEST_F(Dialogs, AModalDialogRunsItsOwnLoopWithTimersAndScriptedClicks) {
 // the items after an await count from the moment its control shows. Without the await both
 // clicks would have fallen on no dialog half a second before it opened.
 TEST_F(Dialogs, ClicksAfterAnAwaitWaitForTheirDialogAndCountFromIt) {
-  ASSERT_TRUE(vz::platform::win32::load_script("0 await 3321; 150 click 3321; 170 click 1", nullptr));
+  ASSERT_TRUE(
+      vz::platform::win32::load_script("0 await 3321; 150 click 3321; 170 click 1", nullptr));
   clk::fake::advance(500);
   pump();
   // Still waiting, so nobody is there to cancel the dialog when it opens.
   EXPECT_FALSE(vz::platform::win32::input_exhausted());
   const std::uint32_t t0 = now();
-  EXPECT_EQ(DialogBox(GetModuleHandle(nullptr), MAKEINTRESOURCE(10012), owner_window, test_dialog_proc), 1);
+  EXPECT_EQ(
+      DialogBox(GetModuleHandle(nullptr), MAKEINTRESOURCE(10012), owner_window, test_dialog_proc),
+      1);
   EXPECT_EQ(dlog.clicks, (std::vector<int>{kCheckB, IDOK}));
   EXPECT_TRUE(dlog.checked_b);
   EXPECT_GE(now() - t0, 170u);
@@ -190,7 +195,8 @@ TEST_F(Dialogs, ClicksAfterAnAwaitWaitForTheirDialogAndCountFromIt) {
 TEST_F(Dialogs, TheKeyThatEndsADialogIsNotSeenHeldAfterIt) {
   for (BYTE vk : {VK_ESCAPE, VK_RETURN}) {
     SCOPED_TRACE(vk);
-    ASSERT_TRUE(vz::platform::win32::load_script("0 key left down; 50 key " + std::to_string(vk), nullptr));
+    ASSERT_TRUE(
+        vz::platform::win32::load_script("0 key left down; 50 key " + std::to_string(vk), nullptr));
     MSG m;
     while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);  // left goes down
     DialogBox(nullptr, MAKEINTRESOURCE(10012), owner_window, test_dialog_proc);
@@ -315,7 +321,8 @@ TEST_F(Win32Test, AnIconIsLoadedByItsNameAndItsClassHasIt) {
   wc.lpszClassName = "WithIcon";
   wc.hIcon = icon;
   ASSERT_NE(RegisterClass(&wc), 0);
-  HWND h = CreateWindowEx(0, "WithIcon", "i", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+  HWND h = CreateWindowEx(0, "WithIcon", "i", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr,
+                          nullptr, nullptr);
   EXPECT_EQ(GetClassLongPtr(h, GCLP_HICON), reinterpret_cast<ULONG_PTR>(icon));
   EXPECT_EQ(GetClassLongPtr(make_window(), GCLP_HICON), 0u);
 }
@@ -334,7 +341,8 @@ AddressLog alog;
 INT_PTR address_dialog_proc(HWND d, UINT m, WPARAM w, LPARAM) {
   if (m == WM_INITDIALOG) {
     SetDlgItemText(d, kAddress, "127.0.0.1");
-    for (const char* s : {"Lair", "Arena"}) SendDlgItemMessage(d, kPlaces, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+    for (const char* s : {"Lair", "Arena"})
+      SendDlgItemMessage(d, kPlaces, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
     return TRUE;
   }
   if (m != WM_COMMAND) return FALSE;
@@ -372,7 +380,8 @@ class AddressDialog : public Win32Test {
 };
 
 TEST_F(AddressDialog, WhatIsTypedIsReadBackAndADoubleClickChooses) {
-  ASSERT_TRUE(vz::platform::win32::load_script("100 type 2004 10.0.0.7; 150 pick 2001 0; 200 dblclick 2001 1", nullptr));
+  ASSERT_TRUE(vz::platform::win32::load_script(
+      "100 type 2004 10.0.0.7; 150 pick 2001 0; 200 dblclick 2001 1", nullptr));
   EXPECT_EQ(DialogBox(nullptr, MAKEINTRESOURCE(10002), owner, address_dialog_proc), 1);
   EXPECT_EQ(alog.changes, (std::vector<std::string>{"10.0.0.7"}));
   EXPECT_EQ(alog.double_clicks, 1);

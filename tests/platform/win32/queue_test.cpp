@@ -25,8 +25,10 @@ TEST_F(Win32Test, PostedMessagesComeInOrderThenQuitThenPaintThenTimers) {
   // Looking does not take.
   ASSERT_TRUE(PeekMessage(&m, nullptr, 0, 0, PM_NOREMOVE));
   EXPECT_EQ(m.message, WM_USER + 1);
-  for (int i = 0; i < 6 && PeekMessage(&m, nullptr, 0, 0, PM_REMOVE); ++i) order.push_back(m.message);
-  EXPECT_EQ(order, (std::vector<UINT>{WM_USER + 1, WM_USER + 2, WM_USER + 3, WM_QUIT, WM_PAINT, WM_TIMER}));
+  for (int i = 0; i < 6 && PeekMessage(&m, nullptr, 0, 0, PM_REMOVE); ++i)
+    order.push_back(m.message);
+  EXPECT_EQ(order, (std::vector<UINT>{WM_USER + 1, WM_USER + 2, WM_USER + 3, WM_QUIT, WM_PAINT,
+                                      WM_TIMER}));
   // A filter takes the matching message out of turn.
   PostMessage(h, WM_USER + 1, 0, 0);
   PostMessage(h, WM_USER + 7, 0, 0);
@@ -78,11 +80,15 @@ TEST_F(Win32Test, ATimedWaitOnTheQueueEndsForTheFirstInputOrItsTime) {
     HWND h = make_window();
     pump();
     if (c.posted) PostMessage(h, WM_USER, 0, 0);
-    if (c.scripted >= 0) vz::platform::win32::schedule_input(now() + std::uint32_t(c.scripted), {vz::platform::win32::InputEvent::Kind::key_down, VK_SPACE});
+    if (c.scripted >= 0)
+      vz::platform::win32::schedule_input(
+          now() + std::uint32_t(c.scripted),
+          {vz::platform::win32::InputEvent::Kind::key_down, VK_SPACE});
     if (c.timer >= 0) SetTimer(h, 1, UINT(c.timer), nullptr);
     const std::uint32_t t0 = now();
     const std::uint64_t idles = clk::fake::idle_count();
-    EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, c.wait, QS_ALLINPUT), c.result) << c.name;
+    EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, c.wait, QS_ALLINPUT), c.result)
+        << c.name;
     EXPECT_EQ(now() - t0, c.took) << c.name;
     // The clock moved in a few large steps, not in a poll per millisecond.
     EXPECT_EQ(clk::fake::idle_count(), idles) << c.name;
@@ -97,7 +103,8 @@ TEST_F(Win32Test, TimersFireAtTheirIntervalWithoutCatchingUp) {
   std::vector<std::uint32_t> fired;
   while (now() - t0 < 350) {
     MSG m;
-    if (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE) && m.message == WM_TIMER) fired.push_back(now() - t0);
+    if (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE) && m.message == WM_TIMER)
+      fired.push_back(now() - t0);
   }
   EXPECT_EQ(fired, (std::vector<std::uint32_t>{100, 200, 300}));
   clk::fake::advance(1000);  // a long stall gives one timer message, not ten
@@ -118,9 +125,12 @@ TEST_F(Win32Test, ScriptedKeysArriveAsKeyMessagesAndKeyboardState) {
   HWND h = make_window();
   pump();
   std::uint32_t t0 = now();
-  vz::platform::win32::schedule_input(t0 + 10, {vz::platform::win32::InputEvent::Kind::key_down, VK_NUMPAD4});
-  vz::platform::win32::schedule_input(t0 + 20, {vz::platform::win32::InputEvent::Kind::key_down, 'A'});
-  vz::platform::win32::schedule_input(t0 + 30, {vz::platform::win32::InputEvent::Kind::key_up, VK_NUMPAD4});
+  vz::platform::win32::schedule_input(
+      t0 + 10, {vz::platform::win32::InputEvent::Kind::key_down, VK_NUMPAD4});
+  vz::platform::win32::schedule_input(t0 + 20,
+                                      {vz::platform::win32::InputEvent::Kind::key_down, 'A'});
+  vz::platform::win32::schedule_input(t0 + 30,
+                                      {vz::platform::win32::InputEvent::Kind::key_up, VK_NUMPAD4});
   seen().clear();
   BYTE keys[256];
   while (now() - t0 < 25) pump();
@@ -161,17 +171,21 @@ TEST_F(Win32Test, AltEnterIsASystemKeyWithTheAltBit) {
   pump();
   std::vector<std::pair<UINT, WPARAM>> got;
   for (const Seen& s : seen())
-    if (s.hwnd == h && (s.msg == WM_KEYDOWN || s.msg == WM_KEYUP || s.msg == WM_SYSKEYDOWN || s.msg == WM_SYSKEYUP))
+    if (s.hwnd == h && (s.msg == WM_KEYDOWN || s.msg == WM_KEYUP || s.msg == WM_SYSKEYDOWN ||
+                        s.msg == WM_SYSKEYUP))
       got.push_back({s.msg, s.w});
-  std::vector<std::pair<UINT, WPARAM>> want{{WM_SYSKEYDOWN, VK_MENU}, {WM_SYSKEYDOWN, VK_RETURN},
-                                            {WM_SYSKEYUP, VK_RETURN}, {WM_SYSKEYUP, VK_MENU}, {WM_KEYDOWN, VK_ESCAPE}};
+  std::vector<std::pair<UINT, WPARAM>> want{{WM_SYSKEYDOWN, VK_MENU},
+                                            {WM_SYSKEYDOWN, VK_RETURN},
+                                            {WM_SYSKEYUP, VK_RETURN},
+                                            {WM_SYSKEYUP, VK_MENU},
+                                            {WM_KEYDOWN, VK_ESCAPE}};
   EXPECT_EQ(got, want);
   // A character follows its key at once, ahead of the input queued after it.
   std::vector<UINT> all;
   for (const Seen& s : seen())
     if (s.hwnd == h && s.msg >= WM_KEYDOWN && s.msg <= WM_SYSCHAR) all.push_back(s.msg);
-  EXPECT_EQ(all, (std::vector<UINT>{WM_SYSKEYDOWN, WM_SYSKEYDOWN, WM_SYSCHAR, WM_SYSKEYUP, WM_SYSKEYUP, WM_KEYDOWN,
-                                    WM_CHAR}));
+  EXPECT_EQ(all, (std::vector<UINT>{WM_SYSKEYDOWN, WM_SYSKEYDOWN, WM_SYSCHAR, WM_SYSKEYUP,
+                                    WM_SYSKEYUP, WM_KEYDOWN, WM_CHAR}));
   for (const Seen& s : seen()) {
     if (s.msg == WM_SYSKEYDOWN && s.w == VK_RETURN) {
       EXPECT_TRUE(HIWORD(s.l) & KF_ALTDOWN);
@@ -278,7 +292,9 @@ TEST_F(Win32Test, AMessageBoxOffersTheButtonsOfItsTypeAndAnswersKeys) {
     EXPECT_EQ(pw::MessageBoxKeyAnswer(c.type, VK_F1, def), 0) << c.type;
     // Enter takes the button the focus was moved to.
     const int last = static_cast<int>(letters.size()) - 1;
-    EXPECT_EQ(pw::MessageBoxKeyAnswer(c.type, VK_RETURN, last), pw::MessageBoxButtons(c.type).back().id) << c.type;
+    EXPECT_EQ(pw::MessageBoxKeyAnswer(c.type, VK_RETURN, last),
+              pw::MessageBoxButtons(c.type).back().id)
+        << c.type;
   }
 }
 

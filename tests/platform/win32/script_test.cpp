@@ -51,11 +51,22 @@ TEST_F(Win32Test, VirtualKeyNames) {
     const char* name;
     int vk;
   };
-  const Case cases[] = {{"ESCAPE", VK_ESCAPE}, {"esc", VK_ESCAPE}, {"Return", VK_RETURN}, {"a", 'A'},
-                        {"7", '7'},            {"F1", VK_F1},       {"f12", VK_F12},      {"F13", -1},
-                        {"NUMPAD4", 0x64},     {"0x64", 0x64},      {"27", 27},           {"LMENU", VK_LMENU},
-                        {"", -1},              {"0x100", -1}};
-  for (const Case& c : cases) EXPECT_EQ(vz::platform::win32::parse_virtual_key(c.name), c.vk) << c.name;
+  const Case cases[] = {{"ESCAPE", VK_ESCAPE},
+                        {"esc", VK_ESCAPE},
+                        {"Return", VK_RETURN},
+                        {"a", 'A'},
+                        {"7", '7'},
+                        {"F1", VK_F1},
+                        {"f12", VK_F12},
+                        {"F13", -1},
+                        {"NUMPAD4", 0x64},
+                        {"0x64", 0x64},
+                        {"27", 27},
+                        {"LMENU", VK_LMENU},
+                        {"", -1},
+                        {"0x100", -1}};
+  for (const Case& c : cases)
+    EXPECT_EQ(vz::platform::win32::parse_virtual_key(c.name), c.vk) << c.name;
 }
 
 TEST_F(Win32Test, AKeyPressIsDownThenUpAHundredMillisecondsLater) {
@@ -66,7 +77,8 @@ TEST_F(Win32Test, AKeyPressIsDownThenUpAHundredMillisecondsLater) {
   std::vector<std::pair<UINT, std::uint32_t>> at;
   while (!vz::platform::win32::input_exhausted() || now() - t0 < 120) {
     MSG m;
-    if (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE) && m.hwnd == h && (m.message == WM_KEYDOWN || m.message == WM_KEYUP))
+    if (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE) && m.hwnd == h &&
+        (m.message == WM_KEYDOWN || m.message == WM_KEYUP))
       at.push_back({m.message, m.time - t0});
   }
   ASSERT_EQ(at.size(), 2u);

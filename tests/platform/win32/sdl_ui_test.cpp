@@ -38,7 +38,8 @@ LRESULT main_proc(HWND h, UINT m, WPARAM w, LPARAM l) {
 
 INT_PTR dialog_proc(HWND d, UINT m, WPARAM w, LPARAM) {
   if (m == WM_INITDIALOG) {
-    for (const char* s : {"A", "B", "C", "D"}) SendDlgItemMessage(d, kCombo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+    for (const char* s : {"A", "B", "C", "D"})
+      SendDlgItemMessage(d, kCombo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
     SendDlgItemMessage(d, kCombo, CB_SETCURSEL, 0, 0);
     return TRUE;
   }
@@ -50,7 +51,8 @@ INT_PTR dialog_proc(HWND d, UINT m, WPARAM w, LPARAM) {
 class SdlUi : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    if (vz::platform::select_backend(vz::platform::Backend::sdl2) != vz::platform::Backend::sdl2) return;
+    if (vz::platform::select_backend(vz::platform::Backend::sdl2) != vz::platform::Backend::sdl2)
+      return;
     WNDCLASSA wc{};
     wc.lpfnWndProc = main_proc;
     wc.lpszClassName = "SdlUiMain";
@@ -58,7 +60,8 @@ class SdlUi : public ::testing::Test {
     HMENU bar = CreateMenu(), file = CreatePopupMenu();
     AppendMenu(file, MF_STRING, 1, "E&xit");
     AppendMenu(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), "&File");
-    main_ = CreateWindowEx(0, "SdlUiMain", "SdlUi", WS_OVERLAPPEDWINDOW, 0, 0, 640, 480, nullptr, bar, nullptr, nullptr);
+    main_ = CreateWindowEx(0, "SdlUiMain", "SdlUi", WS_OVERLAPPEDWINDOW, 0, 0, 640, 480, nullptr,
+                           bar, nullptr, nullptr);
     ShowWindow(main_, SW_SHOW);
     DialogTemplate t;
     t.title = "Keys";
@@ -120,7 +123,8 @@ class SdlUi : public ::testing::Test {
   // The whole window's pixels, menu bar and all, as 0xRRGGBB.
   static std::vector<std::uint32_t> window_pixels(const Shown& sh) {
     std::vector<std::uint32_t> px(static_cast<std::size_t>(sh.ww * sh.wh));
-    EXPECT_EQ(SDL_RenderReadPixels(sh.r, nullptr, SDL_PIXELFORMAT_RGB888, px.data(), sh.ww * 4), 0) << SDL_GetError();
+    EXPECT_EQ(SDL_RenderReadPixels(sh.r, nullptr, SDL_PIXELFORMAT_RGB888, px.data(), sh.ww * 4), 0)
+        << SDL_GetError();
     for (std::uint32_t& p : px) p &= 0xFFFFFF;
     return px;
   }
@@ -191,10 +195,11 @@ TEST_F(SdlUi, AComboBoxListOpensByClickAndAKeyIsPicked) {
   POINT client{0, 0};
   ClientToScreen(main_, &client);
   const int caption = 19, menu_bar = 19;
-  const int combo_x = dr.left - client.x + 3 + 60, combo_y = dr.top - client.y + menu_bar + caption + 3 + 47;
+  const int combo_x = dr.left - client.x + 3 + 60,
+            combo_y = dr.top - client.y + menu_bar + caption + 3 + 47;
   GetClientRect(GetDlgItem(d, kCombo), &cr);
   click(combo_x, combo_y);
-  serve(200);  // the list must still be open, frames later
+  serve(200);                            // the list must still be open, frames later
   click(combo_x, combo_y + 2 * 17 + 4);  // the second entry under the box
   serve(100);
   EXPECT_EQ(picks, (std::vector<int>{1}));
@@ -213,7 +218,8 @@ TEST_F(SdlUi, AComboBoxListOpensByKeyboardAndAKeyIsPicked) {
   ShowWindow(d, SW_SHOW);
   SetActiveWindow(d);  // as a modal dialog is
   serve(200);
-  for (SDL_Scancode k : {SDL_SCANCODE_DOWN, SDL_SCANCODE_SPACE, SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN, SDL_SCANCODE_RETURN})
+  for (SDL_Scancode k : {SDL_SCANCODE_DOWN, SDL_SCANCODE_SPACE, SDL_SCANCODE_DOWN,
+                         SDL_SCANCODE_DOWN, SDL_SCANCODE_RETURN})
     press(k);
   serve(100);
   EXPECT_EQ(picks, (std::vector<int>{2}));
@@ -271,10 +277,12 @@ TEST_F(SdlUi, APictureShownAfterAnotherShowsWholeWhicheverRowsChanged) {
   ASSERT_EQ(ww, w);
   const SDL_Rect shown{0, wh - h, w, h};  // under the menu bar
   auto colour = [](int x, int y, int salt) {
-    return static_cast<std::uint32_t>((x * 7 + salt) & 0xFF) << 16 | static_cast<std::uint32_t>((y * 5) & 0xFF) << 8 |
+    return static_cast<std::uint32_t>((x * 7 + salt) & 0xFF) << 16 |
+           static_cast<std::uint32_t>((y * 5) & 0xFF) << 8 |
            static_cast<std::uint32_t>((x ^ y) & 0xFF);
   };
-  const std::vector<std::vector<int>> changed_rows = {{}, {h / 2}, {0}, {h - 1}, {3, h - 40}, {0, h - 1}};
+  const std::vector<std::vector<int>> changed_rows = {{},      {h / 2},     {0},
+                                                      {h - 1}, {3, h - 40}, {0, h - 1}};
   for (bool sixteen : {false, true}) {
     for (const std::vector<int>& rows : changed_rows) {
       std::vector<std::uint32_t> a(static_cast<std::size_t>(w * h)), b;
@@ -291,32 +299,39 @@ TEST_F(SdlUi, APictureShownAfterAnotherShowsWholeWhicheverRowsChanged) {
         }
         std::vector<std::uint16_t> px(p->size());
         for (std::size_t i = 0; i < px.size(); ++i)
-          px[i] = static_cast<std::uint16_t>(((*p)[i] >> 8 & 0xF800) | ((*p)[i] >> 5 & 0x07E0) | ((*p)[i] >> 3 & 0x1F));
+          px[i] = static_cast<std::uint16_t>(((*p)[i] >> 8 & 0xF800) | ((*p)[i] >> 5 & 0x07E0) |
+                                             ((*p)[i] >> 3 & 0x1F));
         ASSERT_TRUE(pw::PresentClient(main_, px.data(), w, h, w * 2, pw::kFormat565));
         if (p == &b) {  // as SDL widens the channels
-          ASSERT_EQ(SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGB565, px.data(), w * 2, SDL_PIXELFORMAT_RGB888,
-                                      expected.data(), w * 4),
+          ASSERT_EQ(SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGB565, px.data(), w * 2,
+                                      SDL_PIXELFORMAT_RGB888, expected.data(), w * 4),
                     0);
         }
       };
       show(&a);
       show(&b);
       std::vector<std::uint32_t> read(static_cast<std::size_t>(w * h));
-      ASSERT_EQ(SDL_RenderReadPixels(r, &shown, SDL_PIXELFORMAT_RGB888, read.data(), w * 4), 0) << SDL_GetError();
+      ASSERT_EQ(SDL_RenderReadPixels(r, &shown, SDL_PIXELFORMAT_RGB888, read.data(), w * 4), 0)
+          << SDL_GetError();
       int wrong = 0, first = -1;
       for (std::size_t i = 0; i < read.size(); ++i)
-        if ((read[i] & 0xFFFFFF) != (expected[i] & 0xFFFFFF) && wrong++ == 0) first = static_cast<int>(i);
+        if ((read[i] & 0xFFFFFF) != (expected[i] & 0xFFFFFF) && wrong++ == 0)
+          first = static_cast<int>(i);
       EXPECT_EQ(wrong, 0) << (sixteen ? "16-bit" : "32-bit") << ", " << rows.size()
                           << " rows changed; first wrong pixel at row " << first / w;
       std::vector<std::uint32_t> window(static_cast<std::size_t>(ww * wh)), whole(window.size());
-      ASSERT_EQ(SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGB888, window.data(), ww * 4), 0) << SDL_GetError();
+      ASSERT_EQ(SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGB888, window.data(), ww * 4), 0)
+          << SDL_GetError();
       // The window system asks for the window again: everything is drawn.
       expose();
       show(&b);
-      ASSERT_EQ(SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGB888, whole.data(), ww * 4), 0) << SDL_GetError();
+      ASSERT_EQ(SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGB888, whole.data(), ww * 4), 0)
+          << SDL_GetError();
       int differ = 0;
-      for (std::size_t i = 0; i < window.size(); ++i) differ += (window[i] & 0xFFFFFF) != (whole[i] & 0xFFFFFF);
-      EXPECT_EQ(differ, 0) << (sixteen ? "16-bit" : "32-bit") << ", " << rows.size() << " rows changed";
+      for (std::size_t i = 0; i < window.size(); ++i)
+        differ += (window[i] & 0xFFFFFF) != (whole[i] & 0xFFFFFF);
+      EXPECT_EQ(differ, 0) << (sixteen ? "16-bit" : "32-bit") << ", " << rows.size()
+                           << " rows changed";
     }
   }
 }
@@ -331,7 +346,9 @@ TEST_F(SdlUi, AMenuBarChangedBetweenPicturesShows) {
   int frame = 0;
   auto show = [&] {  // a new band of rows each time
     ++frame;
-    for (int x = 0; x < w; ++x) picture[static_cast<std::size_t>((frame % h) * w + x)] = 0x10101u * static_cast<std::uint32_t>(frame);
+    for (int x = 0; x < w; ++x)
+      picture[static_cast<std::size_t>((frame % h) * w + x)] =
+          0x10101u * static_cast<std::uint32_t>(frame);
     ASSERT_TRUE(pw::PresentClient(main_, picture.data(), w, h, w * 4, pw::kFormatXRGB));
   };
   auto read = [&] { return window_pixels(sh); };
@@ -406,7 +423,8 @@ TEST_F(SdlUi, AWaitForInputWakesForTheDisplaysEvent) {
   auto close = reinterpret_cast<Close>(dlsym(xlib, "XCloseDisplay"));
   ASSERT_TRUE(open && root && warp && close);
   bool moved = false;
-  const int listener = vz::platform::sdl::add_listener([&](const SDL_Event& e) { moved |= e.type == SDL_MOUSEMOTION; });
+  const int listener = vz::platform::sdl::add_listener(
+      [&](const SDL_Event& e) { moved |= e.type == SDL_MOUSEMOTION; });
   SDL_WarpMouseInWindow(SDL_GetWindowFromID(1), 20, 30);
   serve(100);
   moved = false;

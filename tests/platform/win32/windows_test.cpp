@@ -110,7 +110,8 @@ TEST_F(Win32Test, MinimiseRestoreAndTheLastActivePopup) {
 
   // An owned pop-up that was active last is what a second start brings forward.
   EXPECT_EQ(GetLastActivePopup(h), h);
-  HWND popup = CreateWindowEx(0, "Recorder", "popup", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, h, nullptr, nullptr, nullptr);
+  HWND popup = CreateWindowEx(0, "Recorder", "popup", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, h,
+                              nullptr, nullptr, nullptr);
   EXPECT_EQ(GetActiveWindow(), popup);
   EXPECT_EQ(GetLastActivePopup(h), popup);
   SetActiveWindow(h);
@@ -137,7 +138,8 @@ TEST_F(Win32Test, SubclassingThroughTheWindowProcedureSlot) {
     ++calls;
     return CallWindowProc(old, w, m, wp, lp);
   };
-  old = reinterpret_cast<WNDPROC>(SetWindowLongPtr(h, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(sub)));
+  old =
+      reinterpret_cast<WNDPROC>(SetWindowLongPtr(h, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(sub)));
   EXPECT_EQ(old, recording_proc);
   seen().clear();
   SendMessage(h, WM_USER + 5, 1, 2);
@@ -174,21 +176,27 @@ TEST_F(Win32Test, PresentedFramesAreCapturedInTheirColours) {
   HWND h = make_window();
   // 2x2 pixels: white, red, green, blue in 5:6:5, then the same in 5:5:5.
   const std::uint16_t p565[4] = {0xFFFF, 0xF800, 0x07E0, 0x001F};
-  ASSERT_TRUE(vz::platform::win32::PresentClient(h, p565, 2, 2, 4, vz::platform::win32::kFormat565));
+  ASSERT_TRUE(
+      vz::platform::win32::PresentClient(h, p565, 2, 2, 4, vz::platform::win32::kFormat565));
   const auto* f = vz::platform::win32::headless::last_frame(h);
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(f->xrgb, (std::vector<std::uint32_t>{0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF}));
   const std::uint16_t p555[4] = {0x7FFF, 0x7C00, 0x03E0, 0x0010};
-  ASSERT_TRUE(vz::platform::win32::PresentClient(h, p555, 2, 2, 4, vz::platform::win32::kFormat555));
+  ASSERT_TRUE(
+      vz::platform::win32::PresentClient(h, p555, 2, 2, 4, vz::platform::win32::kFormat555));
   f = vz::platform::win32::headless::last_frame();
   EXPECT_EQ(f->xrgb, (std::vector<std::uint32_t>{0xFFFFFF, 0xFF0000, 0x00FF00, 0x000084}));
   EXPECT_EQ(vz::platform::win32::headless::frame_count(), 2u);
   // Bad requests are refused.
-  EXPECT_FALSE(vz::platform::win32::PresentClient(h, p565, 2, 2, 2, vz::platform::win32::kFormat565));
-  EXPECT_FALSE(vz::platform::win32::PresentClient(h, nullptr, 2, 2, 4, vz::platform::win32::kFormat565));
-  EXPECT_FALSE(vz::platform::win32::PresentClient(h, p565, 2, 2, 4, vz::platform::win32::PixelFormat{8, 0xE0, 0x1C, 0x03}));
+  EXPECT_FALSE(
+      vz::platform::win32::PresentClient(h, p565, 2, 2, 2, vz::platform::win32::kFormat565));
+  EXPECT_FALSE(
+      vz::platform::win32::PresentClient(h, nullptr, 2, 2, 4, vz::platform::win32::kFormat565));
+  EXPECT_FALSE(vz::platform::win32::PresentClient(
+      h, p565, 2, 2, 4, vz::platform::win32::PixelFormat{8, 0xE0, 0x1C, 0x03}));
   DestroyWindow(h);
-  EXPECT_FALSE(vz::platform::win32::PresentClient(h, p565, 2, 2, 4, vz::platform::win32::kFormat565));
+  EXPECT_FALSE(
+      vz::platform::win32::PresentClient(h, p565, 2, 2, 4, vz::platform::win32::kFormat565));
 }
 
 }  // namespace

@@ -81,29 +81,34 @@ TEST_F(Joysticks, CapabilitiesAndRegistryNameAsTheHostReadsThem) {
   EXPECT_STREQ(caps.szPname, "Arcade Stick");
 
   // The two-step name lookup through the driver key and the OEM key.
-  std::string path = std::string("System\\CurrentControlSet\\Control\\MediaResources\\Joystick\\") + caps.szRegKey +
-                     "\\CurrentJoystickSettings";
+  std::string path = std::string("System\\CurrentControlSet\\Control\\MediaResources\\Joystick\\") +
+                     caps.szRegKey + "\\CurrentJoystickSettings";
   HKEY k = nullptr;
   ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_READ, &k), ERROR_SUCCESS);
   char oem[260];
   DWORD size = sizeof oem;
-  ASSERT_EQ(RegQueryValueEx(k, "Joystick2OEMName", nullptr, nullptr, reinterpret_cast<BYTE*>(oem), &size),
-            ERROR_SUCCESS);
+  ASSERT_EQ(
+      RegQueryValueEx(k, "Joystick2OEMName", nullptr, nullptr, reinterpret_cast<BYTE*>(oem), &size),
+      ERROR_SUCCESS);
   RegCloseKey(k);
-  std::string oem_path =
-      std::string("System\\CurrentControlSet\\Control\\MediaProperties\\PrivateProperties\\Joystick\\OEM\\") + oem;
+  std::string oem_path = std::string(
+                             "System\\CurrentControlSet\\Control\\MediaProperties\\PrivatePropertie"
+                             "s\\Joystick\\OEM\\") +
+                         oem;
   ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, oem_path.c_str(), 0, KEY_READ, &k), ERROR_SUCCESS);
   char name[260];
   size = sizeof name;
-  ASSERT_EQ(RegQueryValueEx(k, "OEMName", nullptr, nullptr, reinterpret_cast<BYTE*>(name), &size), ERROR_SUCCESS);
+  ASSERT_EQ(RegQueryValueEx(k, "OEMName", nullptr, nullptr, reinterpret_cast<BYTE*>(name), &size),
+            ERROR_SUCCESS);
   RegCloseKey(k);
   EXPECT_STREQ(name, "Arcade Stick");
 
   hl::unplug(1);
   ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_READ, &k), ERROR_SUCCESS);
   size = sizeof oem;
-  EXPECT_EQ(RegQueryValueEx(k, "Joystick2OEMName", nullptr, nullptr, reinterpret_cast<BYTE*>(oem), &size),
-            ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(
+      RegQueryValueEx(k, "Joystick2OEMName", nullptr, nullptr, reinterpret_cast<BYTE*>(oem), &size),
+      ERROR_FILE_NOT_FOUND);
   RegCloseKey(k);
 }
 

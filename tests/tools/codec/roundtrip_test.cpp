@@ -154,8 +154,8 @@ TEST(RoundTrip, DamagedBanksStayInsideTheirImage) {
       const size_t i = rng.below(uint32_t(images.size()));
       // Flip a few bits anywhere in the bank, or cut it short.
       if (rng.below(4) == 0) {
-        bank.bytes.resize(bank.image_offsets[i] + rng.below(uint32_t(bank.bytes.size() -
-                                                                     bank.image_offsets[i])));
+        bank.bytes.resize(bank.image_offsets[i] +
+                          rng.below(uint32_t(bank.bytes.size() - bank.image_offsets[i])));
         if (bank.header_offset > bank.bytes.size()) {
           bank.header_offset = uint32_t(bank.bytes.size());
         }

@@ -9,19 +9,19 @@
 #include <fstream>
 #include <iterator>
 
-#include "host/data/codec.h"
+#include "content/ending_content.h"
+#include "content/kernel_content.h"
 #include "content/manifest.h"
+#include "content/score_content.h"
+#include "host/data/codec.h"
 #include "host/loaders/layouts.h"
+#include "tests/support/table_rows.h"
+#include "tests/tools/datagen/read_bytes.h"
 #include "tools/datagen/art_set.h"
 #include "tools/datagen/bytes.h"
 #include "tools/datagen/data_set.h"
-#include "content/ending_content.h"
-#include "content/kernel_content.h"
-#include "content/score_content.h"
 #include "tools/datagen/text_art.h"
 #include "tools/datagen/validate.h"
-#include "tests/tools/datagen/read_bytes.h"
-#include "tests/support/table_rows.h"
 
 namespace {
 
@@ -31,7 +31,8 @@ namespace fs = std::filesystem;
 
 using vz::test::slurp;
 void spit(const fs::path& p, const std::vector<uint8_t>& b) {
-  std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
+  std::ofstream(p, std::ios::binary)
+      .write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
 }
 fs::path path_of(const fs::path& dir, int id) { return dir / data_path(vz::data::file_path(id)); }
 
@@ -40,9 +41,11 @@ constexpr size_t kGlyphA = vz::content::glyph_frame_ref(0, 'A') & 0xFFFF;
 
 TEST(Manifest, CharacterBanks) {
   // Palette-swap sets share a bank; the boss has bank 9, which nobody else uses.
-  const struct { int id, bank; } cases[] = {{0, 1}, {6, 7}, {7, 8}, {8, 8}, {14, 8}, {13, 14}, {24, 9},
-                                            {25, 15}, {15, 17}, {17, 17}, {18, 16}, {27, 16}, {28, 18},
-                                            {36, 26}, {37, 27}, {38, 28}, {39, 29}};
+  const struct {
+    int id, bank;
+  } cases[] = {{0, 1},   {6, 7},   {7, 8},   {8, 8},   {14, 8},  {13, 14},
+               {24, 9},  {25, 15}, {15, 17}, {17, 17}, {18, 16}, {27, 16},
+               {28, 18}, {36, 26}, {37, 27}, {38, 28}, {39, 29}};
   for (auto c : cases) EXPECT_EQ(mf::kIdTable[size_t(c.id)], c.bank) << "character " << c.id;
   int users9 = 0, users14 = 0;
   for (int16_t b : mf::kIdTable) users9 += b == 9, users14 += b == 14;
@@ -74,11 +77,14 @@ TEST(Manifest, FileTablesAndSounds) {
 }
 
 TEST(Manifest, BackgroundKindsAndFiles) {
-  const struct { int n; mf::BgKind kind; } cases[] = {
-      {0, mf::BgKind::first},     {6, mf::BgKind::first},      {1, mf::BgKind::second},
-      {13, mf::BgKind::second},   {10, mf::BgKind::floorless}, {24, mf::BgKind::floorless},
+  const struct {
+    int n;
+    mf::BgKind kind;
+  } cases[] = {
+      {0, mf::BgKind::first},      {6, mf::BgKind::first},      {1, mf::BgKind::second},
+      {13, mf::BgKind::second},    {10, mf::BgKind::floorless}, {24, mf::BgKind::floorless},
       {34, mf::BgKind::floorless}, {43, mf::BgKind::floorless}, {2, mf::BgKind::single},
-      {35, mf::BgKind::single},   {42, mf::BgKind::single}};
+      {35, mf::BgKind::single},    {42, mf::BgKind::single}};
   for (auto c : cases) {
     EXPECT_EQ(mf::background_kind(c.n), c.kind) << c.n;
     EXPECT_EQ(mf::file_kind(mf::kBgDatTable[size_t(c.n)]), c.kind) << c.n;
@@ -87,7 +93,8 @@ TEST(Manifest, BackgroundKindsAndFiles) {
 }
 
 TEST(Manifest, RegionsHoldTheirGroupsFrames) {
-  for (const mf::DecodedArt* art : {&mf::kFighterArt, &mf::kStanceArt, &mf::kVersusArt, &mf::kOptionsArt}) {
+  for (const mf::DecodedArt* art :
+       {&mf::kFighterArt, &mf::kStanceArt, &mf::kVersusArt, &mf::kOptionsArt}) {
     const auto regions = mf::regions_for(*art);
     size_t want = 0;
     for (int g = 0; g < art->group_count; ++g) want += art->groups[size_t(g)].regions;
@@ -104,7 +111,8 @@ TEST(Manifest, RegionsHoldTheirGroupsFrames) {
         const mf::Region& o = regions[j];
         const mf::FrameGroup& og = art->groups[size_t(o.group)];
         const int ox = o.page * 128 + o.u;
-        const bool apart = x >= ox + og.width || ox >= x + g.width || r.v >= o.v + og.height || o.v >= r.v + g.height;
+        const bool apart = x >= ox + og.width || ox >= x + g.width || r.v >= o.v + og.height ||
+                           o.v >= r.v + g.height;
         EXPECT_TRUE(apart) << i << " overlaps " << j;
       }
     }
@@ -144,9 +152,9 @@ TEST(ArtSet, FramesAreLabelledFigures) {
   const vz::tools::codec::Image b = decoded_frame(12, 0, 4, 80, 112, 48);
   const vz::tools::codec::Image c = decoded_frame(13, 0, 3, 80, 112, 48);
   EXPECT_EQ(a.width, 80u);
-  EXPECT_NE(a.texels, b.texels);  // the number shows
-  EXPECT_NE(a.texels, c.texels);  // the bank shows
-  EXPECT_EQ(a.texels[0], 47);     // the corner marker in the outline colour
+  EXPECT_NE(a.texels, b.texels);          // the number shows
+  EXPECT_NE(a.texels, c.texels);          // the bank shows
+  EXPECT_EQ(a.texels[0], 47);             // the corner marker in the outline colour
   EXPECT_EQ(a.texels[80 * 111 + 40], 0);  // transparent below the body's outline
   size_t ink = 0;
   for (uint8_t t : a.texels) ink += t == 46;
@@ -155,10 +163,12 @@ TEST(ArtSet, FramesAreLabelledFigures) {
 }
 
 TEST(ArtSet, EveryCodecItsBanksNeed) {
+  // clang-format off
   const struct { int id; uint32_t bits; } cases[] = {
       {vz::data::kFileFighterArt, vz::data::kImageRleBit}, {vz::data::kFileFighterBq + 3, vz::data::kImageBqBit},
       {vz::data::kFileOptions, vz::data::kImageBqBit},     {mf::kHuffmanFile, 0},
       {vz::data::kFileFighterFatal + 1, vz::data::kImageRleBit}};
+  // clang-format on
   for (auto c : cases) {
     const std::vector<uint8_t> f = make_art_file(c.id);
     vz::loaders::ArtLayout l;
@@ -178,7 +188,8 @@ TEST(ArtSet, EndingPicturesAreCornerAnchoredAndFitSideBySide) {
     vz::loaders::ResidentLayout l;
     ASSERT_EQ(vz::loaders::read_resident_layout(f, l), "") << id;
     for (uint32_t frame = 0; frame < 2; ++frame) {
-      const size_t at = l.block.offset + (vz::content::endings::picture_frame_ref(1, frame) & 0xFFFF);
+      const size_t at =
+          l.block.offset + (vz::content::endings::picture_frame_ref(1, frame) & 0xFFFF);
       ASSERT_LE(at + 10, f.size()) << id;
       EXPECT_LE(f[at + 4], 140) << id << " frame " << frame;
       EXPECT_EQ(vz::data::load_le16(f.data() + at + 6), 0) << id << " frame " << frame;
@@ -215,58 +226,82 @@ TEST_F(Validator, NamesEachFault) {
     Poke poke;
     const char* want;
   } cases[] = {
-      {vz::data::kFileFighterArt + 2, [](std::vector<uint8_t>& f) { f.resize(f.size() / 2); }, "past the end"},
-      {vz::data::kFileFighterArt, [](std::vector<uint8_t>& f) { f[8 + 4] = 99; }, "not its group's size"},
+      {vz::data::kFileFighterArt + 2, [](std::vector<uint8_t>& f) { f.resize(f.size() / 2); },
+       "past the end"},
+      {vz::data::kFileFighterArt, [](std::vector<uint8_t>& f) { f[8 + 4] = 99; },
+       "not its group's size"},
       {vz::data::kFileFighterBq, [](std::vector<uint8_t>& f) { f[8 + 3] ^= 0x02; }, "names bank"},
       {vz::data::kFileStances, [](std::vector<uint8_t>& f) { f[8 + 3] ^= 0x60; }, "codec"},
-      {vz::data::kFileFighterArt + 5, [](std::vector<uint8_t>& f) { f[8 + 2] = 0x7F; }, "outside the image area"},
+      {vz::data::kFileFighterArt + 5, [](std::vector<uint8_t>& f) { f[8 + 2] = 0x7F; },
+       "outside the image area"},
       {vz::data::kFileBackground + 2, [](std::vector<uint8_t>& f) { f[4] = 11; }, "at most 10"},
       {vz::data::kFileMisc, [](std::vector<uint8_t>& f) { f[4 + 12 + 2] = 5; }, "leaves its page"},
       // A font header of the misc art (its block starts at 4): the image's bank, its width.
-      {vz::data::kFileMisc, [](std::vector<uint8_t>& f) { f[4 + kGlyphA + 3] ^= 0x01; }, "not a bq image of the text bank"},
-      {vz::data::kFileMisc, [](std::vector<uint8_t>& f) { f[4 + kGlyphA + 4] = 40; }, "does not fit a text cell"},
+      {vz::data::kFileMisc, [](std::vector<uint8_t>& f) { f[4 + kGlyphA + 3] ^= 0x01; },
+       "not a bq image of the text bank"},
+      {vz::data::kFileMisc, [](std::vector<uint8_t>& f) { f[4 + kGlyphA + 4] = 40; },
+       "does not fit a text cell"},
       // The bell tower's file (single layout: its block at 4, 12-byte tile headers at 16).
-      {vz::data::kFileBackground + 2, [](std::vector<uint8_t>& f) { f[16 + 4] = 13; }, "another size"},
-      {vz::data::kFileBackground + 2, [](std::vector<uint8_t>& f) { f[16 + 12 * 3 + 2] = 0; }, "does not lie in"},
-      {vz::data::kFileOptions, [](std::vector<uint8_t>& f) {
+      {vz::data::kFileBackground + 2, [](std::vector<uint8_t>& f) { f[16 + 4] = 13; },
+       "another size"},
+      {vz::data::kFileBackground + 2, [](std::vector<uint8_t>& f) { f[16 + 12 * 3 + 2] = 0; },
+       "does not lie in"},
+      {vz::data::kFileOptions,
+       [](std::vector<uint8_t>& f) {
          vz::loaders::ArtLayout l;
          vz::loaders::read_art_layout(f, l);
          f[l.palettes.offset + 1] = 0x40;  // 16,384 colours
-       }, "palette"},
+       },
+       "palette"},
       // The change-of-form headers after a fighter bank's frame headers: their palette word, and
       // the frame header they repeat.
-      {vz::data::kFileFighterArt + 12, [](std::vector<uint8_t>& f) {
+      {vz::data::kFileFighterArt + 12,
+       [](std::vector<uint8_t>& f) {
          vz::loaders::ArtLayout l;
          vz::loaders::read_art_layout(f, l);
          f[l.image.offset + mf::form_header_at(mf::kFighterArt, 2) + 10] = 7;
-       }, "has another palette"},
-      {vz::data::kFileFighterBq + 3, [](std::vector<uint8_t>& f) {
+       },
+       "has another palette"},
+      {vz::data::kFileFighterBq + 3,
+       [](std::vector<uint8_t>& f) {
          vz::loaders::ArtLayout l;
          vz::loaders::read_art_layout(f, l);
          f[l.image.offset + mf::form_header_at(mf::kFighterArt, 4) + 4] ^= 1;
-       }, "change-of-form frame 4 does not repeat its frame's header"},
+       },
+       "change-of-form frame 4 does not repeat its frame's header"},
       // The poses repeated ahead of their anchor: one's height, another's anchor a column nearer.
-      {vz::data::kFileFighterArt + 15, [](std::vector<uint8_t>& f) {
+      {vz::data::kFileFighterArt + 15,
+       [](std::vector<uint8_t>& f) {
          vz::loaders::ArtLayout l;
          vz::loaders::read_art_layout(f, l);
          f[l.image.offset + mf::ahead_header_at(mf::kFighterArt, 45) + 5] ^= 1;
-       }, "frame ahead of its anchor 45 does not repeat its frame's header"},
-      {vz::data::kFileFighterFatal + 15, [](std::vector<uint8_t>& f) {
+       },
+       "frame ahead of its anchor 45 does not repeat its frame's header"},
+      {vz::data::kFileFighterFatal + 15,
+       [](std::vector<uint8_t>& f) {
          vz::loaders::ArtLayout l;
          vz::loaders::read_art_layout(f, l);
          ++f[l.image.offset + mf::ahead_header_at(mf::kFighterArt, 0) + 6];
-       }, "frame ahead of its anchor 0 has its anchor 101 columns back, not 102"},
+       },
+       "frame ahead of its anchor 0 has its anchor 101 columns back, not 102"},
       // The match overlay's headers in the misc art: one cleared, a plate a pixel wider, a colour
       // frame's palette word gone.
-      {vz::data::kFileMisc, [](std::vector<uint8_t>& f) {
-         for (uint32_t i = 0; i < 12; ++i) f[4 + vz::content::score::header_offset(vz::content::score::kMedal) + i] = 0;
-       }, "overlay frame 25 (medal) does not lie on the overlay's page"},
-      {vz::data::kFileMisc, [](std::vector<uint8_t>& f) {
+      {vz::data::kFileMisc,
+       [](std::vector<uint8_t>& f) {
+         for (uint32_t i = 0; i < 12; ++i)
+           f[4 + vz::content::score::header_offset(vz::content::score::kMedal) + i] = 0;
+       },
+       "overlay frame 25 (medal) does not lie on the overlay's page"},
+      {vz::data::kFileMisc,
+       [](std::vector<uint8_t>& f) {
          ++f[4 + vz::content::score::header_offset(vz::content::score::kPlate0 + 3) + 4];
-       }, "(name plate) is 56 wide, not 55"},
-      {vz::data::kFileMisc, [](std::vector<uint8_t>& f) {
+       },
+       "(name plate) is 56 wide, not 55"},
+      {vz::data::kFileMisc,
+       [](std::vector<uint8_t>& f) {
          f[4 + vz::content::score::header_offset(vz::content::score::kColour0 + 2) + 10] = 0;
-       }, "(aggressor colour) lacks its palette word"},
+       },
+       "(aggressor colour) lacks its palette word"},
   };
   for (const auto& c : cases) {
     if (!vz::test::table_row_runs(static_cast<size_t>(&c - cases))) continue;
@@ -279,7 +314,8 @@ TEST_F(Validator, NamesEachFault) {
     spit(p, good);
     ASSERT_FALSE(problems.empty()) << c.want;
     EXPECT_NE(problems.front().find(c.want), std::string::npos) << problems.front();
-    EXPECT_EQ(problems.front().rfind(std::string(vz::data::file_path(c.id)), 0), 0u) << problems.front();
+    EXPECT_EQ(problems.front().rfind(std::string(vz::data::file_path(c.id)), 0), 0u)
+        << problems.front();
   }
   const std::vector<uint8_t> logo = slurp(path_of(dir_, vz::data::kFileLogo));
   fs::remove(path_of(dir_, vz::data::kFileLogo));

@@ -17,16 +17,16 @@
 #include <string>
 #include <vector>
 
+#include "content/file_table.h"
 #include "dov/dov.h"
 #include "dov/font.h"
+#include "host/sound/sound_files.h"
+#include "tests/tools/datagen/read_bytes.h"
 #include "tools/datagen/bmp_file.h"
 #include "tools/datagen/bytes.h"
 #include "tools/datagen/data_set.h"
 #include "tools/datagen/font_file.h"
 #include "tools/datagen/intro_pictures.h"
-#include "content/file_table.h"
-#include "host/sound/sound_files.h"
-#include "tests/tools/datagen/read_bytes.h"
 
 namespace {
 
@@ -40,7 +40,8 @@ using vz::test::slurp;
 TEST(DataSet, FilesUnderTheirExactNames) {
   std::vector<std::string> names;
   for (const DataFile& f : made_data_set()) names.push_back(f.path);
-  std::vector<std::string> want = {"pc8x8.fnt", "intro/qelt32", "intro/qzlogo", "intro/p", "intro/leg", "intro/ttl"};
+  std::vector<std::string> want = {"pc8x8.fnt", "intro/qelt32", "intro/qzlogo",
+                                   "intro/p",   "intro/leg",    "intro/ttl"};
   // Every sound bank of the file table, the 64 speech streams and the CD's tracks.
   for (int id = vz::data::kFileSound; id < vz::data::kFileVersusPicture; ++id) {
     std::string p(vz::data::file_path(id));
@@ -54,7 +55,8 @@ TEST(DataSet, FilesUnderTheirExactNames) {
   }
   // The CD: every track the game asks for, 2 to 29 but for 19.
   for (int t = 2; t <= 29; ++t)
-    if (t != 19) want.push_back("cdaudio/track" + std::string(t < 10 ? "0" : "") + std::to_string(t) + ".wav");
+    if (t != 19)
+      want.push_back("cdaudio/track" + std::string(t < 10 ? "0" : "") + std::to_string(t) + ".wav");
   // Then every other file the program reads, once per path: art, backgrounds, screens' art, the
   // text and font art and the fighters' code (the overlay and the maps are never read).
   std::set<std::string> art_paths;
@@ -62,7 +64,8 @@ TEST(DataSet, FilesUnderTheirExactNames) {
     if (id >= vz::data::kFileMap && id < vz::data::kFileEnding) continue;
     std::string p(vz::data::file_path(id));
     std::replace(p.begin(), p.end(), '\\', '/');
-    std::transform(p.begin(), p.end(), p.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    std::transform(p.begin(), p.end(), p.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
     if (art_paths.insert(p).second) want.push_back(p);
   }
   for (int id = vz::data::kFileVersusPicture; id < vz::data::kFileCount; ++id) {
@@ -113,7 +116,8 @@ TEST(DataSet, TheLibraryReadsTheGeneratedFiles) {
 
 TEST(DataSet, WritesIntoAFreshDirectory) {
   // Per process: checkouts side by side run this test at the same time.
-  const auto dir = std::filesystem::temp_directory_path() / ("vz_datagen_fresh_" + std::to_string(::getpid()));
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("vz_datagen_fresh_" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   write_data_files(dir, made_data_set());
   EXPECT_TRUE(std::filesystem::is_regular_file(dir / "pc8x8.fnt"));
@@ -123,7 +127,8 @@ TEST(DataSet, WritesIntoAFreshDirectory) {
 
 TEST(DataSet, RewriteDropsStaleFilesButNeverEmptiesAForeignDirectory) {
   namespace fs = std::filesystem;
-  const auto root = fs::temp_directory_path() / ("vz_datagen_rewrite_" + std::to_string(::getpid()));
+  const auto root =
+      fs::temp_directory_path() / ("vz_datagen_rewrite_" + std::to_string(::getpid()));
   fs::remove_all(root);
   const struct {
     const char* name;
@@ -170,118 +175,157 @@ TEST(DataSet, RefusesBrokenAnimationTablesAndKeepsTheOldSet) {
   } cases[] = {
       {"a stance without its jump",
        {.word = [](an::Script s, int owner, int i, uint32_t start) -> uint32_t {
-          return s == an::Script::stance && i >= 1 ? 0 : an::script_word(s, owner, i, start);
-        }},
+         return s == an::Script::stance && i >= 1 ? 0 : an::script_word(s, owner, i, start);
+       }},
        "fighter 0 (TAVRO), table 1, slot 0: loop not closed by its jump"},
       {"a duck that stands up again",
        {.word = [](an::Script s, int owner, int i, uint32_t start) -> uint32_t {
-          return s == an::Script::duck && i == 2 ? an::stance_frame(owner) : an::script_word(s, owner, i, start);
-        }},
+         return s == an::Script::duck && i == 2 ? an::stance_frame(owner)
+                                                : an::script_word(s, owner, i, start);
+       }},
        "fighter 0 (TAVRO), table 1, slot 4: a crouching frame stands too tall"},
       {"another fighter's frame",
        {.word = [](an::Script s, int owner, int i, uint32_t start) -> uint32_t {
-          return owner == 5 && s == an::Script::walk && i == 0 ? an::pose_frame(6, vz::content::poses::Pose::walk) : an::script_word(s, owner, i, start);
-        }},
+         return owner == 5 && s == an::Script::walk && i == 0
+                    ? an::pose_frame(6, vz::content::poses::Pose::walk)
+                    : an::script_word(s, owner, i, start);
+       }},
        "fighter 5 (DUNVAR), table 1, slot 1: not a frame of the fighter's own bank"},
       {"a slot with no script",
-       {.slot = [](int ch, int slot) { return slot == 12 ? an::Script(an::kScripts) : an::slot_script(ch, slot); }},
+       {.slot =
+            [](int ch, int slot) {
+              return slot == 12 ? an::Script(an::kScripts) : an::slot_script(ch, slot);
+            }},
        "fighter 0 (TAVRO), table 1, slot 12: no such script"},
       {"a punch chain cut short",
        {.word = [](an::Script s, int owner, int i, uint32_t start) -> uint32_t {
-          return s == an::Script::punch_low && i >= 12 ? 0 : an::script_word(s, owner, i, start);
-        }},
+         return s == an::Script::punch_low && i >= 12 ? 0 : an::script_word(s, owner, i, start);
+       }},
        "fighter 0 (TAVRO), table 1, slot 15: a part without a frame"},
       {"a punch chain of five parts",
-       {.words = [](an::Script s) { return s == an::Script::punch_high ? 13 : an::script_words(s); }},
+       {.words =
+            [](an::Script s) { return s == an::Script::punch_high ? 13 : an::script_words(s); }},
        "fighter 0 (TAVRO), table 1, slot 14: fewer parts than the code plays"},
       {"a punch chain that ends after its last part",
-       {.words = [](an::Script s) { return s == an::Script::punch_high ? 17 : an::script_words(s); }},
+       {.words =
+            [](an::Script s) { return s == an::Script::punch_high ? 17 : an::script_words(s); }},
        "fighter 0 (TAVRO), table 1, slot 14: does not go on at its part after the last"},
       {"a punch chain that goes on at its start",
        {.word = [](an::Script s, int owner, int i, uint32_t start) -> uint32_t {
-          return s == an::Script::punch_low && i == 18 ? start : an::script_word(s, owner, i, start);
-        }},
+         return s == an::Script::punch_low && i == 18 ? start : an::script_word(s, owner, i, start);
+       }},
        "fighter 0 (TAVRO), table 1, slot 15: jump leaves the script"},
       {"a dizzy spell that stops",
        {.word = [](an::Script s, int owner, int i, uint32_t start) -> uint32_t {
-          return s == an::Script::dizzy && i >= 4 ? 0 : an::script_word(s, owner, i, start);
-        }},
+         return s == an::Script::dizzy && i >= 4 ? 0 : an::script_word(s, owner, i, start);
+       }},
        "fighter 0 (TAVRO), table 1, slot 37: loop not closed by its jump"},
       {"a knock-down that stays up",
        {.word = [](an::Script s, int owner, int i, uint32_t start) -> uint32_t {
-          return s == an::Script::knocked_up && i == 3 ? an::pose_frame(owner, vz::content::poses::Pose::hit) : an::script_word(s, owner, i, start);
-        }},
+         return s == an::Script::knocked_up && i == 3
+                    ? an::pose_frame(owner, vz::content::poses::Pose::hit)
+                    : an::script_word(s, owner, i, start);
+       }},
        "fighter 0 (TAVRO), table 1, slot 30: does not end flat on his back"},
       {"a slot the code plays left empty",
-       {.slot = [](int ch, int slot) { return slot == 20 ? an::Script::none : an::slot_script(ch, slot); }},
+       {.slot = [](int ch,
+                   int slot) { return slot == 20 ? an::Script::none : an::slot_script(ch, slot); }},
        "fighter 0 (TAVRO), table 1, slot 20: a slot the code plays is empty"},
       {"a thrown-by animation never placed on the thrower",
-       {.slot = [](int ch, int slot) { return slot == 38 ? an::Script::hit : an::slot_script(ch, slot); }},
+       {.slot = [](int ch,
+                   int slot) { return slot == 38 ? an::Script::hit : an::slot_script(ch, slot); }},
        "fighter 0 (TAVRO), table 1, slot 38: a paired frame not placed on the thrower"},
       {"a thrown fighter held out of the thrower's reach",
        {.word = [](an::Script s, int owner, int i, uint32_t start) -> uint32_t {
-          return s == an::Script::thrown && i == 4 ? uint32_t(uint16_t(int16_t(-200))) | 0xFFF80000u
-                                                   : an::script_word(s, owner, i, start);
-        }},
+         return s == an::Script::thrown && i == 4 ? uint32_t(uint16_t(int16_t(-200))) | 0xFFF80000u
+                                                  : an::script_word(s, owner, i, start);
+       }},
        "fighter 0 (TAVRO), table 1, slot 38: the paired bodies do not meet"},
       {"a thrown part a frame longer than the paired part",
        {.word = [](an::Script s, int owner, int i, uint32_t start) -> uint32_t {
-          if (s == an::Script::thrown && i == 9) return an::kPlaceCommand;
-          if (s == an::Script::thrown && i == 10) return 0xFFD0FFF0u;
-          if (s == an::Script::thrown && i == 12) return 0;
-          if (s == an::Script::thrown && i == 13) return an::pose_frame(owner, vz::content::poses::Pose::knocked_air);
-          return an::script_word(s, owner, i, start);
-        }},
-       "fighter 0 (TAVRO), table 1, slot 38: the thrown part does not end with the thrower's paired part"},
+         if (s == an::Script::thrown && i == 9) return an::kPlaceCommand;
+         if (s == an::Script::thrown && i == 10) return 0xFFD0FFF0u;
+         if (s == an::Script::thrown && i == 12) return 0;
+         if (s == an::Script::thrown && i == 13)
+           return an::pose_frame(owner, vz::content::poses::Pose::knocked_air);
+         return an::script_word(s, owner, i, start);
+       }},
+       "fighter 0 (TAVRO), table 1, slot 38: the thrown part does not end with the thrower's "
+       "paired part"},
       // Positions the throws count to, and the parts they play.
       {"a boss slam's frame turned into a command",
        {.word = [](an::Script s, int owner, int i, uint32_t start) -> uint32_t {
-          return s == an::Script::thrown && i == 12 ? an::kFlipCommand : an::script_word(s, owner, i, start);
-        }},
+         return s == an::Script::thrown && i == 12 ? an::kFlipCommand
+                                                   : an::script_word(s, owner, i, start);
+       }},
        "fighter 0 (TAVRO), table 1, slot 44, part 3: a counted position on a command word"},
       {"Zorrin's victims without the parts he plays",
-       {.slot = [](int ch, int slot) { return slot == 57 ? an::Script::flip : an::slot_script(ch, slot); }},
+       {.slot = [](int ch,
+                   int slot) { return slot == 57 ? an::Script::flip : an::slot_script(ch, slot); }},
        "fighter 0 (TAVRO), table 1, slot 57, part 3: a part the code reads is missing"},
       {"the repeated slam's victims with three paired frames",
-       {.slot = [](int ch, int slot) {
-          return slot == 40 ? an::Script::thrown : ch == 2 && slot == 35 ? an::Script::grab : an::slot_script(ch, slot);
-        }},
+       {.slot =
+            [](int ch, int slot) {
+              return slot == 40              ? an::Script::thrown
+                     : ch == 2 && slot == 35 ? an::Script::grab
+                                             : an::slot_script(ch, slot);
+            }},
        "fighter 0 (TAVRO), table 1, slot 40, part 1: a counted position in another part"},
       {"the back-breaker's drop on the stance",
-       {.entry = [](int ch, int entry) { return ch == 34 && entry == 5 ? an::Script::stance : an::second_script(ch, entry); }},
+       {.entry =
+            [](int ch, int entry) {
+              return ch == 34 && entry == 5 ? an::Script::stance : an::second_script(ch, entry);
+            }},
        "fighter 34 (MORV), table 2, slot 5, part 1: a counted position on a command word"},
       // The second tables' entries the code plays, each of the kind it plays.
       {"Zove's finishing uppercut on the looping stance",
-       {.entry = [](int ch, int entry) { return ch == 16 && entry == 11 ? an::Script::stance : an::second_script(ch, entry); }},
+       {.entry =
+            [](int ch, int entry) {
+              return ch == 16 && entry == 11 ? an::Script::stance : an::second_script(ch, entry);
+            }},
        "fighter 16 (ZARE), table 2, slot 11: loops where the code waits for its end"},
       {"a hair spin without the part the code steps into",
-       {.entry = [](int ch, int entry) { return ch == 23 && entry == 39 ? an::Script::frightened : an::second_script(ch, entry); }},
+       {.entry =
+            [](int ch, int entry) {
+              return ch == 23 && entry == 39 ? an::Script::frightened
+                                             : an::second_script(ch, entry);
+            }},
        "fighter 23 (GRISK), table 2, slot 39: fewer parts than the code plays"},
       {"a passer-by who stops walking",
-       {.entry = [](int ch, int entry) { return ch == 5 && entry == 8 ? an::Script::hit : an::second_script(ch, entry); }},
+       {.entry =
+            [](int ch, int entry) {
+              return ch == 5 && entry == 8 ? an::Script::hit : an::second_script(ch, entry);
+            }},
        "fighter 5 (DUNVAR), table 2, slot 8: must loop: the code plays it on and on"},
       {"a spit without its globs",
-       {.entry = [](int ch, int entry) { return ch == 19 && entry == 7 ? an::Script::none : an::second_script(ch, entry); }},
+       {.entry =
+            [](int ch, int entry) {
+              return ch == 19 && entry == 7 ? an::Script::none : an::second_script(ch, entry);
+            }},
        "fighter 19 (ROZUVIV), table 2, slot 7: an entry the code plays is empty"},
       {"a second table cut before the finishing move",
        {.second = [](int ch) { return ch == 36 ? 1 : an::second_slots(ch); }},
        "fighter 36 (TAVRO), table 2, slot 1: an entry the code plays is missing"},
       {"a glob drawn from another fighter's bank",
        {.word = [](an::Script s, int owner, int i, uint32_t start) -> uint32_t {
-          return s == an::Script::glob && i == 0 ? an::pose_frame(6, vz::content::poses::Pose::stance) : an::script_word(s, owner, i, start);
-        }},
+         return s == an::Script::glob && i == 0
+                    ? an::pose_frame(6, vz::content::poses::Pose::stance)
+                    : an::script_word(s, owner, i, start);
+       }},
        "fighter 18 (REDAZAZE), table 2, slot 7: not a frame of the fighter's own bank"},
       {"a shared table longer than its set's",
        {.second = [](int ch) { return ch == 14 ? 18 : an::second_slots(ch); }},
        "table 2, slot 17: second table longer than the set's"},
   };
-  const fs::path dir = fs::temp_directory_path() / ("vz_datagen_refused_" + std::to_string(::getpid()));
+  const fs::path dir =
+      fs::temp_directory_path() / ("vz_datagen_refused_" + std::to_string(::getpid()));
   fs::remove_all(dir);
   write_file(dir / ".vz-data-set", std::vector<uint8_t>{});
   write_file(dir / "kept.bin", std::vector<uint8_t>{1, 2, 3});
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_NE(animation_problem(c.tables).find(c.says), std::string::npos) << animation_problem(c.tables);
+    EXPECT_NE(animation_problem(c.tables).find(c.says), std::string::npos)
+        << animation_problem(c.tables);
     try {
       write_data_set(dir, c.tables);
       ADD_FAILURE() << "written";
@@ -306,9 +350,9 @@ TEST(FontFile, OwnFormatLayout) {
   EXPECT_EQ(le16(b, 256 + 8), 8);   // height
   EXPECT_EQ(le16(b, 256 + 10), 6);  // ascent
   EXPECT_EQ(le16(b, 256 + 12), -1);
-  EXPECT_EQ(b.at(256 + 16 + 'A'), 8);                  // width table
-  EXPECT_EQ(le16(b, 256 + 16 + 256 + 2 * 1), -1);      // offset table: character 1 missing
-  EXPECT_EQ(b.at(256 + 16 + 256 + 512 + 'A'), 8);      // bitmap widths
+  EXPECT_EQ(b.at(256 + 16 + 'A'), 8);              // width table
+  EXPECT_EQ(le16(b, 256 + 16 + 256 + 2 * 1), -1);  // offset table: character 1 missing
+  EXPECT_EQ(b.at(256 + 16 + 256 + 512 + 'A'), 8);  // bitmap widths
   const int ofsA = le16(b, 256 + 16 + 256 + 2 * 'A');
   EXPECT_EQ(b.at(256 + 1296 + ofsA), font.glyphs['A']->rows[0]);
   EXPECT_EQ(b.size(), 256u + 1296 + 8 * 96);  // 95 printable characters and character 0
@@ -323,7 +367,8 @@ TEST(FontFile, EightByEightGlyphSet) {
     if (!font.glyphs[c]) continue;
     const BitmapGlyph& g = *font.glyphs[c];
     EXPECT_EQ(g.rows.size(), 8u);
-    EXPECT_TRUE(shapes.insert(std::string(g.rows.begin(), g.rows.end())).second) << "glyph " << c << " repeats another";
+    EXPECT_TRUE(shapes.insert(std::string(g.rows.begin(), g.rows.end())).second)
+        << "glyph " << c << " repeats another";
     if (c > ' ') {
       EXPECT_NE(g.rows, std::vector<uint8_t>(8, 0)) << c;
     }

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "content/body_content.h"
-#include "tools/datagen/figure_art.h"
 #include "content/look_content.h"
+#include "tools/datagen/figure_art.h"
 
 namespace {
 
@@ -40,7 +40,8 @@ TEST(FigureArt, FourPosesOfOnePersonStandingOnTheBottomRow) {
   struct Case {
     Pose pose;
     const char* name;
-  } cases[] = {{Pose::stance, "stance"}, {Pose::walk, "walk"}, {Pose::strike, "strike"}, {Pose::hit, "hit"}};
+  } cases[] = {
+      {Pose::stance, "stance"}, {Pose::walk, "walk"}, {Pose::strike, "strike"}, {Pose::hit, "hit"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const Image im = figure_frame(4, c.pose, kW, kH, kColours);
@@ -71,7 +72,8 @@ TEST(FigureArt, EachBankDrawsItsOwnLook) {
   // The bosses are bigger than every other fighter in the same pose.
   auto ink = [](int bank) {
     const Image im = figure_frame(bank, Pose::stance, kW, kH, kColours);
-    return size_t(std::count_if(im.texels.begin(), im.texels.end(), [](uint8_t t) { return t != 0; }));
+    return size_t(
+        std::count_if(im.texels.begin(), im.texels.end(), [](uint8_t t) { return t != 0; }));
   };
   const auto boss = [](int bank) { return bank == 9 || bank == 15 || bank == 20 || bank == 22; };
   size_t biggest_other = 0;
@@ -83,7 +85,8 @@ TEST(FigureArt, EachBankDrawsItsOwnLook) {
 namespace b = vz::content::bodies;
 
 size_t drawn(const Image& im) {
-  return size_t(std::count_if(im.texels.begin(), im.texels.end(), [](uint8_t t) { return t != 0; }));
+  return size_t(
+      std::count_if(im.texels.begin(), im.texels.end(), [](uint8_t t) { return t != 0; }));
 }
 
 TEST(BodyArt, PiecesAndHalvesTogetherMakeTheStandingBodyWithoutOverlapping) {
@@ -117,7 +120,8 @@ TEST(BodyArt, PiecesAndHalvesTogetherMakeTheStandingBodyWithoutOverlapping) {
   }
   // The first piece is the head: the highest, and shorter than half the body.
   EXPECT_LT(extent(body_frame(6, b::kCutup0, kW, kH, kColours)).bottom,
-            extent(body_frame(6, b::kCutup0 + 1, kW, kH, kColours)).top + cutup_rows(b::kCutup0 + 1, kW, kH).first + 1);
+            extent(body_frame(6, b::kCutup0 + 1, kW, kH, kColours)).top +
+                cutup_rows(b::kCutup0 + 1, kW, kH).first + 1);
   EXPECT_LT(cutup_rows(b::kCutup0, kW, kH).second, int(kH) / 2);
 }
 
@@ -129,7 +133,9 @@ TEST(BodyArt, TheHeadsPieceStartsAtTheTopOfEveryFigure) {
     const Image stance = figure_frame(bank, Pose::stance, kW, kH, kColours);
     const Image head = body_frame(bank, b::kCutup0, kW, kH, kColours);
     EXPECT_LE(extent(head).top, 1) << "bank " << bank;
-    EXPECT_EQ(head.height, uint32_t(cutup_rows(b::kCutup0, kW, kH).second - (extent(stance).top & ~1))) << "bank " << bank << ": all of the head";
+    EXPECT_EQ(head.height,
+              uint32_t(cutup_rows(b::kCutup0, kW, kH).second - (extent(stance).top & ~1)))
+        << "bank " << bank << ": all of the head";
   }
 }
 
@@ -162,7 +168,8 @@ TEST(BodyArt, StepsOfAMovementChangeTheBodyStepByStep) {
   // The floating head bobs: no two steps alike but the first and last.
   for (int i = 1; i < 4; ++i)
     EXPECT_NE(body_frame(6, b::kFloat0 + i, kW, kH, kColours).texels,
-              body_frame(6, b::kFloat0 + i - 1, kW, kH, kColours).texels) << "float " << i;
+              body_frame(6, b::kFloat0 + i - 1, kW, kH, kColours).texels)
+        << "float " << i;
   EXPECT_GT(drawn(body_frame(6, b::kRipped, kW, kH, kColours)), 100u);
 }
 
@@ -172,7 +179,8 @@ TEST(BodyArt, TheBrokenBackLiesAlongItsFrame) {
   int left = 112, right = -1;
   for (int y = 0; y < 32; ++y)
     for (int x = 0; x < 112; ++x)
-      if (im.texels[size_t(y) * 112 + size_t(x)]) left = std::min(left, x), right = std::max(right, x);
+      if (im.texels[size_t(y) * 112 + size_t(x)])
+        left = std::min(left, x), right = std::max(right, x);
   EXPECT_GT(right - left, 70);  // as long as the standing body is tall
 }
 

@@ -8,13 +8,13 @@
 #include <cmath>
 #include <string>
 
+#include "content/character_content.h"
 #include "content/file_table.h"
+#include "content/look_content.h"
 #include "content/manifest.h"
 #include "tools/datagen/art_set.h"
-#include "content/character_content.h"
 #include "tools/datagen/figure_art.h"
 #include "tools/datagen/figure_draw.h"
-#include "content/look_content.h"
 
 namespace {
 
@@ -32,26 +32,29 @@ struct Posed {
   Skeleton s;
 };
 const Posed kPosed[] = {
-    {"punch", skeleton_of({44, 30}, {42, 42}, {38, 74}, {56, 44}, {72, 44}, {34, 56}, {44, 46}, {46, 92}, {52, 109},
-                          {30, 92}, {24, 109})},
-    {"sweep", skeleton_of({22, 66}, {28, 76}, {40, 96}, {38, 86}, {46, 98}, {22, 90}, {16, 104}, {56, 102}, {74, 107},
-                          {38, 100}, {30, 109})},
-    {"flip", skeleton_of({40, 90}, {40, 78}, {40, 50}, {28, 80}, {20, 90}, {52, 80}, {60, 90}, {30, 34}, {26, 14},
-                         {50, 34}, {54, 14})},
+    {"punch", skeleton_of({44, 30}, {42, 42}, {38, 74}, {56, 44}, {72, 44}, {34, 56}, {44, 46},
+                          {46, 92}, {52, 109}, {30, 92}, {24, 109})},
+    {"sweep", skeleton_of({22, 66}, {28, 76}, {40, 96}, {38, 86}, {46, 98}, {22, 90}, {16, 104},
+                          {56, 102}, {74, 107}, {38, 100}, {30, 109})},
+    {"flip", skeleton_of({40, 90}, {40, 78}, {40, 50}, {28, 80}, {20, 90}, {52, 80}, {60, 90},
+                         {30, 34}, {26, 14}, {50, 34}, {54, 14})},
 };
 
 double segment_distance(Pt p, Pt a, Pt b) {
   const double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
-  const double t = len2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / len2, 0.0, 1.0) : 0.0;
+  const double t =
+      len2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / len2, 0.0, 1.0) : 0.0;
   const double ex = p.x - (a.x + t * dx), ey = p.y - (a.y + t * dy);
   return std::sqrt(ex * ex + ey * ey);
 }
 
 double bone_distance(Pt p, const Skeleton& s) {
+  // clang-format off
   const Pt bones[][2] = {{s.head, s.neck},         {s.neck, s.pelvis},          {s.front_shoulder, s.front_elbow},
                          {s.front_elbow, s.front_hand}, {s.back_shoulder, s.back_elbow}, {s.back_elbow, s.back_hand},
                          {s.front_hip, s.front_knee},  {s.front_knee, s.front_foot},  {s.back_hip, s.back_knee},
                          {s.back_knee, s.back_foot}};
+  // clang-format on
   double d = 1e9;
   for (const auto& b : bones) d = std::min(d, segment_distance(p, b[0], b[1]));
   return d;
@@ -77,11 +80,12 @@ TEST(FigureDraw, EveryTexelLiesInABandRoundTheJointsAndBetweenHeadAndSoles) {
         }
       EXPECT_GT(ink, 600u);
       if (std::string(p.name) != "flip") {
-        EXPECT_LE(bottom, std::max(p.s.front_foot.y, p.s.back_foot.y) + 2);  // nothing below the soles
+        EXPECT_LE(bottom,
+                  std::max(p.s.front_foot.y, p.s.back_foot.y) + 2);  // nothing below the soles
       }
       if (std::string(p.name) == "punch") {
         EXPECT_GE(top, p.s.head.y - look.head);  // nothing above the head's top
-        EXPECT_EQ(bottom, kDrawH - 1);               // standing on the frame's bottom row
+        EXPECT_EQ(bottom, kDrawH - 1);           // standing on the frame's bottom row
       }
     }
   }
@@ -93,9 +97,11 @@ TEST(FigureDraw, StandingFramesAreTallAndStandOnTheGround) {
   EXPECT_GT((int64_t(rows) * 0x12D2D) >> 16, 128);
   for (int bank = 1; bank <= lk::kBanks; ++bank)
     for (Pose pose : {Pose::stance, Pose::walk}) {
-      const vz::tools::codec::Image im = figure_frame(bank, pose, kDrawW, uint32_t(rows), kDrawColours);
+      const vz::tools::codec::Image im =
+          figure_frame(bank, pose, kDrawW, uint32_t(rows), kDrawColours);
       bool on_ground = false;
-      for (int x = 0; x < kDrawW; ++x) on_ground |= im.texels[size_t(rows - 1) * kDrawW + size_t(x)] != 0;
+      for (int x = 0; x < kDrawW; ++x)
+        on_ground |= im.texels[size_t(rows - 1) * kDrawW + size_t(x)] != 0;
       EXPECT_TRUE(on_ground) << "bank " << bank;
     }
 }
@@ -107,8 +113,10 @@ TEST(FigureDraw, EveryTexelIsOnAColourRoleOrTheOutline) {
   const int last_role_entry = lk::role_entry(lk::kRoleCount - 1, lk::kShades - 1);
   for (int bank = 1; bank <= lk::kBanks; ++bank)
     for (int pose = 0; pose < kPoses; ++pose) {
-      const bool inked = vz::content::poses::remains(Pose(pose)) || vz::content::poses::object_picture(Pose(pose));
-      const vz::tools::codec::Image im = figure_frame(bank, Pose(pose), kDrawW, kDrawH, kDrawColours);
+      const bool inked =
+          vz::content::poses::remains(Pose(pose)) || vz::content::poses::object_picture(Pose(pose));
+      const vz::tools::codec::Image im =
+          figure_frame(bank, Pose(pose), kDrawW, kDrawH, kDrawColours);
       bool roles[lk::kRoleCount] = {};
       for (uint8_t t : im.texels) {
         if (!t || t >= kDrawColours - 2) continue;
@@ -121,7 +129,8 @@ TEST(FigureDraw, EveryTexelIsOnAColourRoleOrTheOutline) {
       const bool sunk = Pose(pose) == Pose::tele_sunk || Pose(pose) == Pose::tele_rise;
       for (int r : {1, 3, 4, 5}) {
         if (sunk && r != 1 && r != 4) continue;
-        EXPECT_TRUE(roles[r]) << "bank " << bank << " pose " << pose << " role " << lk::kRoles[size_t(r)];
+        EXPECT_TRUE(roles[r]) << "bank " << bank << " pose " << pose << " role "
+                              << lk::kRoles[size_t(r)];
       }
     }
 }
@@ -132,12 +141,15 @@ TEST(FigureDraw, APaletteSwapMovesEveryColourRole) {
     if (who.palette_1 == who.palette_2) continue;
     const int bank = mf::kIdTable[size_t(c)];
     const lk::Look& look = *lk::look_of(bank);
-    const auto p1 = figure_palette(look, who.palette_1, who.palette_1 == own_palette(bank), kDrawColours);
-    const auto p2 = figure_palette(look, who.palette_2, who.palette_2 == own_palette(bank), kDrawColours);
+    const auto p1 =
+        figure_palette(look, who.palette_1, who.palette_1 == own_palette(bank), kDrawColours);
+    const auto p2 =
+        figure_palette(look, who.palette_2, who.palette_2 == own_palette(bank), kDrawColours);
     for (int role = 0; role < lk::kRoleCount; ++role)
       for (int shade = 0; shade < lk::kShades; ++shade) {
         const size_t e = size_t(lk::role_entry(role, shade));
-        EXPECT_NE(p1[e], p2[e]) << who.name << " (" << c << ") role " << lk::kRoles[size_t(role)] << " shade " << shade;
+        EXPECT_NE(p1[e], p2[e]) << who.name << " (" << c << ") role " << lk::kRoles[size_t(role)]
+                                << " shade " << shade;
       }
   }
 }
@@ -149,7 +161,8 @@ TEST(FigureDraw, FightersSharingABankDifferByPalette) {
     for (int c = 0; c < ch::kCharacters; ++c) {
       if (mf::kIdTable[size_t(c)] != bank) continue;
       const int pal = ch::kTable[size_t(c)].palette_1;
-      const auto p = figure_palette(*lk::look_of(bank), pal, pal == own_palette(bank), kDrawColours);
+      const auto p =
+          figure_palette(*lk::look_of(bank), pal, pal == own_palette(bank), kDrawColours);
       EXPECT_EQ(std::count(seen.begin(), seen.end(), p), 0) << ch::kTable[size_t(c)].name;
       seen.push_back(p);
     }
@@ -165,7 +178,8 @@ TEST(FigureDraw, SmallPicturesFallAndStandStunned) {
       for (int y = 0; y < g.height; ++y)
         for (int x = 0; x < g.width; ++x)
           if (im.texels[size_t(y) * g.width + size_t(x)])
-            left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+            left = std::min(left, x), right = std::max(right, x), top = std::min(top, y),
+            bottom = std::max(bottom, y);
       ASSERT_GE(right, left) << "bank " << bank << " frame " << k;
       // Falling: sprawled wider than tall; stunned: on his feet at the bottom row, taller than wide.
       if (k == 1) {
@@ -221,7 +235,8 @@ TEST(FigureDraw, AFigureThatDoesNotFitItsFrameStopsTheGeneratorNamingFighterSlot
     FAIL() << "drawn";
   } catch (const std::runtime_error& e) {
     const std::string m = e.what();
-    for (const char* part : {"fighter TAVRO", "slot tavro", "group 0 frame 2", "outside its 40x112 frame"})
+    for (const char* part :
+         {"fighter TAVRO", "slot tavro", "group 0 frame 2", "outside its 40x112 frame"})
       EXPECT_NE(m.find(part), std::string::npos) << m;
   }
 }

@@ -5,12 +5,12 @@
 #include <string>
 
 #include "content/file_table.h"
-#include "host/loaders/layouts.h"
-#include "tools/datagen/art_set.h"
-#include "tools/datagen/fx_art.h"
 #include "content/fx_content.h"
 #include "content/score_content.h"
+#include "host/loaders/layouts.h"
 #include "tests/tools/datagen/read_bytes.h"
+#include "tools/datagen/art_set.h"
+#include "tools/datagen/fx_art.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ TEST(FxArt, EveryPictureHasItsHeaderPageAndPalette) {
     ASSERT_LE(h + fx::kHeaderBytes, r.page_data);
     const uint32_t image = le32(file, h);
     EXPECT_EQ(image, fx::image_ref(frame));
-    EXPECT_EQ(image >> 31, 1u);                 // resident
+    EXPECT_EQ(image >> 31, 1u);  // resident
     EXPECT_EQ((image >> 24) & 31, fx::kMiscBank);
     EXPECT_EQ(file[h + 4], a.w);
     EXPECT_EQ(file[h + 5], a.h);

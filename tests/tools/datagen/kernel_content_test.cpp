@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "host/data/codec.h"
-#include "tools/datagen/kernel_check.h"
 #include "content/kernel_content.h"
-#include "tools/datagen/text_art.h"
+#include "host/data/codec.h"
 #include "tests/tools/datagen/read_bytes.h"
+#include "tools/datagen/kernel_check.h"
+#include "tools/datagen/text_art.h"
 
 namespace {
 
@@ -31,12 +31,13 @@ TEST(KernelContent, SoundWordsMustBePlayableWithTheGeneratedSet) {
   const Case cases[] = {
       {0, true},
       {content::effect(0, 126), true},
-      {content::effect(0, 127), false},  // the common bank holds 127
-      {content::effect(1, 3), false},    // only the common bank is always loaded
+      {content::effect(0, 127), false},                    // the common bank holds 127
+      {content::effect(1, 3), false},                      // only the common bank is always loaded
       {content::effect(content::kScreenBank, 31), true},   // the front-end screens load theirs
       {content::effect(content::kScreenBank, 32), false},  // which holds 32
       {content::effect(content::kSelectBank, 31), true},   // so does fighter select
-      {content::effect(content::kSelectBank, 32 + content::kNameRows - 1), true},  // with the names after
+      {content::effect(content::kSelectBank, 32 + content::kNameRows - 1),
+       true},  // with the names after
       {content::effect(content::kSelectBank, 32 + content::kNameRows), false},
       {content::stream(0x2B), true},
       {content::stream(64), false},
@@ -47,7 +48,8 @@ TEST(KernelContent, SoundWordsMustBePlayableWithTheGeneratedSet) {
       {content::cd_track(28), false},
       {5, false},  // kind 0
   };
-  for (const Case& c : cases) EXPECT_EQ(check_sound_word(c.word).empty(), c.ok) << std::hex << c.word;
+  for (const Case& c : cases)
+    EXPECT_EQ(check_sound_word(c.word).empty(), c.ok) << std::hex << c.word;
 }
 
 // A fighter's own sounds may name only the common bank and the banks loaded with that fighter,
@@ -80,8 +82,9 @@ TEST(KernelContent, FighterSoundsMustBeInTheFightersLoadedBanks) {
   // Sound number 4 is his name in the fight, from the common bank; the announcer's call of the
   // same row on fighter select is a sample of that screen's bank.
   for (uint32_t id = 0; id < content::kFighterCount; ++id) {
-    EXPECT_EQ(content::fighter_sound(id, content::kNameSound, false),
-              content::effect(content::kCommonBank, content::name_row(id) % content::kCommonSamples))
+    EXPECT_EQ(
+        content::fighter_sound(id, content::kNameSound, false),
+        content::effect(content::kCommonBank, content::name_row(id) % content::kCommonSamples))
         << id;
     const uint32_t called = content::triple_sndtab_rows()[content::name_row(id)];
     EXPECT_EQ((called >> 23) & 63, content::kSelectBank) << id;
@@ -108,9 +111,11 @@ TEST(KernelContent, TheCommonTableRowsTheGameReliesOn) {
   for (uint32_t i = 210; i <= 215; ++i) EXPECT_EQ(t[i] >> 30, 1u) << i;  // heard in a round
   // The front-end screens' rows play from the bank those screens load (the ladder and the
   // versus screen play 0xB0-0xB4 and 0xBA-0xBD).
-  for (uint32_t i : {3u, 4u, 0x6Eu, 0x6Fu, 0xB0u, 0xB1u, 0xB2u, 0xB3u, 0xB4u, 0xBAu, 0xBBu, 0xBCu, 0xBDu})
+  for (uint32_t i :
+       {3u, 4u, 0x6Eu, 0x6Fu, 0xB0u, 0xB1u, 0xB2u, 0xB3u, 0xB4u, 0xBAu, 0xBBu, 0xBCu, 0xBDu})
     EXPECT_EQ(t[i] >> 23 & 63, content::kScreenBank) << i;
-  for (uint32_t i : {0x0Cu, 0x0Du, 0x0Eu, 0x0Fu, 0xCFu, 0xD8u}) EXPECT_EQ(t[i] >> 23 & 63, content::kSelectBank) << i;
+  for (uint32_t i : {0x0Cu, 0x0Du, 0x0Eu, 0x0Fu, 0xCFu, 0xD8u})
+    EXPECT_EQ(t[i] >> 23 & 63, content::kSelectBank) << i;
 }
 
 TEST(KernelContent, TheTextArtFile) {
@@ -156,7 +161,8 @@ TEST(KernelContent, GlyphHeadersNameTheirImages) {
         << c.code;
     for (uint32_t y = 0; y < h; ++y)
       for (uint32_t x = 0; x < w; ++x)
-        ASSERT_EQ(out[y * rw + x], art.texels[y * w + x]) << c.font << " '" << c.code << "' at " << x << "," << y;
+        ASSERT_EQ(out[y * rw + x], art.texels[y * w + x])
+            << c.font << " '" << c.code << "' at " << x << "," << y;
   }
   // The large font's 'W' is where the game knows it.
   EXPECT_EQ(content::glyph_frame_ref(1, 'W'), 0xC000114Cu);
@@ -176,21 +182,23 @@ TEST(KernelContent, FifteenPointTextsFitTheirColumnsAndPitch) {
     size_t problems;
   };
   const Case cases[] = {
-      {"PRESS START", 154, 15, 0},
-      {"TO KONTINUE", 154, 15, 0},
-      {"TO KONTINUE", 147, 15, 1},     // a pixel too narrow a column
-      {"TO KONTINUE", 154, 12, 1},     // lines too close: no blank row
+      {"PRESS START", 154, 15, 0},       {"TO KONTINUE", 154, 15, 0},
+      {"TO KONTINUE", 147, 15, 1},  // a pixel too narrow a column
+      {"TO KONTINUE", 154, 12, 1},  // lines too close: no blank row
       {"PRESS START AGAIN", 154, 12, 2},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.text) + " in " + std::to_string(c.column) + " / " + std::to_string(c.pitch));
-    const std::vector<std::string> p = check_fixed_texts({{"a test screen", c.text, 1, c.column, c.pitch}});
+    SCOPED_TRACE(std::string(c.text) + " in " + std::to_string(c.column) + " / " +
+                 std::to_string(c.pitch));
+    const std::vector<std::string> p =
+        check_fixed_texts({{"a test screen", c.text, 1, c.column, c.pitch}});
     EXPECT_EQ(p.size(), c.problems);
     for (const std::string& line : p) EXPECT_NE(line.find("a test screen"), std::string::npos);
   }
   // Every fixed 15-point text of the game passes, the continue screen's among them.
   size_t continue_lines = 0;
-  for (const FixedText& t : fixed_15_point_texts()) continue_lines += t.where == "the continue screen";
+  for (const FixedText& t : fixed_15_point_texts())
+    continue_lines += t.where == "the continue screen";
   EXPECT_GE(continue_lines, 10u);
   const std::vector<std::string> all = check_fixed_texts(fixed_15_point_texts());
   EXPECT_TRUE(all.empty()) << all.front();

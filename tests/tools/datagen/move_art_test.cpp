@@ -8,16 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "host/data/codec_format.h"
-#include "content/file_table.h"
-#include "content/manifest.h"
-#include "host/loaders/layouts.h"
 #include "content/anim_content.h"
-#include "tools/datagen/animal_art.h"
 #include "content/animal_content.h"
-#include "tools/datagen/art_set.h"
 #include "content/character_content.h"
 #include "content/feralux_content.h"
+#include "content/file_table.h"
+#include "content/manifest.h"
+#include "host/data/codec_format.h"
+#include "host/loaders/layouts.h"
+#include "tools/datagen/animal_art.h"
+#include "tools/datagen/art_set.h"
 #include "tools/datagen/move_art.h"
 #include "tools/datagen/projectile_art.h"
 
@@ -47,12 +47,15 @@ std::vector<PicUse> pic_uses() {
     if (s == an::Script::none) return;
     const an::ScriptDef d = an::script_def(s);
     for (int i = 0; i < d.count; ++i)
-      if (d.items[size_t(i)] <= an::kPic) out.push_back({ch, table, slot, ma::Pic(an::kPic - d.items[size_t(i)])});
+      if (d.items[size_t(i)] <= an::kPic)
+        out.push_back({ch, table, slot, ma::Pic(an::kPic - d.items[size_t(i)])});
   };
   for (int ch = 0; ch < an::kCharacters; ++ch) {
-    for (int slot = 0; slot < an::first_slots(ch); ++slot) scan(ch, 1, slot, an::slot_script(ch, slot));
+    for (int slot = 0; slot < an::first_slots(ch); ++slot)
+      scan(ch, 1, slot, an::slot_script(ch, slot));
     if (!an::second_is_first(ch))
-      for (int slot = 0; slot < an::second_slots(ch); ++slot) scan(ch, 2, slot, an::second_script(ch, slot));
+      for (int slot = 0; slot < an::second_slots(ch); ++slot)
+        scan(ch, 2, slot, an::second_script(ch, slot));
   }
   return out;
 }
@@ -62,8 +65,9 @@ TEST(MoveArt, EveryPictureAMovePlaysIsItsOwnersOwn) {
   std::set<int> named;
   for (const PicUse& u : uses) {
     const int bank = mf::kIdTable[size_t(an::set_owner(u.ch))];
-    EXPECT_GE(ma::pic_index(bank, u.pic), 0) << "fighter " << u.ch << ", table " << u.table << ", slot " << u.slot
-                                             << ": picture " << int(u.pic) << " is not drawn in bank " << bank;
+    EXPECT_GE(ma::pic_index(bank, u.pic), 0)
+        << "fighter " << u.ch << ", table " << u.table << ", slot " << u.slot << ": picture "
+        << int(u.pic) << " is not drawn in bank " << bank;
     // Its frame word lies among the bank's move frames of the small group.
     const uint32_t w = an::pic_frame(an::set_owner(u.ch), u.pic);
     const int index = int((w & 0xFFFF) - mf::kDecodedHeadersAt) / int(mf::kFrameHeaderSize);
@@ -74,10 +78,11 @@ TEST(MoveArt, EveryPictureAMovePlaysIsItsOwnersOwn) {
   }
   // The rocket's eight directions, the net's, bomb's, hat's, columns', shots' and the victory
   // lightning's pictures are all played by some move.
-  for (ma::Pic p : {ma::Pic::rocket_0, ma::Pic::rocket_long_7, ma::Pic::net_held_a, ma::Pic::bomb_b, ma::Pic::hat_trail_b,
-                    ma::Pic::flame_a, ma::Pic::column_base_b, ma::Pic::shot_hit_b, ma::Pic::ice_block, ma::Pic::fan_a,
-                    ma::Pic::orb_form_4, ma::Pic::blade_a, ma::Pic::marker_a, ma::Pic::puddle_dry, ma::Pic::glob_a, ma::Pic::skull_b,
-                    ma::Pic::bolt_b, ma::Pic::bolt_fade})
+  for (ma::Pic p : {ma::Pic::rocket_0, ma::Pic::rocket_long_7, ma::Pic::net_held_a, ma::Pic::bomb_b,
+                    ma::Pic::hat_trail_b, ma::Pic::flame_a, ma::Pic::column_base_b,
+                    ma::Pic::shot_hit_b, ma::Pic::ice_block, ma::Pic::fan_a, ma::Pic::orb_form_4,
+                    ma::Pic::blade_a, ma::Pic::marker_a, ma::Pic::puddle_dry, ma::Pic::glob_a,
+                    ma::Pic::skull_b, ma::Pic::bolt_b, ma::Pic::bolt_fade})
     EXPECT_TRUE(named.count(int(p))) << "picture " << int(p) << " is drawn but no move plays it";
 }
 
@@ -89,11 +94,14 @@ TEST(MoveArt, EveryBanksPicturesAreDrawnAndDistinct) {
     SCOPED_TRACE("bank " + std::to_string(b.bank));
     std::vector<std::vector<uint8_t>> seen;
     for (int k = 0; k < mf::kZapFrames; ++k)
-      seen.push_back(dg::projectile_frame(b.bank, k, g.width, g.height, mf::kFighterArt.colours).texels);
+      seen.push_back(
+          dg::projectile_frame(b.bank, k, g.width, g.height, mf::kFighterArt.colours).texels);
     for (int k = 0; k < b.count; ++k) {
-      const vz::tools::codec::Image im = dg::move_frame(b.bank, k, g.width, g.height, mf::kFighterArt.colours);
+      const vz::tools::codec::Image im =
+          dg::move_frame(b.bank, k, g.width, g.height, mf::kFighterArt.colours);
       EXPECT_TRUE(has_texels(im)) << "picture " << k << " is blank";
-      for (size_t j = 0; j < seen.size(); ++j) EXPECT_NE(im.texels, seen[j]) << "picture " << k << " repeats " << j;
+      for (size_t j = 0; j < seen.size(); ++j)
+        EXPECT_NE(im.texels, seen[j]) << "picture " << k << " repeats " << j;
       seen.push_back(im.texels);
     }
     if (b.count < mf::kMoveFrames) {
@@ -115,8 +123,9 @@ TEST(MoveArt, BankFilesHoldThePicturesAndAnimals) {
   for (int ch : {7, 8, 14})
     for (int k : {0, 4}) {
       SCOPED_TRACE("fighter " + std::to_string(ch) + " picture " + std::to_string(k));
-      EXPECT_EQ(dg::bank_frame(id, art, 2, am::group_frame(ch, k)).texels,
-                dg::animal_picture(am::animal_of(ch), k, body.width, body.height, art.colours).texels);
+      EXPECT_EQ(
+          dg::bank_frame(id, art, 2, am::group_frame(ch, k)).texels,
+          dg::animal_picture(am::animal_of(ch), k, body.width, body.height, art.colours).texels);
     }
 }
 
@@ -145,9 +154,11 @@ TEST(Animals, EveryScriptShowsItsOwnersAnimal) {
     slots.insert({mf::kIdTable[size_t(ch)], am::animal_slot(ch)});
     std::vector<std::vector<uint8_t>> pics;
     for (int k = 0; k < mf::kAnimalFrames; ++k) {
-      const vz::tools::codec::Image im = dg::animal_picture(am::animal_of(ch), k, body.width, body.height, mf::kFighterArt.colours);
+      const vz::tools::codec::Image im = dg::animal_picture(am::animal_of(ch), k, body.width,
+                                                            body.height, mf::kFighterArt.colours);
       EXPECT_TRUE(has_texels(im)) << "picture " << k;
-      for (size_t j = 0; j < pics.size(); ++j) EXPECT_NE(im.texels, pics[j]) << "picture " << k << " repeats " << j;
+      for (size_t j = 0; j < pics.size(); ++j)
+        EXPECT_NE(im.texels, pics[j]) << "picture " << k << " repeats " << j;
       pics.push_back(im.texels);
     }
   }
@@ -162,7 +173,8 @@ TEST(Animals, SnoutAndSprayFramesGoWhereTheScriptsShowThem) {
   for (int i = 0; i < grisk.count; ++i) {
     const int16_t item = grisk.items[size_t(i)];
     if (item < 0) continue;
-    const bool on_second = i > 0 && (grisk.items[size_t(i - 1)] == fl::kSlave || grisk.items[size_t(i - 1)] == fl::kSlani);
+    const bool on_second = i > 0 && (grisk.items[size_t(i - 1)] == fl::kSlave ||
+                                     grisk.items[size_t(i - 1)] == fl::kSlani);
     const int f = am::frame_of(23, vz::content::poses::Pose(item));
     EXPECT_EQ(on_second, f == am::attack || f == am::leap) << "item " << i;
   }
@@ -172,7 +184,9 @@ TEST(Animals, SnoutAndSprayFramesGoWhereTheScriptsShowThem) {
     if (skunk.items[size_t(i)] == fl::kEnd) {
       ++part;
     } else if (skunk.items[size_t(i)] >= 0) {
-      EXPECT_EQ(part == 2, am::frame_of(17, vz::content::poses::Pose(skunk.items[size_t(i)])) == am::leap) << "item " << i;
+      EXPECT_EQ(part == 2,
+                am::frame_of(17, vz::content::poses::Pose(skunk.items[size_t(i)])) == am::leap)
+          << "item " << i;
     }
   }
 }
@@ -244,7 +258,8 @@ TEST(MoveArt, ThePuddleLiesOnTheFloor) {
   const Drawn stance = drawn(kNinjaBank, 0, 0);
   ASSERT_GE(stance.bottom, 0);
   const int soles = stance.bottom - stance.yoff;
-  for (ma::Pic p : {ma::Pic::puddle_lay, ma::Pic::puddle_a, ma::Pic::puddle_b, ma::Pic::puddle_dry}) {
+  for (ma::Pic p :
+       {ma::Pic::puddle_lay, ma::Pic::puddle_a, ma::Pic::puddle_b, ma::Pic::puddle_dry}) {
     SCOPED_TRACE("picture " + std::to_string(int(p)));
     const int k = ma::pic_index(kNinjaBank, p);
     ASSERT_GE(k, 0);

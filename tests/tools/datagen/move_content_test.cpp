@@ -11,7 +11,9 @@ namespace {
 
 namespace mc = content::moves;
 
-TEST(MoveContent, TheGamesRowsPass) { EXPECT_TRUE(check_move_content().empty()) << check_move_content().front(); }
+TEST(MoveContent, TheGamesRowsPass) {
+  EXPECT_TRUE(check_move_content().empty()) << check_move_content().front();
+}
 
 std::string problem_of(const mc::Row& bad) {
   const mc::Row rows[] = {{5, "HP", "HP", 0, 24, "R,D", "", "do_zap 0"}, bad, {5, "HP", "end"}};
@@ -24,6 +26,7 @@ TEST(MoveContent, EachBadRowIsRefusedNamingItsPlace) {
     mc::Row row;
     const char* message;
   };
+  // clang-format off
   const Case cases[] = {
       {{5, "HP", "HP", 0, 24, "R,D", "q_nothing", "do_zap 0"}, "fighter 5, press HP, row 1: condition: unknown routine 'q_nothing'"},
       {{5, "HP", "HP", 0, 24, "R,D", "", "do_nothing"}, "fighter 5, press HP, row 1: action: unknown routine 'do_nothing'"},
@@ -45,18 +48,21 @@ TEST(MoveContent, EachBadRowIsRefusedNamingItsPlace) {
       {{5, "HP", "HP", 0, 24, "R,D", "", "do_zap 1"}, "fighter 5, press HP, row 1: row 0 of the list always wins before it"},
       {{5, "HP", "HP", 0, 16, "R,D,L", "", "do_zap 1"}, "fighter 5, press HP, row 1: row 0 of the list always wins before it"},
   };
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(problem_of(c.row), c.message);
 }
 
 TEST(MoveContent, AListWithoutItsEndLineIsRefused) {
   const mc::Row rows[] = {{5, "^HP", "HP", 4, 40, "BL,BL,BL", "", "do_mercy"}};
-  EXPECT_EQ(check_move_rows(rows).front(), "fighter 5, release HP, row 1: the list has no \"end\" line");
+  EXPECT_EQ(check_move_rows(rows).front(),
+            "fighter 5, release HP, row 1: the list has no \"end\" line");
 }
 
 TEST(MoveContent, AStickRowMustStartWithItsOwnDirectionOnOneSide) {
   const mc::Row up[] = {{5, "U", "BL", 0, 24, "D,U", "", "do_zap 0"}, {5, "U", "end"}};
   EXPECT_EQ(check_move_rows(up).front(),
-            "fighter 5, press U, row 0: sequence: a stick sequence must start with the direction that starts the row");
+            "fighter 5, press U, row 0: sequence: a stick sequence must start with the direction "
+            "that starts the row");
   // Left with sequence A starting right is left on sequence B.
   const mc::Row left[] = {{5, "L", "BL", 1, 40, "R,L,L", "", "do_zap 0"}, {5, "L", "end"}};
   EXPECT_TRUE(check_move_rows(left).empty());
@@ -73,7 +79,8 @@ TEST(MoveContent, BadBareSequencesAreRefused) {
   EXPECT_TRUE(check_bare_sequences().empty());
   mc::Laid laid;
   EXPECT_EQ(mc::lay_sequence(24, "R,BL", laid), "sequence: button and stick codes mixed");
-  EXPECT_EQ(mc::lay_sequence(0, "R", laid), "sequence: given with window 0, where it is never read");
+  EXPECT_EQ(mc::lay_sequence(0, "R", laid),
+            "sequence: given with window 0, where it is never read");
 }
 
 TEST(MoveContent, StickSequencesMirrorAndButtonsStay) {
@@ -81,8 +88,10 @@ TEST(MoveContent, StickSequencesMirrorAndButtonsStay) {
   ASSERT_EQ(mc::lay_row({0, "HP", "HP+LK", 0, 24, "R,D,L", "", "do_zap 0"}, laid), "");
   EXPECT_EQ(laid.mask1, 0x10u | 0x20000u);
   EXPECT_EQ(laid.mask2, 0x1000u | 0x200000u);
-  EXPECT_EQ((std::vector<int16_t>(laid.a.begin(), laid.a.begin() + 4)), (std::vector<int16_t>{9, 7, 8, 0}));
-  EXPECT_EQ((std::vector<int16_t>(laid.b.begin(), laid.b.begin() + 4)), (std::vector<int16_t>{8, 7, 9, 0}));
+  EXPECT_EQ((std::vector<int16_t>(laid.a.begin(), laid.a.begin() + 4)),
+            (std::vector<int16_t>{9, 7, 8, 0}));
+  EXPECT_EQ((std::vector<int16_t>(laid.b.begin(), laid.b.begin() + 4)),
+            (std::vector<int16_t>{8, 7, 9, 0}));
   ASSERT_EQ(mc::lay_row({0, "HP", "HP", 0, 24, "BL,RN", "", "do_axe_up"}, laid), "");
   EXPECT_EQ(laid.a, laid.b);
   EXPECT_EQ(laid.action, "do_axe_up");

@@ -32,24 +32,29 @@ struct Played {
 };
 
 std::string name(const Played& p) {
-  return "character " + std::to_string(p.ch) + " table " + std::to_string(p.table) + " slot " + std::to_string(p.slot) +
-         " (script " + std::to_string(int(p.s)) + ")";
+  return "character " + std::to_string(p.ch) + " table " + std::to_string(p.table) + " slot " +
+         std::to_string(p.slot) + " (script " + std::to_string(int(p.s)) + ")";
 }
 
 // The animations the game's moves play, from the tables it loads.
 std::vector<Played> played_by_moves() {
   std::vector<Played> out;
-  for (const an::EntryNeed& n : an::kEntryNeeds) out.push_back({n.ch, 2, n.entry, an::second_script(n.ch, n.entry)});
+  for (const an::EntryNeed& n : an::kEntryNeeds)
+    out.push_back({n.ch, 2, n.entry, an::second_script(n.ch, n.entry)});
   // The projectile moves (the reaction a spear's victim shows aside).
   for (const zc::Need& n : zc::kNeeds) {
-    const an::Script s = n.table == 1 ? an::slot_script(n.ch, n.slot) : an::second_script(n.ch, n.slot);
-    if (s < an::Script::hit_high || s > an::Script::swept) out.push_back({n.ch, n.table, n.slot, s});
+    const an::Script s =
+        n.table == 1 ? an::slot_script(n.ch, n.slot) : an::second_script(n.ch, n.slot);
+    if (s < an::Script::hit_high || s > an::Script::swept)
+      out.push_back({n.ch, n.table, n.slot, s});
   }
   // The bosses' own moves (their reactions and plain punch, kick and sweep aside).
   for (const an::BossNeed& b : an::kBossNeeds) {
     const an::Script s = an::slot_script(b.owner, b.need.slot);
-    const bool plain = s == an::Script::drelmo_punch || s == an::Script::drelmo_kick || s == an::Script::drelmo_sweep;
-    if ((s >= an::Script::drelmo_grab && !plain) || s == an::Script::special_move || s == an::Script::special_low)
+    const bool plain = s == an::Script::drelmo_punch || s == an::Script::drelmo_kick ||
+                       s == an::Script::drelmo_sweep;
+    if ((s >= an::Script::drelmo_grab && !plain) || s == an::Script::special_move ||
+        s == an::Script::special_low)
       out.push_back({b.owner, 1, b.need.slot, s});
   }
   return out;
@@ -72,7 +77,8 @@ TEST(MovePictures, EveryMoveShowsAPictureDrawnForIt) {
     bool own = false;
     for (int i = 0; i < d.count; ++i) {
       // A command's operand is no picture.
-      const bool operand = i > 0 && (d.items[size_t(i - 1)] == an::kCallOn || d.items[size_t(i - 1)] == an::kPlaceOn);
+      const bool operand = i > 0 && (d.items[size_t(i - 1)] == an::kCallOn ||
+                                     d.items[size_t(i - 1)] == an::kPlaceOn);
       own |= !operand && move_picture(d.items[size_t(i)]);
     }
     EXPECT_TRUE(own) << name(p);
@@ -84,9 +90,11 @@ TEST(MovePictures, EveryMoveShowsAPictureDrawnForIt) {
 // The shared strikes and reactions are no move's own pictures: the check above would pass a
 // script of them.
 TEST(MovePictures, SharedPosesAreNotMovePictures) {
-  for (Pose p : {Pose::stance, Pose::strike, Pose::push, Pose::uppercut, Pose::flip_over, Pose::sit_up, Pose::frightened})
+  for (Pose p : {Pose::stance, Pose::strike, Pose::push, Pose::uppercut, Pose::flip_over,
+                 Pose::sit_up, Pose::frightened})
     EXPECT_FALSE(move_picture(int8_t(p))) << int(p);
-  for (Pose p : {Pose::throw_windup, Pose::dash_lean, Pose::ball_a, Pose::tele_sunk, Pose::skeleton, Pose::crusher_head})
+  for (Pose p : {Pose::throw_windup, Pose::dash_lean, Pose::ball_a, Pose::tele_sunk, Pose::skeleton,
+                 Pose::crusher_head})
     EXPECT_TRUE(move_picture(int8_t(p))) << int(p);
   EXPECT_FALSE(move_picture(an::kEndPart));
   EXPECT_FALSE(move_picture(an::kLying));
@@ -118,7 +126,8 @@ TEST(MovePictures, FinishedVictimsEndAsTheirMovesLeaveThem) {
   }
   for (int look = 0; look < gc::kLooks; ++look) {
     bool listed = false;
-    for (const gc::VictimScript& v : gc::kVictimScripts) listed |= v.frames == &gc::kLookScripts[size_t(look)];
+    for (const gc::VictimScript& v : gc::kVictimScripts)
+      listed |= v.frames == &gc::kLookScripts[size_t(look)];
     EXPECT_TRUE(listed) << "look " << look;
   }
 }
@@ -131,7 +140,7 @@ TEST(MovePictures, LooksShowTheirPoses) {
     int frames;
   };
   const Case kCases[] = {
-      {gc::Look::frozen_stiff, Pose::frozen, 3}, {gc::Look::frozen, Pose::frozen, 1},
+      {gc::Look::frozen_stiff, Pose::frozen, 3},    {gc::Look::frozen, Pose::frozen, 1},
       {gc::Look::impaled_lifted, Pose::impaled, 4}, {gc::Look::impaled, Pose::impaled, 1},
       {gc::Look::headless, Pose::headless, 1},
   };
@@ -183,7 +192,8 @@ TEST(MovePictures, HalvorsVictimIsABodyOfIce) {
 
 // The pictures of script `d` from part `from_part` on (counted from 0): each must be one of
 // `allowed`, drawn in bank `bank`, and none a figure. Answers how many there are.
-int pictures_only(const an::ScriptDef& d, std::initializer_list<ma::Pic> allowed, int bank, int from_part = 0) {
+int pictures_only(const an::ScriptDef& d, std::initializer_list<ma::Pic> allowed, int bank,
+                  int from_part = 0) {
   int pictures = 0, part = 0;
   for (int i = 0; i < d.count; ++i) {
     const int8_t item = d.items[size_t(i)];
@@ -195,8 +205,10 @@ int pictures_only(const an::ScriptDef& d, std::initializer_list<ma::Pic> allowed
     EXPECT_LE(item, an::kPic) << "item " << i << " is no picture";
     if (item > an::kPic) continue;
     const ma::Pic pic = ma::Pic(an::kPic - item);
-    EXPECT_NE(std::find(allowed.begin(), allowed.end(), pic), allowed.end()) << "item " << i << " shows picture " << int(pic);
-    EXPECT_GE(ma::pic_index(bank, pic), 0) << "picture " << int(pic) << " is not drawn in bank " << bank;
+    EXPECT_NE(std::find(allowed.begin(), allowed.end(), pic), allowed.end())
+        << "item " << i << " shows picture " << int(pic);
+    EXPECT_GE(ma::pic_index(bank, pic), 0)
+        << "picture " << int(pic) << " is not drawn in bank " << bank;
     ++pictures;
   }
   return pictures;
@@ -217,11 +229,11 @@ TEST(MovePictures, VezisBoltIsABolt) {
 TEST(MovePictures, DizorodasFlameIsFire) {
   constexpr int kDizoroda = 18, kNinjaBank = 16;
   // The move shows the third frame at his mouth.
-  EXPECT_GE(pictures_only(an::script_def(an::second_script(kDizoroda, 14)), {ma::Pic::flame_a, ma::Pic::flame_b},
-                          kNinjaBank, 1),
+  EXPECT_GE(pictures_only(an::script_def(an::second_script(kDizoroda, 14)),
+                          {ma::Pic::flame_a, ma::Pic::flame_b}, kNinjaBank, 1),
             3);
-  EXPECT_GE(pictures_only(an::script_def(an::second_script(kDizoroda, 15)), {ma::Pic::flame_a, ma::Pic::flame_b},
-                          kNinjaBank),
+  EXPECT_GE(pictures_only(an::script_def(an::second_script(kDizoroda, 15)),
+                          {ma::Pic::flame_a, ma::Pic::flame_b}, kNinjaBank),
             6);
 }
 
@@ -237,7 +249,8 @@ TEST(MovePictures, ZavivarsTongueIsATongue) {
   for (const Case& c : kCases) {
     SCOPED_TRACE("entry " + std::to_string(c.entry));
     EXPECT_GE(pictures_only(an::script_def(an::second_script(kZavivar, c.entry)),
-                            {ma::Pic::tongue_a, ma::Pic::tongue_b, ma::Pic::tongue_tip_a, ma::Pic::tongue_tip_b},
+                            {ma::Pic::tongue_a, ma::Pic::tongue_b, ma::Pic::tongue_tip_a,
+                             ma::Pic::tongue_tip_b},
                             kNinjaBank),
               c.at_least);
   }

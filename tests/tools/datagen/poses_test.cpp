@@ -7,11 +7,11 @@
 #include <optional>
 #include <string>
 
-#include "content/manifest.h"
 #include "content/anim_content.h"
 #include "content/character_content.h"
-#include "tools/datagen/figure_art.h"
+#include "content/manifest.h"
 #include "content/poses.h"
+#include "tools/datagen/figure_art.h"
 
 namespace poses_test {
 namespace {
@@ -69,33 +69,36 @@ TEST(Poses, EveryStrikeLandsWhereItsMoveAimsAndIsDrawnThere) {
       EXPECT_GE(height, c.low);
       EXPECT_LE(height, c.high);
       // The frame shows the limb there: a drawn texel within two pixels of the point.
-      const vz::tools::codec::Image im = figure_frame(mf::kIdTable[size_t(ch)], at->pose, kW, kH, kColours);
+      const vz::tools::codec::Image im =
+          figure_frame(mf::kIdTable[size_t(ch)], at->pose, kW, kH, kColours);
       bool drawn = false;
       for (int y = at->frame.y - 2; y <= at->frame.y + 2; ++y)
         for (int x = at->frame.x - 2; x <= at->frame.x + 2; ++x)
-          drawn |= x >= 0 && y >= 0 && x < kW && y < kH && im.texels[size_t(y) * kW + size_t(x)] != 0;
+          drawn |=
+              x >= 0 && y >= 0 && x < kW && y < kH && im.texels[size_t(y) * kW + size_t(x)] != 0;
       EXPECT_TRUE(drawn) << at->frame.x << "," << at->frame.y;
     }
   }
 }
 
 TEST(Poses, FramesThatStrikeWithNothingHaveNoStrikePoint) {
-  EXPECT_EQ(slot_strike_frame(0, 0), -1);   // the stance
-  EXPECT_EQ(slot_strike_frame(0, 4), -1);   // the duck
-  EXPECT_EQ(slot_strike_frame(0, 30), -1);  // knocked down
-  EXPECT_FALSE(slot_strike_point(0, 14, 0));       // the wind-up before the fist lands
-  EXPECT_FALSE(slot_strike_point(0, 14, 40));      // past the script's frames
-  EXPECT_FALSE(slot_strike_point(0, 80, 0));       // past the table
-  EXPECT_FALSE(slot_strike_point(32, 14, 1));      // a slot the fighter lacks
+  EXPECT_EQ(slot_strike_frame(0, 0), -1);      // the stance
+  EXPECT_EQ(slot_strike_frame(0, 4), -1);      // the duck
+  EXPECT_EQ(slot_strike_frame(0, 30), -1);     // knocked down
+  EXPECT_FALSE(slot_strike_point(0, 14, 0));   // the wind-up before the fist lands
+  EXPECT_FALSE(slot_strike_point(0, 14, 40));  // past the script's frames
+  EXPECT_FALSE(slot_strike_point(0, 80, 0));   // past the table
+  EXPECT_FALSE(slot_strike_point(32, 14, 1));  // a slot the fighter lacks
   EXPECT_EQ(slot_strike_frame(32, 14), -1);
-  EXPECT_FALSE(slot_strike_point(37, 14, 1));      // no such character
+  EXPECT_FALSE(slot_strike_point(37, 14, 1));  // no such character
   // Frames count across parts: the high punch's third part is the front fist again, the
   // seventh the low one.
   ASSERT_TRUE(slot_strike_point(0, 14, 3));
   EXPECT_EQ(slot_strike_point(0, 14, 3)->pose, Pose::strike);
   EXPECT_EQ(slot_strike_point(0, 14, 2)->pose, Pose::punch_high_back);
   EXPECT_EQ(slot_strike_point(0, 14, 9)->pose, Pose::punch_low);
-  EXPECT_LT(slot_strike_point(0, 14, 1)->world.y, slot_strike_point(0, 14, 9)->world.y);  // high above low
+  EXPECT_LT(slot_strike_point(0, 14, 1)->world.y,
+            slot_strike_point(0, 14, 9)->world.y);  // high above low
 }
 
 // A mirrored frame keeps the strike point's distance from the anchor; a crouching frame's point is
@@ -108,7 +111,8 @@ TEST(Poses, WorldOffsetsFollowTheFrameAnchor) {
   EXPECT_NEAR(world_offset({kW / 2, kH}, Pose::stance, kW, kH, 150).y, 150, 1);
   const std::optional<Pt> duck = strike_point(Pose::duck_punch, kW, kH);
   ASSERT_TRUE(duck);
-  EXPECT_EQ(duck->y, pose_skeleton(Pose::duck_punch, kW, kH).front_hand.y - po::drop_rows(Pose::duck_punch, kH));
+  EXPECT_EQ(duck->y, pose_skeleton(Pose::duck_punch, kW, kH).front_hand.y -
+                         po::drop_rows(Pose::duck_punch, kH));
 }
 
 // Poses in the air leave the floor, the tucked ones lowered to their frame's bottom; the others
@@ -122,7 +126,8 @@ TEST(Poses, AirborneOffTheFloorAndCrouchingUnderTheLine) {
     int top = kH, bottom = -1;
     for (int y = 0; y < kH; ++y)
       for (int x = 0; x < kW; ++x)
-        if (im.texels[size_t(y) * kW + size_t(x)]) top = std::min(top, y), bottom = std::max(bottom, y);
+        if (im.texels[size_t(y) * kW + size_t(x)])
+          top = std::min(top, y), bottom = std::max(bottom, y);
     if (po::airborne(pose)) {
       // Lowered in its frame by its lift: nothing wraps round to the top, and a tucked figure
       // reaches the frame's bottom row, so the box ends where the figure does.

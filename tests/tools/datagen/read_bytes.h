@@ -22,12 +22,16 @@ inline std::vector<uint8_t> slurp(const std::filesystem::path& p) {
   return bytes;
 }
 inline uint32_t le32(const std::vector<uint8_t>& b, size_t at) {
-  return uint32_t(b.at(at)) | uint32_t(b.at(at + 1)) << 8 | uint32_t(b.at(at + 2)) << 16 | uint32_t(b.at(at + 3)) << 24;
+  return uint32_t(b.at(at)) | uint32_t(b.at(at + 1)) << 8 | uint32_t(b.at(at + 2)) << 16 |
+         uint32_t(b.at(at + 3)) << 24;
 }
-inline int16_t le16(const std::vector<uint8_t>& b, size_t at) { return int16_t(b.at(at) | b.at(at + 1) << 8); }
+inline int16_t le16(const std::vector<uint8_t>& b, size_t at) {
+  return int16_t(b.at(at) | b.at(at + 1) << 8);
+}
 
 inline const std::vector<vz::tools::datagen::DataFile>& made_data_set() {
-  static const std::vector<vz::tools::datagen::DataFile> files = vz::tools::datagen::make_data_set();
+  static const std::vector<vz::tools::datagen::DataFile> files =
+      vz::tools::datagen::make_data_set();
   return files;
 }
 

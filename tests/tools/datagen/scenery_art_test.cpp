@@ -7,12 +7,12 @@
 #include <set>
 #include <string>
 
-#include "content/manifest.h"
-#include "tools/datagen/arena_art.h"
 #include "content/arena_content.h"
-#include "tools/datagen/scenery_art.h"
+#include "content/manifest.h"
 #include "content/scenery_content.h"
 #include "tests/tools/datagen/read_bytes.h"
+#include "tools/datagen/arena_art.h"
+#include "tools/datagen/scenery_art.h"
 
 namespace {
 
@@ -82,7 +82,8 @@ TEST(SceneryArt, FramesAreDrawnInTheSceneryColoursAndMove) {
       EXPECT_GT(most, frames[0].texels.size() / 8) << int(st.pic) << ": a picture, not a speck";
       // An animation moves: its frames are not all one picture.
       size_t changes = 0;
-      for (size_t f = 1; f < frames.size(); ++f) changes += frames[f].texels != frames[f - 1].texels;
+      for (size_t f = 1; f < frames.size(); ++f)
+        changes += frames[f].texels != frames[f - 1].texels;
       if (frames.size() > 1) {
         EXPECT_GE(changes, frames.size() / 2) << int(st.pic);
       }
@@ -123,7 +124,8 @@ TEST(SceneryArt, ThePitSawsStandInViewWhenThePitCameraStops) {
     const std::vector<int> scenes = background_file_scenes(id);
     for (int scene : scenes) {
       if (sc::set_of_scene(ac::kScenes[size_t(scene)].name) != sc::Set::pit) continue;
-      const std::vector<uint8_t> block = arena_resident_block(id, mf::file_kind(id) != mf::BgKind::floorless);
+      const std::vector<uint8_t> block =
+          arena_resident_block(id, mf::file_kind(id) != mf::BgKind::floorless);
       for (sc::Pic saw : {sc::Pic::saw_a, sc::Pic::saw_b})
         for (int f = 0; f < 6; ++f) {
           const size_t h = sc::header_offset(sc::Set::pit, saw, f);

@@ -71,8 +71,10 @@ TEST(ScoreArt, ABrokenTableIsRefusedNamingTheFrame) {
   } cases[] = {
       {[](auto& t) { t[scores::kMedal] = {}; }, "frame 25 (?) is missing"},
       {[](auto& t) { t[scores::kPlate0 + 1].w += 2; }, "(name plate) is 35 wide, not 33"},
-      {[](auto& t) { t[scores::kColour0 + 4].palette = 0; }, "frame 32 (aggressor colour) has no palette of its own"},
-      {[](auto& t) { t[scores::kFrameP1].h = 250; }, "(bar frame 1) does not fit the overlay's page"},
+      {[](auto& t) { t[scores::kColour0 + 4].palette = 0; },
+       "frame 32 (aggressor colour) has no palette of its own"},
+      {[](auto& t) { t[scores::kFrameP1].h = 250; },
+       "(bar frame 1) does not fit the overlay's page"},
   };
   for (const auto& c : cases) {
     std::array<scores::FrameArt, scores::kFrames> table = scores::kArt;

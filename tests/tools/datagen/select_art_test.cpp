@@ -3,23 +3,23 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <map>
 #include <set>
-#include <cmath>
 #include <string>
-#include <array>
 #include <vector>
 
-#include "host/data/codec_format.h"
+#include "content/character_content.h"
 #include "content/file_table.h"
+#include "content/look_content.h"
 #include "content/manifest.h"
+#include "content/select_content.h"
+#include "host/data/codec_format.h"
 #include "host/loaders/layouts.h"
 #include "tools/datagen/art_set.h"
-#include "content/character_content.h"
 #include "tools/datagen/figure_draw.h"
-#include "content/look_content.h"
 #include "tools/datagen/select_art.h"
-#include "content/select_content.h"
 
 namespace {
 
@@ -40,13 +40,14 @@ TEST(SelectArt, EveryStancesFigureStandsOnTheGroundLine) {
     for (int ch = 0; ch < vz::content::characters::kCharacters; ++ch) {
       const int offset = vz::content::characters::kTable[size_t(ch)].ground;
       const int frame = mf::kIdTable[size_t(ch)] - 1;
-      SCOPED_TRACE((group ? "victory pose of character " : "stance of character ") + std::to_string(ch) +
-                   ", ground offset " + std::to_string(offset));
+      SCOPED_TRACE((group ? "victory pose of character " : "stance of character ") +
+                   std::to_string(ch) + ", ground offset " + std::to_string(offset));
       ASSERT_GT(offset, 20);  // the fixture's ground line is not his position
       const size_t index = size_t(mf::first_frame(mf::kStanceArt, group) + frame);
       const size_t at = l.image.offset + mf::kDecodedHeadersAt + mf::kFrameHeaderSize * index;
       const int yoff = int16_t(vz::data::load_le16(file.data() + at + 8));
-      const vz::tools::codec::Image im = dg::bank_frame(vz::data::kFileStances, mf::kStanceArt, group, frame);
+      const vz::tools::codec::Image im =
+          dg::bank_frame(vz::data::kFileStances, mf::kStanceArt, group, frame);
       int bottom = -1;
       for (uint32_t y = 0; y < im.height; ++y)
         for (uint32_t x = 0; x < im.width; ++x)
@@ -67,9 +68,12 @@ TEST(SelectArt, EachFaceIsItsOwnFighterInHisOwnColours) {
   namespace lk = vz::content::looks;
   const std::vector<uint8_t> page = dg::select_page(0);
   const std::vector<uint16_t> pal = dg::select_palettes().at(0);
-  auto rgb = [](uint16_t w) { return std::array<int, 3>{(w & 31) << 3, (w >> 5 & 31) << 3, (w >> 10 & 31) << 3}; };
+  auto rgb = [](uint16_t w) {
+    return std::array<int, 3>{(w & 31) << 3, (w >> 5 & 31) << 3, (w >> 10 & 31) << 3};
+  };
   auto dist = [](std::array<int, 3> a, std::array<int, 3> b) {
-    return (a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]);
+    return (a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
+           (a[2] - b[2]) * (a[2] - b[2]);
   };
   std::set<std::vector<uint8_t>> seen;
   for (int ch = 0; ch < 37; ++ch) {
@@ -97,7 +101,8 @@ TEST(SelectArt, EachFaceIsItsOwnFighterInHisOwnColours) {
     const int bank = mf::kIdTable[size_t(ch)];
     const lk::Look& look = *lk::look_of(bank);
     const int which = vz::content::characters::kTable[size_t(ch)].palette_1;
-    const std::vector<uint16_t> own = dg::figure_palette(look, which, which == dg::own_palette(bank), 48);
+    const std::vector<uint16_t> own =
+        dg::figure_palette(look, which, which == dg::own_palette(bank), 48);
     for (size_t m = 0; m < 2; ++m) {
       bool nearest_to_a_role = false;
       for (int role = 0; role < lk::kRoleCount; ++role)

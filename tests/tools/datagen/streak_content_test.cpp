@@ -30,7 +30,8 @@ TEST(StreakContent, TheFactoryRowsAreLettersInOrderOfWins) {
   const uint16_t wins[stc::kRows] = {10, 9, 9, 8, 7, 7, 7, 6, 6, 5, 5, 5, 4, 4, 4};
   for (uint32_t r = 0; r < stc::kRows; ++r) {
     EXPECT_EQ(stc::wins_of(t.data(), r), wins[r]) << r;
-    for (uint32_t i = 0; i < stc::kInitials; ++i) EXPECT_LT(t[r * stc::kRowBytes + i], stc::kLetters) << r;
+    for (uint32_t i = 0; i < stc::kInitials; ++i)
+      EXPECT_LT(t[r * stc::kRowBytes + i], stc::kLetters) << r;
   }
   for (char c : stc::kTimeoutInitials) EXPECT_TRUE(c >= 'A' && c <= 'Z') << c;
   EXPECT_EQ(stc::kTimeoutInitials.size(), 3u);

@@ -37,9 +37,10 @@ TEST(StrikeContent, TheRowsPassTheirCheck) {
 
 TEST(StrikeContent, ThePartsWordsOfTheBasicStrikesAndTheirExceptions) {
   const RowWords cases[] = {
-      {0, 0, 0x0006, 0x1805, 1},  {0, 4, 0x0403, 0x1403, 2},  {29, 0, 0x0006, 0x2008, 1}, {31, 10, 0x0B01, 0x2006, 1},
-      {33, 6, 0x060B, 0x0E03, 1}, {13, 12, 0x0B01, 0x0D04, 1}, {33, 13, 0x0C01, 0x2109, 1}, {35, 7, 0x060B, 0x0C03, 1},
-      {24, 0, 0x6006, 0x1805, 1}, {25, 7, 0x0D0A, 0x0000, 1},  {6, 15, 0x4C06, 0x0E03, 1},  {29, 15, 0x0F06, 0x0E03, 1},
+      {0, 0, 0x0006, 0x1805, 1},   {0, 4, 0x0403, 0x1403, 2},  {29, 0, 0x0006, 0x2008, 1},
+      {31, 10, 0x0B01, 0x2006, 1}, {33, 6, 0x060B, 0x0E03, 1}, {13, 12, 0x0B01, 0x0D04, 1},
+      {33, 13, 0x0C01, 0x2109, 1}, {35, 7, 0x060B, 0x0C03, 1}, {24, 0, 0x6006, 0x1805, 1},
+      {25, 7, 0x0D0A, 0x0000, 1},  {6, 15, 0x4C06, 0x0E03, 1}, {29, 15, 0x0F06, 0x0E03, 1},
   };
   expect_row_words(cases);
 }
@@ -62,9 +63,12 @@ TEST(StrikeContent, EachPictureStrikesAStandingVictimAtItsPlace) {
     int ch, strike;
     int x, y;  // the picture's anchor
   } const cases[] = {
-      {"blade at his feet", 10, 0x13, kHisX, kLine},          {"blade just past him", 10, 0x13, kHisX - 40, kLine},
-      {"bomb beside him", 8, 0x15, kHisX + 40, kLine - 21},  {"bomb under him", 7, 0x15, kHisX, kLine - 21},
-      {"missile at its aim", 7, 0x12, kHisX, kHim + 64},      {"missile short of it", 7, 0x12, kHisX - 9, kHim + 64},
+      {"blade at his feet", 10, 0x13, kHisX, kLine},
+      {"blade just past him", 10, 0x13, kHisX - 40, kLine},
+      {"bomb beside him", 8, 0x15, kHisX + 40, kLine - 21},
+      {"bomb under him", 7, 0x15, kHisX, kLine - 21},
+      {"missile at its aim", 7, 0x12, kHisX, kHim + 64},
+      {"missile short of it", 7, 0x12, kHisX - 9, kHim + 64},
       {"rocket reaching him", 7, 0x12, kHisX - 40, kHim + 45},
       {"fire trail's carrier on him", 11, 0x11, kHisX, kHim + 48},
       {"fire trail's carrier reaching him", 11, 0x11, kHisX - 30, kHim + 48},
@@ -75,14 +79,16 @@ TEST(StrikeContent, EachPictureStrikesAStandingVictimAtItsPlace) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const strikes::Row r = strikes::row_of(c.ch, c.strike);
-    const int left = c.x + r.reach - r.width, right = left + r.width, top = c.y + r.yoff, bottom = top + r.height;
+    const int left = c.x + r.reach - r.width, right = left + r.width, top = c.y + r.yoff,
+              bottom = top + r.height;
     EXPECT_LT(left, kHisX + 15);
     EXPECT_GT(right, kHisX - 15);
     EXPECT_LT(top, kLine);
     EXPECT_GT(bottom, kLine - 131);
   }
   // Far from him they miss: the boxes are the pictures', not a fighter's reach ahead of them.
-  for (const Case& c : {Case{"blade far ahead", 10, 0x13, kHisX - 120, kLine}, Case{"bomb far", 8, 0x15, kHisX - 100, kLine - 21},
+  for (const Case& c : {Case{"blade far ahead", 10, 0x13, kHisX - 120, kLine},
+                        Case{"bomb far", 8, 0x15, kHisX - 100, kLine - 21},
                         Case{"missile far", 7, 0x12, kHisX - 100, kHim + 64},
                         Case{"fire trail's carrier far", 11, 0x11, kHisX - 60, kHim + 48},
                         Case{"ice far", 4, 0x12, kHisX - 60, kLine - 192},
@@ -96,9 +102,10 @@ TEST(StrikeContent, EachPictureStrikesAStandingVictimAtItsPlace) {
 TEST(StrikeContent, TheSpecialMovesHitIntoTheReactionsTheyHoldTheirVictimIn) {
   struct Case {
     int ch, strike, hit;
-  } const cases[] = {{7, 0x11, 60}, {8, 0x11, 60}, {18, 0x18, 118}, {21, 0x18, 118}, {9, 0x11, 69},
-                     {15, 0x13, 69}, {16, 0x13, 69}, {17, 0x13, 69}, {15, 0x14, 92}, {9, 0x13, 81},
-                     {6, 0x11, 54},  {5, 0x11, 100}, {4, 0x13, 123}, {3, 0x13, 81}};
+  } const cases[] = {{7, 0x11, 60},  {8, 0x11, 60},  {18, 0x18, 118}, {21, 0x18, 118},
+                     {9, 0x11, 69},  {15, 0x13, 69}, {16, 0x13, 69},  {17, 0x13, 69},
+                     {15, 0x14, 92}, {9, 0x13, 81},  {6, 0x11, 54},   {5, 0x11, 100},
+                     {4, 0x13, 123}, {3, 0x13, 81}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.ch) + " strike " + std::to_string(c.strike));
     EXPECT_EQ(strikes::row_of(c.ch, c.strike).reactions >> 8, c.hit);
@@ -108,6 +115,7 @@ TEST(StrikeContent, TheSpecialMovesHitIntoTheReactionsTheyHoldTheirVictimIn) {
 // The projectile rows' words by thrower, read through each palette-swap set's members (Zove and
 // Zavivar throw from Nessara's and the ninjas' lists); the rows other moves share keep theirs.
 TEST(StrikeContent, EachShotRowCarriesItsOwnWords) {
+  // clang-format off
   const RowWords cases[] = {
       {1, 0x12, 0x5107, 0x1003, 1},  {1, 0x13, 0x5107, 0x1204, 1},  {2, 0x12, 0x3007, 0x1003, 1},
       {2, 0x13, 0x3007, 0x1204, 1},  {3, 0x12, 0x5507, 0x1204, 1},  {4, 0x12, 0x2312, 0x1404, 1},
@@ -120,6 +128,7 @@ TEST(StrikeContent, EachShotRowCarriesItsOwnWords) {
       {19, 0x11, 0x6412, 0x1605, 1}, {4, 0x13, 0x7B07, 0x1003, 1},  {33, 0x10, 0x9007, 0x1404, 1},
       {2, 0x16, 0x2C05, 0x0A02, 0},  {0, 0x12, 0x5507, 0x1204, 1},
   };
+  // clang-format on
   expect_row_words(cases);
 }
 
@@ -146,7 +155,8 @@ TEST(StrikeContent, TheCloseStrikesConnectWithin74PixelsAndTheSweepReachesACrouc
     EXPECT_GT(b.hi, 74);
   }
   EXPECT_TRUE(connect_band(0, 2, 0, false).connects());
-  EXPECT_TRUE(connect_band(0, 4, 0, true).connects());  // the sweep reaches the feet of a crouching one
+  EXPECT_TRUE(
+      connect_band(0, 4, 0, true).connects());  // the sweep reaches the feet of a crouching one
 }
 
 // The victim box of a crouching fighter is his crouching figure: the high strikes pass over
@@ -155,11 +165,13 @@ TEST(StrikeContent, HighStrikesPassOverACrouchingFighterAndLowOnesReachHim) {
   struct Case {
     int strike;
     bool reaches_crouching;
-  } const cases[] = {{0, false}, {2, false}, {13, false}, {1, true}, {3, true}, {4, true}, {7, true}};
+  } const cases[] = {{0, false}, {2, false}, {13, false}, {1, true},
+                     {3, true},  {4, true},  {7, true}};
   for (int attacker : {0, 18, 33}) {
     for (int victim : {0, 9, 12, 35}) {
       for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(attacker) + " strike " + std::to_string(c.strike) + " at " + std::to_string(victim));
+        SCOPED_TRACE(std::to_string(attacker) + " strike " + std::to_string(c.strike) + " at " +
+                     std::to_string(victim));
         EXPECT_TRUE(connect_band(attacker, c.strike, victim, false).connects());
         EXPECT_EQ(connect_band(attacker, c.strike, victim, true).connects(), c.reaches_crouching);
       }

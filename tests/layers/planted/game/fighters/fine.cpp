@@ -1,4 +1,4 @@
+#include "beside.h"
+#include "content/manifest.h"
 #include "game/kernel/proc.h"
 #include "host/machine/code.h"
-#include "content/manifest.h"
-#include "beside.h"

@@ -1,2 +1,2 @@
-#include "game/frontend/screen.h"
 #include "game/frontend/listed.h"
+#include "game/frontend/screen.h"
