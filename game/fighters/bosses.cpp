@@ -20,7 +20,7 @@
 #include "game/kernel/proc.h"
 #include "game/kernel/random.h"
 #include "game/kernel/sound_req.h"
-#include "game/specials/move_lists.h"
+#include "game/specials/stationary.h"
 #include "host/machine/fatal.h"
 #include "host/machine/regs.h"
 

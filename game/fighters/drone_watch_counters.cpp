@@ -7,6 +7,7 @@
 #include "game/fighters/control.h"
 #include "game/fighters/drone_watch.h"
 #include "game/fighters/strike_check.h"
+#include "game/fighters/strikes.h"
 #include "game/fighters/turns.h"
 #include "game/flow/game_flow.h"
 #include "game/kernel/fighter_state.h"

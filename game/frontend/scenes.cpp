@@ -1,4 +1,5 @@
 #include "game/frontend/scenes.h"
+#include "game/fighters/strikes.h"
 
 #include "content/character_content.h"
 #include "content/tour_content.h"

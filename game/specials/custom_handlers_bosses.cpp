@@ -12,6 +12,7 @@
 #include "game/specials/conditions.h"
 #include "game/specials/move_lists.h"
 #include "game/specials/moves.h"
+#include "game/specials/stationary.h"
 #include "host/machine/regs.h"
 
 namespace vz {

@@ -1,6 +1,7 @@
 // The launch stubs: each puts its row in rA0 and continues in its dispatcher, as the fighter's
 // process with reaction_exit under it; the morph stubs put a character id in rA9 and continue in
 // the shape-shifter's morph. Their names are the ones content/move_content.h derives.
+#include "game/fighters/strikes.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/proc.h"
 #include "game/specials/moves.h"

@@ -1,5 +1,6 @@
 // Leaps, dives and carries: the rows of propell_table in which the fighter leaves the ground.
 #include "game/specials/leaps.h"
+#include "game/specials/stationary.h"
 
 #include "game/data/vars.h"
 #include "game/fighters/air_attacks.h"

@@ -36,7 +36,6 @@ VZ_DECLARE(vo_punch);
 VZ_DECLARE(vo_kick);
 VZ_DECLARE(vo_laugh);
 VZ_DECLARE(vo_taunt);
-VZ_DECLARE(do_wep_roar);
 VZ_DECLARE(do_zv_spin);
 
 // rA0 = process id, rA1 = mask -> rA0 = the active processes (the current one included) whose

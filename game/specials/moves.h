@@ -90,7 +90,6 @@ VZ_DECLARE(air_init_special);
 // ---- launch stubs ----
 
 // The dispatchers the stubs jump to (rA0 = row).
-VZ_DECLARE(do_stationary);
 VZ_DECLARE(do_body_propell);
 VZ_DECLARE(do_zap);
 VZ_DECLARE(xerin_morph);  // rA9 = target character

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "game/fighters/strikes.h"
 #include "game/kernel/fighter_services.h"
 #include "game/specials/moves.h"
 #include "host/machine/code.h"

@@ -22,6 +22,7 @@
 #include "game/specials/leaps.h"
 #include "game/specials/move_lists.h"
 #include "game/specials/propelled.h"
+#include "game/specials/stationary.h"
 #include "host/machine/regs.h"
 #include "tests/support/duel_fixture.h"
 
