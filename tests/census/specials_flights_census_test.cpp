@@ -1,0 +1,216 @@
+// Projectile flights in the real fight beyond the row census: Grisk's ghost on a fighter it flashes
+// twice, Dido's steering to its limits.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game/fighters/special_reactions.h"
+#include "game/kernel/objects.h"
+#include "game/kernel/switches.h"
+#include "tests/census/census.h"
+#include "tests/census/moves.h"
+
+namespace vz::census {
+namespace {
+
+// Player `side`'s pictures besides the fighters' own figures shown in `f` (not hidden, with a
+// frame), in either object list (the held ghost is drawn over the fighters).
+std::vector<ObjectSeen> pictures_of(const FrameSeen& f, u32 side) {
+  std::vector<ObjectSeen> out;
+  for (const std::vector<ObjectSeen>* list : {&f.objects, &f.objects2})
+    for (const ObjectSeen& o : *list)
+      if (o.addr != f.side[0].obj && o.addr != f.side[1].obj && o.w > 0 && !(o.oflags2 & kInviso) &&
+          (o.oid >> 8 == 7 + static_cast<i32>(side) || o.owner == f.side[side].proc))
+        out.push_back(o);
+  return out;
+}
+
+// Grisk's ghost (zap 48) thrown twice at fighter 3 by Grisk as player `grisk`: the first flashes
+// and holds him (r_flash_hit); the second, thrown 90 frames after the first while the flash still
+// holds him, strikes a flashed man, and the flash turns on Grisk: fighter 3 runs r_flash_hit again
+// and lets go, Grisk runs r_flash_rebound, and a ghost of his own forms on him
+// (grisk_ghost_reform). That ghost stands on Grisk (its middle within 2 px of his point) every
+// frame it shows, at least 100, and goes with his flash; the rebound costs Grisk nothing. Both
+// end on their ground with nothing left.
+Table::Line ghost_on_a_flashed_man(const MoveInput& m, u32 grisk) {
+  const u32 him = 1 - grisk;
+  Table::Line l;
+  l.name =
+      std::string("48: 23 LP ") + m.input.seq + " twice, Grisk player " + std::to_string(grisk + 1);
+  Program game;
+  std::string why;
+  const i16 other = 3;
+  if (!enter_fight(game,
+                   {grisk ? other : static_cast<i16>(m.fighter),
+                    grisk ? static_cast<i16>(m.fighter) : other},
+                   &why)) {
+    l.started = why;
+    return l;
+  }
+  Watch w(game);
+  const u32 stance = w.first().side[grisk].wake;
+  enter_move(w, grisk, m);
+  const std::size_t first = w.count();
+  for (u32 f = 0; f < 120 && !w.entered(him, "r_flash_hit").empty(); ++f) w.hold(0, 1);
+  l.started = w.entered(him, "r_flash_hit");
+  if (!l.started.empty()) return l;
+  while (w.count() < first + 90 || w.last().side[grisk].wake != stance) w.hold(0, 1);
+  if (l_norb_flash.get(him) == 0) {
+    l.started = "the flash let him go before the second ghost";
+    return l;
+  }
+  const std::size_t second = w.count();
+  const i16 grisk_bar = w.last().side[grisk].bar;
+  enter_move(w, grisk, m);
+  w.run_until_settled(600, 60);
+  auto entered_after = [&](u32 side, const std::string& name) -> std::string {
+    for (std::size_t i = second; i < w.count(); ++i) {
+      const std::vector<u32>& in = w.frames()[i].entered[side];
+      if (std::count(in.begin(), in.end(), routine(name))) return "";
+    }
+    return name + " never entered; ";
+  };
+  l.hit = entered_after(him, "r_flash_hit") + entered_after(grisk, "r_flash_rebound") +
+          entered_after(grisk, "grisk_ghost_reform");
+  int on_grisk = 0;
+  std::string off;
+  bool formed = false;
+  std::set<u32> thrown;  // the pictures of his side shown before the ghost formed on him
+  for (std::size_t i = second; i < w.count(); ++i) {
+    const FrameSeen& f = w.frames()[i];
+    formed = formed || std::count(f.entered[grisk].begin(), f.entered[grisk].end(),
+                                  routine("grisk_ghost_reform")) > 0;
+    for (const ObjectSeen& o : pictures_of(f, grisk)) {
+      if (!formed) thrown.insert(o.addr);
+      if (!formed || thrown.count(o.addr)) continue;
+      const WorldBox frame = world_frame(o);
+      const i32 from_him = (frame.left + frame.right) / 2 - f.side[grisk].x;
+      ++on_grisk;
+      if (std::abs(from_him) > 2 && off.empty())
+        off = "frame " + std::to_string(i - second) + ": the ghost " + std::to_string(from_him) +
+              " px off Grisk; ";
+    }
+  }
+  if (l.hit.empty() && on_grisk < 100)
+    l.hit = "the ghost showed on Grisk " + std::to_string(on_grisk) + " frames";
+  if (w.last().side[grisk].bar != grisk_bar) l.hit += "; Grisk's bar fell";
+  l.view = off + w.in_view(grisk);
+  l.ground = w.grounded() + w.nothing_left();
+  if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;
+  l.frames = w.count();
+  return l;
+}
+
+TEST(CensusFlights, AGhostOnAFlashedManFormsAGhostOnGrisk) {
+  const MoveInput m = loaded_row("do_zap 48");
+  if (m.action.empty() || !wanted(m.fighter)) return;
+  Table table;
+  for (u32 grisk : {1u, 0u}) {
+    Table::Line l = ghost_on_a_flashed_man(m, grisk);
+    if (grisk == 0)
+      l.expected_fault =
+          "the strike check asks whether the attacker is flashed by the picture's oid, and "
+          "stamp_index (game/kernel/fighter_state.h:151) reads player 1's pictures (0x7xx) as "
+          "player 2: player 1's ghost never strikes a flashed player 2";
+    table.add(l);
+  }
+  std::printf("%s", table.text("the ghost on a flashed man").c_str());
+  for (const Table::Line* l : table.failed())
+    if (l->expected_fault.empty())
+      ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground
+                    << " | " << l->view;
+}
+
+// Dido's shot (zap 50) marks fighter 3 by his shock reaction (his word of l_vezi_zap_hit is 1),
+// and for its 80 ticks her stick steers him 3 px a tick: sideways within 304 px of her, up and down
+// between 143 and 243 px over the arena's floor line. Each case holds one way from the frame he is
+// marked: up to the top and held there; up 30 ticks then down to the bottom; away from her to the
+// reach; toward her (its first 16 ticks, before he meets her). His shaking frames move his point
+// 3 px one way and back every 4 ticks, so sideways steps are taken 4 ticks at a time. Lifted, he
+// drops on his back when it ends; both end on their ground with nothing left.
+TEST(CensusFlights, DidosStickSteersHimToHerLimits) {
+  const MoveInput m = loaded_row("do_zap 50");
+  if (m.action.empty() || !wanted(m.fighter)) return;
+  Program game;
+  if (!into_fight(game, m.fighter)) return;
+  SnapshotPtr marked;
+  {
+    Watch w(game);
+    enter_move(w, 0, m);
+    for (u32 f = 0; f < 120 && !w.entered(1, "r_shocked").empty(); ++f) w.hold(0, 1);
+    ASSERT_EQ(w.entered(1, "r_shocked"), "");
+    EXPECT_EQ(l_vezi_zap_hit.get(1), 1) << "his mark";
+    marked = game.save();
+  }
+  const bool right = game.seen().side[1].x > game.seen().side[0].x;
+  const u32 away = right ? kRight : kLeft, toward = right ? kLeft : kRight;
+  enum Way { kRise, kSink, kAway, kToward };
+  const struct {
+    const char* name;
+    Way way;
+  } cases[] = {{"up", kRise}, {"up, then down", kSink}, {"away", kAway}, {"toward her", kToward}};
+  for (const auto& c : cases) {
+    game.restore(marked);
+    Watch w(game);
+    const u32 stick = c.way == kAway ? away : c.way == kToward ? toward : kUp;
+    w.hold(stick, c.way == kSink ? 30 : c.way == kToward ? 16 : 80);
+    if (c.way == kSink) w.hold(kDown, 50);
+    const std::size_t steered = w.count();
+    w.run_until_settled(400, 30);
+    // Over the floor line, and from her.
+    auto above = [](const FrameSeen& f) { return f.ground_y - f.side[1].y; };
+    auto from_her = [](const FrameSeen& f) { return std::abs(f.side[1].x - f.side[0].x); };
+    std::string steps;
+    int highest = 0, lowest = 1 << 20, farthest = 0;
+    for (std::size_t i = 0; i < steered; ++i) {
+      const FrameSeen& f = w.frames()[i];
+      const FrameSeen& before = i ? w.frames()[i - 1] : w.first();
+      highest = std::max(highest, above(f)), farthest = std::max(farthest, from_her(f));
+      if (i >= 30) lowest = std::min(lowest, above(f));
+      const int up = above(f) - above(before);
+      // The stick a frame holds moves him at the next frame's tick.
+      if (c.way == kRise || c.way == kSink) {
+        // 3 px a tick the way held until the limit, then still.
+        const int want = c.way == kSink && i > 30 ? -3 : 3;
+        if (i > 0 && up != want && up != 0)
+          steps += " tick " + std::to_string(i) + ": " + std::to_string(up);
+      } else if (i % 4 == 0 && i > 0 && from_her(f) < 298) {
+        const int out = from_her(f) - from_her(w.frames()[i - 4]);
+        if (out != (c.way == kAway ? 12 : -12))
+          steps += " ticks " + std::to_string(i - 3) + ".." + std::to_string(i) + ": " +
+                   std::to_string(out);
+      }
+    }
+    EXPECT_EQ(steps, "") << c.name << ": his steps";
+    switch (c.way) {
+      case kRise:
+        EXPECT_GE(highest, 241) << c.name << ": px over the floor line at the top";
+        EXPECT_LE(highest, 243) << c.name << ": px over the floor line at the top";
+        break;
+      case kSink:
+        EXPECT_GE(lowest, 143) << c.name << ": px over the floor line at the bottom";
+        EXPECT_LE(lowest, 145) << c.name << ": px over the floor line at the bottom";
+        break;
+      case kAway:
+        // 304 px, give or take his shaking frame's 3.
+        EXPECT_GE(farthest, 301) << c.name << ": px from her at the reach";
+        EXPECT_LE(farthest, 307) << c.name << ": px from her at the reach";
+        break;
+      case kToward: break;
+    }
+    if (c.way == kRise || c.way == kSink) {
+      EXPECT_EQ(w.entered(1, "land_on_my_back"), "") << c.name;
+    }
+    EXPECT_EQ(w.grounded(), "") << c.name;
+    EXPECT_EQ(w.nothing_left(), "") << c.name;
+    EXPECT_EQ(w.no_lockup(), "") << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace vz::census
