@@ -9,8 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "content/move_content.h"
 #include "game/fighters/special_reactions.h"
 #include "game/kernel/objects.h"
+#include "game/kernel/options.h"
+#include "game/kernel/random.h"
 #include "game/kernel/switches.h"
 #include "tests/census/census.h"
 #include "tests/census/moves.h"
@@ -210,6 +213,105 @@ TEST(CensusFlights, DidosStickSteersHimToHerLimits) {
     EXPECT_EQ(w.nothing_left(), "") << c.name;
     EXPECT_EQ(w.no_lockup(), "") << c.name;
   }
+}
+
+// The bosses' own projectiles, which only their code starts: Drelmo's arcing fireball (zap 31)
+// and the final boss's (zap 29), thrown by the computer's boss at fighter 3 standing idle (at its
+// hardest, from a seed that picks the throw) and pressed by a human boss from his own sequence.
+// The throw's row starts, the shot strikes him (his bar falls within 150 frames of it), its effect
+// runs (Drelmo's placed explosion, the final boss's small one), and the thrower recovers: he leaves
+// the throw through reaction_exit and stands on his ground. Nothing of the shot is left.
+struct BossShot {
+  const char* name;
+  i16 boss;
+  bool human;
+  const char* sw;   // the human's press
+  const char* seq;  // and its bare sequence
+  u32 seed;         // the computer's
+  const char* launch;
+  const char* effect;
+};
+const BossShot kBossShots[] = {
+    {"31: the computer's Drelmo", 24, false, "", "", 0x000F000Fu, "do_drelmo_zap",
+     "fx_placed_explosion"},
+    {"31: a human Drelmo", 24, true, "HP", "drelmo_zap_seq", 0, "do_drelmo_zap",
+     "fx_placed_explosion"},
+    {"29: the computer's final boss", 25, false, "", "", 0x00100010u, "do_orrug_zap",
+     "fx_small_explosion"},
+    {"29: a human final boss", 25, true, "LP", "vo_zap_seq", 0, "do_orrug_zap",
+     "fx_small_explosion"},
+};
+
+Table::Line boss_shot(const BossShot& c) {
+  Table::Line l;
+  l.name = c.name;
+  Program game;
+  std::string why;
+  // The boss's side.
+  const u32 boss = c.human ? 0 : 1, him = 1 - boss;
+  if (c.human) {
+    if (!enter_fight(game, {c.boss, 3}, &why)) return l.started = why, l;
+  } else {
+    if (!versus_computer(game, 3, c.boss, why)) return l.started = why, l;
+    diff.set(9);
+    rand_state.set(0, c.seed);
+    rand_state.set(1, c.seed * 2654435761u + 1);
+  }
+  Watch w(game);
+  if (c.human) {
+    const int at = content::moves::bare_index(c.seq);
+    RowInput in;
+    in.sw = c.sw, in.seq = content::moves::kBareSequences[static_cast<std::size_t>(at)].seq;
+    in.window = content::moves::kBareSequences[static_cast<std::size_t>(at)].window;
+    enter_row(w, 0, in);
+  }
+  const u32 launch = routine(c.launch);
+  for (u32 f = 0; f < 1200 && w.entered(boss, c.launch) != "" && game.running(); ++f) w.hold(0, 1);
+  l.started = w.entered(boss, c.launch);
+  if (!l.started.empty()) return l;
+  std::size_t from = 0;
+  while (!std::count(w.frames()[from].entered[boss].begin(), w.frames()[from].entered[boss].end(),
+                     launch))
+    ++from;
+  const i16 bar = w.frames()[from].side[him].bar;
+  while (w.count() < from + 150 && w.last().side[him].bar == bar) w.hold(0, 1);
+  l.hit = w.last().side[him].bar < bar ? "" : "his bar never fell";
+  // The computer goes on with its loop: the case ends 60 frames after the hit.
+  if (c.human)
+    w.run_until_settled(400, 60);
+  else
+    w.hold(0, 60);
+  bool effect = false, recovered = false;
+  for (std::size_t i = from; i < w.count(); ++i) {
+    const FrameSeen& f = w.frames()[i];
+    effect = effect || std::count(f.entered_any.begin(), f.entered_any.end(), routine(c.effect));
+    recovered = recovered || std::count(f.entered[boss].begin(), f.entered[boss].end(),
+                                        routine("reaction_exit"));
+  }
+  if (!effect) l.hit += std::string(l.hit.empty() ? "" : "; ") + c.effect + " never ran";
+  l.ground = (recovered ? "" : "he never left the throw; ") +
+             (c.human ? w.grounded() + w.nothing_left() : "");
+  if (!c.human) {
+    const SideSeen& b = w.last().side[boss];
+    if (b.y != w.last().ground_y - b.ground_offset) l.ground += "the boss off his ground";
+    for (const ObjectSeen& o : w.last().objects)
+      if (o.oid >> 8 == 7 + static_cast<i32>(boss)) l.ground += "a picture of his is left; ";
+  }
+  if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;
+  l.view = w.in_view(boss);
+  l.frames = w.count();
+  return l;
+}
+
+TEST(CensusFlights, TheBossesOwnShotsStrikeAndTheirThrowersRecover) {
+  Table table;
+  for (const BossShot& c : kBossShots)
+    if (wanted(c.boss)) table.add(boss_shot(c));
+  std::printf("%s", table.text("the bosses' own shots").c_str());
+  for (const Table::Line* l : table.failed())
+    if (l->expected_fault.empty())
+      ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground
+                    << " | " << l->view;
 }
 
 }  // namespace
