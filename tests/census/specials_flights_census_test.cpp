@@ -314,5 +314,102 @@ TEST(CensusFlights, TheBossesOwnShotsStrikeAndTheirThrowersRecover) {
                     << " | " << l->view;
 }
 
+// Shots turned back: thrown at Drelmo (24) standing idle, who turns back every shot that reaches
+// him, or at fighter 3 taking his reflecting stance (up, back, high kick: action 0x402) as the
+// shot comes within 200 px. The shot flies back and strikes its thrower; the one it was thrown at
+// keeps his bar whole; both end on their ground with nothing left. Skarn's ground blade (zap 28)
+// passes the boss Wepuru (30) instead: it flies on beyond him and neither bar falls.
+// The homing missile (zap 10) is turned back only where its homing ends (within 10 px of its aim
+// point), so he takes the stance 42 frames after it comes within 200 px, to stand in it there (the
+// stance lasts 20 ticks). Of the two rockets of zap 57, 10 ticks apart, his one stance turns back
+// the first, and the second strikes him once the stance is over.
+struct TurnedBack {
+  const char* row;
+  bool drelmo;
+  u32 later = 0;           // frames he waits before the stance
+  bool he_is_hit = false;  // a second shot strikes him
+  i16 passes = 0;          // a boss the shot passes: neither bar falls
+};
+const TurnedBack kTurnedBack[] = {
+    {"do_zap 12", true},
+    {"do_zap 26", true},
+    {"do_zap 33", true},
+    {"do_zap 9", false},
+    {"do_zap 10", false, 42},
+    {"do_zap 57", false, 0, true},
+    {"do_zap 28", false, 0, false, 30},
+};
+
+Table::Line turned_back(const TurnedBack& c) {
+  const MoveInput m = loaded_row(c.row);
+  Table::Line l;
+  l.name = std::string(c.row).substr(7) + ": " + std::to_string(m.fighter) + " " + m.input.sw +
+           " " + m.input.seq + (c.drelmo ? " at Drelmo" : " at a reflecting fighter 3");
+  Program game;
+  std::string why;
+  const i16 other = c.passes ? c.passes : c.drelmo ? 24 : 3;
+  if (c.passes)
+    l.name = std::string(c.row).substr(7) + ": " + std::to_string(m.fighter) + " " + m.input.sw +
+             " " + m.input.seq + " past the boss " + std::to_string(c.passes);
+  if (!enter_fight(game, {static_cast<i16>(m.fighter), other}, &why)) return l.started = why, l;
+  Watch w(game);
+  enter_move(w, 0, m);
+  if (!c.drelmo && !c.passes) {
+    auto near = [&] {
+      for (const ObjectSeen& o : w.last().objects)
+        if (o.oid >> 8 == 7 && std::abs(o.x - w.last().side[1].x) < 200) return true;
+      return false;
+    };
+    for (u32 f = 0; f < 200 && !near(); ++f) w.hold(0, 1);
+    w.hold(0, c.later);
+    const u32 back = w.last().side[1].x > w.last().side[0].x ? kRight : kLeft;
+    w.hold(for_side(1, kUp), 1), w.hold(for_side(1, back), 1), w.hold(for_side(1, kHighKick), 2);
+  }
+  w.run_until_settled(600, 60);
+  if (std::getenv("VZ_CENSUS_DEBUG")) {
+    std::string last;
+    for (const FrameSeen& f : w.frames()) {
+      std::string now = routine_name(f.side[0].wake) + " " + std::to_string(f.side[0].bar) + " | " +
+                        routine_name(f.side[1].wake) + " a" + std::to_string(f.side[1].action) +
+                        " " + std::to_string(f.side[1].x) + " bar " +
+                        std::to_string(f.side[1].bar) + " pics";
+      for (const ObjectSeen& o : f.objects)
+        if (o.oid >> 8 == 7 || o.oid >> 8 == 8)
+          now += " " + std::to_string(o.oid) + "@" + std::to_string(o.x);
+      if (now != last) std::printf("  [%u] %s\n", f.frame, now.c_str());
+      last = now;
+    }
+  }
+  l.started = w.entered(0, m.routine);
+  l.hit = w.bar_fell(0, -1).empty() ? "" : "the shot never came back to him; ";
+  if (c.passes) {
+    l.hit = w.bar_fell(0, 0).empty() ? "" : "the shot came back to him; ";
+    bool beyond = false;
+    for (const FrameSeen& f : w.frames())
+      for (const ObjectSeen& o : f.objects)
+        beyond =
+            beyond || (o.oid >> 8 == 7 && (o.x - f.side[1].x) * (f.side[1].x - f.side[0].x) > 0);
+    if (!beyond) l.hit += "the shot never passed him; ";
+  }
+  if (c.he_is_hit ? !w.bar_fell(1, -1).empty() : !w.bar_fell(1, 0).empty())
+    l.hit += c.he_is_hit ? "the second never struck him" : "his opponent's bar fell";
+  l.ground = w.grounded() + w.nothing_left();
+  if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;
+  l.view = w.in_view(0);
+  l.frames = w.count();
+  return l;
+}
+
+TEST(CensusFlights, ShotsTurnedBackStrikeTheirThrower) {
+  Table table;
+  for (const TurnedBack& c : kTurnedBack)
+    if (wanted(loaded_row(c.row).fighter)) table.add(turned_back(c));
+  std::printf("%s", table.text("shots turned back").c_str());
+  for (const Table::Line* l : table.failed())
+    if (l->expected_fault.empty())
+      ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground
+                    << " | " << l->view;
+}
+
 }  // namespace
 }  // namespace vz::census
