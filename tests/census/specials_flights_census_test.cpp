@@ -411,5 +411,51 @@ TEST(CensusFlights, ShotsTurnedBackStrikeTheirThrower) {
                     << " | " << l->view;
 }
 
+// The sink and drop (propell 25) on arenas of different floor depths (the fight started after 0,
+// 56 and 64 frames of attract mode): he sinks until his head is under the arena's floor line,
+// turns there, drops on fighter 3 from above and strikes him, and ends standing on his ground,
+// his figure inside the view once it has come back into it.
+TEST(CensusFlights, TheSinkAndDropTurnsUnderTheFloorAndEndsOnItOnEachArena) {
+  const MoveInput m = loaded_row("do_body_propell 25");
+  if (m.action.empty() || !wanted(m.fighter)) return;
+  Table table;
+  for (u32 idle : {0u, 56u, 64u}) {
+    Program game;
+    for (u32 i = 0; i < idle; ++i) game.step(0);
+    Table::Line l;
+    std::string why;
+    if (!enter_fight(game, {static_cast<i16>(m.fighter), 3}, &why)) {
+      table.add({"25 after " + std::to_string(idle) + " idle frames", why, "-", "-", "-", 0, ""});
+      continue;
+    }
+    l.name = "25: " + std::to_string(m.fighter) + " " + m.input.sw + " " + m.input.seq +
+             " on arena " + std::to_string(game.seen().curback) + " (floor line " +
+             std::to_string(game.seen().ground_y - game.seen().view_y) + " under the view's top)";
+    Watch w(game);
+    enter_move(w, 0, m);
+    w.run_until_settled(400, 30);
+    l.started = w.entered(0, m.routine);
+    // His head at his lowest: the top of his figure against the floor line.
+    i32 deepest = -(1 << 20);
+    for (const FrameSeen& f : w.frames())
+      for (const ObjectSeen& o : f.objects)
+        if (o.addr == f.side[0].obj && f.side[0].action == 0x218)
+          deepest = std::max(deepest, world_frame(o).top - f.ground_y);
+    l.hit = w.bar_fell(1, -1);
+    if (deepest <= 0)
+      l.hit += (l.hit.empty() ? "" : "; ") + std::string("his head stayed ") +
+               std::to_string(-deepest) + " px over the floor line";
+    l.ground = w.grounded() + w.nothing_left();
+    if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;
+    l.view = w.in_view(0, true);
+    l.frames = w.count();
+    table.add(l);
+  }
+  std::printf("%s", table.text("the sink and drop").c_str());
+  for (const Table::Line* l : table.failed())
+    ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground << " | "
+                  << l->view;
+}
+
 }  // namespace
 }  // namespace vz::census
