@@ -218,6 +218,9 @@ VZ_ROUTINE(ghost_hold) {
     if (blocked) VZ_JUMP(a_ghost_fade);
   }
   zap_ani_part(kGhostAni, 4, true);
+  // The holding figure is drawn 128 px ahead of its anchor: it goes onto him before the strike
+  // tick is drawn, or that tick shows it where it flew, up to a body's width off him.
+  center_on_poor_shmuck();
   rA0 = 3;
   init_anirate();
   for (;;) {

@@ -64,8 +64,8 @@ TEST(CensusFigurePictures, TheGrowingBlastShowsWhereItsGrowthStrikes) {
 
 // Grisk's ghost (zap 48) made from the fight's start (it flies at him) and in contact (a close
 // box strikes him): at the strike the middle of the box that struck lies on the ghost's picture,
-// and from the next tick, every frame it shows, its figure stands on him: its middle within 2 px
-// of his point.
+// and from that tick on, every frame it shows, its figure stands on him: its middle within 2 px of
+// his point.
 TEST(CensusFigurePictures, TheGhostsFigureHoldsItsVictimWhereItsBoxesStrike) {
   const MoveInput m = loaded_row("do_zap 48");
   if (m.action.empty() || !wanted(m.fighter)) return;
@@ -100,10 +100,9 @@ TEST(CensusFigurePictures, TheGhostsFigureHoldsItsVictimWhereItsBoxesStrike) {
     std::string off;
     bool struck = false;
     for (const FrameSeen& f : w.frames()) {
-      // It goes onto him from the tick after the strike.
-      const bool before = !struck;
+      // It goes onto him on the strike tick.
       struck = struck || f.side[1].action != w.first().side[1].action;
-      if (before) continue;
+      if (!struck) continue;
       for (const ObjectSeen& o : his_pictures(f)) {
         const WorldBox frame = world_frame(o);
         const i32 from_him = (frame.left + frame.right) / 2 - f.side[1].x;
