@@ -25,6 +25,7 @@
 #include "game/kernel/players.h"
 #include "game/kernel/proc.h"
 #include "game/kernel/round_services.h"
+#include "game/kernel/switches.h"
 #include "host/machine/code.h"
 #include "host/machine/fatal.h"
 #include "host/machine/regs.h"
@@ -206,9 +207,11 @@ void check_row(u32 row, Mode mode, const StrikeRow* box_from) {
   rA10 = s10, rA11 = s11;
   rA0 = row;
   if (!(vleft < right && vtop < bottom && vright > left && vbottom > top)) return;
-  call(a_q_am_i_grisked);
-  if (rC) {
-    rC = 0;
+  // Under the flash the attacker's side strikes nothing. The side is the victim's other one: a
+  // projectile strikes with its own picture, whose id names no player.
+  const bool attacker_flashed = l_norb_flash.get(victim == p1_obj.get() ? 1 : 0) != 0;
+  rC = 0;
+  if (attacker_flashed) {
     rA0 = row;
     return;
   }

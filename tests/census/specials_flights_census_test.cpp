@@ -113,15 +113,7 @@ TEST(CensusFlights, AGhostOnAFlashedManFormsAGhostOnGrisk) {
   const MoveInput m = loaded_row("do_zap 48");
   if (m.action.empty() || !wanted(m.fighter)) return;
   Table table;
-  for (u32 grisk : {1u, 0u}) {
-    Table::Line l = ghost_on_a_flashed_man(m, grisk);
-    if (grisk == 0)
-      l.expected_fault =
-          "the strike check asks whether the attacker is flashed by the picture's oid, and "
-          "stamp_index (game/kernel/fighter_state.h:151) reads player 1's pictures (0x7xx) as "
-          "player 2: player 1's ghost never strikes a flashed player 2";
-    table.add(l);
-  }
+  for (u32 grisk : {1u, 0u}) table.add(ghost_on_a_flashed_man(m, grisk));
   std::printf("%s", table.text("the ghost on a flashed man").c_str());
   for (const Table::Line* l : table.failed())
     if (l->expected_fault.empty())
