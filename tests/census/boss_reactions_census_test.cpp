@@ -18,6 +18,7 @@
 #include "game/kernel/random.h"
 #include "host/machine/memory.h"
 #include "tests/census/census.h"
+#include "tests/support/screen_frames.h"
 
 namespace vz::census {
 namespace {
@@ -41,6 +42,18 @@ void print_entries(const Watch& w, const std::string& what) {
       for (u32 a : f.entered[side])
         std::printf("  %s [%u] p%u %s bar %d/%d\n", what.c_str(), f.tick, side + 1,
                     routine_name(a).c_str(), f.side[0].bar, f.side[1].bar);
+}
+
+// VZ_CENSUS_SHOTS=DIR: the picture after `frames` frames of `pads` (then none) from `from`,
+// written as DIR/name.ppm.
+void shoot(Program& game, const SnapshotPtr& from, const std::vector<u32>& pads, int frames,
+           const std::string& name) {
+  const char* dir = std::getenv("VZ_CENSUS_SHOTS");
+  if (!dir || frames <= 0) return;
+  game.restore(from);
+  for (int i = 0; i < frames; ++i)
+    game.step(static_cast<std::size_t>(i) < pads.size() ? pads[static_cast<std::size_t>(i)] : 0);
+  test::write_ppm(std::string(dir) + "/" + name + ".ppm", test::presented_picture());
 }
 
 // Every strike row the game loads: each character's list and the combo links' rows.
@@ -180,9 +193,12 @@ TEST(CensusBossReactions, HumanBossesStruckIdleAndAttacking) {
     if (*c.his_sw) his = row_pads(1, RowInput{c.his_sw, c.his_seq, 16, "", false, 0, 0}, right);
     const u32 at = c.at, frames = std::max<u32>(static_cast<u32>(pads.size()),
                                                 at + static_cast<u32>(his.size()));
-    for (u32 i = 0; i < frames; ++i)
-      w.hold((i < pads.size() ? pads[i] : 0) | (i >= at && i - at < his.size() ? his[i - at] : 0),
-             1);
+    std::vector<u32> sent;
+    for (u32 i = 0; i < frames; ++i) {
+      sent.push_back((i < pads.size() ? pads[i] : 0) |
+                     (i >= at && i - at < his.size() ? his[i - at] : 0));
+      w.hold(sent.back(), 1);
+    }
     w.run_until_settled(400, 30);
     print_entries(w, std::to_string(c.attacker) + " v " + std::to_string(c.boss));
     if (debug()) {
@@ -219,6 +235,11 @@ TEST(CensusBossReactions, HumanBossesStruckIdleAndAttacking) {
     l.view = frames_of_his_bank(w.frames(), 0) + frames_of_his_bank(w.frames(), 1);
     l.frames = w.count();
     table.add(l);
+    const std::string shot = std::to_string(c.attacker) + "v" + std::to_string(c.boss) + "_" +
+                             c.replaces + (*c.his_move ? std::string("_in_") + c.his_move : "");
+    const int r = first_entry(w, 1, c.replaces);
+    shoot(game, apart, sent, r + 1, shot + "_0");
+    shoot(game, apart, sent, r + 9, shot + "_8");
   }
   std::printf("%s", table.text("human bosses struck").c_str());
   for (const Table::Line* l : table.failed())
@@ -317,6 +338,10 @@ TEST(CensusBossReactions, ComputerBossesStruckByTheHeavyStab) {
       if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;
       l.view = frames_of_his_bank(w.frames(), 0) + frames_of_his_bank(w.frames(), 1);
       l.frames = w.count();
+      const int r = first_entry(w, 1, c.replaces);
+      const std::string shot = "29vcpu" + std::to_string(c.boss) + "_" + c.replaces;
+      shoot(game, at, {kHighPunch, kHighPunch, kHighPunch}, r + 1, shot + "_0");
+      shoot(game, at, {kHighPunch, kHighPunch, kHighPunch}, r + 9, shot + "_8");
       break;
     }
     l.name += " (" + std::to_string(walked) + " frames in, try " + std::to_string(tries) + ")";
