@@ -97,8 +97,9 @@ TEST(CensusBossReactions, Slots2And7HaveNoStrikeThatSelectsThem) {
 }
 
 // How player 1 strikes: the final boss's charge (his own sequence and high kick, from where the
-// round put them), or a walk towards him, a flip and a high kick in the air.
-enum class Blow { charge, flip_kick };
+// round put them), a walk towards him, a flip and a high kick in the air, or a walk up to him
+// (within 60 px) and the elbow (high punch).
+enum class Blow { charge, flip_kick, elbow };
 
 struct HumanCase {
   i16 attacker, boss;
@@ -124,7 +125,8 @@ struct HumanCase {
 // Slot 3: only the final boss's own charge (his strike 10) names a reaction that passes it, the
 // knock-down r_knockdown_4, so its victim is another boss. Slot 8: only the flip kick's reaction
 // r_flip_kick passes it, and for characters 25, 30 and 32 it clears the slot first, so only
-// Drelmo takes his reel; the others fall as any fighter does.
+// Drelmo takes his reel; the others fall as any fighter does. Slot 5 goes to a computer-controlled
+// victim only: fighter 29's elbow (the heavy stab) on a human boss runs the common stab.
 // clang-format off
 const HumanCase kHumanCases[] = {
     {25, 24, Blow::charge, "", "", 0, "", "vo_charge", "r_knockdown_4", 3, "boss_hit_stagger", true, "", 13},
@@ -143,12 +145,15 @@ const HumanCase kHumanCases[] = {
     {3, 30, Blow::flip_kick, "HP", "", 16, "do_wep_grab", "do_flip_kick", "r_flip_kick", 8, "last_noogy_fall", false, "boss_ai_24", 19},
     {3, 32, Blow::flip_kick, "", "", 0, "", "do_flip_kick", "r_flip_kick", 8, "last_noogy_fall", false, "boss_ai_24", 19},
     {3, 32, Blow::flip_kick, "HP", "", 0, "do_zv_grab", "do_flip_kick", "r_flip_kick", 8, "last_noogy_fall", false, "boss_ai_24", 19},
+    {29, 24, Blow::elbow, "", "", 0, "", "do_elbow", "r_heavy_stab", 5, "recipe_reaction+", false, "drelmo_hit_nudge", 10},
+    {29, 25, Blow::elbow, "", "", 0, "", "do_elbow", "r_heavy_stab", 5, "recipe_reaction+", false, "vo_hit_stagger", 10},
 };
 // clang-format on
 
 // Player 1's pads for the blow, with player 2 to his right or not.
 std::vector<u32> blow_pads(Blow blow, bool right) {
   namespace mc = content::moves;
+  if (blow == Blow::elbow) return {kHighPunch, kHighPunch, kHighPunch};
   if (blow == Blow::charge) {
     const int at = mc::bare_index("vo_charge_seq");
     const mc::BareSequence& b = mc::kBareSequences[static_cast<std::size_t>(at)];
@@ -194,6 +199,11 @@ TEST(CensusBossReactions, HumanBossesStruckIdleAndAttacking) {
     const u32 at = c.at, frames = std::max<u32>(static_cast<u32>(pads.size()),
                                                 at + static_cast<u32>(his.size()));
     std::vector<u32> sent;
+    while (c.blow == Blow::elbow && std::abs(w.last().side[1].x - w.last().side[0].x) > 60 &&
+           sent.size() < 200) {
+      sent.push_back(right ? kRight : kLeft);
+      w.hold(sent.back(), 1);
+    }
     for (u32 i = 0; i < frames; ++i) {
       sent.push_back((i < pads.size() ? pads[i] : 0) |
                      (i >= at && i - at < his.size() ? his[i - at] : 0));
@@ -227,7 +237,17 @@ TEST(CensusBossReactions, HumanBossesStruckIdleAndAttacking) {
           ended = ended || a == routine("reaction_exit");
       if (ended) l.started += std::string(" not in ") + c.his_move + " when struck";
     }
-    l.started += w.entered(1, c.replaces);
+    if (c.replaced) {
+      l.started += w.entered(1, c.replaces);
+    } else {
+      // The reaction's own body goes on after the start: a routine of that name entered (or
+      // resumed after a sleep) from the reaction's first frame on.
+      bool on = false;
+      const int from = std::max(first_entry(w, 1, c.reaction), 0);
+      for (std::size_t i = static_cast<std::size_t>(from); i < w.frames().size(); ++i)
+        for (u32 a : w.frames()[i].entered[1]) on = on || routine_name(a).rfind(c.replaces, 0) == 0;
+      if (!on) l.started += std::string(" never went on in ") + c.replaces;
+    }
     if (*c.never && w.entered(1, c.never).empty()) l.started += std::string(" ran ") + c.never;
     l.hit = w.bar_fell(1, c.damage);
     l.ground = w.grounded();
