@@ -19,6 +19,7 @@
 #include "host/machine/memory.h"
 #include "tests/census/census.h"
 #include "tests/support/screen_frames.h"
+#include "tests/support/table_rows.h"
 
 namespace vz::census {
 namespace {
@@ -177,8 +178,9 @@ TEST(CensusBossReactions, HumanBossesStruckIdleAndAttacking) {
   Program game;
   SnapshotPtr apart;
   i16 fight[2] = {-1, -1};
-  for (const HumanCase& c : kHumanCases) {
-    if (!wanted(c.boss)) continue;
+  for (std::size_t ci = 0; ci < std::size(kHumanCases); ++ci) {
+    const HumanCase& c = kHumanCases[ci];
+    if (!wanted(c.boss) || !test::table_row_runs(ci)) continue;
     if (fight[0] != c.attacker || fight[1] != c.boss) {
       game.power_on();
       std::string why;
@@ -292,8 +294,9 @@ const ComputerCase kComputerCases[] = {
 TEST(CensusBossReactions, ComputerBossesStruckByTheHeavyStab) {
   constexpr i16 kStabber = 29;
   Table table;
-  for (const ComputerCase& c : kComputerCases) {
-    if (!wanted(c.boss)) continue;
+  for (std::size_t ci = 0; ci < std::size(kComputerCases); ++ci) {
+    const ComputerCase& c = kComputerCases[ci];
+    if (!wanted(c.boss) || !test::table_row_runs(ci)) continue;
     Program game;
     std::string why;
     const SnapshotPtr start = versus_computer(game, kStabber, c.boss, why);
