@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -160,7 +161,7 @@ std::vector<u32> blow_pads(Blow blow, bool right) {
     const mc::BareSequence& b = mc::kBareSequences[static_cast<std::size_t>(at)];
     return row_pads(0, RowInput{"HK", b.seq, b.window, "", false, 0, 0}, !right);
   }
-  // Drelmo stands farther off (144 from the edge, not 96): 10 frames' walk first.
+  // Drelmo starts farther off than the others: a 10-frame walk first brings the kick onto him.
   const u32 toward = right ? kRight : kLeft;
   std::vector<u32> pads(10, toward);
   pads.insert(pads.end(), 3, kUp | toward);
@@ -171,8 +172,9 @@ std::vector<u32> blow_pads(Blow blow, bool right) {
 
 // Player 2 a human-controlled boss standing idle where the round put him, or under way in a move
 // of his own; player 1's blow lands through the real strike check and the boss runs the
-// replacement reaction of the slot it passes, then both stand on their ground; every frame each
-// shows is his own figure's.
+// replacement reaction of the slot it passes (where no slot reaches him, the common reaction's
+// own body, and never the routine named), then both stand on their ground; every frame each shows
+// is his own figure's.
 TEST(CensusBossReactions, HumanBossesStruckIdleAndAttacking) {
   Table table;
   Program game;
