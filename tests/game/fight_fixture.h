@@ -22,9 +22,9 @@
 #include "game/kernel/players.h"
 #include "game/kernel/proc_data.h"
 #include "host/input/input.h"
-#include "tests/game/kernel/anim_tables.h"
-#include "tests/game/kernel/flow_fixture.h"
-#include "tests/game/kernel/generated_bank.h"
+#include "tests/game/fixtures/anim_tables.h"
+#include "tests/game/fixtures/flow_fixture.h"
+#include "tests/game/fixtures/generated_bank.h"
 
 namespace vz::test {
 

@@ -19,10 +19,10 @@
 #include "game/kernel/objutil.h"
 #include "game/kernel/shake.h"
 #include "host/machine/host.h"
-#include "tests/game/kernel/flow_fixture.h"
-#include "tests/game/kernel/quiet_fx.h"
-#include "tests/game/kernel/scenery_bank.h"
-#include "tests/game/kernel/waits_at.h"
+#include "tests/game/fixtures/flow_fixture.h"
+#include "tests/game/fixtures/quiet_fx.h"
+#include "tests/game/fixtures/scenery_bank.h"
+#include "tests/game/fixtures/waits_at.h"
 #include "tests/support/duel_fixture.h"
 
 namespace vz {

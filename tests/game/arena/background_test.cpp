@@ -18,7 +18,7 @@
 #include "game/kernel/objutil.h"
 #include "game/kernel/shake.h"
 #include "host/machine/host.h"
-#include "tests/game/kernel/kernel_fixture.h"
+#include "tests/game/fixtures/kernel_fixture.h"
 #include "tools/datagen/arena_art.h"
 
 namespace vz::test {

@@ -21,7 +21,7 @@
 #include "game/kernel/palcycle.h"
 #include "game/kernel/players.h"
 #include "host/machine/host.h"
-#include "tests/game/kernel/scenery_bank.h"
+#include "tests/game/fixtures/scenery_bank.h"
 #include "tests/support/duel_fixture.h"
 
 namespace vz {

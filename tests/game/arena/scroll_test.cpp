@@ -9,7 +9,7 @@
 #include "game/kernel/lockup.h"
 #include "game/kernel/motion.h"
 #include "game/kernel/proc_data.h"
-#include "tests/game/kernel/kernel_fixture.h"
+#include "tests/game/fixtures/kernel_fixture.h"
 
 namespace vz::test {
 namespace {

@@ -12,7 +12,7 @@
 #include "game/effects/blood.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/options.h"
-#include "tests/game/kernel/fx_fixture.h"
+#include "tests/game/fixtures/fx_fixture.h"
 
 namespace vz {
 namespace {

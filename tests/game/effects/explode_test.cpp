@@ -13,7 +13,7 @@
 #include "game/kernel/motion.h"
 #include "game/kernel/objutil.h"
 #include "game/kernel/random.h"
-#include "tests/game/kernel/fx_fixture.h"
+#include "tests/game/fixtures/fx_fixture.h"
 
 namespace vz {
 namespace {

@@ -13,7 +13,7 @@
 #include "game/kernel/players.h"
 #include "game/kernel/sound_req.h"
 #include "game/kernel/text.h"
-#include "tests/game/kernel/fx_fixture.h"
+#include "tests/game/fixtures/fx_fixture.h"
 
 namespace vz {
 namespace {

@@ -10,8 +10,8 @@
 #include "game/effects/trails.h"
 #include "game/kernel/frames.h"
 #include "game/kernel/lockup.h"
-#include "tests/game/kernel/anim_tables.h"
-#include "tests/game/kernel/fx_fixture.h"
+#include "tests/game/fixtures/anim_tables.h"
+#include "tests/game/fixtures/fx_fixture.h"
 
 namespace vz {
 namespace {

@@ -9,7 +9,7 @@
 #include "game/kernel/lockup.h"
 #include "game/kernel/objutil.h"
 #include "host/machine/regs.h"
-#include "tests/game/kernel/kernel_fixture.h"
+#include "tests/game/fixtures/kernel_fixture.h"
 
 namespace vz {
 namespace {

@@ -9,8 +9,8 @@
 #include "game/flow/round.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/options.h"
-#include "tests/game/kernel/anim_tables.h"
-#include "tests/game/kernel/fx_fixture.h"
+#include "tests/game/fixtures/anim_tables.h"
+#include "tests/game/fixtures/fx_fixture.h"
 
 namespace vz {
 namespace {

@@ -14,7 +14,7 @@
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/frames.h"
 #include "host/machine/code.h"
-#include "tests/game/kernel/generated_bank.h"
+#include "tests/game/fixtures/generated_bank.h"
 #include "tests/support/duel_fixture.h"
 #include "tests/support/machine_test.h"
 

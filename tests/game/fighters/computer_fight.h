@@ -18,7 +18,7 @@
 #include "game/kernel/random.h"
 #include "game/kernel/switches.h"
 #include "host/machine/machine.h"
-#include "tests/game/kernel/generated_bank.h"
+#include "tests/game/fixtures/generated_bank.h"
 
 namespace vz {
 

@@ -17,8 +17,8 @@
 #include "game/kernel/round_services.h"
 #include "host/machine/fatal.h"
 #include "host/machine/hash.h"
-#include "tests/game/kernel/anim_tables.h"
-#include "tests/game/kernel/art_bank.h"
+#include "tests/game/fixtures/anim_tables.h"
+#include "tests/game/fixtures/art_bank.h"
 #include "tests/support/duel_fixture.h"
 
 namespace vz {

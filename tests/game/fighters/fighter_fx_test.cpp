@@ -8,8 +8,8 @@
 #include "content/manifest.h"
 #include "game/fighters/anitabs.h"
 #include "game/kernel/anim.h"
-#include "tests/game/kernel/fx_fixture.h"
-#include "tests/game/kernel/generated_bank.h"
+#include "tests/game/fixtures/fx_fixture.h"
+#include "tests/game/fixtures/generated_bank.h"
 
 namespace vz {
 namespace {

@@ -17,8 +17,8 @@
 #include "game/kernel/proc_data.h"
 #include "game/kernel/round_services.h"
 #include "tests/game/fight_fixture.h"
-#include "tests/game/kernel/flow_fixture.h"
-#include "tests/game/kernel/waits_at.h"
+#include "tests/game/fixtures/flow_fixture.h"
+#include "tests/game/fixtures/waits_at.h"
 
 namespace vz {
 namespace {

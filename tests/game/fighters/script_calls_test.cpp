@@ -12,8 +12,8 @@
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/script_check.h"
-#include "tests/game/kernel/art_bank.h"
-#include "tests/game/kernel/generated_bank.h"
+#include "tests/game/fixtures/art_bank.h"
+#include "tests/game/fixtures/generated_bank.h"
 #include "tests/support/duel_fixture.h"
 
 namespace vz {

@@ -27,7 +27,7 @@
 #include "game/kernel/text.h"
 #include "host/machine/code.h"
 #include "host/machine/hash.h"
-#include "tests/game/kernel/generated_bank.h"
+#include "tests/game/fixtures/generated_bank.h"
 #include "tests/support/machine_test.h"
 
 namespace vz {

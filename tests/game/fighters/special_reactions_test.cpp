@@ -22,7 +22,7 @@
 #include "game/kernel/switches.h"
 #include "host/machine/hash.h"
 #include "tests/game/fighters/strike_duel.h"
-#include "tests/game/kernel/generated_bank.h"
+#include "tests/game/fixtures/generated_bank.h"
 
 namespace vz {
 namespace {

@@ -13,8 +13,8 @@
 #include "game/fighters/control.h"
 #include "game/kernel/switches.h"
 #include "tests/game/fight_fixture.h"
-#include "tests/game/kernel/anim_tables.h"
-#include "tests/game/kernel/art_bank.h"
+#include "tests/game/fixtures/anim_tables.h"
+#include "tests/game/fixtures/art_bank.h"
 #include "tests/support/duel_fixture.h"
 
 namespace vz::test {

@@ -14,8 +14,8 @@
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/options.h"
 #include "host/machine/fatal.h"
-#include "tests/game/kernel/anim_tables.h"
-#include "tests/game/kernel/art_bank.h"
+#include "tests/game/fixtures/anim_tables.h"
+#include "tests/game/fixtures/art_bank.h"
 #include "tests/support/duel_fixture.h"
 
 namespace vz::test {

@@ -7,8 +7,8 @@
 
 #include "game/data/vars.h"
 #include "game/fighters/turns.h"
-#include "tests/game/kernel/anim_tables.h"
-#include "tests/game/kernel/art_bank.h"
+#include "tests/game/fixtures/anim_tables.h"
+#include "tests/game/fixtures/art_bank.h"
 #include "tests/support/duel_fixture.h"
 #include "tests/support/table_rows.h"
 

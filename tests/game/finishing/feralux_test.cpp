@@ -23,9 +23,9 @@
 #include "game/kernel/sound_req.h"
 #include "host/machine/host.h"
 #include "tests/game/finishing/finish_duel.h"
-#include "tests/game/kernel/anim_tables.h"
-#include "tests/game/kernel/art_bank.h"
-#include "tests/game/kernel/waits_at.h"
+#include "tests/game/fixtures/anim_tables.h"
+#include "tests/game/fixtures/art_bank.h"
+#include "tests/game/fixtures/waits_at.h"
 #include "tests/support/duel_fixture.h"
 
 namespace vz {

@@ -18,10 +18,10 @@
 #include "game/kernel/motion.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/proc.h"
-#include "tests/game/kernel/anim_tables.h"
-#include "tests/game/kernel/art_bank.h"
-#include "tests/game/kernel/generated_bank.h"
-#include "tests/game/kernel/waits_at.h"
+#include "tests/game/fixtures/anim_tables.h"
+#include "tests/game/fixtures/art_bank.h"
+#include "tests/game/fixtures/generated_bank.h"
+#include "tests/game/fixtures/waits_at.h"
 #include "tests/support/duel_fixture.h"
 
 namespace vz {

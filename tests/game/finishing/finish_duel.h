@@ -14,8 +14,8 @@
 #include "host/machine/host.h"
 #include "host/machine/image.h"
 #include "host/machine/memory.h"
-#include "tests/game/kernel/anim_tables.h"
-#include "tests/game/kernel/art_bank.h"
+#include "tests/game/fixtures/anim_tables.h"
+#include "tests/game/fixtures/art_bank.h"
 #include "tests/support/duel_fixture.h"
 #include "tests/support/machine_test.h"
 

@@ -8,8 +8,8 @@
 #include "game/arena/background.h"
 #include "game/data/vars.h"
 #include "game/finishing/finishing.h"
-#include "tests/game/kernel/anim_tables.h"
-#include "tests/game/kernel/art_bank.h"
+#include "tests/game/fixtures/anim_tables.h"
+#include "tests/game/fixtures/art_bank.h"
 #include "tests/support/duel_fixture.h"
 
 namespace vz::test {

@@ -14,8 +14,8 @@
 #include "game/kernel/random.h"
 #include "game/kernel/switches.h"
 #include "host/machine/host.h"
-#include "tests/game/kernel/frame_fixture.h"
-#include "tests/game/kernel/screen_text.h"
+#include "tests/game/fixtures/frame_fixture.h"
+#include "tests/game/fixtures/screen_text.h"
 #include "tests/support/machine_test.h"
 
 namespace vz {

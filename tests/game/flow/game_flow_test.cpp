@@ -17,9 +17,9 @@
 #include "game/kernel/switches.h"
 #include "host/machine/host.h"
 #include "host/machine/regs.h"
-#include "tests/game/kernel/flow_fixture.h"
-#include "tests/game/kernel/kernel_fixture.h"
-#include "tests/game/kernel/waits_at.h"
+#include "tests/game/fixtures/flow_fixture.h"
+#include "tests/game/fixtures/kernel_fixture.h"
+#include "tests/game/fixtures/waits_at.h"
 
 namespace vz {
 

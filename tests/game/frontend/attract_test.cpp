@@ -12,7 +12,7 @@
 #include "game/kernel/game_state.h"
 #include "game/kernel/proc.h"
 #include "host/machine/host.h"
-#include "tests/game/kernel/flow_fixture.h"
+#include "tests/game/fixtures/flow_fixture.h"
 
 namespace vz {
 namespace {

@@ -18,8 +18,8 @@
 #include "game/kernel/sound_req.h"
 #include "game/kernel/text.h"
 #include "host/machine/host.h"
-#include "tests/game/kernel/quiet_fx.h"
-#include "tests/game/kernel/screen_text.h"
+#include "tests/game/fixtures/quiet_fx.h"
+#include "tests/game/fixtures/screen_text.h"
 #include "tests/support/duel_fixture.h"
 
 namespace vz {

@@ -20,9 +20,9 @@
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/round_services.h"
 #include "host/machine/hash.h"
+#include "tests/game/fixtures/flow_fixture.h"
+#include "tests/game/fixtures/waits_at.h"
 #include "tests/game/frontend/endings_fixture.h"
-#include "tests/game/kernel/flow_fixture.h"
-#include "tests/game/kernel/waits_at.h"
 
 namespace vz {
 

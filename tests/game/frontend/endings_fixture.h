@@ -16,8 +16,8 @@
 #include "game/kernel/players.h"
 #include "game/kernel/switches.h"
 #include "game/kernel/text.h"
+#include "tests/game/fixtures/screen_text.h"
 #include "tests/game/frontend/versus_fixture.h"
-#include "tests/game/kernel/screen_text.h"
 
 namespace vz {
 VZ_DECLARE(test_enter_ending);

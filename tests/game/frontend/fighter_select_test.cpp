@@ -24,8 +24,8 @@
 #include "game/kernel/random.h"
 #include "game/kernel/round_services.h"
 #include "game/kernel/sound_req.h"
-#include "tests/game/kernel/flow_fixture.h"
-#include "tests/game/kernel/kernel_fixture.h"
+#include "tests/game/fixtures/flow_fixture.h"
+#include "tests/game/fixtures/kernel_fixture.h"
 
 namespace vz {
 

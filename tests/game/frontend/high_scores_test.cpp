@@ -19,8 +19,8 @@
 #include "game/kernel/players.h"
 #include "game/kernel/round_services.h"
 #include "game/kernel/switches.h"
-#include "tests/game/kernel/kernel_fixture.h"
-#include "tests/game/kernel/screen_text.h"
+#include "tests/game/fixtures/kernel_fixture.h"
+#include "tests/game/fixtures/screen_text.h"
 
 namespace vz {
 namespace {

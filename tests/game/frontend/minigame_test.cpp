@@ -20,8 +20,8 @@
 #include "game/kernel/sound_req.h"
 #include "game/kernel/switches.h"
 #include "host/machine/memory.h"
-#include "tests/game/kernel/kernel_fixture.h"
-#include "tests/game/kernel/screen_text.h"
+#include "tests/game/fixtures/kernel_fixture.h"
+#include "tests/game/fixtures/screen_text.h"
 #include "tools/datagen/minigame_art.h"
 
 namespace vz {

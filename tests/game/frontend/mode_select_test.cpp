@@ -13,7 +13,7 @@
 #include "game/kernel/round_services.h"
 #include "game/kernel/switches.h"
 #include "game/kernel/text.h"
-#include "tests/game/kernel/flow_fixture.h"
+#include "tests/game/fixtures/flow_fixture.h"
 
 namespace vz {
 

@@ -13,7 +13,7 @@
 #include "game/frontend/option_pages.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/options.h"
-#include "tests/game/kernel/flow_fixture.h"
+#include "tests/game/fixtures/flow_fixture.h"
 
 // A namespace of its own: the folder's tests are built as one unit in unity builds.
 namespace vz::options_test {

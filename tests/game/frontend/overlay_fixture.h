@@ -14,7 +14,7 @@
 #include "game/kernel/options.h"
 #include "game/kernel/players.h"
 #include "game/kernel/round_services.h"
-#include "tests/game/kernel/fx_fixture.h"
+#include "tests/game/fixtures/fx_fixture.h"
 
 namespace vz::test {
 

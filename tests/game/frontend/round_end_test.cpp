@@ -27,10 +27,10 @@
 #include "game/kernel/round_services.h"
 #include "game/kernel/text.h"
 #include "host/machine/fatal.h"
-#include "tests/game/kernel/anim_tables.h"
-#include "tests/game/kernel/art_bank.h"
-#include "tests/game/kernel/generated_bank.h"
-#include "tests/game/kernel/waits_at.h"
+#include "tests/game/fixtures/anim_tables.h"
+#include "tests/game/fixtures/art_bank.h"
+#include "tests/game/fixtures/generated_bank.h"
+#include "tests/game/fixtures/waits_at.h"
 #include "tests/support/duel_fixture.h"
 
 namespace vz {

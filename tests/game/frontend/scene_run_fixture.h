@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "tests/game/kernel/flow_fixture.h"
+#include "tests/game/fixtures/flow_fixture.h"
 
 namespace vz::test {
 

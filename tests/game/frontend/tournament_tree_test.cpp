@@ -11,8 +11,8 @@
 #include "game/kernel/objects.h"
 #include "game/kernel/proc.h"
 #include "host/machine/memory.h"
-#include "tests/game/kernel/kernel_fixture.h"
-#include "tests/game/kernel/screen_text.h"
+#include "tests/game/fixtures/kernel_fixture.h"
+#include "tests/game/fixtures/screen_text.h"
 
 namespace vz {
 namespace {

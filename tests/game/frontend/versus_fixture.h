@@ -20,7 +20,7 @@
 #include "game/kernel/round_services.h"
 #include "game/kernel/switches.h"
 #include "host/loaders/layouts.h"
-#include "tests/game/kernel/fx_fixture.h"
+#include "tests/game/fixtures/fx_fixture.h"
 #include "tools/datagen/art_set.h"
 
 namespace vz {

@@ -5,7 +5,7 @@
 #include "game/flow/hidden_codes.h"
 #include "game/frontend/round_codes.h"
 #include "game/frontend/versus.h"
-#include "tests/game/kernel/flow_fixture.h"
+#include "tests/game/fixtures/flow_fixture.h"
 
 namespace vz {
 namespace versus_flow_test {

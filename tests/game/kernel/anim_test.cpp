@@ -11,9 +11,9 @@
 #include "game/kernel/objutil.h"
 #include "game/kernel/proc_data.h"
 #include "game/kernel/sound_req.h"
-#include "tests/game/kernel/anim_tables.h"
-#include "tests/game/kernel/art_bank.h"
-#include "tests/game/kernel/kernel_fixture.h"
+#include "tests/game/fixtures/anim_tables.h"
+#include "tests/game/fixtures/art_bank.h"
+#include "tests/game/fixtures/kernel_fixture.h"
 
 namespace vz {
 namespace {

@@ -10,7 +10,7 @@
 #include "game/kernel/frontend_services.h"
 #include "game/kernel/objects.h"
 #include "host/machine/host.h"
-#include "tests/game/kernel/flow_fixture.h"
+#include "tests/game/fixtures/flow_fixture.h"
 
 namespace vz {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "host/machine/host.h"
-#include "tests/game/kernel/kernel_fixture.h"
+#include "tests/game/fixtures/kernel_fixture.h"
 
 namespace vz {
 namespace {

@@ -10,9 +10,9 @@
 #include "game/kernel/lockup.h"
 #include "game/kernel/objutil.h"
 #include "game/kernel/shake.h"
-#include "tests/game/kernel/anim_tables.h"
-#include "tests/game/kernel/frame_fixture.h"
-#include "tests/game/kernel/waits_at.h"
+#include "tests/game/fixtures/anim_tables.h"
+#include "tests/game/fixtures/frame_fixture.h"
+#include "tests/game/fixtures/waits_at.h"
 #include "tests/support/duel_fixture.h"
 
 namespace vz {

@@ -12,7 +12,7 @@
 #include "game/kernel/motion.h"
 #include "game/kernel/objutil.h"
 #include "game/kernel/shake.h"
-#include "tests/game/kernel/art_bank.h"
+#include "tests/game/fixtures/art_bank.h"
 #include "tests/support/duel_fixture.h"
 
 namespace vz {

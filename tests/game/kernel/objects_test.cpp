@@ -7,7 +7,7 @@
 #include "game/kernel/objects.h"
 #include "game/kernel/proc.h"
 #include "host/machine/host.h"
-#include "tests/game/kernel/kernel_fixture.h"
+#include "tests/game/fixtures/kernel_fixture.h"
 
 namespace vz {
 namespace {

@@ -11,10 +11,10 @@
 #include "game/kernel/objutil.h"
 #include "game/kernel/proc_data.h"
 #include "host/machine/host.h"
-#include "tests/game/kernel/art_bank.h"
-#include "tests/game/kernel/frame_fixture.h"
-#include "tests/game/kernel/kernel_fixture.h"
-#include "tests/game/kernel/waits_at.h"
+#include "tests/game/fixtures/art_bank.h"
+#include "tests/game/fixtures/frame_fixture.h"
+#include "tests/game/fixtures/kernel_fixture.h"
+#include "tests/game/fixtures/waits_at.h"
 
 namespace vz {
 namespace {

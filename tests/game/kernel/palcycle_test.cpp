@@ -15,9 +15,9 @@
 #include "game/kernel/lockup.h"
 #include "game/kernel/palcycle.h"
 #include "host/machine/host.h"
-#include "tests/game/kernel/anim_tables.h"
-#include "tests/game/kernel/art_bank.h"
-#include "tests/game/kernel/generated_bank.h"
+#include "tests/game/fixtures/anim_tables.h"
+#include "tests/game/fixtures/art_bank.h"
+#include "tests/game/fixtures/generated_bank.h"
 #include "tests/support/duel_fixture.h"
 
 namespace vz {

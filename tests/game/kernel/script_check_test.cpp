@@ -7,7 +7,7 @@
 #include "game/kernel/anim.h"
 #include "game/kernel/objutil.h"
 #include "game/kernel/script_check.h"
-#include "tests/game/kernel/art_bank.h"
+#include "tests/game/fixtures/art_bank.h"
 #include "tests/support/machine_test.h"
 
 namespace vz {

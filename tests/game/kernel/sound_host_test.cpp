@@ -22,7 +22,7 @@
 #include "host/sound/sound.h"
 #include "platform/mss/mss.h"
 #include "platform/win32/headless.h"
-#include "tests/game/kernel/kernel_fixture.h"
+#include "tests/game/fixtures/kernel_fixture.h"
 
 namespace vz {
 namespace {

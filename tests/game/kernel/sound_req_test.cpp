@@ -12,7 +12,7 @@
 #include "content/kernel_content.h"
 #include "game/kernel/objutil.h"
 #include "game/kernel/random.h"
-#include "tests/game/kernel/kernel_fixture.h"
+#include "tests/game/fixtures/kernel_fixture.h"
 
 namespace vz {
 namespace {

@@ -16,7 +16,7 @@
 #include "game/kernel/proc_data.h"
 #include "game/kernel/switches.h"
 #include "host/machine/machine.h"
-#include "tests/game/kernel/frame_fixture.h"
+#include "tests/game/fixtures/frame_fixture.h"
 #include "tests/support/machine_test.h"
 
 namespace vz::test {

@@ -9,8 +9,8 @@
 #include "game/kernel/frames.h"
 #include "game/kernel/lockup.h"
 #include "game/kernel/objects.h"
-#include "tests/game/kernel/kernel_fixture.h"
-#include "tests/game/kernel/screen_text.h"
+#include "tests/game/fixtures/kernel_fixture.h"
+#include "tests/game/fixtures/screen_text.h"
 #include "tools/datagen/text_art.h"
 
 namespace vz {

@@ -10,7 +10,7 @@
 #include "game/kernel/lockup.h"
 #include "game/kernel/proc.h"
 #include "game/kernel/proc_data.h"
-#include "tests/game/kernel/kernel_fixture.h"
+#include "tests/game/fixtures/kernel_fixture.h"
 
 extern "C" {
 extern vz::CodePoint __start_vz_code_trap[];

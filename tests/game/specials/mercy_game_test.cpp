@@ -13,7 +13,7 @@
 #include "game/specials/moves.h"
 #include "host/input/input.h"
 #include "tests/game/fight_fixture.h"
-#include "tests/game/kernel/waits_at.h"
+#include "tests/game/fixtures/waits_at.h"
 
 namespace vz {
 namespace {

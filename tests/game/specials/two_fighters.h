@@ -9,7 +9,7 @@
 #include "game/kernel/proc_data.h"
 #include "game/kernel/switches.h"
 #include "host/machine/regs.h"
-#include "tests/game/kernel/kernel_fixture.h"
+#include "tests/game/fixtures/kernel_fixture.h"
 
 namespace vz::test {
 

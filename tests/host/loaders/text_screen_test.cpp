@@ -25,7 +25,7 @@
 #include "host/render/driver.h"
 #include "host/render/raster.h"
 #include "host/render/vram.h"
-#include "tests/game/kernel/screen_text.h"
+#include "tests/game/fixtures/screen_text.h"
 #include "tests/host/render/second_list_fixture.h"
 #include "tools/datagen/text_art.h"
 

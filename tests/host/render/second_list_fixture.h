@@ -18,7 +18,7 @@
 #include "host/render/cells.h"
 #include "host/render/driver.h"
 #include "host/render/raster.h"
-#include "tests/game/kernel/kernel_fixture.h"
+#include "tests/game/fixtures/kernel_fixture.h"
 
 namespace vz::test {
 
