@@ -127,6 +127,20 @@ void first_lying_frame() {
   do_next_a9_frame();
 }
 
+// How far under his y the first lying frame of the fighter on rA8 reaches (his present frame's
+// reach when that frame names no picture).
+i32 lying_feet() {
+  const u32 s9 = rA9;
+  rA9 = kAniKnockdown;
+  find_ani_part2();
+  const u32 hdr = frame_header_addr(rd32(rA9));
+  rA9 = s9;
+  const DispObj& o = obj(rA8);
+  if (!is_header(hdr)) return o.osizey - o.oanioffy;
+  return rd8(hdr + offsetof(FrameHeader, height)) -
+         static_cast<i16>(rd16(hdr + offsetof(FrameHeader, yoff)));
+}
+
 // The camera process (id 6) re-pointed at `at`; answers it (0: none).
 u32 camera_to(u32 at) {
   rA0 = kScrollProcId;
@@ -717,10 +731,8 @@ VZ_ROUTINE(bell_stage_finisher) {
       me().pcell8 = me().pcell8 + kBellStretch;
       const u32 k = me().pweapon++;
       if (k < 4) move_list_down(k % 2 ? 7 : 8, 2 * kBellBand);
-      if (k == 1) {
-        obj(rA8).oyvel = kBellFastFall;
-        scrolly.set(kBellFastFall);
-      }
+      // The camera overtakes him: he drops back into the picture once it stops.
+      if (k == 1) scrolly.set(kBellFastFall);
       if (k == 2) {
         build_shaft(8);
         build_shaft(7);
@@ -728,13 +740,9 @@ VZ_ROUTINE(bell_stage_finisher) {
     }
   }
   {
-    // The spikes under the victim's feet, far enough that the camera's last ticks do not carry
-    // him past them, from the screen's left edge. He stops with his feet among them.
-    const DispObj& v = obj(rA8);
-    const i32 feet = v.osizey - v.oanioffy;
-    const i32 line = obj_y(v) + feet + kSpikesBelow;
-    me().pcell8 = static_cast<u32>(line);
-    me().pweapon = static_cast<u32>(line + kImpaleDepth - feet);
+    // The spikes where he comes to lie, from the screen's left edge: his lying body reaches
+    // kImpaleDepth under their tips once the bounce has taken him kBellBounce under kBellRest.
+    const i32 line = kBellRest + kBellBounce + lying_feet() - kImpaleDepth;
     i32 x = plane_scaled(whole(worldtlx.get()));
     for (int k = 0; k < kSpikePairs; ++k, x += kSpikeStep) {
       bell_piece(sc::Pic::spikes, 0, x, line, 0, objlst.addr());
@@ -744,9 +752,10 @@ VZ_ROUTINE(bell_stage_finisher) {
   VZ_SLEEP(6);
   scrolly.set(0);
   obj(rA8).oyvel = kBellFall;
-  while (obj_y(obj(rA8)) < static_cast<i32>(me().pweapon)) VZ_SLEEP(1);
+  while (obj_y(obj(rA8)) < kBellRest) VZ_SLEEP(1);
   rsnd_stab();
   call(a_death_scream);
+  first_lying_frame();
   obj(rA8).oyvel = 0xA0000;
   VZ_SLEEP(1);
   while (obj(rA8).oyvel > 0x10000) {

@@ -46,7 +46,10 @@ constexpr i32 kBellShaftTop = 253, kBellStretch = 429, kBellBand = 364;
 constexpr u32 kBellStretches = 5;
 constexpr i32 kShaftPieceWidth = 96, kShaftRaise = 21, kShaftZ = 0x3E8;
 constexpr int kSpikePairs = 14;
-constexpr i32 kSpikeStep = 24, kSpikesBelow = 120, kImpaleDepth = 16;
+constexpr i32 kSpikeStep = 24, kImpaleDepth = 6;
+// The victim falls at kBellFall all the way down; he lies down where his y reaches kBellRest, a
+// knocked-down fighter's height in the stopped camera's view, and bounces about kBellBounce on.
+constexpr i32 kBellRest = 2624, kBellBounce = 10;
 // Sideways speed that brings a victim at x to the bell's x in the rise's ticks.
 i32 bell_rise_speed(i32 x);
 // The lava's two extras: both players' run bits, both players' high-punch bits (closed = 0).

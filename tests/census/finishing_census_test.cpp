@@ -21,6 +21,7 @@
 
 #include "app/recording.h"
 #include "content/anim_content.h"
+#include "content/fx_content.h"
 #include "content/manifest.h"
 #include "content/mode_content.h"
 #include "content/move_content.h"
@@ -880,84 +881,133 @@ Table::Line judge_finish(Watch& w, Table::Line l, const FinishRow& r, i16 kind, 
                          bool caption = false);
 
 // The blood kinds the finishing cases of one test started (read from the blood_type_N routines
-// entered), each with the first case that started it, the drops of the cases that started it
-// (objects first drawn at blood's flying depth, 0x51, and kept while flying or landed at 0x4E
-// from the same art bank: a body part that takes a drop's object at 0x4E is none), those first
-// drawn wholly outside the picture, and those still drawn 400 frames after their case.
+// entered), each with the first case that started it, its drops (objects first drawn at blood's
+// flying depth, 0x51, showing a picture of the blood art, kept while they show one at 0x51 or at
+// the landed depth 0x4E), those first drawn wholly outside the picture while their fighter was in
+// it, those first drawn outside with their fighter himself out of it, and those still drawn 400
+// frames after their case. A drop is the kind's that started last when it appeared (kinds
+// started together share it).
 struct BloodKindSeen {
   std::string first_case;
-  int drops = 0, outside = 0, left = 0;
+  int drops = 0, outside = 0, with_fighter_out = 0, left = 0;
 };
 std::map<int, BloodKindSeen>& blood_kinds() {
   static std::map<int, BloodKindSeen> seen;
   return seen;
 }
 
+// The pictures of the effects' art a blood object shows: the frames of the blood scripts, the
+// spurt image and the small drop.
+bool blood_picture(u32 ref) {
+  namespace fx = content::fx;
+  if (ref == fx::frame_ref(fx::kBloodSpurtImage) || ref == fx::frame_ref(fx::kBloodSmallDrop))
+    return true;
+  // The blood scripts' frames run from the gush's first to the last before the tumbling chunk.
+  for (u32 f = fx::kBloodGush0; f < fx::kPork0; ++f)
+    if (ref == fx::frame_ref(f)) return true;
+  return false;
+}
+
+// Whether the box `b` lies wholly outside the picture.
+bool outside_picture(const ObjectSeen::Box& b) {
+  return b.right <= 0 || b.left >= kPictureW || b.bottom <= 0 || b.top >= kPictureH;
+}
+
+// Whether a fighter's own point (the spot his frames hang from, which blood is placed from) lies
+// outside the picture beyond the edge the box `drop` lies beyond, within 128 px of it (the
+// furthest from his point a kind starts its drops, 136 world px down, is 116 in the picture):
+// blood of a fighter run, flung or stuck out of the picture, drawn by him.
+bool fighter_out_with(const FrameSeen& f, const ObjectSeen::Box& drop) {
+  auto scaled = [](i32 v, i64 factor) {
+    return static_cast<i32>((static_cast<i64>(v) * factor) >> 16);
+  };
+  for (const SideSeen& side : f.side) {
+    if (!side.present) continue;
+    const i32 x = scaled(side.x, 0xCCCC) - scaled(f.view_x, 0xCCCC);
+    const i32 y = scaled(side.y, 0xD999) - scaled(f.view_y, 0xD999);
+    const bool beyond = (drop.right <= 0 && x < 0) || (drop.left >= kPictureW && x >= kPictureW) ||
+                        (drop.bottom <= 0 && y < 0) || (drop.top >= kPictureH && y >= kPictureH);
+    const bool near =
+        drop.left < x + 128 && drop.right > x - 128 && drop.top < y + 128 && drop.bottom > y - 128;
+    if (beyond && near) return true;
+  }
+  return false;
+}
+
 // Notes the blood of the case whose frames `w` holds: a case that started some kind is stepped on
 // (no pads) while its drops are drawn, for at most 400 frames.
 void note_blood(Watch& w, const std::string& name) {
-  std::set<int> kinds;
-  std::map<u32, u32>
-      drops;  // object -> the art bank its drop showed, 0x100 up for a drop of before
-  int count = 0, outside = 0;
-  auto drop = [&](const ObjectSeen& o, bool any) {
-    const auto at = drops.find(o.addr);
-    return (o.ozval == 0x51 || o.ozval == 0x4E) && at != drops.end() &&
-           (at->second & 0xFF) == o.oshape >> 24 && (any || at->second < 0x100);
+  std::set<int> kinds, latest;
+  // Object -> the kinds of its drop (empty for a drop of before the case's first blood).
+  std::map<u32, std::set<int>> drops;
+  std::map<int, BloodKindSeen> seen;
+  auto drop = [&](const ObjectSeen& o) {
+    return (o.ozval == 0x51 || o.ozval == 0x4E) && blood_picture(o.oshape);
   };
   auto see = [&](const FrameSeen& f) {
+    std::set<int> started;
     for (u32 a : f.entered_any)
       if (const std::string n = routine_name(a); n.rfind("blood_type_", 0) == 0)
-        kinds.insert(std::atoi(n.c_str() + 11));
+        started.insert(std::atoi(n.c_str() + 11));
+    if (!started.empty()) latest = started;
+    kinds.insert(started.begin(), started.end());
     for (const ObjectSeen& o : f.objects) {
-      if (drop(o, true)) continue;
+      if (drops.count(o.addr) && drop(o)) continue;
       drops.erase(o.addr);
-      if (o.ozval != 0x51) continue;
+      if (o.ozval != 0x51 || !drop(o)) continue;
       // Drops drawn before the case's first blood are the fight's own, still flying.
-      drops[o.addr] = (o.oshape >> 24) | (kinds.empty() ? 0x100 : 0);
-      if (kinds.empty()) continue;
-      ++count;
+      drops[o.addr] = latest;
       const ObjectSeen::Box b = o.on_screen(f.view_x, f.view_y);
-      const bool out = b.right <= 0 || b.left >= kPictureW || b.bottom <= 0 || b.top >= kPictureH;
-      outside += out;
-      if (out && std::getenv("VZ_CENSUS_DEBUG"))
-        std::printf("  %s: drop first drawn at %d,%d-%d,%d of the picture\n", name.c_str(), b.left,
-                    b.top, b.right, b.bottom);
+      const bool out = outside_picture(b), excused = out && fighter_out_with(f, b);
+      for (int k : latest) {
+        ++seen[k].drops;
+        seen[k].outside += out && !excused;
+        seen[k].with_fighter_out += excused;
+      }
+      if (out && !latest.empty() && std::getenv("VZ_CENSUS_DEBUG"))
+        std::printf("  %s: drop first drawn at %d,%d-%d,%d of the picture%s\n", name.c_str(),
+                    b.left, b.top, b.right, b.bottom, excused ? ", its fighter out too" : "");
     }
   };
   for (const FrameSeen& f : w.frames()) see(f);
   if (kinds.empty()) return;
-  auto left = [&](const FrameSeen& f) {
+  auto left = [&](const FrameSeen& f, int k) {
     int n = 0;
-    for (const ObjectSeen& o : f.objects) n += drop(o, false);
+    for (const ObjectSeen& o : f.objects)
+      if (const auto at = drops.find(o.addr); at != drops.end() && drop(o))
+        n += k < 0 ? !at->second.empty() : at->second.count(k);
     return n;
   };
-  for (u32 i = 0; i < 400 && w.game().running() && left(w.last()); ++i) {
+  for (u32 i = 0; i < 400 && w.game().running() && left(w.last(), -1); ++i) {
     w.hold(0, 1);
     see(w.last());
   }
   for (int k : kinds) {
     BloodKindSeen& b = blood_kinds()[k];
     if (b.first_case.empty()) b.first_case = name;
-    b.drops += count;
-    b.outside += outside;
-    b.left += left(w.last());
+    b.drops += seen[k].drops;
+    b.outside += seen[k].outside;
+    b.with_fighter_out += seen[k].with_fighter_out;
+    b.left += left(w.last(), k);
   }
 }
 
 // The table of blood kinds the test's cases started; fails for each kind of `wanted` that no case
-// started, that showed no drop, or whose drops were first drawn outside the picture or stayed,
-// but where `known` names the fault (printed as expected).
+// started, that showed no drop, or whose drops were first drawn outside the picture (their
+// fighter in it) or stayed, but where `known` names the fault (printed as expected).
 void report_blood(const std::string& title, std::initializer_list<int> wanted,
                   const std::map<int, std::string>& known = {}) {
   std::printf(
       "census blood kinds in finishing moves, %s\n| kind | first case | drops | in view | removed "
       "|\n|---|---|---|---|---|\n",
       title.c_str());
-  for (const auto& [k, b] : blood_kinds())
-    std::printf("| %d | %s | %d | %s | %s |\n", k, b.first_case.c_str(), b.drops,
-                b.outside ? (std::to_string(b.outside) + " first drawn outside").c_str() : "yes",
+  for (const auto& [k, b] : blood_kinds()) {
+    std::string view = b.outside ? std::to_string(b.outside) + " first drawn outside" : "yes";
+    if (b.with_fighter_out)
+      view += " (" + std::to_string(b.with_fighter_out) + " with their fighter out of the picture)";
+    std::printf("| %d | %s | %d | %s | %s |\n", k, b.first_case.c_str(), b.drops, view.c_str(),
                 b.left ? (std::to_string(b.left) + " still drawn").c_str() : "yes");
+  }
   const bool every_case = test::table_stride() == 1 && !std::getenv("VZ_CENSUS_FIGHTERS");
   for (int k : wanted) {
     const auto at = blood_kinds().find(k);
@@ -1680,12 +1730,15 @@ void feralux_census(int first, int last, std::initializer_list<int> wanted_blood
   }
   report(table, "Feralux rows, fighters " + std::to_string(first) + "-" + std::to_string(last));
   report_blood("Feralux rows, fighters " + std::to_string(first) + "-" + std::to_string(last),
-               wanted_blood,
-               {{7, "the mauled loser of fighter 2's Feralux bleeds on, never parked"}});
+               wanted_blood);
 }
 
-TEST(CensusFinishing, FeraluxRowsOfFighters0To12) { feralux_census(0, 12, {6, 7, 8}); }
-TEST(CensusFinishing, FeraluxRowsOfFighters13To36) { feralux_census(13, 36, {8}); }
+// Fighter 2's mauled loser (kind 7) is parked by the winner's script and his drops end; what stays
+// drawn at blood's depth after Morv's and Zove's finishes is the winner's own multi-part figure.
+TEST(CensusFinishing, FeraluxRowsOfFighters0To12) { feralux_census(0, 12, {0, 1, 5, 6, 7, 8}); }
+// Fighter 15's loser runs off out of the picture with the camera stopped, shedding kind 5 as he
+// goes: the drops he sheds out there start out there, and count as his, not as misplaced.
+TEST(CensusFinishing, FeraluxRowsOfFighters13To36) { feralux_census(13, 36, {1, 5, 8}); }
 
 // The arenas with a stage finish reached by the start's timing: the frames of attract mode before
 // the start, the fighter who wins there and the death the victim's uppercut reaction plays.
@@ -1866,8 +1919,10 @@ TEST(CensusFinishing, StageFinishesOnEveryArena) {
     table.add(l);
   }
   report(table, "stage finishes");
-  report_blood("stage finishes", {10},
-               {{10, "the bell tower's drops start below the picture (y 273 of 240)"}});
+  // The train's knock-out bleeds kind 1, the bell tower's victim kind 10 on the spikes at the
+  // bottom of the shaft, the ceiling's kind 11 where he hangs: his point lies about 100 px above
+  // the picture with his body drawn under it, so kind 11's drops start above the picture, his.
+  report_blood("stage finishes", {1, 10, 11});
 }
 
 // With blood off, Skarn's Grimtide, stage-finish and Feralux rows are refused in his deciding
@@ -2171,9 +2226,11 @@ TEST(CensusFinishing, ZorrinsReleaseOfAHeldHighPunch) {
   report(table, "Zorrin's held high punch");
 }
 
-TEST(CensusFinishing, RowsOfFighters0To12) { finishing_census(0, 12, {}); }
-TEST(CensusFinishing, RowsOfFighters13To24) { finishing_census(13, 24, {10}); }
-TEST(CensusFinishing, RowsOfFighters25To36) { finishing_census(25, 36, {12}); }
+// The lava's knock-out bleeds kind 1 and its drops go; Zove's shaken loser kind 5, his launched
+// one kind 10 on the spike.
+TEST(CensusFinishing, RowsOfFighters0To12) { finishing_census(0, 12, {1}); }
+TEST(CensusFinishing, RowsOfFighters13To24) { finishing_census(13, 24, {1, 5, 10}); }
+TEST(CensusFinishing, RowsOfFighters25To36) { finishing_census(25, 36, {1, 2, 3, 4, 12}); }
 
 // The cases VZ_CENSUS_PICTURES names ("3 do_grimtide_1,7 do_amicade"), or a few of every kind.
 std::vector<std::pair<int, std::string>> chosen_cases() {

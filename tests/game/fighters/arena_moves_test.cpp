@@ -439,6 +439,11 @@ TEST_F(ArenaMoves, TheBellTowerThrowsTheVictimUpThenDownTheShaftOntoTheSpikes) {
     for (u32 q = objlst.get(); q; q = obj(q).olink)
       spikes += obj(q).oid == static_cast<i16>(kSceneryObjId);
     EXPECT_EQ(spikes, 2u * kSpikePairs);
+    // He lies down where his y reaches 2624, bounced a little on, in the stopped view: the spot
+    // 129 px under his point where his last blood starts is inside the picture's 282 world rows.
+    EXPECT_GE(obj_y(od(1)), 2624);
+    EXPECT_LE(obj_y(od(1)), 2624 + 12 + 11);
+    EXPECT_LT(obj_y(od(1)) + 129 - whole(worldtly.get()), 282);
     frames(50);
     EXPECT_EQ(wake(1).rfind("wait_forever", 0), 0u) << wake(1);
   }
