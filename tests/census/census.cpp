@@ -16,6 +16,7 @@
 #include "app/recording.h"
 #include "app/replay.h"
 #include "content/combo_content.h"
+#include "content/fx_content.h"
 #include "content/manifest.h"
 #include "content/move_content.h"
 #include "game/data/vars.h"
@@ -763,10 +764,20 @@ std::string frames_of_his_bank(const std::vector<FrameSeen>& frames, u32 side, i
   return "";
 }
 
+bool blood_picture(u32 ref) {
+  namespace fx = content::fx;
+  if (ref == fx::frame_ref(fx::kBloodSpurtImage) || ref == fx::frame_ref(fx::kBloodSmallDrop))
+    return true;
+  // The blood scripts' frames run from the gush's first to the last before the tumbling chunk.
+  for (u32 f = fx::kBloodGush0; f < fx::kPork0; ++f)
+    if (ref == fx::frame_ref(f)) return true;
+  return false;
+}
+
 void BloodWatch::see(const FrameSeen& f, u32 frame) {
   std::map<u32, u32> still;
   for (const ObjectSeen& o : f.objects) {
-    if (o.ozval != 0x51 && o.ozval != 0x4E) continue;
+    if ((o.ozval != 0x51 && o.ozval != 0x4E) || !blood_picture(o.oshape)) continue;
     const auto at = since_.find(o.addr);
     if (at == since_.end()) {
       ++drops;

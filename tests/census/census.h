@@ -291,8 +291,13 @@ std::string frames_of_his_bank(const std::vector<FrameSeen>& frames, u32 side, i
 // The same for one frame.
 std::string frame_of_his_bank(const FrameSeen& f, u32 side, int or_bank = -1);
 
-// Blood as a run of frames shows it: its drops (the objects drawn at blood's depths, flying 0x51
-// and landed 0x4E), those first shown wholly outside the view, the longest any stayed, and the
+// Whether frame reference `ref` is one of the pictures a blood object shows: the frames of the
+// blood scripts, the spurt image and the small drop.
+bool blood_picture(u32 ref);
+
+// Blood as a run of frames shows it: its drops (the objects showing a blood picture at blood's
+// depths, flying 0x51 and landed 0x4E; multi-part figures share the depth), those first shown
+// wholly outside the view, the longest any stayed, and the
 // blood types started (their routines blood_type_N entered).
 class BloodWatch {
  public:

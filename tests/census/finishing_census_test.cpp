@@ -896,18 +896,6 @@ std::map<int, BloodKindSeen>& blood_kinds() {
   return seen;
 }
 
-// The pictures of the effects' art a blood object shows: the frames of the blood scripts, the
-// spurt image and the small drop.
-bool blood_picture(u32 ref) {
-  namespace fx = content::fx;
-  if (ref == fx::frame_ref(fx::kBloodSpurtImage) || ref == fx::frame_ref(fx::kBloodSmallDrop))
-    return true;
-  // The blood scripts' frames run from the gush's first to the last before the tumbling chunk.
-  for (u32 f = fx::kBloodGush0; f < fx::kPork0; ++f)
-    if (ref == fx::frame_ref(f)) return true;
-  return false;
-}
-
 // Whether the box `b` lies wholly outside the picture.
 bool outside_picture(const ObjectSeen::Box& b) {
   return b.right <= 0 || b.left >= kPictureW || b.bottom <= 0 || b.top >= kPictureH;
