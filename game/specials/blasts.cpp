@@ -166,7 +166,10 @@ VZ_ROUTINE(do_ninja_halvor_blast) {
   VZ_JSRP(a_animate2_a9);
   zap_picture_of(kNinjaBlastPic, 1, true);
   fighter(rA13).pcell9 = rA11;
-  zap_move_a10(48, 56);
+  // Laid 48 px ahead at his point's height, not 56 px lower as Halvor's: the ninjas' bank shares
+  // these pictures (and their flight's strike row) with Tulvek's star, so they hang at the chest
+  // height of every move picture, where the growth steps' boxes (45-61 px below his point) test.
+  zap_move_a10(48, 0);
   VZ_JUMP(a_blast_growth);
 }
 
