@@ -220,8 +220,14 @@ constexpr int lift_rows(int bank, Pic p) {
 // along its facing, so in his bank the burst's pictures are drawn that far ahead of their anchor
 // (115 columns of 1.25 px).
 inline constexpr int kBurstLaidShort = 144;
+// The ninja Halvor's puddle is laid at his point: it lies on the floor in front of him, its middle
+// kPuddleAhead px ahead of its anchor, where a victim walking at him steps onto it.
+inline constexpr int kPuddleAhead = 92;
 constexpr int ahead_columns(int bank, Pic p) {
   const bool burst = p == Pic::blast_burst_a || p == Pic::blast_burst_b;
+  const bool puddle = p == Pic::puddle_lay || p == Pic::puddle_a || p == Pic::puddle_b ||
+                      p == Pic::puddle_dry;
+  if (puddle) return (kPuddleAhead * 0x10000 + 0x14000 / 2) / 0x14000;
   return burst && bank == 5 ? (kBurstLaidShort * 0x10000 + 0x14000 / 2) / 0x14000 : 0;
 }
 

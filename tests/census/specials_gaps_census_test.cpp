@@ -216,8 +216,7 @@ std::vector<Case> cases() {
       {"do_zap 30", 14, kBoss, false, false, "boss", pulled_in_and_released},
       {"do_zap 36", 18, kBoss, false, false, "boss", pulled_in_and_released},
       {"do_zap 42", 21, kIdle, false, false, "far", blast_over_its_box},
-      {"do_zap 43", 21, kIdle, false, false, "on the puddle", slid_on_the_puddle, 120, 0x707,
-       "the puddle takes him 116 px ahead of its picture (content/strike_content.h:288)"},
+      {"do_zap 43", 21, kIdle, false, false, "on the puddle", slid_on_the_puddle, 120, 0x707},
       {"do_zap 43", 21, kBoss, false, false, "boss on the puddle", boss_walked_over, 120, 0x707},
       {"do_zap 11", 8, kIdle, false, false, "far", net_held},
       {"do_zap 11", 8, kIdle, true, false, "near", net_held},
@@ -295,7 +294,7 @@ TEST(CensusSpecialsGaps, RowsNearFarBlockedAndAgainstABoss) {
     l.view = w.in_view(0);
     l.frames = w.count();
     l.expected_fault = c.known_fault;
-    if (std::getenv("VZ_CENSUS_DEBUG") && !l.hit.empty()) {
+    if (const char* d = std::getenv("VZ_CENSUS_DEBUG"); d && (!l.hit.empty() || *d == '2')) {
       std::printf("%s\n", l.name.c_str());
       std::string last;
       for (const FrameSeen& f : w.frames()) {
