@@ -9,12 +9,15 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "app/recording.h"
 #include "game/kernel/objects.h"
 #include "tests/census/census.h"
 #include "tests/census/moves.h"
@@ -67,7 +70,7 @@ std::string pulled_in_and_released(const Watch& w) {
 // The growing blast shows where it strikes. While he grows it, each growth step tests the rows 45
 // to 61 px below his point: the blast's picture spans those rows. Flown on, it strikes him, and
 // the box it struck with lies inside its picture as shown the frame before (within the frame it
-// strikes, the blast becomes its burst on him).
+// strikes, the blast becomes its burst on him); the burst shows on him.
 std::string blast_over_its_box(const Watch& w) {
   auto text = [](const WorldBox& p) {
     return std::to_string(p.left) + "," + std::to_string(p.top) + ".." + std::to_string(p.right) +
@@ -91,14 +94,28 @@ std::string blast_over_its_box(const Watch& w) {
     if (f.side[1].bar >= bar) continue;
     const auto& b = f.attack_box[1];
     std::string pictures;
+    bool over = false;
     for (const ObjectSeen& o : w.frames()[i - 1].objects) {
       if (o.oid >> 8 != 7 || o.w == 0 || (o.oflags2 & kInviso)) continue;
       const WorldBox p = world_frame(o);
-      if (b[1] >= p.top && b[3] <= p.bottom && p.left < b[2] && p.right > b[0]) return "";
+      over = over || (b[1] >= p.top && b[3] <= p.bottom && p.left < b[2] && p.right > b[0]);
       pictures += " " + text(p);
     }
-    return "box " + text({b[0], b[1], b[2], b[3]}) + " outside the picture" +
-           (pictures.empty() ? " (none shown)" : pictures);
+    if (!over)
+      return "box " + text({b[0], b[1], b[2], b[3]}) + " outside the picture" +
+             (pictures.empty() ? " (none shown)" : pictures);
+    // Its burst shows on him: each of its pictures shown meanwhile centred within 30 px of his
+    // point.
+    for (const FrameSeen& g : w.frames()) {
+      if (g.frame < f.frame) continue;
+      for (const ObjectSeen& o : g.objects) {
+        if (o.oid >> 8 != 7 || o.w == 0 || (o.oflags2 & kInviso)) continue;
+        const WorldBox p = world_frame(o);
+        if (std::abs((p.left + p.right) / 2 - g.side[1].x) > 30)
+          return "its burst at " + text(p) + ", his point at x " + std::to_string(g.side[1].x);
+      }
+    }
+    return "";
   }
   return "the blast never struck him";
 }
@@ -201,7 +218,7 @@ std::string ego_gone(const Watch& w) {
 
 struct Case {
   const char* row;
-  int fighter;  // -1: the loaded row's
+  int fighter;  // who enters the row (the loaded row names the first of a shared list)
   i16 opponent;
   bool close, blocking;
   const char* where;
@@ -215,6 +232,7 @@ std::vector<Case> cases() {
   return {
       {"do_zap 30", 14, kBoss, false, false, "boss", pulled_in_and_released},
       {"do_zap 36", 18, kBoss, false, false, "boss", pulled_in_and_released},
+      {"do_zap 36", 22, kBoss, false, false, "boss", pulled_in_and_released},
       {"do_zap 42", 21, kIdle, false, false, "far", blast_over_its_box},
       {"do_zap 43", 21, kIdle, false, false, "on the puddle", slid_on_the_puddle, 120, 0x707},
       {"do_zap 43", 21, kBoss, false, false, "boss on the puddle", boss_walked_over, 120, 0x707},
@@ -241,6 +259,21 @@ void enter(Watch& w, const MoveInput& m) {
     enter_from_block(w, 0, m.input);
   else
     enter_move(w, 0, m);
+}
+
+// Player 1 enters the case's row as a player does; player 2 blocks, or walks at him, as the case
+// asks; then the case runs until both settle (and the process it outlives is gone).
+void play(Watch& w, const Case& c, const MoveInput& m) {
+  if (c.blocking) w.keep(for_side(1, kBlock));
+  enter(w, m);
+  if (c.toward) {
+    const u32 toward = w.last().side[1].x > w.last().side[0].x ? kLeft : kRight;
+    for (u32 f = 0; f < c.toward && w.last().side[1].action != 0x628; ++f)
+      w.hold(for_side(1, toward), 1);
+  }
+  if (c.blocking) w.hold(0, 60), w.keep(0);
+  w.run_until_settled(700, 60);
+  for (u32 f = 0; f < 300 && c.outlived && alive(w, c.outlived).back(); ++f) w.hold(0, 1);
 }
 
 TEST(CensusSpecialsGaps, RowsNearFarBlockedAndAgainstABoss) {
@@ -275,16 +308,7 @@ TEST(CensusSpecialsGaps, RowsNearFarBlockedAndAgainstABoss) {
     }
     game->restore(c.close ? close : start);
     Watch w(*game);
-    if (c.blocking) w.keep(for_side(1, kBlock));
-    enter(w, m);
-    if (c.toward) {
-      const u32 toward = w.last().side[1].x > w.last().side[0].x ? kLeft : kRight;
-      for (u32 f = 0; f < c.toward && w.last().side[1].action != 0x628; ++f)
-        w.hold(for_side(1, toward), 1);
-    }
-    if (c.blocking) w.hold(0, 60), w.keep(0);
-    w.run_until_settled(700, 60);
-    for (u32 f = 0; f < 300 && c.outlived && alive(w, c.outlived).back(); ++f) w.hold(0, 1);
+    play(w, c, m);
     Table::Line l;
     l.name = name;
     l.started = w.entered(0, m.routine);
@@ -322,6 +346,38 @@ TEST(CensusSpecialsGaps, RowsNearFarBlockedAndAgainstABoss) {
     if (l->expected_fault.empty())
       ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground
                     << " | " << l->view;
+}
+
+// Pictures of the cases, by VZ_CENSUS_SHOTS=DIR: each case played straight from power-on (no
+// saved state), its pads written as a recording DIR/<n>.rec with every second frame pass of the
+// case in DIR/<n>.frames, for `vzreplay --shots`.
+TEST(CensusSpecialsGaps, PicturesOfTheCases) {
+  const char* dir = std::getenv("VZ_CENSUS_SHOTS");
+  if (!dir) GTEST_SKIP() << "VZ_CENSUS_SHOTS names no directory";
+  std::filesystem::create_directories(dir);
+  int n = 0;
+  for (const Case& c : cases()) {
+    ++n;
+    if (!wanted(c.fighter)) continue;
+    const MoveInput m = loaded_row(c.row);
+    Program game;
+    std::string why;
+    ASSERT_TRUE(enter_fight(game, {static_cast<i16>(c.fighter), c.opponent}, &why)) << why;
+    if (c.close) walk_in(game);
+    const u32 from = game.seen().frame;
+    Watch w(game);
+    play(w, c, m);
+    app::Recording rec;
+    rec.seed_a = 0x1A8C2D9D;
+    rec.seed_b = 0xE5738126;
+    rec.pads.push_back(0);
+    rec.pads.insert(rec.pads.end(), game.pads_run().begin(), game.pads_run().end());
+    const std::string name = std::string(dir) + "/" + std::to_string(n);
+    std::ofstream(name + ".rec") << app::format_recording(rec);
+    std::ofstream frames(name + ".frames");
+    for (u32 f = from; f < game.seen().frame; f += 2)
+      frames << f << (f + 2 < game.seen().frame ? "," : "\n");
+  }
 }
 
 }  // namespace
