@@ -201,11 +201,26 @@ std::string bomb_deleted(const Watch& w) {
   return out;
 }
 
-// The alter ego throws him (his thrown-by-ego routine and the copy's throw ran) and runs off.
+// The alter ego throws him (his thrown-by-ego routine and the copy's throw ran), then runs off:
+// from where it stood once his bar fell, the copy (player 1's figure-sized picture) is last seen
+// at least 100 px on, and goes.
 std::string ego_threw(const Watch& w) {
   std::string out = join(w.entered(1, "thrown_by_ego"), w.bar_fell(1, -1));
   if (!anyone_entered(w, "ego_slam")) out = join(out, "ego_slam never ran");
   if (anyone_entered(w, "fx_spark_ring")) out = join(out, "the ego was turned away");
+  const i16 bar = w.first().side[1].bar;
+  bool thrown = false;
+  i32 from = 0, to = 0;
+  for (const FrameSeen& f : w.frames()) {
+    for (const ObjectSeen& o : f.objects) {
+      if (o.oid >> 8 != 7 || o.h < 100 || (o.oflags2 & kInviso)) continue;
+      if (!thrown && f.side[1].bar < bar) thrown = true, from = o.x;
+      to = o.x;
+    }
+  }
+  if (!thrown) return join(out, "no copy showed as he was thrown");
+  if (std::abs(to - from) < 100)
+    out = join(out, "the copy ran " + std::to_string(std::abs(to - from)) + " px");
   return out;
 }
 
