@@ -504,7 +504,8 @@ VZ_ROUTINE(trail_tick) {
   VZ_END;
 }
 
-// rA8 = the carrier: one small explosion left where it is.
+// rA8 = the carrier: one small explosion left where it is, at depth 1 (whole units, as every
+// depth) for its first two ticks, then 0.
 VZ_ROUTINE(trail_blast) {
   VZ_BEGIN(trail_blast);
   {
@@ -524,7 +525,7 @@ VZ_ROUTINE(trail_blast) {
     do_next_a9_frame();
   }
   VZ_SLEEP(2);
-  obj(rA8).ozval = static_cast<i32>(static_cast<u32>(obj(rA8).ozval) & 0xFFFF);
+  obj(rA8).ozval = 0;
   rA0 = 2;
   VZ_JSRP(a_mframew);
   rA0 = rA8;
