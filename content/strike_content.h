@@ -283,11 +283,10 @@ constexpr std::optional<tools::datagen::StrikePoint> strike_point_of(int ch, int
 // The rows a thrown picture strikes with by its own box, by list owner: the shots, balls, fans,
 // blades, bombs, hats, nets, spears and rockets, each hung as its picture is (move_art_content.h):
 // at chest height (kLiftRows above the thrower's soles) or from the floor line (the ice from its
-// landing line). Rows a projectile
-// tests with a box of its own (point-blank and boxed tests) keep only their words here; the
-// alter ego strikes as a fighter does, the ghost as a fighter standing where its figure shows
-// (below), and the puddle
-// catches a victim whose feet stand on its picture (below).
+// landing line). Rows a projectile tests with a box of its own (point-blank and boxed tests) keep
+// only their words here; the alter ego strikes as a fighter does, the ghost as a fighter standing
+// where its figure shows, and the puddle catches a victim whose feet stand on its picture (both
+// below).
 inline constexpr int kNoPicture = -2, kChestHang = -1;
 struct PictureRow {
   int owner, strike, hang;  // hang: kChestHang, or rows its lowest row lies below the floor line
