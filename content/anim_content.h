@@ -283,8 +283,11 @@ enum class Script : int {
   // curling open, then closed round what it grabs, held.
   tongue_out,
   tongue_grab,
+  // The ninjas' throw of a projectile (zap_throw) whose third part is the ninja Halvor's blast
+  // bursting, laid short of its victim as Halvor's is.
+  ninja_zap_throw,
 };
-inline constexpr int kScripts = 144;
+inline constexpr int kScripts = 145;
 
 // A script's items: a pose's number, the end word closing a part, the lying frame, the command
 // that mirrors the fighter (a turn-around faces the other way once it has played it), or a frame
@@ -498,6 +501,10 @@ constexpr ScriptDef script_def_of(Script s) {
       return def(false, p(P::throw_windup), p(P::throw_release), p(P::throw_release), E,
                  p(P::jump_tuck), p(P::air_grab), p(P::air_grab), E, p(P::jump_tuck), E,
                  p(P::throw_release), p(P::stance));
+    case Script::ninja_zap_throw:
+      return def(false, p(P::throw_windup), p(P::throw_release), p(P::throw_release), E,
+                 p(P::jump_tuck), p(P::air_grab), p(P::air_grab), E, q(Pc::blast_burst_a),
+                 q(Pc::blast_burst_b), E, p(P::throw_release), p(P::stance));
     case Script::shot_throw: {
       const int8_t A = q(Pc::shot_a), B = q(Pc::shot_b);
       return def(false, p(P::throw_windup), p(P::throw_release), p(P::throw_release), E,
@@ -1148,7 +1155,7 @@ constexpr Script second_script(int ch, int entry) {
       return entry == 7 || (entry >= 14 && entry <= 18) || entry == 23 ? Script::none
                                                                        : Script::stance;
     case 18:
-      if (entry == 0x11) return Script::zap_throw;
+      if (entry == 0x11) return Script::ninja_zap_throw;
       if (entry == 0x13) return Script::ninja_blast;
       return entry == 22 ? Script::none : Script::stance;
     case 35:

@@ -217,12 +217,20 @@ constexpr int lift_rows(int bank, Pic p) {
 }
 
 // Halvor's blast bursts where it struck: the burst is laid 144 px short of the victim's point
-// along its facing, so in his bank the burst's pictures are drawn that far ahead of their anchor
-// (115 columns of 1.25 px).
+// along its facing, so in his bank and his ninja form's the burst's pictures are drawn that far
+// ahead of their anchor (115 columns of 1.25 px).
 inline constexpr int kBurstLaidShort = 144;
+// The ninja Halvor's puddle is laid at his point: it lies on the floor in front of him, its middle
+// kPuddleAhead px ahead of its anchor, where a victim walking at him steps onto it.
+inline constexpr int kPuddleAhead = 92;
 constexpr int ahead_columns(int bank, Pic p) {
   const bool burst = p == Pic::blast_burst_a || p == Pic::blast_burst_b;
-  return burst && bank == 5 ? (kBurstLaidShort * 0x10000 + 0x14000 / 2) / 0x14000 : 0;
+  const bool puddle = p == Pic::puddle_lay || p == Pic::puddle_a || p == Pic::puddle_b ||
+                      p == Pic::puddle_dry;
+  if (puddle) return (kPuddleAhead * 0x10000 + 0x14000 / 2) / 0x14000;
+  return burst && (bank == 5 || bank == 16)
+             ? (kBurstLaidShort * 0x10000 + 0x14000 / 2) / 0x14000
+             : 0;
 }
 
 // The pictures laid at the thrower's feet, hung as his stance is, from his own anchor: the rows

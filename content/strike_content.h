@@ -283,11 +283,10 @@ constexpr std::optional<tools::datagen::StrikePoint> strike_point_of(int ch, int
 // The rows a thrown picture strikes with by its own box, by list owner: the shots, balls, fans,
 // blades, bombs, hats, nets, spears and rockets, each hung as its picture is (move_art_content.h):
 // at chest height (kLiftRows above the thrower's soles) or from the floor line (the ice from its
-// landing line). Rows a projectile
-// tests with a box of its own (point-blank and boxed tests) keep only their words here; the
-// alter ego strikes as a fighter does, the ghost as a fighter standing where its figure shows
-// (below), and the puddle
-// catches a victim on the floor ahead of its picture with the special box.
+// landing line). Rows a projectile tests with a box of its own (point-blank and boxed tests) keep
+// only their words here; the alter ego strikes as a fighter does, the ghost as a fighter standing
+// where its figure shows, and the puddle catches a victim whose feet stand on its picture (both
+// below).
 inline constexpr int kNoPicture = -2, kChestHang = -1;
 struct PictureRow {
   int owner, strike, hang;  // hang: kChestHang, or rows its lowest row lies below the floor line
@@ -382,6 +381,19 @@ constexpr Row row_of(int ch, int s) {
     r.yoff = hang == kChestHang
                  ? row_y(kFrameRows - zaps::kLiftRows - pic.lift - move_art::kPicRows, ground)
                  : int16_t(((int64_t(hang - move_art::kPicRows) * 0x12D2D) >> 16));
+  }
+  // The ninja Halvor's puddle lies on the floor at his soles, ahead of its anchor
+  // (move_art::kPuddleAhead): it catches a victim whose feet reach its rows, its far end
+  // kPuddleFoot px inside the picture, so that he stands on the puddle when it takes him and his
+  // slide turns at its edges.
+  if (list_owner(ch) == 18 && s == 0x18) {
+    constexpr int kHalf = (48 / 2 * 0x14000) >> 16, kPuddleFoot = 24;
+    r.reach = int16_t(move_art::kPuddleAhead + kHalf - kPuddleFoot);
+    r.width = int16_t(2 * kHalf - kPuddleFoot);
+    r.yoff = row_y(
+        kFrameRows + move_art::sole_hang_rows(move_art::Pic::puddle_a) - move_art::kPicRows,
+        ground);
+    r.height = int16_t((int64_t(move_art::kPicRows) * 0x12D2D) >> 16);
   }
   // Irrath's fire trail strikes with its carrier, which wears the small blast's frame (hidden)
   // and leaves those blasts on its way: the box is that frame about its centre.

@@ -166,7 +166,10 @@ VZ_ROUTINE(do_ninja_halvor_blast) {
   VZ_JSRP(a_animate2_a9);
   zap_picture_of(kNinjaBlastPic, 1, true);
   fighter(rA13).pcell9 = rA11;
-  zap_move_a10(48, 56);
+  // Laid 48 px ahead at his point's height, not 56 px lower as Halvor's: the ninjas' bank shares
+  // these pictures (and their flight's strike row) with Tulvek's star, so they hang at the chest
+  // height of every move picture, where the growth steps' boxes (45-61 px below his point) test.
+  zap_move_a10(48, 0);
   VZ_JUMP(a_blast_growth);
 }
 
@@ -501,7 +504,8 @@ VZ_ROUTINE(trail_tick) {
   VZ_END;
 }
 
-// rA8 = the carrier: one small explosion left where it is.
+// rA8 = the carrier: one small explosion left where it is, at depth 1 (whole units, as every
+// depth) for its first two ticks, then 0.
 VZ_ROUTINE(trail_blast) {
   VZ_BEGIN(trail_blast);
   {
@@ -521,7 +525,7 @@ VZ_ROUTINE(trail_blast) {
     do_next_a9_frame();
   }
   VZ_SLEEP(2);
-  obj(rA8).ozval = static_cast<i32>(static_cast<u32>(obj(rA8).ozval) & 0xFFFF);
+  obj(rA8).ozval = 0;
   rA0 = 2;
   VZ_JSRP(a_mframew);
   rA0 = rA8;

@@ -215,8 +215,6 @@ const std::map<std::string, std::string>& boxes_not_pictures() {
       {"do_zap 49", "a figure's special box"},
       // The sub-bosses' flame strikes with their strike 6 (also their crouching high kick's).
       {"do_zap 47", "strike 6, a kick's box"},
-      // The puddle catches him on the floor ahead of its picture.
-      {"do_zap 43", "the floor ahead of the puddle"},
   };
   return k;
 }

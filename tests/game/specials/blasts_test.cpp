@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "game/data/vars.h"
 #include "game/flow/game_flow.h"
@@ -211,6 +213,36 @@ TEST_F(Blasts, TheFireTrailsInvisibleCarrierLeavesAnExplosionEveryFourTicks) {
     last = now;
   }
   EXPECT_EQ(made, 6u);
+}
+
+// Each explosion the trail leaves is drawn at depth 1 for its first two ticks, then at depth 0
+// until it goes.
+TEST_F(Blasts, TheFireTrailsExplosionsStandAtDepthOneForTwoTicksThenAtZero) {
+  throw_row(24, 11, 400);
+  // Each explosion's depth a frame, from its first frame to its last.
+  std::map<u32, std::vector<i32>> living;  // by process record
+  std::vector<std::vector<i32>> ended;
+  for (u32 n = 0; n < 80; ++n) {
+    frame();
+    std::map<u32, std::vector<i32>> now;
+    for (u32 q = active.get(); q; q = proc(q).plink)
+      if (static_cast<u16>(proc(q).procid) == kTrailBlast && proc(q).pa8) {
+        now[q] = living.count(q) ? living[q] : std::vector<i32>{};
+        now[q].push_back(obj(proc(q).pa8).ozval);
+      }
+    for (const auto& [q, seen] : living)
+      if (!now.count(q)) ended.push_back(seen);
+    living = now;
+  }
+  ASSERT_GE(ended.size(), 3u);
+  for (std::size_t i = 0; i < ended.size(); ++i) {
+    const std::vector<i32>& seen = ended[i];
+    ASSERT_GE(seen.size(), 4u) << "explosion " << i;
+    EXPECT_EQ(seen[0], 1) << "explosion " << i;
+    EXPECT_EQ(seen[1], 1) << "explosion " << i;
+    EXPECT_EQ(seen[2], 0) << "explosion " << i;
+    EXPECT_EQ(seen.back(), 0) << "explosion " << i;
+  }
 }
 
 TEST_F(Blasts, TheColumnsStandBeyondHimStepBackStrikeOnceAndNeverABoss) {
