@@ -498,17 +498,17 @@ constexpr ScriptDef script_def_of(Script s) {
     case Script::zap_fly_burst:
       return def(false, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, E, Z2, Z3);
     case Script::zap_throw:
-      return def(false, p(P::throw_windup), p(P::throw_release), p(P::throw_release), E,
+      return def(false, p(P::throw_windup), p(P::swing_throw), p(P::throw_release), E,
                  p(P::jump_tuck), p(P::air_grab), p(P::air_grab), E, p(P::jump_tuck), E,
                  p(P::throw_release), p(P::stance));
     case Script::shot_throw: {
       const int8_t A = q(Pc::shot_a), B = q(Pc::shot_b);
-      return def(false, p(P::throw_windup), p(P::throw_release), p(P::throw_release), E,
-                 p(P::throw_windup), p(P::throw_release), p(P::throw_release), p(P::stance), E, A,
-                 B, A, B, A, B, A, B, A, B, E, q(Pc::shot_hit_a), q(Pc::shot_hit_b));
+      return def(false, p(P::throw_windup), p(P::swing_throw), p(P::throw_release), E,
+                 p(P::throw_windup), p(P::swing_throw), p(P::throw_release), p(P::stance), E, A, B,
+                 A, B, A, B, A, B, A, B, E, q(Pc::shot_hit_a), q(Pc::shot_hit_b));
     }
     case Script::ice_drop:
-      return def(false, p(P::charge), p(P::cast), p(P::cast), E, p(P::cast), E, p(P::charge),
+      return def(false, p(P::charge), p(P::rise_cast), p(P::cast), E, p(P::cast), E, p(P::charge),
                  p(P::stance), E, q(Pc::ice_block), q(Pc::ice_shatter_a), q(Pc::ice_shatter_b));
     case Script::ninja_shot: {
       const int8_t A = q(Pc::glob_a), B = q(Pc::glob_b);
@@ -516,7 +516,7 @@ constexpr ScriptDef script_def_of(Script s) {
                  A, B, A, B, A, B, E, q(Pc::glob_splash_a), q(Pc::glob_splash_b));
     }
     case Script::boomerang_throw:
-      return def(false, p(P::throw_windup), p(P::throw_release), p(P::throw_release), E,
+      return def(false, p(P::throw_windup), p(P::swing_throw), p(P::throw_release), E,
                  p(P::throw_release), p(P::stance));
     case Script::boomerang: {
       const int8_t A = q(Pc::boomerang_a), B = q(Pc::boomerang_b);
@@ -629,7 +629,7 @@ constexpr ScriptDef script_def_of(Script s) {
       return def(false, p(P::duck_half), p(P::duck), E, q(Pc::puddle_lay), E, q(Pc::puddle_a),
                  q(Pc::puddle_b), q(Pc::puddle_a), E, q(Pc::puddle_b), q(Pc::puddle_dry));
     case Script::grenade_toss:
-      return def(false, p(P::throw_windup), p(P::throw_release), p(P::throw_release), E,
+      return def(false, p(P::throw_windup), p(P::swing_throw), p(P::throw_release), E,
                  q(Pc::grenade_a), q(Pc::grenade_b), q(Pc::grenade_a), q(Pc::grenade_b),
                  q(Pc::grenade_a), q(Pc::grenade_b), q(Pc::grenade_a), q(Pc::grenade_b),
                  q(Pc::grenade_a), q(Pc::grenade_b), q(Pc::grenade_a), q(Pc::grenade_b), E,
@@ -666,8 +666,8 @@ constexpr ScriptDef script_def_of(Script s) {
                  p(P::jab_half), p(P::stance), E, A, B, A, B, A, B, E, A, B, A, B, A, B);
     }
     case Script::spear_throw:
-      return def(false, p(P::throw_windup), p(P::throw_release), p(P::throw_release), E,
-                 p(P::charge), p(P::stance), E, Z0, Z1, Z0, E, Z1);
+      return def(false, p(P::throw_windup), p(P::swing_throw), p(P::throw_release), E, p(P::charge),
+                 p(P::stance), E, Z0, Z1, Z0, E, Z1);
     // Parts 3-5 are the ghost's, which stands 128 px ahead of its point.
     case Script::ghost_throw:
       return def(false, p(P::charge), p(P::cast), E, p(P::cast), p(P::stance), E,
@@ -679,7 +679,7 @@ constexpr ScriptDef script_def_of(Script s) {
     case Script::zap_impact:
       return def(false, Z0, Z1, E, Z0, Z1, E, Z0, Z1, Z0, Z1, E, Z2, Z3, Z2, Z3);
     case Script::oldzorr_throw:
-      return def(false, p(P::charge), p(P::cast), p(P::cast), p(P::throw_release), E,
+      return def(false, p(P::charge), p(P::rise_cast), p(P::cast), p(P::throw_release), E,
                  p(P::throw_release), E, p(P::throw_release), p(P::stance), E, Z0, Z1, Z0, Z1, E,
                  Z2, Z3);
     case Script::arc_zap: return def(false, Z0, Z1, E, Z0, E, Z1, Z1, Z1, Z1, Z1, Z1, E, Z2, Z3);

@@ -136,6 +136,28 @@ TEST(MovePictures, EveryPartOfAMoveMoves) {
   EXPECT_EQ(held, 0);
 }
 
+// Where a move goes from a key pose straight to the next and then holds it (a throw's wind-up to
+// its release held, the gathering crouch to the cast held), the frame after the first key shows
+// the drawn in-between of the two: the arm swings over rather than jumping, and the held key is
+// still reached. Every script the fighters' tables hold.
+TEST(MovePictures, KeysHeldAfterAJumpAreReachedThroughTheirInBetween) {
+  int jumps = 0;
+  for (int s = 0; s < an::kScripts; ++s) {
+    const an::ScriptDef& d = an::script_def(an::Script(s));
+    for (int i = 0; i + 2 < d.count; ++i) {
+      const int8_t a = d.items[size_t(i)], b = d.items[size_t(i + 1)], c = d.items[size_t(i + 2)];
+      if (a < 0 || b != c) continue;
+      for (const po::Between& k : po::kBetween)
+        if (int(k.from) == a && int(k.to) == b) {
+          ADD_FAILURE() << "script " << s << " item " << i << ": pose " << int(a) << " jumps to "
+                        << int(b) << " and holds it; pose " << int(k.pose) << " goes between";
+          ++jumps;
+        }
+    }
+  }
+  EXPECT_EQ(jumps, 0);
+}
+
 // The in-between poses are drawn part way between their keys: every bone as long as in the keys
 // (a hand swinging over the shoulder does not shrink into it), and the frame neither key.
 TEST(MovePictures, InBetweenPosesKeepTheirBones) {
