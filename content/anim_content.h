@@ -252,6 +252,9 @@ enum class Script : int {
   special_gun,
   special_lightning,
   special_flurry,
+  // The whirlwinds the old Dorin Vey's flurry sends out either side of him, whirling while they
+  // last.
+  flurry_whirl,
   // The victories whose first part calls the fighters' own routines (after two standing frames,
   // which the code measures): Morv's shot made in his hand, Vaelis's rate and counters, the
   // robots' flicker, Xerin Morl's voice, Nessara's fan held out before her.
@@ -287,7 +290,7 @@ enum class Script : int {
   // bursting, laid short of its victim as Halvor's is.
   ninja_zap_throw,
 };
-inline constexpr int kScripts = 145;
+inline constexpr int kScripts = 146;
 
 // A script's items: a pose's number, the end word closing a part, the lying frame, the command
 // that mirrors the fighter (a turn-around faces the other way once it has played it), or a frame
@@ -498,7 +501,7 @@ constexpr ScriptDef script_def_of(Script s) {
     case Script::zap_fly_burst:
       return def(false, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, E, Z2, Z3);
     case Script::zap_throw:
-      return def(false, p(P::throw_windup), p(P::throw_release), p(P::throw_release), E,
+      return def(false, p(P::throw_windup), p(P::swing_throw), p(P::throw_release), E,
                  p(P::jump_tuck), p(P::air_grab), p(P::air_grab), E, p(P::jump_tuck), E,
                  p(P::throw_release), p(P::stance));
     case Script::ninja_zap_throw:
@@ -507,12 +510,12 @@ constexpr ScriptDef script_def_of(Script s) {
                  q(Pc::blast_burst_b), E, p(P::throw_release), p(P::stance));
     case Script::shot_throw: {
       const int8_t A = q(Pc::shot_a), B = q(Pc::shot_b);
-      return def(false, p(P::throw_windup), p(P::throw_release), p(P::throw_release), E,
-                 p(P::throw_windup), p(P::throw_release), p(P::throw_release), p(P::stance), E, A,
-                 B, A, B, A, B, A, B, A, B, E, q(Pc::shot_hit_a), q(Pc::shot_hit_b));
+      return def(false, p(P::throw_windup), p(P::swing_throw), p(P::throw_release), E,
+                 p(P::throw_windup), p(P::swing_throw), p(P::throw_release), p(P::stance), E, A, B,
+                 A, B, A, B, A, B, A, B, E, q(Pc::shot_hit_a), q(Pc::shot_hit_b));
     }
     case Script::ice_drop:
-      return def(false, p(P::charge), p(P::cast), p(P::cast), E, p(P::cast), E, p(P::charge),
+      return def(false, p(P::charge), p(P::rise_cast), p(P::cast), E, p(P::cast), E, p(P::charge),
                  p(P::stance), E, q(Pc::ice_block), q(Pc::ice_shatter_a), q(Pc::ice_shatter_b));
     case Script::ninja_shot: {
       const int8_t A = q(Pc::glob_a), B = q(Pc::glob_b);
@@ -520,7 +523,7 @@ constexpr ScriptDef script_def_of(Script s) {
                  A, B, A, B, A, B, E, q(Pc::glob_splash_a), q(Pc::glob_splash_b));
     }
     case Script::boomerang_throw:
-      return def(false, p(P::throw_windup), p(P::throw_release), p(P::throw_release), E,
+      return def(false, p(P::throw_windup), p(P::swing_throw), p(P::throw_release), E,
                  p(P::throw_release), p(P::stance));
     case Script::boomerang: {
       const int8_t A = q(Pc::boomerang_a), B = q(Pc::boomerang_b);
@@ -633,7 +636,7 @@ constexpr ScriptDef script_def_of(Script s) {
       return def(false, p(P::duck_half), p(P::duck), E, q(Pc::puddle_lay), E, q(Pc::puddle_a),
                  q(Pc::puddle_b), q(Pc::puddle_a), E, q(Pc::puddle_b), q(Pc::puddle_dry));
     case Script::grenade_toss:
-      return def(false, p(P::throw_windup), p(P::throw_release), p(P::throw_release), E,
+      return def(false, p(P::throw_windup), p(P::swing_throw), p(P::throw_release), E,
                  q(Pc::grenade_a), q(Pc::grenade_b), q(Pc::grenade_a), q(Pc::grenade_b),
                  q(Pc::grenade_a), q(Pc::grenade_b), q(Pc::grenade_a), q(Pc::grenade_b),
                  q(Pc::grenade_a), q(Pc::grenade_b), q(Pc::grenade_a), q(Pc::grenade_b), E,
@@ -651,7 +654,7 @@ constexpr ScriptDef script_def_of(Script s) {
       return def(false, q(Pc::column_base_a), E, q(Pc::column_base_b), E, A, B, A, B, A, B, A, B, A,
                  B, A, B, A, B, A, B);
     }
-    case Script::chest: return def(false, p(P::charge), p(P::roar), p(P::roar));
+    case Script::chest: return def(false, p(P::charge), p(P::rise_roar), p(P::roar));
     case Script::rocket: {
       auto r = [&](int k) { return q(Pc(int(Pc::rocket_0) + k)); };
       auto l = [&](int k) { return q(Pc(int(Pc::rocket_long_0) + k)); };
@@ -670,8 +673,8 @@ constexpr ScriptDef script_def_of(Script s) {
                  p(P::jab_half), p(P::stance), E, A, B, A, B, A, B, E, A, B, A, B, A, B);
     }
     case Script::spear_throw:
-      return def(false, p(P::throw_windup), p(P::throw_release), p(P::throw_release), E,
-                 p(P::charge), p(P::stance), E, Z0, Z1, Z0, E, Z1);
+      return def(false, p(P::throw_windup), p(P::swing_throw), p(P::throw_release), E, p(P::charge),
+                 p(P::stance), E, Z0, Z1, Z0, E, Z1);
     // Parts 3-5 are the ghost's, which stands 128 px ahead of its point.
     case Script::ghost_throw:
       return def(false, p(P::charge), p(P::cast), E, p(P::cast), p(P::stance), E,
@@ -683,7 +686,7 @@ constexpr ScriptDef script_def_of(Script s) {
     case Script::zap_impact:
       return def(false, Z0, Z1, E, Z0, Z1, E, Z0, Z1, Z0, Z1, E, Z2, Z3, Z2, Z3);
     case Script::oldzorr_throw:
-      return def(false, p(P::charge), p(P::cast), p(P::cast), p(P::throw_release), E,
+      return def(false, p(P::charge), p(P::rise_cast), p(P::cast), p(P::throw_release), E,
                  p(P::throw_release), E, p(P::throw_release), p(P::stance), E, Z0, Z1, Z0, Z1, E,
                  Z2, Z3);
     case Script::arc_zap: return def(false, Z0, Z1, E, Z0, E, Z1, Z1, Z1, Z1, Z1, Z1, E, Z2, Z3);
@@ -716,11 +719,11 @@ constexpr ScriptDef script_def_of(Script s) {
     case Script::lifted:
       return def(true, p(P::hit_low), p(P::frightened), p(P::hit), p(P::frightened));
     case Script::special_move:
-      return def(false, p(P::charge), p(P::throw_windup), E, p(P::throw_release),
-                 p(P::throw_release), E, p(P::charge), p(P::stance));
+      return def(false, p(P::charge), p(P::throw_windup), E, p(P::swing_throw), p(P::throw_release),
+                 E, p(P::charge), p(P::stance));
     case Script::special_scream:
-      return def(false, p(P::hit_low), p(P::charge), E, p(P::roar), p(P::roar), E, p(P::charge),
-                 p(P::stance));
+      return def(false, p(P::hit_low), p(P::charge), E, p(P::rise_roar), p(P::roar), E,
+                 p(P::charge), p(P::stance));
     case Script::special_axe:
       return def(false, p(P::duck), p(P::uppercut_rise), E, p(P::lift_overhead), p(P::slam), E,
                  p(P::jab_half), p(P::stance));
@@ -735,17 +738,19 @@ constexpr ScriptDef script_def_of(Script s) {
       return def(false, p(P::block_raise), p(P::lift_overhead), E, p(P::pound_low), p(P::duck), E,
                  p(P::duck_half), p(P::stance));
     case Script::special_vanish:
-      return def(false, p(P::spin_a), p(P::spin_b), E, p(P::tele_fade), p(P::tele_fade), E,
+      return def(false, p(P::spin_a), p(P::spin_b), E, p(P::turn_fade), p(P::tele_fade), E,
                  p(P::spin_b), p(P::stance));
     case Script::special_gun:
-      return def(false, p(P::block_raise), p(P::jab_half), E, p(P::aim), p(P::aim), E,
+      return def(false, p(P::block_raise), p(P::jab_half), E, p(P::raise_aim), p(P::aim), E,
                  p(P::jab_half), p(P::stance));
     case Script::special_lightning:
-      return def(false, p(P::block_raise), p(P::charge), E, p(P::cast), p(P::cast), E, p(P::charge),
-                 p(P::stance));
+      return def(false, p(P::block_raise), p(P::charge), E, p(P::rise_cast), p(P::cast), E,
+                 p(P::charge), p(P::stance));
     case Script::special_flurry:
       return def(false, p(P::jab_half), p(P::punch_low), E, p(P::punch_low_back), p(P::dash_lean),
                  E, p(P::jab_half), p(P::stance));
+    case Script::flurry_whirl:
+      return def(false, q(Pc::whirl_a), q(Pc::whirl_b), q(Pc::whirl_a), q(Pc::whirl_b));
     case Script::special_low:
       return def(false, p(P::duck), p(P::duck), p(P::duck), E, p(P::duck_punch), p(P::pound_low), E,
                  p(P::duck), p(P::duck));
@@ -1185,7 +1190,7 @@ constexpr Script special_move_script(int ch, int entry) {
       {2, 4, S::special_pound},  {3, 2, S::special_axe},        {3, 3, S::special_guard}, {5, 5, S::special_gun},
       {6, 0, S::special_scream}, {7, 11, S::special_vanish},    {15, 1, S::special_move}, {18, 1, S::special_vanish},
       {18, 12, S::special_lightning}, {18, 24, S::bolt_strike}, {28, 0, S::special_grab}, {29, 0, S::special_move},
-      {29, 1, S::special_move},  {33, 1, S::special_flurry},    {33, 2, S::special_flurry}, {34, 0, S::special_move},
+      {29, 1, S::special_move},  {33, 1, S::special_flurry},    {33, 2, S::flurry_whirl},   {34, 0, S::special_move},
       {34, 3, S::special_pound}, {36, 0, S::special_flurry},
       // Tyvask's flurry of blows, stepped while the block button is tapped.
       {29, 3, S::special_flurry}};

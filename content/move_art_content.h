@@ -45,6 +45,9 @@ enum class Pic : int {
   orb_form_1, orb_form_2, orb_form_3, orb_form_4, orb_a, orb_b, orb_burst_a, orb_burst_b,
   // Skarn's ground blade.
   blade_a, blade_b,
+  // The old Dorin Vey's flurry: a whirlwind of blows either side of him, a third of a turn on
+  // from one picture to the next.
+  whirl_a, whirl_b,
   // The lightning of a victory: the bolt striking, forking, fading.
   bolt_a, bolt_b, bolt_fade,
   // Zavivar's tongue leaving his mouth, half out and all out; its tip curling open and closing on
@@ -133,6 +136,7 @@ inline constexpr BankPics kBankPics[] = {
                  Pic::bomb_b),  // Ferrox's and Belvane's set
     detail::pics(10, Pic::hat_a, Pic::hat_b, Pic::hat_trail_a, Pic::hat_trail_b),  // Dorin Vey's
     detail::pics(11, Pic::blade_a, Pic::blade_b),                                  // Skarn's
+    detail::pics(23, Pic::whirl_a, Pic::whirl_b),  // the old Dorin Vey's
     detail::pics(13, Pic::column_base_a, Pic::column_base_b, Pic::flame_a, Pic::flame_b,
                  Pic::skull_a,
                  Pic::skull_b),  // Xerin Morl's

@@ -3,6 +3,8 @@
 // animation tables (content/anim_content.h) name them by it. Header-only constant data.
 #pragma once
 
+#include <iterator>
+
 #include "content/manifest.h"
 
 namespace vz::content::poses {
@@ -101,15 +103,50 @@ enum class Pose : int {
   crusher_base,  // the crusher's base plate
   crusher_head,  // the crusher's heavy head
   stone_block,   // a block of stone
+  // In-between frames of the special moves (kBetween): a wind-up swinging into its move.
+  swing_throw,  // the throwing hand swinging over from behind the head
+  rise_roar,    // rising out of the gathering crouch, the head going back
+  rise_cast,    // the hands leaving the belly on their way up
+  raise_aim,    // the front arm coming up level
+  turn_fade,    // turning back round to face ahead, fading
 };
-inline constexpr int kPoseCount = 84;
+inline constexpr int kPoseCount = 89;
 static_assert(kPoseCount == vz::data::manifest::kPoseFrames,
               "the manifest's first group holds every pose");
+
+// An in-between pose: the joints `percent` of the way from one key pose to the next.
+struct Between {
+  Pose pose, from, to;
+  int percent;
+};
+inline constexpr Pose kFirstBetween = Pose::swing_throw;
+// clang-format off
+inline constexpr Between kBetween[] = {
+    {Pose::swing_throw, Pose::throw_windup, Pose::throw_release, 50},
+    {Pose::rise_roar,   Pose::charge,       Pose::roar,          50},
+    {Pose::rise_cast,   Pose::charge,       Pose::cast,          50},
+    {Pose::raise_aim,   Pose::jab_half,     Pose::aim,           50},
+    {Pose::turn_fade,   Pose::spin_b,       Pose::tele_fade,     50},
+};
+// clang-format on
+constexpr bool between(Pose p) { return p >= kFirstBetween && int(p) < kPoseCount; }
+constexpr Between between_of(Pose p) {
+  return between(p) ? kBetween[int(p) - int(kFirstBetween)] : Between{p, p, p, 0};
+}
+constexpr bool betweens_in_order() {
+  for (int i = 0; i < int(std::size(kBetween)); ++i)
+    if (int(kBetween[i].pose) != int(kFirstBetween) + i || between(kBetween[i].from) ||
+        between(kBetween[i].to))
+      return false;
+  return int(kFirstBetween) + int(std::size(kBetween)) == kPoseCount;
+}
+static_assert(betweens_in_order(), "every in-between pose has its keys, in the poses' order");
 
 // Crouching frames hang lower in their box: the box's top is the crouching head (the victim box
 // the strike check measures), low enough that the high strikes pass over it and under the height
 // the code takes for a crouching fighter. 60 rows per 112 of frame height.
 constexpr bool crouching(Pose p) {
+  if (between(p)) return crouching(between_of(p).from) && crouching(between_of(p).to);
   return p == Pose::duck || p == Pose::pound_low || p == Pose::slide || p == Pose::duck_block ||
          p == Pose::duck_turn || p == Pose::sweep || p == Pose::duck_punch ||
          p == Pose::duck_kick_high || p == Pose::duck_kick_low;
@@ -151,6 +188,7 @@ constexpr Limb striking_limb(Pose p) {
 }
 // Whether a pose is drawn off the ground: its feet need not rest on the bottom row.
 constexpr bool airborne(Pose p) {
+  if (between(p)) return airborne(between_of(p).from) && airborne(between_of(p).to);
   return (p >= Pose::jump_tuck && p <= Pose::knocked_air) ||
          (p >= Pose::flying_kick && p <= Pose::float_up);
 }
@@ -162,6 +200,11 @@ constexpr bool remains(Pose p) { return p >= Pose::impaled && p <= Pose::lying_d
 // rides that much higher in its box, so the box's bottom is the figure's (the push-apart lets a
 // flip pass over the opponent's head once the bodies no longer share a height band).
 constexpr int lift_rows(Pose p, int frame_height) {
+  if (between(p)) {
+    const Between b = between_of(p);
+    const int from = lift_rows(b.from, frame_height), to = lift_rows(b.to, frame_height);
+    return from + (to - from) * b.percent / 100;
+  }
   int rows = 0;
   switch (p) {
     case Pose::jump_tuck: rows = 27; break;

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <iterator>
 #include <optional>
 
@@ -119,9 +120,54 @@ constexpr int kFirstTabled = int(Pose::jab_half);
 constexpr bool tabled_in_order() {
   for (int i = 0; i < int(std::size(kJoints)); ++i)
     if (int(kJoints[i].pose) != kFirstTabled + i) return false;
-  return kFirstTabled + int(std::size(kJoints)) == content::poses::kPoseCount;
+  return kFirstTabled + int(std::size(kJoints)) == int(content::poses::kFirstBetween);
 }
 static_assert(tabled_in_order(), "every pose after the block has its joints, in the poses' order");
+
+constexpr int isqrt(int v) {
+  if (v <= 0) return 0;
+  int r = v;
+  for (int next = (r + 1) / 2; next < r; next = (r + v / r) / 2) r = next;
+  return r;
+}
+constexpr int length(Pt a, Pt b) {
+  return isqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y));
+}
+constexpr Pt lerp(Pt a, Pt b, int percent) {
+  return {a.x + (b.x - a.x) * percent / 100, a.y + (b.y - a.y) * percent / 100};
+}
+// `to` moved along the line from `root` so it lies `len` from it.
+constexpr Pt at_length(Pt root, Pt to, int len) {
+  const int d = length(root, to);
+  if (d == 0) return to;
+  return {root.x + (to.x - root.x) * len / d, root.y + (to.y - root.y) * len / d};
+}
+// Part way from skeleton `a` to `b`: the joints moved along straight lines, then each limb's
+// bones set back to their lengths (lengths themselves part way), so an arm swinging past the
+// body stays an arm rather than shrinking to the shoulder.
+constexpr Skeleton skeleton_between(const Skeleton& a, const Skeleton& b, int percent) {
+  auto mid = [&](Pt Skeleton::*j) { return lerp(a.*j, b.*j, percent); };
+  auto bone = [&](Pt Skeleton::*from, Pt Skeleton::*to) {
+    const int la = length(a.*from, a.*to), lb = length(b.*from, b.*to);
+    return la + (lb - la) * percent / 100;
+  };
+  const Pt neck = mid(&Skeleton::neck), pelvis = mid(&Skeleton::pelvis);
+  auto limb = [&](Pt root, Pt Skeleton::*root_j, Pt Skeleton::*joint, Pt Skeleton::*end,
+                  Pt& out_joint, Pt& out_end) {
+    out_joint = at_length(root, mid(joint), bone(root_j, joint));
+    // The end keeps its own path's offset from the joint.
+    const Pt end_mid = mid(end), joint_mid = mid(joint);
+    const Pt toward{out_joint.x + end_mid.x - joint_mid.x, out_joint.y + end_mid.y - joint_mid.y};
+    out_end = at_length(out_joint, toward, bone(joint, end));
+  };
+  Pt fe{}, fh{}, be{}, bh{}, fk{}, ff{}, bk{}, bf{};
+  limb(neck, &Skeleton::neck, &Skeleton::front_elbow, &Skeleton::front_hand, fe, fh);
+  limb(neck, &Skeleton::neck, &Skeleton::back_elbow, &Skeleton::back_hand, be, bh);
+  limb(pelvis, &Skeleton::pelvis, &Skeleton::front_knee, &Skeleton::front_foot, fk, ff);
+  limb(pelvis, &Skeleton::pelvis, &Skeleton::back_knee, &Skeleton::back_foot, bk, bf);
+  const Pt head = at_length(neck, mid(&Skeleton::head), bone(&Skeleton::neck, &Skeleton::head));
+  return skeleton_of(head, neck, pelvis, fe, fh, be, bh, fk, ff, bk, bf);
+}
 
 }  // namespace pose_detail
 
@@ -163,6 +209,19 @@ constexpr Skeleton pose_skeleton(Pose pose, int w, int h) {
     back_elbow = {cx - s(13), neck.y + s(arm_y)};
     back_hand = {cx - s(15), neck.y + 2 * s(arm_y)};
   };
+  if (content::poses::between(pose)) {
+    const content::poses::Between b = content::poses::between_of(pose);
+    Skeleton k = pose_detail::skeleton_between(pose_skeleton(b.from, w, h),
+                                               pose_skeleton(b.to, w, h), b.percent);
+    // Standing: the lower sole set back on the floor the bones may have lifted it off.
+    const int low = k.front_foot.y > k.back_foot.y ? k.front_foot.y : k.back_foot.y;
+    const int dy = content::poses::airborne(pose) ? 0 : h - 3 - low;
+    for (Pt* p : {&k.head, &k.neck, &k.chest, &k.pelvis, &k.front_shoulder, &k.front_elbow,
+                  &k.front_hand, &k.back_shoulder, &k.back_elbow, &k.back_hand, &k.front_hip,
+                  &k.front_knee, &k.front_foot, &k.back_hip, &k.back_knee, &k.back_foot})
+      p->y += dy;
+    return k;
+  }
   if (int(pose) >= pose_detail::kFirstTabled) {
     const pose_detail::Joints& j =
         pose_detail::kJoints[size_t(int(pose) - pose_detail::kFirstTabled)];

@@ -1207,11 +1207,12 @@ u32 since_press(u32 code) {
   rA1 = s1;
   return t;
 }
-// A pair of mirrored effect objects either side of the fighter.
+// A pair of mirrored effect objects either side of the fighter, each playing second-table entry
+// 2 (its whirlwind) in a process of its own.
 void flurry_effects() {
   const u32 s8 = rA8, s9 = rA9;
   second_ani(2);
-  const u32 frame = rd32(rA9);
+  const u32 script = rA9, frame = rd32(rA9);
   for (i32 side : {-1, 1}) {
     rA5 = frame;
     gso_dmawnz();
@@ -1226,6 +1227,7 @@ void flurry_effects() {
     rA8 = s8;
     rA0 = o;
     rA10 = o;
+    rA9 = script;
     rA7 = a_flurry_effect;
     rA1 = 0x201;
     getprc();
@@ -1293,11 +1295,13 @@ VZ_ROUTINE(flurry_fx_body) {
   VZ_JUMP(a_reaction_exit);
 }
 
-// rA10 the effect object: it shows its frame 20 ticks.
+// rA10 the effect object, rA9 its script: it plays the script's four frames over 20 ticks.
 VZ_ROUTINE(flurry_effect) {
   VZ_BEGIN(flurry_effect);
-  VZ_SLEEP(20);
-  rA0 = rA10;
+  rA8 = rA10;
+  rA0 = 5;
+  VZ_JSRP(a_mframew);
+  rA0 = rA8;
   delobj();
   VZ_SUCIDE;
 }

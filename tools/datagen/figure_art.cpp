@@ -533,6 +533,25 @@ void move_glow(Texels& t, int bank, Pose pose, unsigned colours) {
       break;
     default: break;
   }
+  if (content::poses::between(pose)) {
+    // The sweep the moving hand leaves behind it: a trail in the glow from where the key pose
+    // before held it, thinning out.
+    const content::poses::Between b = content::poses::between_of(pose);
+    const Skeleton from = pose_skeleton(b.from, t.W, t.H);
+    const int moved_front = std::abs(from.front_hand.x - k.front_hand.x) +
+                            std::abs(from.front_hand.y - k.front_hand.y),
+              moved_back = std::abs(from.back_hand.x - k.back_hand.x) +
+                           std::abs(from.back_hand.y - k.back_hand.y);
+    const bool front = moved_front >= moved_back;
+    const Pt a = front ? from.front_hand : from.back_hand, z = front ? k.front_hand : k.back_hand;
+    const int n = std::max({std::abs(z.x - a.x), std::abs(z.y - a.y), 1});
+    for (int i = 0; i < n; ++i) {
+      const int x = a.x + (z.x - a.x) * i / n, y = a.y + (z.y - a.y) * i / n;
+      for (int d = -1; d <= 1; ++d)
+        if (s.empty(x, y + d) && (i * 3 > n || d == 0))
+          s.put(x, y + d, glow(i * 3 > 2 * n ? 3 : 2));
+    }
+  }
   t = s.t;
 }
 
@@ -548,6 +567,10 @@ Texels posed_texels(int bank, Pose pose, int W, int H, unsigned colours) {
     for (int y = 0; y < H; ++y)
       for (int x = 0; x < W; ++x)
         if ((x + y) % 2 || y % 3 == 1) t.cell(x, y) = 0;
+  } else if (content::poses::between_of(pose).to == Pose::tele_fade) {
+    // On the way out: every third row gone, the soles kept on the floor.
+    for (int y = 1; y < H - 3; y += 3)
+      for (int x = 0; x < W; ++x) t.cell(x, y) = 0;
   } else if (pose == Pose::tele_sunk || pose == Pose::tele_rise) {
     // Down in the floor to the waist (rising: to the knees), a dark hole round him.
     const int sink = pose == Pose::tele_sunk ? H * 42 / 112 : H * 18 / 112;

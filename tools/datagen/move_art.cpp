@@ -189,6 +189,34 @@ void draw_tongue_tip(const Pen& p, int turn) {
   p.c.disc(cx + Pen::dx(-90 + turn, r), cy + Pen::dy(-90 + turn, r), 1, shade_of(1, 3));
 }
 
+// The flurry's whirlwind, picture k of 2: a funnel of spinning bands in the move's colours, wide
+// at the top and narrow at the foot, with fists of air whirled round it; the second picture a
+// third of a turn on, so the two played in turn whirl.
+void draw_whirl(const Pen& p, int W, int H, int k) {
+  const int cx = W / 2, bands = 6, turn = k * 60;
+  for (int b = 0; b < bands; ++b) {
+    const int y = H - 4 - b * (H - 8) / bands;
+    const int rx = 6 + b * 3, ry = std::max(1, rx / 4);
+    const int sway = Pen::dx(turn + b * 40, 2);
+    for (int a = 0; a < 360; a += 8) {
+      const int x = cx + sway + Pen::dx(a + turn + b * 25, rx), yy = y + Pen::dy(a + turn, ry);
+      const bool front = std::sin((a + turn + b * 25) * 0.0174533) > 0;
+      p.c.disc(x, yy, 1, front ? p.glow(3) : p.glow(1));
+      if (front && a % 24 == 0) p.c.rect(x, yy, 1, 1, p.core(3));
+    }
+  }
+  // The blows whirled round it: short streaks ending in a bright knot.
+  for (int j = 0; j < 3; ++j) {
+    const int a = turn + j * 120, r = W / 3;
+    const int y = H / 2 + Pen::dy(a, H / 6);
+    const int x0 = cx + Pen::dx(a, r), x1 = cx + Pen::dx(a + 35, r);
+    p.c.line(x0, y, x1, y + 1, p.glow(2));
+    p.c.disc(x1, y + 1, 2, p.outline);
+    p.c.disc(x1, y + 1, 1, p.core(3));
+  }
+  p.c.disc(cx, H - 5, 1, p.white);
+}
+
 }  // namespace
 
 codec::Image move_picture(int bank, Pic pic, uint32_t w, uint32_t h, unsigned colours) {
@@ -426,6 +454,8 @@ codec::Image move_picture(int bank, Pic pic, uint32_t w, uint32_t h, unsigned co
       for (int k = 0; k < 4; ++k) c.disc(cx - 18 - 5 * k, H - 4 - ((k + b) % 2) * 3, 1, p.glow(3));
       break;
     }
+    case Pic::whirl_a:
+    case Pic::whirl_b: draw_whirl(p, W, H, pi - int(Pic::whirl_a)); break;
     case Pic::bolt_a:
     case Pic::bolt_b:
     case Pic::bolt_fade: draw_bolt(p, W, H, pic); break;

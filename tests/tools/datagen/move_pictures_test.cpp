@@ -6,14 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "content/anim_content.h"
 #include "content/grimtide_content.h"
 #include "content/move_art_content.h"
 #include "content/pose_content.h"
+#include "content/poses.h"
 #include "content/projectile_content.h"
 
 namespace move_pictures_test {
@@ -85,6 +88,112 @@ TEST(MovePictures, EveryMoveShowsAPictureDrawnForIt) {
     failures += !own;
   }
   EXPECT_EQ(failures, 0);
+}
+
+// The moves whose parts hold one picture on purpose: the sub-bosses' duck must crouch in every
+// frame of its wind-up, the growing fireballs are held out still while they grow in the hand,
+// the impaled victim hangs still on the blades, a frozen body does not move, and the arcing
+// shot's trail is six copies of the shot left along its path (one frame each, not a sequence).
+bool holds_by_design(an::Script s) {
+  return s == an::Script::special_low || s == an::Script::grow_throw ||
+         s == an::Script::air_grow_throw || s == an::Script::impale_lift ||
+         s == an::Script::frozen_body || s == an::Script::arc_zap;
+}
+
+// Each part of a move's animation that shows more than one frame moves: at least two different
+// pictures (a wind-up swings into the move, a move's held frame is reached through an in-between
+// one), not one pose held frame after frame.
+TEST(MovePictures, EveryPartOfAMoveMoves) {
+  const std::vector<Played> moves = played_by_moves();
+  int held = 0;
+  for (const Played& p : moves) {
+    if (p.s == an::Script::none || holds_by_design(p.s)) continue;
+    const an::ScriptDef& d = an::script_def(p.s);
+    std::vector<int8_t> part;
+    int number = 1;
+    for (int i = 0; i <= d.count; ++i) {
+      const int8_t item = i < d.count ? d.items[size_t(i)] : an::kEndPart;
+      if (item == an::kEndPart) {
+        const bool one =
+            std::all_of(part.begin(), part.end(), [&](int8_t f) { return f == part.front(); });
+        EXPECT_FALSE(part.size() > 1 && one)
+            << name(p) << " part " << number << " holds picture " << int(part.front()) << " for "
+            << part.size() << " frames";
+        held += part.size() > 1 && one;
+        part.clear();
+        ++number;
+        continue;
+      }
+      const bool command = item == an::kCallOn || item == an::kPlaceOn || item == an::kSlaveOn ||
+                           item == an::kSlaveStep || item == an::kTurnOver;
+      if (command) {
+        if (item != an::kTurnOver) ++i;  // its operand
+        continue;
+      }
+      part.push_back(item);
+    }
+  }
+  EXPECT_EQ(held, 0);
+}
+
+// Where a move goes from a key pose straight to the next and then holds it (a throw's wind-up to
+// its release held, the gathering crouch to the cast held), the frame after the first key shows
+// the drawn in-between of the two: the arm swings over rather than jumping, and the held key is
+// still reached. Every script the fighters' tables hold.
+TEST(MovePictures, KeysHeldAfterAJumpAreReachedThroughTheirInBetween) {
+  int jumps = 0;
+  for (int s = 0; s < an::kScripts; ++s) {
+    const an::ScriptDef& d = an::script_def(an::Script(s));
+    for (int i = 0; i + 2 < d.count; ++i) {
+      const int8_t a = d.items[size_t(i)], b = d.items[size_t(i + 1)], c = d.items[size_t(i + 2)];
+      if (a < 0 || b != c) continue;
+      for (const po::Between& k : po::kBetween)
+        if (int(k.from) == a && int(k.to) == b) {
+          ADD_FAILURE() << "script " << s << " item " << i << ": pose " << int(a) << " jumps to "
+                        << int(b) << " and holds it; pose " << int(k.pose) << " goes between";
+          ++jumps;
+        }
+    }
+  }
+  EXPECT_EQ(jumps, 0);
+}
+
+// The in-between poses are drawn part way between their keys: every bone as long as in the keys
+// (a hand swinging over the shoulder does not shrink into it), and the frame neither key.
+TEST(MovePictures, InBetweenPosesKeepTheirBones) {
+  namespace dg = vz::tools::datagen;
+  struct Case {
+    Pose pose, from, to;
+  };
+  const Case kCases[] = {{Pose::swing_throw, Pose::throw_windup, Pose::throw_release},
+                         {Pose::rise_roar, Pose::charge, Pose::roar},
+                         {Pose::rise_cast, Pose::charge, Pose::cast},
+                         {Pose::raise_aim, Pose::jab_half, Pose::aim},
+                         {Pose::turn_fade, Pose::spin_b, Pose::tele_fade}};
+  auto len = [](dg::Pt a, dg::Pt b) { return std::hypot(double(b.x - a.x), double(b.y - a.y)); };
+  using K = dg::Skeleton;
+  const std::pair<dg::Pt K::*, dg::Pt K::*> kBones[] = {
+      {&K::neck, &K::front_elbow},  {&K::front_elbow, &K::front_hand},
+      {&K::neck, &K::back_elbow},   {&K::back_elbow, &K::back_hand},
+      {&K::pelvis, &K::front_knee}, {&K::front_knee, &K::front_foot},
+      {&K::pelvis, &K::back_knee},  {&K::back_knee, &K::back_foot}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE("pose " + std::to_string(int(c.pose)));
+    EXPECT_EQ(po::between_of(c.pose).from, c.from);
+    EXPECT_EQ(po::between_of(c.pose).to, c.to);
+    EXPECT_FALSE(po::crouching(c.pose));
+    EXPECT_EQ(po::striking_limb(c.pose), po::Limb::none);
+    const K k = dg::pose_skeleton(c.pose, 96, 112), a = dg::pose_skeleton(c.from, 96, 112),
+            b = dg::pose_skeleton(c.to, 96, 112);
+    int bone = 0;
+    for (auto [from, to] : kBones) {
+      const double shortest = std::min(len(a.*from, a.*to), len(b.*from, b.*to));
+      EXPECT_GE(len(k.*from, k.*to), shortest - 2.0) << "bone " << bone;
+      ++bone;
+    }
+    EXPECT_FALSE(k.front_hand == a.front_hand && k.back_hand == a.back_hand);
+    EXPECT_FALSE(k.front_hand == b.front_hand && k.back_hand == b.back_hand);
+  }
 }
 
 // The shared strikes and reactions are no move's own pictures: the check above would pass a
@@ -254,6 +363,17 @@ TEST(MovePictures, ZavivarsTongueIsATongue) {
                             kNinjaBank),
               c.at_least);
   }
+}
+
+// The old Dorin Vey's flurry sends out whirlwinds (his second table's entry 2, which each effect
+// object plays through): every frame a whirlwind picture drawn in his bank, none a figure, and
+// no two frames in a row the same, so the wind whirls.
+TEST(MovePictures, TheFlurrysWhirlwindsWhirl) {
+  constexpr int kDorinVeyOld = 33, kHisBank = 23;
+  const an::ScriptDef& d = an::script_def(an::second_script(kDorinVeyOld, 2));
+  EXPECT_EQ(pictures_only(d, {ma::Pic::whirl_a, ma::Pic::whirl_b}, kHisBank), 4);
+  for (int i = 1; i < d.count; ++i)
+    EXPECT_NE(d.items[size_t(i)], d.items[size_t(i - 1)]) << "item " << i;
 }
 
 }  // namespace
