@@ -505,7 +505,7 @@ constexpr ScriptDef script_def_of(Script s) {
                  p(P::jump_tuck), p(P::air_grab), p(P::air_grab), E, p(P::jump_tuck), E,
                  p(P::throw_release), p(P::stance));
     case Script::ninja_zap_throw:
-      return def(false, p(P::throw_windup), p(P::throw_release), p(P::throw_release), E,
+      return def(false, p(P::throw_windup), p(P::swing_throw), p(P::throw_release), E,
                  p(P::jump_tuck), p(P::air_grab), p(P::air_grab), E, q(Pc::blast_burst_a),
                  q(Pc::blast_burst_b), E, p(P::throw_release), p(P::stance));
     case Script::shot_throw: {
