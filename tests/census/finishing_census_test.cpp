@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -2043,11 +2044,10 @@ TEST(CensusFinishing, TwoOnTwoFinishesDrawFromTheReloadedArt) {
   report(table, "two-on-two finishes");
 }
 
-// The arena a one-player game started after `idle` frames of attract mode fights on: from power-on
-// up to the start (its timing draws it).
+// The arena a one-player game started now fights on (its timing draws it): up to the start, and
+// the few frames after it that draw the arena.
 struct Started {};
-i16 one_player_arena_after_idle(Program& game, u32 idle) {
-  for (u32 i = 0; i < idle; ++i) game.step(0);
+i16 one_player_arena_now(Program& game) {
   try {
     enter_fight(game, {0, -1}, nullptr, [](const FrameSeen&) {
       if (p1_state.get() != 0) throw Started{};
@@ -2063,30 +2063,33 @@ i16 one_player_arena_after_idle(Program& game, u32 idle) {
 // dizzy and runs the winner's side of the stage finish, whose death runs to its end; not taken,
 // another finish. Either way the program goes on.
 TEST(CensusFinishing, TheComputersStageFinish) {
-  struct Try {
-    i16 arena;
-    u32 idle;
-  };
+  const std::array<i16, 4> arenas = {0, 7, 10, 12};
+  // Attract mode from power-on, once for every arena: at each frame from the 40th on, a start
+  // tried from the frame saved; the first frame whose start reaches an arena is its start.
+  Program game;
+  std::map<i16, std::pair<u32, SnapshotPtr>> start;  // arena -> (idle frames, the frame saved)
+  std::set<i16> sought;
+  for (std::size_t i = 0; i < arenas.size(); ++i)
+    if (test::table_row_runs(i)) sought.insert(arenas[i]);
+  for (u32 i = 0; i < 40; ++i) game.step(0);
+  for (u32 idle = 40; idle < 400 && start.size() < sought.size(); ++idle) {
+    const SnapshotPtr now = game.save();
+    const i16 arena = one_player_arena_now(game);
+    if (sought.count(arena) && !start.count(arena)) start[arena] = {idle, now};
+    game.restore(now);
+    game.step(0);
+  }
   Table table;
-  std::size_t index = 0;
-  for (const Try& t : {Try{0, 0}, Try{7, 0}, Try{10, 0}, Try{12, 0}}) {
-    if (!test::table_row_runs(index++)) continue;
-    // The first start from 40 frames on whose arena is this one.
-    Program game;
-    const SnapshotPtr power_on = game.save();
-    u32 idle = 40;
-    for (; idle < 400; ++idle) {
-      game.restore(power_on);
-      if (one_player_arena_after_idle(game, idle) == t.arena) break;
-    }
-    game.restore(power_on);
-    const std::string at = " on arena " + std::to_string(t.arena) + " (start after " +
-                           std::to_string(idle) + " frames)";
-    for (u32 i = 0; i < idle; ++i) game.step(0);
-    std::string why;
+  for (const i16 arena : arenas) {
+    if (!sought.count(arena)) continue;
+    const auto found = start.find(arena);
+    const u32 idle = found == start.end() ? 400 : found->second.first;
+    const std::string at =
+        " on arena " + std::to_string(arena) + " (start after " + std::to_string(idle) + " frames)";
+    std::string why = "no start reaches the arena";
+    if (idle < 400) game.restore(found->second.second);
     if (idle == 400 || !enter_fight(game, {0, -1}, &why)) {
-      table.add({"one-player game" + at, idle == 400 ? "no start reaches the arena" : why, "-", "-",
-                 "-", 0, ""});
+      table.add({"one-player game" + at, why, "-", "-", "-", 0, ""});
       continue;
     }
     // The human stands idle until the computer's deciding round is decided and its finish done

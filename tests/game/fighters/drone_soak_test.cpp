@@ -11,6 +11,7 @@
 #include "host/machine/hash.h"
 #include "tests/game/fighters/computer_fight.h"
 #include "tests/support/machine_test.h"
+#include "tests/support/table_rows.h"
 
 namespace vz {
 namespace drone_soak {
@@ -51,8 +52,10 @@ TEST_F(DroneSoak, PairingsFightThousandsOfTicksWithinTheirBarsAndStacks) {
                         {14, 19, 4}, {21, 33, 0}, {26, 2, 8},  {31, 13, 3}};
   const auto start = std::chrono::steady_clock::now();
   u32 ticks = 0;
+  std::size_t row = 0;
   for (const Pairing& p : pairings)
     for (u32 seed : {0x81261A8Cu, 0x2468ACE1u}) {
+      if (!test::table_row_runs(row++)) continue;
       SCOPED_TRACE(testing::Message() << p.c1 << " v " << p.c2 << " seed " << seed);
       fight(p.c1, p.c2, p.diff, seed, kSoakTicks);
       ticks += kSoakTicks;
@@ -73,7 +76,9 @@ TEST_F(DroneSoak, LongFightsKeepTheStackShallow) {
     u32 seed;
   } const pairings[] = {{3, 15, 1, 0x5EED0003u}, {17, 3, 1, 0x5EED0017u}, {36, 15, 3, 0x5EED0036u},
                         {15, 3, 2, 0x5EED0015u}, {3, 3, 1, 0x0BADF11Du},  {9, 31, 6, 0x7777AAAAu}};
+  std::size_t row = 0;
   for (const Pairing& p : pairings) {
+    if (!test::table_row_runs(row++)) continue;
     SCOPED_TRACE(testing::Message()
                  << p.c1 << " v " << p.c2 << " diff " << p.diff << " seed " << p.seed);
     deepest = 0;

@@ -128,7 +128,7 @@ TEST_F(GameFlow, ABossOnTheLadderFightsInHisOwnArena) {
     if (fighting() && fought_ == 0 && round_num.get() == 1)
       battles.push_back({p2_char.get(), curback.get()});
     ko();
-    if (battles.size() == 3 && gstate.get() == kStateAttract) stop = true;
+    if (battles.size() == 3) stop = true;
   };
   run(40000);
   ASSERT_EQ(battles.size(), 3u);
