@@ -220,8 +220,13 @@ constexpr int lift_rows(int bank, Pic p) {
 // along its facing, so in his bank the burst's pictures are drawn that far ahead of their anchor
 // (115 columns of 1.25 px).
 inline constexpr int kBurstLaidShort = 144;
+// Dizoroda's breath of fire is laid 8 px behind his point (his short tongue's place): in the
+// ninjas' bank its flames are drawn 46 px (37 columns) ahead of their anchor, so that they burn
+// from his mouth forward.
+inline constexpr int kBreathAheadColumns = 37;
 constexpr int ahead_columns(int bank, Pic p) {
   const bool burst = p == Pic::blast_burst_a || p == Pic::blast_burst_b;
+  if ((p == Pic::flame_a || p == Pic::flame_b) && bank == 16) return kBreathAheadColumns;
   return burst && bank == 5 ? (kBurstLaidShort * 0x10000 + 0x14000 / 2) / 0x14000 : 0;
 }
 

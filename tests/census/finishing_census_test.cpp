@@ -650,6 +650,24 @@ std::string bite_covers(const Watch& w, const FinishRow& r) {
   return "the bite's jaws " + text(jaws) + " leave out the loser's figure " + text(figure);
 }
 
+// Dizoroda's second: his breath of fire leaves his mouth. The first flame it shows (laid 8 px
+// behind his point, as his short tongue) burns from his mouth forward: its picture's back edge
+// lies 0-20 px ahead of his point, in his facing. "" when it does.
+std::string breath_from_mouth(const Watch& w, const FinishRow& r) {
+  if (r.fighter != 18 || r.action != "do_grimtide_2") return "";
+  const u32 flame = content::anims::pic_frame(18, content::move_art::Pic::flame_b);
+  for (const FrameSeen& f : w.frames())
+    for (const ObjectSeen& o : f.objects) {
+      if (o.oshape != flame || (o.oflags2 & kInviso) || o.addr == f.side[0].obj) continue;
+      const WorldBox b = world_frame(o);
+      const i32 back = f.side[0].faces_left ? f.side[0].x - b.right : b.left - f.side[0].x;
+      if (back >= 0 && back <= 20) return "";
+      return "the breath's first flame starts " + std::to_string(back) +
+             " px ahead of his point, not at his mouth (0-20)";
+    }
+  return "the breath never showed its flame";
+}
+
 // Every frame the move shows on the loser's own object once it holds him (until the object leaves
 // the list, its record free for another): a frame of his figure's art or the winner's (whose
 // pictures some moves lay on him). "" when each is.
@@ -1244,6 +1262,7 @@ Table::Line judge_finish(Watch& w, Table::Line l, const FinishRow& r, i16 kind, 
   if (l.view.empty()) l.view = art_in_fighter_palettes(w, input_end, r.fighter);
   if (l.view.empty()) l.view = looks_shown(w, r);
   if (l.view.empty()) l.view = bite_covers(w, r);
+  if (l.view.empty()) l.view = breath_from_mouth(w, r);
   l.frames = w.count();
   if (std::getenv("VZ_CENSUS_DEBUG") &&
       (std::getenv("VZ_CENSUS_DEBUG")[0] == 'a' || !l.started.empty() || !l.hit.empty() ||
