@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "content/manifest.h"
+#include "content/mouth_content.h"
 #include "content/move_art_content.h"
 #include "content/pose_content.h"
 #include "content/roster.h"
@@ -289,8 +290,11 @@ enum class Script : int {
   // The ninjas' throw of a projectile (zap_throw) whose third part is the ninja Halvor's blast
   // bursting, laid short of its victim as Halvor's is.
   ninja_zap_throw,
+  // Zavivar's great mouth: its jaws rising round his victim, wide open, closing, shut over him;
+  // then swallowing, sinking into the floor, the bones it leaves.
+  mouth_engulf,
 };
-inline constexpr int kScripts = 146;
+inline constexpr int kScripts = 147;
 
 // A script's items: a pose's number, the end word closing a part, the lying frame, the command
 // that mirrors the fighter (a turn-around faces the other way once it has played it), or a frame
@@ -344,6 +348,10 @@ inline constexpr int8_t kSlaveOn = -6, kSlaveStep = -7;
 inline constexpr uint32_t kSlaveCommand = 11, kSlaveStepCommand = 12;
 // A special move's own picture: kPic - p shows picture p (move_art_content.h) of the owner's bank.
 inline constexpr int8_t kPic = -46;
+// A picture of the great mouth: kMouth + k shows its picture k (mouth_content.h), above the
+// poses' numbers.
+inline constexpr int8_t kMouth = 120;
+static_assert(po::kPoseCount <= kMouth && kMouth + mouth::kFrames - 1 <= 127);
 static_assert(kPic - move_art::kPics + 1 >= -128 && kCall - int(std::size(kScriptRoutines)) > kPic);
 // The call operand item of the routine named `name` (kScriptRoutines); an unknown name does
 // not compile.
@@ -626,6 +634,11 @@ constexpr ScriptDef script_def_of(Script s) {
     case Script::tongue_grab: {
       const int8_t A = q(Pc::tongue_tip_a), B = q(Pc::tongue_tip_b);
       return def(false, A, A, B, B, E, B);
+    }
+    case Script::mouth_engulf: {
+      auto m = [](mouth::Frame k) { return int8_t(kMouth + k); };
+      return def(false, m(mouth::rising), m(mouth::wide), m(mouth::closing), m(mouth::bitten), E,
+                 m(mouth::swallow), m(mouth::sinking), m(mouth::bones));
     }
     case Script::blast_throw:
       return def(false, p(P::charge), p(P::throw_release), E, q(Pc::blast_small), q(Pc::blast_mid),
@@ -1119,6 +1132,8 @@ constexpr Script second_script(int ch, int entry) {
   // time (27, 28, 29).
   if (set_owner(ch) == 18 && entry == 30) return Script::tongue_out;
   if (set_owner(ch) == 18 && entry >= 27 && entry <= 29) return Script::tongue_grab;
+  // His second sends the great mouth over the victim (entry 31): it bites in its first part.
+  if (set_owner(ch) == 18 && entry == 31) return Script::mouth_engulf;
   if (const Script leap = leap_entry(ch, entry); leap != Script::none) return leap;
   if (const Script s = spear_second_script(ch, entry); s != Script::none) return s;
   if (const Script s = propell_second_script(ch, entry); s != Script::none) return s;
@@ -1231,8 +1246,6 @@ constexpr bool is_grimtide_entry(int ch, int entry) {
                                 // Rodav's (14) falling block plays set 7's entry 15; Zove's (16) shake (two
                                 // parts, then backwards) and uppercut play set 15's 10 and 11.
                                 {7, 15}, {15, 5}, {15, 6}, {15, 10}, {15, 11},
-                                // Zavivar (19) plays set 18: the mouth that engulfs.
-                                {18, 31},
                                 // The hair spin the winner's set shows on Grisk's (23) victim: stepped
                                 // through its first part, then its second played to its end.
                                 {18, 39},
@@ -1335,6 +1348,11 @@ constexpr uint32_t pic_frame(int ch, move_art::Pic p) {
              : mf::group_frame_ref(mf::kFighterArt, bank, mf::kSmallGroup, mf::kFirstMoveFrame + k);
 }
 
+// Picture `k` of the great mouth in the bank of `ch`.
+constexpr uint32_t mouth_frame(int ch, int k) {
+  return mf::group_frame_ref(mf::kFighterArt, mf::kIdTable[size_t(ch)], 2, mouth::group_frame(k));
+}
+
 // Word `i` of script `s` of the set owned by `owner`, which starts at address `start` (the jump
 // that closes the loop targets it).
 inline constexpr uint32_t kJump = 1;
@@ -1346,6 +1364,7 @@ constexpr uint32_t script_word(Script s, int owner, int i, uint32_t start) {
     if (item == kSlaveOn) return kSlaveCommand;
     if (item == kSlaveStep) return kSlaveStepCommand;
     if (item <= kPic) return pic_frame(owner, move_art::Pic(kPic - item));
+    if (item >= kMouth) return mouth_frame(owner, item - kMouth);
     if (item <= kCall) return uint32_t(kCall - item);
     if (item <= kPlace) {
       const ThrowPlace& at = kThrowPlaces[size_t(kPlace - item)];
@@ -1369,7 +1388,9 @@ constexpr uint32_t script_word(Script s, int owner, int i, uint32_t start) {
 // The pose frame word `i` of the script shows, or -1 for another word.
 constexpr int word_pose(Script s, int i) {
   const ScriptDef& d = script_def(s);
-  return i >= 0 && i < d.count && d.items[size_t(i)] >= 0 ? d.items[size_t(i)] : -1;
+  return i >= 0 && i < d.count && d.items[size_t(i)] >= 0 && d.items[size_t(i)] < kMouth
+             ? d.items[size_t(i)]
+             : -1;
 }
 
 // What the code that plays a slot needs of its script: at least `parts` parts, a loop where the

@@ -34,7 +34,7 @@ static_assert(kBodyFrameCount == mf::kBodyFrames && kForm0 == mf::kFirstFormFram
 static_assert(mf::kFighterArt.forms.count == mf::kFormFrames &&
               mf::kFighterArt.forms.group == kBodyGroup);
 static_assert(mf::kFighterArt.groups[kBodyGroup].frames ==
-              kBodyFrameCount + mf::kAnimals * mf::kAnimalFrames);
+              kBodyFrameCount + mf::kAnimals * mf::kAnimalFrames + mf::kMouthFrames);
 
 constexpr bool is_boss(int ch) { return ch == 24 || ch == 25 || ch == 30 || ch == 32; }
 constexpr int bank_of(int ch) { return mf::kIdTable[size_t(ch)]; }

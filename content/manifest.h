@@ -250,9 +250,12 @@ inline constexpr int kFirstMoveFrame = kBabyFrame + kBabyFrames;
 // body group's regions: a player's pages have no room for a group of their own.
 inline constexpr int kAnimals = 6, kAnimalFrames = 6;
 inline constexpr int kFirstAnimalFrame = kBodyFrames;
+// After the animals, the great mouth of a finishing move (content/mouth_content.h).
+inline constexpr int kMouthFrames = 7;
+inline constexpr int kFirstMouthFrame = kFirstAnimalFrame + kAnimals * kAnimalFrames;
 // clang-format off
 inline constexpr DecodedArt kFighterArt = {
-    Codec::rle, {{{96, 112, kPoseFrames, 2}, {48, 40, kFirstMoveFrame + kMoveFrames, 3}, {80, 112, kBodyFrames + kAnimals * kAnimalFrames, 4}, {112, 32, 1, 1}}}, 4, kFighterPalettes, 48,
+    Codec::rle, {{{96, 112, kPoseFrames, 2}, {48, 40, kFirstMoveFrame + kMoveFrames, 3}, {80, 112, kBodyFrames + kAnimals * kAnimalFrames + kMouthFrames, 4}, {112, 32, 1, 1}}}, 4, kFighterPalettes, 48,
     {2, kFirstFormFrame, kFormFrames, 0}, {0, kPoseFrames, kAheadColumns}};
 // clang-format on
 // The select screen's stances file: every art bank's stance, then its victory pose, each bank in

@@ -227,11 +227,16 @@ inline constexpr int kBurstLaidShort = 144;
 // The ninja Halvor's puddle is laid at his point: it lies on the floor in front of him, its middle
 // kPuddleAhead px ahead of its anchor, where a victim walking at him steps onto it.
 inline constexpr int kPuddleAhead = 92;
+// Dizoroda's breath of fire is laid 8 px behind his point (his short tongue's place): in the
+// ninjas' bank its flames are drawn 46 px (37 columns) ahead of their anchor, so that they burn
+// from his mouth forward.
+inline constexpr int kBreathAheadColumns = 37;
 constexpr int ahead_columns(int bank, Pic p) {
   const bool burst = p == Pic::blast_burst_a || p == Pic::blast_burst_b;
   const bool puddle = p == Pic::puddle_lay || p == Pic::puddle_a || p == Pic::puddle_b ||
                       p == Pic::puddle_dry;
   if (puddle) return (kPuddleAhead * 0x10000 + 0x14000 / 2) / 0x14000;
+  if ((p == Pic::flame_a || p == Pic::flame_b) && bank == 16) return kBreathAheadColumns;
   return burst && (bank == 5 || bank == 16)
              ? (kBurstLaidShort * 0x10000 + 0x14000 / 2) / 0x14000
              : 0;

@@ -351,9 +351,9 @@ VZ_ROUTINE(redazaze_flame) {
     rA5 = rd32(rA9);
     gso_dmawnz();
     if (rZ || !rA8) VZ_SUCIDE;
+    // Its palette is the one its frame names (gso_dmawnz), as every picture of his bank wears:
+    // its fire inks are the same in each.
     obj(rA8).oid = obj(attacker).oid;
-    // In his colours, as his other pictures: its frame carries no palette of its own.
-    obj(rA8).opal = obj(attacker).opal;
     rA0 = rA8;
     rA1 = attacker;
     lineup_1pwm();

@@ -90,6 +90,8 @@ constexpr i32 kGrabDx = 23;  // the tongue's tip, ahead of him where his tongue 
 constexpr i32 kGrabZ = 256 << 16;
 constexpr u32 kTongueAni = 30, kGrabFirst = 27;
 constexpr u32 kMouthAni = 31;
+// The mouth is laid behind him; its pictures close on the victim, placed kEngulfDx ahead of him,
+// that far ahead of their anchor (content/mouth_content.h).
 constexpr i32 kMouthDx = -24, kMouthDy = -5, kMouthZ = 100 << 16, kEngulfDx = 92;
 constexpr u32 kAniScaredPose = 72, kAniScaredRun = 70;
 constexpr u16 kScaredDoubleFlag = 0x80;
@@ -981,9 +983,14 @@ VZ_ROUTINE(zavivar_grimtide_2) {
   ani2_entry(kMouthAni);
   rA10 = multipart_on(rA8, kMouthDx, kMouthDy, kMouthZ);
   rA11 = rA9;
+  // A takeover leaves the victim's object in rA10: the mouth is kept over each.
+  push(rA10);
   takeover_him_with(a_zavivar_engulfed_1);
+  rA10 = pop();
   VZ_JSRP(a_zavivar_second_part);
+  push(rA10);
   takeover_him_with(a_zavivar_engulfed_2);
+  rA10 = pop();
   VZ_JSRP(a_zavivar_second_part);
   rA9 = pop();
   rA8 = pop();

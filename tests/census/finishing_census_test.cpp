@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -25,7 +26,9 @@
 #include "content/fx_content.h"
 #include "content/manifest.h"
 #include "content/mode_content.h"
+#include "content/mouth_content.h"
 #include "content/move_content.h"
+#include "content/poses.h"
 #include "game/data/vars.h"
 #include "game/finishing/feralux.h"
 #include "game/flow/game_flow.h"
@@ -592,6 +595,79 @@ std::string looks_shown(const Watch& w, const FinishRow& r) {
          std::to_string(missed.pic >= 0 ? missed.pic : static_cast<int>(missed.pose)) +
          " of bank " + std::to_string(missed.bank) + " in view (look " + std::to_string(next + 1) +
          " of " + std::to_string(k->second.size()) + outside + ")";
+}
+
+// Zavivar's second: the great mouth shuts over the loser. In the last frame he shows before he is
+// gone the mouth shows its bite, and his figure (the joints of his pose, a head's width round
+// them) lies within its shut jaws (their box in its picture, laid from the mouth's anchor as the
+// renderer lays it). "" when it does.
+std::string bite_covers(const Watch& w, const FinishRow& r) {
+  if (r.fighter != 19 || r.action != "do_grimtide_2") return "";
+  const u32 bite = content::anims::mouth_frame(19, content::mouth::bitten);
+  std::optional<std::pair<ObjectSeen, ObjectSeen>> last;  // the mouth and the loser
+  for (const FrameSeen& f : w.frames()) {
+    const ObjectSeen *mouth = nullptr, *him = nullptr;
+    for (const ObjectSeen& o : f.objects)
+      if (!(o.oflags2 & kInviso)) {
+        if (o.oshape == bite) mouth = &o;
+        if (o.addr == f.side[1].obj) him = &o;
+      }
+    if (him && him->oshape == bite) return "the loser's own object shows the mouth's bite";
+    if (him && mouth) last = std::pair{*mouth, *him};
+  }
+  if (!last) return "the mouth never showed its bite over the loser";
+  const auto& [mouth, him] = *last;
+  const i32 pose = static_cast<i32>(((him.oshape & 0xFFFF) - 4) / 10);
+  if ((him.oshape >> 16 & 0xFF) != 0 || pose >= content::poses::kPoseCount)
+    return "the loser shows no pose under the bite (frame " + std::to_string(him.oshape) + ")";
+  // A texel box of a frame into the world, mirrored about the anchor when the frame is flipped.
+  auto world = [](const ObjectSeen& o, i32 l, i32 t, i32 rt, i32 b) {
+    const WorldBox f = world_frame(o);
+    auto across = [](i32 v) { return static_cast<i32>((static_cast<i64>(v) * 0x14000) >> 16); };
+    auto down = [](i32 v) { return static_cast<i32>((static_cast<i64>(v) * 0x12D2D) >> 16); };
+    const bool flip = (o.oflags & kFlipX) != 0;
+    return WorldBox{flip ? f.right - across(rt + 1) : f.left + across(l), f.top + down(t),
+                    flip ? f.right - across(l) : f.left + across(rt + 1), f.top + down(b + 1)};
+  };
+  const tools::datagen::Skeleton k =
+      tools::datagen::pose_skeleton(content::poses::Pose(pose), him.w, him.h);
+  i32 l = him.w, t = him.h, rt = 0, b = 0;
+  for (const tools::datagen::Pt p :
+       {k.head, k.neck, k.chest, k.pelvis, k.front_shoulder, k.front_elbow, k.front_hand,
+        k.back_shoulder, k.back_elbow, k.back_hand, k.front_hip, k.front_knee, k.front_foot,
+        k.back_hip, k.back_knee, k.back_foot})
+    l = std::min(l, p.x), rt = std::max(rt, p.x), t = std::min(t, p.y), b = std::max(b, p.y);
+  const i32 head = him.h / 12 + 1;
+  const WorldBox figure =
+      world(him, l - head, t - head, rt + head, std::min<i32>(b + 2, him.h - 1));
+  const content::mouth::Box& j = content::mouth::kBiteBox;
+  const WorldBox jaws = world(mouth, j.left, j.top, j.right, j.bottom);
+  if (figure.left >= jaws.left && figure.right <= jaws.right && figure.top >= jaws.top &&
+      figure.bottom <= jaws.bottom)
+    return "";
+  auto text = [](const WorldBox& x) {
+    return std::to_string(x.left) + ".." + std::to_string(x.right) + " x " + std::to_string(x.top) +
+           ".." + std::to_string(x.bottom);
+  };
+  return "the bite's jaws " + text(jaws) + " leave out the loser's figure " + text(figure);
+}
+
+// Dizoroda's second: his breath of fire leaves his mouth. The first flame it shows (laid 8 px
+// behind his point, as his short tongue) burns from his mouth forward: its picture's back edge
+// lies 0-20 px ahead of his point, in his facing. "" when it does.
+std::string breath_from_mouth(const Watch& w, const FinishRow& r) {
+  if (r.fighter != 18 || r.action != "do_grimtide_2") return "";
+  const u32 flame = content::anims::pic_frame(18, content::move_art::Pic::flame_b);
+  for (const FrameSeen& f : w.frames())
+    for (const ObjectSeen& o : f.objects) {
+      if (o.oshape != flame || (o.oflags2 & kInviso) || o.addr == f.side[0].obj) continue;
+      const WorldBox b = world_frame(o);
+      const i32 back = f.side[0].faces_left ? f.side[0].x - b.right : b.left - f.side[0].x;
+      if (back >= 0 && back <= 20) return "";
+      return "the breath's first flame starts " + std::to_string(back) +
+             " px ahead of his point, not at his mouth (0-20)";
+    }
+  return "the breath never showed its flame";
 }
 
 // Every frame the move shows on the loser's own object once it holds him (until the object leaves
@@ -1224,6 +1300,8 @@ Table::Line judge_finish(Watch& w, Table::Line l, const FinishRow& r, i16 kind, 
   if (l.view.empty()) l.view = loser_frames_drawn(w, input_end, extra, r.fighter);
   if (l.view.empty()) l.view = art_in_fighter_palettes(w, input_end, r.fighter);
   if (l.view.empty()) l.view = looks_shown(w, r);
+  if (l.view.empty()) l.view = bite_covers(w, r);
+  if (l.view.empty()) l.view = breath_from_mouth(w, r);
   l.frames = w.count();
   if (std::getenv("VZ_CENSUS_DEBUG") &&
       (std::getenv("VZ_CENSUS_DEBUG")[0] == 'a' || !l.started.empty() || !l.hit.empty() ||

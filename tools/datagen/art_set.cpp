@@ -16,6 +16,7 @@
 #include "content/look_content.h"
 #include "content/manifest.h"
 #include "content/mode_content.h"
+#include "content/mouth_content.h"
 #include "content/projectile_content.h"
 #include "content/select_content.h"
 #include "content/skeleton.h"
@@ -30,6 +31,7 @@
 #include "tools/datagen/figure_draw.h"
 #include "tools/datagen/fx_art.h"
 #include "tools/datagen/minigame_art.h"
+#include "tools/datagen/mouth_art.h"
 #include "tools/datagen/move_art.h"
 #include "tools/datagen/projectile_art.h"
 #include "tools/datagen/score_art.h"
@@ -210,6 +212,8 @@ Image bank_frame(int id, const mf::DecodedArt& art, int g, int f) {
       return projectile_frame(bank, f - mf::kFarFrames, grp.width, grp.height, art.colours);
     if (figures && g == kSmallGroup)
       return small_frame(bank, f, grp.width, grp.height, art.colours);
+    if (figures && g == content::bodies::kBodyGroup && f >= mf::kFirstMouthFrame)
+      return mouth_frame(f - mf::kFirstMouthFrame, grp.width, grp.height, art.colours);
     if (figures && g == content::bodies::kBodyGroup && f >= mf::kFirstAnimalFrame)
       return animal_frame(bank, f - mf::kFirstAnimalFrame, grp.width, grp.height, art.colours);
     if (figures && g == content::bodies::kBodyGroup)
@@ -347,14 +351,19 @@ std::vector<uint8_t> decoded_art_file(int id, const mf::DecodedArt& art) {
           pic >= 0 ? content::move_art::sole_hang_rows(content::move_art::Pic(pic)) : -1;
       const int mouth_rows =
           pic >= 0 ? content::move_art::mouth_hang_rows(content::move_art::Pic(pic)) : -1;
+      // The great mouth closes on its victim far ahead of the anchor it is laid by.
+      const bool mouth = figures && g == content::bodies::kBodyGroup && f >= mf::kFirstMouthFrame;
       floors.push_back(floor_rows);
-      aheads.push_back(
-          pic >= 0 ? content::move_art::ahead_columns(bank, content::move_art::Pic(pic)) : 0);
+      aheads.push_back(mouth ? content::mouth::kAheadColumns
+                       : pic >= 0
+                           ? content::move_art::ahead_columns(bank, content::move_art::Pic(pic))
+                           : 0);
       drops.push_back(
-          figures && g == 0 && f < kPoses ? content::poses::drop_rows(Pose(f), grp.height)
-          : floor_rows >= 0               ? floor_rows
-          : sole_rows >= 0                ? sole_rows
-          : mouth_rows >= 0               ? -mouth_rows
+          mouth                             ? content::mouth::kDropRows
+          : figures && g == 0 && f < kPoses ? content::poses::drop_rows(Pose(f), grp.height)
+          : floor_rows >= 0                 ? floor_rows
+          : sole_rows >= 0                  ? sole_rows
+          : mouth_rows >= 0                 ? -mouth_rows
           : zap
               ? -content::zaps::kLiftRows -
                     (pic >= 0 ? content::move_art::lift_rows(bank, content::move_art::Pic(pic)) : 0)

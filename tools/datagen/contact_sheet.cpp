@@ -23,6 +23,7 @@
 #include "tools/datagen/canvas.h"
 #include "tools/datagen/figure_art.h"
 #include "tools/datagen/figure_draw.h"
+#include "tools/datagen/mouth_art.h"
 #include "tools/datagen/move_art.h"
 #include "tools/datagen/projectile_art.h"
 
@@ -175,6 +176,10 @@ void set_sheet(int ch, const std::string& path) {
         sheet.put(
             dg::projectile_frame(bank, an::kZap - item, small.width, small.height, art.colours), fx,
             p.y + fh / 2, colours);
+      } else if (item >= an::kMouth) {
+        const mf::FrameGroup& body = art.groups[2];
+        sheet.put(dg::mouth_frame(item - an::kMouth, body.width, body.height, art.colours), fx,
+                  p.y + fh - int(body.height), colours);
       } else if (item >= 0 && !(i > 0 && operand(d.items[size_t(i - 1)]))) {
         const dg::Pose pose = dg::Pose(item);
         sheet.put(dg::figure_frame(bank, pose, uint32_t(fw), uint32_t(fh), art.colours), fx, p.y,

@@ -64,12 +64,18 @@ struct Pen {
         c.disc(cx + dx(k * 45 + 20, 11), cy + dy(k * 45 + 20, 10), 2, core(2));
     }
   }
-  void flame(int cx, int bottom, int height, int width, int sway) const {
+  // A tongue of flame in the bank's glow and core, or with `fire` in the fire inks every fighter
+  // palette carries (dark red outside, orange, a yellow heart), whatever the bank's colours.
+  void flame(int cx, int bottom, int height, int width, int sway, bool fire = false) const {
+    const uint8_t outer = fire ? uint8_t(lc::kFireInk) : glow(2),
+                  streak = fire ? uint8_t(lc::kFireInk + 1) : glow(3);
     for (int y = 0; y < height; ++y) {
       const int half = width * (height - y) / height / 2 + 1;
       const int x = cx + sway * y * (height - y) / (height * height / 4 + 1) / 2;
-      c.rect(x - half, bottom - y, 2 * half, 1, y % 7 == 0 ? glow(3) : glow(2));
-      if (half > 2) c.rect(x - half / 2, bottom - y, half, 1, core(y > height / 2 ? 2 : 3));
+      c.rect(x - half, bottom - y, 2 * half, 1, y % 7 == 0 ? streak : outer);
+      const uint8_t heart =
+          fire ? uint8_t(lc::kFireInk + (y > height / 2 ? 1 : 2)) : core(y > height / 2 ? 2 : 3);
+      if (half > 2) c.rect(x - half / 2, bottom - y, half, 1, heart);
     }
   }
 };
@@ -290,9 +296,9 @@ codec::Image move_picture(int bank, Pic pic, uint32_t w, uint32_t h, unsigned co
     case Pic::flame_a:
     case Pic::flame_b: {
       const int sway = pic == Pic::flame_a ? 4 : -4;
-      p.flame(cx, H - 1, H - 1, 26, sway);
-      p.flame(cx - 9, H - 1, H * 2 / 3, 12, -sway);
-      p.flame(cx + 9, H - 1, H * 3 / 4, 12, sway);
+      p.flame(cx, H - 1, H - 1, 26, sway, true);
+      p.flame(cx - 9, H - 1, H * 2 / 3, 12, -sway, true);
+      p.flame(cx + 9, H - 1, H * 3 / 4, 12, sway, true);
       break;
     }
     case Pic::skull_a:
