@@ -10,14 +10,18 @@
 #include <string>
 #include <vector>
 
+#include "content/arena_content.h"
 #include "content/move_content.h"
+#include "game/data/vars.h"
 #include "game/fighters/special_reactions.h"
+#include "game/flow/game_flow.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/options.h"
 #include "game/kernel/random.h"
 #include "game/kernel/switches.h"
 #include "tests/census/census.h"
 #include "tests/census/moves.h"
+#include "tests/support/table_rows.h"
 
 namespace vz::census {
 namespace {
@@ -464,30 +468,72 @@ TEST(CensusFlights, ShotsTurnedBackStrikeTheirThrower) {
                     << " | " << l->view;
 }
 
-// The sink and drop (propell 25) on arenas of different floor depths (the fight started after 0,
-// 56 and 64 frames of attract mode): he sinks until his head is under the arena's floor line,
-// turns there, drops on fighter 3 from above and strikes him, and ends standing on his ground,
-// his figure inside the view once it has come back into it.
+// The sink and drop (propell 25) on every depth of floor the fights stand on: he sinks until his
+// head is under the arena's floor line, turns there, drops on fighter 3 from above and strikes
+// him, and ends standing on his ground, his figure inside the view once it has come back into it.
+// One arena of each floor line (whole pixels under the view's top at the fight's start), the
+// shallowest to the deepest; the game's arena draw is made on the select screen, and each case
+// takes that screen's frame again with its arena named there (set-up, as a draw would).
+struct SinkArena {
+  i16 arena;
+  i32 floor_line;
+};
+// clang-format off
+const SinkArena kSinkArenas[] = {
+    {10, 224}, {16, 232}, {8, 246}, {15, 247}, {13, 248}, {19, 250}, {11, 253}, {1, 255},
+    {0, 256},  {2, 257},  {12, 260}, {24, 262}, {27, 264}, {26, 268}, {23, 270}, {18, 276},
+};
+// clang-format on
+
+// Every arena a fight stands on (the rotation's 0-29, the bosses' 30 and 31, the two-on-two
+// twins 35-42) has one of the floor lines above.
+TEST(CensusFlights, TheSinkArenasCoverEveryFloorLineOfTheFights) {
+  std::set<i32> lines;
+  for (const SinkArena& a : kSinkArenas) lines.insert(a.floor_line);
+  for (int n = 0; n <= 42; ++n) {
+    if (n >= 32 && n <= 34) continue;  // the ladder, the steel screen and the buy-in: no fight
+    const content::arenas::Arena& r =
+        content::arenas::kRecords[static_cast<std::size_t>(content::arenas::record_index(
+            content::arenas::kArenaRecords[static_cast<std::size_t>(n)]))];
+    EXPECT_TRUE(lines.count(r.ground - r.top))
+        << "arena " << n << ": floor line " << r.ground - r.top;
+  }
+}
+
 TEST(CensusFlights, TheSinkAndDropTurnsUnderTheFloorAndEndsOnItOnEachArena) {
   const MoveInput m = loaded_row("do_body_propell 25");
   if (m.action.empty() || !wanted(m.fighter)) return;
+  Program game;
+  SnapshotPtr select;
+  std::string why;
+  const Pick pick{static_cast<i16>(m.fighter), 3};
+  ASSERT_TRUE(enter_fight(game, pick, &why, [&](const FrameSeen& f) {
+    if (!select && f.gstate == kStateFighterSelect) select = game.save();
+  })) << why;
+  ASSERT_TRUE(select);
   Table table;
-  for (u32 idle : {0u, 56u, 64u}) {
-    Program game;
-    for (u32 i = 0; i < idle; ++i) game.step(0);
+  for (std::size_t i = 0; i < std::size(kSinkArenas); ++i) {
+    if (!test::table_row_runs(i)) continue;
+    const SinkArena& a = kSinkArenas[i];
+    game.restore(select);
+    curback.set(a.arena);
     Table::Line l;
-    std::string why;
-    if (!enter_fight(game, {static_cast<i16>(m.fighter), 3}, &why)) {
-      table.add({"25 after " + std::to_string(idle) + " idle frames", why, "-", "-", "-", 0, ""});
+    l.name = "25: " + std::to_string(m.fighter) + " " + m.input.sw + " " + m.input.seq +
+             " on arena " + std::to_string(a.arena) + " (floor line " +
+             std::to_string(a.floor_line) + " under the view's top)";
+    if (!enter_fight(game, pick, &why)) {
+      l.started = why;
+      table.add(l);
       continue;
     }
-    l.name = "25: " + std::to_string(m.fighter) + " " + m.input.sw + " " + m.input.seq +
-             " on arena " + std::to_string(game.seen().curback) + " (floor line " +
-             std::to_string(game.seen().ground_y - game.seen().view_y) + " under the view's top)";
+    const i32 line = game.seen().ground_y - game.seen().view_y;
     Watch w(game);
     enter_move(w, 0, m);
     w.run_until_settled(400, 30);
     l.started = w.entered(0, m.routine);
+    if (game.seen().curback != a.arena || line != a.floor_line)
+      l.started += "fought on arena " + std::to_string(w.first().curback) + ", floor line " +
+                   std::to_string(line);
     // His head at his lowest: the top of his figure against the floor line.
     i32 deepest = -(1 << 20);
     for (const FrameSeen& f : w.frames())
