@@ -5,18 +5,23 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "content/arena_content.h"
 #include "content/move_content.h"
+#include "game/data/vars.h"
 #include "game/fighters/special_reactions.h"
+#include "game/flow/game_flow.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/options.h"
 #include "game/kernel/random.h"
 #include "game/kernel/switches.h"
 #include "tests/census/census.h"
 #include "tests/census/moves.h"
+#include "tests/support/table_rows.h"
 
 namespace vz::census {
 namespace {
@@ -315,21 +320,69 @@ TEST(CensusFlights, TheBossesOwnShotsStrikeAndTheirThrowersRecover) {
 // point), so he takes the stance 42 frames after it comes within 200 px, to stand in it there (the
 // stance lasts 20 ticks). Of the two rockets of zap 57, 10 ticks apart, his one stance turns back
 // the first, and the second strikes him once the stance is over.
+// Its x speed flies on: the same back as out; a straight rocket gains a sixteenth in the tick it
+// turns, as in every tick, up to 14 px a tick; the homing missile starts its flight over for the
+// other side, at 6 px a tick.
+enum Back { kSameSpeed, kRocketSpeed, kMissileStart };
 struct TurnedBack {
   const char* row;
   bool drelmo;
   u32 later = 0;           // frames he waits before the stance
   bool he_is_hit = false;  // a second shot strikes him
   i16 passes = 0;          // a boss the shot passes: neither bar falls
+  Back back = kSameSpeed;
 };
 const TurnedBack kTurnedBack[] = {
     {"do_zap 12", true},
     {"do_zap 26", true},
     {"do_zap 33", true},
-    {"do_zap 9", false},
-    {"do_zap 10", false, 42},
-    {"do_zap 57", false, 0, true},
+    {"do_zap 9", false, 0, false, 0, kRocketSpeed},
+    {"do_zap 10", false, 42, false, 0, kMissileStart},
+    {"do_zap 57", false, 0, true, 0, kRocketSpeed},
     {"do_zap 28", false, 0, false, 30},
+};
+
+// The x speed a turned shot flies back at, from its speed out.
+i32 speed_back(Back b, i32 out) {
+  const i32 speed = std::abs(out);
+  switch (b) {
+    case kSameSpeed: return speed;
+    case kRocketSpeed: return std::min(speed + (speed >> 4), 0xE0000);
+    case kMissileStart: return 0x60000;
+  }
+  return speed;
+}
+
+// A shot's x speed (1/65536 px a tick, from its object's velocity) toward the one it was thrown
+// at, the last tick before it turns, and its first speed the other way, both of the one picture
+// that turns (a trail or a second shot flies on beside it); either side's pictures are watched,
+// as a turned shot may change hands.
+struct ShotSpeeds {
+  explicit ShotSpeeds(int toward) : toward(toward) {}
+  int toward;
+  // The homing missile turns its x speed about on its own as it homes, and turned back it starts
+  // over in the way its picture faces: its turn is the tick its process takes a new id, and its
+  // speed then is taken whichever way it flies.
+  bool by_id = false;
+  std::set<u16> ids;  // the shots' process ids before the turn
+  std::map<u32, i32> last_out;
+  i32 out = 0, back = 0;
+  void see(const FrameSeen& f) {
+    if (back) return;
+    bool new_id = false;
+    for (const ProcessSeen& p : f.processes)
+      if (p.id >> 8 == 7 || p.id >> 8 == 8) {
+        new_id = new_id || (!ids.empty() && !ids.count(p.id));
+        if (!by_id || last_out.empty()) ids.insert(p.id);
+      }
+    for (u32 side : {0u, 1u})
+      for (const ObjectSeen& o : pictures_of(f, side)) {
+        const i32 v = obj(o.addr).oxvel;
+        const bool turned = by_id ? new_id && v != 0 : v * toward < 0;
+        if (turned && last_out.count(o.addr) && !back) out = last_out[o.addr], back = v;
+        if (v * toward > 0 && !back) last_out[o.addr] = v;
+      }
+  }
 };
 
 Table::Line turned_back(const TurnedBack& c) {
@@ -346,17 +399,26 @@ Table::Line turned_back(const TurnedBack& c) {
   if (!enter_fight(game, {static_cast<i16>(m.fighter), other}, &why)) return l.started = why, l;
   Watch w(game);
   enter_move(w, 0, m);
+  ShotSpeeds speeds(w.last().side[1].x > w.last().side[0].x ? 1 : -1);
+  speeds.by_id = c.back == kMissileStart;
+  auto step = [&](u32 pads, u32 frames) {
+    for (u32 f = 0; f < frames; ++f) {
+      w.hold(pads, 1);
+      speeds.see(w.last());
+    }
+  };
   if (!c.drelmo && !c.passes) {
     auto near = [&] {
       for (const ObjectSeen& o : w.last().objects)
         if (o.oid >> 8 == 7 && std::abs(o.x - w.last().side[1].x) < 200) return true;
       return false;
     };
-    for (u32 f = 0; f < 200 && !near(); ++f) w.hold(0, 1);
-    w.hold(0, c.later);
+    for (u32 f = 0; f < 200 && !near(); ++f) step(0, 1);
+    step(0, c.later);
     const u32 back = w.last().side[1].x > w.last().side[0].x ? kRight : kLeft;
-    w.hold(for_side(1, kUp), 1), w.hold(for_side(1, back), 1), w.hold(for_side(1, kHighKick), 2);
+    step(for_side(1, kUp), 1), step(for_side(1, back), 1), step(for_side(1, kHighKick), 2);
   }
+  for (u32 f = 0; f < 300 && !c.passes && !speeds.back; ++f) step(0, 1);
   w.run_until_settled(600, 60);
   if (std::getenv("VZ_CENSUS_DEBUG")) {
     std::string last;
@@ -383,6 +445,9 @@ Table::Line turned_back(const TurnedBack& c) {
             beyond || (o.oid >> 8 == 7 && (o.x - f.side[1].x) * (f.side[1].x - f.side[0].x) > 0);
     if (!beyond) l.hit += "the shot never passed him; ";
   }
+  if (!c.passes && (!speeds.back || std::abs(speeds.back) != speed_back(c.back, speeds.out)))
+    l.hit += "its x speed " + std::to_string(speeds.out) + " before it turned, " +
+             std::to_string(speeds.back) + " after (1/65536 px a tick); ";
   if (c.he_is_hit ? !w.bar_fell(1, -1).empty() : !w.bar_fell(1, 0).empty())
     l.hit += c.he_is_hit ? "the second never struck him" : "his opponent's bar fell";
   l.ground = w.grounded() + w.nothing_left();
@@ -403,30 +468,72 @@ TEST(CensusFlights, ShotsTurnedBackStrikeTheirThrower) {
                     << " | " << l->view;
 }
 
-// The sink and drop (propell 25) on arenas of different floor depths (the fight started after 0,
-// 56 and 64 frames of attract mode): he sinks until his head is under the arena's floor line,
-// turns there, drops on fighter 3 from above and strikes him, and ends standing on his ground,
-// his figure inside the view once it has come back into it.
+// The sink and drop (propell 25) on every depth of floor the fights stand on: he sinks until his
+// head is under the arena's floor line, turns there, drops on fighter 3 from above and strikes
+// him, and ends standing on his ground, his figure inside the view once it has come back into it.
+// One arena of each floor line (whole pixels under the view's top at the fight's start), the
+// shallowest to the deepest; the game's arena draw is made on the select screen, and each case
+// takes that screen's frame again with its arena named there (set-up, as a draw would).
+struct SinkArena {
+  i16 arena;
+  i32 floor_line;
+};
+// clang-format off
+const SinkArena kSinkArenas[] = {
+    {10, 224}, {16, 232}, {8, 246}, {15, 247}, {13, 248}, {19, 250}, {11, 253}, {1, 255},
+    {0, 256},  {2, 257},  {12, 260}, {24, 262}, {27, 264}, {26, 268}, {23, 270}, {18, 276},
+};
+// clang-format on
+
+// Every arena a fight stands on (the rotation's 0-29, the bosses' 30 and 31, the two-on-two
+// twins 35-42) has one of the floor lines above.
+TEST(CensusFlights, TheSinkArenasCoverEveryFloorLineOfTheFights) {
+  std::set<i32> lines;
+  for (const SinkArena& a : kSinkArenas) lines.insert(a.floor_line);
+  for (int n = 0; n <= 42; ++n) {
+    if (n >= 32 && n <= 34) continue;  // the ladder, the steel screen and the buy-in: no fight
+    const content::arenas::Arena& r =
+        content::arenas::kRecords[static_cast<std::size_t>(content::arenas::record_index(
+            content::arenas::kArenaRecords[static_cast<std::size_t>(n)]))];
+    EXPECT_TRUE(lines.count(r.ground - r.top))
+        << "arena " << n << ": floor line " << r.ground - r.top;
+  }
+}
+
 TEST(CensusFlights, TheSinkAndDropTurnsUnderTheFloorAndEndsOnItOnEachArena) {
   const MoveInput m = loaded_row("do_body_propell 25");
   if (m.action.empty() || !wanted(m.fighter)) return;
+  Program game;
+  SnapshotPtr select;
+  std::string why;
+  const Pick pick{static_cast<i16>(m.fighter), 3};
+  ASSERT_TRUE(enter_fight(game, pick, &why, [&](const FrameSeen& f) {
+    if (!select && f.gstate == kStateFighterSelect) select = game.save();
+  })) << why;
+  ASSERT_TRUE(select);
   Table table;
-  for (u32 idle : {0u, 56u, 64u}) {
-    Program game;
-    for (u32 i = 0; i < idle; ++i) game.step(0);
+  for (std::size_t i = 0; i < std::size(kSinkArenas); ++i) {
+    if (!test::table_row_runs(i)) continue;
+    const SinkArena& a = kSinkArenas[i];
+    game.restore(select);
+    curback.set(a.arena);
     Table::Line l;
-    std::string why;
-    if (!enter_fight(game, {static_cast<i16>(m.fighter), 3}, &why)) {
-      table.add({"25 after " + std::to_string(idle) + " idle frames", why, "-", "-", "-", 0, ""});
+    l.name = "25: " + std::to_string(m.fighter) + " " + m.input.sw + " " + m.input.seq +
+             " on arena " + std::to_string(a.arena) + " (floor line " +
+             std::to_string(a.floor_line) + " under the view's top)";
+    if (!enter_fight(game, pick, &why)) {
+      l.started = why;
+      table.add(l);
       continue;
     }
-    l.name = "25: " + std::to_string(m.fighter) + " " + m.input.sw + " " + m.input.seq +
-             " on arena " + std::to_string(game.seen().curback) + " (floor line " +
-             std::to_string(game.seen().ground_y - game.seen().view_y) + " under the view's top)";
+    const i32 line = game.seen().ground_y - game.seen().view_y;
     Watch w(game);
     enter_move(w, 0, m);
     w.run_until_settled(400, 30);
     l.started = w.entered(0, m.routine);
+    if (game.seen().curback != a.arena || line != a.floor_line)
+      l.started += "fought on arena " + std::to_string(w.first().curback) + ", floor line " +
+                   std::to_string(line);
     // His head at his lowest: the top of his figure against the floor line.
     i32 deepest = -(1 << 20);
     for (const FrameSeen& f : w.frames())
