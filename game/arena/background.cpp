@@ -293,6 +293,17 @@ void init_bakmods_partial() {
   check_planes(rec);
 }
 
+void set_up_planes(u32 record) {
+  rA0 = record;
+  init_bakmods();
+  multi_plane();
+}
+
+void load_background(u32 n) {
+  rA2 = n;
+  host().LoadBackground();
+}
+
 void init_bakmods() {
   for (u32 n = 1; n <= 9; ++n) wr32(baklst_addr(n), 0);
   forget_loose_scenery();

@@ -12,6 +12,7 @@
 #include "game/frontend/minigame.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/fighter_state.h"
+#include "game/kernel/frames.h"
 #include "game/kernel/game_state.h"
 #include "game/kernel/lockup.h"
 #include "game/kernel/objects.h"
@@ -118,8 +119,7 @@ void vzlock(u32 code) {
 
 void delete_texts() {
   u32 s0 = rA0;
-  rA0 = kTextId;
-  dallobj();
+  remove_objects(kTextId);
   rA0 = s0;
 }
 
@@ -178,12 +178,12 @@ u32 game_process() {
 }
 
 void count_active_players() {
-  rA0 = (p1_state.get() == 1) + (p2_state.get() == 1);
+  rA0 = (p1_state.get() == kPlayerIn) + (p2_state.get() == kPlayerIn);
   rZ = rA0 == 0;
 }
 
 void who_is_alone() {
-  bool one = p1_state.get() == 1, two = p2_state.get() == 1;
+  bool one = p1_state.get() == kPlayerIn, two = p2_state.get() == kPlayerIn;
   if (one && two) vzlock(kVzLockBothPlaying);
   rA0 = two ? 2 : 1;
 }
@@ -209,7 +209,7 @@ void game_init() {
   round_num.set(0);
   winner_status.set(0);
   for (u32 s = 0; s < 2; ++s) {
-    pl(s).state.set(0);
+    pl(s).state.set(kPlayerOut);
     pl(s).obj.set(0);
     pl(s).proc.set(0);
     (s ? p2_xvel : p1_xvel).set(0);
@@ -297,7 +297,7 @@ void set_drone_ochar() {
 void ochar_force_curback() {
   count_active_players();
   if (rA0 != 1) return;
-  i16 opponent = p1_state.get() == 1 ? p2_char.get() : p1_char.get();
+  i16 opponent = p1_state.get() == kPlayerIn ? p2_char.get() : p1_char.get();
   for (u32 i = 0; i + 1 < boss_arena_pairs.count(); i += 2) {
     i16 who = boss_arena_pairs.get(i);
     if (who == 0) break;
@@ -313,9 +313,7 @@ void load_fighter_data() {
     rA3 = static_cast<u32>(-1);
     host().ProcessBackground();
   }
-  rA2 = 0;
-  rA3 = 0x6D;
-  host().LoadVRAMData();
+  load_art(0, kMiscArtFile);
   host().LoadText();
   host().LoadAllFighters();
   f_recycle_reload.set(0);
@@ -324,7 +322,7 @@ void load_fighter_data() {
 void ladder_advance() {
   count_active_players();
   if (rA0 != 1) return;
-  i16 human = p1_state.get() == 1 ? 1 : 2;
+  i16 human = p1_state.get() == kPlayerIn ? 1 : 2;
   if (winner_status.get() == human)
     map_position.set(static_cast<i16>(map_position.get() + 1));
   else
@@ -336,7 +334,7 @@ void adjust_difficulty() {
   if (rA0 != 1) return;
   ladderorder_a1();
   u32 order = rA1;
-  i16 human = p1_state.get() == 1 ? 1 : 2;
+  i16 human = p1_state.get() == kPlayerIn ? 1 : 2;
   i32 d = diff.get();
   if (winner_status.get() == human) {
     perform.set(static_cast<i16>(perform.get() + 1));
@@ -412,9 +410,9 @@ VZ_ROUTINE(sb_act) {
   {
     const Player& me = pl(rA4);
     switch (me.state.get()) {
-      case 0: me.state.set(1); VZ_JUMP(a_goto_mode_select);
+      case 0: me.state.set(kPlayerIn); VZ_JUMP(a_goto_mode_select);
       case 2:
-        me.state.set(1);
+        me.state.set(kPlayerIn);
         if (mode_of_play.get() == kModeTournament) {
           become_game_process();
           VZ_JUMP(a_tournament);
@@ -427,8 +425,8 @@ VZ_ROUTINE(sb_act) {
 
 VZ_ROUTINE(sb_join) {
   VZ_BEGIN(sb_join);
-  if (pl(rA4).state.get() == 1) VZ_SUCIDE;
-  pl(rA4).state.set(1);
+  if (pl(rA4).state.get() == kPlayerIn) VZ_SUCIDE;
+  pl(rA4).state.set(kPlayerIn);
   clr_scrn();
   murder_myoinit();
   advance_curback();
@@ -446,7 +444,7 @@ VZ_ROUTINE(sb_join) {
 VZ_ROUTINE(sb_join_mode_select) {
   VZ_BEGIN(sb_join_mode_select);
   PadDataDebounce.set(0);
-  pl(rA4).state.set(1);
+  pl(rA4).state.set(kPlayerIn);
   VZ_SUCIDE;
 }
 
@@ -524,8 +522,7 @@ VZ_ROUTINE(match_over) {
     }
     if (f_recycle_reload.get() != 0) {
       host_reset_all();
-      rA2 = static_cast<u32>(curback.get());
-      host().LoadBackground();
+      load_background(static_cast<u32>(curback.get()));
       load_fighter_data();
     }
     morph_load_both();
@@ -536,7 +533,7 @@ VZ_ROUTINE(match_over) {
     i16 w = winner_status.get();
     if (w == 1 || w == 2) {
       const Player& loser = pl(w == 1 ? 1 : 0);
-      if (loser.state.get() == 1) loser.state.set(2);
+      if (loser.state.get() == kPlayerIn) loser.state.set(kPlayerMayContinue);
     }
   }
   // A streak that ended here is entered before the continue screen can clear it.
@@ -546,8 +543,8 @@ VZ_ROUTINE(match_over) {
   } else {
     bool back = false;
     for (u32 s = 0; s < 2; ++s)
-      if (pl(s).state.get() == 2) {
-        pl(s).state.set(1);
+      if (pl(s).state.get() == kPlayerMayContinue) {
+        pl(s).state.set(kPlayerIn);
         back = true;
       }
     host().LoadFluffCode();
@@ -579,8 +576,8 @@ VZ_ROUTINE(game_over) {
   dont_show_scores();
   reset_ladder();
   diff.set(0);
-  p1_state.set(0);
-  p2_state.set(0);
+  p1_state.set(kPlayerOut);
+  p2_state.set(kPlayerOut);
   immune_mpp();
   murder();
   murder();
@@ -590,16 +587,11 @@ VZ_ROUTINE(game_over) {
   murder();
   host().LoadFluffCode();
   host_reset_all();
-  rA2 = 0;
-  rA3 = 0x6D;
-  host().LoadVRAMData();
+  load_art(0, kMiscArtFile);
   // The reset dropped the text art; without it "GAME OVER" would be an invisible object.
   host().LoadText();
-  rA2 = kLadderBackground;
-  host().LoadBackground();
-  rA0 = ladder_mod();
-  init_bakmods();
-  multi_plane();
+  load_background(kLadderBackground);
+  set_up_planes(ladder_mod());
   rA8 = s_game_over.addr();
   rA9 = 112u << 16 | 160u;
   rA4 = kTextId;
@@ -704,7 +696,7 @@ namespace {
 // Hides (or shows) the message of every side that no human plays.
 void show_idle_pmsgs(bool show) {
   const u32 objs[2] = {p1_msg_obj.get(), p2_msg_obj.get()};
-  const bool playing[2] = {p1_state.get() == 1, p2_state.get() == 1};
+  const bool playing[2] = {p1_state.get() == kPlayerIn, p2_state.get() == kPlayerIn};
   for (u32 side = 0; side < 2; ++side) {
     if (playing[side] || !objs[side]) continue;
     DispObj& o = obj(objs[side]);

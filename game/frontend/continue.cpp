@@ -100,7 +100,7 @@ VZ_ROUTINE(check_start_buttons) {
     const u32 words[2] = {switch_word.get(), switch2.get()};
     const u32 s13 = rA13;
     for (u32 s = 0; s < 2; ++s) {
-      if (player(s).state.get() == 1) continue;
+      if (player(s).state.get() == kPlayerIn) continue;
       u32 mask = kStartSwitch;
       if (gstate.get() == kStateAttract) mask |= buttons[s];
       if (!(~words[s] & mask)) continue;
@@ -110,15 +110,13 @@ VZ_ROUTINE(check_start_buttons) {
         map_position.set(0);
       }
       rA13 = s13;
-      rA1 = kStartButtonId;
-      rA7 = s ? a_p2_start_button.address() : a_p1_start_button.address();
-      getprc();
+      new_process(kStartButtonId, s ? a_p2_start_button.address() : a_p1_start_button.address());
       // Outside two on two the other side loses its continue; the presser's own state is left
       // for its start-button process to act on.
       if (mode_of_play.get() != kModeTwoOnTwo)
         for (u32 o = 0; o < 2; ++o)
-          if (o != s && player(o).state.get() == 2) {
-            player(o).state.set(0);
+          if (o != s && player(o).state.get() == kPlayerMayContinue) {
+            player(o).state.set(kPlayerOut);
             (o ? p2_wiar : p1_wiar).set(0);
           }
     }
@@ -140,11 +138,10 @@ VZ_ROUTINE(do_buyin) {
   f_novel.set(1);
   VZ_SLEEP(2);
   screen_loads(true);
-  rA2 = kContinueBackground;
-  host().LoadBackground();
-  if (p1_state.get() != 2 && p2_state.get() != 2) VZ_RETS;
+  load_background(kContinueBackground);
+  if (p1_state.get() != kPlayerMayContinue && p2_state.get() != kPlayerMayContinue) VZ_RETS;
   gstate.set(kStateBuyin);
-  (p1_state.get() == 2 ? p1_wiar : p2_wiar).set(0);
+  (p1_state.get() == kPlayerMayContinue ? p1_wiar : p2_wiar).set(0);
   murder_myoinit_score();
   f_auto_erase.set(0);
   VZ_SLEEP(2);
@@ -157,14 +154,11 @@ VZ_ROUTINE(do_buyin) {
   p2_obj.set(0);
   f_shadows.set(0);
   dont_show_scores();
-  rA0 = buyin_mod();
-  init_bakmods();
-  multi_plane();
+  set_up_planes(buyin_mod());
   // Both sides' texts: rA10 the side, rA11 the line.
   for (rA10 = 0; rA10 < 2; ++rA10) {
-    rA8 = (rA10 ? s_player2 : s_player1).addr();
-    rA9 = kContinueNameY << 16 | kContinueX[rA10];
-    VZ_JSRP(a_p7_centered);
+    VZ_PRINT(a_p7_centered, (rA10 ? s_player2 : s_player1).addr(),
+             screen_xy(kContinueX[rA10], kContinueNameY));
     for (rA11 = 0; rA11 < kStateLinesMax; ++rA11) {
       rA8 = state_line(player(rA10).state.get(), rA11);
       if (!rA8) break;
@@ -179,7 +173,8 @@ VZ_ROUTINE(do_buyin) {
   if (rA9) {
     DispObj& o = obj(rA9);
     // Placed as the printers place a glyph: screen-relative, centred on the side's column.
-    set_obj_x(o, static_cast<i32>(kContinueX[p1_state.get() == 2 ? 0 : 1]) - o.osizex / 2);
+    set_obj_x(o, static_cast<i32>(kContinueX[p1_state.get() == kPlayerMayContinue ? 0 : 1]) -
+                     o.osizex / 2);
     set_obj_y(o, kContinueDigitY);
     o.ozval = 2;
     o.oflags = static_cast<i16>(o.oflags | kScreenRel);
@@ -211,11 +206,9 @@ VZ_ROUTINE(do_buyin) {
     rA2 = l->addr();
     delolist();
   }
-  rA11 = 3u << 16 | 5u;
-  shake_a11();
+  shake_camera(3, 5);
   VZ_SLEEP(64);
-  rA3 = kKindTrack << 30 | kMusicContinue;
-  send_code_a3();
+  send_request(track_request(kMusicContinue));
   VZ_SLEEP(64);
   // The countdown: rA10 the digit, rA11 the polls left for it.
   f_start_pressed.set(0);
@@ -232,12 +225,12 @@ VZ_ROUTINE(do_buyin) {
     }
   }
   if (mode_of_play.get() == kModeTwoOnTwo) {
-    p1_state.set(1);
-    p2_state.set(1);
+    p1_state.set(kPlayerIn);
+    p2_state.set(kPlayerIn);
   } else {
     for (u32 s = 0; s < 2; ++s)
-      if (player(s).state.get() == 2) {
-        player(s).state.set(0);
+      if (player(s).state.get() == kPlayerMayContinue) {
+        player(s).state.set(kPlayerOut);
         (s ? p2_wiar : p1_wiar).set(0);
       }
   }

@@ -129,9 +129,9 @@ u32 layout(u32 l) { return ladder_layouts.addr_of(l * (kTowers + 1) * kLayoutRow
 
 u32 tower_list(u32 t) { return rd32(tower_descriptors.addr_of(8 * t + 4)); }
 u32 tower_rungs(u32 t) { return rd16(tower_descriptors.addr_of(8 * t + 2)); }
-u32 chooser_word() { return p1_state.get() == 1 ? switch_word.get() : switch2.get(); }
-u32 chooser_buttons() { return p1_state.get() == 1 ? kSwAttack1 : kSwAttack2; }
-i16 human_char() { return p1_state.get() == 1 ? p1_char.get() : p2_char.get(); }
+u32 chooser_word() { return p1_state.get() == kPlayerIn ? switch_word.get() : switch2.get(); }
+u32 chooser_buttons() { return p1_state.get() == kPlayerIn ? kSwAttack1 : kSwAttack2; }
+i16 human_char() { return p1_state.get() == kPlayerIn ? p1_char.get() : p2_char.get(); }
 
 u32 ladder_picture(u32 ref, i32 x, i32 y, i32 z) { return versus_picture(ref, x, y, z, 0); }
 void into(u32 head, u32 o) {
@@ -213,7 +213,7 @@ void next_battle_lists() {
   rA0 = static_cast<u32>(p2_char.get());
   call(a_add_new_morphs);
   const bool morpher = p1_char.get() == 12 || p2_char.get() == 12;
-  rA11 = p1_state.get() == 1 ? 0 : 1;
+  rA11 = p1_state.get() == kPlayerIn ? 0 : 1;
   is_endurance_possible();
   if (rC) {
     // The next member is only looked at: the flow counts the members it brings in itself.
@@ -374,15 +374,10 @@ VZ_ROUTINE(vz_ladder) {
   murder_myoinit();
   call_every_tick.set(0);
   screen_loads(true);
-  rA2 = vc::kSlot;
-  rA3 = kVersusArtFile;
-  host().LoadVRAMData();
+  load_art(vc::kSlot, kVersusArtFile);
   // The towers (lists 1-4) stand in front of background 32 (plane 8), under the portrait and badge.
-  rA2 = kLadderBackground;
-  host().LoadBackground();
-  rA0 = ladder_mod();
-  init_bakmods();
-  multi_plane();
+  load_background(kLadderBackground);
+  set_up_planes(ladder_mod());
   music(kLadderMusic);
   f_novel.set(1);
   f_nomercy.set(0);
@@ -430,9 +425,7 @@ VZ_ROUTINE(vz_ladder) {
   randu();
   ladder_base.set(ladder_sets.addr() + kLadderSetBytes * (rA0 - 1));
   screen_sound(kLadderSndChoose);
-  rA8 = s_choose_path.addr();
-  rA9 = static_cast<u32>(kHeadingY) << 16 | kLadderCentre;
-  VZ_JSRP(a_p7_centered);
+  VZ_PRINT(a_p7_centered, s_choose_path.addr(), screen_xy(kLadderCentre, kHeadingY));
   ladder_scale.set(kQuarterScale);
   ladder_x.set(kStartX << 16);
   ladder_y.set(kStartY << 16);
@@ -450,7 +443,7 @@ VZ_ROUTINE(vz_ladder) {
   if (ladder_badge.get()) {
     const u32 s8 = rA8;
     rA8 = ladder_badge.get();
-    spawn(kBadgeSpinnerId, a_badge_spinner);
+    new_process(kBadgeSpinnerId, a_badge_spinner);
     rA8 = s8;
   }
   // The choice: rA11 the ticks left.
@@ -494,8 +487,7 @@ VZ_ROUTINE(vz_ladder) {
     brighten(rung(rA10, rA11), 0);
     VZ_SLEEP(kSweepTicks);
   }
-  rA0 = kBadgeSpinnerId;
-  dallprc();
+  kill_processes(kBadgeSpinnerId);
   for (rA11 = 0; rA11 < kBadgeShowTicks; ++rA11) {
     versus_show(ladder_badge.get(), vc::kFirstBadge + rA11 % vc::kBadgeFrames);
     VZ_SLEEP(1);

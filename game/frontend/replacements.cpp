@@ -144,8 +144,7 @@ VZ_ROUTINE(partner_leaves) {
   VZ_JSRP(a_gravity_ani);
   rA2 = rA8;
   kmo_proc();
-  rA0 = kTextId;
-  dallobj();
+  remove_objects(kTextId);
   host().InitPlayerVRAM();
   VZ_SUCIDE;
 }

@@ -106,17 +106,17 @@ VZ_ROUTINE(do_round_jsrps) {
     if (e.p1_bar != kNoBar || e.p2_bar != kNoBar) {
       const u32 s10 = rA10;
       rA10 = static_cast<u32>(k);
-      spawn(kCodeBarsId, a_code_bars);
+      new_process(kCodeBarsId, a_code_bars);
       rA10 = s10;
     }
-    if (e.dark) spawn(kDarkArenaId, a_dark_arena);
+    if (e.dark) new_process(kDarkArenaId, a_dark_arena);
     rA8 = hidden_code_messages.addr() + kCodeMessageRoom * static_cast<u32>(k);
     rA9 = kCodeMessageY << 16 | kCodeMessageX;
   }
   VZ_JSRP(a_p7_centered);
   for (u32 p = objlst2.get(); p; p = obj(p).olink) obj(p).oid = static_cast<i16>(kCodeMessageId);
-  spawn(kCodeMessageId, a_code_blinker);
-  spawn(kCodeMessageId, a_code_remover);
+  new_process(kCodeMessageId, a_code_blinker);
+  new_process(kCodeMessageId, a_code_remover);
   VZ_RETS;
 }
 
@@ -135,10 +135,8 @@ VZ_ROUTINE(code_blinker) {
 VZ_ROUTINE(code_remover) {
   VZ_BEGIN(code_remover);
   VZ_SLEEP(kCodeMessageTicks);
-  rA0 = kCodeMessageId;
-  dallobj();
-  rA0 = kCodeMessageId;
-  dallprc();
+  remove_objects(kCodeMessageId);
+  kill_processes(kCodeMessageId);
   VZ_SUCIDE;
 }
 

@@ -572,6 +572,11 @@ void flip_multi_v() {
 }
 
 void multi_adjust_xy() { move_by(rA8, static_cast<i32>(rA0), static_cast<i32>(rA1)); }
+void multi_move(i32 dx, i32 dy) {
+  rA0 = static_cast<u32>(dx);
+  rA1 = static_cast<u32>(dy);
+  multi_adjust_xy();
+}
 void adjust_xy_a5() { move_by(rA5, static_cast<i32>(rA0), static_cast<i32>(rA1)); }
 void match_ani_points() { copy_points(rA8, rA0); }
 void lineup_a0_onto_a1() { copy_points(rA1, rA0); }

@@ -38,9 +38,7 @@ void start_fade(u32 at, u32 a8, u32 a9, u32 a10, u32 a11) {
   RegisterFile saved = regs_save();
   if (!current_process()) rA13 = active.addr();
   rA8 = a8, rA9 = a9, rA10 = a10, rA11 = a11;
-  rA1 = kFadeId;
-  rA7 = at;
-  getprc();
+  new_process(kFadeId, at);
   regs_load(saved);
 }
 

@@ -7,6 +7,12 @@
 
 namespace vz {
 
+void load_art(u32 slot, u32 file) {
+  rA2 = slot;
+  rA3 = file;
+  host().LoadVRAMData();
+}
+
 u32 frame_header_addr(u32 ref) {
   u32 slot = frame_slot(ref);
   u32 base = (ref & kFrameVramTable) ? apVRAMIDBase.get(slot) : apIDBase.get(slot);

@@ -63,10 +63,8 @@ void adjust_him(u32 dx, u32 dy) {
 // Kills the camera and the shake, puts the camera at the top and starts `camera` as process 6.
 void camera_lineup(u32 camera) {
   RegisterFile saved = regs_save();
-  rA0 = kScrollProcId;
-  dallprc();
-  rA0 = kShakeProcId;
-  dallprc();
+  kill_processes(kScrollProcId);
+  kill_processes(kShakeProcId);
   worldtly.set(0);
   rA0 = kScrollProcId;
   rA7 = camera;
@@ -312,8 +310,7 @@ void boss_land_shake() {
   u32 sc = rC, s11 = rA11;
   call(a_q_am_i_a_boss);
   if (rC) {
-    rA11 = 0x80005;
-    shake_a11();
+    shake_camera(8, 5);
   }
   rC = sc, rA11 = s11;
 }

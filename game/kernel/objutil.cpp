@@ -307,6 +307,11 @@ void dallobj() {
     obj_delete_matching(head, rA0, 0xFFFFFFFF);
 }
 
+void remove_objects(u32 id) {
+  rA0 = id;
+  dallobj();
+}
+
 void delolist() {
   for (u32 p = rd32(rA2); p;) {
     u32 next = obj(p).olink;

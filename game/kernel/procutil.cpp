@@ -2,7 +2,9 @@
 #include "game/data/vars.h"
 #include "game/kernel/lockup.h"
 #include "game/kernel/objutil.h"
+#include "game/kernel/proc.h"
 #include "host/machine/host.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 
@@ -20,11 +22,8 @@ void search_exact(u32 id) {
 
 // Answers the new process in rA0, 0 when the pool is full.
 void start_process(u32 id, u32 at) {
-  u32 s1 = rA1, s7 = rA7;
-  rA1 = id;
-  rA7 = at;
-  getprc();
-  rA1 = s1, rA7 = s7;
+  KeepRegs keep{rA1, rA7};
+  new_process(static_cast<u16>(id), at);
 }
 
 void mark_immune(u32 id, bool immune) {
@@ -48,6 +47,11 @@ void dallprc() {
   rA1 = 0xFFFFFFFF;
   kilall();
   rA0 = s0, rA1 = s1;
+}
+
+void kill_processes(u32 id) {
+  rA0 = id;
+  dallprc();
 }
 
 void create_and_kill() {

@@ -38,6 +38,12 @@ void shake_a11() {
   rA0 = started;
 }
 
+u32 shake_camera(u32 amplitude, u32 swings) {
+  rA11 = shake_pack(amplitude, swings);
+  shake_a11();
+  return rA0;
+}
+
 VZ_ROUTINE(shake_proc) {
   VZ_BEGIN(shake_proc);
   for (; rA10; --rA10) {

@@ -195,6 +195,11 @@ VZ_ROUTINE(music_watch) {
   VZ_SUCIDE;
 }
 
+void send_request(u32 word) {
+  rA3 = word;
+  send_code_a3();
+}
+
 void triple_sound() {
   if (rA0 < kTripleSndtabSize) send_word(triple_sndtab.get(rA0));
   rC = 1;
