@@ -264,9 +264,8 @@ void blast_init() {
   spare(opp, game, true);
   murder();
   {
-    const u32 s1 = rA1, s7 = rA7;
+    KeepRegs keep{rA1, rA7};
     new_process(kBlastProcId, a_background_blast);
-    rA1 = s1, rA7 = s7;
   }
   if (rA0) {
     BlastData& d = pdata<BlastData>(rA0);

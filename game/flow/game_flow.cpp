@@ -118,9 +118,8 @@ void vzlock(u32 code) {
 }
 
 void delete_texts() {
-  u32 s0 = rA0;
+  KeepRegs keep{rA0};
   remove_objects(kTextId);
-  rA0 = s0;
 }
 
 // Wraps an arena number of the rotation (0..29), two-on-two arenas through their normal twin.

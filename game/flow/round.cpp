@@ -132,9 +132,8 @@ void print_text(u32 text, u32 y, u32 x) {
 }
 
 void delete_texts() {
-  u32 s0 = rA0;
+  KeepRegs keep{rA0};
   remove_objects(kTextId);
-  rA0 = s0;
 }
 
 void zero_list(const GameArray<u32, 32>& words) {

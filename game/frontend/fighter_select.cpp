@@ -133,11 +133,10 @@ void show_box_fighter(CursorData& d) {
   screen_sound(cursor_side(d) ? kSndMoveP2 : kSndMoveP1);
   if (d.fighter) obj(d.fighter).ochar = ch;
   if (d.control && is_process(d.control)) {
-    const u32 s8 = rA8;
+    KeepRegs keep{rA8};
     rA0 = d.control;
     rA7 = a_choose_restart.address();
     fastxfer();
-    rA8 = s8;
   }
 }
 
@@ -167,12 +166,11 @@ void new_cursor_image(CursorData& d, u32 image) {
 // The cursor's blink (id 0x31 + slot): rA8 the cursor object, rA9 and rA10 its palettes.
 void start_blink(const CursorData& d, u16 id, i16 a, i16 b) {
   if (!d.cursor) return;
-  const u32 s8 = rA8, s9 = rA9, s10 = rA10;
+  KeepRegs keep{rA8, rA9, rA10};
   rA8 = d.cursor;
   rA9 = static_cast<u16>(a);
   rA10 = static_cast<u16>(b);
   new_process(id, a_cursor_blink.address());
-  rA8 = s8, rA9 = s9, rA10 = s10;
 }
 
 u16 blink_id(const CursorData& d) { return static_cast<u16>(kBlinkId1 + d.slot); }
@@ -198,12 +196,11 @@ void cursor_start(u32 slot) {
   d.picks_left = 0;
   if (slot < 2) player(side).state.set(kPlayerIn);
   if (!f_sel_scr.get() && d.fighter) {
-    const u32 s8 = rA8, s10 = rA10;
+    KeepRegs keep{rA8, rA10};
     rA8 = d.fighter;
     rA10 = d.control;
     rA0 = kFxCursorStart;
     create_fx();
-    rA8 = s8, rA10 = s10;
   }
   d.box = slot == 1 && two_on_two() ? 3 : kStartBox[slot];
   new_cursor_image(d, two_on_two() ? side : side + 2 * static_cast<u32>(d.pick));
@@ -217,10 +214,9 @@ void cursor_start(u32 slot) {
 }
 
 void start_announcer(i16 ch) {
-  const u32 s10 = rA10;
+  KeepRegs keep{rA10};
   rA10 = static_cast<u16>(ch);
   new_process(kAnnouncerWaitId, a_select_announcer.address());
-  rA10 = s10;
 }
 
 void set_face_bright(u32 box, i16 b) {
@@ -278,9 +274,8 @@ u32 cursor_tick() {
       if (!zone_sel_active.get()) {
         zone_sel_active.set(static_cast<i16>(side + 1));
         screen_sound(kSndArena);
-        const u32 s11 = rA11;
+        KeepRegs keep{rA11};
         shake_camera(8, 8);
-        rA11 = s11;
       }
       place_cursor(d);
       return kStay;
@@ -347,11 +342,10 @@ bool morph_choice_wanted() {
 }
 
 void start_morph_cursor(u32 side, u32 picks) {
-  const u32 s10 = rA10, s11 = rA11;
+  KeepRegs keep{rA10, rA11};
   rA10 = side;
   rA11 = picks;
   new_process(kCursorId, a_morph_cursor.address());
-  rA10 = s10, rA11 = s11;
 }
 
 // The start of the morph choice: cursors by sides and free slots.

@@ -441,10 +441,9 @@ VZ_ROUTINE(vz_ladder) {
   into(objlst2.addr(), ladder_label.get());
   badge_to(0);
   if (ladder_badge.get()) {
-    const u32 s8 = rA8;
+    KeepRegs keep{rA8};
     rA8 = ladder_badge.get();
     new_process(kBadgeSpinnerId, a_badge_spinner);
-    rA8 = s8;
   }
   // The choice: rA11 the ticks left.
   ladder_cursor.set(0);

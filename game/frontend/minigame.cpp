@@ -89,10 +89,9 @@ u32 pack_yx(i32 y, i32 x) {
 
 void mg_delete(u32 o) {
   if (!o) return;
-  const u32 s0 = rA0;
+  KeepRegs keep{rA0};
   rA0 = o;
   delobj();
-  rA0 = s0;
 }
 
 // Into the main list at (x, y) of the playfield (the world, scaled to the screen), with its id.
@@ -230,14 +229,13 @@ void mg_place_home(u32 o, u32 row) {
 i32 mul16(i32 a, i32 b) { return static_cast<i32>((static_cast<i64>(a) * b) >> 16); }
 
 void mg_draw_factors(u32 row) {
-  const u32 s0 = rA0;
+  KeepRegs keep{rA0};
   rA0 = 0x20000;
   srand();
   mg_xfactor.set(row, static_cast<i32>(rA0));
   rA0 = 0x2000;
   srand();
   mg_yfactor.set(row, 0x12000 + static_cast<i32>(rA0));
-  rA0 = s0;
 }
 
 void mg_drop_bomb(u32 alien) {

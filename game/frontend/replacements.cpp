@@ -70,10 +70,9 @@ VZ_ROUTINE(tot_replacement_proc) {
   set_obj_y(obj(rA8), me().pground);
   call(a_ochar_begin_calls);
   {
-    const u32 s8 = rA8;
+    KeepRegs keep{rA8};
     rA8 = rA11;
     set_nocol();
-    rA8 = s8;
   }
   call(a_stance_setup);
   VZ_SLEEP(1);

@@ -62,14 +62,13 @@ const CodeEffect kEffects[kHiddenCodes] = {
 };
 
 void message_palette(i16 pal) {
-  const u32 s8 = rA8, s0 = rA0;
+  KeepRegs keep{rA8, rA0};
   for (u32 p = objlst2.get(); p; p = obj(p).olink)
     if (obj(p).oid == static_cast<i16>(kCodeMessageId)) {
       rA8 = p;
       rA0 = static_cast<u32>(static_cast<u16>(pal));
       swpal();
     }
-  rA8 = s8, rA0 = s0;
 }
 
 bool round_over() { return p1_bar.get() == 0 || p2_bar.get() == 0 || f_thatsall.get() != 0; }
@@ -104,10 +103,9 @@ VZ_ROUTINE(do_round_jsrps) {
       p2_matchw.set(1);
     }
     if (e.p1_bar != kNoBar || e.p2_bar != kNoBar) {
-      const u32 s10 = rA10;
+      KeepRegs keep{rA10};
       rA10 = static_cast<u32>(k);
       new_process(kCodeBarsId, a_code_bars);
-      rA10 = s10;
     }
     if (e.dark) new_process(kDarkArenaId, a_dark_arena);
     rA8 = hidden_code_messages.addr() + kCodeMessageRoom * static_cast<u32>(k);

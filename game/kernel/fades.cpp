@@ -59,10 +59,9 @@ void fade_slots(u32 table) {
 }
 
 void with_list(u32 list, void (*f)()) {
-  u32 s0 = rA0;
+  KeepRegs keep{rA0};
   rA0 = list;
   f();
-  rA0 = s0;
 }
 
 }  // namespace
@@ -226,13 +225,12 @@ VZ_ROUTINE(fast_fadein_jsrp) {
 VZ_ROUTINE(fadein_white_jsrp) {
   VZ_BEGIN(fadein_white_jsrp);
   {
-    u32 s0 = rA0;
+    KeepRegs keep{rA0};
     rA0 = sans_pemrypal.addr();
     fade_slots(white_tab.addr());
     display_on();
     rA0 = all_palettes.addr();
     fade_slots(from_white_tab.addr());
-    rA0 = s0;
   }
   start_fade(a_sky_grey_down, 0, 0, 0, 0);
   VZ_SLEEP(3);

@@ -4,6 +4,7 @@
 #include "game/kernel/objutil.h"
 #include "game/kernel/players.h"
 #include "host/machine/host.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 
@@ -75,10 +76,9 @@ void ani() {
 
 void ani_flag() {
   if (!rA8) return;
-  u32 saved = rA4;
+  KeepRegs keep{rA4};
   rA4 = static_cast<u16>(obj(rA8).oflags);
   ani();
-  rA4 = saved;
 }
 
 void ani2() {

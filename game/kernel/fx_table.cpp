@@ -91,10 +91,9 @@ void create_fx() {
 }
 
 void create_fx_of(u32 n) {
-  const u32 s0 = rA0;
+  KeepRegs keep{rA0};
   rA0 = n;
   create_fx();
-  rA0 = s0;
 }
 
 }  // namespace vz

@@ -13,11 +13,10 @@ namespace {
 // Ids are matched as 16-bit values: the search is given the id sign-extended, as the records
 // hold it.
 void search_exact(u32 id) {
-  u32 s1 = rA1;
+  KeepRegs keep{rA1};
   rA0 = sext16(id);
   rA1 = 0xFFFFFFFF;
   existp();
-  rA1 = s1;
 }
 
 // Answers the new process in rA0, 0 when the pool is full.
@@ -42,11 +41,10 @@ void fastxfer() {
 }
 
 void dallprc() {
-  u32 s0 = rA0, s1 = rA1;
+  KeepRegs keep{rA0, rA1};
   rA0 = sext16(rA0);
   rA1 = 0xFFFFFFFF;
   kilall();
-  rA0 = s0, rA1 = s1;
 }
 
 void kill_processes(u32 id) {
@@ -81,11 +79,10 @@ void exprc_er() {
 }
 
 void murder() {
-  u32 s0 = rA0, s1 = rA1;
+  KeepRegs keep{rA0, rA1};
   rA0 = 0;
   rA1 = kImmuneBit;
   kilall();
-  rA0 = s0, rA1 = s1;
 }
 
 void murder_myoinit() {
@@ -109,11 +106,10 @@ void immune_mpp() { mark_immune(kMultiKeeperId, true); }
 void unimmune_mpp() { mark_immune(kMultiKeeperId, false); }
 
 void killfx() {
-  u32 s0 = rA0;
+  KeepRegs keep{rA0};
   rA0 = kFxId;
   dallobj();
   dallprc();
-  rA0 = s0;
 }
 
 // ---- display switches ----
