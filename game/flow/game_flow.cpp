@@ -498,8 +498,11 @@ VZ_ROUTINE(game_loop) {
 
 // ---- after a match ----
 
-VZ_ROUTINE(match_over) {
-  VZ_BEGIN(match_over);
+namespace {
+
+// A match ended: the next arena, the battle counted, the round counters and texts cleared, the
+// ladder moved on, the difficulty adjusted. Answers the number of players in the game.
+u32 close_match() {
   if (!f_recycle.get()) advance_curback();
   battle_num.set(static_cast<i16>(battle_num.get() + 1));
   round_num.set(0);
@@ -513,57 +516,81 @@ VZ_ROUTINE(match_over) {
   ladder_advance();
   adjust_difficulty();
   count_active_players();
-  if (rA0 == 2 && f_recycle.get() > 0 && mode_of_play.get() == kModeNormal) {
+  return rA0;
+}
+
+// The same pairing fights on: its art loaded again when something replaced it.
+void reload_pairing() {
+  if (f_recycle_reload.get() != 0) {
+    host_reset_all();
+    load_background(static_cast<u32>(curback.get()));
+    load_fighter_data();
+  }
+  morph_load_both();
+}
+
+// A human who lost the match may buy back in.
+void loser_may_continue() {
+  i16 w = winner_status.get();
+  if (w == 1 || w == 2) {
+    const Player& loser = pl(w == 1 ? 1 : 0);
+    if (loser.state.get() == kPlayerIn) loser.state.set(kPlayerMayContinue);
+  }
+}
+
+// Without the continue screen a loser plays on at once. Answers whether the game goes back to
+// the mode select (two players, or a loser who came back).
+bool back_to_mode_select() {
+  bool back = false;
+  for (u32 s = 0; s < 2; ++s)
+    if (pl(s).state.get() == kPlayerMayContinue) {
+      pl(s).state.set(kPlayerIn);
+      back = true;
+    }
+  host().LoadFluffCode();
+  count_active_players();
+  return rA0 == 2 || back;
+}
+
+// Two on two ends with its match: the normal game goes on. Answers whether it was two on two
+// (its wins cleared).
+bool end_two_on_two() {
+  bool two_on_two = mode_of_play.get() == kModeTwoOnTwo;
+  mode_of_play.set(kModeNormal);
+  f_qenmode.set(0);
+  if (two_on_two)
+    for (u32 s = 0; s < 2; ++s) {
+      wiar(s).set(0);
+      matchw(s).set(0);
+    }
+  return two_on_two;
+}
+
+}  // namespace
+
+VZ_ROUTINE(match_over) {
+  VZ_BEGIN(match_over);
+  if (close_match() == 2 && f_recycle.get() > 0 && mode_of_play.get() == kModeNormal) {
     f_recycle.set(static_cast<i16>(f_recycle.get() - 1));
     if (hidden_game_due()) {
       VZ_JSRP(a_hidden_game_kept);
       f_recycle_reload.set(1);  // the shooter's loads replaced the pairing's
     }
-    if (f_recycle_reload.get() != 0) {
-      host_reset_all();
-      load_background(static_cast<u32>(curback.get()));
-      load_fighter_data();
-    }
-    morph_load_both();
+    reload_pairing();
     VZ_JUMP(a_round_loop_fight);  // the same pairing goes on: no versus screen
   }
   f_recycle.set(0);
-  {
-    i16 w = winner_status.get();
-    if (w == 1 || w == 2) {
-      const Player& loser = pl(w == 1 ? 1 : 0);
-      if (loser.state.get() == kPlayerIn) loser.state.set(kPlayerMayContinue);
-    }
-  }
+  loser_may_continue();
   // A streak that ended here is entered before the continue screen can clear it.
   VZ_JSRP(a_streak_check);
   if (f_buy_scr.get()) {
     VZ_JSRP(a_do_buyin);
-  } else {
-    bool back = false;
-    for (u32 s = 0; s < 2; ++s)
-      if (pl(s).state.get() == kPlayerMayContinue) {
-        pl(s).state.set(kPlayerIn);
-        back = true;
-      }
-    host().LoadFluffCode();
-    count_active_players();
-    if (rA0 == 2 || back) VZ_JUMP(a_goto_mode_select);
+  } else if (back_to_mode_select()) {
+    VZ_JUMP(a_goto_mode_select);
   }
   next_ladder_opponent();
   if (static_cast<i32>(rA0) == -1) VZ_JUMP(a_game_over);
-  {
-    bool two_on_two = mode_of_play.get() == kModeTwoOnTwo;
-    mode_of_play.set(kModeNormal);
-    f_qenmode.set(0);
-    if (two_on_two) {
-      for (u32 s = 0; s < 2; ++s) {
-        wiar(s).set(0);
-        matchw(s).set(0);
-      }
-      VZ_JUMP(a_post_mode_select);
-    }
-  }
+  if (end_two_on_two()) VZ_JUMP(a_post_mode_select);
   VZ_JUMP(a_game_loop);
 }
 

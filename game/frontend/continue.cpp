@@ -132,20 +132,11 @@ VZ_ROUTINE(continue_door_hook) {
   VZ_END;
 }
 
-VZ_ROUTINE(do_buyin) {
-  VZ_BEGIN(do_buyin);
-  murder();
-  f_novel.set(1);
-  VZ_SLEEP(2);
-  screen_loads(true);
-  load_background(kContinueBackground);
-  if (p1_state.get() != kPlayerMayContinue && p2_state.get() != kPlayerMayContinue) VZ_RETS;
-  gstate.set(kStateBuyin);
-  (p1_state.get() == kPlayerMayContinue ? p1_wiar : p2_wiar).set(0);
-  murder_myoinit_score();
-  f_auto_erase.set(0);
-  VZ_SLEEP(2);
-  VZ_JSRP(a_freeze_2_pages);
+namespace {
+
+// The game's screen cleared for the continue screen: its lists, fighters, shadows and scores,
+// the continue background's planes.
+void buyin_screen() {
   for (const GameVar<u32>* l : {&baklst1, &baklst2}) {
     rA2 = l->addr();
     delolist();
@@ -155,18 +146,10 @@ VZ_ROUTINE(do_buyin) {
   f_shadows.set(0);
   dont_show_scores();
   set_up_planes(buyin_mod());
-  // Both sides' texts: rA10 the side, rA11 the line.
-  for (rA10 = 0; rA10 < 2; ++rA10) {
-    VZ_PRINT(a_p7_centered, (rA10 ? s_player2 : s_player1).addr(),
-             screen_xy(kContinueX[rA10], kContinueNameY));
-    for (rA11 = 0; rA11 < kStateLinesMax; ++rA11) {
-      rA8 = state_line(player(rA10).state.get(), rA11);
-      if (!rA8) break;
-      rA9 = (kContinueLinesY + kContinueLineStep * rA11) << 16 | kContinueX[rA10];
-      VZ_JSRP(a_p15_centered);
-    }
-  }
-  // The countdown digit, kept in rA9.
+}
+
+// The countdown digit (rA9; 0 when the pool ran out) under the side that may continue.
+void place_countdown_digit() {
   rA5 = rd32(font15_nums() + 4 * 9);
   gso_dmawnz();
   rA9 = rA8;
@@ -180,7 +163,11 @@ VZ_ROUTINE(do_buyin) {
     o.oflags = static_cast<i16>(o.oflags | kScreenRel);
     insobj2a8();
   }
-  // The doors: the tails from depth 100 become lists of their own (the third and fourth).
+}
+
+// The doors: the tails from depth 100 become lists of their own (the third and fourth) and slide
+// shut while continue_door_hook counts their ticks.
+void close_doors() {
   baklst3.set(cut_at_doors(baklst1.addr()));
   baklst4.set(cut_at_doors(baklst2.addr()));
   slide(baklst1.get(), -kDoorRise, kDoorSpeed);
@@ -197,7 +184,10 @@ VZ_ROUTINE(do_buyin) {
   display_on();
   rA0 = kSndDoors;
   triple_sound();
-  while (!f_novel.get()) VZ_SLEEP(1);
+}
+
+// The doors shut: their lists go and the screen shakes.
+void doors_shut() {
   call_every_tick.set(0);
   rA0 = kSndDoorsShut;
   triple_sound();
@@ -207,6 +197,63 @@ VZ_ROUTINE(do_buyin) {
     delolist();
   }
   shake_camera(3, 5);
+}
+
+// A button held hurries the countdown's polls (rA11) on.
+void hurry_countdown() {
+  const u32 held = ~switch_word.get() | ~switch2.get();
+  if ((held & (kP1Buttons | kP2Buttons)) && rA11 > kHurriedPolls) rA11 = kHurriedPolls;
+}
+
+// The countdown ran out: in two on two both sides play on, else a side that did not buy in is
+// out.
+void settle_continues() {
+  if (mode_of_play.get() == kModeTwoOnTwo) {
+    p1_state.set(kPlayerIn);
+    p2_state.set(kPlayerIn);
+  } else {
+    for (u32 s = 0; s < 2; ++s)
+      if (player(s).state.get() == kPlayerMayContinue) {
+        player(s).state.set(kPlayerOut);
+        (s ? p2_wiar : p1_wiar).set(0);
+      }
+  }
+}
+
+}  // namespace
+
+// The continue screen for a side that lost (kPlayerMayContinue): its texts, the doors, a
+// countdown from 9 during which its start button buys it back in.
+VZ_ROUTINE(do_buyin) {
+  VZ_BEGIN(do_buyin);
+  murder();
+  f_novel.set(1);
+  VZ_SLEEP(2);
+  screen_loads(true);
+  load_background(kContinueBackground);
+  if (p1_state.get() != kPlayerMayContinue && p2_state.get() != kPlayerMayContinue) VZ_RETS;
+  gstate.set(kStateBuyin);
+  (p1_state.get() == kPlayerMayContinue ? p1_wiar : p2_wiar).set(0);
+  murder_myoinit_score();
+  f_auto_erase.set(0);
+  VZ_SLEEP(2);
+  VZ_JSRP(a_freeze_2_pages);
+  buyin_screen();
+  // Both sides' texts: rA10 the side, rA11 the line.
+  for (rA10 = 0; rA10 < 2; ++rA10) {
+    VZ_PRINT(a_p7_centered, (rA10 ? s_player2 : s_player1).addr(),
+             screen_xy(kContinueX[rA10], kContinueNameY));
+    for (rA11 = 0; rA11 < kStateLinesMax; ++rA11) {
+      rA8 = state_line(player(rA10).state.get(), rA11);
+      if (!rA8) break;
+      rA9 = screen_xy(kContinueX[rA10], kContinueLinesY + kContinueLineStep * rA11);
+      VZ_JSRP(a_p15_centered);
+    }
+  }
+  place_countdown_digit();
+  close_doors();
+  while (!f_novel.get()) VZ_SLEEP(1);
+  doors_shut();
   VZ_SLEEP(64);
   send_request(track_request(kMusicContinue));
   VZ_SLEEP(64);
@@ -218,22 +265,10 @@ VZ_ROUTINE(do_buyin) {
       VZ_SLEEP(kPollTicks);
       call(a_check_start_buttons);
       --rA11;
-      {
-        const u32 held = ~switch_word.get() | ~switch2.get();
-        if ((held & (kP1Buttons | kP2Buttons)) && rA11 > kHurriedPolls) rA11 = kHurriedPolls;
-      }
+      hurry_countdown();
     }
   }
-  if (mode_of_play.get() == kModeTwoOnTwo) {
-    p1_state.set(kPlayerIn);
-    p2_state.set(kPlayerIn);
-  } else {
-    for (u32 s = 0; s < 2; ++s)
-      if (player(s).state.get() == kPlayerMayContinue) {
-        player(s).state.set(kPlayerOut);
-        (s ? p2_wiar : p1_wiar).set(0);
-      }
-  }
+  settle_continues();
   VZ_RETS;
 }
 
