@@ -328,8 +328,7 @@ VZ_ROUTINE(background_blast) {
     dlists.set(rd32(rec + kRecDlists));
     const u32 s2 = rA2;
     for (const GameVar<u32>* l : kSavedLists) {
-      rA2 = l->addr();
-      delolist();
+      delete_list(l->addr());
     }
     rA2 = s2;
   }

@@ -535,8 +535,7 @@ void free_loose_scenery() {
   }
   const u32 s2 = rA2;
   for (u32 cell : {subway_dark.addr(), baklst9.addr()}) {
-    rA2 = cell;
-    delolist();
+    delete_list(cell);
   }
   rA2 = s2;
   forget_loose_scenery();

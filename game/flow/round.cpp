@@ -299,9 +299,7 @@ void one_button_finish() {
     rC = 0;
     if (!ready) return;
   }
-  rA0 = me;
-  rA7 = routine;
-  fastxfer();
+  transfer_process(me, routine);
   // The press that started the finish must not also start a strike over it: its switch process
   // is not started yet, and the routine may soon install buttons of its own (a flip's).
   drop_stacked_switches(side);
@@ -701,9 +699,7 @@ VZ_ROUTINE(master_proc_mercy) {
   gstate.set(kStateRoundStart);
   VZ_SLEEP(64);
   for (u32 s = 0; s < 2; ++s) {
-    rA0 = player(s).proc.get();
-    rA7 = a_mercy_start;
-    fastxfer();
+    transfer_process(player(s).proc.get(), a_mercy_start);
   }
   VZ_SLEEP(64);
   winner_status.set(0);
@@ -812,9 +808,7 @@ VZ_ROUTINE(bring_in_replacement) {
   VZ_BEGIN(bring_in_replacement);
   {
     u32 side = static_cast<u32>(pdata<GameProcData>(rA13).repl_side);
-    rA0 = player(side).proc.get();
-    rA7 = a_loser_stance;
-    fastxfer();
+    transfer_process(player(side).proc.get(), a_loser_stance);
   }
   do {
     VZ_SLEEP(1);
@@ -892,9 +886,7 @@ void team_replacement() {
     rA7 = a_r_ex2on2;
     takeover_him();
   } else {
-    rA0 = loser_proc;
-    rA7 = a_r_ex2on2;
-    fastxfer();
+    transfer_process(loser_proc, a_r_ex2on2);
   }
   rA13 = s13;
   i32 view_left = worldtlx.get() >> 16;

@@ -138,8 +138,7 @@ namespace {
 // the continue background's planes.
 void buyin_screen() {
   for (const GameVar<u32>* l : {&baklst1, &baklst2}) {
-    rA2 = l->addr();
-    delolist();
+    delete_list(l->addr());
   }
   p1_obj.set(0);
   p2_obj.set(0);
@@ -193,8 +192,7 @@ void doors_shut() {
   triple_sound();
   f_auto_erase.set(1);
   for (const GameVar<u32>* l : {&baklst3, &baklst4}) {
-    rA2 = l->addr();
-    delolist();
+    delete_list(l->addr());
   }
   shake_camera(3, 5);
 }

@@ -390,9 +390,7 @@ VZ_ROUTINE(vetra_orrug_death_fx) {
   both_fighters([](DispObj& o) { o.oflags = static_cast<i16>(o.oflags & ~kConstFlags); });
   rA10 = player(boss_side()).proc.get();
   if (rA10) {
-    rA0 = rA10;
-    rA7 = a_orrug_death_pose;
-    fastxfer();
+    transfer_process(rA10, a_orrug_death_pose);
   }
   shake(3, 64);
   two_rumbles();

@@ -134,9 +134,7 @@ void show_box_fighter(CursorData& d) {
   if (d.fighter) obj(d.fighter).ochar = ch;
   if (d.control && is_process(d.control)) {
     KeepRegs keep{rA8};
-    rA0 = d.control;
-    rA7 = a_choose_restart.address();
-    fastxfer();
+    transfer_process(d.control, a_choose_restart.address());
   }
 }
 
@@ -766,9 +764,7 @@ VZ_ROUTINE(fighter_selected) {
     screen_sound(side ? kSndPickP2 : kSndPickP1);
     start_announcer(d.fighter ? obj(d.fighter).ochar : box2ochar_table.get(d.box));
     if (d.control && is_process(d.control)) {
-      rA0 = d.control;
-      rA7 = a_psel_victory_animation.address();
-      fastxfer();
+      transfer_process(d.control, a_psel_victory_animation.address());
     }
     if (d.fighter && d.fighter == p1_obj.get()) f_p1_first_pick.set(1);
     if (d.fighter && d.fighter == p2_obj.get()) f_p2_first_pick.set(1);

@@ -154,8 +154,7 @@ u32 rung_count(u32 t) {
 // after the frames.
 void build_tower(u32 t, u32 base) {
   const u32 head = tower_list(t);
-  rA2 = head;
-  delolist();
+  delete_list(head);
   const u32 first = base + kTowerOffset[t];
   u32 frames[11] = {}, mugs[11] = {};
   u32 n = 0;
@@ -338,8 +337,7 @@ VZ_ROUTINE(ladder_hook) {
       if (rd32(head)) {
         if (x > kOffRight || x + w < kOffLeft) {
           // Off screen: dropped for good.
-          rA2 = head;
-          delolist();
+          delete_list(head);
         } else {
           for (u32 p = rd32(head); p && obj(p).ograv; p = obj(p).olink, y += h) {
             DispObj& f = obj(p);
@@ -391,8 +389,7 @@ void ladder_screen() {
 void climb_tower() {
   rA10 = static_cast<u32>(ladder.get()) < kTowers ? static_cast<u32>(ladder.get()) : 0;
   for (u32 t = 0; t < kTowers; ++t) {
-    rA2 = tower_list(t);
-    delolist();
+    delete_list(tower_list(t));
   }
   build_tower(rA10, map_start.get() - kTowerOffset[rA10]);
   ladder_scale.set(kUnscaled);

@@ -312,6 +312,11 @@ void remove_objects(u32 id) {
   dallobj();
 }
 
+void delete_list(u32 head) {
+  rA2 = head;
+  delolist();
+}
+
 void delolist() {
   for (u32 p = rd32(rA2); p;) {
     u32 next = obj(p).olink;

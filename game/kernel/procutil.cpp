@@ -36,6 +36,12 @@ void mark_immune(u32 id, bool immune) {
 
 }  // namespace
 
+void transfer_process(u32 process, u32 at) {
+  rA0 = process;
+  rA7 = at;
+  fastxfer();
+}
+
 void fastxfer() {
   if (is_process(rA0)) repoint(rA0, rA7);
 }

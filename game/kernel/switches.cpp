@@ -209,9 +209,7 @@ VZ_ROUTINE(queue_and_jump) {
       if (buttons && control) {
         u32 routine = rd32(buttons + 4 * code);
         if (routine) {
-          rA0 = control;
-          rA7 = routine;
-          fastxfer();
+          transfer_process(control, routine);
         }
       }
       u16 now = static_cast<u16>(tick.get());
