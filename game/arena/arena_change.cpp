@@ -14,9 +14,11 @@
 #include "game/kernel/frames.h"
 #include "game/kernel/fx_table.h"
 #include "game/kernel/objutil.h"
+#include "game/kernel/proc.h"
 #include "game/kernel/round_services.h"
 #include "game/kernel/shake.h"
 #include "host/machine/host.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 
@@ -185,11 +187,8 @@ void swap_worlds(const BlastData& d) {
 }
 
 void start_proc_at(u16 id, u32 at) {
-  const u32 s0 = rA0, s1 = rA1, s7 = rA7;
-  rA1 = id;
-  rA7 = at;
-  getprc();
-  rA0 = s0, rA1 = s1, rA7 = s7;
+  KeepRegs keep{rA0, rA1, rA7};
+  new_process(id, at);
 }
 
 void ignore_skip_off(u32) { Ignore_skip_cnt.set(0); }
@@ -265,11 +264,8 @@ void blast_init() {
   spare(opp, game, true);
   murder();
   {
-    const u32 s1 = rA1, s7 = rA7;
-    rA1 = kBlastProcId;
-    rA7 = a_background_blast;
-    getprc();
-    rA1 = s1, rA7 = s7;
+    KeepRegs keep{rA1, rA7};
+    new_process(kBlastProcId, a_background_blast);
   }
   if (rA0) {
     BlastData& d = pdata<BlastData>(rA0);
@@ -292,14 +288,11 @@ VZ_ROUTINE(background_blast) {
   Ignore_skip_cnt.set(1);
   scrolly.set(kBlastFastScroll);
   while (ceiling_y.get() - top() < skew_height.get()) VZ_SLEEP(1);
-  rA0 = 0x117;
-  dallprc();
+  kill_processes(0x117);
   dallobj();
   swap_worlds(pdata<BlastData>(rA13));
-  rA0 = kRepellId;
-  dallprc();
-  rA0 = kScrollProcId;
-  dallprc();
+  kill_processes(kRepellId);
+  kill_processes(kScrollProcId);
   while (obj_y(obj(rA11)) > kBlastTopLimit) VZ_SLEEP(1);
   {
     const BlastData& d = pdata<BlastData>(rA13);
@@ -335,8 +328,7 @@ VZ_ROUTINE(background_blast) {
     dlists.set(rd32(rec + kRecDlists));
     const u32 s2 = rA2;
     for (const GameVar<u32>* l : kSavedLists) {
-      rA2 = l->addr();
-      delolist();
+      delete_list(l->addr());
     }
     rA2 = s2;
   }

@@ -243,17 +243,15 @@ void init_bakmods_partial() {
   ceiling_y.set(top);
   ground_y.set(static_cast<i16>(top + static_cast<i16>(rd16(p + 4))));
   if (const i16 x = static_cast<i16>(rd16(p + 6)); x != kKeepCamera) {
-    const u32 s0 = rA0;
+    KeepRegs keep{rA0};
     rA0 = static_cast<u32>(static_cast<i32>(x)) << 16;
     set_all_worldtlx();
-    rA0 = s0;
   }
   left_edge.set(static_cast<i16>(rd16(p + 8)));
   right_edge.set(static_cast<i16>(rd16(p + 10)));
   {
-    const u32 s0 = rA0, s9 = rA9, s10 = rA10, s11 = rA11;
+    KeepRegs keep{rA0, rA9, rA10, rA11};
     call(rd32(p + 12));
-    rA0 = s0, rA9 = s9, rA10 = s10, rA11 = s11;
   }
   scrtab.set(rd32(p + 16));
   dlists.set(rd32(p + 20));
@@ -285,12 +283,22 @@ void init_bakmods_partial() {
     slot += 4;
   }
   if (rd32(p)) {
-    const u32 s0 = rA0;
+    KeepRegs keep{rA0};
     rA0 = p;
     setup_floor_info();
-    rA0 = s0;
   }
   check_planes(rec);
+}
+
+void set_up_planes(u32 record) {
+  rA0 = record;
+  init_bakmods();
+  multi_plane();
+}
+
+void load_background(u32 n) {
+  rA2 = n;
+  host().LoadBackground();
 }
 
 void init_bakmods() {

@@ -33,6 +33,10 @@ VZ_DECLARE(vzbackground);     // process: multi_plane every rA10 ticks (4)
 void multi_plane();           // rebuilds every plane in use for the current cameras
 void init_bakmods();          // rA0 record: lists and slots emptied, then init_bakmods_partial
 void init_bakmods_partial();  // rA0 record: presence cleared, the record applied
+// rA0 = record; init_bakmods(); multi_plane(): the planes of a screen's record built at once.
+void set_up_planes(u32 record);
+// The host's background `n` loaded (rA2 = n; LoadBackground).
+void load_background(u32 n);
 // rA0 plane entry, rA3 packed window origin (y high, x low), rA7 presence array, rA8 list head
 // cell; preserves every register. rC 1 when the pool ran out.
 void bgnd_ud1();

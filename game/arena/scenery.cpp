@@ -15,9 +15,11 @@
 #include "game/kernel/options.h"
 #include "game/kernel/palcycle.h"
 #include "game/kernel/players.h"
+#include "game/kernel/proc.h"
 #include "game/kernel/random.h"
 #include "game/kernel/sound_req.h"
 #include "host/machine/host.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 
@@ -141,14 +143,9 @@ u32 place(u32 ref, u32 pos, u32 head, bool mirror = false) {
 
 // Starts a scenery process with the given registers; answers it (0: pool full).
 u32 start(u32 at, u32 a8, u32 a9 = 0, u32 a10 = 0, u32 a11 = 0, u16 id = kSceneryProcId) {
-  const u32 s8 = rA8, s9 = rA9, s10 = rA10, s11 = rA11, s1 = rA1, s7 = rA7;
+  KeepRegs keep{rA8, rA9, rA10, rA11, rA1, rA7};
   rA8 = a8, rA9 = a9, rA10 = a10, rA11 = a11;
-  rA1 = id;
-  rA7 = at;
-  getprc();
-  const u32 p = rA0;
-  rA8 = s8, rA9 = s9, rA10 = s10, rA11 = s11, rA1 = s1, rA7 = s7;
-  return p;
+  return new_process(id, at);
 }
 
 // An object with its looping animation (relative and absolute table rows).
@@ -538,8 +535,7 @@ void free_loose_scenery() {
   }
   const u32 s2 = rA2;
   for (u32 cell : {subway_dark.addr(), baklst9.addr()}) {
-    rA2 = cell;
-    delolist();
+    delete_list(cell);
   }
   rA2 = s2;
   forget_loose_scenery();

@@ -35,9 +35,11 @@ extern const GameVar<i16> left_edge, right_edge, ground_y, ceiling_y;
 // The per-player blocks: player 1's, directly followed by player 2's, each field a game variable
 // of its own at the offset PlayerBlock gives it (the switch queues are 84-byte cells).
 constexpr u32 kSwitchQueueBytes = 84;
+// A side's player state: nobody plays it, a human plays it, its player lost and may buy back in.
+constexpr i16 kPlayerOut = 0, kPlayerIn = 1, kPlayerMayContinue = 2;
 #pragma pack(push, 1)
 struct PlayerBlock {
-  i16 state;         // 1: a human plays this side
+  i16 state;         // kPlayerOut, kPlayerIn or kPlayerMayContinue
   u8 state_slot[2];  // the state word fills a 32-bit slot
   u32 shape;
   u32 obj;                    // the fighter's display object

@@ -85,9 +85,7 @@ LoopEnd mainlp() {
       step(FrameStep::Message);
       DoMATMessage.set(0);
       rA13 = active.addr();
-      rA1 = kMessageProcId;
-      rA7 = a_show_MAT_msg;
-      getprc();
+      new_process(kMessageProcId, a_show_MAT_msg);
     }
     step(FrameStep::Display);
     display();
@@ -104,8 +102,8 @@ void restart_point() {
     reset_time_p1.set(i, 0);
     reset_time_p2.set(i, 0);
   }
-  p1_state.set(0);
-  p2_state.set(0);
+  p1_state.set(kPlayerOut);
+  p2_state.set(kPlayerOut);
   f_game_paused.set(0);
   f_inchoose.set(0);
   f_inversus.set(0);
@@ -119,9 +117,7 @@ void restart_point() {
   main_init();
   rA13 = active.addr();
   rA8 = rA9 = rA10 = rA11 = 0;
-  rA1 = kAttractProcId;
-  rA7 = a_amode;
-  getprc();
+  new_process(kAttractProcId, a_amode);
 }
 
 }  // namespace
@@ -193,8 +189,7 @@ VZ_ROUTINE(show_MAT_msg) {
     VZ_JSRP(a_p15_centered_oid);
   }
   VZ_SLEEP(180);
-  rA0 = kMessageObjId;
-  dallobj();
+  remove_objects(kMessageObjId);
   VZ_SUCIDE;
   VZ_END;
 }

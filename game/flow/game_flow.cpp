@@ -12,6 +12,7 @@
 #include "game/frontend/minigame.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/fighter_state.h"
+#include "game/kernel/frames.h"
 #include "game/kernel/game_state.h"
 #include "game/kernel/lockup.h"
 #include "game/kernel/objects.h"
@@ -117,10 +118,8 @@ void vzlock(u32 code) {
 }
 
 void delete_texts() {
-  u32 s0 = rA0;
-  rA0 = kTextId;
-  dallobj();
-  rA0 = s0;
+  KeepRegs keep{rA0};
+  remove_objects(kTextId);
 }
 
 // Wraps an arena number of the rotation (0..29), two-on-two arenas through their normal twin.
@@ -178,12 +177,12 @@ u32 game_process() {
 }
 
 void count_active_players() {
-  rA0 = (p1_state.get() == 1) + (p2_state.get() == 1);
+  rA0 = (p1_state.get() == kPlayerIn) + (p2_state.get() == kPlayerIn);
   rZ = rA0 == 0;
 }
 
 void who_is_alone() {
-  bool one = p1_state.get() == 1, two = p2_state.get() == 1;
+  bool one = p1_state.get() == kPlayerIn, two = p2_state.get() == kPlayerIn;
   if (one && two) vzlock(kVzLockBothPlaying);
   rA0 = two ? 2 : 1;
 }
@@ -209,7 +208,7 @@ void game_init() {
   round_num.set(0);
   winner_status.set(0);
   for (u32 s = 0; s < 2; ++s) {
-    pl(s).state.set(0);
+    pl(s).state.set(kPlayerOut);
     pl(s).obj.set(0);
     pl(s).proc.set(0);
     (s ? p2_xvel : p1_xvel).set(0);
@@ -297,7 +296,7 @@ void set_drone_ochar() {
 void ochar_force_curback() {
   count_active_players();
   if (rA0 != 1) return;
-  i16 opponent = p1_state.get() == 1 ? p2_char.get() : p1_char.get();
+  i16 opponent = p1_state.get() == kPlayerIn ? p2_char.get() : p1_char.get();
   for (u32 i = 0; i + 1 < boss_arena_pairs.count(); i += 2) {
     i16 who = boss_arena_pairs.get(i);
     if (who == 0) break;
@@ -313,9 +312,7 @@ void load_fighter_data() {
     rA3 = static_cast<u32>(-1);
     host().ProcessBackground();
   }
-  rA2 = 0;
-  rA3 = 0x6D;
-  host().LoadVRAMData();
+  load_art(0, kMiscArtFile);
   host().LoadText();
   host().LoadAllFighters();
   f_recycle_reload.set(0);
@@ -324,7 +321,7 @@ void load_fighter_data() {
 void ladder_advance() {
   count_active_players();
   if (rA0 != 1) return;
-  i16 human = p1_state.get() == 1 ? 1 : 2;
+  i16 human = p1_state.get() == kPlayerIn ? 1 : 2;
   if (winner_status.get() == human)
     map_position.set(static_cast<i16>(map_position.get() + 1));
   else
@@ -336,7 +333,7 @@ void adjust_difficulty() {
   if (rA0 != 1) return;
   ladderorder_a1();
   u32 order = rA1;
-  i16 human = p1_state.get() == 1 ? 1 : 2;
+  i16 human = p1_state.get() == kPlayerIn ? 1 : 2;
   i32 d = diff.get();
   if (winner_status.get() == human) {
     perform.set(static_cast<i16>(perform.get() + 1));
@@ -412,9 +409,9 @@ VZ_ROUTINE(sb_act) {
   {
     const Player& me = pl(rA4);
     switch (me.state.get()) {
-      case 0: me.state.set(1); VZ_JUMP(a_goto_mode_select);
+      case 0: me.state.set(kPlayerIn); VZ_JUMP(a_goto_mode_select);
       case 2:
-        me.state.set(1);
+        me.state.set(kPlayerIn);
         if (mode_of_play.get() == kModeTournament) {
           become_game_process();
           VZ_JUMP(a_tournament);
@@ -427,8 +424,8 @@ VZ_ROUTINE(sb_act) {
 
 VZ_ROUTINE(sb_join) {
   VZ_BEGIN(sb_join);
-  if (pl(rA4).state.get() == 1) VZ_SUCIDE;
-  pl(rA4).state.set(1);
+  if (pl(rA4).state.get() == kPlayerIn) VZ_SUCIDE;
+  pl(rA4).state.set(kPlayerIn);
   clr_scrn();
   murder_myoinit();
   advance_curback();
@@ -446,7 +443,7 @@ VZ_ROUTINE(sb_join) {
 VZ_ROUTINE(sb_join_mode_select) {
   VZ_BEGIN(sb_join_mode_select);
   PadDataDebounce.set(0);
-  pl(rA4).state.set(1);
+  pl(rA4).state.set(kPlayerIn);
   VZ_SUCIDE;
 }
 
@@ -501,8 +498,11 @@ VZ_ROUTINE(game_loop) {
 
 // ---- after a match ----
 
-VZ_ROUTINE(match_over) {
-  VZ_BEGIN(match_over);
+namespace {
+
+// A match ended: the next arena, the battle counted, the round counters and texts cleared, the
+// ladder moved on, the difficulty adjusted. Answers the number of players in the game.
+u32 close_match() {
   if (!f_recycle.get()) advance_curback();
   battle_num.set(static_cast<i16>(battle_num.get() + 1));
   round_num.set(0);
@@ -516,58 +516,81 @@ VZ_ROUTINE(match_over) {
   ladder_advance();
   adjust_difficulty();
   count_active_players();
-  if (rA0 == 2 && f_recycle.get() > 0 && mode_of_play.get() == kModeNormal) {
+  return rA0;
+}
+
+// The same pairing fights on: its art loaded again when something replaced it.
+void reload_pairing() {
+  if (f_recycle_reload.get() != 0) {
+    host_reset_all();
+    load_background(static_cast<u32>(curback.get()));
+    load_fighter_data();
+  }
+  morph_load_both();
+}
+
+// A human who lost the match may buy back in.
+void loser_may_continue() {
+  i16 w = winner_status.get();
+  if (w == 1 || w == 2) {
+    const Player& loser = pl(w == 1 ? 1 : 0);
+    if (loser.state.get() == kPlayerIn) loser.state.set(kPlayerMayContinue);
+  }
+}
+
+// Without the continue screen a loser plays on at once. Answers whether the game goes back to
+// the mode select (two players, or a loser who came back).
+bool back_to_mode_select() {
+  bool back = false;
+  for (u32 s = 0; s < 2; ++s)
+    if (pl(s).state.get() == kPlayerMayContinue) {
+      pl(s).state.set(kPlayerIn);
+      back = true;
+    }
+  host().LoadFluffCode();
+  count_active_players();
+  return rA0 == 2 || back;
+}
+
+// Two on two ends with its match: the normal game goes on. Answers whether it was two on two
+// (its wins cleared).
+bool end_two_on_two() {
+  bool two_on_two = mode_of_play.get() == kModeTwoOnTwo;
+  mode_of_play.set(kModeNormal);
+  f_qenmode.set(0);
+  if (two_on_two)
+    for (u32 s = 0; s < 2; ++s) {
+      wiar(s).set(0);
+      matchw(s).set(0);
+    }
+  return two_on_two;
+}
+
+}  // namespace
+
+VZ_ROUTINE(match_over) {
+  VZ_BEGIN(match_over);
+  if (close_match() == 2 && f_recycle.get() > 0 && mode_of_play.get() == kModeNormal) {
     f_recycle.set(static_cast<i16>(f_recycle.get() - 1));
     if (hidden_game_due()) {
       VZ_JSRP(a_hidden_game_kept);
       f_recycle_reload.set(1);  // the shooter's loads replaced the pairing's
     }
-    if (f_recycle_reload.get() != 0) {
-      host_reset_all();
-      rA2 = static_cast<u32>(curback.get());
-      host().LoadBackground();
-      load_fighter_data();
-    }
-    morph_load_both();
+    reload_pairing();
     VZ_JUMP(a_round_loop_fight);  // the same pairing goes on: no versus screen
   }
   f_recycle.set(0);
-  {
-    i16 w = winner_status.get();
-    if (w == 1 || w == 2) {
-      const Player& loser = pl(w == 1 ? 1 : 0);
-      if (loser.state.get() == 1) loser.state.set(2);
-    }
-  }
+  loser_may_continue();
   // A streak that ended here is entered before the continue screen can clear it.
   VZ_JSRP(a_streak_check);
   if (f_buy_scr.get()) {
     VZ_JSRP(a_do_buyin);
-  } else {
-    bool back = false;
-    for (u32 s = 0; s < 2; ++s)
-      if (pl(s).state.get() == 2) {
-        pl(s).state.set(1);
-        back = true;
-      }
-    host().LoadFluffCode();
-    count_active_players();
-    if (rA0 == 2 || back) VZ_JUMP(a_goto_mode_select);
+  } else if (back_to_mode_select()) {
+    VZ_JUMP(a_goto_mode_select);
   }
   next_ladder_opponent();
   if (static_cast<i32>(rA0) == -1) VZ_JUMP(a_game_over);
-  {
-    bool two_on_two = mode_of_play.get() == kModeTwoOnTwo;
-    mode_of_play.set(kModeNormal);
-    f_qenmode.set(0);
-    if (two_on_two) {
-      for (u32 s = 0; s < 2; ++s) {
-        wiar(s).set(0);
-        matchw(s).set(0);
-      }
-      VZ_JUMP(a_post_mode_select);
-    }
-  }
+  if (end_two_on_two()) VZ_JUMP(a_post_mode_select);
   VZ_JUMP(a_game_loop);
 }
 
@@ -579,8 +602,8 @@ VZ_ROUTINE(game_over) {
   dont_show_scores();
   reset_ladder();
   diff.set(0);
-  p1_state.set(0);
-  p2_state.set(0);
+  p1_state.set(kPlayerOut);
+  p2_state.set(kPlayerOut);
   immune_mpp();
   murder();
   murder();
@@ -590,16 +613,11 @@ VZ_ROUTINE(game_over) {
   murder();
   host().LoadFluffCode();
   host_reset_all();
-  rA2 = 0;
-  rA3 = 0x6D;
-  host().LoadVRAMData();
+  load_art(0, kMiscArtFile);
   // The reset dropped the text art; without it "GAME OVER" would be an invisible object.
   host().LoadText();
-  rA2 = kLadderBackground;
-  host().LoadBackground();
-  rA0 = ladder_mod();
-  init_bakmods();
-  multi_plane();
+  load_background(kLadderBackground);
+  set_up_planes(ladder_mod());
   rA8 = s_game_over.addr();
   rA9 = 112u << 16 | 160u;
   rA4 = kTextId;
@@ -704,7 +722,7 @@ namespace {
 // Hides (or shows) the message of every side that no human plays.
 void show_idle_pmsgs(bool show) {
   const u32 objs[2] = {p1_msg_obj.get(), p2_msg_obj.get()};
-  const bool playing[2] = {p1_state.get() == 1, p2_state.get() == 1};
+  const bool playing[2] = {p1_state.get() == kPlayerIn, p2_state.get() == kPlayerIn};
   for (u32 side = 0; side < 2; ++side) {
     if (playing[side] || !objs[side]) continue;
     DispObj& o = obj(objs[side]);

@@ -1,5 +1,6 @@
 #include "game/flow/pause.h"
 
+#include "game/data/vars.h"
 #include "game/flow/frame.h"
 #include "game/kernel/game_state.h"
 #include "game/kernel/objects.h"
@@ -156,7 +157,7 @@ i16 hold(const GameArray<i16, 2>& counters, u32 i, bool held) {
 
 PauseResult pause_check() {
   for (u32 player = 0; player < 2; ++player) {
-    if (vz::player(player).state.get() != 1) continue;
+    if (vz::player(player).state.get() != kPlayerIn) continue;
     const GameArray<i16, 2>& counters = player ? reset_time_p2 : reset_time_p1;
     u32 pad = pad_half(PadData.get(), player);
     i16 select = hold(counters, 0, pad & kPadSelect);

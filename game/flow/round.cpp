@@ -121,11 +121,8 @@ const GameVar<i16>& wiar(u32 side) { return side ? p2_wiar : p1_wiar; }
 
 // Starts a process after the running one; rA8..rA11 are inherited.
 void start_proc(u32 id, u32 at) {
-  u32 s0 = rA0;
-  rA1 = id;
-  rA7 = at;
-  getprc();
-  rA0 = s0;
+  KeepRegs keep{rA0};
+  new_process(id, at);
 }
 
 void print_text(u32 text, u32 y, u32 x) {
@@ -135,10 +132,8 @@ void print_text(u32 text, u32 y, u32 x) {
 }
 
 void delete_texts() {
-  u32 s0 = rA0;
-  rA0 = kTextId;
-  dallobj();
-  rA0 = s0;
+  KeepRegs keep{rA0};
+  remove_objects(kTextId);
 }
 
 void zero_list(const GameArray<u32, 32>& words) {
@@ -161,7 +156,7 @@ void zero_longs() {
 void update_streak() {
   u32 side = p1_matchw.get() >= 2 ? 0 : 1;
   const GameVar<i16>& w = wiar(side);
-  w.set(player(side).state.get() == 1 ? static_cast<i16>(w.get() + 1) : 0);
+  w.set(player(side).state.get() == kPlayerIn ? static_cast<i16>(w.get() + 1) : 0);
 }
 
 bool q_may_finish() {
@@ -215,8 +210,8 @@ void check_ladder_finished() {
   i16 w = winner_status.get();
   if (w != 1 && w != 2) return;
   u32 side = static_cast<u32>(w - 1);
-  if (matchw(side).get() != 2 || player(side).state.get() != 1) return;
-  if (player(side ^ 1).state.get() == 1 || !map_start.get()) return;
+  if (matchw(side).get() != 2 || player(side).state.get() != kPlayerIn) return;
+  if (player(side ^ 1).state.get() == kPlayerIn || !map_start.get()) return;
   u32 at = map_start.get() + 2 * static_cast<u32>(map_position.get());
   if (static_cast<i16>(rd16(at)) == kLadderEnd) return;  // already past the end
   if (static_cast<i16>(rd16(at + 2)) != kLadderEnd) return;
@@ -243,8 +238,7 @@ void play_background_tune() {
   if (!rZ) return;
   u32 arena = static_cast<u32>(curback.get());
   if (arena >= round_1_tunes.count()) return;
-  rA3 = round_1_tunes.get(arena);
-  send_code_a3();
+  send_request(round_1_tunes.get(arena));
 }
 
 void is_endurance_possible() {
@@ -252,7 +246,7 @@ void is_endurance_possible() {
   count_active_players();
   if (rA0 != 1 || !map_start.get()) return;
   i16 entry = static_cast<i16>(rd16(map_start.get() + 2 * static_cast<u32>(map_position.get())));
-  u32 human = p1_state.get() == 1 ? 0 : 1;
+  u32 human = p1_state.get() == kPlayerIn ? 0 : 1;
   rA0 = static_cast<u32>(entry);
   rC = entry != kLadderEnd && (entry & kEnduranceBit) && rA11 == human;
 }
@@ -305,9 +299,7 @@ void one_button_finish() {
     rC = 0;
     if (!ready) return;
   }
-  rA0 = me;
-  rA7 = routine;
-  fastxfer();
+  transfer_process(me, routine);
   // The press that started the finish must not also start a strike over it: its switch process
   // is not started yet, and the routine may soon install buttons of its own (a flip's).
   drop_stacked_switches(side);
@@ -519,10 +511,8 @@ VZ_ROUTINE(result_time_up) {
 
 VZ_ROUTINE(time_is_up) {
   VZ_BEGIN(time_is_up);
-  rA3 = 0;
-  send_code_a3();
-  rA3 = 0x21B;
-  send_code_a3();
+  send_request(0);
+  send_request(0x21B);
   f_novel.set(1);
   f_timeout.set(1);
   scrolly.set(0);
@@ -709,9 +699,7 @@ VZ_ROUTINE(master_proc_mercy) {
   gstate.set(kStateRoundStart);
   VZ_SLEEP(64);
   for (u32 s = 0; s < 2; ++s) {
-    rA0 = player(s).proc.get();
-    rA7 = a_mercy_start;
-    fastxfer();
+    transfer_process(player(s).proc.get(), a_mercy_start);
   }
   VZ_SLEEP(64);
   winner_status.set(0);
@@ -805,7 +793,7 @@ VZ_ROUTINE(endurance_hand_over) {
   VZ_BEGIN(endurance_hand_over);
   {
     GameProcData& g = pdata<GameProcData>(rA13);
-    g.repl_side = p1_state.get() == 1 ? 1 : 0;  // the computer's side: the human won
+    g.repl_side = p1_state.get() == kPlayerIn ? 1 : 0;  // the computer's side: the human won
     g.repl_char = static_cast<i16>(rA0);
     g.repl_human = 0;
     round_zero_block().endurance_in = static_cast<i16>(round_zero_block().endurance_in + 1);
@@ -820,9 +808,7 @@ VZ_ROUTINE(bring_in_replacement) {
   VZ_BEGIN(bring_in_replacement);
   {
     u32 side = static_cast<u32>(pdata<GameProcData>(rA13).repl_side);
-    rA0 = player(side).proc.get();
-    rA7 = a_loser_stance;
-    fastxfer();
+    transfer_process(player(side).proc.get(), a_loser_stance);
   }
   do {
     VZ_SLEEP(1);
@@ -900,9 +886,7 @@ void team_replacement() {
     rA7 = a_r_ex2on2;
     takeover_him();
   } else {
-    rA0 = loser_proc;
-    rA7 = a_r_ex2on2;
-    fastxfer();
+    transfer_process(loser_proc, a_r_ex2on2);
   }
   rA13 = s13;
   i32 view_left = worldtlx.get() >> 16;
@@ -916,9 +900,7 @@ void team_replacement() {
   rA8 = fresh;
   rA10 = loser_proc;
   rA11 = loser_obj;
-  rA1 = kReplacementId;
-  rA7 = a_tot_replacement_proc;
-  getprc();
+  new_process(kReplacementId, a_tot_replacement_proc);
   u32 np = rA0;
   if (!np) {
     rB0 = kVzLockNoProcess;

@@ -14,6 +14,7 @@
 #include "game/frontend/fighter_select.h"
 #include "game/frontend/mode_select.h"
 #include "game/kernel/fades.h"
+#include "game/kernel/frames.h"
 #include "game/kernel/frontend_services.h"
 #include "game/kernel/game_state.h"
 #include "game/kernel/objects.h"
@@ -156,7 +157,7 @@ VZ_ROUTINE(amode) {
   // The treasure option runs once, at the first entry.
   if (btreasure.get()) {
     btreasure.set(0);
-    p1_state.set(1);
+    p1_state.set(kPlayerIn);
     ladder.set(3);
     VZ_JSRP(a_select_yer_ending);
   }
@@ -224,20 +225,15 @@ VZ_ROUTINE(amode_crawl) {
     f_initdisplay.set(0);
     host().InitDisplaySystem();
   }
-  rA2 = 0;
-  rA3 = kCrawlArtFile;
-  host().LoadVRAMData();
+  load_art(0, kCrawlArtFile);
   host().LoadText();
-  rA2 = kCrawlBackground;
-  host().LoadBackground();
+  load_background(kCrawlBackground);
   music(kAttractMusic);
   VZ_SLEEP(kAmodeLoadTicks);
   gstate.set(kStateAttract);
-  rA0 = arena_mod("vorth_mod");
-  init_bakmods();
-  multi_plane();
+  set_up_planes(arena_mod("vorth_mod"));
   BGND_BRIGHTNESS.set(kCrawlDarken);
-  spawn(kCrawlCleanerId, a_death_to_words);
+  new_process(kCrawlCleanerId, a_death_to_words);
   rA10 = story_table.get(static_cast<u32>(story_index.get() & 1));
   rA11 = static_cast<u32>(kCrawlFirstY);
   for (;;) {
@@ -252,9 +248,7 @@ VZ_ROUTINE(amode_crawl) {
       rA11 = static_cast<u32>(kCrawlFirstY);
       continue;
     }
-    rA8 = rA0;
-    rA9 = rA11 << 16 | static_cast<u32>(kCrawlX);
-    VZ_JSRP(a_p7_centered_vel);
+    VZ_PRINT(a_p7_centered_vel, rA0, screen_xy(kCrawlX, rA11));
     rA11 += kCrawlLineStep;
   }
   f_novel.set(1);
@@ -280,9 +274,7 @@ VZ_ROUTINE(amode_demo_fight) {
   VZ_JSRP(a_vs_or_ladder);
   // The versus screen leaves its own state behind; the demo round plays in attract mode's.
   gstate.set(kStateAttract);
-  rA1 = kAttractProcId;
-  rA7 = a_amode_demo_game;
-  getprc();
+  new_process(kAttractProcId, a_amode_demo_game);
   VZ_SLEEP(6);
   // The demo round has started one push-apart by now; a second would push twice a tick.
   rA0 = kRepellId;

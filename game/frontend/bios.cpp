@@ -8,6 +8,7 @@
 #include "game/data/vars.h"
 #include "game/flow/game_flow.h"
 #include "game/frontend/versus.h"
+#include "game/kernel/frames.h"
 #include "game/kernel/game_state.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/objutil.h"
@@ -77,16 +78,12 @@ VZ_ROUTINE(ultimate_bio) {
   rA10 = rA0;
   p1_char.set(static_cast<i16>(rA10));
   host_reset_all();
-  rA2 = 0;
-  rA3 = kBioArtFile;
-  host().LoadVRAMData();
+  load_art(0, kBioArtFile);
   host().LoadText();
-  rA2 = kBioBackground;
-  host().LoadBackground();
+  load_background(kBioBackground);
   rA2 = rA10;
   host().LoadVSFighter();
-  rA3 = kBioMusic;
-  send_code_a3();
+  send_request(kBioMusic);
   f_inversus.set(1);
   display_on();
   rA0 = rA10;
@@ -121,9 +118,7 @@ VZ_ROUTINE(slide_in_left) {
   VZ_BEGIN(slide_in_left);
   rA10 = rA0;
   murder_myoinit();
-  rA0 = ladder_mod();
-  init_bakmods();
-  multi_plane();
+  set_up_planes(ladder_mod());
   build_huge_left();
   // Motion is let run for the slide whatever the screen before left it at.
   f_novel.set(0);

@@ -131,9 +131,7 @@ VZ_ROUTINE(bonus_count) {
   VZ_BEGIN(bonus_count);
   gstate.set(kStateBonus);
   if (p1_bar.get() == p2_bar.get()) {
-    rA8 = s_draw.addr();
-    rA9 = kDrawAt;
-    VZ_JSRP(a_p15_centered);
+    VZ_PRINT(a_p15_centered, s_draw.addr(), kDrawAt);
     VZ_SLEEP(kDrawTicks);
   } else {
     VZ_SLEEP(kWinnerTextDelay);
@@ -156,21 +154,18 @@ VZ_ROUTINE(bonus_count) {
       triple_sound();
     }
     VZ_JSRP(a_wait_for_bonusv);
-    if (player(winner_side()).state.get() == 1) {
+    if (player(winner_side()).state.get() == kPlayerIn) {
       (winner_side() ? p1_perfect : p2_perfect).set(-1);
       if (player(winner_side()).bar.get() == kBarFull) {
         (winner_side() ? p2_perfect : p1_perfect).set(1);
-        rA8 = s_spotless.addr();
-        rA9 = kSpotlessAt;
-        VZ_JSRP(a_pds_centered);
+        VZ_PRINT(a_pds_centered, s_spotless.addr(), kSpotlessAt);
         rA0 = kSoundSpotless;
         triple_sound();
         VZ_JSRP(a_wait_for_bonusv);
       }
     }
     if (f_death.get() != 0) {
-      rA0 = kTextId;
-      dallobj();
+      remove_objects(kTextId);
       rA0 = static_cast<u32>(caption_of(f_final_act.get()));
       create_fx();
       VZ_SLEEP(2);

@@ -145,8 +145,7 @@ bool pose_alive(u32 p) {
 // bank (its sounds 0 and 1 go with every arena), the misc art and the fonts.
 void show_arena(u32 n) {
   screen_loads(false);
-  rA2 = n;
-  host().LoadBackground();
+  load_background(n);
   curback.set(static_cast<i16>(n));
   rA11 = n;
   do_a11_background();
@@ -211,23 +210,15 @@ VZ_ROUTINE(enter_uzk) {
   clr_scrn();
   murder_myoinit();
   screen_loads(false);
-  rA2 = vcs::kSlot;
-  rA3 = kVersusArtFile;
-  host().LoadVRAMData();
+  load_art(vcs::kSlot, kVersusArtFile);
   bogus_dlist();
   display_on();
   rA0 = red_grad_pal.addr();
   VZ_JSRP(a_do_the_grad_thang);
-  rA8 = uzk_title_1.addr();
-  rA9 = packed(160, kUzkTitleY);
-  VZ_JSRP(a_p15_centered);
-  rA8 = uzk_title_2.addr();
-  rA9 = packed(160, kUzkTitleY + kUzkTitleStep);
-  VZ_JSRP(a_p15_centered);
-  spawn(kUzkCountdownId, a_uzk_countdown);
-  rA8 = uzk_game_over.addr();
-  rA9 = packed(160, kGameOverY);
-  VZ_JSRP(a_pds_centered);
+  VZ_PRINT(a_p15_centered, uzk_title_1.addr(), packed(160, kUzkTitleY));
+  VZ_PRINT(a_p15_centered, uzk_title_2.addr(), packed(160, kUzkTitleY + kUzkTitleStep));
+  new_process(kUzkCountdownId, a_uzk_countdown);
+  VZ_PRINT(a_pds_centered, uzk_game_over.addr(), packed(160, kGameOverY));
   make_uzk_rows();
   VZ_SLEEP(2);
   display_on();
@@ -248,9 +239,7 @@ VZ_ROUTINE(enter_uzk) {
     } else {
       rA0 = kDeathGroup;
       group_sound_char(static_cast<i32>(randu_of(kVoiceFighters) - 1));
-      rA8 = uzk_incorrect.addr();
-      rA9 = packed(160, kIncorrectY);
-      VZ_JSRP(a_pds_centered);
+      VZ_PRINT(a_pds_centered, uzk_incorrect.addr(), packed(160, kIncorrectY));
       VZ_SLEEP(kFailTicks);
       rsnd_vo_bonus_win();
       VZ_SLEEP(kFailTicks);
@@ -262,8 +251,7 @@ VZ_ROUTINE(enter_uzk) {
   // The unlock: nothing returns from here.
   uzk_flag(static_cast<u32>(uzk_row.get())).set(1);
   rA12 = rA13 + kProcSize;
-  rA3 = kSndUnlock;
-  send_code_a3();
+  send_request(kSndUnlock);
   murder_myoinit();
   VZ_SLEEP(kUnlockWait);
   for (rA9 = 0; rA9 < kArenaRounds; ++rA9)
@@ -279,15 +267,10 @@ VZ_ROUTINE(enter_uzk) {
       murder_myoinit();
     }
   show_arena(kShowArena);
-  rA3 = kSndShowMusic;
-  send_code_a3();
-  rA8 = uzk_unlock_1.addr();
-  rA9 = packed(160, kFirstLineY);
-  VZ_JSRP(a_pds_centered);
+  send_request(kSndShowMusic);
+  VZ_PRINT(a_pds_centered, uzk_unlock_1.addr(), packed(160, kFirstLineY));
   VZ_SLEEP(kLineGap);
-  rA8 = uzk_unlock_2.addr();
-  rA9 = packed(160, kSecondLineY);
-  VZ_JSRP(a_pds_centered);
+  VZ_PRINT(a_pds_centered, uzk_unlock_2.addr(), packed(160, kSecondLineY));
   {
     // His own art, then his stance as a multipart object in his own colours.
     const i16 ch = cec::kFighters[static_cast<u32>(uzk_row.get())];
@@ -308,9 +291,7 @@ VZ_ROUTINE(enter_uzk) {
       create_fx_of(kShowFx);
       rA10 = kUzkPoseX;
       // Made as a cast fighter's process, for the fighter's room in its data, then renamed.
-      rA1 = kCastPoseId;
-      rA7 = a_cast_pose.address();
-      getprc();
+      new_process(kCastPoseId, a_cast_pose.address());
       rA11 = rA0;
       if (rA11) proc(rA11).procid = static_cast<i16>(kUzkPoseId);
     }

@@ -100,7 +100,7 @@ VZ_ROUTINE(check_start_buttons) {
     const u32 words[2] = {switch_word.get(), switch2.get()};
     const u32 s13 = rA13;
     for (u32 s = 0; s < 2; ++s) {
-      if (player(s).state.get() == 1) continue;
+      if (player(s).state.get() == kPlayerIn) continue;
       u32 mask = kStartSwitch;
       if (gstate.get() == kStateAttract) mask |= buttons[s];
       if (!(~words[s] & mask)) continue;
@@ -110,15 +110,13 @@ VZ_ROUTINE(check_start_buttons) {
         map_position.set(0);
       }
       rA13 = s13;
-      rA1 = kStartButtonId;
-      rA7 = s ? a_p2_start_button.address() : a_p1_start_button.address();
-      getprc();
+      new_process(kStartButtonId, s ? a_p2_start_button.address() : a_p1_start_button.address());
       // Outside two on two the other side loses its continue; the presser's own state is left
       // for its start-button process to act on.
       if (mode_of_play.get() != kModeTwoOnTwo)
         for (u32 o = 0; o < 2; ++o)
-          if (o != s && player(o).state.get() == 2) {
-            player(o).state.set(0);
+          if (o != s && player(o).state.get() == kPlayerMayContinue) {
+            player(o).state.set(kPlayerOut);
             (o ? p2_wiar : p1_wiar).set(0);
           }
     }
@@ -134,58 +132,41 @@ VZ_ROUTINE(continue_door_hook) {
   VZ_END;
 }
 
-VZ_ROUTINE(do_buyin) {
-  VZ_BEGIN(do_buyin);
-  murder();
-  f_novel.set(1);
-  VZ_SLEEP(2);
-  screen_loads(true);
-  rA2 = kContinueBackground;
-  host().LoadBackground();
-  if (p1_state.get() != 2 && p2_state.get() != 2) VZ_RETS;
-  gstate.set(kStateBuyin);
-  (p1_state.get() == 2 ? p1_wiar : p2_wiar).set(0);
-  murder_myoinit_score();
-  f_auto_erase.set(0);
-  VZ_SLEEP(2);
-  VZ_JSRP(a_freeze_2_pages);
+namespace {
+
+// The game's screen cleared for the continue screen: its lists, fighters, shadows and scores,
+// the continue background's planes.
+void buyin_screen() {
   for (const GameVar<u32>* l : {&baklst1, &baklst2}) {
-    rA2 = l->addr();
-    delolist();
+    delete_list(l->addr());
   }
   p1_obj.set(0);
   p2_obj.set(0);
   f_shadows.set(0);
   dont_show_scores();
-  rA0 = buyin_mod();
-  init_bakmods();
-  multi_plane();
-  // Both sides' texts: rA10 the side, rA11 the line.
-  for (rA10 = 0; rA10 < 2; ++rA10) {
-    rA8 = (rA10 ? s_player2 : s_player1).addr();
-    rA9 = kContinueNameY << 16 | kContinueX[rA10];
-    VZ_JSRP(a_p7_centered);
-    for (rA11 = 0; rA11 < kStateLinesMax; ++rA11) {
-      rA8 = state_line(player(rA10).state.get(), rA11);
-      if (!rA8) break;
-      rA9 = (kContinueLinesY + kContinueLineStep * rA11) << 16 | kContinueX[rA10];
-      VZ_JSRP(a_p15_centered);
-    }
-  }
-  // The countdown digit, kept in rA9.
+  set_up_planes(buyin_mod());
+}
+
+// The countdown digit (rA9; 0 when the pool ran out) under the side that may continue.
+void place_countdown_digit() {
   rA5 = rd32(font15_nums() + 4 * 9);
   gso_dmawnz();
   rA9 = rA8;
   if (rA9) {
     DispObj& o = obj(rA9);
     // Placed as the printers place a glyph: screen-relative, centred on the side's column.
-    set_obj_x(o, static_cast<i32>(kContinueX[p1_state.get() == 2 ? 0 : 1]) - o.osizex / 2);
+    set_obj_x(o, static_cast<i32>(kContinueX[p1_state.get() == kPlayerMayContinue ? 0 : 1]) -
+                     o.osizex / 2);
     set_obj_y(o, kContinueDigitY);
     o.ozval = 2;
     o.oflags = static_cast<i16>(o.oflags | kScreenRel);
     insobj2a8();
   }
-  // The doors: the tails from depth 100 become lists of their own (the third and fourth).
+}
+
+// The doors: the tails from depth 100 become lists of their own (the third and fourth) and slide
+// shut while continue_door_hook counts their ticks.
+void close_doors() {
   baklst3.set(cut_at_doors(baklst1.addr()));
   baklst4.set(cut_at_doors(baklst2.addr()));
   slide(baklst1.get(), -kDoorRise, kDoorSpeed);
@@ -202,20 +183,77 @@ VZ_ROUTINE(do_buyin) {
   display_on();
   rA0 = kSndDoors;
   triple_sound();
-  while (!f_novel.get()) VZ_SLEEP(1);
+}
+
+// The doors shut: their lists go and the screen shakes.
+void doors_shut() {
   call_every_tick.set(0);
   rA0 = kSndDoorsShut;
   triple_sound();
   f_auto_erase.set(1);
   for (const GameVar<u32>* l : {&baklst3, &baklst4}) {
-    rA2 = l->addr();
-    delolist();
+    delete_list(l->addr());
   }
-  rA11 = 3u << 16 | 5u;
-  shake_a11();
+  shake_camera(3, 5);
+}
+
+// A button held hurries the countdown's polls (rA11) on.
+void hurry_countdown() {
+  const u32 held = ~switch_word.get() | ~switch2.get();
+  if ((held & (kP1Buttons | kP2Buttons)) && rA11 > kHurriedPolls) rA11 = kHurriedPolls;
+}
+
+// The countdown ran out: in two on two both sides play on, else a side that did not buy in is
+// out.
+void settle_continues() {
+  if (mode_of_play.get() == kModeTwoOnTwo) {
+    p1_state.set(kPlayerIn);
+    p2_state.set(kPlayerIn);
+  } else {
+    for (u32 s = 0; s < 2; ++s)
+      if (player(s).state.get() == kPlayerMayContinue) {
+        player(s).state.set(kPlayerOut);
+        (s ? p2_wiar : p1_wiar).set(0);
+      }
+  }
+}
+
+}  // namespace
+
+// The continue screen for a side that lost (kPlayerMayContinue): its texts, the doors, a
+// countdown from 9 during which its start button buys it back in.
+VZ_ROUTINE(do_buyin) {
+  VZ_BEGIN(do_buyin);
+  murder();
+  f_novel.set(1);
+  VZ_SLEEP(2);
+  screen_loads(true);
+  load_background(kContinueBackground);
+  if (p1_state.get() != kPlayerMayContinue && p2_state.get() != kPlayerMayContinue) VZ_RETS;
+  gstate.set(kStateBuyin);
+  (p1_state.get() == kPlayerMayContinue ? p1_wiar : p2_wiar).set(0);
+  murder_myoinit_score();
+  f_auto_erase.set(0);
+  VZ_SLEEP(2);
+  VZ_JSRP(a_freeze_2_pages);
+  buyin_screen();
+  // Both sides' texts: rA10 the side, rA11 the line.
+  for (rA10 = 0; rA10 < 2; ++rA10) {
+    VZ_PRINT(a_p7_centered, (rA10 ? s_player2 : s_player1).addr(),
+             screen_xy(kContinueX[rA10], kContinueNameY));
+    for (rA11 = 0; rA11 < kStateLinesMax; ++rA11) {
+      rA8 = state_line(player(rA10).state.get(), rA11);
+      if (!rA8) break;
+      rA9 = screen_xy(kContinueX[rA10], kContinueLinesY + kContinueLineStep * rA11);
+      VZ_JSRP(a_p15_centered);
+    }
+  }
+  place_countdown_digit();
+  close_doors();
+  while (!f_novel.get()) VZ_SLEEP(1);
+  doors_shut();
   VZ_SLEEP(64);
-  rA3 = kKindTrack << 30 | kMusicContinue;
-  send_code_a3();
+  send_request(track_request(kMusicContinue));
   VZ_SLEEP(64);
   // The countdown: rA10 the digit, rA11 the polls left for it.
   f_start_pressed.set(0);
@@ -225,22 +263,10 @@ VZ_ROUTINE(do_buyin) {
       VZ_SLEEP(kPollTicks);
       call(a_check_start_buttons);
       --rA11;
-      {
-        const u32 held = ~switch_word.get() | ~switch2.get();
-        if ((held & (kP1Buttons | kP2Buttons)) && rA11 > kHurriedPolls) rA11 = kHurriedPolls;
-      }
+      hurry_countdown();
     }
   }
-  if (mode_of_play.get() == kModeTwoOnTwo) {
-    p1_state.set(1);
-    p2_state.set(1);
-  } else {
-    for (u32 s = 0; s < 2; ++s)
-      if (player(s).state.get() == 2) {
-        player(s).state.set(0);
-        (s ? p2_wiar : p1_wiar).set(0);
-      }
-  }
+  settle_continues();
   VZ_RETS;
 }
 

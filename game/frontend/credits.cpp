@@ -55,27 +55,22 @@ VZ_ROUTINE(vz3_cast_o_characters) {
   dont_show_scores();
   screen_loads(true, kCastSoundBank, kCastSoundFile);
   curback.set(kCastArena);
-  rA2 = static_cast<u32>(kCastArena);
-  host().LoadBackground();
+  load_background(static_cast<u32>(kCastArena));
   rA2 = select_bank_table.addr();
   rA3 = kCastFighterEntry;
   rA4 = 1;
   host().LoadFighter();
   f_inchoose.set(1);
   music(kMusicCast);
-  rA0 = table_o_mods.get(static_cast<u32>(kCastArena));
-  init_bakmods();
-  multi_plane();
+  set_up_planes(table_o_mods.get(static_cast<u32>(kCastArena)));
   rA10 = 4;
-  spawn(0, a_vzbackground);
+  new_process(0, a_vzbackground);
   for (rA10 = 0; rA10 < cast_title.count(); ++rA10) {
-    rA8 = cast_title.get(rA10);
-    rA9 = (kCastTitleY0 + kCastTitleStep * rA10) << 16 | 160u;
-    VZ_JSRP(a_p15_centered);
+    VZ_PRINT(a_p15_centered, cast_title.get(rA10),
+             screen_xy(160, kCastTitleY0 + kCastTitleStep * rA10));
   }
   VZ_SLEEP(kCastTitleTicks);
-  rA0 = kTextId;
-  dallobj();
+  remove_objects(kTextId);
   VZ_SLEEP(kCastTitleGap);
   for (rA11 = cast_pages.get(0); rA11;) {
     // The blocks: a line list and its first line's place each.
@@ -98,8 +93,8 @@ VZ_ROUTINE(vz3_cast_o_characters) {
         if (!rA8) continue;
         obj(rA8).oid = static_cast<i16>(n < 2 ? 1 : 2);
         rA10 = sext16(rd16(at + 2));
-        spawn(kSceneProcId, a_cast_boom);
-        spawn(kCastPoseId, a_cast_pose);
+        new_process(kSceneProcId, a_cast_boom);
+        new_process(kCastPoseId, a_cast_pose);
       }
       if (const u32 snd = rd16(at + 2)) screen_sound(snd);
       rA10 = at + 4;  // the next page's reference
@@ -107,14 +102,10 @@ VZ_ROUTINE(vz3_cast_o_characters) {
     if (!rd32(rA10)) break;
     VZ_SLEEP(kPageTicks);
     host().InitPlayerVRAM();
-    rA0 = 1;
-    dallobj();
-    rA0 = 2;
-    dallobj();
-    rA0 = kCastPoseId;
-    dallprc();
-    rA0 = kTextId;
-    dallobj();
+    remove_objects(1);
+    remove_objects(2);
+    kill_processes(kCastPoseId);
+    remove_objects(kTextId);
     VZ_SLEEP(1);
     // rA10 was kept across the sleeps: the next page.
     rA11 = rd32(rA10);
@@ -157,8 +148,7 @@ VZ_ROUTINE(cast_boom) {
   }
   screen_sound(kSndBoom);
   rA9 = a_ground_explode.addr();
-  rA0 = kBoomTicks;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(kBoomTicks);
   rA2 = rA8;
   kmo_proc();
   VZ_SUCIDE;
@@ -169,16 +159,13 @@ VZ_ROUTINE(game_credits) {
   VZ_BEGIN(game_credits);
   murder_myoinit_score();
   screen_loads(true);
-  rA2 = kCreditsBackground;
-  host().LoadBackground();
+  load_background(kCreditsBackground);
   music(kMusicCast);
   BGND_BRIGHTNESS.set(kCreditsDarken);
-  rA0 = arena_mod("vorth_mod");
-  init_bakmods();
-  multi_plane();
-  spawn(kWordsProcId, a_death_to_words);
-  p1_state.set(0);
-  p2_state.set(0);
+  set_up_planes(arena_mod("vorth_mod"));
+  new_process(kWordsProcId, a_death_to_words);
+  p1_state.set(kPlayerOut);
+  p2_state.set(kPlayerOut);
   VZ_SLEEP(1);
   rA9 = kCreditsY << 16 | 160u;
   for (rA11 = credits_list.get(0); rd32(rA11) != kListEnd;) {

@@ -18,6 +18,7 @@
 #include "game/kernel/fades.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/fighter_state.h"
+#include "game/kernel/frames.h"
 #include "game/kernel/game_state.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/objutil.h"
@@ -309,9 +310,7 @@ void shake(u32 amplitude, u32 swings) {
 // A switch of arena: everything unprotected goes, then the arena and its planes are built.
 void switch_arena(const char* module) {
   murder_myoinit_score();
-  rA0 = arena_mod(module);
-  init_bakmods();
-  multi_plane();
+  set_up_planes(arena_mod(module));
 }
 
 // The scenes in order: pit or city, shake amplitude, wait; 0 amplitude: the two rumbles.
@@ -391,9 +390,7 @@ VZ_ROUTINE(vetra_orrug_death_fx) {
   both_fighters([](DispObj& o) { o.oflags = static_cast<i16>(o.oflags & ~kConstFlags); });
   rA10 = player(boss_side()).proc.get();
   if (rA10) {
-    rA0 = rA10;
-    rA7 = a_orrug_death_pose;
-    fastxfer();
+    transfer_process(rA10, a_orrug_death_pose);
   }
   shake(3, 64);
   two_rumbles();
@@ -410,7 +407,7 @@ VZ_ROUTINE(vetra_orrug_death_fx) {
         continue;
       }
       switch_arena(s.pit ? "pitcity_mod" : "vocity_mod");
-      spawn(kSceneProcId, s.pit ? a_orrug_pit_scene : a_orrug_city_anim);
+      new_process(kSceneProcId, s.pit ? a_orrug_pit_scene : a_orrug_city_anim);
       shake(s.amplitude, 64);
       rA10 = s.wait;
     }
@@ -434,8 +431,7 @@ VZ_ROUTINE(vetra_orrug_death_fx) {
   murder_myoinit_score();
   bogus_dlist();
   VZ_JSRP(a_orrug_rise_texts);
-  rA3 = 0x21;
-  send_code_a3();
+  send_request(0x21);
   murder_myoinit_score();
   VZ_SLEEP(8);
   VZ_JUMP(a_end_of_tournament);
@@ -454,8 +450,7 @@ VZ_ROUTINE(orrug_death_pose) {
   rA9 = kBossAni;
   rA14 = 2;
   find_ani_part_a14();
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(5);
   VZ_JUMP(a_wait_forever);
 }
 
@@ -470,18 +465,15 @@ VZ_ROUTINE(orrug_city_anim) {
   insobja8();
   for (;;) {
     rA9 = a_ground_explode.addr();
-    rA0 = 4;
-    VZ_JSRP(a_mframew);
+    VZ_ANIMATE(4);
   }
 }
 
 // The pit: the boss re-made, falling in part 3 of his animation 6.
 VZ_ROUTINE(orrug_pit_scene) {
   VZ_BEGIN(orrug_pit_scene);
-  rA0 = 1;
-  dallprc();
-  rA0 = 2;
-  dallprc();
+  kill_processes(1);
+  kill_processes(2);
   rA9 = kFinalBoss;
   rA1 = kBossPoseX;
   call(a_make_ochar_obj);
@@ -489,8 +481,7 @@ VZ_ROUTINE(orrug_pit_scene) {
   rA9 = kBossAni;
   rA14 = 3;
   find_ani_part_a14();
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(5);
   VZ_JUMP(a_wait_forever);
 }
 
@@ -522,9 +513,7 @@ VZ_ROUTINE(orrug_rise_texts) {
   rA9 = 240u << 16 | 160u;
   rA4 = kTextId;
   VZ_JSRP(a_p15_centered_oid);
-  rA8 = boss_death_texts.get(2);
-  rA9 = 256u << 16 | 160u;
-  VZ_JSRP(a_p15_centered_oid);
+  VZ_PRINT(a_p15_centered_oid, boss_death_texts.get(2), screen_xy(160, 256));
   for (rA10 = 14; rA10 != 0; --rA10) {
     raise_texts(kTextRise);
     VZ_SLEEP(1);
@@ -597,19 +586,12 @@ VZ_ROUTINE(do_normal_ending) {
   if (!rA11) VZ_JUMP(a_closing_sequence);
   host_reset_all();
   if (ending_pictures.get(rA10)) {
-    rA2 = kEndingArtSlot;
-    rA3 = static_cast<u32>(ending_pictures.get(rA10));
-    host().LoadVRAMData();
-    rA2 = 0;
-    rA3 = kMiscArtFile;
-    host().LoadVRAMData();
+    load_art(kEndingArtSlot, static_cast<u32>(ending_pictures.get(rA10)));
+    load_art(0, kMiscArtFile);
     host().LoadText();
-    rA2 = kEndingBackground;
-    host().LoadBackground();
+    load_background(kEndingBackground);
     music(kMusicEnding);
-    rA0 = endstone_mod();
-    init_bakmods();
-    multi_plane();
+    set_up_planes(endstone_mod());
     ending_image(ending_images.get(2 * rA10), kPictureLeftX);
     ending_image(ending_images.get(2 * rA10 + 1), kPictureRightX);
     VZ_SLEEP(1);
@@ -622,8 +604,7 @@ VZ_ROUTINE(do_normal_ending) {
         VZ_SLEEP(kPageShow);
         freeze(true);
         VZ_SLEEP(kPictureHold);
-        rA0 = kTextId;
-        dallobj();
+        remove_objects(kTextId);
         freeze(false);
         rA9 = kPictureTextY << 16 | 160u;
         continue;
@@ -640,12 +621,9 @@ VZ_ROUTINE(do_normal_ending) {
     VZ_JUMP(a_closing_sequence);
   }
   bogus_dlist();
-  rA2 = 0;
-  rA3 = kMiscArtFile;
-  host().LoadVRAMData();
+  load_art(0, kMiscArtFile);
   host().LoadText();
-  rA2 = kPortraitBackground;
-  host().LoadBackground();
+  load_background(kPortraitBackground);
   rA2 = rA10;
   host().LoadVSFighter();
   f_inversus.set(1);
@@ -661,7 +639,7 @@ VZ_ROUTINE(do_normal_ending) {
   rA1 = baklst3.addr();
   move_object_list();
   VZ_SLEEP(2);
-  spawn(kWordsProcId, a_death_to_words);
+  new_process(kWordsProcId, a_death_to_words);
   freeze(false);
   rA9 = kPortraitTextY << 16 | kPortraitTextX;
   for (;;) {

@@ -11,6 +11,7 @@
 #include "game/frontend/round_end.h"
 #include "game/kernel/char_lookup.h"
 #include "game/kernel/fighter_state.h"
+#include "game/kernel/frames.h"
 #include "game/kernel/frontend_services.h"
 #include "game/kernel/fx_table.h"
 #include "game/kernel/game_state.h"
@@ -132,11 +133,8 @@ void show_box_fighter(CursorData& d) {
   screen_sound(cursor_side(d) ? kSndMoveP2 : kSndMoveP1);
   if (d.fighter) obj(d.fighter).ochar = ch;
   if (d.control && is_process(d.control)) {
-    const u32 s8 = rA8;
-    rA0 = d.control;
-    rA7 = a_choose_restart.address();
-    fastxfer();
-    rA8 = s8;
+    KeepRegs keep{rA8};
+    transfer_process(d.control, a_choose_restart.address());
   }
 }
 
@@ -166,12 +164,11 @@ void new_cursor_image(CursorData& d, u32 image) {
 // The cursor's blink (id 0x31 + slot): rA8 the cursor object, rA9 and rA10 its palettes.
 void start_blink(const CursorData& d, u16 id, i16 a, i16 b) {
   if (!d.cursor) return;
-  const u32 s8 = rA8, s9 = rA9, s10 = rA10;
+  KeepRegs keep{rA8, rA9, rA10};
   rA8 = d.cursor;
   rA9 = static_cast<u16>(a);
   rA10 = static_cast<u16>(b);
-  spawn(id, a_cursor_blink.address());
-  rA8 = s8, rA9 = s9, rA10 = s10;
+  new_process(id, a_cursor_blink.address());
 }
 
 u16 blink_id(const CursorData& d) { return static_cast<u16>(kBlinkId1 + d.slot); }
@@ -195,14 +192,13 @@ void cursor_start(u32 slot) {
   d.step = 0;
   d.count = 0;
   d.picks_left = 0;
-  if (slot < 2) player(side).state.set(1);
+  if (slot < 2) player(side).state.set(kPlayerIn);
   if (!f_sel_scr.get() && d.fighter) {
-    const u32 s8 = rA8, s10 = rA10;
+    KeepRegs keep{rA8, rA10};
     rA8 = d.fighter;
     rA10 = d.control;
     rA0 = kFxCursorStart;
     create_fx();
-    rA8 = s8, rA10 = s10;
   }
   d.box = slot == 1 && two_on_two() ? 3 : kStartBox[slot];
   new_cursor_image(d, two_on_two() ? side : side + 2 * static_cast<u32>(d.pick));
@@ -216,10 +212,9 @@ void cursor_start(u32 slot) {
 }
 
 void start_announcer(i16 ch) {
-  const u32 s10 = rA10;
+  KeepRegs keep{rA10};
   rA10 = static_cast<u16>(ch);
-  spawn(kAnnouncerWaitId, a_select_announcer.address());
-  rA10 = s10;
+  new_process(kAnnouncerWaitId, a_select_announcer.address());
 }
 
 void set_face_bright(u32 box, i16 b) {
@@ -227,7 +222,7 @@ void set_face_bright(u32 box, i16 b) {
     if (u32 f = select_faces.get(box)) obj(f).obright = b;
 }
 
-void print_arena_name() { spawn(kSelectScreenId, a_arena_name_proc.address()); }
+void print_arena_name() { new_process(kSelectScreenId, a_arena_name_proc.address()); }
 
 // The old-version flips of the cursor's box: Select on one of the four boxes swaps its fighter.
 void old_flips(CursorData& d, u32 bits) {
@@ -245,8 +240,7 @@ void old_flips(CursorData& d, u32 bits) {
       create_fx();
       if (!f_sel_scr.get()) {
         if (process_exists(kShakeId)) {
-          rA11 = 8u << 16 | 8u;
-          shake_a11();
+          shake_camera(8, 8);
         }
         rA8 = d.fighter;
         rA10 = d.control;
@@ -258,7 +252,7 @@ void old_flips(CursorData& d, u32 bits) {
     }
     ob.state->set(static_cast<i16>(ob.state->get() ^ 1));
     rA10 = i;
-    spawn(ob.flip_id, a_old_version_flip.address());
+    new_process(ob.flip_id, a_old_version_flip.address());
     rA8 = s8, rA10 = s10;
   }
 }
@@ -278,10 +272,8 @@ u32 cursor_tick() {
       if (!zone_sel_active.get()) {
         zone_sel_active.set(static_cast<i16>(side + 1));
         screen_sound(kSndArena);
-        const u32 s11 = rA11;
-        rA11 = 8u << 16 | 8u;
-        shake_a11();
-        rA11 = s11;
+        KeepRegs keep{rA11};
+        shake_camera(8, 8);
       }
       place_cursor(d);
       return kStay;
@@ -314,8 +306,7 @@ bool pick_done() {
     delobj();
     d.cursor = 0;
   }
-  rA0 = blink_id(d);
-  dallprc();
+  kill_processes(blink_id(d));
   const u32 slot = 2 * static_cast<u32>(d.pick) + side;
   if (d.fighter && slot < kTournamentEntrants) p1_tour.set(slot, obj(d.fighter).ochar);
   ++d.pick;
@@ -333,8 +324,8 @@ bool pick_done() {
 // The fighter numbers of the picks (-1 for a missing one).
 void pick_banks(i16 out[4]) {
   const i16 chars[4] = {p1_char.get(), p2_char.get(), p3_char.get(), p4_char.get()};
-  const bool in[4] = {p1_state.get() == 1, p2_state.get() == 1, f_qenmode.get() != 0,
-                      f_qenmode.get() != 0};
+  const bool in[4] = {p1_state.get() == kPlayerIn, p2_state.get() == kPlayerIn,
+                      f_qenmode.get() != 0, f_qenmode.get() != 0};
   for (u32 i = 0; i < 4; ++i)
     out[i] =
         in[i] && chars[i] >= 0 && chars[i] < 37 ? id_table.get(static_cast<u32>(chars[i])) : -1;
@@ -349,11 +340,10 @@ bool morph_choice_wanted() {
 }
 
 void start_morph_cursor(u32 side, u32 picks) {
-  const u32 s10 = rA10, s11 = rA11;
+  KeepRegs keep{rA10, rA11};
   rA10 = side;
   rA11 = picks;
-  spawn(kCursorId, a_morph_cursor.address());
-  rA10 = s10, rA11 = s11;
+  new_process(kCursorId, a_morph_cursor.address());
 }
 
 // The start of the morph choice: cursors by sides and free slots.
@@ -390,14 +380,12 @@ void arena_choice_image(bool show) {
     select_picture(sc::frame_ref(sc::kArenaPicture), 72, 48, kArenaZ);
     if (rA8) obj(rA8).oid = static_cast<i16>(kArenaImageId);
   } else {
-    rA0 = kArenaImageId;
-    dallobj();
+    remove_objects(kArenaImageId);
   }
 }
 
 void restart_arena_name() {
-  rA0 = kArenaNameId;
-  dallobj();
+  remove_objects(kArenaNameId);
   print_arena_name();
 }
 
@@ -432,12 +420,10 @@ void kill_screen_processes() {
   for (u16 id : {kCursorId, kSelectScreenId, static_cast<u16>(kBlinkId1),
                  static_cast<u16>(kBlinkId1 + 1), static_cast<u16>(kBlinkId1 + 2),
                  static_cast<u16>(kBlinkId1 + 3), kAnnouncerId, kAnnouncerWaitId, kRandomBlinkId}) {
-    rA0 = id;
-    dallprc();
+    kill_processes(id);
   }
   for (u32 i = 0; i < kOldBoxes; ++i) {
-    rA0 = old_box(i).flip_id;
-    dallprc();
+    kill_processes(old_box(i).flip_id);
   }
 }
 
@@ -485,12 +471,8 @@ VZ_ROUTINE(fighter_select) {
   rA2 = kSelectSoundBank;
   rA3 = kSelectSoundFile;
   host().InitSoundBank();
-  rA2 = 0;
-  rA3 = kMiscArtFile;
-  host().LoadVRAMData();
-  rA2 = sc::kSlot;
-  rA3 = kSelectArtFile;
-  host().LoadVRAMData();
+  load_art(0, kMiscArtFile);
+  load_art(sc::kSlot, kSelectArtFile);
   host().LoadText();
   if (!f_sel_scr.get()) {
     rA2 = select_bank_table.addr();
@@ -500,8 +482,7 @@ VZ_ROUTINE(fighter_select) {
   }
   oinit();
   bogus_dlist();
-  rA3 = kSelectMusic;
-  send_code_a3();
+  send_request(kSelectMusic);
   f_inchoose.set(1);
   p1_char.set(23);
   p2_char.set(26);
@@ -531,8 +512,8 @@ VZ_ROUTINE(fighter_select) {
       if (p->get()) fighter(p->get()).pslave = 0;
     const bool all = f_qenmode.get() != 0;
     if (all) {
-      p1_state.set(1);
-      p2_state.set(1);
+      p1_state.set(kPlayerIn);
+      p2_state.set(kPlayerIn);
     }
     // In two on two player 1 steps back behind the third fighter; player 2 keeps his place in
     // front of the fourth, so each side's pair stands apart, one the other's mirror.
@@ -544,7 +525,7 @@ VZ_ROUTINE(fighter_select) {
       set_obj_x(obj(o), xs[s]);
       obj(o).ozval = zs[s];
       rA8 = o;
-      if (s < 2 && player(s).state.get() == 0) set_inviso();
+      if (s < 2 && player(s).state.get() == kPlayerOut) set_inviso();
     }
   }
   f_selected.set(0);
@@ -595,18 +576,18 @@ VZ_ROUTINE(fighter_select) {
       select_faces.set(kBoxes + f, rA8);
     }
   }
-  spawn(kSelectScreenId, a_zoom_proc.address());
-  spawn(kSelectScreenId, a_slide_proc.address());
+  new_process(kSelectScreenId, a_zoom_proc.address());
+  new_process(kSelectScreenId, a_slide_proc.address());
   print_arena_name();
   VZ_SLEEP(kZoomTicks);
   if (f_qenmode.get() == 0) {
     for (rA10 = 0; rA10 < 2; ++rA10) {
-      const bool in = player(rA10).state.get() == 1;
-      spawn(kCursorId, in ? a_select_cursor.address() : a_join_watcher.address());
+      const bool in = player(rA10).state.get() == kPlayerIn;
+      new_process(kCursorId, in ? a_select_cursor.address() : a_join_watcher.address());
     }
   } else {
     const u32 cursors = two_on_two() ? 4 : 2;
-    for (rA10 = 0; rA10 < cursors; ++rA10) spawn(kCursorId, a_select_cursor.address());
+    for (rA10 = 0; rA10 < cursors; ++rA10) new_process(kCursorId, a_select_cursor.address());
   }
   VZ_JUMP(a_fighter_select_exit);
 }
@@ -717,7 +698,7 @@ VZ_ROUTINE(random_select) {
   {
     CursorData& d = pdata<CursorData>(rA13);
     rA11 = rA13;
-    spawn(kRandomBlinkId, a_random_blink.address());
+    new_process(kRandomBlinkId, a_random_blink.address());
     u32 r = 0;
     do {
       rA0 = kRandomPaths;
@@ -783,9 +764,7 @@ VZ_ROUTINE(fighter_selected) {
     screen_sound(side ? kSndPickP2 : kSndPickP1);
     start_announcer(d.fighter ? obj(d.fighter).ochar : box2ochar_table.get(d.box));
     if (d.control && is_process(d.control)) {
-      rA0 = d.control;
-      rA7 = a_psel_victory_animation.address();
-      fastxfer();
+      transfer_process(d.control, a_psel_victory_animation.address());
     }
     if (d.fighter && d.fighter == p1_obj.get()) f_p1_first_pick.set(1);
     if (d.fighter && d.fighter == p2_obj.get()) f_p2_first_pick.set(1);
@@ -1069,9 +1048,7 @@ VZ_ROUTINE(title_screen) {
   VZ_BEGIN(title_screen);
   murder_myoinit();
   host_reset_all();
-  rA2 = sc::kSlot;
-  rA3 = kTitleArtFile;
-  host().LoadVRAMData();
+  load_art(sc::kSlot, kTitleArtFile);
   oinit();
   bogus_dlist();
   for (u32 q = 0; q < sc::kTitleQuarters; ++q) {
@@ -1079,8 +1056,7 @@ VZ_ROUTINE(title_screen) {
     if (rA8) obj(rA8).oid = static_cast<i16>(kTitleId);
   }
   VZ_SLEEP(kTitleTicks);
-  rA0 = kTitleId;
-  dallobj();
+  remove_objects(kTitleId);
   VZ_RETS;
 }
 

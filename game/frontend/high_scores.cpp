@@ -232,8 +232,7 @@ VZ_ROUTINE(initials_entry) {
 // rA8 the entry process, rA9 the checks left, rA10 the player, rA11 his streak.
 VZ_ROUTINE(enter_initials) {
   VZ_BEGIN(enter_initials);
-  rA3 = kInitialsMusic;
-  send_code_a3();
+  send_request(kInitialsMusic);
   gstate.set(kStateInitials);
   dont_show_scores();
   f_auto_erase.set(1);
@@ -250,17 +249,12 @@ VZ_ROUTINE(enter_initials) {
   rA3 = kAlignCentre;
   rA4 = kTextId;
   rA6 = 0;
-  rA8 = (rA10 ? s_heading_p2 : s_heading_p1).addr();
-  rA9 = static_cast<u32>(kHeadingY) << 16 | kScreenCentre;
-  VZ_JSRP(a_printf_text);
-  rA8 = s_enter_initials.addr();
-  rA9 = static_cast<u32>(kEnterY) << 16 | kScreenCentre;
-  VZ_JSRP(a_printf_text);
+  VZ_PRINT(a_printf_text, (rA10 ? s_heading_p2 : s_heading_p1).addr(),
+           screen_xy(kScreenCentre, kHeadingY));
+  VZ_PRINT(a_printf_text, s_enter_initials.addr(), screen_xy(kScreenCentre, kEnterY));
   print_grid();
   show_cursor(0, 0);
-  rA1 = kInitialsEntryId;
-  rA7 = a_initials_entry;
-  getprc();
+  new_process(kInitialsEntryId, a_initials_entry);
   rA8 = rA0;
   if (rA8) {
     InitialsData& d = pdata<InitialsData>(rA8);
@@ -307,11 +301,8 @@ VZ_ROUTINE(print_rankings) {
   murder_myoinit();
   display_on();
   screen_loads(false);
-  rA2 = kLadderBackground;
-  host().LoadBackground();
-  rA0 = vs_mod();
-  init_bakmods();
-  multi_plane();
+  load_background(kLadderBackground);
+  set_up_planes(vs_mod());
   VZ_SLEEP(4);
   grab_screen();
   print_at(zr7font.addr(), kAlignCentre, kRankingsId, s_rankings_title.addr(), kScreenCentre,
@@ -319,9 +310,7 @@ VZ_ROUTINE(print_rankings) {
   colour_id(kRankingsId, kTitlePal);
   rA10 = content::kTextBank << 16 | static_cast<u16>(kTitlePal);
   rA11 = kTitleCycle;
-  rA1 = kRankingsCyclerId;
-  rA7 = a_cycle_forward;
-  getprc();
+  new_process(kRankingsCyclerId, a_cycle_forward);
   rA8 = rA0;
   if (rA8) use_layout<PalCycleData>(rA8);
   for (u32 r = 0; r < sc::kRows; ++r) {
@@ -341,8 +330,7 @@ VZ_ROUTINE(print_rankings) {
   }
   rA0 = all_palettes.addr();
   fadein();
-  rA3 = kRankingsMusic;
-  send_code_a3();
+  send_request(kRankingsMusic);
   VZ_SLEEP(kRankingsTicks);
   // The cycle is ended by its own record, never by its id: attract mode and its demonstration
   // fight run under the same id.
@@ -355,11 +343,11 @@ VZ_ROUTINE(print_rankings) {
 
 VZ_ROUTINE(streak_check) {
   VZ_BEGIN(streak_check);
-  if (p1_state.get() == 0 || p2_state.get() == 0) VZ_RETS;
+  if (p1_state.get() == kPlayerOut || p2_state.get() == kPlayerOut) VZ_RETS;
   rA10 = 2;
-  if (!(p1_state.get() == 1 && p2_state.get() == 2) && earns_row(0))
+  if (!(p1_state.get() == kPlayerIn && p2_state.get() == kPlayerMayContinue) && earns_row(0))
     rA10 = 0;
-  else if (!(p2_state.get() == 1 && p1_state.get() == 2) && earns_row(1))
+  else if (!(p2_state.get() == kPlayerIn && p1_state.get() == kPlayerMayContinue) && earns_row(1))
     rA10 = 1;
   if (rA10 == 2) VZ_RETS;
   VZ_JSRP(a_enter_initials);

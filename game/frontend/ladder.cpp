@@ -129,9 +129,9 @@ u32 layout(u32 l) { return ladder_layouts.addr_of(l * (kTowers + 1) * kLayoutRow
 
 u32 tower_list(u32 t) { return rd32(tower_descriptors.addr_of(8 * t + 4)); }
 u32 tower_rungs(u32 t) { return rd16(tower_descriptors.addr_of(8 * t + 2)); }
-u32 chooser_word() { return p1_state.get() == 1 ? switch_word.get() : switch2.get(); }
-u32 chooser_buttons() { return p1_state.get() == 1 ? kSwAttack1 : kSwAttack2; }
-i16 human_char() { return p1_state.get() == 1 ? p1_char.get() : p2_char.get(); }
+u32 chooser_word() { return p1_state.get() == kPlayerIn ? switch_word.get() : switch2.get(); }
+u32 chooser_buttons() { return p1_state.get() == kPlayerIn ? kSwAttack1 : kSwAttack2; }
+i16 human_char() { return p1_state.get() == kPlayerIn ? p1_char.get() : p2_char.get(); }
 
 u32 ladder_picture(u32 ref, i32 x, i32 y, i32 z) { return versus_picture(ref, x, y, z, 0); }
 void into(u32 head, u32 o) {
@@ -154,8 +154,7 @@ u32 rung_count(u32 t) {
 // after the frames.
 void build_tower(u32 t, u32 base) {
   const u32 head = tower_list(t);
-  rA2 = head;
-  delolist();
+  delete_list(head);
   const u32 first = base + kTowerOffset[t];
   u32 frames[11] = {}, mugs[11] = {};
   u32 n = 0;
@@ -213,7 +212,7 @@ void next_battle_lists() {
   rA0 = static_cast<u32>(p2_char.get());
   call(a_add_new_morphs);
   const bool morpher = p1_char.get() == 12 || p2_char.get() == 12;
-  rA11 = p1_state.get() == 1 ? 0 : 1;
+  rA11 = p1_state.get() == kPlayerIn ? 0 : 1;
   is_endurance_possible();
   if (rC) {
     // The next member is only looked at: the flow counts the members it brings in itself.
@@ -338,8 +337,7 @@ VZ_ROUTINE(ladder_hook) {
       if (rd32(head)) {
         if (x > kOffRight || x + w < kOffLeft) {
           // Off screen: dropped for good.
-          rA2 = head;
-          delolist();
+          delete_list(head);
         } else {
           for (u32 p = rd32(head); p && obj(p).ograv; p = obj(p).olink, y += h) {
             DispObj& f = obj(p);
@@ -369,70 +367,63 @@ VZ_ROUTINE(badge_spinner) {
   VZ_JUMP(a_wait_forever);
 }
 
-VZ_ROUTINE(vz_ladder) {
-  VZ_BEGIN(vz_ladder);
+namespace {
+
+// The ladder screen: the versus art, the towers' background and planes, the music.
+void ladder_screen() {
   murder_myoinit();
   call_every_tick.set(0);
   screen_loads(true);
-  rA2 = vc::kSlot;
-  rA3 = kVersusArtFile;
-  host().LoadVRAMData();
+  load_art(vc::kSlot, kVersusArtFile);
   // The towers (lists 1-4) stand in front of background 32 (plane 8), under the portrait and badge.
-  rA2 = kLadderBackground;
-  host().LoadBackground();
-  rA0 = ladder_mod();
-  init_bakmods();
-  multi_plane();
+  load_background(kLadderBackground);
+  set_up_planes(ladder_mod());
   music(kLadderMusic);
   f_novel.set(1);
   f_nomercy.set(0);
   ladder_x_vel.set(0);
   ladder_y_vel.set(0);
-  if (map_start.get()) {
-    // The climb of a ladder under way: rA10 the tower.
-    rA10 = static_cast<u32>(ladder.get()) < kTowers ? static_cast<u32>(ladder.get()) : 0;
-    for (u32 t = 0; t < kTowers; ++t) {
-      rA2 = tower_list(t);
-      delolist();
-    }
-    build_tower(rA10, map_start.get() - kTowerOffset[rA10]);
-    ladder_scale.set(kUnscaled);
-    {
-      const i32 pos = map_position.get();
-      const i32 y = kLadderCentre - kRungH * static_cast<i32>(tower_rungs(rA10)) +
-                    (pos == 0 ? kRungH + 1 : kRungH * pos);
-      ladder_y.set(y << 16);
-      ladder_x.set(kLadderCentre << 16);
-    }
-    ladder_order.set(layout(kContinuing));
-    call_every_tick.set(a_ladder_hook);
-    for (u32 p = rd32(tower_list(rA10)); p; p = obj(p).olink) obj(p).oyvel = 0;
-    f_novel.set(0);
-    my_portrait(kClimbPortraitX, kClimbPortraitY);
-    VZ_SLEEP(17);
-    if (map_position.get() != 0) {
-      for (rA11 = 0; rA11 < static_cast<u32>(kRungH); rA11 += kClimbSpeed) {
-        {
-          const i32 dy = static_cast<i32>(rA11) + kClimbSpeed > kRungH
-                             ? kRungH - static_cast<i32>(rA11)
-                             : kClimbSpeed;
-          for (u32 o : {ladder_me.get(), ladder_me_box.get()})
-            if (o) set_obj_y(obj(o), obj_y(obj(o)) - dy);
-        }
-        VZ_SLEEP(1);
-      }
-    }
-    call_every_tick.set(0);
-    VZ_JUMP(a_ladder_next_battle);
+}
+
+// A ladder under way: only its tower (rA10), unscaled, with the player's portrait on his rung.
+void climb_tower() {
+  rA10 = static_cast<u32>(ladder.get()) < kTowers ? static_cast<u32>(ladder.get()) : 0;
+  for (u32 t = 0; t < kTowers; ++t) {
+    delete_list(tower_list(t));
   }
-  // The first battle: the choice of a tower of a random set.
+  build_tower(rA10, map_start.get() - kTowerOffset[rA10]);
+  ladder_scale.set(kUnscaled);
+  const i32 pos = map_position.get();
+  const i32 y = kLadderCentre - kRungH * static_cast<i32>(tower_rungs(rA10)) +
+                (pos == 0 ? kRungH + 1 : kRungH * pos);
+  ladder_y.set(y << 16);
+  ladder_x.set(kLadderCentre << 16);
+  ladder_order.set(layout(kContinuing));
+  call_every_tick.set(a_ladder_hook);
+  for (u32 p = rd32(tower_list(rA10)); p; p = obj(p).olink) obj(p).oyvel = 0;
+  f_novel.set(0);
+  my_portrait(kClimbPortraitX, kClimbPortraitY);
+}
+
+// One tick of the climb, `climbed` pixels up so far: the portrait and its box rise.
+void climb_step(u32 climbed) {
+  const i32 dy = static_cast<i32>(climbed) + kClimbSpeed > kRungH
+                     ? kRungH - static_cast<i32>(climbed)
+                     : kClimbSpeed;
+  for (u32 o : {ladder_me.get(), ladder_me_box.get()})
+    if (o) set_obj_y(obj(o), obj_y(obj(o)) - dy);
+}
+
+// The first battle: a random set of towers.
+void pick_tower_set() {
   rA0 = kLadderSets;
   randu();
   ladder_base.set(ladder_sets.addr() + kLadderSetBytes * (rA0 - 1));
   screen_sound(kLadderSndChoose);
-  rA8 = s_choose_path.addr();
-  rA9 = static_cast<u32>(kHeadingY) << 16 | kLadderCentre;
-  VZ_JSRP(a_p7_centered);
+}
+
+// The four towers small, the badge and its label over the first, the badge spinning.
+void show_towers() {
   ladder_scale.set(kQuarterScale);
   ladder_x.set(kStartX << 16);
   ladder_y.set(kStartY << 16);
@@ -448,44 +439,121 @@ VZ_ROUTINE(vz_ladder) {
   into(objlst2.addr(), ladder_label.get());
   badge_to(0);
   if (ladder_badge.get()) {
-    const u32 s8 = rA8;
+    KeepRegs keep{rA8};
     rA8 = ladder_badge.get();
-    spawn(kBadgeSpinnerId, a_badge_spinner);
-    rA8 = s8;
+    new_process(kBadgeSpinnerId, a_badge_spinner);
   }
-  // The choice: rA11 the ticks left.
   ladder_cursor.set(0);
   ladder_delay.set(0);
-  for (rA11 = kChoiceTicks; rA11; --rA11) {
-    VZ_SLEEP(1);
-    if (ladder_delay.get()) {
-      ladder_delay.set(static_cast<i16>(ladder_delay.get() - 1));
-      continue;
-    }
-    {
-      const u32 down = ~chooser_word();
-      if (down & chooser_buttons()) break;
-      const i16 t = ladder_cursor.get();
-      i16 to = t;
-      if ((down & kSwLeft) && t > 0)
-        to = static_cast<i16>(t - 1);
-      else if ((down & kSwRight) && t < static_cast<i16>(kTowers - 1))
-        to = static_cast<i16>(t + 1);
-      if (down & (kSwUp | kSwDown | kSwLeft | kSwRight)) ladder_delay.set(kChoiceDelay);
-      if (to != t) {
-        ladder_cursor.set(to);
-        badge_to(static_cast<u32>(to));
-        screen_sound(kLadderSndMove);
-      }
-    }
+}
+
+// One tick of the choice: the cursor moves with left and right. Answers true when an attack
+// button takes the tower under it.
+bool choice_tick() {
+  if (ladder_delay.get()) {
+    ladder_delay.set(static_cast<i16>(ladder_delay.get() - 1));
+    return false;
   }
+  const u32 down = ~chooser_word();
+  if (down & chooser_buttons()) return true;
+  const i16 t = ladder_cursor.get();
+  i16 to = t;
+  if ((down & kSwLeft) && t > 0)
+    to = static_cast<i16>(t - 1);
+  else if ((down & kSwRight) && t < static_cast<i16>(kTowers - 1))
+    to = static_cast<i16>(t + 1);
+  if (down & (kSwUp | kSwDown | kSwLeft | kSwRight)) ladder_delay.set(kChoiceDelay);
+  if (to != t) {
+    ladder_cursor.set(to);
+    badge_to(static_cast<u32>(to));
+    screen_sound(kLadderSndMove);
+  }
+  return false;
+}
+
+// The tower under the cursor becomes the ladder (rA10), climbed from its foot.
+void take_tower() {
   map_position.set(0);
   perform.set(0);
   ladder.set(ladder_cursor.get());
   map_start.set(ladder_base.get() + kTowerOffset[static_cast<u32>(ladder_cursor.get())]);
-  // Chosen: the highlight sweeps up the tower and back (rA10 the tower, rA11 the rung).
   rA10 = static_cast<u32>(ladder.get());
   screen_sound(kLadderSndChosen);
+}
+
+// The badge and its label gone, the tower's own sound.
+void drop_badge(u32 t) {
+  for (const GameVar<u32>* o : {&ladder_badge, &ladder_label}) {
+    if (o->get()) {
+      rA0 = o->get();
+      delobj2();
+    }
+    o->set(0);
+  }
+  screen_sound(kTowerSound[t]);
+}
+
+// Whether tower t's top rung stands at the centre (or it has none left to watch).
+bool tower_centred(u32 t) {
+  const u32 top = rung(t, 0);
+  if (!top) return true;
+  const i32 x = obj_x(obj(top));
+  return x >= kCentreX - kCentreSlack && x <= kCentreX + kCentreSlack;
+}
+
+// A frame under tower t's bottom rung with the player's portrait in it, rising.
+void start_first_climb(u32 t) {
+  const u32 n = rung_count(t);
+  const u32 bottom = n ? rung(t, n - 1) : 0;
+  const i32 x = bottom ? obj_x(obj(bottom)) : kLadderCentre - kRungW / 2;
+  const i32 y = bottom ? obj_y(obj(bottom)) + obj(bottom).osizey : kClimbStop;
+  ladder_me_frame.set(ladder_picture(vc::frame_ref(vc::kRung), x, y, kTowerZ));
+  into(objlst.addr(), ladder_me_frame.get());
+  my_portrait(x + 28, y - 61);
+  for (u32 o : {ladder_me_frame.get(), ladder_me.get(), ladder_me_box.get()})
+    if (o) obj(o).oyvel = -kClimbSpeed << 16;
+  f_novel.set(0);
+  ladder_held.set(0);
+}
+
+// One tick of the first climb: answers true once the frame has reached its stop or the attack
+// button has been held long enough.
+bool first_climb_done() {
+  const u32 f = ladder_me_frame.get();
+  if (!f || obj_y(obj(f)) <= kClimbStop) return true;
+  if (~chooser_word() & chooser_buttons()) ladder_held.set(static_cast<i16>(ladder_held.get() + 1));
+  return ladder_held.get() >= kButtonTicks;
+}
+
+}  // namespace
+
+// The ladder: a ladder under way climbs one rung; the first battle picks a tower of a random set
+// and zooms onto it. rA10 the tower, rA11 the phase's counter.
+VZ_ROUTINE(vz_ladder) {
+  VZ_BEGIN(vz_ladder);
+  ladder_screen();
+  if (map_start.get()) {
+    climb_tower();
+    VZ_SLEEP(17);
+    if (map_position.get() != 0) {
+      for (rA11 = 0; rA11 < static_cast<u32>(kRungH); rA11 += kClimbSpeed) {
+        climb_step(rA11);
+        VZ_SLEEP(1);
+      }
+    }
+    call_every_tick.set(0);
+    VZ_JUMP(a_ladder_next_battle);
+  }
+  pick_tower_set();
+  VZ_PRINT(a_p7_centered, s_choose_path.addr(), screen_xy(kLadderCentre, kHeadingY));
+  show_towers();
+  // The choice: rA11 the ticks left.
+  for (rA11 = kChoiceTicks; rA11; --rA11) {
+    VZ_SLEEP(1);
+    if (choice_tick()) break;
+  }
+  take_tower();
+  // Chosen: the highlight sweeps up the tower and back.
   for (rA11 = rung_count(rA10); rA11-- > 0;) {
     brighten(rung(rA10, rA11), 127);
     VZ_SLEEP(kSweepTicks);
@@ -494,31 +562,18 @@ VZ_ROUTINE(vz_ladder) {
     brighten(rung(rA10, rA11), 0);
     VZ_SLEEP(kSweepTicks);
   }
-  rA0 = kBadgeSpinnerId;
-  dallprc();
+  kill_processes(kBadgeSpinnerId);
   for (rA11 = 0; rA11 < kBadgeShowTicks; ++rA11) {
     versus_show(ladder_badge.get(), vc::kFirstBadge + rA11 % vc::kBadgeFrames);
     VZ_SLEEP(1);
   }
-  for (const GameVar<u32>* o : {&ladder_badge, &ladder_label}) {
-    if (o->get()) {
-      rA0 = o->get();
-      delobj2();
-    }
-    o->set(0);
-  }
-  screen_sound(kTowerSound[rA10]);
+  drop_badge(rA10);
   VZ_SLEEP(8);
   // Centring (rA11 a limit: a tower with no rungs left cannot be watched).
   ladder_x_vel.set((rA10 < 2 ? 2 : -2) << 16);
   for (rA11 = 0; rA11 < kCentreLimit; ++rA11) {
     VZ_SLEEP(1);
-    {
-      const u32 top = rung(rA10, 0);
-      if (!top) break;
-      const i32 x = obj_x(obj(top));
-      if (x >= kCentreX - kCentreSlack && x <= kCentreX + kCentreSlack) break;
-    }
+    if (tower_centred(rA10)) break;
   }
   ladder_x_vel.set(0);
   ladder_x.set(with_whole(ladder_x.get(), kLadderCentre));
@@ -536,29 +591,10 @@ VZ_ROUTINE(vz_ladder) {
   ladder_scale.set(kUnscaled);
   VZ_SLEEP(12);
   call_every_tick.set(0);
-  // The first climb: a frame under the bottom rung with the player's portrait in it.
-  {
-    const u32 n = rung_count(rA10);
-    const u32 bottom = n ? rung(rA10, n - 1) : 0;
-    const i32 x = bottom ? obj_x(obj(bottom)) : kLadderCentre - kRungW / 2;
-    const i32 y = bottom ? obj_y(obj(bottom)) + obj(bottom).osizey : kClimbStop;
-    ladder_me_frame.set(ladder_picture(vc::frame_ref(vc::kRung), x, y, kTowerZ));
-    into(objlst.addr(), ladder_me_frame.get());
-    my_portrait(x + 28, y - 61);
-    for (u32 o : {ladder_me_frame.get(), ladder_me.get(), ladder_me_box.get()})
-      if (o) obj(o).oyvel = -kClimbSpeed << 16;
-  }
-  f_novel.set(0);
-  ladder_held.set(0);
+  start_first_climb(rA10);
   for (;;) {
     VZ_SLEEP(1);
-    {
-      const u32 f = ladder_me_frame.get();
-      if (!f || obj_y(obj(f)) <= kClimbStop) break;
-      if (~chooser_word() & chooser_buttons())
-        ladder_held.set(static_cast<i16>(ladder_held.get() + 1));
-      if (ladder_held.get() >= kButtonTicks) break;
-    }
+    if (first_climb_done()) break;
   }
   f_novel.set(1);
   rA0 = static_cast<u32>(rA10);

@@ -89,10 +89,9 @@ u32 pack_yx(i32 y, i32 x) {
 
 void mg_delete(u32 o) {
   if (!o) return;
-  const u32 s0 = rA0;
+  KeepRegs keep{rA0};
   rA0 = o;
   delobj();
-  rA0 = s0;
 }
 
 // Into the main list at (x, y) of the playfield (the world, scaled to the screen), with its id.
@@ -136,14 +135,9 @@ u32 mg_box(u16 colour, i32 w, i32 h, i32 x, i32 y, u16 id, i32 z) {
 
 // A process (id 0x1A) at `at` given rA8 to rA11; answers it (0: the pool is empty).
 u32 mg_start(u32 at, u32 r8, u32 r9, u32 r10, u32 r11) {
-  const u32 s0 = rA0, s1 = rA1, s7 = rA7, s8 = rA8, s9 = rA9, s10 = rA10, s11 = rA11;
+  KeepRegs keep{rA0, rA1, rA7, rA8, rA9, rA10, rA11};
   rA8 = r8, rA9 = r9, rA10 = r10, rA11 = r11;
-  rA1 = kMinigameId;
-  rA7 = at;
-  getprc();
-  const u32 p = rA0;
-  rA0 = s0, rA1 = s1, rA7 = s7, rA8 = s8, rA9 = s9, rA10 = s10, rA11 = s11;
-  return p;
+  return new_process(kMinigameId, at);
 }
 
 void mg_sound(u32 row) {
@@ -235,14 +229,13 @@ void mg_place_home(u32 o, u32 row) {
 i32 mul16(i32 a, i32 b) { return static_cast<i32>((static_cast<i64>(a) * b) >> 16); }
 
 void mg_draw_factors(u32 row) {
-  const u32 s0 = rA0;
+  KeepRegs keep{rA0};
   rA0 = 0x20000;
   srand();
   mg_xfactor.set(row, static_cast<i32>(rA0));
   rA0 = 0x2000;
   srand();
   mg_yfactor.set(row, 0x12000 + static_cast<i32>(rA0));
-  rA0 = s0;
 }
 
 void mg_drop_bomb(u32 alien) {
@@ -312,8 +305,8 @@ void mg_setup() {
   irqskye.set(0);
   p1_button.set(bt_null.addr());
   p2_button.set(bt_null.addr());
-  p1_state.set(0);
-  p2_state.set(0);
+  p1_state.set(kPlayerOut);
+  p2_state.set(kPlayerOut);
   mg_end.set(0);
   mg_ending.set(0);
   for (u32 i = 0; i < 2 * kMgShotSlots; ++i) mg_shots.set(i, 0);
@@ -418,9 +411,7 @@ VZ_ROUTINE(hidden_game) {
   f_auto_erase.set(1);  // the stars and ships move: each frame starts on the sky
   // Our pictures, the fonts and the sounds the game plays.
   host_reset_all();
-  rA2 = 0;
-  rA3 = kMiscArtFile;
-  host().LoadVRAMData();
+  load_art(0, kMiscArtFile);
   host().LoadText();
   host().LoadCommonSounds();
   rA0 = green_grad_pal.addr();
@@ -428,17 +419,13 @@ VZ_ROUTINE(hidden_game) {
   for (rA10 = mg_intro_lines.addr(), rA11 = kMgIntroY; rd32(rA10) != kMgIntroEnd;
        rA10 += 4, rA11 += mgc::kIntroLineStep) {
     if (!rd32(rA10)) continue;
-    rA8 = rd32(rA10);
-    rA9 = pack_yx(static_cast<i32>(rA11), kMgIntroX);
-    VZ_JSRP(a_p7_centered);
+    VZ_PRINT(a_p7_centered, rd32(rA10), pack_yx(static_cast<i32>(rA11), kMgIntroX));
   }
-  rA3 = kMgIntroMusic;
-  send_code_a3();
+  send_request(kMgIntroMusic);
   display_on();
   rA10 = kMgIntroTicks;
   VZ_JSRP(a_fadein_jsrp);
-  rA3 = kMgPlayMusic;
-  send_code_a3();
+  send_request(kMgPlayMusic);
   murder_myoinit();
   bogus_dlist();
   mg_setup();

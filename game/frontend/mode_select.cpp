@@ -5,12 +5,14 @@
 #include "game/frontend/options_screen.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/fighter_state.h"
+#include "game/kernel/frames.h"
 #include "game/kernel/frontend_services.h"
 #include "game/kernel/game_state.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/objutil.h"
 #include "game/kernel/options.h"
 #include "game/kernel/players.h"
+#include "game/kernel/proc.h"
 #include "game/kernel/round_services.h"
 #include "game/kernel/shake.h"
 #include "game/kernel/sound_req.h"
@@ -49,8 +51,8 @@ constexpr i16 kCursorPalA = 3, kCursorPalB = 1;
 u32 mode_select_pads() {
   const u32 pads = PadData.get();
   u32 bits = 0;
-  if (p1_state.get() == 1) bits |= pads & 0xFFFF;
-  if (p2_state.get() == 1) bits |= pads >> 16;
+  if (p1_state.get() == kPlayerIn) bits |= pads & 0xFFFF;
+  if (p2_state.get() == kPlayerIn) bits |= pads >> 16;
   return bits;
 }
 
@@ -70,16 +72,14 @@ VZ_ROUTINE(mode_select) {
   irqskye.set(0);
   f_start.set(0);
   screen_loads(false);
-  rA2 = mc::kSlot;
-  rA3 = kModeArtFile;
-  host().LoadVRAMData();
+  load_art(mc::kSlot, kModeArtFile);
   music(kMusicModeSelect);
   oinit();
   bogus_dlist();
   f_selected.set(0);
   VZ_SLEEP(30);
-  spawn(kModeSelectId, a_coinpage_setup);
-  spawn(kModeSelectId, a_mode_cursor_proc);
+  new_process(kModeSelectId, a_coinpage_setup);
+  new_process(kModeSelectId, a_mode_cursor_proc);
   while (!f_selected.get()) {
     mode_inactive_time.set(static_cast<i16>(mode_inactive_time.get() + 1));
     if (mode_inactive_time.get() >= kIdleTimeout) VZ_JUMP(a_mode_select_timeout);
@@ -89,8 +89,7 @@ VZ_ROUTINE(mode_select) {
     push(a_mode_select);
     VZ_JUMP(a_options_screen);
   }
-  rA0 = kModeSelectId;
-  dallprc();
+  kill_processes(kModeSelectId);
   oinit();
   VZ_RETS;
 }
@@ -98,8 +97,8 @@ VZ_ROUTINE(mode_select) {
 VZ_ROUTINE(mode_select_timeout) {
   VZ_BEGIN(mode_select_timeout);
   rA9 = 0;
-  p1_state.set(0);
-  p2_state.set(0);
+  p1_state.set(kPlayerOut);
+  p2_state.set(kPlayerOut);
   murder_myoinit_score();
   reset_proc_stack();
   VZ_JUMP(a_amode);
@@ -108,8 +107,7 @@ VZ_ROUTINE(mode_select_timeout) {
 // Shakes the screen and ends.
 VZ_ROUTINE(mode_shake_proc) {
   VZ_BEGIN(mode_shake_proc);
-  rA11 = 8u << 16 | 8u;
-  shake_a11();
+  shake_camera(8, 8);
   VZ_SUCIDE;
 }
 
@@ -119,13 +117,10 @@ VZ_ROUTINE(coinpage_setup) {
   VZ_SLEEP(1);
   for (u32 t = 0; t < mc::kTiles; ++t) screen_picture(mc::frame_ref(t), kTileX[t], kTileY[t], 0);
   for (rA10 = 0; rA10 < kModeItems; ++rA10) {
-    rA8 = kItemFirst[rA10]->addr();
-    rA9 = (rA10 == 3 ? kOptionsY : kItemY) << 16 | kItemX[rA10];
-    VZ_JSRP(a_p7_centered);
+    VZ_PRINT(a_p7_centered, kItemFirst[rA10]->addr(),
+             (rA10 == 3 ? kOptionsY : kItemY) << 16 | kItemX[rA10]);
     if (rA10 != 3) {
-      rA8 = s_zelkor.addr();
-      rA9 = kItemY2 << 16 | kItemX[rA10];
-      VZ_JSRP(a_p7_centered);
+      VZ_PRINT(a_p7_centered, s_zelkor.addr(), screen_xy(kItemX[rA10], kItemY2));
     }
     rA0 = objlst2.addr();
     rA1 = kTextId;
@@ -151,12 +146,12 @@ VZ_ROUTINE(coinpage_setup) {
         ++d.one_butt;
         if (d.one_butt == static_cast<i16>(kOneButtonPolls)) {
           f_1buttfat.set(1);
-          spawn(kFxId, a_mode_shake_proc);
+          new_process(kFxId, a_mode_shake_proc);
           screen_sound(kSndChosen);
         }
         rA11 = kMoveTicks;
       } else if (pads & kPadBitFace) {
-        spawn(kFxId, a_mode_shake_proc);
+        new_process(kFxId, a_mode_shake_proc);
         screen_sound(kSndChosen);
         rA11 = 0;
       } else if ((pads & kPadBitLeft) && q > 0) {

@@ -166,19 +166,14 @@ void colour_value(u32 r, bool chosen) {
 
 // The value of row r printed again (its old letters removed), right-aligned at its place.
 void print_value(u32 r) {
-  rA0 = value_id(r);
-  dallobj();
+  remove_objects(value_id(r));
   const i16 v = option_var(r).get();
   const u32 n = static_cast<u16>(v) < option_row(r).count ? static_cast<u32>(v) : 0;
   print_at(page_font(), kAlignRight, value_id(r), text(look().first_text + r * kRowTexts + 1 + n),
            kValueX, row_y(r));
 }
 
-void backdrop() {
-  rA0 = ladder_mod();
-  init_bakmods();
-  multi_plane();
-}
+void backdrop() { set_up_planes(ladder_mod()); }
 
 // A volume bar as wide as the volume.
 void size_bar(u32 r) {
@@ -305,8 +300,8 @@ void show_top() {
     set_noscroll();
     insobja8();
   }
-  spawn(kModeSelectId, a_options_emblem_proc);
-  spawn(kModeSelectId, a_options_frame_blink);
+  new_process(kModeSelectId, a_options_emblem_proc);
+  new_process(kModeSelectId, a_options_frame_blink);
 }
 
 // One step of the block cursor; block 2 is passed over until it is revealed.
@@ -343,7 +338,7 @@ void top_poll() {
     opt_reveal.set(static_cast<i16>(opt_reveal.get() + 1));
     if (opt_reveal.get() == static_cast<i16>(kRevealPolls)) {
       screen_sound(kSndChosen);
-      spawn(kFxId, a_mode_shake_proc);
+      new_process(kFxId, a_mode_shake_proc);
       f_question.set(1);
     }
     return;
@@ -382,8 +377,7 @@ VZ_ROUTINE(options_screen) {
   screen_loads(true);
   rA2 = kOptionsPicture;
   host().LoadVSFighter();
-  rA2 = kLadderBackground;
-  host().LoadBackground();
+  load_background(kLadderBackground);
   music(kMusicOptions);
 top:
   show_top();

@@ -21,6 +21,7 @@
 #include "game/kernel/objutil.h"
 #include "game/kernel/options.h"
 #include "game/kernel/players.h"
+#include "game/kernel/proc.h"
 #include "game/kernel/round_services.h"
 #include "game/kernel/sound_req.h"
 #include "host/machine/regs.h"
@@ -45,11 +46,7 @@ const GameVar<i16>& fighter_id(u32 side) { return side ? p2_char : p1_char; }
 const GameVar<i16>& meter_now(u32 side) { return side ? p2_aggressbar_now : p1_aggressbar_now; }
 
 // Starts an overlay process after the running one.
-void spawn(u32 at) {
-  rA1 = kOverlayProcId;
-  rA7 = at;
-  getprc();
-}
+void spawn(u32 at) { new_process(kOverlayProcId, at); }
 
 // The energy bar and the run meter of each side: picture, place, full width, scale, value and
 // shown length.
@@ -452,8 +449,7 @@ VZ_ROUTINE(wins_message) {
     VZ_SLEEP(1);
     if (static_cast<u32>(wiar(rA9).get()) != rA10) {
       rA10 = static_cast<u32>(wiar(rA9).get());
-      rA0 = static_cast<u16>(kWinsDigitOid[rA9 & 1]);
-      dallobj();
+      remove_objects(static_cast<u16>(kWinsDigitOid[rA9 & 1]));
       draw_wins(static_cast<i16>(rA10));
     }
   }

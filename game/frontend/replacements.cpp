@@ -70,10 +70,9 @@ VZ_ROUTINE(tot_replacement_proc) {
   set_obj_y(obj(rA8), me().pground);
   call(a_ochar_begin_calls);
   {
-    const u32 s8 = rA8;
+    KeepRegs keep{rA8};
     rA8 = rA11;
     set_nocol();
-    rA8 = s8;
   }
   call(a_stance_setup);
   VZ_SLEEP(1);
@@ -144,8 +143,7 @@ VZ_ROUTINE(partner_leaves) {
   VZ_JSRP(a_gravity_ani);
   rA2 = rA8;
   kmo_proc();
-  rA0 = kTextId;
-  dallobj();
+  remove_objects(kTextId);
   host().InitPlayerVRAM();
   VZ_SUCIDE;
 }

@@ -62,14 +62,13 @@ const CodeEffect kEffects[kHiddenCodes] = {
 };
 
 void message_palette(i16 pal) {
-  const u32 s8 = rA8, s0 = rA0;
+  KeepRegs keep{rA8, rA0};
   for (u32 p = objlst2.get(); p; p = obj(p).olink)
     if (obj(p).oid == static_cast<i16>(kCodeMessageId)) {
       rA8 = p;
       rA0 = static_cast<u32>(static_cast<u16>(pal));
       swpal();
     }
-  rA8 = s8, rA0 = s0;
 }
 
 bool round_over() { return p1_bar.get() == 0 || p2_bar.get() == 0 || f_thatsall.get() != 0; }
@@ -104,19 +103,18 @@ VZ_ROUTINE(do_round_jsrps) {
       p2_matchw.set(1);
     }
     if (e.p1_bar != kNoBar || e.p2_bar != kNoBar) {
-      const u32 s10 = rA10;
+      KeepRegs keep{rA10};
       rA10 = static_cast<u32>(k);
-      spawn(kCodeBarsId, a_code_bars);
-      rA10 = s10;
+      new_process(kCodeBarsId, a_code_bars);
     }
-    if (e.dark) spawn(kDarkArenaId, a_dark_arena);
+    if (e.dark) new_process(kDarkArenaId, a_dark_arena);
     rA8 = hidden_code_messages.addr() + kCodeMessageRoom * static_cast<u32>(k);
     rA9 = kCodeMessageY << 16 | kCodeMessageX;
   }
   VZ_JSRP(a_p7_centered);
   for (u32 p = objlst2.get(); p; p = obj(p).olink) obj(p).oid = static_cast<i16>(kCodeMessageId);
-  spawn(kCodeMessageId, a_code_blinker);
-  spawn(kCodeMessageId, a_code_remover);
+  new_process(kCodeMessageId, a_code_blinker);
+  new_process(kCodeMessageId, a_code_remover);
   VZ_RETS;
 }
 
@@ -135,10 +133,8 @@ VZ_ROUTINE(code_blinker) {
 VZ_ROUTINE(code_remover) {
   VZ_BEGIN(code_remover);
   VZ_SLEEP(kCodeMessageTicks);
-  rA0 = kCodeMessageId;
-  dallobj();
-  rA0 = kCodeMessageId;
-  dallprc();
+  remove_objects(kCodeMessageId);
+  kill_processes(kCodeMessageId);
   VZ_SUCIDE;
 }
 

@@ -116,8 +116,7 @@ VZ_ROUTINE(finish_phase) {
   if (rC) {
     rA9 = kAniStraighten;
     get_char_ani();
-    rA0 = 4;
-    VZ_JSRP(a_mframew);
+    VZ_ANIMATE(4);
   }
   me().paction = kActionDizzy;
   rA9 = kAniDizzy;
@@ -144,8 +143,7 @@ VZ_ROUTINE(collapse_on_ground) {
         (obj(rA8).ochar == roster::drelmo ? drelmo_branches : vo_branches).get(kBossCollapseSlot));
   rA9 = by_fighter(ochar_collapse_kind) ? kAniKnockedDown : kAniCollapse;
   get_char_ani();
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   // Flat on his back: the last frame of the knock-down's second part, shifted onto where he fell.
   rA9 = kAniKnockedDown;
   find_ani_part2();

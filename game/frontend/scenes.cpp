@@ -60,11 +60,8 @@ SceneRow row_at(u32 a) {
 }
 
 void start_companion(u16 id, u32 at) {
-  const u32 s1 = rA1, s7 = rA7;
-  rA1 = id;
-  rA7 = at;
-  getprc();
-  rA1 = s1, rA7 = s7;
+  KeepRegs keep{rA1, rA7};
+  new_process(id, at);
 }
 
 // The score area of a scene: both bars full, the markers, messages and counters shown.
@@ -85,9 +82,7 @@ void scene_scores() {
 // their control processes woken at the row's routines.
 void set_scene(u32 a) {
   const SceneRow r = row_at(a);
-  rA0 = caller().scene_arena;
-  init_bakmods();
-  multi_plane();
+  set_up_planes(caller().scene_arena);
   morphs_for_both();
   nosounds();
   rA2 = caller().scene_art;
@@ -192,8 +187,7 @@ VZ_ROUTINE(amode_dizzy) {
   fighter(rA13).paction = kActionDizzy;
   rA9 = kAniDizzy;
   get_char_ani();
-  rA0 = kDizzyRate;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(kDizzyRate);
   VZ_JUMP(a_wait_forever);
 }
 

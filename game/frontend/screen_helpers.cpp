@@ -5,6 +5,7 @@
 #include "game/frontend/mode_select.h"
 #include "game/frontend/powerbars.h"
 #include "game/frontend/round_end.h"
+#include "game/kernel/frames.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/objutil.h"
 #include "game/kernel/proc.h"
@@ -14,12 +15,6 @@
 #include "host/machine/regs.h"
 
 namespace vz {
-
-void spawn(u16 id, u32 at) {
-  rA1 = id;
-  rA7 = at;
-  getprc();
-}
 
 void screen_picture(u32 ref, i32 x, i32 y, i32 z) {
   rA5 = ref;
@@ -34,10 +29,7 @@ void screen_picture(u32 ref, i32 x, i32 y, i32 z) {
   insobja8();
 }
 
-void music(u32 code) {
-  rA3 = kKindTrack << 30 | code;
-  send_code_a3();
-}
+void music(u32 code) { send_request(track_request(code)); }
 
 void screen_sound(u32 row) {
   rA0 = row;
@@ -52,9 +44,7 @@ void screen_loads(bool code_bases, u32 sound_bank, u32 sound_file) {
   rA2 = sound_bank;
   rA3 = sound_file;
   host().InitSoundBank();
-  rA2 = 0;
-  rA3 = kMiscArtFile;
-  host().LoadVRAMData();
+  load_art(0, kMiscArtFile);
   // The reset dropped the fonts' art too.
   host().LoadText();
 }

@@ -9,7 +9,6 @@
 namespace vz {
 
 constexpr u32 kScreenSoundBank = 34, kScreenSoundFile = 231;
-constexpr u32 kMiscArtFile = 109;
 
 // A front-end screen's start: the host's heap, display system (and with `code_bases` the
 // fighters' code bases) and sound memory reset, a sound bank (the screens' unless named), misc
@@ -19,8 +18,6 @@ void screen_loads(bool code_bases, u32 sound_bank = kScreenSoundBank,
 // A picture of a screen's resident art (frame reference `ref`) at a screen position in the first
 // object list, in the art's first palette -> rA8 (0: the pool is empty).
 void screen_picture(u32 ref, i32 x, i32 y, i32 z);
-// A process of id `id` starting at `at`.
-void spawn(u16 id, u32 at);
 // Music code `code`, sound row `row`.
 void music(u32 code);
 void screen_sound(u32 row);

@@ -11,6 +11,7 @@
 #include "game/kernel/anim.h"
 #include "game/kernel/fades.h"
 #include "game/kernel/fighter_state.h"
+#include "game/kernel/frames.h"
 #include "game/kernel/game_state.h"
 #include "game/kernel/objutil.h"
 #include "game/kernel/proc.h"
@@ -170,11 +171,8 @@ void tour_setup() {
   host_reset_all();
   scene_arena_for(rA13, table_o_mods.get(static_cast<u32>(kTourArena)));
   curback.set(kTourArena);
-  rA2 = 0;
-  rA3 = kTourArtFile;
-  host().LoadVRAMData();
-  rA2 = static_cast<u32>(kTourArena);
-  host().LoadBackground();
+  load_art(0, kTourArtFile);
+  load_background(static_cast<u32>(kTourArena));
   host().LoadText();
   host().SetFighterBase();
   host().LoadCommonSounds();
@@ -222,9 +220,7 @@ VZ_ROUTINE(demo_text_card) {
   // The card stands on black: background 33 is not loaded (with the misc art and the versus art
   // its pages would not fit), so the steel record only clears the background lists, blackens the
   // sky and sets the cameras.
-  rA0 = steel_mod();
-  init_bakmods();
-  multi_plane();
+  set_up_planes(steel_mod());
   display_on();
   VZ_SLEEP(tc::kCardTicks);
   rA10 = tc::kCardFadeTicks;

@@ -6,6 +6,7 @@
 #include "game/fighters/characters.h"
 #include "game/flow/game_flow.h"
 #include "game/frontend/mode_select.h"
+#include "game/kernel/frames.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/objutil.h"
 #include "game/kernel/proc.h"
@@ -102,15 +103,10 @@ VZ_ROUTINE(tournament_tree) {
   host().ResetHeap();
   host().ResetDisplaySystem();
   host().ResetCodeBase();
-  rA2 = 0;
-  rA3 = kTreeArtFile;
-  host().LoadVRAMData();
+  load_art(0, kTreeArtFile);
   host().LoadText();
-  rA2 = kTreeBackground;
-  host().LoadBackground();
-  rA0 = steel_mod();
-  init_bakmods();
-  multi_plane();
+  load_background(kTreeBackground);
+  set_up_planes(steel_mod());
   dlists.set(tree_dlist.addr());
   display_on();
   wr32(tree_dlist.addr_of(kBlinkSlot), baklst_addr(2));
@@ -148,10 +144,8 @@ VZ_ROUTINE(tournament_tree) {
   }
   tree_box(kTreeBandColour, kTreeBandW, kTreeBandH, 0, 0);
   tree_box(kTreeBandColour, kTreeBandW, kTreeBandH, 0, kTreeLowBandY);
-  rA8 = s_tree_title.addr();
-  rA9 = static_cast<u32>(kTitleY) << 16 | static_cast<u32>(kTitleX);
-  VZ_JSRP(a_p7_centered);
-  spawn(kTreeBlinkerId, a_tree_blinker);
+  VZ_PRINT(a_p7_centered, s_tree_title.addr(), screen_xy(kTitleX, kTitleY));
+  new_process(kTreeBlinkerId, a_tree_blinker);
   VZ_SLEEP(df_fastrun.get() ? kTreeFastTicks : kTreeTicks);
   rA11 = pop();
   rA10 = pop();

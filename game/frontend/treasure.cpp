@@ -12,6 +12,7 @@
 #include "game/frontend/versus.h"
 #include "game/kernel/fades.h"
 #include "game/kernel/fighter_state.h"
+#include "game/kernel/frames.h"
 #include "game/kernel/game_state.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/objutil.h"
@@ -46,8 +47,8 @@ constexpr i16 kTournamentLimit = 11;
 TreasureData& td() { return pdata<TreasureData>(rA13); }
 
 // The player choosing: the one in state 1.
-u32 chooser_switches() { return p1_state.get() == 1 ? switch_word.get() : switch2.get(); }
-u32 chooser_attacks() { return p1_state.get() == 1 ? kSwAttack1 : kSwAttack2; }
+u32 chooser_switches() { return p1_state.get() == kPlayerIn ? switch_word.get() : switch2.get(); }
+u32 chooser_attacks() { return p1_state.get() == kPlayerIn ? kSwAttack1 : kSwAttack2; }
 
 i32 box_x(u32 i) {
   return i < 6 ? kLeftBoxX + kBoxStep * static_cast<i32>(i)
@@ -56,8 +57,7 @@ i32 box_x(u32 i) {
 
 // Stops the blink, leaving its box shown.
 void stop_blink() {
-  rA0 = kBlinkProcId;
-  dallprc();
+  kill_processes(kBlinkProcId);
   const u32 box = td().boxes[static_cast<u32>(td().choice) % kTreasures];
   if (box) set_obj_y(obj(box), kBoxY);
 }
@@ -110,9 +110,7 @@ VZ_ROUTINE(display_zipped_pic) {
   screen_loads(true);
   // The boxes' symbols and the frame are the versus screen's pictures; with them the steel
   // backdrop's pages no longer fit, so the screen stands on black.
-  rA2 = tvc::kSlot;
-  rA3 = kVersusArtFile;
-  host().LoadVRAMData();
+  load_art(tvc::kSlot, kVersusArtFile);
   music(kMusicEnding);
   if (mode_of_play.get() == kModeTournament) {
     const bool one = winner_status.get() == 1;
@@ -124,9 +122,7 @@ VZ_ROUTINE(display_zipped_pic) {
   display_off();
   VZ_SLEEP(4);
   for (rA10 = 0; rA10 < 3; ++rA10) {
-    rA8 = treasure_lines.get(rA10);
-    rA9 = (kLineY0 + kLineStep * rA10) << 16 | 160u;
-    VZ_JSRP(a_pds_centered);
+    VZ_PRINT(a_pds_centered, treasure_lines.get(rA10), screen_xy(160, kLineY0 + kLineStep * rA10));
   }
   rA0 = steel_mod();
   init_bakmods();
@@ -134,8 +130,8 @@ VZ_ROUTINE(display_zipped_pic) {
   multi_plane();
   VZ_SLEEP(1);
   display_on();
-  spawn(kSceneProcId, a_vz_bat_signal);
-  spawn(kSceneProcId, a_vz_bat_signal_f);
+  new_process(kSceneProcId, a_vz_bat_signal);
+  new_process(kSceneProcId, a_vz_bat_signal_f);
   {
     const u32 frame = tvc::frame_ref(tvc::kPanel);
     screen_picture(frame, 160 - tvc::kPanelW, kFrameY, kFrameZ);
@@ -148,7 +144,7 @@ VZ_ROUTINE(display_zipped_pic) {
     td().limit = treasure_limit();
     td().choice = 0;
   }
-  spawn(kBlinkProcId, a_treasure_blink);
+  new_process(kBlinkProcId, a_treasure_blink);
   // rA11 counts the pause after a move.
   for (rA11 = 0;;) {
     VZ_SLEEP(1);
@@ -173,17 +169,16 @@ VZ_ROUTINE(display_zipped_pic) {
         screen_sound(kSndTreasureMove);
         stop_blink();
         td().choice = to;
-        spawn(kBlinkProcId, a_treasure_blink);
+        new_process(kBlinkProcId, a_treasure_blink);
         screen_sound(kSndTreasureBlink);
       }
     }
   }
   screen_sound(kSndTreasureChosen);
-  spawn(kFxId, a_treasure_shake);
+  new_process(kFxId, a_treasure_shake);
   stop_blink();
-  rA8 = treasure_names.get(static_cast<u32>(td().choice) % kTreasures);
-  rA9 = kNameY << 16 | 160u;
-  VZ_JSRP(a_pds_centered);
+  VZ_PRINT(a_pds_centered, treasure_names.get(static_cast<u32>(td().choice) % kTreasures),
+           screen_xy(160, kNameY));
   VZ_SLEEP(kChosenWait);
   murder();
   VZ_JUMP(treasure_actions.get(static_cast<u32>(td().choice) % kTreasures));
@@ -209,8 +204,7 @@ VZ_ROUTINE(treasure_blink) {
 
 VZ_ROUTINE(treasure_shake) {
   VZ_BEGIN(treasure_shake);
-  rA11 = 8u << 16 | 8u;
-  shake_a11();
+  shake_camera(8, 8);
   VZ_SUCIDE;
 }
 
@@ -236,13 +230,9 @@ VZ_ROUTINE(do_rarazerad) {
   // The card stands on black: the treasure screen's versus art leaves no pages for the steel
   // backdrop, whose record here only clears the background lists, blackens the sky and sets the
   // cameras, as it does before the demonstrations' cards.
-  rA0 = steel_mod();
-  init_bakmods();
-  multi_plane();
+  set_up_planes(steel_mod());
   for (rA10 = 0; rA10 < 3; ++rA10) {
-    rA8 = rarazerad_card.get(rA10);
-    rA9 = (kCardY0 + kCardStep * rA10) << 16 | 160u;
-    VZ_JSRP(a_pds_centered);
+    VZ_PRINT(a_pds_centered, rarazerad_card.get(rA10), screen_xy(160, kCardY0 + kCardStep * rA10));
   }
   VZ_SLEEP(kCardTicks);
   rA10 = kCardFade;
@@ -302,7 +292,7 @@ VZ_ROUTINE(reward_battle_entry) {
   call(a_add_new_morphs);
   rA0 = static_cast<u32>(p2_char.get());
   call(a_add_new_morphs);
-  rA11 = p1_state.get() == 1 ? 0 : 1;
+  rA11 = p1_state.get() == kPlayerIn ? 0 : 1;
   is_endurance_possible();
   if (rC) {
     a0_next_endurance_guy();

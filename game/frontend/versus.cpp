@@ -312,9 +312,7 @@ VZ_ROUTINE(vs_or_ladder) {
     murder_myoinit();
     call_every_tick.set(0);
     screen_loads(true);
-    rA2 = vc::kSlot;
-    rA3 = kVersusArtFile;
-    host().LoadVRAMData();
+    load_art(vc::kSlot, kVersusArtFile);
     rA2 = static_cast<u32>(p1_char.get());
     host().LoadVSFighter();
     rA2 = static_cast<u32>(p2_char.get());
@@ -336,12 +334,12 @@ VZ_ROUTINE(vs_or_ladder) {
     set_game_state();
     oinit();
     bogus_dlist();
-    spawn(kVersusProcId, a_vz_bat_signal);
-    spawn(kVersusProcId, a_vz_bat_signal_f);
-    spawn(kVersusProcId, a_versus_counter);
-    spawn(kVersusProcId, a_versus_letters);
-    spawn(kCodeEntryId, a_versus_code_entry);
-    spawn(kVersusProcId, a_versus_fighters);
+    new_process(kVersusProcId, a_vz_bat_signal);
+    new_process(kVersusProcId, a_vz_bat_signal_f);
+    new_process(kVersusProcId, a_versus_counter);
+    new_process(kVersusProcId, a_versus_letters);
+    new_process(kCodeEntryId, a_versus_code_entry);
+    new_process(kVersusProcId, a_versus_fighters);
     for (u32 q = 0; q < vc::kQuarters; ++q)
       versus_picture(vc::frame_ref(vc::kFirstQuarter + q), q % 2 ? 160 : 0, q / 2 ? 120 : 0, 0,
                      objlst.addr());

@@ -98,54 +98,46 @@ VZ_ROUTINE(psel_victory_animation) {
   if (obj(rA8).ochar != roster::vaelis) return victory_row();
   victory_script();
   find_part2();
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   VZ_JUMP(a_wait_forever);
 }
 
 VZ_ROUTINE(victory_whole_4) {
   VZ_BEGIN(victory_whole_4);
   victory_script();
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   VZ_JUMP(a_wait_forever);
 }
 
 VZ_ROUTINE(victory_pause_12) {
   VZ_BEGIN(victory_pause_12);
   victory_script();
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(5);
   VZ_SLEEP(12);
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   VZ_JUMP(a_wait_forever);
 }
 
 VZ_ROUTINE(victory_three_parts) {
   VZ_BEGIN(victory_three_parts);
   victory_script();
-  rA0 = 6;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(6);
   VZ_JSRP(a_mframew);
   VZ_SLEEP(12);
-  rA0 = 6;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(6);
   VZ_JUMP(a_wait_forever);
 }
 
 VZ_ROUTINE(victory_sound_frame) {
   VZ_BEGIN(victory_sound_frame);
   victory_script();
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(5);
   VZ_SLEEP(8);
   rA0 = 2;
   ochar_sound();
   do_next_a9_frame();
   VZ_SLEEP(9);
-  rA0 = 6;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(6);
   VZ_JUMP(a_wait_forever);
 }
 
@@ -153,18 +145,15 @@ VZ_ROUTINE(victory_sound_frame) {
 VZ_ROUTINE(victory_repeats) {
   VZ_BEGIN(victory_repeats);
   victory_script();
-  rA0 = 6;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(6);
   rA10 = rA9;
   for (rA11 = 3; rA11; --rA11) {
     VZ_SLEEP(6);
     rA9 = rA10;
-    rA0 = 2;
-    VZ_JSRP(a_mframew);
+    VZ_ANIMATE(2);
   }
   delete_slave();
-  rA0 = 6;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(6);
   VZ_JUMP(a_wait_forever);
 }
 
@@ -173,8 +162,7 @@ VZ_ROUTINE(victory_hover) {
   VZ_BEGIN(victory_hover);
   set_ignore_y();
   victory_script();
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   obj(rA8).ograv = kHoverUp;
   VZ_SLEEP(kHoverRise);
   for (;;) {
@@ -195,12 +183,9 @@ VZ_ROUTINE(victory_hover) {
 VZ_ROUTINE(victory_lightning_pose) {
   VZ_BEGIN(victory_lightning_pose);
   victory_script();
-  rA0 = 6;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(6);
   if (f_inchoose.get()) VZ_JUMP(a_wait_forever);
-  rA1 = kLightningProcId;
-  rA7 = a_victory_lighting;
-  getprc();
+  new_process(kLightningProcId, a_victory_lighting);
   if (rA0) {
     LightningData& d = pdata<LightningData>(rA0);
     d.popp_obj = d.popp_proc = d.pslave = d.pbolt1 = d.pbolt2 = 0;
@@ -220,8 +205,7 @@ VZ_ROUTINE(victory_lightning_pose) {
 VZ_ROUTINE(victory_two_parts) {
   VZ_BEGIN(victory_two_parts);
   victory_script();
-  rA0 = 6;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(6);
   VZ_JSRP(a_mframew);
   VZ_JUMP(a_wait_forever);
 }
@@ -230,11 +214,8 @@ VZ_ROUTINE(victory_two_parts) {
 VZ_ROUTINE(victory_whole_5) {
   VZ_BEGIN(victory_whole_5);
   if (me().pflags & kFlagRarazerad) {
-    rA0 = kColourProcId;
-    dallprc();
-    rA1 = kColourProcId;
-    rA7 = a_rarazerad_colours;
-    getprc();
+    kill_processes(kColourProcId);
+    new_process(kColourProcId, a_rarazerad_colours);
     if (rA0) {
       ColourData& c = pdata<ColourData>(rA0);
       c.pflags = 0;
@@ -242,8 +223,7 @@ VZ_ROUTINE(victory_whole_5) {
     }
   }
   victory_script();
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(5);
   VZ_JUMP(a_wait_forever);
 }
 

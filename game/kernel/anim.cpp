@@ -7,6 +7,7 @@
 #include "game/kernel/proc_data.h"
 #include "game/kernel/sound_req.h"
 #include "host/machine/fatal.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 
@@ -52,10 +53,9 @@ void copy_points(u32 from, u32 to) {
 }
 
 void show(u32 frame) {
-  u32 s0 = rA0;
+  KeepRegs keep{rA0};
   rA0 = frame;
   ani2();
-  rA0 = s0;
 }
 
 // The fighter layer's palette swap for the fighter of the running process.
@@ -63,10 +63,9 @@ void player_swpal() { call(a_player_swpal); }
 
 // Runs a routine of another layer with rA0 = `value`, keeping rA0 and the flags.
 void call_link(void (*link)(), u32 value) {
-  u32 s0 = rA0, sz = rZ, sc = rC;
+  KeepRegs keep{rA0, rZ, rC};
   rA0 = value;
   link();
-  rA0 = s0, rZ = sz, rC = sc;
 }
 
 u32 partner_object() {
@@ -269,10 +268,9 @@ void do_next_a11_for_a10() { on_a10_a11(do_next_a9_frame); }
 void do_his_next_a9_frame() {
   u32 partner = partner_object();
   if (!partner) return;
-  u32 s8 = rA8;
+  KeepRegs keep{rA8};
   rA8 = partner;
   do_next_a9_frame();
-  rA8 = s8;
 }
 
 namespace {
@@ -404,10 +402,9 @@ VZ_ROUTINE(backwards_ani2) {
 void double_next_a9() {
   do_next_a9_frame();
   if (rZ) rA9 -= 4;  // the first script holds on its end word
-  u32 s13 = rA13;
+  KeepRegs keep{rA13};
   if (u32 pp = partner_process()) rA13 = pp;
   on_a10_a11(do_next_a9_frame);
-  rA13 = s13;
 }
 
 VZ_ROUTINE(double_mframew) {
@@ -572,6 +569,11 @@ void flip_multi_v() {
 }
 
 void multi_adjust_xy() { move_by(rA8, static_cast<i32>(rA0), static_cast<i32>(rA1)); }
+void multi_move(i32 dx, i32 dy) {
+  rA0 = static_cast<u32>(dx);
+  rA1 = static_cast<u32>(dy);
+  multi_adjust_xy();
+}
 void adjust_xy_a5() { move_by(rA5, static_cast<i32>(rA0), static_cast<i32>(rA1)); }
 void match_ani_points() { copy_points(rA8, rA0); }
 void lineup_a0_onto_a1() { copy_points(rA1, rA0); }
@@ -610,11 +612,10 @@ void rightmost_mpart() {
 
 void ground_multi() {
   if (!rA8) return;
-  u32 s1 = rA1;
+  KeepRegs keep{rA1};
   lowest_mpart();
   DispObj& o = obj(rA8);
   set_obj_y(o, obj_y(o) + ground_y.get() - static_cast<i32>(rA1));
-  rA1 = s1;
 }
 
 }  // namespace vz

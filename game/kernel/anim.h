@@ -10,6 +10,7 @@
 
 #include "game/kernel/frames.h"
 #include "game/kernel/objects.h"
+#include "game/kernel/proc.h"
 #include "host/machine/code.h"
 #include "host/machine/fatal.h"
 
@@ -97,6 +98,8 @@ void flip_multi();
 void flip_single();
 void flip_multi_v();
 void multi_adjust_xy();  // rA0 dx (negated when mirrored), rA1 dy
+// multi_adjust_xy with its steps named; rA0 and rA1 hold them afterwards.
+void multi_move(i32 dx, i32 dy);
 void adjust_xy_a5();
 void match_ani_points();   // rA8 onto rA0
 void lineup_a0_onto_a1();  // rA1 onto rA0
@@ -113,3 +116,11 @@ void get_char_ani();
 void get_char_ani2();
 
 }  // namespace vz
+
+// Plays the running script one frame every `ticks` ticks to its end: rA0 = ticks, then
+// VZ_JSRP(a_mframew). A sleep point: only in a routine body.
+#define VZ_ANIMATE(ticks)     \
+  do {                        \
+    ::vz::rA0 = (ticks);      \
+    VZ_JSRP(::vz::a_mframew); \
+  } while (0)

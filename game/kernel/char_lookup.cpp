@@ -12,6 +12,7 @@
 #include "game/kernel/objects.h"
 #include "game/kernel/palcycle.h"
 #include "game/kernel/proc_data.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 
@@ -24,10 +25,9 @@ u32 pick(u32 index, u32 highest) { return index > highest ? 0 : index; }
 
 void sound_link(void (*link)(), u32 value) {
   if (!link) return;
-  u32 s0 = rA0;
+  KeepRegs keep{rA0};
   rA0 = value;
   link();
-  rA0 = s0;
 }
 
 u32 my_slave() { return pdata<FighterData>(rA13).pslave; }
@@ -138,10 +138,9 @@ void mode_1_calla(u32 routine) {
 }
 
 void get_ochar_stance1() {
-  u32 s1 = rA1, sz = rZ;
+  KeepRegs keep{rA1, rZ};
   rA0 = ochar_fake_stances.addr();
   get_char_long();
-  rA1 = s1, rZ = sz;
 }
 
 void play_name() {
@@ -227,12 +226,11 @@ VZ_ROUTINE(drelmo_leg_stance) {
 
 namespace {
 void move_slave(i32 dx, i32 dy) {
-  u32 s0 = rA0, s1 = rA1, s8 = rA8;
+  KeepRegs keep{rA0, rA1, rA8};
   rA8 = my_slave();
   rA0 = static_cast<u32>(dx);
   rA1 = static_cast<u32>(dy);
   multi_adjust_xy();
-  rA0 = s0, rA1 = s1, rA8 = s8;
 }
 }  // namespace
 

@@ -38,9 +38,7 @@ void start_fade(u32 at, u32 a8, u32 a9, u32 a10, u32 a11) {
   RegisterFile saved = regs_save();
   if (!current_process()) rA13 = active.addr();
   rA8 = a8, rA9 = a9, rA10 = a10, rA11 = a11;
-  rA1 = kFadeId;
-  rA7 = at;
-  getprc();
+  new_process(kFadeId, at);
   regs_load(saved);
 }
 
@@ -61,10 +59,9 @@ void fade_slots(u32 table) {
 }
 
 void with_list(u32 list, void (*f)()) {
-  u32 s0 = rA0;
+  KeepRegs keep{rA0};
   rA0 = list;
   f();
-  rA0 = s0;
 }
 
 }  // namespace
@@ -228,13 +225,12 @@ VZ_ROUTINE(fast_fadein_jsrp) {
 VZ_ROUTINE(fadein_white_jsrp) {
   VZ_BEGIN(fadein_white_jsrp);
   {
-    u32 s0 = rA0;
+    KeepRegs keep{rA0};
     rA0 = sans_pemrypal.addr();
     fade_slots(white_tab.addr());
     display_on();
     rA0 = all_palettes.addr();
     fade_slots(from_white_tab.addr());
-    rA0 = s0;
   }
   start_fade(a_sky_grey_down, 0, 0, 0, 0);
   VZ_SLEEP(3);

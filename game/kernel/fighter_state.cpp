@@ -14,6 +14,7 @@
 #include "game/kernel/options.h"
 #include "game/kernel/players.h"
 #include "game/kernel/random.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 
@@ -47,10 +48,9 @@ void establish_enemy() {
 }
 
 void establish_his_enemy() {
-  u32 s13 = rA13;
+  KeepRegs keep{rA13};
   rA13 = his_process();
   establish_enemy();
-  rA13 = s13;
 }
 
 void zero_my_p_hit() { me().phitcnt = 0; }
@@ -144,12 +144,11 @@ void damage(bool aggressor) {
 }
 
 void damage_him(bool aggressor) {
-  u32 s8 = rA8, s10 = rA10;
+  KeepRegs keep{rA8, rA10};
   rA8 = his_object();
   rA10 = rA0;
   rB0 = 0;
   damage(aggressor);
-  rA8 = s8, rA10 = s10;
 }
 }  // namespace
 
@@ -206,11 +205,10 @@ void is_he_joy() {
 }
 
 void am_i_facing_him() {
-  u32 s3 = rA3, s4 = rA4;
+  KeepRegs keep{rA3, rA4};
   bool flipped = obj(rA8).oflags & kFlipX;
   is_he_right();
   rC = (!flipped) == (rC != 0) ? 1 : 0;
-  rA3 = s3, rA4 = s4;
 }
 
 void is_he_facing_me() {
@@ -218,10 +216,9 @@ void is_he_facing_me() {
 }
 
 void get_my_height() {
-  u32 s0 = rA0;
+  KeepRegs keep{rA0};
   highest_mpart();
   rA1 = static_cast<u32>(ground_y.get() - static_cast<i32>(rA0));
-  rA0 = s0;
 }
 
 void am_i_short() {
@@ -245,35 +242,31 @@ void get_my_dfe() {
 }
 
 void get_his_dfe() {
-  u32 s8 = rA8;
+  KeepRegs keep{rA8};
   rA8 = rA0 = his_object();
   get_my_dfe();
-  rA8 = s8;
 }
 
 void closest_edge_a5() {
-  u32 s3 = rA3, s6 = rA6;
+  KeepRegs keep{rA3, rA6};
   get_my_dfe();
   if (rA6 < rA5) rA5 = rA6;
-  rA3 = s3, rA6 = s6;
 }
 
 void edge_pick_a0() {
-  u32 s3 = rA3, s5 = rA5, s6 = rA6;
+  KeepRegs keep{rA3, rA5, rA6};
   get_my_dfe();
   if (!(rA6 > rA5)) rA0 = static_cast<u32>(-static_cast<i32>(rA0));
-  rA3 = s3, rA5 = s5, rA6 = s6;
 }
 
 void am_i_close_to_edge() {
-  u32 s3 = rA3, s4 = rA4, s5 = rA5, s6 = rA6;
+  KeepRegs keep{rA3, rA4, rA5, rA6};
   get_my_dfe();
   u32 left = rA5, right = rA6;
   is_he_right();
   u32 behind = rC ? left : right;
   rC = behind < 104 ? 1 : 0;
   rA0 = 0x40000;
-  rA3 = s3, rA4 = s4, rA5 = s5, rA6 = s6;
 }
 
 void is_he_close_to_edge() {
@@ -359,12 +352,11 @@ void get_his_char_word() {
 }
 
 void get_his_a11_ani() {
-  u32 s9 = rA9;
+  KeepRegs keep{rA9};
   rA9 = rA11;
   as_him([] { get_char_ani(); });
   rA11 = rA9;
   rA10 = his_object();
-  rA9 = s9;
 }
 
 void stop_him() {
@@ -373,10 +365,9 @@ void stop_him() {
 }
 
 void xfer_otherguy() {
-  u32 s0 = rA0;
+  KeepRegs keep{rA0};
   rA0 = his_process();
   fastxfer();
-  rA0 = s0;
 }
 
 void takeover_him() {
@@ -392,10 +383,9 @@ void takeover_him() {
 }
 
 void takeover_him_with(u32 routine) {
-  const u32 s7 = rA7;
+  KeepRegs keep{rA7};
   rA7 = routine;
   takeover_him();
-  rA7 = s7;
 }
 
 void sans_repell() { f_norepell.set(64); }

@@ -4,8 +4,7 @@
 // taking him over, ending a move (back_to_normal), the waiting loops and small values.
 //
 // Predicates answer in rC (1 = yes). The "him" forms run the "me" form with rA8 and rA13 set to
-// his object and process and put mine back afterwards; a routine that leaves his context with a
-// non-local jump does not come back, so nothing is put back then.
+// his object and process and put mine back afterwards, also when a jump() leaves his context.
 #pragma once
 
 #include "game/kernel/objects.h"
@@ -13,6 +12,7 @@
 #include "game/kernel/proc_data.h"
 #include "host/machine/code.h"
 #include "host/machine/image.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 
@@ -47,16 +47,15 @@ const GameVar<i16>& aggressbar(u32 side);  // 0: player 1's, 1: player 2's
 // The other fighter of the running process, from its opponent fields.
 inline u32 his_object() { return fighter(rA13).popp_obj; }
 inline u32 his_process() { return fighter(rA13).popp_proc; }
-// Runs `fn` with rA8 and rA13 set to his object and process; puts mine back when it returns.
+// Runs `fn` with rA8 and rA13 set to his object and process; puts mine back when it returns or
+// leaves with a jump() (the process then carries on as me).
 template <typename F>
 void as_him(F&& fn) {
-  u32 s8 = rA8, s13 = rA13;
+  KeepRegs mine{rA8, rA13};
   u32 him = his_object(), hp = his_process();
   rA8 = him;
   rA13 = hp;
   fn();
-  rA8 = s8;
-  rA13 = s13;
 }
 
 // Linking and counters.

@@ -4,8 +4,15 @@
 #include "game/kernel/objutil.h"
 #include "game/kernel/players.h"
 #include "host/machine/host.h"
+#include "host/machine/regs.h"
 
 namespace vz {
+
+void load_art(u32 slot, u32 file) {
+  rA2 = slot;
+  rA3 = file;
+  host().LoadVRAMData();
+}
 
 u32 frame_header_addr(u32 ref) {
   u32 slot = frame_slot(ref);
@@ -69,10 +76,9 @@ void ani() {
 
 void ani_flag() {
   if (!rA8) return;
-  u32 saved = rA4;
+  KeepRegs keep{rA4};
   rA4 = static_cast<u16>(obj(rA8).oflags);
   ani();
-  rA4 = saved;
 }
 
 void ani2() {

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 
+#include "content/file_table.h"
 #include "game/kernel/objects.h"
 
 namespace vz {
@@ -33,6 +34,10 @@ inline u32 make_frame_ref(bool vram_table, u32 slot, u32 offset) {
 
 // The header address a frame reference names, or 0 when its slot has no base.
 u32 frame_header_addr(u32 ref);
+// The host's art file `file` loaded into slot `slot` (rA2 = slot, rA3 = file; LoadVRAMData).
+void load_art(u32 slot, u32 file);
+// The art file the fonts, the score area and the screens share.
+constexpr u32 kMiscArtFile = data::kFileMisc;
 // A header address that names real art (the game's "above 100" test).
 inline bool is_header(u32 addr) { return addr > 100; }
 

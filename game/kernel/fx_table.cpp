@@ -4,6 +4,7 @@
 #include "game/kernel/objutil.h"
 #include "game/kernel/proc.h"
 #include "game/kernel/shake.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 
@@ -85,18 +86,14 @@ void create_fx() {
     rA0 = 0;
     return;
   }
-  u32 s1 = rA1, s7 = rA7;
-  rA1 = kFxId;
-  rA7 = start;
-  getprc();
-  rA1 = s1, rA7 = s7;
+  KeepRegs keep{rA1, rA7};
+  new_process(kFxId, start);
 }
 
 void create_fx_of(u32 n) {
-  const u32 s0 = rA0;
+  KeepRegs keep{rA0};
   rA0 = n;
   create_fx();
-  rA0 = s0;
 }
 
 }  // namespace vz

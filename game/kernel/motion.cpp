@@ -10,6 +10,7 @@
 #include "game/kernel/objutil.h"
 #include "game/kernel/shake.h"
 #include "host/machine/fatal.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 
@@ -52,21 +53,18 @@ void nudge(u32 o, i32 dx, i32 dy) {
 
 // Runs multi_adjust_xy on his object with (dx, dy).
 void adjust_him(u32 dx, u32 dy) {
-  u32 s0 = rA0, s1 = rA1, s8 = rA8;
+  KeepRegs keep{rA0, rA1, rA8};
   rA8 = his_object();
   rA0 = dx;
   rA1 = dy;
   multi_adjust_xy();
-  rA0 = s0, rA1 = s1, rA8 = s8;
 }
 
 // Kills the camera and the shake, puts the camera at the top and starts `camera` as process 6.
 void camera_lineup(u32 camera) {
   RegisterFile saved = regs_save();
-  rA0 = kScrollProcId;
-  dallprc();
-  rA0 = kShakeProcId;
-  dallprc();
+  kill_processes(kScrollProcId);
+  kill_processes(kShakeProcId);
   worldtly.set(0);
   rA0 = kScrollProcId;
   rA7 = camera;
@@ -93,11 +91,10 @@ void is_he_left() {
 }
 
 void face_opponent() {
-  u32 s3 = rA3, s4 = rA4;
+  KeepRegs keep{rA3, rA4};
   bool flipped = obj(rA8).oflags & kFlipX;
   is_he_right();
   if (flipped == (rC != 0)) flip_multi();
-  rA3 = s3, rA4 = s4;
 }
 
 void away_x_vel() { x_vel_from_him(true); }
@@ -178,9 +175,8 @@ VZ_ROUTINE(flight_loop) {
   do {
     VZ_SLEEP(1);
     if (u32 each = me().ptickrtn) {
-      u32 s10 = rA10;
+      KeepRegs keep{rA10};
       call(each);
-      rA10 = s10;
     }
     next_anirate();
   } while (obj_y(obj(rA8)) < me().pground);
@@ -257,26 +253,23 @@ VZ_ROUTINE(shake_him_up) {
 
 // match_ani_points puts the object in rA0 on the point of the object in rA8.
 void match_him_with_me() {
-  u32 s0 = rA0;
+  KeepRegs keep{rA0};
   rA0 = his_object();
   match_ani_points();
-  rA0 = s0;
 }
 
 void match_him_with_me_f() {
   match_him_with_me();
-  u32 s8 = rA8;
+  KeepRegs keep{rA8};
   rA8 = his_object();
   flip_multi();
-  rA8 = s8;
 }
 
 void match_me_with_him() {
-  u32 s0 = rA0, s8 = rA8;
+  KeepRegs keep{rA0, rA8};
   rA0 = rA8;
   rA8 = his_object();
   if (rA8 && rA0) match_ani_points();
-  rA0 = s0, rA8 = s8;
 }
 
 void lineup_1pwm() {
@@ -292,17 +285,15 @@ void adjust_him_xy() { adjust_him(rA0, rA1); }
 void adjust_him_a0() { adjust_him(sext16(rA0), sext16(rA0 >> 16)); }
 
 void adjust_him_tbl() {
-  u32 s1 = rA1;
+  KeepRegs keep{rA1};
   get_his_char_long();
   adjust_him_a0();
-  rA1 = s1;
 }
 
 void advance_him() {
-  u32 s13 = rA13;
+  KeepRegs keep{rA13};
   rA13 = his_process();
   do_next_a11_for_a10();
-  rA13 = s13;
 }
 
 void lineup_on_a9() { camera_lineup(a_scroll_a9); }
@@ -312,8 +303,7 @@ void boss_land_shake() {
   u32 sc = rC, s11 = rA11;
   call(a_q_am_i_a_boss);
   if (rC) {
-    rA11 = 0x80005;
-    shake_a11();
+    shake_camera(8, 5);
   }
   rC = sc, rA11 = s11;
 }

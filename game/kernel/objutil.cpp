@@ -6,6 +6,7 @@
 #include "game/data/vars.h"
 #include "game/kernel/frames.h"
 #include "game/kernel/lockup.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 
@@ -141,10 +142,9 @@ void make_solid_object() {
 void get_multi_obj() {
   if (!take_for(frame_header_addr(rA5), rA7 != 0)) return;
   obj(rA8).oimg = 0;
-  u32 s0 = rA0;
+  KeepRegs keep{rA0};
   rA0 = rA5;
   ani2();
-  rA0 = s0;
 }
 
 void gmo_proc() {
@@ -305,6 +305,16 @@ void kill_ocp() {
 void dallobj() {
   for (u32 head : {objlst.addr(), objlst2.addr(), objlst3.addr()})
     obj_delete_matching(head, rA0, 0xFFFFFFFF);
+}
+
+void remove_objects(u32 id) {
+  rA0 = id;
+  dallobj();
+}
+
+void delete_list(u32 head) {
+  rA2 = head;
+  delolist();
 }
 
 void delolist() {

@@ -105,7 +105,9 @@ void delobjp();
 void delobjp2();
 void kill_ocp();          // rA0 id, rA1 mask: from objlst, objlst2, objlst3
 void dallobj();           // rA0 id, exact
+void remove_objects(u32 id);  // rA0 = id; dallobj()
 void delolist();          // rA2 head cell
+void delete_list(u32 head);  // rA2 = head; delolist()
 void move_object_list();  // rA0 list appended to rA1 list
 void copy_obj();          // rA8 source, rA0 copy
 void change_oid_list();   // rA0 head cell, rA1 old id, rA2 new id
@@ -121,7 +123,9 @@ void exobj_er();   // rA0 id: existobj exact, missing: VZ LOCK 3
 
 // Processes.
 void fastxfer();         // rA0 process, rA7 address
+void transfer_process(u32 process, u32 at);  // rA0 = process; rA7 = at; fastxfer()
 void dallprc();          // rA0 id
+void kill_processes(u32 id);  // rA0 = id; dallprc()
 void create_and_kill();  // rA0 id, rA7 start -> rA0 process
 void create_if_gone();   // rA0 id, rA7 start -> rC (1 = started)
 void exprc();            // rA0 id -> rA0, rZ

@@ -12,6 +12,7 @@
 #include "game/kernel/players.h"
 #include "host/machine/fatal.h"
 #include "host/machine/host.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 
@@ -77,10 +78,9 @@ bool boss_char(u32 o) { return is_boss_char(obj(o).ochar); }
 void take_frame_palette(u32 at) {
   u32 hdr = frame_header_addr(rd32(at));
   if (!is_header(hdr)) return;
-  u32 s0 = rA0;
+  KeepRegs keep{rA0};
   rA0 = sext16(static_cast<u16>(frame_palette_on_a8(hdr)));
   call(a_player_swpal);
-  rA0 = s0;
 }
 
 }  // namespace

@@ -167,6 +167,13 @@ void getprc() {
   set_record_floor(p, kind_floor(static_cast<u16>(rA1)));
 }
 
+u32 new_process(u16 id, u32 at) {
+  rA1 = id;
+  rA7 = at;
+  getprc();
+  return rA0;
+}
+
 Flow prcslp(u32 wake) {
   if (wake == 0) Flow::zero_fault("sleep waking");
   Process& r = proc(rA13);

@@ -86,7 +86,11 @@ inline u32 ticks_since(u32 stamp) { return static_cast<u16>(static_cast<u16>(tic
 inline void (*yzsort_hook)() = nullptr;
 
 void pinit();
+// rA1 id, rA7 wake, rA8-rA11 handed to it -> rA0 the new process (0: the pool is empty).
 void getprc();
+// getprc with its id and wake address named: rA1 and rA7 hold them afterwards, as getprc leaves
+// them (a caller that keeps them holds a KeepRegs). Answers rA0.
+u32 new_process(u16 id, u32 at);
 // prcslp: rA0 = ticks; `wake` = where the process continues. Answers a yield.
 Flow prcslp(u32 wake);
 // prclsp: rA7 = wake address, rA0 = ticks. Answers a yield.

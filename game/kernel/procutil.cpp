@@ -2,7 +2,9 @@
 #include "game/data/vars.h"
 #include "game/kernel/lockup.h"
 #include "game/kernel/objutil.h"
+#include "game/kernel/proc.h"
 #include "host/machine/host.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 
@@ -11,20 +13,16 @@ namespace {
 // Ids are matched as 16-bit values: the search is given the id sign-extended, as the records
 // hold it.
 void search_exact(u32 id) {
-  u32 s1 = rA1;
+  KeepRegs keep{rA1};
   rA0 = sext16(id);
   rA1 = 0xFFFFFFFF;
   existp();
-  rA1 = s1;
 }
 
 // Answers the new process in rA0, 0 when the pool is full.
 void start_process(u32 id, u32 at) {
-  u32 s1 = rA1, s7 = rA7;
-  rA1 = id;
-  rA7 = at;
-  getprc();
-  rA1 = s1, rA7 = s7;
+  KeepRegs keep{rA1, rA7};
+  new_process(static_cast<u16>(id), at);
 }
 
 void mark_immune(u32 id, bool immune) {
@@ -38,16 +36,26 @@ void mark_immune(u32 id, bool immune) {
 
 }  // namespace
 
+void transfer_process(u32 process, u32 at) {
+  rA0 = process;
+  rA7 = at;
+  fastxfer();
+}
+
 void fastxfer() {
   if (is_process(rA0)) repoint(rA0, rA7);
 }
 
 void dallprc() {
-  u32 s0 = rA0, s1 = rA1;
+  KeepRegs keep{rA0, rA1};
   rA0 = sext16(rA0);
   rA1 = 0xFFFFFFFF;
   kilall();
-  rA0 = s0, rA1 = s1;
+}
+
+void kill_processes(u32 id) {
+  rA0 = id;
+  dallprc();
 }
 
 void create_and_kill() {
@@ -77,11 +85,10 @@ void exprc_er() {
 }
 
 void murder() {
-  u32 s0 = rA0, s1 = rA1;
+  KeepRegs keep{rA0, rA1};
   rA0 = 0;
   rA1 = kImmuneBit;
   kilall();
-  rA0 = s0, rA1 = s1;
 }
 
 void murder_myoinit() {
@@ -105,11 +112,10 @@ void immune_mpp() { mark_immune(kMultiKeeperId, true); }
 void unimmune_mpp() { mark_immune(kMultiKeeperId, false); }
 
 void killfx() {
-  u32 s0 = rA0;
+  KeepRegs keep{rA0};
   rA0 = kFxId;
   dallobj();
   dallprc();
-  rA0 = s0;
 }
 
 // ---- display switches ----

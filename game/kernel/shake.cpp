@@ -8,6 +8,7 @@
 #include "game/kernel/objutil.h"
 #include "game/kernel/players.h"
 #include "game/kernel/switches.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 
@@ -33,9 +34,14 @@ void shake_a11() {
   rA0 = kShakeProcId;
   rA7 = a_shake_proc;
   create_and_kill();
-  u32 started = rA0;
+  KeepRegs keep{rA0};
   regs_load(saved);
-  rA0 = started;
+}
+
+u32 shake_camera(u32 amplitude, u32 swings) {
+  rA11 = shake_pack(amplitude, swings);
+  shake_a11();
+  return rA0;
 }
 
 VZ_ROUTINE(shake_proc) {
@@ -88,11 +94,10 @@ u32 flash_word() { return l_norb_flash.addr_of(obj(rA8).oid == 1 ? 0 : 1); }
 
 // Palette `pal` for the fighter of process rA10.
 void fighter_pal(i16 pal) {
-  u32 s13 = rA13;
+  KeepRegs keep{rA13};
   rA13 = rA10;
   rA0 = sext16(static_cast<u16>(pal));
   call(a_player_swpal);
-  rA13 = s13;
 }
 
 }  // namespace
@@ -113,10 +118,9 @@ VZ_ROUTINE(fx_bw_flash) {
     }
   }
 done : {
-  u32 s13 = rA13;
+  KeepRegs keep{rA13};
   rA13 = rA10;
   back_to_normal();
-  rA13 = s13;
 }
   wr16(flash_word(), 0);
   VZ_SUCIDE;

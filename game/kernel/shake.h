@@ -5,6 +5,7 @@
 
 #include "host/machine/code.h"
 #include "host/machine/image.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 
@@ -13,6 +14,10 @@ constexpr u16 kSkyWhite = 0xFFFF;
 
 // rA11 = amplitude (high half, pixels) : swings (low half). Plain call; keeps rA10.
 void shake_a11();
+// The shake word shake_a11 reads (rA11).
+constexpr u32 shake_pack(u32 amplitude, u32 swings) { return packed({amplitude, swings}); }
+// shake_a11 with the word given: rA11 holds it afterwards, rA0 the shake process (answered).
+u32 shake_camera(u32 amplitude, u32 swings);
 VZ_DECLARE(shake_proc);       // rA11 amplitude, rA10 swings
 VZ_DECLARE(ground_shake);     // the debris blast's shake: 10 swings of 6 on both cameras
 VZ_DECLARE(white_flash);      // entered with jsrp; sleeps 6 ticks

@@ -74,10 +74,9 @@ constexpr u32 inline_list_offset(std::string_view routine) {
 // Sends the word when it is not 0 (f_nosound is tested by send_code_a3).
 void send_word(u32 word) {
   if (!word) return;
-  u32 s3 = rA3;
+  KeepRegs keep{rA3};
   rA3 = word;
   send_code_a3();
-  rA3 = s3;
 }
 
 // randu(n) - 1, keeping rA0.
@@ -195,6 +194,11 @@ VZ_ROUTINE(music_watch) {
   VZ_SUCIDE;
 }
 
+void send_request(u32 word) {
+  rA3 = word;
+  send_code_a3();
+}
+
 void triple_sound() {
   if (rA0 < kTripleSndtabSize) send_word(triple_sndtab.get(rA0));
   rC = 1;
@@ -218,10 +222,9 @@ void group_sound_char(i32 who) {
 }
 
 void his_group_sound() {
-  u32 s8 = rA8;
+  KeepRegs keep{rA8};
   rA8 = opponent_object();
   group_sound();
-  rA8 = s8;
 }
 
 void ochar_sound() {
@@ -242,10 +245,9 @@ void his_ochar_sound() {
 
 namespace {
 void with_a0(u32 v, void (*play)()) {
-  const u32 s0 = rA0;
+  KeepRegs keep{rA0};
   rA0 = v;
   play();
-  rA0 = s0;
 }
 }  // namespace
 
@@ -262,41 +264,36 @@ void borrow_ochar_sound() {
 void rsnd_ochar_sound() {
   rC = 1;
   if (f_nosound.get()) return;
-  u32 s0 = rA0;
+  KeepRegs keep{rA0};
   u32 count = rA0 & 0xFFFF;
   rA0 = (rA0 >> 16) + (count ? pick(count) : 0);
   ochar_sound();
-  rA0 = s0;
 }
 
 void hit_or_blocked_sound() {
-  u32 s0 = rA0;
+  KeepRegs keep{rA0};
   rA0 = rB2 == 0 ? rA0 >> 16 : rA0 & 0xFFFF;
   triple_sound();
-  rA0 = s0;
 }
 
 void hob_ochar_sound() {
-  u32 s0 = rA0;
+  KeepRegs keep{rA0};
   rA0 = rB2 == 0 ? rA0 >> 16 : rA0 & 0xFFFF;
   ochar_sound();
-  rA0 = s0;
 }
 
 void sweep_sounds() {
   rsnd_big_whoosh();
-  u32 s0 = rA0;
+  KeepRegs keep{rA0};
   rA0 = 0;
   group_sound();
-  rA0 = s0;
 }
 
 void nosounds() {
   host().StopAllSounds();
-  u32 s0 = rA0;
+  KeepRegs keep{rA0};
   rA0 = kMusicWatchId;
   dallprc();
-  rA0 = s0;
 }
 
 #define VZ_RSND(name)                                              \

@@ -35,6 +35,10 @@ extern const GameArray<u32, kCharacters> ochar_sound_table;
 extern const GameArray<u32, kCharacters> ochar_sound_table_reduced;
 
 void send_code_a3();             // rA3 request word
+// send_code_a3 with the word given; rA3 holds it afterwards.
+void send_request(u32 word);
+// The request word that plays music track `track`.
+constexpr u32 track_request(u32 track) { return kKindTrack << 30 | track; }
 void triple_sound();             // rA0 index; rC = 1
 void group_sound();              // rA0 group, rA8 object
 void group_sound_char(i32 who);  // rA0 group, of character id `who` (no object)

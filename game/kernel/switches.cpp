@@ -1,5 +1,6 @@
 #include "game/kernel/switches.h"
 
+#include "game/data/vars.h"
 #include "game/kernel/proc_data.h"
 
 #include "game/kernel/fighter_services.h"
@@ -142,9 +143,7 @@ void unstack_switches() {
     u32 row = switch_table.addr() + number * kSwitchRowSize;
     u32 routine = rd32(row + 2);
     if (!routine) continue;
-    rA1 = rd16(row);
-    rA7 = routine;
-    getprc();
+    new_process(rd16(row), routine);
   }
 }
 
@@ -182,7 +181,7 @@ VZ_ROUTINE(queue_and_jump) {
     bool record_only = false;
     if (state == kStateCodeEntry) {
       record_only = true;
-    } else if (me.state.get() != 1) {
+    } else if (me.state.get() != kPlayerIn) {
       return sucide();
     } else if (state == kStateVersus) {
       record_only = true;
@@ -210,9 +209,7 @@ VZ_ROUTINE(queue_and_jump) {
       if (buttons && control) {
         u32 routine = rd32(buttons + 4 * code);
         if (routine) {
-          rA0 = control;
-          rA7 = routine;
-          fastxfer();
+          transfer_process(control, routine);
         }
       }
       u16 now = static_cast<u16>(tick.get());

@@ -121,10 +121,9 @@ i32 font_index(u32 font) {
 // The print routines: font, alignment, id and drift, then lm_setup with the caller's registers
 // kept.
 void print(u32 font, u32 align, u32 id, i32 yvel) {
-  u32 s1 = rA1, s3 = rA3, s4 = rA4, s6 = rA6;
+  KeepRegs keep{rA1, rA3, rA4, rA6};
   rA1 = font, rA3 = align, rA4 = id, rA6 = static_cast<u32>(yvel);
   lm_setup();
-  rA1 = s1, rA3 = s3, rA4 = s4, rA6 = s6;
 }
 
 // The expanded text of the formatting printer.
@@ -169,11 +168,10 @@ u32 format() {
 }  // namespace
 
 void print_at(u32 font, u32 align, u16 id, u32 text, i32 x, i32 y) {
-  const u32 s8 = rA8, s9 = rA9;
+  KeepRegs keep{rA8, rA9};
   rA8 = text;
   rA9 = static_cast<u32>(y) << 16 | static_cast<u16>(x);
   print(font, align, id, 0);
-  rA8 = s8, rA9 = s9;
 }
 
 const GameArray<u32, 65> zr7font{"zr7font", font_refs<65>(0)};

@@ -7,8 +7,10 @@
 // the font has no glyph for advances 0 and draws nothing.
 #pragma once
 
+#include "game/kernel/proc.h"
 #include "host/machine/code.h"
 #include "host/machine/image.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 
@@ -33,7 +35,11 @@ void print_at(u32 font, u32 align, u16 id, u32 text, i32 x, i32 y);
 // The pixel width of the string rA8 in font rA1.
 u32 text_width(u32 font, u32 text);
 
-// The print routines (jsrp; rA8 string, rA9 position; registers kept).
+// A print position as rA9 carries it: y in the high half, x in the low.
+constexpr u32 screen_xy(u32 x, u32 y) { return packed({.high = y, .low = x}); }
+
+// The print routines (jsrp; rA8 string, rA9 position; registers kept). VZ_PRINT below loads
+// both and calls one.
 VZ_DECLARE(p15_centered);      // 0x801
 VZ_DECLARE(p15_centered_oid);  // rA4 object id
 VZ_DECLARE(p15_left_oid);
@@ -55,3 +61,12 @@ extern const GameArray<u32, 4> pf_ram;
 VZ_DECLARE(printf_text);
 
 }  // namespace vz
+
+// Prints `text` at `xy` (screen_xy) with the print routine `printer`: rA8 = text, rA9 = xy, then
+// VZ_JSRP(printer). A sleep point: only in a routine body.
+#define VZ_PRINT(printer, text, xy) \
+  do {                              \
+    ::vz::rA8 = (text);             \
+    ::vz::rA9 = (xy);               \
+    VZ_JSRP(printer);               \
+  } while (0)

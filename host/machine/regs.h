@@ -3,6 +3,8 @@
 // rN, rC and rV hold exactly 0 or 1 when a routine documents them.
 #pragma once
 
+#include <cstddef>
+
 #include "host/machine/types.h"
 
 namespace vz {
@@ -24,6 +26,35 @@ RegisterFile regs_save();
 void regs_load(const RegisterFile& r);
 // Every register to zero.
 void regs_reset();
+
+// Two arguments that travel in one register, named where they are packed:
+// `packed({.high = amplitude, .low = swings})` is amplitude << 16 | swings.
+struct Halves {
+  u32 high;
+  u32 low;
+};
+constexpr u32 packed(Halves h) { return h.high << 16 | h.low; }
+
+// Puts the registers it names back when its scope ends, also when a jump() leaves the scope (a
+// jump unwinds as a C++ exception): `KeepRegs mine{rA8, rA13};` for the saves a caller keeps
+// around a call that loads or clobbers them. Not across a sleep (clang refuses a resume past it).
+template <std::size_t N>
+class KeepRegs {
+ public:
+  template <typename... R>
+  explicit KeepRegs(R&... r) : reg_{&r...}, value_{r...} {}
+  KeepRegs(const KeepRegs&) = delete;
+  KeepRegs& operator=(const KeepRegs&) = delete;
+  ~KeepRegs() {
+    for (std::size_t i = 0; i < N; ++i) *reg_[i] = value_[i];
+  }
+
+ private:
+  u32* reg_[N];
+  u32 value_[N];
+};
+template <typename... R>
+KeepRegs(R&...) -> KeepRegs<sizeof...(R)>;
 
 // The value written into registers that a sleep clobbers, when poisoning is on.
 constexpr u32 kPoison = 0xDEADBEEF;

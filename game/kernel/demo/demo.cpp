@@ -82,9 +82,7 @@ VZ_ROUTINE(clock_proc) {
 
 void start(u32 id, u32 at) {
   rA13 = active.addr();
-  rA1 = id;
-  rA7 = at;
-  getprc();
+  new_process(id, at);
 }
 
 }  // namespace

@@ -390,14 +390,15 @@ VZ_ROUTINE(fs_call_for_him) {
   VZ_END;
 }
 
-TEST_F(FighterState, HisContextIsRestoredOnReturnButNotAfterAJumpOutOfIt) {
+// A jump out of his context leaves my process running on, so it carries on with my registers.
+TEST_F(FighterState, HisContextIsRestoredOnReturnAndAfterAJumpOutOfIt) {
   struct Case {
     u32 routine;
     std::vector<std::string> expect;
   };
   const Case cases[] = {
       {a_fs_note_context, {"in p2/p2", "back p1/p1"}},
-      {a_fs_jumps_away, {"in p2/p2", "landed p2/p2"}},
+      {a_fs_jumps_away, {"in p2/p2", "landed p1/p1"}},
   };
   for (const Case& c : cases) {
     reset_duel();
