@@ -205,6 +205,7 @@ Flow throw_try() { return Flow::to(a_d_throw_try); }
 }  // namespace
 
 u32 drone_dist() { return dist(); }
+u32 drone_room_near() { return room_near(); }
 bool drone_chance(const GameArray<i16, kDiffLevels>& table) { return chance(table); }
 bool drone_roll(u32 per_mille) { return roll(per_mille); }
 bool drone_asks(u32 predicate) { return ask(predicate); }
