@@ -184,6 +184,20 @@ bool boss_dominates() {
 
 // ---- the replacement reactions ----
 
+// Written into each reaction's own body, so their sleeps and calls stay that reaction's resume
+// points: the stagger (two frames of the hit, a pause, the rest), and the stand of 16 to 31 ticks
+// a computer boss takes before he fights on.
+#define VZ_BOSS_STAGGER               \
+  boss_first_frames(kBsAniHit, 2, 3); \
+  VZ_JSRP(a_animate_a0_frames);       \
+  VZ_SLEEP(6);                        \
+  rA0 = 3;                            \
+  VZ_JSRP(a_mframew)
+#define VZ_BOSS_STAND_AND_EXIT                  \
+  boss_stand_ticks(kBsStandCount, kBsStandMin); \
+  VZ_JSRP(a_d_stance_pause);                    \
+  VZ_JUMP(a_reaction_exit)
+
 VZ_ROUTINE(boss_air_knockdown) {
   VZ_BEGIN(boss_air_knockdown);
   boss_flight(bs_px(4), bs_px(4), kBsDownGravity, 5, kBsAniDown);
@@ -208,11 +222,7 @@ VZ_ROUTINE(boss_hit_stagger) {
   rsnd_big_smack();
   bs_hurt_sound();
   bs_away(bs_px(4));
-  boss_first_frames(kBsAniHit, 2, 3);
-  VZ_JSRP(a_animate_a0_frames);
-  VZ_SLEEP(6);
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
+  VZ_BOSS_STAGGER;
   VZ_JUMP(a_reaction_exit);
 }
 
@@ -227,9 +237,7 @@ VZ_ROUTINE(drelmo_hit_heavy) {
   rA9 = kBsAniReel | 4u << 16;
   VZ_JSRP(a_animate_a9);
   if (bs_human_boss()) VZ_JUMP(a_reaction_exit);
-  boss_stand_ticks(kBsStandCount, kBsStandMin);
-  VZ_JSRP(a_d_stance_pause);
-  VZ_JUMP(a_reaction_exit);
+  VZ_BOSS_STAND_AND_EXIT;
 }
 
 VZ_ROUTINE(drelmo_hit_hard) {
@@ -249,11 +257,7 @@ VZ_ROUTINE(drelmo_hit_nudge) {
   if (bs_airborne_me()) VZ_JUMP(a_boss_air_knockdown);
   rsnd_big_smack();
   bs_away(bs_px(1));
-  boss_first_frames(kBsAniHit, 2, 3);
-  VZ_JSRP(a_animate_a0_frames);
-  VZ_SLEEP(6);
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
+  VZ_BOSS_STAGGER;
   if (bs_human_boss() || fighter(rA13).phitcnt < kBsNudgeHits) VZ_JUMP(a_reaction_exit);
   return random_do({a_drelmo_hop_back, a_boss_retreat_walk});
 }
@@ -278,9 +282,7 @@ VZ_ROUTINE(drelmo_hit_slide) {
   VZ_JSRP(a_animate_a9);
   back_to_normal();
   if (bs_human_boss()) VZ_JUMP(a_reaction_exit);
-  boss_stand_ticks(kBsStandCount, kBsStandMin);
-  VZ_JSRP(a_d_stance_pause);
-  VZ_JUMP(a_reaction_exit);
+  VZ_BOSS_STAND_AND_EXIT;
 }
 
 VZ_ROUTINE(boss_flung_down) {
@@ -337,11 +339,7 @@ VZ_ROUTINE(vo_hit_stagger) {
   boss_air_check();
   group_sound_of(kBsGroupBossHurt);
   bs_away(bs_px(3));
-  boss_first_frames(kBsAniHit, 2, 3);
-  VZ_JSRP(a_animate_a0_frames);
-  VZ_SLEEP(6);
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
+  VZ_BOSS_STAGGER;
   VZ_JUMP(a_reaction_exit);
 }
 
@@ -379,6 +377,8 @@ VZ_ROUTINE(boss_collapse) {
   VZ_JUMP(a_wait_forever);
 }
 
+#undef VZ_BOSS_STAGGER
+
 // ---- the shared tails ----
 
 VZ_ROUTINE(boss_retreat_walk) {
@@ -393,9 +393,7 @@ VZ_ROUTINE(boss_retreat_walk) {
     VZ_JSRP(a_d_beware);
   }
   call(a_stop_me);
-  boss_stand_ticks(kBsStandCount, kBsStandMin);
-  VZ_JSRP(a_d_stance_pause);
-  VZ_JUMP(a_reaction_exit);
+  VZ_BOSS_STAND_AND_EXIT;
 }
 
 VZ_ROUTINE(boss_stance_wait) {
@@ -518,5 +516,7 @@ bool boss_ladder_roll(const GameArray<i16, kLadderOrders>& table) {
   rA1 = s1;
   return drone_roll(static_cast<u32>(static_cast<i32>(table.get(order))));
 }
+
+#undef VZ_BOSS_STAND_AND_EXIT
 
 }  // namespace vz
