@@ -14,6 +14,7 @@
 #include "game/fighters/falls.h"
 #include "game/flow/game_flow.h"
 #include "game/kernel/anim.h"
+#include "game/kernel/char_lookup.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/motion.h"
 #include "game/kernel/objects.h"
@@ -42,7 +43,6 @@ constexpr u32 kBsMoveEndTicks = 8;
 constexpr u8 kBsNudgeHits = 3;
 
 constexpr u32 bs_px(u32 n) { return n << 16; }
-bool bs_human_boss() { return fighter(rA13).pflags & kFlagHuman; }
 bool bs_airborne_me() {
   am_i_airborn();
   return rC;
@@ -174,13 +174,13 @@ void boss_flight(u32 away, u32 up, u32 gravity, u32 rate, u32 script) {
   rA9 = script;
 }
 
-bool boss_dominates() {
-  const u32 s = rC;
-  call(a_boss_dominating);
-  const bool d = rC;
-  rC = s;
-  return d;
+bool boss_human() { return fighter(rA13).pflags & kFlagHuman; }
+bool boss_he_is_boss() { return his_object() && is_boss_char(obj(his_object()).ochar); }
+u16 boss_his_action() {
+  return his_process() ? static_cast<u16>(fighter(his_process()).paction) : 0;
 }
+
+bool boss_dominates() { return drone_asks(a_boss_dominating); }
 
 // ---- the replacement reactions ----
 
@@ -236,7 +236,7 @@ VZ_ROUTINE(drelmo_hit_heavy) {
   bs_away(rA10);
   rA9 = kBsAniReel | 4u << 16;
   VZ_JSRP(a_animate_a9);
-  if (bs_human_boss()) VZ_JUMP(a_reaction_exit);
+  if (boss_human()) VZ_JUMP(a_reaction_exit);
   VZ_BOSS_STAND_AND_EXIT;
 }
 
@@ -258,7 +258,7 @@ VZ_ROUTINE(drelmo_hit_nudge) {
   rsnd_big_smack();
   bs_away(bs_px(1));
   VZ_BOSS_STAGGER;
-  if (bs_human_boss() || fighter(rA13).phitcnt < kBsNudgeHits) VZ_JUMP(a_reaction_exit);
+  if (boss_human() || fighter(rA13).phitcnt < kBsNudgeHits) VZ_JUMP(a_reaction_exit);
   return random_do({a_drelmo_hop_back, a_boss_retreat_walk});
 }
 
@@ -281,7 +281,7 @@ VZ_ROUTINE(drelmo_hit_slide) {
   rA9 = kBsAniReel | 4u << 16;
   VZ_JSRP(a_animate_a9);
   back_to_normal();
-  if (bs_human_boss()) VZ_JUMP(a_reaction_exit);
+  if (boss_human()) VZ_JUMP(a_reaction_exit);
   VZ_BOSS_STAND_AND_EXIT;
 }
 

@@ -125,20 +125,16 @@ bool he_right() {
   rA3 = s3, rA4 = s4, rC = s;
   return r;
 }
-u32 room_near() {
+// The room `measure` finds (d_room_near or d_room_behind), registers kept.
+u32 room(void (*measure)()) {
   const u32 s3 = rA3, s5 = rA5, s6 = rA6;
-  d_room_near();
+  measure();
   const u32 r = rA5;
   rA3 = s3, rA5 = s5, rA6 = s6;
   return r;
 }
-u32 room_behind() {
-  const u32 s3 = rA3, s5 = rA5, s6 = rA6;
-  d_room_behind();
-  const u32 r = rA5;
-  rA3 = s3, rA5 = s5, rA6 = s6;
-  return r;
-}
+u32 room_near() { return room(d_room_near); }
+u32 room_behind() { return room(d_room_behind); }
 
 // A row of a per-fighter table; an id outside it is a lock-up naming the table.
 i16 fighter_row(const GameArray<i16, kCharacters>& t, const char* name) {
