@@ -99,6 +99,20 @@ Flow walk_over(const Walk& w, End e) {
   return w.stops ? dist_retp() : rets();
 }
 
+// The flurry's animation (pcell9 low half) at `part`, for mframew at the flurry's rate.
+void flurry_part(u32 part) {
+  rA9 = me().pcell9 & 0xFFFF;
+  rA14 = part;
+  find_ani_part_a14();
+  rA0 = kFlurryRate;
+}
+// The flurry's strike (pcell9 high half) tests this tick: false when it missed or was the last.
+bool flurry_strike_lands() {
+  rA0 = me().pcell9 >> 16;
+  call(a_strike_check_a0);
+  return rC && --me().pcell8 != 0;
+}
+
 }  // namespace
 
 // The loop of a walk `w`, written into each walk's own body: its sleep and its call of the watch
@@ -256,36 +270,23 @@ VZ_ROUTINE(d_strike_flurry) {
   call(a_init_special);
   rA10 = 1;  // the part the front fist plays next
   for (;;) {
-    rA9 = me().pcell9 & 0xFFFF;
-    rA14 = rA10;
-    find_ani_part_a14();
-    rA0 = kFlurryRate;
+    flurry_part(rA10);
     VZ_JSRP(a_mframew);
-    rA0 = me().pcell9 >> 16;
-    call(a_strike_check_a0);
-    if (!rC || --me().pcell8 == 0) {
+    if (!flurry_strike_lands()) {
       rA10 = 4;
       break;
     }
     VZ_SLEEP(kFlurryPause);
-    rA9 = me().pcell9 & 0xFFFF;
-    rA14 = 2;
-    find_ani_part_a14();
-    rA0 = kFlurryRate;
+    flurry_part(2);
     VZ_JSRP(a_mframew);
-    rA0 = me().pcell9 >> 16;
-    call(a_strike_check_a0);
-    if (!rC || --me().pcell8 == 0) {
+    if (!flurry_strike_lands()) {
       rA10 = 5;
       break;
     }
     VZ_SLEEP(kFlurryPause);
     rA10 = 3;
   }
-  rA9 = me().pcell9 & 0xFFFF;
-  rA14 = rA10;
-  find_ani_part_a14();
-  rA0 = kFlurryRate;
+  flurry_part(rA10);
   VZ_JSRP(a_mframew);
   rA9 = pop();
   VZ_RETS;
