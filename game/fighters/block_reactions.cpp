@@ -3,12 +3,12 @@
 #include "game/fighters/block_reactions.h"
 
 #include "game/fighters/control.h"
+#include "game/fighters/reactions.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/motion.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/proc.h"
-#include "game/kernel/shake.h"
 #include "game/kernel/sound_req.h"
 #include "host/machine/regs.h"
 
@@ -60,13 +60,6 @@ constexpr u8 kRowSlots[kBlockRows] = {0,  1,  2,  3,  4,  5,  6,  7,  10, 11, 15
                                       17, 18, 21, 23, 24, 25, 26, 27, 9,  14, 22};
 
 FighterData& me() { return fighter(rA13); }
-
-void shake(u32 amount) {
-  const u32 s10 = rA10, s11 = rA11;
-  rA11 = amount;
-  shake_a11();
-  rA10 = s10, rA11 = s11;
-}
 
 void sound(S s, bool after) {
   const bool small = s == S::small_before || s == S::small_after;
@@ -121,13 +114,13 @@ VZ_ROUTINE(block_reaction_body) {
   VZ_BEGIN(block_reaction_body);
   {
     const BlockRow& r = block_row(rA10);
-    if (r.shake == K::before4) shake(kShake4);
+    if (r.shake == K::before4) reaction_shake(kShake4);
     sound(r.sound, false);
     rA5 = rA6 = 0;
     rA7 = hook_address(r.hook);
     call(a_reaction_dispatch_tail);
     sound(r.sound, true);
-    if (r.shake == K::after4) shake(kShake4);
+    if (r.shake == K::after4) reaction_shake(kShake4);
     if (r.push) {
       rA0 = r.push;
       if (r.push_ducked) {
@@ -136,7 +129,7 @@ VZ_ROUTINE(block_reaction_body) {
       }
       away_x_vel();
     }
-    if (r.shake == K::after6) shake(kShake6);
+    if (r.shake == K::after6) reaction_shake(kShake6);
     rA10 = r.rounds;
     rA11 = r.delay;
     if (r.end == E::shred) {

@@ -14,6 +14,7 @@
 #include "game/fighters/falls.h"
 #include "game/flow/game_flow.h"
 #include "game/kernel/anim.h"
+#include "game/kernel/char_lookup.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/motion.h"
 #include "game/kernel/objects.h"
@@ -42,7 +43,6 @@ constexpr u32 kBsMoveEndTicks = 8;
 constexpr u8 kBsNudgeHits = 3;
 
 constexpr u32 bs_px(u32 n) { return n << 16; }
-bool bs_human_boss() { return fighter(rA13).pflags & kFlagHuman; }
 bool bs_airborne_me() {
   am_i_airborn();
   return rC;
@@ -174,15 +174,29 @@ void boss_flight(u32 away, u32 up, u32 gravity, u32 rate, u32 script) {
   rA9 = script;
 }
 
-bool boss_dominates() {
-  const u32 s = rC;
-  call(a_boss_dominating);
-  const bool d = rC;
-  rC = s;
-  return d;
+bool boss_human() { return fighter(rA13).pflags & kFlagHuman; }
+bool boss_he_is_boss() { return his_object() && is_boss_char(obj(his_object()).ochar); }
+u16 boss_his_action() {
+  return his_process() ? static_cast<u16>(fighter(his_process()).paction) : 0;
 }
 
+bool boss_dominates() { return drone_asks(a_boss_dominating); }
+
 // ---- the replacement reactions ----
+
+// Written into each reaction's own body, so their sleeps and calls stay that reaction's resume
+// points: the stagger (two frames of the hit, a pause, the rest), and the stand of 16 to 31 ticks
+// a computer boss takes before he fights on.
+#define VZ_BOSS_STAGGER               \
+  boss_first_frames(kBsAniHit, 2, 3); \
+  VZ_JSRP(a_animate_a0_frames);       \
+  VZ_SLEEP(6);                        \
+  rA0 = 3;                            \
+  VZ_JSRP(a_mframew)
+#define VZ_BOSS_STAND_AND_EXIT                  \
+  boss_stand_ticks(kBsStandCount, kBsStandMin); \
+  VZ_JSRP(a_d_stance_pause);                    \
+  VZ_JUMP(a_reaction_exit)
 
 VZ_ROUTINE(boss_air_knockdown) {
   VZ_BEGIN(boss_air_knockdown);
@@ -208,11 +222,7 @@ VZ_ROUTINE(boss_hit_stagger) {
   rsnd_big_smack();
   bs_hurt_sound();
   bs_away(bs_px(4));
-  boss_first_frames(kBsAniHit, 2, 3);
-  VZ_JSRP(a_animate_a0_frames);
-  VZ_SLEEP(6);
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
+  VZ_BOSS_STAGGER;
   VZ_JUMP(a_reaction_exit);
 }
 
@@ -226,10 +236,8 @@ VZ_ROUTINE(drelmo_hit_heavy) {
   bs_away(rA10);
   rA9 = kBsAniReel | 4u << 16;
   VZ_JSRP(a_animate_a9);
-  if (bs_human_boss()) VZ_JUMP(a_reaction_exit);
-  boss_stand_ticks(kBsStandCount, kBsStandMin);
-  VZ_JSRP(a_d_stance_pause);
-  VZ_JUMP(a_reaction_exit);
+  if (boss_human()) VZ_JUMP(a_reaction_exit);
+  VZ_BOSS_STAND_AND_EXIT;
 }
 
 VZ_ROUTINE(drelmo_hit_hard) {
@@ -249,12 +257,8 @@ VZ_ROUTINE(drelmo_hit_nudge) {
   if (bs_airborne_me()) VZ_JUMP(a_boss_air_knockdown);
   rsnd_big_smack();
   bs_away(bs_px(1));
-  boss_first_frames(kBsAniHit, 2, 3);
-  VZ_JSRP(a_animate_a0_frames);
-  VZ_SLEEP(6);
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
-  if (bs_human_boss() || fighter(rA13).phitcnt < kBsNudgeHits) VZ_JUMP(a_reaction_exit);
+  VZ_BOSS_STAGGER;
+  if (boss_human() || fighter(rA13).phitcnt < kBsNudgeHits) VZ_JUMP(a_reaction_exit);
   return random_do({a_drelmo_hop_back, a_boss_retreat_walk});
 }
 
@@ -277,10 +281,8 @@ VZ_ROUTINE(drelmo_hit_slide) {
   rA9 = kBsAniReel | 4u << 16;
   VZ_JSRP(a_animate_a9);
   back_to_normal();
-  if (bs_human_boss()) VZ_JUMP(a_reaction_exit);
-  boss_stand_ticks(kBsStandCount, kBsStandMin);
-  VZ_JSRP(a_d_stance_pause);
-  VZ_JUMP(a_reaction_exit);
+  if (boss_human()) VZ_JUMP(a_reaction_exit);
+  VZ_BOSS_STAND_AND_EXIT;
 }
 
 VZ_ROUTINE(boss_flung_down) {
@@ -337,11 +339,7 @@ VZ_ROUTINE(vo_hit_stagger) {
   boss_air_check();
   group_sound_of(kBsGroupBossHurt);
   bs_away(bs_px(3));
-  boss_first_frames(kBsAniHit, 2, 3);
-  VZ_JSRP(a_animate_a0_frames);
-  VZ_SLEEP(6);
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
+  VZ_BOSS_STAGGER;
   VZ_JUMP(a_reaction_exit);
 }
 
@@ -379,6 +377,8 @@ VZ_ROUTINE(boss_collapse) {
   VZ_JUMP(a_wait_forever);
 }
 
+#undef VZ_BOSS_STAGGER
+
 // ---- the shared tails ----
 
 VZ_ROUTINE(boss_retreat_walk) {
@@ -393,9 +393,7 @@ VZ_ROUTINE(boss_retreat_walk) {
     VZ_JSRP(a_d_beware);
   }
   call(a_stop_me);
-  boss_stand_ticks(kBsStandCount, kBsStandMin);
-  VZ_JSRP(a_d_stance_pause);
-  VZ_JUMP(a_reaction_exit);
+  VZ_BOSS_STAND_AND_EXIT;
 }
 
 VZ_ROUTINE(boss_stance_wait) {
@@ -518,5 +516,7 @@ bool boss_ladder_roll(const GameArray<i16, kLadderOrders>& table) {
   rA1 = s1;
   return drone_roll(static_cast<u32>(static_cast<i32>(table.get(order))));
 }
+
+#undef VZ_BOSS_STAND_AND_EXIT
 
 }  // namespace vz

@@ -61,13 +61,7 @@ u32 held_bits() {
   const u32 cell = my_data().pswitch;
   return cell == switch_word.addr() || cell == switch2.addr() ? ~rd32(cell) : 0u;
 }
-bool boss() {
-  const u32 s = rC;
-  call(a_q_am_i_a_boss);
-  const bool b = rC;
-  rC = s;
-  return b;
-}
+bool boss() { return drone_asks(a_q_am_i_a_boss); }
 bool block_held() {
   call(a_check_block_bit);
   return rC;

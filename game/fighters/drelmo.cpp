@@ -48,14 +48,9 @@ constexpr u32 kDmWatchTicks = 64;
 
 constexpr u32 dm_px(u32 n) { return n << 16; }
 constexpr u32 dm_towards(u32 n) { return 0u - dm_px(n); }
-u32 dm_dist() { return drone_dist(); }
-bool dm_roll(u32 per_mille) { return drone_roll(per_mille); }
-bool dm_asks(const CodePoint& q) { return drone_asks(q.address()); }
-bool dm_human_drelmo() { return fighter(rA13).pflags & kFlagHuman; }
-u16 dm_his_action_word() {
-  return his_process() ? static_cast<u16>(fighter(his_process()).paction) : 0;
+bool dm_sweep_band() {
+  return drone_dist() >= 128 && drone_dist() <= 208 && !drone_asks(a_q_is_he_airborn);
 }
-bool dm_sweep_band() { return dm_dist() >= 128 && dm_dist() <= 208 && !dm_asks(a_q_is_he_airborn); }
 // One strike test of `strike` this tick: rC.
 void dm_test_strike(u32 strike) {
   rA0 = strike;
@@ -75,36 +70,36 @@ const GameArray<i16, kLadderOrders> drelmo_zap_chances{"drelmo_zap_chances", [](
 
 VZ_ROUTINE(boss_ai_24) {
   VZ_BEGIN(boss_ai_24);
-  if (dm_asks(a_q_is_he_cornered) && dm_asks(a_q_is_he_reacting)) {
-    if (dm_roll(300)) return jsrp(a_vo_laugh, a_reaction_exit);
-    if (dm_roll(800)) VZ_JUMP(a_boss_retreat_walk);
+  if (drone_asks(a_q_is_he_cornered) && drone_asks(a_q_is_he_reacting)) {
+    if (drone_roll(300)) return jsrp(a_vo_laugh, a_reaction_exit);
+    if (drone_roll(800)) VZ_JUMP(a_boss_retreat_walk);
   }
   for (;;) {
-    if (dm_sweep_band() && dm_roll(300)) VZ_JUMP(a_drelmo_sweep);
-    if (dm_dist() >= 160) {
-      if (dm_roll(200)) return random_do({a_drelmo_leap, a_drelmo_hop_back});
+    if (dm_sweep_band() && drone_roll(300)) VZ_JUMP(a_drelmo_sweep);
+    if (drone_dist() >= 160) {
+      if (drone_roll(200)) return random_do({a_drelmo_leap, a_drelmo_hop_back});
       if (boss_ladder_roll(drelmo_zap_chances)) VZ_JUMP(a_drelmo_zap);
       return random_do({a_drelmo_tele, a_drelmo_leap});
     }
-    if (boss_dominates() && dm_roll(500)) {
+    if (boss_dominates() && drone_roll(500)) {
       boss_stand_ticks(48, 48);
       VZ_JSRP(a_d_stance_pause);
       VZ_JUMP(a_reaction_exit);
     }
-    if (dm_roll(200)) {
+    if (drone_roll(200)) {
       boss_stand_ticks(64, 16);
       VZ_JSRP(a_d_stance_pause);
     }
     rA10 = 256;
     rA11 = 208;
     VZ_JSRP(a_d_stalk_a11);
-    if (dm_sweep_band() && dm_roll(200)) VZ_JUMP(a_drelmo_sweep);
+    if (dm_sweep_band() && drone_roll(200)) VZ_JUMP(a_drelmo_sweep);
     rA10 = 256;
     rA11 = 72;
     VZ_JSRP(a_d_stalk_a11);
-    if (!dm_asks(a_q_is_he_airborn)) VZ_JUMP(a_drelmo_close_pick);
-    if (dm_his_action_word() == kDmActFlip && dm_asks(a_is_towards_me) && dm_roll(350) &&
-        dm_dist() <= 128)
+    if (!drone_asks(a_q_is_he_airborn)) VZ_JUMP(a_drelmo_close_pick);
+    if (boss_his_action() == kDmActFlip && drone_asks(a_is_towards_me) && drone_roll(350) &&
+        drone_dist() <= 128)
       VZ_JUMP(a_drelmo_punch);
     VZ_JSRP(a_swait_land_jsrp);
   }
@@ -158,7 +153,7 @@ VZ_ROUTINE(drelmo_tele) {
   set_inviso();
   match_me_with_him();
   // Against the wall there is no room behind him: Drelmo comes down in front instead.
-  if (dm_asks(a_q_is_he_cornered)) flip_single();
+  if (drone_asks(a_q_is_he_cornered)) flip_single();
   rA0 = static_cast<u32>(kDmTeleOffset);
   rA1 = 0;
   multi_adjust_xy();
@@ -182,7 +177,7 @@ VZ_ROUTINE(drelmo_sweep) {
   rA10 = 2;
   rA11 = kDmStrikeSweep;
   VZ_JSRP(a_striker);
-  if (!rC || dm_human_drelmo()) {
+  if (!rC || boss_human()) {
     if (!rC) fighter(rA13).paction = static_cast<i16>(kDmActSweepMiss);
     rA0 = 4;
     VZ_JSRP(a_mframew);
@@ -201,7 +196,7 @@ VZ_ROUTINE(drelmo_sweep) {
     d_front_me_a5();
     const u32 room = rA5;
     rA6 = s6;
-    if (room < kDmSweepRoom || dm_roll(500)) VZ_JUMP(a_drelmo_hop_back);
+    if (room < kDmSweepRoom || drone_roll(500)) VZ_JUMP(a_drelmo_hop_back);
   }
   VZ_JUMP(a_drelmo_long_leap);
 }
@@ -216,7 +211,7 @@ VZ_ROUTINE(drelmo_long_leap) {
 VZ_ROUTINE(drelmo_leap) {
   VZ_BEGIN(drelmo_leap);
   ochar_sound_of(2);
-  if (dm_dist() >= 224) {
+  if (drone_dist() >= 224) {
     boss_flight(dm_towards(10), dm_px(7), kDmLeapGravity, 4, kDmAniLeap);
   } else {
     boss_first_frames(kDmAniLeap, 3, 2);
@@ -273,7 +268,7 @@ VZ_ROUTINE(drelmo_kick) {
   }
   if (rA10) {
     VZ_SLEEP(10);
-    if (dm_human_drelmo()) VZ_SLEEP(20);
+    if (boss_human()) VZ_SLEEP(20);
   }
   rA0 = 3;
   rA1 = kDmActKickEnd;
@@ -339,7 +334,7 @@ VZ_ROUTINE(drelmo_joy_grab_punch) {
 
 VZ_ROUTINE(drelmo_grab_pick) {
   VZ_BEGIN(drelmo_grab_pick);
-  VZ_JUMP(dm_asks(a_q_is_he_airborn) ? a_drelmo_punch : a_drelmo_grab_punch);
+  VZ_JUMP(drone_asks(a_q_is_he_airborn) ? a_drelmo_punch : a_drelmo_grab_punch);
 }
 
 VZ_ROUTINE(drelmo_grab_punch) {
@@ -359,7 +354,7 @@ VZ_ROUTINE(drelmo_grab_hold) {
   sans_repell_3();
   rA9 = kDmAniHeld;
   pose_him_a9();
-  rA0 = dm_asks(a_q_is_he_cornered) ? dm_px(3) : 0;
+  rA0 = drone_asks(a_q_is_he_cornered) ? dm_px(3) : 0;
   away_x_vel();
   for (rA10 = kDmHoldTicks; rA10; --rA10) {
     VZ_SLEEP(1);
@@ -408,40 +403,37 @@ VZ_ROUTINE(drelmo_grab_hold) {
 VZ_ROUTINE(drelmo_throw_pick) {
   VZ_BEGIN(drelmo_throw_pick);
   {
-    const u32 s = rC;
-    call(a_q_am_i_grisked);
-    const bool grisked = rC;
-    rC = s;
-    const bool boss = his_object() && is_boss_char(obj(his_object()).ochar);
-    if (dm_asks(a_q_is_he_airborn) || boss || grisked) VZ_JUMP(a_drelmo_punch);
+    const bool grisked = drone_asks(a_q_am_i_grisked);
+    const bool boss = boss_he_is_boss();
+    if (drone_asks(a_q_is_he_airborn) || boss || grisked) VZ_JUMP(a_drelmo_punch);
   }
   return jsrp(a_drelmo_slam, a_reaction_exit);
 }
 
 // ---- the counter handlers ----
 
-bool drelmo_guard_roll() { return dm_roll(boss_dominates() ? 100 : 500); }
+bool drelmo_guard_roll() { return drone_roll(boss_dominates() ? 100 : 500); }
 
 VZ_ROUTINE(drelmo_strike_answer) {
   VZ_BEGIN(drelmo_strike_answer);
   if (!drelmo_guard_roll()) VZ_JUMP(a_return_to_beware);
-  if (dm_dist() > 138) VZ_JUMP(a_boss_forget_action);
+  if (drone_dist() > 138) VZ_JUMP(a_boss_forget_action);
   face_opponent();
   VZ_JSRP(a_do_block_hi);
   rA10 = kDmWatchTicks;
   VZ_JSRP(a_d_wait_nonattack);
-  if (dm_dist() < 128) VZ_JUMP(a_drelmo_grab_pick);
+  if (drone_dist() < 128) VZ_JUMP(a_drelmo_grab_pick);
   VZ_JUMP(a_reaction_exit);
 }
 
 VZ_ROUTINE(drelmo_flip_watch) {
   VZ_BEGIN(drelmo_flip_watch);
   if (boss_dominates()) VZ_JUMP(a_return_to_beware);
-  if (dm_asks(a_is_towards_me)) {
-    if (dm_dist() > 112) VZ_JUMP(a_boss_forget_action);
+  if (drone_asks(a_is_towards_me)) {
+    if (drone_dist() > 112) VZ_JUMP(a_boss_forget_action);
     return random_do({a_d_block, a_drelmo_tele});
   }
-  if (dm_dist() > 128) VZ_JUMP(a_return_to_beware);
+  if (drone_dist() > 128) VZ_JUMP(a_return_to_beware);
   VZ_JUMP(a_d_block);
 }
 
@@ -456,25 +448,26 @@ VZ_ROUTINE(drelmo_plain_block) {
 VZ_ROUTINE(drelmo_travel_watch) {
   VZ_BEGIN(drelmo_travel_watch);
   drelmo_guard_roll();
-  if (dm_dist() > 112) VZ_JUMP(a_boss_forget_action);
+  if (drone_dist() > 112) VZ_JUMP(a_boss_forget_action);
   VZ_JUMP(a_d_block);
 }
 
 VZ_ROUTINE(drelmo_203_answer) {
   VZ_BEGIN(drelmo_203_answer);
   drelmo_guard_roll();
-  VZ_JUMP(dm_dist() < 112 ? a_drelmo_punch : a_drelmo_leap);
+  VZ_JUMP(drone_dist() < 112 ? a_drelmo_punch : a_drelmo_leap);
 }
 
 VZ_ROUTINE(drelmo_flip_jump_answer) {
   VZ_BEGIN(drelmo_flip_jump_answer);
-  if (dm_asks(a_is_towards_me) && dm_roll(350) && dm_dist() <= 128) VZ_JUMP(a_drelmo_punch);
+  if (drone_asks(a_is_towards_me) && drone_roll(350) && drone_dist() <= 128)
+    VZ_JUMP(a_drelmo_punch);
   VZ_JUMP(a_return_to_beware);
 }
 
 VZ_ROUTINE(drelmo_flip_attack_answer) {
   VZ_BEGIN(drelmo_flip_attack_answer);
-  if (!dm_roll(500) || dm_dist() > 144) VZ_JUMP(a_return_to_beware);
+  if (!drone_roll(500) || drone_dist() > 144) VZ_JUMP(a_return_to_beware);
   rA10 = kDmWatchTicks;
   rA11 = a_q_is_he_airborn;
   VZ_JSRP(a_stance_wait_no);
@@ -483,7 +476,7 @@ VZ_ROUTINE(drelmo_flip_attack_answer) {
 
 VZ_ROUTINE(drelmo_wait_answer) {
   VZ_BEGIN(drelmo_wait_answer);
-  if (dm_roll(500)) VZ_JUMP(a_return_to_beware);
+  if (drone_roll(500)) VZ_JUMP(a_return_to_beware);
   rA10 = 128;
   VZ_JSRP(a_d_stance_pause);
   VZ_JUMP(a_reaction_exit);
@@ -497,18 +490,18 @@ VZ_ROUTINE(q_is_he_not_rising) {
 
 VZ_ROUTINE(drelmo_bounce_answer) {
   VZ_BEGIN(drelmo_bounce_answer);
-  if (!dm_roll(700)) VZ_JUMP(a_return_to_beware);
-  if (dm_dist() > 144) VZ_JUMP(a_drelmo_zap);
+  if (!drone_roll(700)) VZ_JUMP(a_return_to_beware);
+  if (drone_dist() > 144) VZ_JUMP(a_drelmo_zap);
   rA10 = kDmWatchTicks;
   rA11 = a_q_is_he_not_rising;
   VZ_JSRP(a_stance_wait_yes);
-  VZ_JUMP(dm_dist() > 112 ? a_drelmo_kick : a_drelmo_punch);
+  VZ_JUMP(drone_dist() > 112 ? a_drelmo_kick : a_drelmo_punch);
 }
 
 VZ_ROUTINE(drelmo_close_answer) {
   VZ_BEGIN(drelmo_close_answer);
-  if (!dm_roll(750) || dm_dist() > 144) VZ_JUMP(a_return_to_beware);
-  if (dm_dist() > 112) VZ_JUMP(a_drelmo_kick);
+  if (!drone_roll(750) || drone_dist() > 144) VZ_JUMP(a_return_to_beware);
+  if (drone_dist() > 112) VZ_JUMP(a_drelmo_kick);
   for (rA10 = 8; rA10; --rA10) {
     VZ_SLEEP(1);
     face_opponent();

@@ -125,20 +125,16 @@ bool he_right() {
   rA3 = s3, rA4 = s4, rC = s;
   return r;
 }
-u32 room_near() {
+// The room `measure` finds (d_room_near or d_room_behind), registers kept.
+u32 room(void (*measure)()) {
   const u32 s3 = rA3, s5 = rA5, s6 = rA6;
-  d_room_near();
+  measure();
   const u32 r = rA5;
   rA3 = s3, rA5 = s5, rA6 = s6;
   return r;
 }
-u32 room_behind() {
-  const u32 s3 = rA3, s5 = rA5, s6 = rA6;
-  d_room_behind();
-  const u32 r = rA5;
-  rA3 = s3, rA5 = s5, rA6 = s6;
-  return r;
-}
+u32 room_near() { return room(d_room_near); }
+u32 room_behind() { return room(d_room_behind); }
 
 // A row of a per-fighter table; an id outside it is a lock-up naming the table.
 i16 fighter_row(const GameArray<i16, kCharacters>& t, const char* name) {
@@ -205,6 +201,7 @@ Flow throw_try() { return Flow::to(a_d_throw_try); }
 }  // namespace
 
 u32 drone_dist() { return dist(); }
+u32 drone_room_near() { return room_near(); }
 bool drone_chance(const GameArray<i16, kDiffLevels>& table) { return chance(table); }
 bool drone_roll(u32 per_mille) { return roll(per_mille); }
 bool drone_asks(u32 predicate) { return ask(predicate); }

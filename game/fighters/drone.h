@@ -130,6 +130,7 @@ bool d_strike_if_hits(u32 strike, Flow& to);
 
 // The questions and starts the watch and the finish share with the decision (registers kept).
 u32 drone_dist();
+u32 drone_room_near();
 bool drone_chance(const GameArray<i16, kDiffLevels>& table);
 bool drone_roll(u32 per_mille);
 bool drone_asks(u32 predicate);

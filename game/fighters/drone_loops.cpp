@@ -29,13 +29,6 @@ constexpr i16 kActionGetup = 0x309, kActionDuckHold = 0x302, kActionBlockLow = 0
 constexpr u32 kLandTicks = 2, kDuckHoldTicks = 1, kBlockLowTicks = 3, kPostBlockTicks = 3;
 
 FighterData& me() { return fighter(rA13); }
-u32 dist() {
-  const u32 s3 = rA3, s4 = rA4;
-  get_x_dist();
-  const u32 d = rA3;
-  rA3 = s3, rA4 = s4;
-  return d;
-}
 // The predicate in rA11, with the registers the loop keeps.
 bool predicate() {
   const u32 s9 = rA9, s10 = rA10, s11 = rA11;
@@ -43,30 +36,12 @@ bool predicate() {
   rA9 = s9, rA10 = s10, rA11 = s11;
   return rC;
 }
-bool attacking() {
-  const u32 s = rC;
-  call(a_q_is_he_attacking);
-  const bool a = rC;
-  rC = s;
-  return a;
-}
-u32 room_near() {
-  const u32 s3 = rA3, s5 = rA5, s6 = rA6;
-  d_room_near();
-  const u32 r = rA5;
-  rA3 = s3, rA5 = s5, rA6 = s6;
-  return r;
-}
 // One tick of budget used: true when it is spent.
 bool spent() { return rA10 == 0 || --rA10 == 0; }
 
 // A boss has no run: he walks where another would run.
 void run_or_walk() {
-  const u32 s = rC;
-  call(a_q_am_i_a_boss);
-  const bool boss = rC;
-  rC = s;
-  if (boss)
+  if (drone_asks(a_q_am_i_a_boss))
     d_walkf_setup();
   else
     run_setup();
@@ -83,7 +58,92 @@ Flow cornered() {
   return Flow::to(a_drone_cornered_choice);
 }
 
+// A walk, a run or a pause a tick at a time with the watch each tick: what it does each tick and
+// what ends it besides the budget in rA10.
+enum class Goal : u8 { None, Closer, Farther, Predicate };  // than rA11; the predicate in rA11
+struct Walk {
+  bool turns;   // he is behind: the turn-around
+  bool winner;  // the round's end is watched
+  bool turbo;   // a run spends the turbo bar
+  bool corner;  // a retreat out of room leaves for the cornered choice
+  Goal goal;
+  bool stops;  // leaves stopped
+};
+constexpr Walk kStalk{true, true, false, false, Goal::Closer, true};
+constexpr Walk kRunClose{true, true, true, false, Goal::Closer, true};
+constexpr Walk kRunUntil{false, true, true, false, Goal::Predicate, true};
+constexpr Walk kRetreatFar{true, false, false, true, Goal::Farther, true};
+constexpr Walk kWalkUntil{true, true, false, false, Goal::Predicate, false};
+constexpr Walk kRetreatUntil{true, false, false, true, Goal::Predicate, false};
+constexpr Walk kPause{true, true, false, false, Goal::None, false};
+
+enum class End : u8 { On, Done, Cornered };
+void walk_step(const Walk& w) {
+  if (w.winner) check_winner_status();
+  next_anirate();
+  if (w.turbo) reduce_turbo_bar();
+}
+End walk_end(const Walk& w) {
+  if (w.corner && drone_room_near() < kRoomTight) return End::Cornered;
+  bool reached = false;
+  switch (w.goal) {
+    case Goal::None: break;
+    case Goal::Closer: reached = drone_dist() < rA11; break;
+    case Goal::Farther: reached = drone_dist() > rA11; break;
+    case Goal::Predicate: reached = predicate(); break;
+  }
+  return reached || spent() ? End::Done : End::On;
+}
+Flow walk_over(const Walk& w, End e) {
+  if (e == End::Cornered) return cornered();
+  return w.stops ? dist_retp() : rets();
+}
+
+// The flurry's animation (pcell9 low half) at `part`, for mframew at the flurry's rate.
+void flurry_part(u32 part) {
+  rA9 = me().pcell9 & 0xFFFF;
+  rA14 = part;
+  find_ani_part_a14();
+  rA0 = kFlurryRate;
+}
+// The flurry's strike (pcell9 high half) tests this tick: false when it missed or was the last.
+bool flurry_strike_lands() {
+  rA0 = me().pcell9 >> 16;
+  call(a_strike_check_a0);
+  return rC && --me().pcell8 != 0;
+}
+
 }  // namespace
+
+// The loop of a walk `w`, written into each walk's own body: its sleep and its call of the watch
+// are that routine's resume points.
+#define VZ_WATCHED_WALK(w)                                                     \
+  for (;;) {                                                                   \
+    if ((w).turns && !facing_him()) VZ_JUMP(a_d_turnaround);                   \
+    VZ_SLEEP(1);                                                               \
+    walk_step(w);                                                              \
+    VZ_JSRP(a_d_beware);                                                       \
+    if (const End end = walk_end(w); end != End::On) return walk_over(w, end); \
+  }
+
+// Holds the stance, the watch each tick, until the predicate in rA11 answers `want` (rC = want)
+// or the budget in rA10 runs out (rC = 0; rA10 says which it was).
+#define VZ_STANCE_WAIT(want)                    \
+  d_stance_keep();                              \
+  for (;;) {                                    \
+    if (!facing_him()) VZ_JUMP(a_d_turnaround); \
+    next_anirate();                             \
+    VZ_JSRP(a_d_beware);                        \
+    if (predicate() == (want)) {                \
+      rC = (want);                              \
+      VZ_RETS;                                  \
+    }                                           \
+    VZ_SLEEP(1);                                \
+    if (spent()) {                              \
+      rC = 0;                                   \
+      VZ_RETS;                                  \
+    }                                           \
+  }
 
 // ---- walks ----
 
@@ -97,91 +157,42 @@ VZ_ROUTINE(d_stalk_a11) {
   VZ_BEGIN(d_stalk_a11);
   face_opponent();
   d_walkf_setup();
-  for (;;) {
-    if (!facing_him()) VZ_JUMP(a_d_turnaround);
-    VZ_SLEEP(1);
-    check_winner_status();
-    next_anirate();
-    VZ_JSRP(a_d_beware);
-    if (dist() < rA11) return dist_retp();
-    if (spent()) return dist_retp();
-  }
+  VZ_WATCHED_WALK(kStalk);
 }
 
 VZ_ROUTINE(d_run_a11) {
   VZ_BEGIN(d_run_a11);
   face_opponent();
   run_or_walk();
-  for (;;) {
-    if (!facing_him()) VZ_JUMP(a_d_turnaround);
-    VZ_SLEEP(1);
-    check_winner_status();
-    next_anirate();
-    reduce_turbo_bar();
-    VZ_JSRP(a_d_beware);
-    if (dist() < rA11) return dist_retp();
-    if (spent()) return dist_retp();
-  }
+  VZ_WATCHED_WALK(kRunClose);
 }
 
 VZ_ROUTINE(d_run_until) {
   VZ_BEGIN(d_run_until);
   face_opponent();
   run_or_walk();
-  for (;;) {
-    VZ_SLEEP(1);
-    check_winner_status();
-    next_anirate();
-    reduce_turbo_bar();
-    VZ_JSRP(a_d_beware);
-    if (predicate()) return dist_retp();
-    if (spent()) return dist_retp();
-  }
+  VZ_WATCHED_WALK(kRunUntil);
 }
 
 VZ_ROUTINE(d_retreat_a11) {
   VZ_BEGIN(d_retreat_a11);
   face_opponent();
   d_walkb_setup();
-  for (;;) {
-    if (!facing_him()) VZ_JUMP(a_d_turnaround);
-    VZ_SLEEP(1);
-    next_anirate();
-    VZ_JSRP(a_d_beware);
-    if (room_near() < kRoomTight) return cornered();
-    if (dist() > rA11) return dist_retp();
-    if (spent()) return dist_retp();
-  }
+  VZ_WATCHED_WALK(kRetreatFar);
 }
 
 VZ_ROUTINE(d_walk_until) {
   VZ_BEGIN(d_walk_until);
   face_opponent();
   d_walkf_setup();
-  for (;;) {
-    if (!facing_him()) VZ_JUMP(a_d_turnaround);
-    VZ_SLEEP(1);
-    check_winner_status();
-    next_anirate();
-    VZ_JSRP(a_d_beware);
-    if (predicate()) VZ_RETS;
-    if (spent()) VZ_RETS;
-  }
+  VZ_WATCHED_WALK(kWalkUntil);
 }
 
 VZ_ROUTINE(d_retreat_until) {
   VZ_BEGIN(d_retreat_until);
   face_opponent();
   d_walkb_setup();
-  for (;;) {
-    if (!facing_him()) VZ_JUMP(a_d_turnaround);
-    VZ_SLEEP(1);
-    next_anirate();
-    VZ_JSRP(a_d_beware);
-    if (room_near() < kRoomTight) return cornered();
-    if (predicate()) VZ_RETS;
-    if (spent()) VZ_RETS;
-  }
+  VZ_WATCHED_WALK(kRetreatUntil);
 }
 
 // ---- waits ----
@@ -189,41 +200,13 @@ VZ_ROUTINE(d_retreat_until) {
 // rC = 1 when the predicate came true, 0 when the budget ran out.
 VZ_ROUTINE(stance_wait_yes) {
   VZ_BEGIN(stance_wait_yes);
-  d_stance_keep();
-  for (;;) {
-    if (!facing_him()) VZ_JUMP(a_d_turnaround);
-    next_anirate();
-    VZ_JSRP(a_d_beware);
-    if (predicate()) {
-      rC = 1;
-      VZ_RETS;
-    }
-    VZ_SLEEP(1);
-    if (spent()) {
-      rC = 0;
-      VZ_RETS;
-    }
-  }
+  VZ_STANCE_WAIT(true);
 }
 
 // rC = 0 both ways; rA10 says whether the budget ran out.
 VZ_ROUTINE(stance_wait_no) {
   VZ_BEGIN(stance_wait_no);
-  d_stance_keep();
-  for (;;) {
-    if (!facing_him()) VZ_JUMP(a_d_turnaround);
-    next_anirate();
-    VZ_JSRP(a_d_beware);
-    if (!predicate()) {
-      rC = 0;
-      VZ_RETS;
-    }
-    VZ_SLEEP(1);
-    if (spent()) {
-      rC = 0;
-      VZ_RETS;
-    }
-  }
+  VZ_STANCE_WAIT(false);
 }
 
 // Keeps the pose; no watch.
@@ -239,21 +222,14 @@ VZ_ROUTINE(d_hold_until) {
 VZ_ROUTINE(d_stance_pause) {
   VZ_BEGIN(d_stance_pause);
   d_stance_keep();
-  for (;;) {
-    if (!facing_him()) VZ_JUMP(a_d_turnaround);
-    VZ_SLEEP(1);
-    check_winner_status();
-    next_anirate();
-    VZ_JSRP(a_d_beware);
-    if (spent()) VZ_RETS;
-  }
+  VZ_WATCHED_WALK(kPause);
 }
 
 VZ_ROUTINE(d_wait_nonattack) {
   VZ_BEGIN(d_wait_nonattack);
   for (;;) {
     VZ_SLEEP(1);
-    if (spent() || !attacking()) VZ_RETS;
+    if (spent() || !drone_asks(a_q_is_he_attacking)) VZ_RETS;
   }
 }
 
@@ -294,36 +270,23 @@ VZ_ROUTINE(d_strike_flurry) {
   call(a_init_special);
   rA10 = 1;  // the part the front fist plays next
   for (;;) {
-    rA9 = me().pcell9 & 0xFFFF;
-    rA14 = rA10;
-    find_ani_part_a14();
-    rA0 = kFlurryRate;
+    flurry_part(rA10);
     VZ_JSRP(a_mframew);
-    rA0 = me().pcell9 >> 16;
-    call(a_strike_check_a0);
-    if (!rC || --me().pcell8 == 0) {
+    if (!flurry_strike_lands()) {
       rA10 = 4;
       break;
     }
     VZ_SLEEP(kFlurryPause);
-    rA9 = me().pcell9 & 0xFFFF;
-    rA14 = 2;
-    find_ani_part_a14();
-    rA0 = kFlurryRate;
+    flurry_part(2);
     VZ_JSRP(a_mframew);
-    rA0 = me().pcell9 >> 16;
-    call(a_strike_check_a0);
-    if (!rC || --me().pcell8 == 0) {
+    if (!flurry_strike_lands()) {
       rA10 = 5;
       break;
     }
     VZ_SLEEP(kFlurryPause);
     rA10 = 3;
   }
-  rA9 = me().pcell9 & 0xFFFF;
-  rA14 = rA10;
-  find_ani_part_a14();
-  rA0 = kFlurryRate;
+  flurry_part(rA10);
   VZ_JSRP(a_mframew);
   rA9 = pop();
   VZ_RETS;
@@ -368,7 +331,7 @@ VZ_ROUTINE(d_block_proj) {
 
 VZ_ROUTINE(d_post_block) {
   VZ_BEGIN(d_post_block);
-  if (attacking()) {
+  if (drone_asks(a_q_is_he_attacking)) {
     me().paction = kActionBlock;
     rA10 = kWaitAttack;
     VZ_JSRP(a_d_wait_nonattack);
@@ -450,5 +413,8 @@ VZ_ROUTINE(d_duck_hold) {
   rA0 = kDuckHoldTicks;
   VZ_JUMP(a_mframew);
 }
+
+#undef VZ_WATCHED_WALK
+#undef VZ_STANCE_WAIT
 
 }  // namespace vz

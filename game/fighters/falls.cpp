@@ -13,7 +13,6 @@
 #include "game/kernel/objects.h"
 #include "game/kernel/objutil.h"
 #include "game/kernel/proc.h"
-#include "game/kernel/shake.h"
 #include "game/kernel/sound_req.h"
 #include "host/machine/regs.h"
 
@@ -40,11 +39,8 @@ const GameArray<i16, kCharacters> ochar_getup_rates{"ochar_getup_rates", [](u32 
                                                     }};
 
 void shake_n_sound() {
-  const u32 s10 = rA10, s11 = rA11;
-  rA11 = kGroundShake;
-  shake_a11();
+  reaction_shake(kGroundShake);
   rsnd_ground();
-  rA10 = s10, rA11 = s11;
 }
 
 void reaction_group_sound() {

@@ -101,6 +101,67 @@ void punch_effects(bool blood_and_shake) {
   }
 }
 
+// The grab's reach: its strike, start sound and animation (rA9), its rate and hold act (rA0, rA1)
+// for the strike test.
+void grab_reach() {
+  call(a_init_special);
+  me().pstrike = static_cast<i16>(member().strike);
+  if (member().jump_voice) {
+    rA0 = kVoiceJump;
+    group_sound();
+  }
+  rA9 = member().ani & 0x7F;
+  if (member().ani & 0x80) get_char_ani2();
+  rA0 = kGrabRate;
+  rA1 = static_cast<u16>(kActHold);
+}
+
+// He is caught: he is parked held in front of the attacker, and rA10 is the member's line-up.
+void hold_him() {
+  call(a_lights_on_hit);
+  rA0 = kSoundGrab;
+  ochar_sound();
+  me_in_front();
+  {
+    const u32 s9 = rA9;
+    rA7 = a_noogy_suspended;
+    takeover_him();
+    rA9 = kHeldAni | 1 << 16;
+    pose_him_a9();
+    rA9 = s9;
+  }
+  rA10 = which() == kGrab6    ? a_grab_lineup
+         : which() == kGrab36 ? a_grab_lineup_2
+                              : a_vonoog_lineup_1;
+}
+
+// One punch lands: its damage, sounds and effects; the last one lets him go.
+void punch_lands() {
+  rA0 = static_cast<u32>(kGrabPunchDamage);
+  damage_to_him();
+  rA14 = static_cast<u32>(kGrabPunchDamage);
+  add_combo_damage();
+  inc_his_p_hit();
+  const bool last = me().pcount_word == 1 || me().pstrike_time;
+  if (which() == kGrab36) {
+    rsnd_big_smack();
+    rA0 = kVoiceHit;
+    his_group_sound();
+    punch_effects(!last);
+  } else {
+    rA0 = kVoiceHit;
+    his_group_sound();
+    rA0 = kSoundPunch;
+    ochar_sound();
+    punch_effects(true);
+  }
+  if (last) {
+    rA7 = a_r_last_noogy;
+    xfer_otherguy();
+    dec_his_p_hit();
+  }
+}
+
 }  // namespace
 
 const GameArray<u32, kCharacters> grab_offsets{
@@ -134,16 +195,7 @@ VZ_ROUTINE(do_vetra_grab_n_punch) {
 
 VZ_ROUTINE(grab_n_punch) {
   VZ_BEGIN(grab_n_punch);
-  call(a_init_special);
-  me().pstrike = static_cast<i16>(member().strike);
-  if (member().jump_voice) {
-    rA0 = kVoiceJump;
-    group_sound();
-  }
-  rA9 = member().ani & 0x7F;
-  if (member().ani & 0x80) get_char_ani2();
-  rA0 = kGrabRate;
-  rA1 = static_cast<u16>(kActHold);
+  grab_reach();
   // The final boss does not try to grab the bigger boss at all: a caught one would be parked by
   // the grab's reaction with nothing to let him go.
   if (which() == kGrab39 && obj(his_object()).ochar == kNoGrabVictim) goto missed;
@@ -151,21 +203,7 @@ VZ_ROUTINE(grab_n_punch) {
   rA11 = member().strike;
   VZ_JSRP(a_striker);
   if (!rC || rB2) goto missed;
-  call(a_lights_on_hit);
-  rA0 = kSoundGrab;
-  ochar_sound();
-  me_in_front();
-  {
-    const u32 s9 = rA9;
-    rA7 = a_noogy_suspended;
-    takeover_him();
-    rA9 = kHeldAni | 1 << 16;
-    pose_him_a9();
-    rA9 = s9;
-  }
-  rA10 = which() == kGrab6    ? a_grab_lineup
-         : which() == kGrab36 ? a_grab_lineup_2
-                              : a_vonoog_lineup_1;
+  hold_him();
   VZ_JSRP(a_edge_of_world_lineup);
   if (which() == kGrab39) {
     rA0 = 0;
@@ -226,31 +264,7 @@ VZ_ROUTINE(grab_n_punch) {
 punch:
   rA0 = kPunchRate;
   VZ_JSRP(a_mframew);
-  {
-    rA0 = static_cast<u32>(kGrabPunchDamage);
-    damage_to_him();
-    rA14 = static_cast<u32>(kGrabPunchDamage);
-    add_combo_damage();
-    inc_his_p_hit();
-    const bool last = me().pcount_word == 1 || me().pstrike_time;
-    if (which() == kGrab36) {
-      rsnd_big_smack();
-      rA0 = kVoiceHit;
-      his_group_sound();
-      punch_effects(!last);
-    } else {
-      rA0 = kVoiceHit;
-      his_group_sound();
-      rA0 = kSoundPunch;
-      ochar_sound();
-      punch_effects(true);
-    }
-    if (last) {
-      rA7 = a_r_last_noogy;
-      xfer_otherguy();
-      dec_his_p_hit();
-    }
-  }
+  punch_lands();
   if (me().pcount_word == 1 || me().pstrike_time) {
     VZ_SLEEP(kEndWait);
     if (which() == kGrab36) {

@@ -45,13 +45,8 @@ constexpr u32 kSbPsychoGravity = 0xC000, kSbPsychoRate = 0xFFF, kSbPsychoShake =
 constexpr u32 kSbAnswerNear = 112;
 
 constexpr u32 sb_px(u32 n) { return n << 16; }
-u32 sb_dist() { return drone_dist(); }
-bool sb_roll(u32 per_mille) { return drone_roll(per_mille); }
-bool sb_asks(const CodePoint& q) { return drone_asks(q.address()); }
 i16 sb_me() { return obj(rA8).ochar; }
-bool sb_he_boss() { return his_object() && is_boss_char(obj(his_object()).ochar); }
-bool sb_grisked_me() { return sb_asks(a_q_am_i_grisked); }
-u16 sb_his_word() { return his_process() ? static_cast<u16>(fighter(his_process()).paction) : 0; }
+bool sb_grisked_me() { return drone_asks(a_q_am_i_grisked); }
 u32 sb_his_height() {
   const u32 s0 = rA0;
   get_his_dog();
@@ -160,7 +155,7 @@ VZ_ROUTINE(boss_strike_tail) {
 
 VZ_ROUTINE(boss_after_success) {
   VZ_BEGIN(boss_after_success);
-  if (sb_roll(250)) return jsrp(a_wep_roar, a_reaction_exit);
+  if (drone_roll(250)) return jsrp(a_wep_roar, a_reaction_exit);
   rA10 = kSbStand;
   return jsrp(a_d_stance_pause, a_reaction_exit);
 }
@@ -169,7 +164,7 @@ VZ_ROUTINE(boss_after_success) {
 
 namespace {
 Flow sb_pick(const CodePoint& move, const CodePoint& fallback) {
-  if (sb_he_boss() || sb_grisked_me()) return Flow::to(fallback.address());
+  if (boss_he_is_boss() || sb_grisked_me()) return Flow::to(fallback.address());
   return jsrp(move.address(), a_boss_after_success);
 }
 }  // namespace
@@ -197,26 +192,26 @@ VZ_ROUTINE(wepuru_throw_pick) {
 // ---- the checks ----
 
 void boss_fireball_check() {
-  if (sb_dist() < 128) return;
+  if (drone_dist() < 128) return;
   {
     const u32 s0 = rA0;
     rA0 = boss_zap_chances.addr();
     get_diff_word();
     const u32 chance = rA0;
     rA0 = s0;
-    if (!sb_roll(chance)) return;
+    if (!drone_roll(chance)) return;
   }
-  if (sb_grisked_me() || sb_asks(a_q_is_he_grisked) || sb_asks(a_q_is_he_drelmo)) return;
+  if (sb_grisked_me() || drone_asks(a_q_is_he_grisked) || drone_asks(a_q_is_he_drelmo)) return;
   jump(a_d_zap);
 }
 
 void boss_psycho_check() {
-  if (sb_dist() < 160) return;
+  if (drone_dist() < 160) return;
   // Leading the match, the boss may jump past the round's limit (up to 8); a failed roll there
   // still has the limit and the chance.
   const bool dominating =
-      sb_asks(a_boss_dominating_lite) && static_cast<u16>(c_wep_dummy.get()) <= 8;
-  if (!(dominating && sb_roll(500)) && !sb_jump_allowed()) return;
+      drone_asks(a_boss_dominating_lite) && static_cast<u16>(c_wep_dummy.get()) <= 8;
+  if (!(dominating && drone_roll(500)) && !sb_jump_allowed()) return;
   sb_count_jump();
   jump(a_boss_psycho_jump);
 }
@@ -236,7 +231,7 @@ VZ_ROUTINE(wep_roar_exit) {
 
 VZ_ROUTINE(boss_psycho_jump) {
   VZ_BEGIN(boss_psycho_jump);
-  if (sb_roll(400)) {
+  if (drone_roll(400)) {
     rA11 = 0;
     VZ_JSRP(a_subboss_psycho_leap);
   }
@@ -267,7 +262,7 @@ VZ_ROUTINE(subboss_psycho_leap) {
 VZ_ROUTINE(boss_ai_32) {
   VZ_BEGIN(boss_ai_32);
   boss_fireball_check();
-  if (sb_dist() >= 224 && sb_roll(200)) return jsrp(a_do_zv_spin, a_reaction_exit);
+  if (drone_dist() >= 224 && drone_roll(200)) return jsrp(a_do_zv_spin, a_reaction_exit);
   boss_psycho_check();
   face_opponent();
   VZ_JUMP(a_subboss_walk_in);
@@ -276,7 +271,7 @@ VZ_ROUTINE(boss_ai_32) {
 VZ_ROUTINE(boss_ai_30) {
   VZ_BEGIN(boss_ai_30);
   boss_fireball_check();
-  if (sb_roll(200) && !sb_grisked_me()) return jsrp(a_do_wep_stomp, a_reaction_exit);
+  if (drone_roll(200) && !sb_grisked_me()) return jsrp(a_do_wep_stomp, a_reaction_exit);
   VZ_JUMP(a_wepuru_ai_walk);
 }
 
@@ -309,23 +304,23 @@ VZ_ROUTINE(subboss_walk_in) {
       VZ_SLEEP(1);
       next_anirate();
       VZ_JSRP(a_d_beware);
-    } while (sb_dist() > kSbNear);
-    if (sb_his_word() == kSbActFlipAttack) {
+    } while (drone_dist() > kSbNear);
+    if (boss_his_action() == kSbActFlipAttack) {
       // A flip attack that keeps landing on him is punished with a throw.
       if ((sb_repeats(kSbFlipKick) >= kSbFlipRepeats ||
            sb_repeats(kSbFlipPunch) >= kSbFlipRepeats) &&
-          sb_roll(700))
+          drone_roll(700))
         VZ_JUMP(sb_me() == kSbWepuru ? a_wepuru_throw_pick : a_vorth_throw_pick);
       rA10 = kSbStand;
       return jsrp(a_d_stance_pause, a_reaction_exit);
     }
-    if (sb_me() == kSbWepuru && !sb_asks(a_q_is_he_airborn) && sb_roll(300))
+    if (sb_me() == kSbWepuru && !drone_asks(a_q_is_he_airborn) && drone_roll(300))
       VZ_JUMP(a_wepuru_throw_pick);
     if (!his_object() || obj(his_object()).oyvel >= 0) break;
     rA10 = kSbStand;
     rA11 = a_q_is_he_below_40;
     VZ_JSRP(a_stance_wait_yes);
-    if (sb_roll(500)) break;
+    if (drone_roll(500)) break;
     rA10 = kSbStand;
     rA11 = a_q_is_he_below_3;
     VZ_JSRP(a_stance_wait_yes);
@@ -335,7 +330,7 @@ VZ_ROUTINE(subboss_walk_in) {
     return random_do({a_boss_strike_b, a_boss_strike_a, a_wepuru_grab_pick, a_boss_big_strike,
                       a_wepuru_throw_pick});
   }
-  if (sb_dist() <= kSbClose)
+  if (drone_dist() <= kSbClose)
     return random_do({a_boss_strike_a, a_boss_strike_b, a_boss_big_strike});
   return random_do({a_vorth_grab_pick, a_vorth_throw_pick});
 }
@@ -344,7 +339,7 @@ VZ_ROUTINE(subboss_walk_in) {
 
 bool boss_watch_roll() {
   const u32 sc = rC;
-  const bool yes = boss_dominates() ? sb_roll(75) : boss_ladder_roll(boss_strike_watch_chances);
+  const bool yes = boss_dominates() ? drone_roll(75) : boss_ladder_roll(boss_strike_watch_chances);
   rC = sc;
   return yes;
 }
@@ -363,13 +358,13 @@ VZ_ROUTINE(boss_near_answer) {
 VZ_ROUTINE(boss_far_answer) {
   VZ_BEGIN(boss_far_answer);
   if (sb_me() == kSbVetra) VZ_JUMP(a_vo_zap);
-  if (sb_asks(a_q_is_he_grisked)) VZ_JUMP(a_reaction_exit);
+  if (drone_asks(a_q_is_he_grisked)) VZ_JUMP(a_reaction_exit);
   VZ_JUMP(a_d_zap);
 }
 
 VZ_ROUTINE(boss_proj_answer) {
   VZ_BEGIN(boss_proj_answer);
-  if (!sb_roll(800)) VZ_JUMP(a_return_to_beware);
+  if (!drone_roll(800)) VZ_JUMP(a_return_to_beware);
   if (!boss_ladder_roll(boss_zap_answer_chances)) {
     face_opponent();
     VZ_JSRP(a_do_block_hi);
@@ -377,12 +372,12 @@ VZ_ROUTINE(boss_proj_answer) {
     VZ_JSRP(a_wait_proj_pass);
     VZ_JUMP(a_reaction_exit);
   }
-  VZ_JUMP(sb_dist() < kSbAnswerNear ? a_boss_near_answer : a_boss_far_answer);
+  VZ_JUMP(drone_dist() < kSbAnswerNear ? a_boss_near_answer : a_boss_far_answer);
 }
 
 VZ_ROUTINE(boss_close_answer) {
   VZ_BEGIN(boss_close_answer);
-  if (sb_dist() < kSbAnswerNear || sb_me() == kSbWepuru) VZ_JUMP(a_boss_near_answer);
+  if (drone_dist() < kSbAnswerNear || sb_me() == kSbWepuru) VZ_JUMP(a_boss_near_answer);
   if (sb_me() == kSbVetra) VZ_JUMP(a_vo_air_charge);
   return jsrp(a_do_zv_spin, a_reaction_exit);
 }
@@ -390,27 +385,27 @@ VZ_ROUTINE(boss_close_answer) {
 VZ_ROUTINE(boss_strike_watch) {
   VZ_BEGIN(boss_strike_watch);
   if (!boss_watch_roll()) VZ_JUMP(a_return_to_beware);
-  if (sb_dist() > 112) VZ_JUMP(a_boss_forget_action);
+  if (drone_dist() > 112) VZ_JUMP(a_boss_forget_action);
   VZ_JUMP(a_d_block);
 }
 
 VZ_ROUTINE(boss_long_strike_watch) {
   VZ_BEGIN(boss_long_strike_watch);
   if (!boss_watch_roll()) VZ_JUMP(a_return_to_beware);
-  if (sb_dist() > 208) VZ_JUMP(a_boss_far_answer);
+  if (drone_dist() > 208) VZ_JUMP(a_boss_far_answer);
   VZ_JUMP(a_d_block);
 }
 
 VZ_ROUTINE(boss_travel_watch) {
   VZ_BEGIN(boss_travel_watch);
-  if (sb_dist() > 144) VZ_JUMP(a_boss_forget_action);
+  if (drone_dist() > 144) VZ_JUMP(a_boss_forget_action);
   VZ_JUMP(a_d_block);
 }
 
 VZ_ROUTINE(boss_620_answer) {
   VZ_BEGIN(boss_620_answer);
-  if (sb_roll(500)) VZ_JUMP(a_return_to_beware);
-  if (sb_roll(400)) VZ_JUMP(a_vo_laugh);
+  if (drone_roll(500)) VZ_JUMP(a_return_to_beware);
+  if (drone_roll(400)) VZ_JUMP(a_vo_laugh);
   rA10 = 192;
   rA11 = a_q_is_he_620;
   VZ_JSRP(a_stance_wait_no);
@@ -420,13 +415,13 @@ VZ_ROUTINE(boss_620_answer) {
 
 VZ_ROUTINE(q_is_he_620) {
   VZ_BEGIN(q_is_he_620);
-  rC = sb_his_word() == 0x0620;
+  rC = boss_his_action() == 0x0620;
   VZ_END;
 }
 
 VZ_ROUTINE(boss_62f_answer) {
   VZ_BEGIN(boss_62f_answer);
-  if (!sb_roll(700)) VZ_JUMP(a_return_to_beware);
+  if (!drone_roll(700)) VZ_JUMP(a_return_to_beware);
   VZ_JUMP(sb_me() == kSbVetra ? a_vo_kick : a_boss_strike_a);
 }
 

@@ -47,11 +47,6 @@ constexpr u32 kVoSlowTicks = 8;
 constexpr u32 kVoTrailPalette = 2;
 
 constexpr i32 vo_px(i32 n) { return n * 0x10000; }
-u32 vo_dist() { return drone_dist(); }
-bool vo_roll(u32 per_mille) { return drone_roll(per_mille); }
-bool vo_asks(const CodePoint& q) { return drone_asks(q.address()); }
-bool vo_human() { return fighter(rA13).pflags & kFlagHuman; }
-bool vo_he_boss() { return his_object() && is_boss_char(obj(his_object()).ochar); }
 bool vo_he_has_won() {
   const u32 s0 = rA0;
   get_his_matchw();
@@ -101,21 +96,21 @@ i32 vo_slowed(i32 xvel) {
 
 VZ_ROUTINE(boss_ai_25) {
   VZ_BEGIN(boss_ai_25);
-  if (vo_roll(75))
+  if (drone_roll(75))
     return random_do(
         {a_boss_retreat_walk, a_vo_taunt, a_vo_laugh, a_boss_stance_wait, a_boss_stance_wait});
-  if (vo_dist() < 96) VZ_JUMP(a_vo_close_choice);
-  if (vo_dist() < 144) VZ_JUMP(a_vo_middle_choice);
-  if (vo_dist() < 224) VZ_JUMP(a_vo_far_choice);
-  if (vo_roll(200)) VZ_JUMP(a_vo_zap);
+  if (drone_dist() < 96) VZ_JUMP(a_vo_close_choice);
+  if (drone_dist() < 144) VZ_JUMP(a_vo_middle_choice);
+  if (drone_dist() < 224) VZ_JUMP(a_vo_far_choice);
+  if (drone_roll(200)) VZ_JUMP(a_vo_zap);
   rA10 = 256;
   rA11 = 224;
   VZ_JSRP(a_d_stalk_a11);
-  if (vo_roll(500)) VZ_JUMP(a_vo_far_choice);
+  if (drone_roll(500)) VZ_JUMP(a_vo_far_choice);
   rA10 = 256;
   rA11 = 144;
   VZ_JSRP(a_d_stalk_a11);
-  if (vo_roll(500)) VZ_JUMP(a_vo_middle_choice);
+  if (drone_roll(500)) VZ_JUMP(a_vo_middle_choice);
   rA10 = 256;
   rA11 = 96;
   VZ_JSRP(a_d_stalk_a11);
@@ -124,7 +119,7 @@ VZ_ROUTINE(boss_ai_25) {
 
 VZ_ROUTINE(vo_close_choice) {
   VZ_BEGIN(vo_close_choice);
-  if (vo_asks(a_q_is_he_cornered) && vo_asks(a_q_is_he_reacting) && vo_roll(700))
+  if (drone_asks(a_q_is_he_cornered) && drone_asks(a_q_is_he_reacting) && drone_roll(700))
     VZ_JUMP(a_boss_retreat_walk);
   return random_do(
       {a_vo_grab_pick, a_vo_throw_pick, a_vo_hammer, a_vo_punch, a_vo_kick, a_vo_charge});
@@ -181,7 +176,7 @@ VZ_ROUTINE(vo_taunt) {
   VZ_JSRP(a_mframew);
   rA0 = l_vetra_taunt.addr();
   update_tsl();
-  if (vo_human()) VZ_JUMP(a_reaction_exit);
+  if (boss_human()) VZ_JUMP(a_reaction_exit);
   VZ_JUMP(a_vo_far_stand);
 }
 
@@ -189,8 +184,8 @@ VZ_ROUTINE(vo_taunt) {
 
 VZ_ROUTINE(vo_zap) {
   VZ_BEGIN(vo_zap);
-  if (vo_asks(a_q_am_i_grisked)) VZ_JUMP(a_reaction_exit);
-  if (!vo_human() && vo_asks(a_q_is_he_drelmo)) VZ_JUMP(a_reaction_exit);
+  if (drone_asks(a_q_am_i_grisked)) VZ_JUMP(a_reaction_exit);
+  if (!boss_human() && drone_asks(a_q_is_he_drelmo)) VZ_JUMP(a_reaction_exit);
   group_sound_of(0);
   rA0 = kVoZapRow;
   return jsrp(a_do_zap, a_reaction_exit);
@@ -253,7 +248,7 @@ VZ_ROUTINE(vo_charge) {
     VZ_SLEEP(1);
     next_anirate();
     if (kVoChargeTicks + 1 - rA10 >= kVoChargeFirstTest &&
-        pk_strike(vo_human() ? kVoStrikeHumanCharge : kVoStrikeCharge))
+        pk_strike(boss_human() ? kVoStrikeHumanCharge : kVoStrikeCharge))
       break;
   }
   if (rA10) {
@@ -262,7 +257,7 @@ VZ_ROUTINE(vo_charge) {
     find_ani_last_frame();
     do_next_a9_frame();
     fighter(rA13).paction = static_cast<i16>(kVoActChargeEnd);
-    VZ_SLEEP(vo_human() ? 40 : 32);
+    VZ_SLEEP(boss_human() ? 40 : 32);
     VZ_JUMP(a_vo_charge_end);
   }
   fighter(rA13).paction = static_cast<i16>(kVoActChargeEnd);
@@ -342,14 +337,14 @@ VZ_ROUTINE(vo_air_charge_end) {
 
 VZ_ROUTINE(vo_grab_pick) {
   VZ_BEGIN(vo_grab_pick);
-  if (vo_he_boss()) VZ_JUMP(a_vo_hammer);
+  if (boss_he_is_boss()) VZ_JUMP(a_vo_hammer);
   return jsrp(a_do_vetra_grab_n_punch, a_boss_move_end);
 }
 
 VZ_ROUTINE(vo_throw_pick) {
   VZ_BEGIN(vo_throw_pick);
-  if (vo_asks(a_q_is_he_airborn)) VZ_JUMP(a_vo_grab_pick);
-  if (vo_he_boss() || vo_asks(a_q_am_i_grisked)) VZ_JUMP(a_vo_hammer);
+  if (drone_asks(a_q_is_he_airborn)) VZ_JUMP(a_vo_grab_pick);
+  if (boss_he_is_boss() || drone_asks(a_q_am_i_grisked)) VZ_JUMP(a_vo_hammer);
   return jsrp(a_vo_slam, a_reaction_exit);
 }
 
