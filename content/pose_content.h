@@ -101,8 +101,11 @@ enum class Pose : int {
   crusher_base,  // the crusher's base plate
   crusher_head,  // the crusher's heavy head
   stone_block,   // a block of stone
+  // What a finishing move makes of its victim while it works on him.
+  inflated,  // blown up like a balloon, limbs stuck out of a swollen body
+  lifted,    // hoisted by the head, stretched long, hands clawing up, toes pointed down
 };
-inline constexpr int kPoseCount = 84;
+inline constexpr int kPoseCount = 86;
 static_assert(kPoseCount == vz::data::manifest::kPoseFrames,
               "the manifest's first group holds every pose");
 
@@ -157,7 +160,9 @@ constexpr bool airborne(Pose p) {
 // Whether a pose is not a figure of the fighter but a thing: the crusher's parts, the block.
 constexpr bool object_picture(Pose p) { return p >= Pose::crusher_rod && p <= Pose::stone_block; }
 // Whether a pose shows a fighter beaten for good (drawn changed: burnt, frozen, in pieces).
-constexpr bool remains(Pose p) { return p >= Pose::impaled && p <= Pose::lying_dead; }
+constexpr bool remains(Pose p) {
+  return (p >= Pose::impaled && p <= Pose::lying_dead) || p == Pose::inflated || p == Pose::lifted;
+}
 // Rows a tucked pose in the air leaves empty under the figure, per 112 of frame height: its frame
 // rides that much higher in its box, so the box's bottom is the figure's (the push-apart lets a
 // flip pass over the opponent's head once the bodies no longer share a height band).
