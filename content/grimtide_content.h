@@ -169,8 +169,11 @@ enum class Look : int {
   impaled,         // launched and dropped back onto a spike (Zove's second, the classic Halvor's)
   headless,        // Skarn's first: his body, while his head floats off
   blown_up,        // bursting, as every victim who explodes shows before he is gone
+  inflated,        // Derod's first: blown up like a balloon, one frame the move scales
+  hoisted,         // Ferrox's first: gripped by the crusher's head and hoisted, a frame a step
+  stamped,         // Morv's second: crushed flat under the giant's foot, three frames
 };
-inline constexpr int kLooks = int(Look::blown_up) + 1;
+inline constexpr int kLooks = int(Look::stamped) + 1;
 inline constexpr std::array<PoseScript, kLooks> kLookScripts = {{
     {{pi(P::frozen), pi(P::frozen), pi(P::frozen), kEnd}, 4},
     {{pi(P::frozen), kEnd}, 2},
@@ -178,6 +181,9 @@ inline constexpr std::array<PoseScript, kLooks> kLookScripts = {{
     {{pi(P::impaled), kEnd}, 2},
     {{pi(P::headless), kEnd}, 2},
     {{pi(P::blown_up), kEnd}, 2},
+    {{pi(P::inflated), kEnd}, 2},
+    {{pi(P::lifted), pi(P::lifted), pi(P::lifted), kEnd}, 4},
+    {{pi(P::hit_low), pi(P::kneel), pi(P::crushed), kEnd}, 4},
 }};
 constexpr const PoseScript& look_script(Look l) { return kLookScripts[size_t(l)]; }
 
@@ -205,6 +211,31 @@ inline constexpr VictimScript kVictimScripts[] = {
     {"Skarn's first: his body without its head", &kLookScripts[size_t(Look::headless)],
      P::headless},
     {"exploding", &kLookScripts[size_t(Look::blown_up)], P::blown_up},
+    {"Derod's first: blown up", &kLookScripts[size_t(Look::inflated)], P::inflated},
+    {"Ferrox's first: hoisted in the crusher", &kLookScripts[size_t(Look::hoisted)], P::lifted},
+    {"Morv's second: stamped flat", &kLookScripts[size_t(Look::stamped)], P::crushed},
+};
+
+// What a finishing move that changes its victim's shape (blows him up, hoists him, stamps him
+// flat) shows him as while it does: a first-table slot of his own bank (kByLook: none), else a
+// look. The game takes the pictures from here; the generator's check reads the same rows.
+inline constexpr int kByLook = -1;
+struct Shown {
+  int slot;
+  Look look;
+};
+inline constexpr Shown kDerodInflated = {kByLook, Look::inflated};
+inline constexpr Shown kFerroxHoisted = {kByLook, Look::hoisted};
+inline constexpr Shown kMorvStamped = {kByLook, Look::stamped};
+struct Transforming {
+  const char* what;
+  const Shown* shown;
+  P left_as;  // the picture he ends on while the move works on him
+};
+inline constexpr Transforming kTransforming[] = {
+    {"Derod's first: blown up three times, wider and taller", &kDerodInflated, P::inflated},
+    {"Ferrox's first: hoisted by the crusher's head", &kFerroxHoisted, P::lifted},
+    {"Morv's second: stamped flat by the giant", &kMorvStamped, P::crushed},
 };
 
 }  // namespace vz::content::grimtides

@@ -103,14 +103,17 @@ enum class Pose : int {
   crusher_base,  // the crusher's base plate
   crusher_head,  // the crusher's heavy head
   stone_block,   // a block of stone
-  // In-between frames of the special moves (kBetween): a wind-up swinging into its move.
+  // What a finishing move makes of its victim while it works on him.
+  inflated,  // blown up like a balloon, limbs stuck out of a swollen body
+  lifted,    // hoisted by the head, stretched long, hands clawing up, toes pointed down
+  // In-between frames of the special moves (kBetween), last: a wind-up swinging into its move.
   swing_throw,  // the throwing hand swinging over from behind the head
   rise_roar,    // rising out of the gathering crouch, the head going back
   rise_cast,    // the hands leaving the belly on their way up
   raise_aim,    // the front arm coming up level
   turn_fade,    // turning back round to face ahead, fading
 };
-inline constexpr int kPoseCount = 89;
+inline constexpr int kPoseCount = 91;
 static_assert(kPoseCount == vz::data::manifest::kPoseFrames,
               "the manifest's first group holds every pose");
 
@@ -195,7 +198,9 @@ constexpr bool airborne(Pose p) {
 // Whether a pose is not a figure of the fighter but a thing: the crusher's parts, the block.
 constexpr bool object_picture(Pose p) { return p >= Pose::crusher_rod && p <= Pose::stone_block; }
 // Whether a pose shows a fighter beaten for good (drawn changed: burnt, frozen, in pieces).
-constexpr bool remains(Pose p) { return p >= Pose::impaled && p <= Pose::lying_dead; }
+constexpr bool remains(Pose p) {
+  return (p >= Pose::impaled && p <= Pose::lying_dead) || p == Pose::inflated || p == Pose::lifted;
+}
 // Rows a tucked pose in the air leaves empty under the figure, per 112 of frame height: its frame
 // rides that much higher in its box, so the box's bottom is the figure's (the push-apart lets a
 // flip pass over the opponent's head once the bodies no longer share a height band).

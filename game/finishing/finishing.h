@@ -78,5 +78,9 @@ VZ_DECLARE(r_electrocuted);
 u32 victim_look_script(u32 ch, int look);
 // The same look's first frame shown once on the object in rA8.
 void show_victim_look(int look);
+// The script that shows character `ch` as a finishing move that changes his shape has him
+// (content::grimtides::Shown, given by its slot and look): that slot of his first table, or that
+// look; 0 when his table has no such slot.
+u32 victim_shown_script(u32 ch, int slot, int look);
 
 }  // namespace vz

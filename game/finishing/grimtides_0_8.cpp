@@ -968,7 +968,8 @@ VZ_ROUTINE(morv_victim_watch) {
 
 VZ_ROUTINE(morv_victim_crushed) {
   VZ_BEGIN(morv_victim_crushed);
-  rA9 = first_ani_or_none(4);
+  rA9 =
+      victim_shown_script(my_ch(), gc::kMorvStamped.slot, static_cast<int>(gc::kMorvStamped.look));
   if (rA9) {
     rA0 = kMaxVictimFrames | 3u << 16;
     VZ_JSRP(a_animate_a0_frames);
@@ -1497,7 +1498,8 @@ VZ_ROUTINE(ferrox_grimtide_1) {
         const u32 k = rA10 - 1, s9 = rA9;
         as_him([k] {
           call(a_player_normpal);
-          rA9 = first_ani_or_none(4);
+          rA9 = victim_shown_script(my_ch(), gc::kFerroxHoisted.slot,
+                                    static_cast<int>(gc::kFerroxHoisted.look));
           if (rA9) {
             rA9 += 4 * k;
             if (rd32(rA9)) {

@@ -787,7 +787,6 @@ VZ_ROUTINE(halvor_classic_grimtide_2) {
 VZ_DECLARE(derod_inflate);
 
 namespace grim1736 {
-constexpr u32 kInflateAni = 37;
 constexpr u32 kScaleOne = 0x01000100;
 constexpr i32 kScaleStep = 0x10;  // 1/16 in 8.8
 // The unscaled frame's width and height, x 256, past its leading palette commands.
@@ -827,7 +826,8 @@ VZ_ROUTINE(derod_inflate) {
   VZ_SLEEP(10);
   his_ochar_sound_of(15);  // Derod's voice
   finish_cells(rA13).pbase_x = static_cast<i16>(obj_x(obj(rA8)));
-  lead1(kInflateAni);
+  rA9 = victim_shown_script(char_of(rA8), content::grimtides::kDerodInflated.slot,
+                            static_cast<int>(content::grimtides::kDerodInflated.look));
   frame_size_of(rA9);
   if (rA9 && rd32(rA9)) do_next_a9_frame();
   call(a_player_normpal);

@@ -2,6 +2,7 @@
 // the takeover, "him" being the winner.
 #include "content/anim_content.h"
 #include "content/grimtide_content.h"
+#include "game/fighters/anitabs.h"
 #include "game/finishing/finishing.h"
 #include "game/finishing/grimtides_0_8.h"
 #include "game/kernel/anim.h"
@@ -75,6 +76,13 @@ const GameArray<u32, kCharacters * gc::kLooks * kLookWords> victim_look_scripts{
 u32 victim_look_script(u32 ch, int look) {
   if (ch >= kCharacters || look < 0 || look >= gc::kLooks) return 0;
   return victim_look_scripts.addr() + kLookBytes * (ch * gc::kLooks + static_cast<u32>(look));
+}
+
+u32 victim_shown_script(u32 ch, int slot, int look) {
+  if (slot < 0) return victim_look_script(ch, look);
+  if (ch >= kCharacters || static_cast<u32>(slot) >= character_anitab_slots1.get(ch)) return 0;
+  const u32 base = character_anitabs1.get(ch);
+  return base ? rd32(base + 4 * static_cast<u32>(slot)) : 0;
 }
 
 void show_victim_look(int look) {

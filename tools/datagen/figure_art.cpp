@@ -460,6 +460,47 @@ Texels remains_picture(int bank, Pose pose, int W, int H, unsigned colours) {
       break;
     }
     case Pose::lying_dead: pool(k.head.x + 6, W / 7); break;
+    case Pose::inflated: {
+      // Swollen round the belly: every texel near the middle drawn from nearer it, so the body
+      // bulges into a ball the limbs stick out of; the skin shines, seams of it strain.
+      const Pt c{k.chest.x, (k.chest.y + k.pelvis.y) / 2};
+      const double reach = 0.36 * H;
+      squeeze([&](int x, int y) {
+        const double dx = x - c.x, dy = y - c.y, r = std::sqrt(dx * dx + dy * dy) / reach;
+        const double f = r >= 1.0 ? 1.0 : 0.45 + 0.55 * r * r;
+        return std::pair{c.x + int(std::lround(dx * f)), c.y + int(std::lround(dy * f))};
+      });
+      Sheet round{s.t, outline};
+      for (int y = 1; y < H - 1; ++y)
+        for (int x = 1; x < W - 1; ++x)
+          if (!s.empty(x, y) &&
+              (s.empty(x - 1, y) || s.empty(x + 1, y) || s.empty(x, y - 1) || s.empty(x, y + 1)))
+            round.put(x, y, outline);
+      s.t = round.t;
+      // The belly a ball of his own costume, a shine on it.
+      const uint8_t skin = fig.at(k.chest.x, k.chest.y);
+      const int sh = role_shade(skin), r = W * 27 / 100;
+      if (sh >= 0) {
+        s.disc(c.x, c.y, r + 1, outline);
+        s.disc(c.x, c.y, r, skin);
+        if (sh < 3) s.disc(c.x + r / 3, c.y - r / 3, r / 2, uint8_t(skin + 1));
+      }
+      s.disc(c.x + int(reach / 4), c.y - int(reach / 3), 2, white);
+      for (int i = -2; i <= 2; ++i)
+        s.put(c.x + i * int(reach / 5), c.y + int(reach / 6) + (i % 2), outline);
+      break;
+    }
+    case Pose::lifted: {
+      // Held up by the head, kicking: strokes by the feet, sweat flying off him.
+      for (Pt f : {k.front_foot, k.back_foot})
+        for (int i = 1; i <= 3; ++i) {
+          s.put(f.x - 3 - i, f.y + i, white);
+          s.put(f.x + 3 + i, f.y + i, white);
+        }
+      for (int i = 0; i < 4; ++i)
+        s.disc(k.head.x + (i % 2 ? 1 : -1) * (W / 8 + i * 2), k.head.y + 2 + i * 3, 1, white);
+      break;
+    }
     default: break;
   }
   return s.t;
