@@ -207,14 +207,12 @@ void check_row(u32 row, Mode mode, const StrikeRow* box_from) {
   rA10 = s10, rA11 = s11;
   rA0 = row;
   if (!(vleft < right && vtop < bottom && vright > left && vbottom > top)) return;
-  // Under the flash the attacker's side strikes nothing. The side is the victim's other one: a
-  // projectile strikes with its own picture, whose id names no player.
-  const bool attacker_flashed = l_norb_flash.get(victim == p1_obj.get() ? 1 : 0) != 0;
+  // The victim's side (0: player 1). The attacker is the other side: a projectile strikes with
+  // its own picture in rA8, whose id names no player.
+  const u32 side = victim == p1_obj.get() ? 0 : 1;
+  // Under the flash the attacker's side strikes nothing.
   rC = 0;
-  if (attacker_flashed) {
-    rA0 = row;
-    return;
-  }
+  if (l_norb_flash.get(side ^ 1) != 0) return;
   if (mode == Mode::test) {
     rC = 1;
     rA0 = row;
@@ -223,9 +221,8 @@ void check_row(u32 row, Mode mode, const StrikeRow* box_from) {
   call(a_disable_his_buttons);
   const u32 hp = his_process();
   fighter(hp).plasthit = fighter(rA13).paction;
-  const u32 side = victim == p1_obj.get() ? 0 : 1;
-  // The attacker is the other side: a projectile strikes with its own picture in rA8, so the
-  // credit cannot be told from the striking object. Non-zero rA6 credits player 1's meter.
+  // The credit cannot be told from the striking object either. Non-zero rA6 credits player 1's
+  // meter.
   const u32 credit_p1 = side;
   const u32 hit_slot = r.reactions >> 8, block_slot = r.reactions & 0xFF;
   call(a_q_am_i_a_boss);
