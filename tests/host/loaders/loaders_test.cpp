@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "game/data/vars.h"
 #include "host/data/heap.h"
@@ -60,10 +61,18 @@ class LoadersTest : public test::MachineTest {
     return render::asPaletteY[bank][palette] - render::kClutRow0;
   }
 
+  // The generated file `id`, made once for the whole program: the fighters' 52 files are
+  // planted beside every fault, and making them is most of these tests' time.
+  static const std::vector<uint8_t>& generated(int id) {
+    static std::map<int, std::vector<uint8_t>> made;
+    auto it = made.find(id);
+    if (it == made.end()) it = made.emplace(id, tools::datagen::make_art_file(id)).first;
+    return it->second;
+  }
   // A scratch data directory holding the generated files of `ids`, for planting faults.
   void scratch_set(std::initializer_list<int> ids) {
     scratch = fs::temp_directory_path() / ("vz_loaders_" + std::to_string(::getpid()));
-    for (int id : ids) put(id, tools::datagen::make_art_file(id));
+    for (int id : ids) put(id, generated(id));
     data::set_data_directory(scratch.string());
   }
   void put(int id, const std::vector<uint8_t>& bytes) {
@@ -276,7 +285,7 @@ TEST_F(LoadersTest, TheNinetySixRowFloorStaysInItsPage) {
   // last row, so nothing lands in the page below.
   const int id = mf::kBgDatTable[5];  // an arena without a sound bank
   scratch_set({});
-  std::vector<uint8_t> f = tools::datagen::make_art_file(id);
+  std::vector<uint8_t> f = generated(id);
   const size_t floor_at = f.size() - (80 * 960 + 8 + 66);
   f.resize(floor_at);
   tools::datagen::ByteWriter w;
@@ -360,10 +369,10 @@ TEST_F(LoadersTest, EveryMalformedFileIsADataFileErrorNamingIt) {
     }
     set_ids(-1, -1, -1, -1);
     for (int s = 1; s <= 26; ++s)
-      put(mf::kDatTable[size_t(s)], tools::datagen::make_art_file(mf::kDatTable[size_t(s)]));
+      put(mf::kDatTable[size_t(s)], generated(mf::kDatTable[size_t(s)]));
     for (int s = 1; s <= 26; ++s)
-      put(mf::kCodeTable[size_t(s)], tools::datagen::make_art_file(mf::kCodeTable[size_t(s)]));
-    std::vector<uint8_t> f = tools::datagen::make_art_file(c.id);
+      put(mf::kCodeTable[size_t(s)], generated(mf::kCodeTable[size_t(s)]));
+    std::vector<uint8_t> f = generated(c.id);
     c.poke(f);
     put(c.id, f);
     data::ResetHeap();
@@ -503,17 +512,16 @@ TEST_F(LoadersTest, TreasureFightersFreeBackToTheFighterBase) {
 
 TEST_F(LoadersTest, AFileLargerThanItsSlotIsRefused) {
   scratch_set({});
+  for (int s = 1; s <= 26; ++s) put(mf::kDatTable[size_t(s)], generated(mf::kDatTable[size_t(s)]));
   for (int s = 1; s <= 26; ++s)
-    put(mf::kDatTable[size_t(s)], tools::datagen::make_art_file(mf::kDatTable[size_t(s)]));
-  for (int s = 1; s <= 26; ++s)
-    put(mf::kCodeTable[size_t(s)], tools::datagen::make_art_file(mf::kCodeTable[size_t(s)]));
+    put(mf::kCodeTable[size_t(s)], generated(mf::kCodeTable[size_t(s)]));
   FindSlotFighterSizes();
   for (int s = 0; s < 2; ++s) pSlotFighterCodeBase[s] = data::GetMemory(lSlotFighterCodeSize);
   for (int s = 0; s < 2; ++s) pSlotFighterArtBase[s] = data::GetMemory(lSlotFighterArtSize);
   const u32 guard = data::GetMemory(16);
   wr32(guard, 0xC0FFEE);
   // The file changed after the slots were sized: it no longer fits its slot.
-  std::vector<uint8_t> big = tools::datagen::make_art_file(mf::kDatTable[7]);
+  std::vector<uint8_t> big = generated(mf::kDatTable[7]);
   big.resize(lSlotFighterArtSize + 100, 0);
   put(mf::kDatTable[7], big);
   const std::string msg = test::fatal_message([] { LoadSlotFighter(dat_table, 7, 1); });
