@@ -22,6 +22,9 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 jobs=${VZ_JOBS:-$(nproc)}
+# One test more than there are jobs: a few whole-program tests spend most of their time waiting on
+# the real clock (the intro pictures, the network game's lock step), leaving their core idle.
+test_jobs=${VZ_TEST_JOBS:-$((jobs + 1))}
 build=${VZ_BUILD_DIR:-build}
 cmake -S . -B "$build" -G Ninja ${VZ_CMAKE_ARGS:-}
 # VZ_BUILD_TARGETS: build only these targets (a CI stage that runs a few of the tests).
@@ -29,7 +32,7 @@ cmake --build "$build" -j "$jobs" ${VZ_BUILD_TARGETS:+--target $VZ_BUILD_TARGETS
 
 case "$what" in
   play) exec "$build/vzquenary" "$@" ;;
-  test) ctest --test-dir "$build" --output-on-failure -j "$jobs" ${VZ_CTEST_INCLUDE:+-R "$VZ_CTEST_INCLUDE"} \
+  test) ctest --test-dir "$build" --output-on-failure -j "$test_jobs" ${VZ_CTEST_INCLUDE:+-R "$VZ_CTEST_INCLUDE"} \
           ${VZ_CTEST_EXCLUDE:+-E "$VZ_CTEST_EXCLUDE"} ;;
   *) echo "usage: $0 play|test" >&2; exit 2 ;;
 esac

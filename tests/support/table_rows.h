@@ -1,7 +1,8 @@
 // Which rows a table-wide test runs. Every row, unless VZ_TABLE_STRIDE=N asks for every Nth: CI's
 // sanitizer stage does, since those builds run such tables many times slower and the other stages
-// run every row. The rows kept start at a different place in each test, so that together the
-// sampled tests still reach rows of every kind.
+// run every row. The census's programs (VZ_CENSUS_TEST), whose every case plays the game, read
+// VZ_CENSUS_STRIDE instead. The rows kept start at a different place in each test, so that
+// together the sampled tests still reach rows of every kind.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,7 +14,11 @@
 namespace vz::test {
 
 inline std::size_t table_stride() {
+#ifdef VZ_CENSUS_TEST
+  const char* s = std::getenv("VZ_CENSUS_STRIDE");
+#else
   const char* s = std::getenv("VZ_TABLE_STRIDE");
+#endif
   if (s == nullptr || *s == '\0') return 1;
   char* end = nullptr;
   const unsigned long n = std::strtoul(s, &end, 10);
