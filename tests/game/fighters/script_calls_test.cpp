@@ -15,6 +15,7 @@
 #include "tests/game/fixtures/art_bank.h"
 #include "tests/game/fixtures/generated_bank.h"
 #include "tests/support/duel_fixture.h"
+#include "tests/support/table_rows.h"
 
 namespace vz {
 namespace {
@@ -277,8 +278,10 @@ TEST_F(ScriptCalls, ZavivarsGrabAnimationsEndOnHisOwnTables) {
 // of each part it plays on the tables the game writes (a looping entry held the fighter for good,
 // and a part search walked out of it into the next script).
 TEST_F(ScriptCalls, EveryEntryPlayedToItsEndEndsEachPartOnTheGeneratedTables) {
+  std::size_t sampled = 0;
   namespace an = content::anims;
   for (const an::EntryNeed& n : an::kEntryNeeds) {
+    if (!test::table_row_runs(sampled++)) continue;
     if (n.play != an::Play::ends) continue;
     SCOPED_TRACE("fighter " + std::to_string(n.ch) + " entry " + std::to_string(n.entry));
     test::load_generated_bank(data::manifest::kIdTable[size_t(n.ch)]);

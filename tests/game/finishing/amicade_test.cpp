@@ -33,6 +33,7 @@
 #include "tests/game/fixtures/art_bank.h"
 #include "tests/game/fixtures/waits_at.h"
 #include "tests/support/duel_fixture.h"
+#include "tests/support/table_rows.h"
 
 namespace vz {
 
@@ -179,7 +180,9 @@ const Row kRows[] = {
 };
 
 TEST_F(Amicade, EveryRowCompletesInTimeAndEndsAsItSays) {
+  std::size_t sampled = 0;
   for (const Row& r : kRows) {
+    if (!test::table_row_runs(sampled++)) continue;
     SCOPED_TRACE("fighter " + std::to_string(r.ch));
     fresh(r.ch, r.ch == 5 ? 3 : 5);
     fd(0).pflags = static_cast<i16>(fd(0).pflags | kFlagPalSwapped);

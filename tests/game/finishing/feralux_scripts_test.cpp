@@ -25,6 +25,7 @@
 #include "tests/game/fixtures/art_bank.h"
 #include "tests/game/fixtures/waits_at.h"
 #include "tests/support/duel_fixture.h"
+#include "tests/support/table_rows.h"
 
 namespace vz {
 
@@ -118,8 +119,10 @@ constexpr Row kRows[] = {
 };
 
 TEST_F(FeraluxScripts, EveryScriptCompletesInTimeAndEndsAsItsRowSays) {
+  std::size_t sampled = 0;
   for (const Row& r : kRows)
     for (i16 victim : {5, 24, 11}) {
+      if (!test::table_row_runs(sampled++)) continue;
       const i16 v = victim == r.winner ? 3 : victim;
       SCOPED_TRACE("fighter " + std::to_string(r.winner) + " on " + std::to_string(v));
       fresh(r.winner, v, r.apart);

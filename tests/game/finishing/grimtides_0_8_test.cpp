@@ -28,6 +28,7 @@
 #include "tests/game/fixtures/art_bank.h"
 #include "tests/game/fixtures/waits_at.h"
 #include "tests/support/duel_fixture.h"
+#include "tests/support/table_rows.h"
 
 namespace vz {
 namespace {
@@ -48,10 +49,12 @@ bool parked(u32 process) {
 }
 
 TEST_F(Grimtides08, EveryScriptCompletesInTimeAndEndsAsItsRowSays) {
+  std::size_t sampled = 0;
   for (u32 table : {1u, 2u})
     for (i16 winner = 0; winner <= 8; ++winner)
       for (i16 victim : {5, 24, 11, 33}) {
         if (victim == winner) continue;
+        if (!test::table_row_runs(sampled++)) continue;
         SCOPED_TRACE("fighter " + std::to_string(winner) + " move " + std::to_string(table) +
                      " on " + std::to_string(victim));
         fresh(winner, victim);

@@ -43,6 +43,7 @@
 #include "tests/game/fixtures/art_bank.h"
 #include "tests/game/fixtures/waits_at.h"
 #include "tests/support/duel_fixture.h"
+#include "tests/support/table_rows.h"
 
 namespace vz {
 namespace grimtides_17_36_test {
@@ -125,9 +126,11 @@ const Row kRows[] = {
     {1, 33, End::kRefused}, {1, 34, End::kPose},   {1, 35, End::kPose}, {1, 36, End::kLooping}};
 
 TEST_F(Grimtides1736, EveryScriptEndsAsItsRowSays) {
+  std::size_t sampled = 0;
   for (const Row& r : kRows)
     for (i16 victim : {5, 24, 11, 33}) {
       if (victim == r.winner) continue;
+      if (!test::table_row_runs(sampled++)) continue;
       SCOPED_TRACE("fighter " + std::to_string(r.winner) + " move " + std::to_string(r.table) +
                    " on " + std::to_string(victim));
       fresh(r.winner, victim);

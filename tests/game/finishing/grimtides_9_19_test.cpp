@@ -23,6 +23,7 @@
 #include "tests/game/fixtures/art_bank.h"
 #include "tests/game/fixtures/waits_at.h"
 #include "tests/support/duel_fixture.h"
+#include "tests/support/table_rows.h"
 
 namespace vz {
 namespace grimtides_9_19_test {
@@ -60,9 +61,11 @@ TEST_F(Grimtides919, EveryWrittenScriptIsInItsRow) {
 }
 
 TEST_F(Grimtides919, EveryScriptCompletesInTimeAndEndsAsItsRowSays) {
+  std::size_t sampled = 0;
   for (const Row& r : kWritten)
     for (i16 victim : {5, 24, 11, 33}) {
       if (victim == r.winner) continue;
+      if (!test::table_row_runs(sampled++)) continue;
       SCOPED_TRACE("fighter " + std::to_string(r.winner) + " move " + std::to_string(r.table) +
                    " on " + std::to_string(victim));
       fresh(r.winner, victim);

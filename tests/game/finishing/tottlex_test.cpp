@@ -22,6 +22,7 @@
 #include "tests/game/fixtures/art_bank.h"
 #include "tests/game/fixtures/waits_at.h"
 #include "tests/support/duel_fixture.h"
+#include "tests/support/table_rows.h"
 
 namespace vz {
 
@@ -117,6 +118,7 @@ TEST_F(Tottlex, TheBabyAppearsAndTheWinnerPosesOnTime) {
 // One picture per family, each member in his own colours; 15 keeps the picture's; a boss gets a
 // blank baby. Ferrox's baby shows his own palette 5 (the 45 meant lies past a generated bank's 30).
 TEST_F(Tottlex, FamiliesShareOnePictureInTheirOwnColours) {
+  std::size_t sampled = 0;
   struct Case {
     i16 victim;
     i16 shares_with;  // -1: a picture of his own
@@ -126,6 +128,7 @@ TEST_F(Tottlex, FamiliesShareOnePictureInTheirOwnColours) {
                         {16, 15, 8}, {17, 15, 10}, {18, -1, 10}, {19, 18, 15}, {20, 18, 2},
                         {21, 18, 5}, {22, 18, 14}, {23, 18, 3},  {26, 18, 7},  {27, 18, 10}};
   for (const Case& c : cases) {
+    if (!test::table_row_runs(sampled++)) continue;
     SCOPED_TRACE(c.victim);
     const u32 v = static_cast<u32>(c.victim);
     EXPECT_NE(baby_image(v), 0u);

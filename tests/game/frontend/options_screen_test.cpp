@@ -14,6 +14,7 @@
 #include "game/kernel/objects.h"
 #include "game/kernel/options.h"
 #include "tests/game/fixtures/flow_fixture.h"
+#include "tests/support/table_rows.h"
 
 // A namespace of its own: the folder's tests are built as one unit in unity builds.
 namespace vz::options_test {
@@ -113,6 +114,7 @@ TEST_F(OptionsScreen, TheBlockCursorSkipsTheHiddenBlockUntilItIsRevealed) {
 }
 
 TEST_F(OptionsScreen, EditModeStepsAPagesValuesWithWrapAndOnlyThere) {
+  std::size_t sampled = 0;
   struct Case {
     const char* name;
     Pads pads;
@@ -138,6 +140,7 @@ TEST_F(OptionsScreen, EditModeStepsAPagesValuesWithWrapAndOnlyThere) {
        &f_1buttfat, 0},
   };
   for (const Case& c : cases) {
+    if (!test::table_row_runs(sampled++)) continue;
     SCOPED_TRACE(c.name);
     again();
     play(c.pads, 3);

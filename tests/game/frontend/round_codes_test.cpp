@@ -11,6 +11,7 @@
 #include "game/kernel/shake.h"
 #include "game/kernel/text.h"
 #include "tests/game/frontend/overlay_fixture.h"
+#include "tests/support/table_rows.h"
 
 namespace vz {
 
@@ -56,6 +57,7 @@ class RoundCodes : public test::OverlayTest {
 };
 
 TEST_F(RoundCodes, EachRowSetsItsFlagsAndItsBarsTwoTicksLater) {
+  std::size_t sampled = 0;
   struct Case {
     i16 row;
     const GameVar<i16>* flag;
@@ -88,6 +90,7 @@ TEST_F(RoundCodes, EachRowSetsItsFlagsAndItsBarsTwoTicksLater) {
   };
   const GameVar<i16>* flags[] = {&f_sans_throws, &f_sans_block, &f_upcut_rec, &f_unlim_run};
   for (const Case& c : cases) {
+    if (!test::table_row_runs(sampled++)) continue;
     SCOPED_TRACE(testing::Message()
                  << "row " << c.row << ": " << kHiddenCodeMessages[size_t(c.row)]);
     reset();

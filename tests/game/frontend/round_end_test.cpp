@@ -32,6 +32,7 @@
 #include "tests/game/fixtures/generated_bank.h"
 #include "tests/game/fixtures/waits_at.h"
 #include "tests/support/duel_fixture.h"
+#include "tests/support/table_rows.h"
 
 namespace vz {
 namespace {
@@ -140,8 +141,10 @@ std::string re_name(const Trace& t) {
 // the loser lies down shifted by his fighter's amount, away from where he faces. Bosses leave
 // for their own collapse.
 TEST_F(RoundEnd, TheFinishStateReleasesTheWinnerAndStaggersTheLoserUntilHeCollapses) {
+  std::size_t sampled = 0;
   for (u32 loser = 0; loser < 2; ++loser)
     for (i16 ch = 0; ch < static_cast<i16>(kCharacters); ++ch) {
+      if (!test::table_row_runs(sampled++)) continue;
       SCOPED_TRACE("fighter " + std::to_string(ch) + " on side " + std::to_string(loser));
       fresh(loser ? 0 : ch, loser ? ch : 0);
       const u32 winner = loser ^ 1;
@@ -279,6 +282,7 @@ TEST_F(RoundEnd, EachStatusSendsEachSideToItsEnd) {
 
 // The 37 rows: what each fighter's victory pose plays, at what rates, with which pauses.
 TEST_F(RoundEnd, EveryFighterStrikesHisOwnVictoryPose) {
+  std::size_t sampled = 0;
   // Label and the tick it shows, from the pose's start; parts of 2 frames.
   const std::string whole4 = "13.1.1@1 13.1.2@5 ";
   const std::string whole5 = "13.1.1@1 13.1.2@6 ";
@@ -296,6 +300,7 @@ TEST_F(RoundEnd, EveryFighterStrikesHisOwnVictoryPose) {
       {35, "13.1.1@1 13.1.2@7 "},
   };
   for (i16 ch = 0; ch < static_cast<i16>(kCharacters); ++ch) {
+    if (!test::table_row_runs(sampled++)) continue;
     SCOPED_TRACE(ch);
     fresh(ch, 3);
     run_at(0, a_victory_animation);

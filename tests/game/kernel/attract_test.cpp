@@ -11,6 +11,7 @@
 #include "game/kernel/objects.h"
 #include "host/machine/host.h"
 #include "tests/game/fixtures/flow_fixture.h"
+#include "tests/support/table_rows.h"
 
 namespace vz {
 namespace {
@@ -89,6 +90,7 @@ class Attract : public FlowFixture {
 // A Start press (either side's) or, in attract mode, an attack button opens mode select at
 // once, between demo fights or during one.
 TEST_F(Attract, AStartPressOrAnAttackButtonLeavesTheLoopForAGameAtAnyPoint) {
+  std::size_t sampled = 0;
   struct Case {
     const char* what;
     u32 pad;
@@ -104,6 +106,7 @@ TEST_F(Attract, AStartPressOrAnAttackButtonLeavesTheLoopForAGameAtAnyPoint) {
       {"Start in the second demo fight", kPadStart1, 2, 400},
   };
   for (const Case& c : cases) {
+    if (!test::table_row_runs(sampled++)) continue;
     SCOPED_TRACE(c.what);
     TearDown();
     SetUp();

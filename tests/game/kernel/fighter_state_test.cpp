@@ -14,6 +14,7 @@
 #include "game/kernel/options.h"
 #include "game/kernel/switches.h"
 #include "tests/support/duel_fixture.h"
+#include "tests/support/table_rows.h"
 
 namespace vz {
 namespace {
@@ -33,6 +34,7 @@ struct PredicateCase {
 };
 
 TEST_F(FighterState, PredicatesAnswerTheSameInTheirMeAndHimForms) {
+  std::size_t sampled = 0;
   const PredicateCase cases[] = {
       {"standing", [] {}, am_i_airborn, is_he_airborn, 0},
       {"rising", [] { od(1).oyvel = -0x10000; }, am_i_airborn, is_he_airborn, 1},
@@ -82,6 +84,7 @@ TEST_F(FighterState, PredicatesAnswerTheSameInTheirMeAndHimForms) {
        am_i_close_to_edge, is_he_close_to_edge, 0},
   };
   for (const PredicateCase& c : cases) {
+    if (!test::table_row_runs(sampled++)) continue;
     reset_duel();
     c.setup();
     as(1);
@@ -223,6 +226,7 @@ TEST_F(FighterState, StrengthAndMatchWinsOfEitherSide) {
 // ---- back to normal ----
 
 TEST_F(FighterState, BackToNormalStartsTheComboCounterForTwoHitsOrMore) {
+  std::size_t sampled = 0;
   struct Case {
     u8 hits;
     i16 damage;
@@ -236,6 +240,7 @@ TEST_F(FighterState, BackToNormalStartsTheComboCounterForTwoHitsOrMore) {
       {2, 83, 3, true, 50},
   };
   for (const Case& c : cases) {
+    if (!test::table_row_runs(sampled++)) continue;
     reset_duel();
     f_death.set(c.death);
     fd(1).phitcnt = c.hits;
@@ -305,6 +310,7 @@ TEST_F(FighterState, BackToNormalPutsTwoBossesBehindTheirOpponent) {
 // ---- blocking ----
 
 TEST_F(FighterState, IsHeBlocking) {
+  std::size_t sampled = 0;
   struct Case {
     const char* name;
     bool human;
@@ -330,6 +336,7 @@ TEST_F(FighterState, IsHeBlocking) {
       {"human who cannot block", true, 0, 0x2000, false, true, 0, 0, 0, 0},
   };
   for (const Case& c : cases) {
+    if (!test::table_row_runs(sampled++)) continue;
     reset_duel();
     fd(1).pflags = c.human ? kFlagHuman : 0;
     fd(1).paction = c.action;

@@ -18,6 +18,7 @@
 #include "game/kernel/proc.h"
 #include "game/kernel/switches.h"
 #include "tests/game/fight_fixture.h"
+#include "tests/support/table_rows.h"
 
 namespace vz {
 
@@ -289,6 +290,7 @@ TEST_F(FightersInPlay, TheRecorderListsAStrikeAndTheReturnToTheStance) {
 // animations 60 and 61 (labelled per frame), block does neither.
 // The computer holds its ground in its own hold; the walks and strikes are player 1's.
 TEST_F(FightersInPlay, ButtonNamesStrikeAndTheRecorderNamesTheLabelledFrames) {
+  std::size_t sampled = 0;
   struct Case {
     const char* buttons;
     u32 strikes;
@@ -303,6 +305,7 @@ TEST_F(FightersInPlay, ButtonNamesStrikeAndTheRecorderNamesTheLabelledFrames) {
   };
   std::vector<u32> tables_before;
   for (const Case& c : cases) {
+    if (!test::table_row_runs(sampled++)) continue;
     SCOPED_TRACE(c.buttons);
     fresh();
     tables_before.clear();

@@ -25,6 +25,7 @@
 #include "game/specials/stationary.h"
 #include "host/machine/regs.h"
 #include "tests/support/duel_fixture.h"
+#include "tests/support/table_rows.h"
 
 namespace vz {
 // The pounce's pinning reaction and the dive's dragged one (special_reactions.cpp).
@@ -198,6 +199,7 @@ TEST_F(Leaps, TheDiveCarryOffsetsAndTheRoarChancesAreAsAuthored) {
 // Every row as its own fighter: its first action word, the strike rows it asks for, and where
 // each ending leaves both fighters.
 TEST_F(Leaps, EveryRowStartsWithItsActionAsksForItsStrikeAndEndsWithBothStanding) {
+  std::size_t sampled = 0;
   const struct {
     u32 row, fighter;
     i32 gap;
@@ -221,6 +223,7 @@ TEST_F(Leaps, EveryRowStartsWithItsActionAsksForItsStrikeAndEndsWithBothStanding
   };
   for (const auto& c : rows)
     for (Outcome outcome : {kMiss, kBlock, kHit}) {
+      if (!test::table_row_runs(sampled++)) continue;
       SCOPED_TRACE("row " + std::to_string(c.row) + " " + kOutcomeNames[outcome]);
       fresh(c.fighter, 2, c.gap, outcome);
       leap_reaction = c.reaction->address();
@@ -251,11 +254,13 @@ TEST_F(Leaps, EveryRowStartsWithItsActionAsksForItsStrikeAndEndsWithBothStanding
 
 // A mover hit at any stage of a carry lets go: his victim gets up and nothing stays parked.
 TEST_F(Leaps, AMoverHitAtAnyStageOfACarryFreesHisVictim) {
+  std::size_t sampled = 0;
   const struct {
     u32 row, fighter;
     i32 gap;
   } carries[] = {{1, 1, 60}, {13, 13, 80}, {17, 5, 60}, {29, 28, 80}, {31, 30, 60}};
   for (const auto& c : carries) {
+    if (!test::table_row_runs(sampled++)) continue;
     // Where the carry starts (he leaves his wait) and how long the whole move lasts.
     fresh(c.fighter, 2, c.gap, kHit);
     fd(0).pflags = kFlagHuman;

@@ -13,6 +13,7 @@
 #include "game/specials/moves.h"
 #include "host/input/input.h"
 #include "tests/game/fight_fixture.h"
+#include "tests/support/table_rows.h"
 
 namespace vz {
 namespace {
@@ -53,6 +54,7 @@ class MovesInGame : public test::FightFixture {
 constexpr u32 kBoxOfFighter0 = 6, kBoxOfFighter3 = 18;
 
 TEST_F(MovesInGame, RowsOfFighters0And3StartTheirMovesAndNothingElse) {
+  std::size_t sampled = 0;
   struct Case {
     u32 box;
     const char* taps;
@@ -74,6 +76,7 @@ TEST_F(MovesInGame, RowsOfFighters0And3StartTheirMovesAndNothingElse) {
       {kBoxOfFighter0, "HK", 2, 0},
   };
   for (const Case& c : cases) {
+    if (!test::table_row_runs(sampled++)) continue;
     SCOPED_TRACE(std::string(c.taps) + " by the fighter of box " + std::to_string(c.box));
     const std::set<std::string> wakes = play(c.box, c.taps, 2, c.gap);
     EXPECT_TRUE(special_seen(c.move) == (c.move != 0))

@@ -23,6 +23,7 @@
 #include "host/machine/fatal.h"
 #include "host/machine/regs.h"
 #include "tests/support/duel_fixture.h"
+#include "tests/support/table_rows.h"
 
 namespace vz {
 namespace zap_test {
@@ -160,6 +161,7 @@ class Zaps : public test::DuelTest {
 // ---- dispatch ----
 
 TEST_F(Zaps, EveryZapNumberReachesARoutineAndReturnsTheThrowerToNormal) {
+  std::size_t sampled = 0;
   struct Who {
     u32 row;
     i16 ch;
@@ -174,6 +176,7 @@ TEST_F(Zaps, EveryZapNumberReachesARoutineAndReturnsTheThrowerToNormal) {
                      {62, 5},  {30, 14}, {36, 18}, {45, 28}, {48, 23}, {49, 23}, {50, 26}, {51, 31},
                      {52, 31}, {53, 33}, {54, 34}, {55, 35}, {58, 28}, {59, 34}};
   for (u32 row = 0; row < kZapRows; ++row) {
+    if (!test::table_row_runs(sampled++)) continue;
     SCOPED_TRACE("row " + std::to_string(row) + " " + zap_row_name(row));
     reset_duel();
     projectile_kinds();

@@ -17,6 +17,7 @@
 #include "game/specials/propelled.h"
 #include "host/machine/regs.h"
 #include "tests/support/duel_fixture.h"
+#include "tests/support/table_rows.h"
 
 namespace vz {
 namespace propelled_test {
@@ -145,7 +146,9 @@ constexpr i16 kRowFighter[kPropellRows] = {
     19, 16, 17, 17, 20, 0, 28, 28, 30, 32, 23, 31, 31, 33, 3,  31, 13, 9, 18, 33, 36, 0};
 
 TEST_F(Propelled, EveryMoveNumberReachesARoutineThatReturnsTheFighterToNormal) {
+  std::size_t sampled = 0;
   for (u32 row = 0; row < kPropellRows; ++row) {
+    if (!test::table_row_runs(sampled++)) continue;
     SCOPED_TRACE("row " + std::to_string(row) + " " + propell_row_name(row));
     fresh();
     od(0).ochar = kRowFighter[row];

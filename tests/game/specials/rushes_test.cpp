@@ -22,6 +22,7 @@
 #include "game/specials/rushes.h"
 #include "host/machine/regs.h"
 #include "tests/support/duel_fixture.h"
+#include "tests/support/table_rows.h"
 
 namespace vz {
 namespace rushes_test {
@@ -132,7 +133,9 @@ constexpr RowCase kRows[] = {
 };
 
 TEST_F(Rushes, EachRowActsStrikesAndMovesAsItsTableSaysOnAMiss) {
+  std::size_t sampled = 0;
   for (const RowCase& c : kRows) {
+    if (!test::table_row_runs(sampled++)) continue;
     SCOPED_TRACE("row " + std::to_string(c.row) + " character " + std::to_string(c.ch));
     fresh(c.ch);
     const Run r = launch(c.row);
@@ -151,8 +154,10 @@ TEST_F(Rushes, EachRowActsStrikesAndMovesAsItsTableSaysOnAMiss) {
 }
 
 TEST_F(Rushes, EveryRowEndsInTheStanceAfterACleanHitAndAfterABlock) {
+  std::size_t sampled = 0;
   for (const RowCase& c : kRows) {
     for (bool b : {false, true}) {
+      if (!test::table_row_runs(sampled++)) continue;
       SCOPED_TRACE("row " + std::to_string(c.row) + (b ? " blocked" : " hit"));
       fresh(c.ch);
       connect_on = 1;

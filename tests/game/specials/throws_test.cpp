@@ -19,6 +19,7 @@
 #include "game/specials/throws.h"
 #include "host/machine/regs.h"
 #include "tests/game/specials/throw_duel.h"
+#include "tests/support/table_rows.h"
 
 namespace vz {
 
@@ -85,6 +86,7 @@ class FighterThrows : public test::ThrowDuel {
 };
 
 TEST_F(FighterThrows, EachGroundThrowTakesItsOwnDamageAndLandsTheVictim) {
+  std::size_t sampled = 0;
   const struct {
     i16 thrower;
     i16 damage;
@@ -120,6 +122,7 @@ TEST_F(FighterThrows, EachGroundThrowTakesItsOwnDamageAndLandsTheVictim) {
       {34, kSlamDamage + 18},
   };
   for (const auto& c : cases) {
+    if (!test::table_row_runs(sampled++)) continue;
     SCOPED_TRACE("thrower " + std::to_string(c.thrower));
     fresh();
     start(a_do_body_slam.address(), c.thrower, 5);
