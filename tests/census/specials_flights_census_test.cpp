@@ -130,9 +130,10 @@ TEST(CensusFlights, AGhostOnAFlashedManFormsAGhostOnGrisk) {
 // and for its 80 ticks her stick steers him 3 px a tick: sideways within 304 px of her, up and down
 // between 143 and 243 px over the arena's floor line. Each case holds one way from the frame he is
 // marked: up to the top and held there; up 30 ticks then down to the bottom; away from her to the
-// reach; toward her (its first 16 ticks, before he meets her). His shaking frames move his point
-// 3 px one way and back every 4 ticks, so sideways steps are taken 4 ticks at a time. Lifted, he
-// drops on his back when it ends; both end on their ground with nothing left.
+// reach; toward her (its first 16 ticks, before he meets her). Every tick of a held stick moves him
+// until the limit stops him. His shaking frames move his point 3 px one way and back every 4 ticks,
+// so sideways steps are taken 4 ticks at a time. Lifted, he drops on his back when it ends; both
+// end on their ground with nothing left.
 TEST(CensusFlights, DidosStickSteersHimToHerLimits) {
   const MoveInput m = loaded_row("do_zap 50");
   if (m.action.empty() || !wanted(m.fighter)) return;
@@ -175,10 +176,14 @@ TEST(CensusFlights, DidosStickSteersHimToHerLimits) {
       const int up = above(f) - above(before);
       // The stick a frame holds moves him at the next frame's tick.
       if (c.way == kRise || c.way == kSink) {
-        // 3 px a tick the way held until the limit, then still.
-        const int want = c.way == kSink && i > 30 ? -3 : 3;
-        if (i > 0 && up != want && up != 0)
-          steps += " tick " + std::to_string(i) + ": " + std::to_string(up);
+        // 3 px a tick the way held; still only where the tick found him past the limit (a step
+        // up starts at 240 px over the floor line or less, a step down at 146 or more).
+        const bool sinking = c.way == kSink && i > 30;
+        const bool past = sinking ? above(before) < 146 : above(before) > 240;
+        const int want = past ? 0 : sinking ? -3 : 3;
+        if (i > 0 && up != want)
+          steps += " tick " + std::to_string(i) + ": " + std::to_string(up) + " at " +
+                   std::to_string(above(before));
       } else if (i % 4 == 0 && i > 0 && from_her(f) < 298) {
         const int out = from_her(f) - from_her(w.frames()[i - 4]);
         if (out != (c.way == kAway ? 12 : -12))
