@@ -406,8 +406,9 @@ VZ_ROUTINE(homing_home) {
       if (rC == 1) {
         drop_marker();
         proj_reflect();
-        // The restart picks the id of the side it now flies for.
-        proc(rA13).procid = static_cast<i16>(fired_by_p1() ? kProjIdP2 : kProjIdP1);
+        // The restart takes its id against the missile's own object, which is never player 2's:
+        // turned back, it is player 1's missile whoever threw it.
+        proc(rA13).procid = static_cast<i16>(kProjIdP1);
         VZ_JUMP(a_homing_proc);
       }
     }

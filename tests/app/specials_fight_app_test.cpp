@@ -26,9 +26,10 @@ struct Special {
   const char* name;
   const char* grid;  // player 1's cursor steps from the first box to the fighter's
   std::vector<PadStep> move;
-  unsigned word;      // player 1's action word while the row runs
-  unsigned reaction;  // player 2's when struck (0: the row strikes nothing)
-  int damage;         // off player 2's bar
+  unsigned word;           // player 1's action word while the row runs
+  unsigned reaction;       // player 2's when struck (0: the row strikes nothing)
+  int damage;              // off player 2's bar
+  unsigned after = 0x303;  // player 2's action word at the end
 };
 
 // The sequences are typed with player 2 to the right: a press 3 frames, 2 free.
@@ -59,8 +60,10 @@ std::vector<Special> specials() {
                  0x604,
                  0x628,
                  12});
+  // The ghost lets go as his flash ends, and the flash's end returns him to normal, which
+  // clears his action word as he stands.
   out.push_back({"zap 48: 23's ghost, forward, down, back, LP", "",
-                 typed({kRight, kDown, kLeft, kLowPunch}), 0x604, 0x633, 23});
+                 typed({kRight, kDown, kLeft, kLowPunch}), 0x604, 0x633, 23, 0});
   out.push_back({"zap 50: 26's shot, back, forward, HP", "RRRRR",
                  typed({kLeft, kRight, kHighPunch}), 0x638, 0x503, 20});
   out.push_back({"propell 4: 4's decoy, back, forward, LP", "DRR",
@@ -112,10 +115,11 @@ TEST_F(App, EachSpecialAttackEnteredByPadsStrikesAnIdleOpponentAndBothEndOnTheir
     ASSERT_TRUE(me.present && him.present);
     bool started = false, reacted = false, unmoved = true;
     int lowest_bar = him.bar, highest = me.y;
-    std::vector<unsigned> mine;
+    std::vector<unsigned> mine, his;
     for (const FighterLine& f : lines) {
       if (f.frame < move_at) continue;
       if (mine.empty() || mine.back() != f.p[0].action) mine.push_back(f.p[0].action);
+      if (his.empty() || his.back() != f.p[1].action) his.push_back(f.p[1].action);
       started = started || f.p[0].action == c.word;
       reacted = reacted || (started && f.p[1].action == c.reaction);
       lowest_bar = std::min(lowest_bar, f.p[1].bar);
@@ -139,7 +143,7 @@ TEST_F(App, EachSpecialAttackEnteredByPadsStrikesAnIdleOpponentAndBothEndOnTheir
     EXPECT_EQ(end.p[0].y, me.y) << "player 1 off his ground";
     EXPECT_EQ(end.p[1].y, him.y) << "player 2 off his ground";
     EXPECT_EQ(end.p[0].action, 0x303u);
-    EXPECT_TRUE(end.p[1].action == 0x303u || end.p[1].action == 0u) << end.p[1].action;
+    EXPECT_EQ(end.p[1].action, c.after) << "his words " << ::testing::PrintToString(his);
     EXPECT_LT(end.frame + 30, p.at) << "still moving 30 frames before the end";
   }
 }

@@ -130,9 +130,10 @@ TEST(CensusFlights, AGhostOnAFlashedManFormsAGhostOnGrisk) {
 // and for its 80 ticks her stick steers him 3 px a tick: sideways within 304 px of her, up and down
 // between 143 and 243 px over the arena's floor line. Each case holds one way from the frame he is
 // marked: up to the top and held there; up 30 ticks then down to the bottom; away from her to the
-// reach; toward her (its first 16 ticks, before he meets her). His shaking frames move his point
-// 3 px one way and back every 4 ticks, so sideways steps are taken 4 ticks at a time. Lifted, he
-// drops on his back when it ends; both end on their ground with nothing left.
+// reach; toward her (its first 16 ticks, before he meets her). Every tick of a held stick moves him
+// until the limit stops him. His shaking frames move his point 3 px one way and back every 4 ticks,
+// so sideways steps are taken 4 ticks at a time. Lifted, he drops on his back when it ends; both
+// end on their ground with nothing left.
 TEST(CensusFlights, DidosStickSteersHimToHerLimits) {
   const MoveInput m = loaded_row("do_zap 50");
   if (m.action.empty() || !wanted(m.fighter)) return;
@@ -175,10 +176,14 @@ TEST(CensusFlights, DidosStickSteersHimToHerLimits) {
       const int up = above(f) - above(before);
       // The stick a frame holds moves him at the next frame's tick.
       if (c.way == kRise || c.way == kSink) {
-        // 3 px a tick the way held until the limit, then still.
-        const int want = c.way == kSink && i > 30 ? -3 : 3;
-        if (i > 0 && up != want && up != 0)
-          steps += " tick " + std::to_string(i) + ": " + std::to_string(up);
+        // 3 px a tick the way held; still only where the tick found him past the limit (a step
+        // up starts at 240 px over the floor line or less, a step down at 146 or more).
+        const bool sinking = c.way == kSink && i > 30;
+        const bool past = sinking ? above(before) < 146 : above(before) > 240;
+        const int want = past ? 0 : sinking ? -3 : 3;
+        if (i > 0 && up != want)
+          steps += " tick " + std::to_string(i) + ": " + std::to_string(up) + " at " +
+                   std::to_string(above(before));
       } else if (i % 4 == 0 && i > 0 && from_her(f) < 298) {
         const int out = from_her(f) - from_her(w.frames()[i - 4]);
         if (out != (c.way == kAway ? 12 : -12))
@@ -321,8 +326,8 @@ TEST(CensusFlights, TheBossesOwnShotsStrikeAndTheirThrowersRecover) {
 // stance lasts 20 ticks). Of the two rockets of zap 57, 10 ticks apart, his one stance turns back
 // the first, and the second strikes him once the stance is over.
 // Its x speed flies on: the same back as out; a straight rocket gains a sixteenth in the tick it
-// turns, as in every tick, up to 14 px a tick; the homing missile starts its flight over for the
-// other side, at 6 px a tick.
+// turns, as in every tick, up to 14 px a tick; the homing missile starts its flight over at its
+// thrower, at 6 px a tick, under player 1's missile id (0x805) whoever threw it.
 enum Back { kSameSpeed, kRocketSpeed, kMissileStart };
 struct TurnedBack {
   const char* row;
@@ -361,24 +366,27 @@ struct ShotSpeeds {
   explicit ShotSpeeds(int toward) : toward(toward) {}
   int toward;
   // The homing missile turns its x speed about on its own as it homes, and turned back it starts
-  // over in the way its picture faces: its turn is the tick its process takes a new id, and its
-  // speed then is taken whichever way it flies.
-  bool by_id = false;
-  std::set<u16> ids;  // the shots' process ids before the turn
+  // over in the way its picture faces: its turn is the tick its process, homing till then, wakes
+  // in the missile's start again, and its speed then is taken whichever way it flies.
+  bool by_restart = false;
+  bool homing = false;
+  u16 id_back = 0;  // the restarted missile's process id
   std::map<u32, i32> last_out;
   i32 out = 0, back = 0;
   void see(const FrameSeen& f) {
     if (back) return;
-    bool new_id = false;
-    for (const ProcessSeen& p : f.processes)
-      if (p.id >> 8 == 7 || p.id >> 8 == 8) {
-        new_id = new_id || (!ids.empty() && !ids.count(p.id));
-        if (!by_id || last_out.empty()) ids.insert(p.id);
+    bool restarted = false;
+    if (by_restart)
+      for (const ProcessSeen& p : f.processes) {
+        // Its sleeps are named by their routine: "homing_home+2".
+        const std::string at = routine_name(p.wake);
+        if (at.rfind("homing_home+", 0) == 0) homing = true;
+        if (homing && at.rfind("homing_proc+", 0) == 0) restarted = true, id_back = p.id;
       }
     for (u32 side : {0u, 1u})
       for (const ObjectSeen& o : pictures_of(f, side)) {
         const i32 v = obj(o.addr).oxvel;
-        const bool turned = by_id ? new_id && v != 0 : v * toward < 0;
+        const bool turned = by_restart ? restarted && v != 0 : v * toward < 0;
         if (turned && last_out.count(o.addr) && !back) out = last_out[o.addr], back = v;
         if (v * toward > 0 && !back) last_out[o.addr] = v;
       }
@@ -400,7 +408,7 @@ Table::Line turned_back(const TurnedBack& c) {
   Watch w(game);
   enter_move(w, 0, m);
   ShotSpeeds speeds(w.last().side[1].x > w.last().side[0].x ? 1 : -1);
-  speeds.by_id = c.back == kMissileStart;
+  speeds.by_restart = c.back == kMissileStart;
   auto step = [&](u32 pads, u32 frames) {
     for (u32 f = 0; f < frames; ++f) {
       w.hold(pads, 1);
@@ -448,6 +456,12 @@ Table::Line turned_back(const TurnedBack& c) {
   if (!c.passes && (!speeds.back || std::abs(speeds.back) != speed_back(c.back, speeds.out)))
     l.hit += "its x speed " + std::to_string(speeds.out) + " before it turned, " +
              std::to_string(speeds.back) + " after (1/65536 px a tick); ";
+  // Turned back, the missile is player 1's whoever threw it.
+  if (c.back == kMissileStart && speeds.id_back != 0x805) {
+    char id[48];
+    std::snprintf(id, sizeof id, "its process id 0x%X after the turn; ", speeds.id_back);
+    l.hit += id;
+  }
   if (c.he_is_hit ? !w.bar_fell(1, -1).empty() : !w.bar_fell(1, 0).empty())
     l.hit += c.he_is_hit ? "the second never struck him" : "his opponent's bar fell";
   l.ground = w.grounded() + w.nothing_left();

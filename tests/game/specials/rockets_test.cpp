@@ -154,9 +154,11 @@ TEST_F(Rockets, AReflectedMissileStartsOverAimedAtItsThrower) {
   const u32 q = launched(static_cast<u16>(homing_id(true)));
   ASSERT_NE(q, 0u);
   u32 n = 0;
-  while (find_id(static_cast<u16>(homing_id(true))) && n++ < 300) frame();
-  ASSERT_TRUE(find_id(static_cast<u16>(homing_id(false)))) << "it now flies for the other side";
-  EXPECT_EQ(proj(find_id(static_cast<u16>(homing_id(false)))).popp_obj, o(0));
+  while (find_id(0x805) == q && proj(q).popp_obj != o(0) && n++ < 300) frame();
+  ASSERT_EQ(proj(q).popp_obj, o(0)) << "it never turned on its thrower";
+  // Turned back, it keeps player 1's missile id: the launcher still counts it as his.
+  EXPECT_EQ(find_id(0x805), q);
+  EXPECT_EQ(find_id(0x705), 0u);
   substitute_routine(a_strike_check_a0_test, a_strike_check_a0_test);
 }
 
