@@ -172,8 +172,11 @@ enum class Look : int {
   inflated,        // Derod's first: blown up like a balloon, one frame the move scales
   hoisted,         // Ferrox's first: gripped by the crusher's head and hoisted, a frame a step
   stamped,         // Morv's second: crushed flat under the giant's foot, three frames
+  levitated,       // Xerin Morl's second: floated up limp, one frame held while he hovers
+  sinking,         // Irrath's first: driven down into the floor, one frame the move cuts short
+  carried,         // Quilla's animal: hanging from its talons as it carries him up
 };
-inline constexpr int kLooks = int(Look::stamped) + 1;
+inline constexpr int kLooks = int(Look::carried) + 1;
 inline constexpr std::array<PoseScript, kLooks> kLookScripts = {{
     {{pi(P::frozen), pi(P::frozen), pi(P::frozen), kEnd}, 4},
     {{pi(P::frozen), kEnd}, 2},
@@ -184,6 +187,9 @@ inline constexpr std::array<PoseScript, kLooks> kLookScripts = {{
     {{pi(P::inflated), kEnd}, 2},
     {{pi(P::lifted), pi(P::lifted), pi(P::lifted), kEnd}, 4},
     {{pi(P::hit_low), pi(P::kneel), pi(P::crushed), kEnd}, 4},
+    {{pi(P::levitated), kEnd}, 2},
+    {{pi(P::sinking), kEnd}, 2},
+    {{pi(P::lifted), kEnd}, 2},
 }};
 constexpr const PoseScript& look_script(Look l) { return kLookScripts[size_t(l)]; }
 
@@ -214,10 +220,13 @@ inline constexpr VictimScript kVictimScripts[] = {
     {"Derod's first: blown up", &kLookScripts[size_t(Look::inflated)], P::inflated},
     {"Ferrox's first: hoisted in the crusher", &kLookScripts[size_t(Look::hoisted)], P::lifted},
     {"Morv's second: stamped flat", &kLookScripts[size_t(Look::stamped)], P::crushed},
+    {"Xerin Morl's second: floated up", &kLookScripts[size_t(Look::levitated)], P::levitated},
+    {"Irrath's first: driven into the floor", &kLookScripts[size_t(Look::sinking)], P::sinking},
+    {"Quilla's animal: carried off", &kLookScripts[size_t(Look::carried)], P::lifted},
 };
 
-// What a finishing move that changes its victim's shape (blows him up, hoists him, stamps him
-// flat) shows him as while it does: a first-table slot of his own bank (kByLook: none), else a
+// What a finishing move that changes its victim's shape or lifts him (blows him up, hoists him,
+// stamps him flat, floats him up, drives him into the floor, carries him off) shows him as while it does: a first-table slot of his own bank (kByLook: none), else a
 // look. The game takes the pictures from here; the generator's check reads the same rows.
 inline constexpr int kByLook = -1;
 struct Shown {
@@ -227,6 +236,9 @@ struct Shown {
 inline constexpr Shown kDerodInflated = {kByLook, Look::inflated};
 inline constexpr Shown kFerroxHoisted = {kByLook, Look::hoisted};
 inline constexpr Shown kMorvStamped = {kByLook, Look::stamped};
+inline constexpr Shown kXerinLevitated = {kByLook, Look::levitated};
+inline constexpr Shown kIrrathSinking = {kByLook, Look::sinking};
+inline constexpr Shown kQuillaCarried = {kByLook, Look::carried};
 struct Transforming {
   const char* what;
   const Shown* shown;
@@ -236,6 +248,9 @@ inline constexpr Transforming kTransforming[] = {
     {"Derod's first: blown up three times, wider and taller", &kDerodInflated, P::inflated},
     {"Ferrox's first: hoisted by the crusher's head", &kFerroxHoisted, P::lifted},
     {"Morv's second: stamped flat by the giant", &kMorvStamped, P::crushed},
+    {"Xerin Morl's second: floated up and held hovering", &kXerinLevitated, P::levitated},
+    {"Irrath's first: driven down into the floor", &kIrrathSinking, P::sinking},
+    {"Quilla's animal: carried up in its talons", &kQuillaCarried, P::lifted},
 };
 
 }  // namespace vz::content::grimtides

@@ -104,8 +104,10 @@ enum class Pose : int {
   crusher_head,  // the crusher's heavy head
   stone_block,   // a block of stone
   // What a finishing move makes of its victim while it works on him.
-  inflated,  // blown up like a balloon, limbs stuck out of a swollen body
-  lifted,    // hoisted by the head, stretched long, hands clawing up, toes pointed down
+  inflated,   // blown up like a balloon, limbs stuck out of a swollen body
+  lifted,     // hoisted by the head, stretched long, hands clawing up, toes pointed down
+  levitated,  // floated up limp: head fallen back, arms and legs hanging loose
+  sinking,    // driven down into the floor: arms thrown up, head back, knees buckling
   // In-between frames of the special moves (kBetween), last: a wind-up swinging into its move.
   swing_throw,  // the throwing hand swinging over from behind the head
   rise_roar,    // rising out of the gathering crouch, the head going back
@@ -113,7 +115,7 @@ enum class Pose : int {
   raise_aim,    // the front arm coming up level
   turn_fade,    // turning back round to face ahead, fading
 };
-inline constexpr int kPoseCount = 91;
+inline constexpr int kPoseCount = 93;
 static_assert(kPoseCount == vz::data::manifest::kPoseFrames,
               "the manifest's first group holds every pose");
 
@@ -199,7 +201,7 @@ constexpr bool airborne(Pose p) {
 constexpr bool object_picture(Pose p) { return p >= Pose::crusher_rod && p <= Pose::stone_block; }
 // Whether a pose shows a fighter beaten for good (drawn changed: burnt, frozen, in pieces).
 constexpr bool remains(Pose p) {
-  return (p >= Pose::impaled && p <= Pose::lying_dead) || p == Pose::inflated || p == Pose::lifted;
+  return (p >= Pose::impaled && p <= Pose::lying_dead) || (p >= Pose::inflated && p <= Pose::sinking);
 }
 // Rows a tucked pose in the air leaves empty under the figure, per 112 of frame height: its frame
 // rides that much higher in its box, so the box's bottom is the figure's (the push-apart lets a

@@ -6,6 +6,7 @@
 
 #include "content/anim_content.h"
 #include "content/animal_content.h"
+#include "content/grimtide_content.h"
 #include "content/manifest.h"
 #include "game/data/vars.h"
 #include "game/effects/blood.h"
@@ -397,7 +398,8 @@ VZ_ROUTINE(tavro_feralux) {
   VZ_JUMP(a_feralux_finish);
 }
 
-// Quilla lifts the loser without taking him over: he stays in his own dizzy process.
+// Quilla lifts the loser without taking him over: he stays in his own dizzy process, which plays
+// on from the picture of him hanging from the animal's talons (it holds on its end word).
 VZ_ROUTINE(quilla_feralux) {
   VZ_BEGIN(quilla_feralux);
   VZ_MORPH(1, kMorphPauseQuilla);
@@ -420,6 +422,9 @@ VZ_ROUTINE(quilla_feralux) {
   fer_stop();
   rA10 = 48;
   VZ_JSRP(a_animate_ticks);
+  rA0 = victim_shown_script(fer_his_char(), content::grimtides::kQuillaCarried.slot,
+                            static_cast<int>(content::grimtides::kQuillaCarried.look));
+  if (rA0) pose_him_a0();
   obj(rA8).ograv = -0x10000;
   if (const u32 h = his_object()) obj(h).ograv = -0x10000;
   rA10 = 24;

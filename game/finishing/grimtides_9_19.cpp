@@ -85,7 +85,7 @@ constexpr i32 kLiftGrav = -0x1000, kLiftSlowest = 0x800;
 constexpr u32 kLiftTicks = 45;
 constexpr i32 kDropLine = 176, kXerinDropYVel = 0x20000, kXerinDropGrav = 0x8000;
 constexpr u32 kNeverAdvance = 0xFFF;
-constexpr u32 kAniLaidDown = 37, kAniRise = 24, kAniZoveUpper = 11;
+constexpr u32 kAniRise = 24, kAniZoveUpper = 11;
 constexpr i32 kGrabDx = 23;  // the tongue's tip, ahead of him where his tongue ends
 constexpr i32 kGrabZ = 256 << 16;
 constexpr u32 kTongueAni = 30, kGrabFirst = 27;
@@ -388,8 +388,9 @@ VZ_ROUTINE(irrath_grimtide_1) {
   {
     const u32 me_o = rA8, s9 = rA9;
     as_him([me_o] {
-      rA9 = char_of(rA8) >= 33 ? 28 : 71;
-      pose_a9();
+      rA9 = victim_shown_script(char_of(rA8), content::grimtides::kIrrathSinking.slot,
+                                static_cast<int>(content::grimtides::kIrrathSinking.look));
+      if (rA9 && rd32(rA9)) do_next_a9_frame();
       set_on(rA8, me_o);
       move_multi(kIrrathDx, 0);
       flip_multi();
@@ -610,8 +611,9 @@ VZ_ROUTINE(xerin_struck) {
 // Lifted and slowed to a hover, the winner's art rises over him, he becomes that art and drops.
 VZ_ROUTINE(xerin_lifted) {
   VZ_BEGIN(xerin_lifted);
-  rA9 = kAniLaidDown;
-  pose_a9();
+  rA9 = victim_shown_script(char_of(rA8), content::grimtides::kXerinLevitated.slot,
+                            static_cast<int>(content::grimtides::kXerinLevitated.look));
+  if (rA9 && rd32(rA9)) do_next_a9_frame();
   obj(rA8).ograv = kLiftGrav;
   for (rA11 = 0; rA11 < kLiftTicks; ++rA11) VZ_SLEEP(1);
   obj(rA8).ograv = 0;

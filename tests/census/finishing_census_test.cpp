@@ -499,6 +499,10 @@ const std::map<std::pair<int, std::string>, std::vector<Look>>& looks() {
       {{4, "do_grimtide_2"}, {{4, P::frozen}}},
       // Skarn's first: the body stands without its head while the head floats off.
       {{10, "do_grimtide_1"}, {{3, P::headless}}},
+      // Irrath's first: driven down into the floor.
+      {{11, "do_grimtide_1"}, {{3, P::sinking}}},
+      // Quilla's animal: carried up hanging from its talons.
+      {{1, "do_feralux"}, {{3, P::lifted}}},
       // Zove's first: shaken faster and faster until he falls to pieces.
       {{16, "do_grimtide_1"}, {{3, P::falling_apart}}},
       // Zove's second: launched, dropped back onto a spike.

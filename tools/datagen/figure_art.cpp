@@ -501,6 +501,35 @@ Texels remains_picture(int bank, Pose pose, int W, int H, unsigned colours) {
         s.disc(k.head.x + (i % 2 ? 1 : -1) * (W / 8 + i * 2), k.head.y + 2 + i * 3, 1, white);
       break;
     }
+    case Pose::levitated: {
+      // Held up by a spell: a ring of sparks round his middle, wisps rising under his feet.
+      const Pt c{(k.chest.x + k.pelvis.x) / 2, (k.chest.y + k.pelvis.y) / 2};
+      const int rx = W * 3 / 10, ry = H / 9;
+      for (int a = 0; a < 360; a += 30) {
+        const double t = a * 3.14159265358979 / 180.0;
+        const int x = c.x + int(std::lround(rx * std::cos(t))),
+                  y = c.y + int(std::lround(ry * std::sin(t)));
+        s.disc(x, y, a % 60 ? 1 : 2, a % 60 ? outline : white);
+        if (a % 60 == 0) s.put(x, y, outline);
+      }
+      for (Pt f : {k.front_foot, k.back_foot})
+        for (int i = 0; i < 3; ++i) s.put(f.x + (i % 2 ? 2 : -2), f.y + 2 + 2 * i, white);
+      break;
+    }
+    case Pose::sinking: {
+      // Pushed down from above: strokes over his raised hands, the floor breaking round his shins,
+      // sweat off his head.
+      for (Pt h : {k.front_hand, k.back_hand})
+        for (int i = 0; i < 3; ++i)
+          s.stroke({h.x - 4 + 4 * i, h.y - 10}, {h.x - 4 + 4 * i, h.y - 4}, 0, white, false);
+      for (int i = 0; i < 6; ++i) {
+        const int x = cx - W / 4 + i * W / 10, y = floor - H / 10 - (i % 3) * 2;
+        s.disc(x, y, i % 2 ? 1 : 2, outline);
+      }
+      for (int i = 0; i < 3; ++i)
+        s.disc(k.head.x + (i % 2 ? 1 : -1) * (W / 9 + i), k.head.y - 2 + i * 3, 1, white);
+      break;
+    }
     default: break;
   }
   return s.t;

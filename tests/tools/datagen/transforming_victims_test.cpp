@@ -1,7 +1,7 @@
-// Every finishing move that changes its victim's shape while it works on him (blows him up,
-// hoists him, stamps him flat) shows him in pictures drawn for it, not in his dizzy, stance or hit
-// poses: a table of cases from the rows the game takes the victim's pictures from, for every
-// fighter who can be that victim.
+// Every finishing move that changes its victim's shape or lifts him while it works on him (blows
+// him up, hoists him, stamps him flat, floats him up, drives him into the floor, carries him off)
+// shows him in pictures drawn for it, not in his dizzy, stance or hit poses: a table of cases from
+// the rows the game takes the victim's pictures from, for every fighter who can be that victim.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -50,9 +50,9 @@ TEST(TransformingVictims, ShowPicturesDrawnForWhatIsDoneToThem) {
     Pose last;
   };
   const Case kCases[] = {
-      {"Derod's first", 1, Pose::inflated},
-      {"Ferrox's first", 3, Pose::lifted},
-      {"Morv's second", 3, Pose::crushed},
+      {"Derod's first", 1, Pose::inflated}, {"Ferrox's first", 3, Pose::lifted},
+      {"Morv's second", 3, Pose::crushed},  {"Xerin Morl's second", 1, Pose::levitated},
+      {"Irrath's first", 1, Pose::sinking}, {"Quilla's animal", 1, Pose::lifted},
   };
   ASSERT_EQ(std::size(gc::kTransforming), std::size(kCases));
   for (size_t i = 0; i < std::size(kCases); ++i) {
@@ -78,7 +78,8 @@ TEST(TransformingVictims, BasicPosesAreNotDrawnForIt) {
   for (Pose p : {Pose::stance, Pose::hit, Pose::hit_low, Pose::dizzy_left, Pose::dizzy_right,
                  Pose::duck, Pose::knocked_air, Pose::frightened, Pose::crusher_head})
     EXPECT_FALSE(drawn_for_it(int(p))) << int(p);
-  for (Pose p : {Pose::inflated, Pose::lifted, Pose::crushed, Pose::impaled, Pose::frozen})
+  for (Pose p : {Pose::inflated, Pose::lifted, Pose::levitated, Pose::sinking, Pose::crushed,
+                 Pose::impaled, Pose::frozen})
     EXPECT_TRUE(drawn_for_it(int(p))) << int(p);
 }
 
