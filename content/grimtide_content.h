@@ -175,8 +175,9 @@ enum class Look : int {
   levitated,       // Xerin Morl's second: floated up limp, one frame held while he hovers
   sinking,         // Irrath's first: driven down into the floor, one frame the move cuts short
   carried,         // Quilla's animal: hanging from its talons as it carries him up
+  flayed,          // Irrath's second: held while his flesh is torn off, his bones showing through
 };
-inline constexpr int kLooks = int(Look::carried) + 1;
+inline constexpr int kLooks = int(Look::flayed) + 1;
 inline constexpr std::array<PoseScript, kLooks> kLookScripts = {{
     {{pi(P::frozen), pi(P::frozen), pi(P::frozen), kEnd}, 4},
     {{pi(P::frozen), kEnd}, 2},
@@ -190,6 +191,7 @@ inline constexpr std::array<PoseScript, kLooks> kLookScripts = {{
     {{pi(P::levitated), kEnd}, 2},
     {{pi(P::sinking), kEnd}, 2},
     {{pi(P::lifted), kEnd}, 2},
+    {{pi(P::electrocuted), kEnd}, 2},
 }};
 constexpr const PoseScript& look_script(Look l) { return kLookScripts[size_t(l)]; }
 
@@ -223,10 +225,12 @@ inline constexpr VictimScript kVictimScripts[] = {
     {"Xerin Morl's second: floated up", &kLookScripts[size_t(Look::levitated)], P::levitated},
     {"Irrath's first: driven into the floor", &kLookScripts[size_t(Look::sinking)], P::sinking},
     {"Quilla's animal: carried off", &kLookScripts[size_t(Look::carried)], P::lifted},
+    {"Irrath's second: flayed", &kLookScripts[size_t(Look::flayed)], P::electrocuted},
 };
 
 // What a finishing move that changes its victim's shape or lifts him (blows him up, hoists him,
-// stamps him flat, floats him up, drives him into the floor, carries him off) shows him as while it does: a first-table slot of his own bank (kByLook: none), else a
+// stamps him flat, floats him up, drives him into the floor, carries him off, tears his flesh off)
+// shows him as while it does: a first-table slot of his own bank (kByLook: none), else a
 // look. The game takes the pictures from here; the generator's check reads the same rows.
 inline constexpr int kByLook = -1;
 struct Shown {
@@ -239,6 +243,7 @@ inline constexpr Shown kMorvStamped = {kByLook, Look::stamped};
 inline constexpr Shown kXerinLevitated = {kByLook, Look::levitated};
 inline constexpr Shown kIrrathSinking = {kByLook, Look::sinking};
 inline constexpr Shown kQuillaCarried = {kByLook, Look::carried};
+inline constexpr Shown kIrrathFlayed = {kByLook, Look::flayed};
 struct Transforming {
   const char* what;
   const Shown* shown;
@@ -251,6 +256,7 @@ inline constexpr Transforming kTransforming[] = {
     {"Xerin Morl's second: floated up and held hovering", &kXerinLevitated, P::levitated},
     {"Irrath's first: driven down into the floor", &kIrrathSinking, P::sinking},
     {"Quilla's animal: carried up in its talons", &kQuillaCarried, P::lifted},
+    {"Irrath's second: held while his flesh is torn off", &kIrrathFlayed, P::electrocuted},
 };
 
 }  // namespace vz::content::grimtides

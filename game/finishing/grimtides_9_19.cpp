@@ -394,8 +394,9 @@ VZ_ROUTINE(irrath_grimtide_1) {
       set_on(rA8, me_o);
       move_multi(kIrrathDx, 0);
       flip_multi();
-      DispObj& h = obj(rA8);
-      set_obj_y(h, fighter(rA13).pground - static_cast<i32>((static_cast<i64>(h.osizey) * 5) >> 2));
+      // Standing on his floor: each crushing step lowers him and cuts off his picture's bottom
+      // rows, so that he sinks into it.
+      set_obj_y(obj(rA8), fighter(rA13).pground);
     });
     rA9 = s9;
   }
@@ -453,13 +454,14 @@ VZ_ROUTINE(ir_flesh_rip) {
   VZ_JUMP(a_victory_animation);
 }
 
+// Held while his flesh is torn off: his bones show through.
 VZ_ROUTINE(ir_rip_held) {
   VZ_BEGIN(ir_rip_held);
   face_opponent();
   back_to_normal();
-  rA9 = kStretchPose;
-  pose_a9();
-  do_next_a9_frame();
+  rA9 = victim_shown_script(char_of(rA8), content::grimtides::kIrrathFlayed.slot,
+                            static_cast<int>(content::grimtides::kIrrathFlayed.look));
+  if (rA9 && rd32(rA9)) do_next_a9_frame();
   VZ_JUMP(a_wait_forever);
 }
 

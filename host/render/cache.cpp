@@ -112,6 +112,17 @@ bool decode(const DispObj& src, int bank, int page, const TPageInfo& region, int
   return true;
 }
 
+// The rows of the image `src` shows as its frame header gives them: an object shortened below
+// them (a victim pressed into the floor) shows only its top rows, but its image decodes only
+// whole, its transparent runs running on past the cut. osizey when no header names the image.
+int image_rows(const DispObj& src) {
+  const u32 ref = src.oshape, slot = ref >> 24 & 63;
+  const u32 base = (ref & 0x40000000) ? apVRAMIDBase.get(slot) : apIDBase.get(slot);
+  const u32 hdr = base + (ref & 0xFFFF);
+  if (!base || !mem.valid(hdr, 10) || rd32(hdr) != src.osag) return src.osizey;
+  return std::max<int>(src.osizey, rd8(hdr + 5));
+}
+
 // Visible when any of the primitive's w x h lies on the screen.
 bool visible(const GsSPRITE& s) {
   return s.x < kScreenW && s.x + s.w > 0 && s.y < kScreenH && s.y + s.h > 0;
@@ -318,7 +329,7 @@ i32 process(const DispObj& me, u32 o, int scrollX, int scrollY, GsSPRITE& s, GsB
     if (page < 0 || page > 31 || w <= 0 || h <= 0) return kNotDrawn;
     if (region->lCurrShape != src.oshape) {
       region->lCurrShape = src.oshape;
-      if (!decode(src, bank, page, *region, w, h)) {
+      if (!decode(src, bank, page, *region, w, image_rows(src))) {
         region->lCurrShape = 0;
         return kNotDrawn;
       }

@@ -390,6 +390,7 @@ struct Course {
   bool loser_lands_in_view = false;  // the loser, shown at the end, is in the camera's view
   bool loser_grounded = false;       // the loser's picture ends on the ground line
   bool held_on_top = false;  // lifted highest, the loser's lowest row rests on the winner's highest
+  bool sinks = false;  // the loser's drawn picture is pressed down into the floor, step by step
   // The victim routine that shows the takeover where its flag lasts no whole frame (the routine
   // clears it at once).
   const char* victim = nullptr;
@@ -416,6 +417,8 @@ const std::map<std::pair<int, std::string>, Course>& courses() {
       // Belvane's second: the winner falls on to 298 px below his ground.
       // The cut-up routine puts the loser back to normal as it takes him.
       {{8, "do_grimtide_2"}, {.winner_in_view = false, .victim = "belvane_cutup"}},
+      // Irrath's first drives him down into the floor.
+      {{11, "do_grimtide_1"}, {.sinks = true}},
       // Dizoroda's first makes him invisible where he stands.
       {{18, "do_grimtide_1"}, {.taken = false}},
       // Derod (robot)'s first: the earth scene replaces the playfield, at its own brightness.
@@ -501,6 +504,8 @@ const std::map<std::pair<int, std::string>, std::vector<Look>>& looks() {
       {{10, "do_grimtide_1"}, {{3, P::headless}}},
       // Irrath's first: driven down into the floor.
       {{11, "do_grimtide_1"}, {{3, P::sinking}}},
+      // Irrath's second: held, his bones showing through as his flesh is torn off.
+      {{11, "do_grimtide_2"}, {{3, P::electrocuted}}},
       // Quilla's animal: carried up hanging from its talons.
       {{1, "do_feralux"}, {{3, P::lifted}}},
       // Zove's first: shaken faster and faster until he falls to pieces.
@@ -1158,6 +1163,52 @@ i16 caption_shown(const Watch& w) {
   return seen;
 }
 
+// The loser's ink on the presented picture at one frame of a case: where the picture differs from
+// the same frame drawn with his object hidden (empty when nothing of him is drawn), and the screen
+// row of the floor line then.
+struct InkSeen {
+  u32 frame = 0;
+  test::Box ink;
+  i32 floor_row = 0;
+};
+i32 floor_row(const FrameSeen& f) {
+  auto down = [](i32 v) { return static_cast<i32>((static_cast<i64>(v) * 0xD999) >> 16); };
+  return down(f.ground_y) - down(f.view_y);
+}
+// Pressed into the floor: every probe shows his ink on the screen with its lowest row on the floor
+// line, and from probe to probe it rises no higher above that line and ends at least 40 rows lower
+// than it began. "" when it does.
+std::string sinking_seen(const std::vector<InkSeen>& inks) {
+  if (inks.size() < 3) return std::to_string(inks.size()) + " probes of the loser's ink, not 3";
+  if (std::getenv("VZ_CENSUS_DEBUG"))
+    for (const InkSeen& k : inks)
+      std::printf("  ink at %u: %d,%d..%d,%d floor %d\n", k.frame, k.ink.left, k.ink.top,
+                  k.ink.right, k.ink.bottom, k.floor_row);
+  for (const InkSeen& k : inks) {
+    const std::string at = " at frame " + std::to_string(k.frame);
+    if (k.ink.empty()) return "the loser not drawn" + at;
+    if (!test::on_screen(k.ink))
+      return "the loser's ink off the screen" + at + " (" + std::to_string(k.ink.left) + "," +
+             std::to_string(k.ink.top) + ".." + std::to_string(k.ink.right) + "," +
+             std::to_string(k.ink.bottom) + ")";
+    if (std::abs(k.ink.bottom - k.floor_row) > 6)
+      return "the loser's lowest row " + std::to_string(k.ink.bottom) + at + ", the floor line's " +
+             std::to_string(k.floor_row);
+  }
+  // Rows above the floor line (the screen's shake moves both by a row or two).
+  auto above = [](const InkSeen& k) { return k.floor_row - k.ink.top; };
+  for (std::size_t k = 1; k < inks.size(); ++k)
+    if (above(inks[k]) > above(inks[k - 1]) + 2)
+      return "the loser rose from " + std::to_string(above(inks[k - 1])) +
+             " rows above the floor to " + std::to_string(above(inks[k])) + " at frame " +
+             std::to_string(inks[k].frame);
+  const i32 first = above(inks.front()), last = above(inks.back());
+  if (last > first - 40)
+    return "the loser only sank from " + std::to_string(first) + " rows tall to " +
+           std::to_string(last);
+  return "";
+}
+
 // A finishing move entered (its input ended at frame `input_end` of the case), run to its end and
 // judged. With `caption`, the case runs on into the bonus count for its caption.
 Table::Line judge_finish(Watch& w, Table::Line l, const FinishRow& r, i16 kind, u32 input_end,
@@ -1170,6 +1221,9 @@ Table::Line judge_finish(Watch& w, Table::Line l, const FinishRow& r, i16 kind, 
   u32 complete_frame = 0;
   const std::string shots = frame_dir();
   const Course course = course_of(r);
+  std::vector<InkSeen> inks;
+  test::Picture without;
+  bool probed = false;
   for (u32 i = 0; i < kCaseFrames + (caption ? 900 : 0); ++i) {
     // Fed: low kick and block each tapped every 8 frames while the hold lasts (up to 200 frames
     // past the start, which a winner walking in first reaches late).
@@ -1181,6 +1235,11 @@ Table::Line judge_finish(Watch& w, Table::Line l, const FinishRow& r, i16 kind, 
     w.hold(feed, 1);
     extra.push_back(read_finish());
     const FrameSeen& f = w.last();
+    if (probed) {
+      inks.push_back(
+          {f.frame, test::changed_box(test::presented_picture(), without, {}), floor_row(f)});
+      probed = false;
+    }
     if (!started && f.f_death != 0) started = true, start_tick = f.tick, start_frame = i;
     if (started && f.f_death == -1 && !completed) completed = true, complete_frame = w.count();
     // Pictures from the start to the case's end: what the move leaves shows after it completes.
@@ -1191,6 +1250,16 @@ Table::Line judge_finish(Watch& w, Table::Line l, const FinishRow& r, i16 kind, 
                     r.action.substr(0, r.action.find(' ')).c_str(), i);
       if (const platform::win32::headless::Frame* p = platform::win32::headless::last_frame())
         test::write_ppm(name, {p->width, p->height, p->xrgb});
+    }
+    // While he is taken over, every 8th frame: the next frame drawn without him first.
+    if (course.sinks && started && !completed && i % 8 == 0 &&
+        (extra.back().flags[1] & kFlagTakenOver) && f.side[1].obj && feed == 0) {
+      const SnapshotPtr at = game.save();
+      obj(f.side[1].obj).oflags2 = obj(f.side[1].obj).oflags2 | kInviso;
+      game.step(0);
+      without = test::presented_picture();
+      game.restore(at);
+      probed = true;
     }
     if (caption && !captioned) captioned = caption_in(f) != 0;
     if (completed && w.count() > complete_frame + 60 && (!caption || captioned)) break;
@@ -1298,6 +1367,7 @@ Table::Line judge_finish(Watch& w, Table::Line l, const FinishRow& r, i16 kind, 
   if (course.on_loser && l.view.empty()) l.view = made_on_loser(w, extra, input_end);
   if (course.grounded && l.view.empty()) l.view = picture_grounded(w.last(), 0);
   if (course.held_on_top && l.view.empty()) l.view = held_on_top(w, input_end);
+  if (course.sinks && l.view.empty()) l.view = sinking_seen(inks);
   if (course.loser_grounded && l.view.empty())
     if (const std::string g = picture_grounded(w.last(), 1); !g.empty()) l.view = "the loser: " + g;
   if (course.loser_lands_in_view && l.view.empty()) l.view = shown_in_view(w.last(), 1);

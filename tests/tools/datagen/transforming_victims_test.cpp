@@ -1,7 +1,8 @@
 // Every finishing move that changes its victim's shape or lifts him while it works on him (blows
-// him up, hoists him, stamps him flat, floats him up, drives him into the floor, carries him off)
-// shows him in pictures drawn for it, not in his dizzy, stance or hit poses: a table of cases from
-// the rows the game takes the victim's pictures from, for every fighter who can be that victim.
+// him up, hoists him, stamps him flat, floats him up, drives him into the floor, carries him off,
+// tears his flesh off) shows him in pictures drawn for it, not in his dizzy, stance or hit poses:
+// a table of cases from the rows the game takes the victim's pictures from, for every fighter who
+// can be that victim.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -50,9 +51,10 @@ TEST(TransformingVictims, ShowPicturesDrawnForWhatIsDoneToThem) {
     Pose last;
   };
   const Case kCases[] = {
-      {"Derod's first", 1, Pose::inflated}, {"Ferrox's first", 3, Pose::lifted},
-      {"Morv's second", 3, Pose::crushed},  {"Xerin Morl's second", 1, Pose::levitated},
-      {"Irrath's first", 1, Pose::sinking}, {"Quilla's animal", 1, Pose::lifted},
+      {"Derod's first", 1, Pose::inflated},       {"Ferrox's first", 3, Pose::lifted},
+      {"Morv's second", 3, Pose::crushed},        {"Xerin Morl's second", 1, Pose::levitated},
+      {"Irrath's first", 1, Pose::sinking},       {"Quilla's animal", 1, Pose::lifted},
+      {"Irrath's second", 1, Pose::electrocuted},
   };
   ASSERT_EQ(std::size(gc::kTransforming), std::size(kCases));
   for (size_t i = 0; i < std::size(kCases); ++i) {
