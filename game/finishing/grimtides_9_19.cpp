@@ -394,9 +394,11 @@ VZ_ROUTINE(irrath_grimtide_1) {
       set_on(rA8, me_o);
       move_multi(kIrrathDx, 0);
       flip_multi();
-      // Standing on his floor: each crushing step lowers him and cuts off his picture's bottom
-      // rows, so that he sinks into it.
-      set_obj_y(obj(rA8), fighter(rA13).pground);
+      // His point lies near his picture's top, 1.25 times its rows above his feet: so his feet
+      // stand on the ground line. Each crushing step lowers him and cuts off his picture's
+      // bottom rows, so that he sinks into the floor.
+      DispObj& h = obj(rA8);
+      set_obj_y(h, ground_y.get() - static_cast<i32>((static_cast<i64>(h.osizey) * 5) >> 2));
     });
     rA9 = s9;
   }
