@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "host/render/cache.h"
 #include "host/render/cells.h"
 #include "host/render/vram.h"
@@ -181,6 +184,53 @@ TEST_F(Cache, ObjectNotDrawnForAFrameIsDecodedAgain) {
   obj(o).oflags2 &= ~kInviso;
   frame();
   EXPECT_NE(*texel, 0);
+}
+
+// An object shortened below its frame's rows (a victim pressed into the floor) shows its image's
+// top rows: the image decodes whole, at the rows its frame header gives, and the rows past the
+// object's height are left out. Each case shortens the 150-row figure to its rows.
+TEST_F(Cache, ShortenedObjectShowsItsImagesTopRows) {
+  // A figure 100 x 150: a body in columns 30-69 over rows 0-139, its feet on the last row; the
+  // transparent runs between the body's rows cross every cut.
+  tools::codec::Image figure;
+  figure.width = 100, figure.height = 150;
+  figure.texels.assign(100 * 150, 0);
+  for (int y = 0; y < 150; ++y)
+    for (int x = 30; x < 70; ++x)
+      if (y < 140 || y == 149) figure.texels[size_t(y * 100 + x)] = u8(1 + (x + y) % 5);
+  const std::vector<tools::codec::Image> images = {figure};
+  const tools::codec::Bank bank = tools::codec::build_bank(tools::codec::Codec::rle, images);
+  load_bank(4, bank, {tools::testart::palette(256, 3)});
+  const u32 osag = ref(bank, 0, 4);
+  // The frame's header (image, width, height, anchor), named through a slot of its own.
+  const u32 header =
+      put_bytes({u8(osag), u8(osag >> 8), u8(osag >> 16), u8(osag >> 24), 100, 150, 0, 0, 0, 0});
+  apVRAMIDBase.set(20, header);
+  const u32 shape = 0x40000000u | 20u << 24;
+  // The object at (10, 10), `rows` high, drawn alone on a cleared surface.
+  auto draw = [&](int rows) {
+    InitPlayerVRAM();
+    u32 o = new_obj(osag, 100, rows, 10, 10);
+    obj(o).oshape = shape;
+    set({{plane({o}), zero_x()}});
+    std::fill(px(), px() + 320 * 240, u16(0));
+    frame();
+    return std::vector<u16>(px(), px() + 320 * 240);
+  };
+  const std::vector<u16> full = draw(150);
+  for (int rows : {149, 120, 90, 61, 30}) {
+    const std::vector<u16> p = draw(rows);
+    int differ = 0, below = 0, drawn = 0;
+    for (int y = 10; y < 160; ++y)
+      for (int x = 10; x < 110; ++x) {
+        const size_t i = size_t(y * 320 + x);
+        if (y < 10 + rows) differ += p[i] != full[i], drawn += p[i] != 0;
+        if (y >= 10 + rows) below += p[i] != 0;
+      }
+    EXPECT_GT(drawn, 0) << rows << " rows: nothing drawn";
+    EXPECT_EQ(differ, 0) << rows << " rows";
+    EXPECT_EQ(below, 0) << rows << " rows";
+  }
 }
 
 TEST_F(Cache, PositionScrollAndVisibility) {
