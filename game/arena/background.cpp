@@ -316,9 +316,7 @@ void do_a11_background() {
   init_bakmods();
   rA0 = s0;
   const u32 s1 = rA1, s7 = rA7;
-  rA1 = kBackgroundProcId;
-  rA7 = a_vzbackground;
-  getprc();
+  new_process(kBackgroundProcId, a_vzbackground);
   rA0 = s0, rA1 = s1, rA7 = s7;
   rA11 = record;
 }

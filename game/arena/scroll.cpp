@@ -274,9 +274,7 @@ VZ_ROUTINE(tele_punch_follow) {
 
 void redirect_scroller() {
   const u32 s0 = rA0, s1 = rA1;
-  rA0 = kScrollProcId;
-  rA1 = 0xFFFFFFFF;
-  existp();
+  existp(kScrollProcId, 0xFFFFFFFF);
   if (rZ) {
     // Every fight runs a camera: without one the hand-over has nothing to restart.
     set_last_code_fault("VZ LOCK 4: redirect_scroller: no camera process (id 6) to hand over to");

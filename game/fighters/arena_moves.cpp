@@ -115,15 +115,12 @@ const GameVar<i32>& my_xvel() { return rA13 == p1_proc.get() ? p1_xvel : p2_xvel
 
 // The knock-down animation stepped at `rate` ticks a frame while the caller moves him.
 void knockdown_at(u32 rate) {
-  rA9 = kAniKnockdown;
-  get_char_ani();
-  rA0 = rate;
-  init_anirate();
+  get_char_ani(kAniKnockdown);
+  init_anirate(rate);
 }
 
 void first_lying_frame() {
-  rA9 = kAniKnockdown;
-  find_ani_part2();
+  find_ani_part2(kAniKnockdown);
   do_next_a9_frame();
 }
 
@@ -131,8 +128,7 @@ void first_lying_frame() {
 // reach when that frame names no picture).
 i32 lying_feet() {
   const u32 s9 = rA9;
-  rA9 = kAniKnockdown;
-  find_ani_part2();
+  find_ani_part2(kAniKnockdown);
   const u32 hdr = frame_header_addr(rd32(rA9));
   rA9 = s9;
   const DispObj& o = obj(rA8);
@@ -143,8 +139,7 @@ i32 lying_feet() {
 
 // The camera process (id 6) re-pointed at `at`; answers it (0: none).
 u32 camera_to(u32 at) {
-  rA0 = kScrollProcId;
-  exprc();
+  exprc(kScrollProcId);
   const u32 cam = rZ ? 0 : rA0;
   if (cam) {
     repoint(cam, at);
@@ -239,8 +234,7 @@ VZ_ROUTINE(arena_change) {
     rA7 = a_wait_forever;
     if (rA0) fastxfer();
     no_edge_limits();
-    rA0 = 0x10000;
-    away_x_vel();
+    away_x_vel(0x10000);
     DispObj& o = obj(rA8);
     o.oyvel = kChangeRise;
     o.ograv = kChangeGravity;
@@ -261,9 +255,7 @@ VZ_ROUTINE(arena_change) {
   rA7 = a_back_to_the_fight;
   if (rA0) fastxfer();
   shake_n_sound();
-  rA0 = 4;
-  rA10 = 1;
-  VZ_JSRP(a_shake_on_my_back);
+  VZ_SHAKE_ON_MY_BACK(4, 1);
   VZ_SLEEP(kChangeLieTicks);
   arena_change_fx();
   VZ_JUMP(a_getup_reaction_exit);
@@ -277,10 +269,8 @@ VZ_ROUTINE(back_to_the_fight) {
     DispObj& o = obj(rA8);
     set_obj_x(o, (his_x > kReturnSplitX ? kReturnLeftX : kReturnRightX) + whole(worldtlx.get()));
     set_obj_y(o, kReturnY + whole(worldtly.get()));
-    rA0 = 0;
-    away_x_vel();
-    rA9 = kAniJumpUp;
-    get_char_ani();
+    away_x_vel(0);
+    get_char_ani(kAniJumpUp);
     rA9 += 4;  // from its second frame
     do_next_a9_frame();
     face_opponent();
@@ -288,11 +278,7 @@ VZ_ROUTINE(back_to_the_fight) {
     obj(rA8).oyvel = kReturnRise;
   }
   while (obj_y(obj(rA8)) > me().pground) VZ_SLEEP(1);
-  rA0 = 0;
-  rA1 = kFlightKeep;
-  rA2 = static_cast<u32>(kReturnGravity);
-  rA3 = kAniRateHold;
-  VZ_JSRP(a_flight);
+  VZ_FLIGHT(0, kFlightKeep, static_cast<u32>(kReturnGravity), kAniRateHold);
   call(a_ground_ochar);
   me().pground = static_cast<i16>(obj_y(obj(rA8)));
   clear_nocol();
@@ -370,8 +356,7 @@ VZ_ROUTINE(fall_down_saw_pit) {
   my_xvel().set(static_cast<i32>(me().pweapon));
   for (;;) {
     {
-      rA0 = kScrollProcId;
-      exprc();
+      exprc(kScrollProcId);
       if (rZ || proc(rA0).pwake == a_pit_scroll_stopped) break;
     }
     VZ_SLEEP(1);
@@ -382,20 +367,13 @@ VZ_ROUTINE(fall_down_saw_pit) {
   VZ_SLEEP(32);
   clear_inviso();
   my_xvel().set(static_cast<i32>(me().pweapon));
-  rA0 = kFlightKeep;
-  rA1 = kPitFallCap;
-  rA2 = 0x6000;
-  rA3 = 5;
   rA9 = kAniKnockdown;
-  VZ_JSRP(a_flight);
+  VZ_FLIGHT(kFlightKeep, kPitFallCap, 0x6000, 5);
   create_fx_of(kFxStageSplat);
   ground_y.set(static_cast<i16>(obj_y(obj(rA8)) + 80));
   start_proc(kFxId, a_stage_sound_proc, 12, 0x22, 6);
   start_proc(kFxId, a_stage_sound_proc, 16, 0x23, 3);
-  rA0 = 5;
-  rA1 = 3;
-  rA2 = 3;
-  VZ_JSRP(a_shake_a8_up);
+  VZ_SHAKE_A8_UP(5, 3, 3);
   set_inviso();
   VZ_SLEEP(96);
   call(a_death_blow_complete);
@@ -452,8 +430,7 @@ VZ_ROUTINE(knockout_start) {
   VZ_SLEEP(80);
   {
     const u32 big = rA8;
-    rA5 = ochar_mini_falls.get(static_cast<u32>(obj(big).ochar) % kCharacters);
-    gso_dmawnz();
+    gso_dmawnz(ochar_mini_falls.get(static_cast<u32>(obj(big).ochar) % kCharacters));
     if (rZ) obj_required();
     DispObj& small = obj(rA8);
     small.ochar = obj(big).ochar;
@@ -491,8 +468,7 @@ VZ_ROUTINE(lava_stage_finisher) {
   halt();
   {
     const u32 pic = rA8;
-    rA5 = scenery_frame(sc::Set::hell, sc::Pic::lava_splash);
-    gso_dmawnz();
+    gso_dmawnz(scenery_frame(sc::Set::hell, sc::Pic::lava_splash));
     if (!rZ) {
       DispObj& s = obj(rA8);
       s.oid = kLavaSplashId;
@@ -529,8 +505,7 @@ VZ_ROUTINE(lava_stage_finisher) {
 // list whose head cell is rA11.
 VZ_ROUTINE(stage_splash_proc) {
   VZ_BEGIN(stage_splash_proc);
-  rA0 = rA10;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(rA10);
   rA0 = rA8;
   rA4 = rA11;
   delobj_lista4();
@@ -596,8 +571,7 @@ void move_list_down(u32 n, i32 dy) {
 // A scenery object of the bell's art in list `n` (0 when the pool is empty).
 u32 bell_piece(sc::Pic pic, int f, i32 x, i32 y, i32 z, u32 head, bool mirror = false) {
   const u32 s5 = rA5, s8 = rA8, s0 = rA0, sB4 = rB4;
-  rA5 = scenery_frame(sc::Set::bell, pic, f);
-  gso_dmawnz();
+  gso_dmawnz(scenery_frame(sc::Set::bell, pic, f));
   const u32 o = rZ ? 0 : rA8;
   if (o) {
     DispObj& d = obj(o);

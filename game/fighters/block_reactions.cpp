@@ -84,8 +84,7 @@ u32 hook_address(H h) {
 // Character 11's crouching-block frames: the words of his animation 6.
 bool in_squat_block_frame() {
   const u32 s9 = rA9;
-  rA9 = kAniDuckBlockRock;
-  get_char_ani();
+  get_char_ani(kAniDuckBlockRock);
   bool found = false;
   for (u32 a = rA9; a && rd32(a) != 0 && !found; a += 4) found = rd32(a) == obj(rA8).oshape;
   rA9 = s9;

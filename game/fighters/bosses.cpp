@@ -55,8 +55,7 @@ void bs_hurt_sound() {
   rA0 = s0;
 }
 void bs_away(u32 speed) {
-  rA0 = speed;
-  away_x_vel();
+  away_x_vel(speed);
 }
 bool bs_dominating(bool limit) {
   const u32 s0 = rA0, s2 = rA2;
@@ -154,15 +153,12 @@ const GameArray<u32, kBossBranches>* boss_own_table(i16 ch) {
 // ---- helpers ----
 
 void boss_stand_ticks(u32 count, u32 minimum) {
-  rA0 = count;
-  rA1 = minimum;
-  randu_minimum();
+  randu_minimum(count, minimum);
   rA10 = rA0;
 }
 
 void boss_first_frames(u32 ani, u32 frames, u32 ticks) {
-  rA9 = ani;
-  get_char_ani();
+  get_char_ani(ani);
   rA0 = ticks << 16 | frames;
 }
 
@@ -211,8 +207,7 @@ VZ_ROUTINE(boss_hit_light) {
   rsnd_med_smack();
   bs_hurt_sound();
   bs_away(bs_px(2));
-  rA9 = kBsAniHit | 3u << 16;
-  VZ_JSRP(a_animate_a9);
+  VZ_ANIMATE_A9(kBsAniHit | 3u << 16);
   VZ_JUMP(a_reaction_exit);
 }
 
@@ -234,8 +229,7 @@ VZ_ROUTINE(drelmo_hit_heavy) {
   bs_hurt_sound();
   reaction_shake(kBsBigShake);
   bs_away(rA10);
-  rA9 = kBsAniReel | 4u << 16;
-  VZ_JSRP(a_animate_a9);
+  VZ_ANIMATE_A9(kBsAniReel | 4u << 16);
   if (boss_human()) VZ_JUMP(a_reaction_exit);
   VZ_BOSS_STAND_AND_EXIT;
 }
@@ -264,13 +258,11 @@ VZ_ROUTINE(drelmo_hit_nudge) {
 
 VZ_ROUTINE(drelmo_hit_cornered) {
   VZ_BEGIN(drelmo_hit_cornered);
-  rA1 = 2;
-  call(a_avoid_corner_trap);
+  avoid_corner_trap(2);
   reaction_shake(kBsBigShake);
   rsnd_big_smack();
   bs_away(bs_px(4));
-  rA9 = kBsAniReel | 3u << 16;
-  VZ_JSRP(a_animate_a9);
+  VZ_ANIMATE_A9(kBsAniReel | 3u << 16);
   VZ_JUMP(a_drelmo_hit_slide);
 }
 
@@ -278,8 +270,7 @@ VZ_ROUTINE(drelmo_hit_slide) {
   VZ_BEGIN(drelmo_hit_slide);
   if (bs_airborne_me()) VZ_JUMP(a_boss_air_knockdown);
   bs_away(bs_px(4));
-  rA9 = kBsAniReel | 4u << 16;
-  VZ_JSRP(a_animate_a9);
+  VZ_ANIMATE_A9(kBsAniReel | 4u << 16);
   back_to_normal();
   if (boss_human()) VZ_JUMP(a_reaction_exit);
   VZ_BOSS_STAND_AND_EXIT;
@@ -317,8 +308,7 @@ VZ_ROUTINE(vo_hit_light) {
   group_sound_of(kBsGroupBossHurt);
   boss_air_check();
   bs_away(bs_px(4));
-  rA9 = kBsAniHit | 4u << 16;
-  VZ_JSRP(a_animate_a9);
+  VZ_ANIMATE_A9(kBsAniHit | 4u << 16);
   VZ_JUMP(a_reaction_exit);
 }
 
@@ -362,18 +352,15 @@ VZ_ROUTINE(vo_hit_stumble_hard) {
 
 VZ_ROUTINE(drelmo_collapse) {
   VZ_BEGIN(drelmo_collapse);
-  rA9 = kBsAniDown | 3u << 16;
-  VZ_JSRP(a_animate_a9);
+  VZ_ANIMATE_A9(kBsAniDown | 3u << 16);
   VZ_JUMP(a_wait_forever);
 }
 
 VZ_ROUTINE(boss_collapse) {
   VZ_BEGIN(boss_collapse);
-  rA9 = kBsAniDown | 3u << 16;
-  VZ_JSRP(a_animate_a9);
+  VZ_ANIMATE_A9(kBsAniDown | 3u << 16);
   shake_n_sound();
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(3);
   VZ_JUMP(a_wait_forever);
 }
 
@@ -428,8 +415,7 @@ VZ_ROUTINE(boss_dominating_lite) {
 VZ_ROUTINE(boss_move_end) {
   VZ_BEGIN(boss_move_end);
   VZ_SLEEP(kBsMoveEndTicks);
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(3);
   VZ_JUMP(a_reaction_exit);
 }
 

@@ -235,8 +235,7 @@ take : {
       combo_link_fault("routine link", rA11, to);
     VZ_JUMP(to);
   }
-  rA9 = rd16(rA11 + kLinkAni);
-  a9_combo_ani();
+  a9_combo_ani(rd16(rA11 + kLinkAni));
   rA0 = rd16(rA11 + kLinkButton) >> 8;
 }
   VZ_JSRP(a_mframew);
@@ -254,14 +253,11 @@ take : {
     goto group;
   }
   VZ_SLEEP(rd32(rA11 + kLinkNext));
-  rA0 = kComboRestRate;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(kComboRestRate);
   VZ_RETS;
 miss:
-  rA9 = rd16(rA11 + kLinkMiss);
-  a9_combo_ani();
-  rA0 = kComboRestRate;
-  VZ_JSRP(a_mframew);
+  a9_combo_ani(rd16(rA11 + kLinkMiss));
+  VZ_ANIMATE(kComboRestRate);
   VZ_RETS;
 }
 

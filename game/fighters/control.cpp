@@ -78,8 +78,7 @@ void install_unless_boss(const GameArray<u32, kSwitchCodes>& table) {
 }
 void record_x_vel(i32 v) {
   const u32 s0 = rA0;
-  rA0 = static_cast<u32>(v);
-  call(a_set_x_vel);
+  set_x_vel(static_cast<u32>(v));
   rA0 = s0;
 }
 
@@ -198,14 +197,10 @@ void is_run_pressed() {
 }
 
 void run_setup() {
-  rA9 = kAniRun;
-  get_char_ani();
-  rA0 = kRunTicks;
-  init_anirate();
-  rA0 = static_cast<u32>(kRunSpeed);
-  towards_x_vel();
-  rA0 = kRunSoundGroup;
-  group_sound();
+  get_char_ani(kAniRun);
+  init_anirate(kRunTicks);
+  towards_x_vel(static_cast<u32>(kRunSpeed));
+  group_sound(kRunSoundGroup);
 }
 
 void reduce_turbo_bar() {
@@ -308,11 +303,9 @@ VZ_ROUTINE(joy_walk) {
     }
     init_anirate();
     const u32 ani = rA2;
-    rA0 = rA1;
-    call(a_set_x_vel);
+    set_x_vel(rA1);
     f.pwalk_ani = static_cast<u16>(ani);
-    rA9 = ani;
-    get_char_ani();
+    get_char_ani(ani);
   }
   for (;;) {
     VZ_SLEEP(1);
@@ -426,8 +419,7 @@ VZ_ROUTINE(do_flip) {
   VZ_BEGIN(do_flip);
   {
     const u32 s0 = rA0;
-    rA0 = kFlipSoundGroup;
-    group_sound();
+    group_sound(kFlipSoundGroup);
     rA0 = s0;
   }
   rA9 = (obj(rA8).oflags & kFlipX) ? rA1 : rA0;
@@ -474,8 +466,7 @@ VZ_ROUTINE(do_duck) {
   VZ_BEGIN(do_duck);
   call(a_stop_me);
   face_opponent();
-  rA9 = kAniDuck;
-  get_char_ani();
+  get_char_ani(kAniDuck);
   rA1 = static_cast<u32>(kActionDuck);
   rA0 = kDuckTicks;
   VZ_JUMP(a_act_mframew);
@@ -528,8 +519,7 @@ VZ_ROUTINE(do_duck_block) {
   VZ_BEGIN(do_duck_block);
   call(a_stop_me);
   face_opponent();
-  rA9 = kAniDuckBlock;
-  get_char_ani();
+  get_char_ani(kAniDuckBlock);
   rA1 = static_cast<u32>(kActionDuckBlock);
   rA0 = kDuckBlockTicks;
   VZ_JUMP(a_act_mframew);
@@ -546,11 +536,8 @@ VZ_ROUTINE(joy_duck_block_loop) {
     if (!block_held()) break;
   }
   my_data().paction = kActionDuck;
-  rA9 = kAniDuckBlock;
-  rA0 = kDuckBlockTicks;
-  VZ_JSRP(a_backwards_ani);
-  rA9 = kAniDuck;
-  get_char_ani();
+  VZ_BACKWARDS_ANI(kDuckBlockTicks, kAniDuckBlock);
+  get_char_ani(kAniDuck);
   find_last_frame();
   do_next_a9_frame();
   VZ_JUMP(a_joy_getup_entry);
@@ -673,13 +660,11 @@ VZ_ROUTINE(switcheroo_wake) {
     (player_one() ? p1_char : p2_char).set(pick);
   }
   call(a_refresh_score);
-  rA0 = static_cast<u32>(obj(rA8).ochar) + 40;
-  triple_sound();
+  triple_sound(static_cast<u32>(obj(rA8).ochar) + 40);
   obj(rA8).oflags2 &= ~kInviso;
   my_data().pflags = static_cast<i16>(my_data().pflags | kFlagPalSwapped);
   call(a_player_normpal);
-  rA9 = kAniStance;
-  pose_a9();
+  pose_a9(kAniStance);
   call(a_ground_ochar);
   my_data().pground = static_cast<i16>(obj_y(obj(rA8)));
   VZ_JUMP(a_joy_proc);

@@ -104,8 +104,7 @@ bool chance(const Chances& t) {
 }
 bool roll(u32 per_mille) {
   const u32 s0 = rA0;
-  rA0 = per_mille;
-  randper();
+  randper(per_mille);
   rA0 = s0;
   return rC;
 }
@@ -221,8 +220,7 @@ void ask_mr_diff() {
   if (d < 0)
     report_lockup_code(kLockBadTableEntry, "diff " + std::to_string(d) + " is outside 0..9");
   const u32 entry = d > 9 ? 7 : static_cast<u32>(d);
-  rA0 = static_cast<u32>(static_cast<i32>(static_cast<i16>(rd16(rA0 + 2 * entry))));
-  randper();
+  randper(static_cast<u32>(static_cast<i32>(static_cast<i16>(rd16(rA0 + 2 * entry)))));
 }
 
 void get_diff_word() {
@@ -234,8 +232,7 @@ void get_diff_word() {
 
 Flow random_do(std::initializer_list<u32> routines) {
   const u32 n = static_cast<u32>(routines.size());
-  rA0 = n;
-  randu();
+  randu(n);
   if (rA0 < 1 || rA0 > n)
     report_lockup_code(kLockBadTableEntry, "random_do picked beyond its list");
   const u32 to = routines.begin()[rA0 - 1];
@@ -251,19 +248,15 @@ void drone_reset() {
 void d_walkf_setup() {
   call(a_get_walk_info_f);
   init_anirate();
-  rA0 = rA1;
-  call(a_set_x_vel);
-  rA9 = rA2;
-  get_char_ani();
+  set_x_vel(rA1);
+  get_char_ani(rA2);
 }
 
 void d_walkb_setup() {
   call(a_get_walk_info_b);
   init_anirate();
-  rA0 = rA1;
-  call(a_set_x_vel);
-  rA9 = rA2;
-  get_char_ani();
+  set_x_vel(rA1);
+  get_char_ani(rA2);
 }
 
 // Stands, going on with the stance cycle where the script already was.
@@ -331,9 +324,7 @@ VZ_ROUTINE(drone_fights_on) {
   if (rC) VZ_JSRP(a_d_rise);
   if (diff.get() <= 4 && dv_hangout.get() != 0 && roll(200)) {
     dv_hangout.set(static_cast<i16>(dv_hangout.get() - 1));
-    rA0 = 128;
-    rA1 = 48;
-    randu_minimum();
+    randu_minimum(128, 48);
     return loop(a_d_stance_pause, rA0, 0, a_reaction_exit);
   }
   if (ask(a_q_is_he_reacting)) {
@@ -364,16 +355,13 @@ VZ_ROUTINE(drone_cornered_choice) {
 VZ_ROUTINE(d_rise) {
   VZ_BEGIN(d_rise);
   me().paction = kActionRise;
-  rA9 = kAniDuck | 2u << 16;
-  pose_a9();
+  pose_a9(kAniDuck | 2u << 16);
   VZ_SLEEP(2);
   VZ_JSRP(a_d_beware);
-  rA9 = kAniDuck | 1u << 16;
-  pose_a9();
+  pose_a9(kAniDuck | 1u << 16);
   VZ_SLEEP(2);
   VZ_JSRP(a_d_beware);
-  rA9 = kAniDuck;
-  pose_a9();
+  pose_a9(kAniDuck);
   VZ_SLEEP(2);
   VZ_RETS;
 }
@@ -427,9 +415,7 @@ VZ_ROUTINE(keep_away_done) {
 VZ_ROUTINE(d_keep_away) {
   VZ_BEGIN(d_keep_away);
   reset_proc_stack();
-  rA10 = 128;
-  rA11 = a_keep_away_done;
-  VZ_JSRP(a_stance_wait_yes);
+  VZ_STANCE_WAIT_YES(128, a_keep_away_done);
   {
     const u32 d = dist();
     if (d < 136) VZ_JUMP(a_d_approach);
@@ -565,9 +551,7 @@ VZ_ROUTINE(d_jump_kick_up) {
 
 VZ_ROUTINE(d_walk_flip_over) {
   VZ_BEGIN(d_walk_flip_over);
-  rA10 = 64;
-  rA11 = 64;
-  VZ_JSRP(a_d_stalk_a11);
+  VZ_D_STALK_A11(64, 64);
   if (rA10 == 0) VZ_JUMP(a_reaction_exit);
   if (lowkick_punish()) return throw_try();
   VZ_JUMP(a_d_walk_flip_over_flip);
@@ -581,9 +565,7 @@ VZ_ROUTINE(d_walk_flip_over_flip) {
 // Strikes only after a walk that reached him (a walk that ran out of time goes back to deciding).
 VZ_ROUTINE(d_step_strike) {
   VZ_BEGIN(d_step_strike);
-  rA10 = 48;
-  rA11 = 74;
-  VZ_JSRP(a_d_stalk_a11);
+  VZ_D_STALK_A11(48, 74);
   if (rA10 == 0) VZ_JUMP(a_reaction_exit);
   return random_do({a_d_close_strike, a_d_knee});
 }

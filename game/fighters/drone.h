@@ -154,3 +154,14 @@ VZ_DECLARE(d_land);
 VZ_DECLARE(q_am_i_an_ancient_char);  // rC = 1 for character ids 35 and 36
 
 }  // namespace vz
+
+// The walks and waits with the tick budget (rA10) and the distance or predicate (rA11) loaded.
+#define VZ_D_STALK_A11(budget, distance) \
+  VZ_JSRP_WITH(::vz::a_d_stalk_a11, ::vz::rA10 = (budget), ::vz::rA11 = (distance))
+#define VZ_STANCE_WAIT_YES(budget, predicate) \
+  VZ_JSRP_WITH(::vz::a_stance_wait_yes, ::vz::rA10 = (budget), ::vz::rA11 = (predicate))
+#define VZ_STANCE_WAIT_NO(budget, predicate) \
+  VZ_JSRP_WITH(::vz::a_stance_wait_no, ::vz::rA10 = (budget), ::vz::rA11 = (predicate))
+#define VZ_D_HOLD_UNTIL(budget, predicate) \
+  VZ_JSRP_WITH(::vz::a_d_hold_until, ::vz::rA10 = (budget), ::vz::rA11 = (predicate))
+#define VZ_D_WAIT_NONATTACK(budget) VZ_JSRP_WITH(::vz::a_d_wait_nonattack, ::vz::rA10 = (budget))

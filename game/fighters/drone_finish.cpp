@@ -145,9 +145,7 @@ VZ_ROUTINE(d_finish_approach) {
 
 VZ_ROUTINE(d_finish_stalk) {
   VZ_BEGIN(d_finish_stalk);
-  rA10 = kApproachBudget;
-  rA11 = kApproachNear;
-  VZ_JSRP(a_d_stalk_a11);
+  VZ_D_STALK_A11(kApproachBudget, kApproachNear);
   VZ_RETS;
 }
 
@@ -157,12 +155,8 @@ VZ_ROUTINE(d_finish_stalk) {
 // loser about to stand dizzy.
 VZ_ROUTINE(d_wait_dizzy) {
   VZ_BEGIN(d_wait_dizzy);
-  rA10 = kSpinWait;
-  rA11 = a_q_is_he_spinning;
-  VZ_JSRP(a_stance_wait_no);
-  rA10 = kDizzyWait;
-  rA11 = a_q_is_he_dizzy;
-  VZ_JSRP(a_stance_wait_yes);
+  VZ_STANCE_WAIT_NO(kSpinWait, a_q_is_he_spinning);
+  VZ_STANCE_WAIT_YES(kDizzyWait, a_q_is_he_dizzy);
   if (!rC) VZ_JUMP(a_d_give_up);
   VZ_RETS;
 }

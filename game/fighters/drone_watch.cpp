@@ -33,9 +33,7 @@ u16 his_word() { return his_process() ? static_cast<u16>(fighter(his_process()).
 // The opponent's projectile process under `mask`, or 0.
 u32 his_proj(u32 mask) {
   const u32 s0 = rA0, s1 = rA1;
-  rA0 = obj(rA8).oid == 2 ? 0x700u : 0x800u;
-  rA1 = mask;
-  existp();
+  existp(obj(rA8).oid == 2 ? 0x700u : 0x800u, mask);
   const u32 p = rZ ? 0 : rA0;
   rA0 = s0, rA1 = s1;
   return p;
@@ -235,44 +233,34 @@ VZ_ROUTINE(d_duck_hold_proj) {
   reset_proc_stack();
   VZ_JSRP(a_do_duck);
   VZ_JSRP(a_wait_proj_spawn);
-  rA10 = kProjHoldTicks;
-  rA11 = a_q_his_proj_gone;
-  VZ_JSRP(a_d_hold_until);
+  VZ_D_HOLD_UNTIL(kProjHoldTicks, a_q_his_proj_gone);
   return jsrp(a_d_rise, a_reaction_exit);
 }
 
 VZ_ROUTINE(d_jump_proj) {
   VZ_BEGIN(d_jump_proj);
-  rA10 = kProjHoldTicks;
-  rA11 = a_q_his_proj_gone;
-  VZ_JSRP(a_stance_wait_no);
-  rA10 = kProjNearTicks;
-  rA11 = a_d_proj_near;
-  VZ_JSRP(a_stance_wait_yes);
+  VZ_STANCE_WAIT_NO(kProjHoldTicks, a_q_his_proj_gone);
+  VZ_STANCE_WAIT_YES(kProjNearTicks, a_d_proj_near);
   VZ_JUMP(a_d_flip_kick_in);
 }
 
 VZ_ROUTINE(d_duck_wait) {
   VZ_BEGIN(d_duck_wait);
   VZ_JSRP(a_do_duck);
-  rA10 = kNonAttackTicks;
-  VZ_JSRP(a_d_wait_nonattack);
+  VZ_D_WAIT_NONATTACK(kNonAttackTicks);
   return jsrp(a_d_rise, a_reaction_exit);
 }
 
 VZ_ROUTINE(d_duck_upper) {
   VZ_BEGIN(d_duck_upper);
   VZ_JSRP(a_do_duck);
-  rA10 = kNonAttackTicks;
-  VZ_JSRP(a_d_wait_nonattack);
+  VZ_D_WAIT_NONATTACK(kNonAttackTicks);
   return jsrp(a_do_uppercut, a_reaction_exit);
 }
 
 VZ_ROUTINE(d_wait_attack) {
   VZ_BEGIN(d_wait_attack);
-  rA10 = kAttackWaitTicks;
-  rA11 = a_q_is_he_attacking;
-  VZ_JSRP(a_stance_wait_no);
+  VZ_STANCE_WAIT_NO(kAttackWaitTicks, a_q_is_he_attacking);
   VZ_JUMP(a_reaction_exit);
 }
 

@@ -81,9 +81,7 @@ Flow own_propell() { return own_row(drone_propell_rows, a_do_body_propell, a_rea
 // The process his 0x0202 move leaves out (0x0205 against player 1, 0x0204 against player 2).
 bool his_shot_alive() {
   const u32 s0 = rA0, s1 = rA1;
-  rA0 = obj(rA8).oid == 2 ? 0x204u : 0x205u;
-  rA1 = 0xFFFF;
-  existp();
+  existp(obj(rA8).oid == 2 ? 0x204u : 0x205u, 0xFFFF);
   const bool alive = !rZ;
   rA0 = s0, rA1 = s1;
   return alive;
@@ -221,9 +219,7 @@ VZ_ROUTINE(dw_proj_08) {
     if (d_strike_if_hits(4, f)) return f;
   }
   if (d() < 224) return to(a_d_approach);
-  rA10 = 80;
-  rA11 = a_q_his_proj_gone;
-  VZ_JSRP(a_stance_wait_no);
+  VZ_STANCE_WAIT_NO(80, a_q_his_proj_gone);
   return drone_loop(a_stance_wait_yes, 112, a_dw_proj_gone_or_112, a_d_approach);
 }
 
@@ -342,9 +338,7 @@ VZ_ROUTINE(dw_guard_proj) {
   face_opponent();
   VZ_JSRP(a_do_block_hi);
   VZ_JSRP(a_wait_proj_spawn);
-  rA10 = 80;
-  rA11 = a_q_his_proj_gone;
-  VZ_JSRP(a_d_hold_until);
+  VZ_D_HOLD_UNTIL(80, a_q_his_proj_gone);
   VZ_JUMP(a_reaction_exit);
 }
 
@@ -457,8 +451,7 @@ VZ_ROUTINE(dw_strike_0d) {
 VZ_ROUTINE(dw_duck_hold_strike) {
   VZ_BEGIN(dw_duck_hold_strike);
   VZ_JSRP(a_d_duck_hold);
-  rA10 = 128;
-  VZ_JSRP(a_d_wait_nonattack);
+  VZ_D_WAIT_NONATTACK(128);
   {
     Flow f = to(a_reaction_exit);
     if (d_strike_if_hits(8, f)) return f;
@@ -568,9 +561,7 @@ VZ_ROUTINE(dw_travel_low) {
   VZ_BEGIN(dw_travel_low);
   if (his_dog() > 56) return drone_loop(a_d_run_until, 48, a_q_not_facing_him, a_d_flip_punch_in);
   VZ_JSRP(a_do_duck);
-  rA10 = 48;
-  rA11 = a_dw_landed_or_050a;
-  VZ_JSRP(a_d_hold_until);
+  VZ_D_HOLD_UNTIL(48, a_dw_landed_or_050a);
   {
     Flow f = to(a_d_close_in);
     d_strike_if_hits(8, f);
@@ -613,8 +604,7 @@ VZ_ROUTINE(dw_duck_under_travel) {
   for (;;) {
     if (!facing_him()) {
       VZ_JSRP(a_duck_turnaround);
-      rA10 = 128;
-      VZ_JSRP(a_d_wait_nonattack);
+      VZ_D_WAIT_NONATTACK(128);
       VZ_JUMP(a_reaction_exit);
     }
     if (!drone_asks(a_q_is_he_attacking)) VZ_JUMP(a_reaction_exit);

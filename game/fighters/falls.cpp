@@ -45,8 +45,7 @@ void shake_n_sound() {
 
 void reaction_group_sound() {
   const u32 s0 = rA0;
-  rA0 = kVoiceFall;
-  group_sound();
+  group_sound(kVoiceFall);
   rA0 = s0;
 }
 
@@ -85,8 +84,7 @@ VZ_ROUTINE(fall_on_my_back) {
 VZ_ROUTINE(reaction_land) {
   VZ_BEGIN(reaction_land);
   shake_n_sound();
-  rA9 = kAniKnockdown;
-  find_ani_part2();
+  find_ani_part2(kAniKnockdown);
   rA0 = 4;
   VZ_JSRP(a_play_part);
   VZ_SLEEP(3);
@@ -96,9 +94,7 @@ VZ_ROUTINE(reaction_land) {
 VZ_ROUTINE(land_on_my_back) {
   VZ_BEGIN(land_on_my_back);
   shake_n_sound();
-  rA0 = 3;
-  rA10 = 1;
-  VZ_JSRP(a_shake_on_my_back);
+  VZ_SHAKE_ON_MY_BACK(3, 1);
   VZ_SLEEP(4);
   VZ_JUMP(a_getup_reaction_exit);
 }
@@ -107,8 +103,7 @@ VZ_ROUTINE(shake_on_my_back) {
   VZ_BEGIN(shake_on_my_back);
   push(rA0);
   while (rA10) {
-    rA9 = kAniKnockdown;
-    find_ani_part2();
+    find_ani_part2(kAniKnockdown);
     rA0 = stack_word(rA13, 0);
     VZ_JSRP(a_play_part);
     --rA10;
@@ -148,10 +143,8 @@ VZ_ROUTINE(getup_common) {
       VZ_JUMP(a_joy_getup_entry);
     }
   }
-  rA9 = rA11;
-  get_char_ani();
-  rA0 = static_cast<u32>(ochar_getup_rates.get(static_cast<u16>(obj(rA8).ochar) % kCharacters));
-  init_anirate();
+  get_char_ani(rA11);
+  init_anirate(static_cast<u32>(ochar_getup_rates.get(static_cast<u16>(obj(rA8).ochar) % kCharacters)));
   for (;;) {
     if (at_part_end()) {
       VZ_SLEEP(2);

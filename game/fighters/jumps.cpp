@@ -26,31 +26,22 @@ constexpr u32 kJumpTicks = 4, kLandTicks = 3, kLandingSound = 24, kJumpSoundGrou
 
 // Shows frame `k` (from 0) of animation `ani` on the fighter.
 void show_frame(u32 ani, u32 k) {
-  rA9 = ani | k << 16;
-  pose_a9();
+  pose_a9(ani | k << 16);
 }
 void landing(i16 action) {
   fighter(rA13).paction = action;
-  rA0 = kLandingSound;
-  triple_sound();
+  triple_sound(kLandingSound);
 }
 }  // namespace
 
 // rA11: the routine to call every tick of the flight (0: none).
 VZ_ROUTINE(do_jump_up) {
   VZ_BEGIN(do_jump_up);
-  rA0 = kJumpSoundGroup;
-  group_sound();
+  group_sound(kJumpSoundGroup);
   fighter(rA13).paction = kActionJump;
-  rA9 = kAniJumpUp;
-  get_char_ani();
+  get_char_ani(kAniJumpUp);
   rA9 += 4;  // from its second frame: the first two are the landing's
-  rA0 = 0;
-  rA1 = static_cast<u32>(kJumpRise);
-  rA2 = kJumpGravity;
-  rA3 = kJumpTicks;
-  rA6 = rA11;
-  VZ_JSRP(a_flight_call);
+  VZ_FLIGHT_CALL(0, static_cast<u32>(kJumpRise), kJumpGravity, kJumpTicks, rA11);
   VZ_JUMP(a_jump_up_land_jsrp);
 }
 

@@ -159,8 +159,7 @@ VZ_ROUTINE(player_ugly_pal) {
 
 VZ_ROUTINE(player_froze_pal) {
   VZ_BEGIN(player_froze_pal);
-  rA0 = static_cast<u32>(static_cast<u16>(ochar_froze_pals.get(char_of(rA8, "ochar_froze_pals"))));
-  call(a_player_swpal);
+  player_swpal(static_cast<u32>(static_cast<u16>(ochar_froze_pals.get(char_of(rA8, "ochar_froze_pals")))));
   VZ_END;
 }
 

@@ -167,8 +167,7 @@ VZ_ROUTINE(unused_reaction) {
 VZ_ROUTINE(stumble_back_vel) {
   VZ_BEGIN(stumble_back_vel);
   away_x_vel();
-  rA9 = kAniStagger | 4u << 16;
-  VZ_JSRP(a_animate_a9);
+  VZ_ANIMATE_A9(kAniStagger | 4u << 16);
   VZ_JUMP(a_reaction_exit);
 }
 
@@ -262,10 +261,8 @@ VZ_ROUTINE(r_big_smack) {
   group_sound_of(kVoiceHurt);
   shake_screen();
   start_with(a_air_fall, 6);
-  rA0 = 0x50000;
-  away_x_vel();
-  rA9 = kAniStagger | 3u << 16;
-  VZ_JSRP(a_animate_a9);
+  away_x_vel(0x50000);
+  VZ_ANIMATE_A9(kAniStagger | 3u << 16);
   VZ_JUMP(a_reaction_exit);
 }
 
@@ -274,10 +271,8 @@ VZ_ROUTINE(r_quake) {
   me().plasthit = kQuakeHit;
   start_with(a_air_med_fall, 6);
   group_sound_of(kVoiceHurt);
-  rA0 = 0x28000;
-  away_x_vel();
-  rA9 = kAniStagger | 4u << 16;
-  VZ_JSRP(a_animate_a9);
+  away_x_vel(0x28000);
+  VZ_ANIMATE_A9(kAniStagger | 4u << 16);
   VZ_JUMP(a_reaction_exit);
 }
 
@@ -288,12 +283,9 @@ VZ_ROUTINE(r_hat_bleed) {
   VZ_BEGIN(r_hat_bleed);
   start_with(0, drelmo_only(1));
   group_sound_of(kVoiceHurt);
-  rA9 = kAniStagger;
-  find_ani_part2();
-  rA0 = 6;
-  init_anirate();
-  rA0 = 0x30000;
-  away_x_vel();
+  find_ani_part2(kAniStagger);
+  init_anirate(6);
+  away_x_vel(0x30000);
   rA10 = 36;
   VZ_WAKE(rhat_wake);
   if (rA10-- == 0) VZ_JUMP(a_reaction_exit);
@@ -334,17 +326,14 @@ VZ_ROUTINE(r_spinner) {
   if (rC) VZ_JUMP(a_fall_on_my_back);
   ground_player();
   if (is_boss_char(obj(rA8).ochar)) VZ_JUMP(a_reaction_exit);
-  rA9 = kAniStunned;
-  get_char_ani();
-  rA0 = 5u << 16 | 12;
-  VZ_JSRP(a_animate_a0_frames);
+  get_char_ani(kAniStunned);
+  VZ_ANIMATE_A0_FRAMES(5u << 16 | 12);
   VZ_JUMP(a_reaction_exit);
 }
 
 VZ_ROUTINE(r_decoy_freeze) {
   VZ_BEGIN(r_decoy_freeze);
-  rA0 = kFxDecoy;
-  create_fx();
+  create_fx(kFxDecoy);
   his_ochar_sound_of(5);
   VZ_JUMP(a_r_freeze);
 }
@@ -359,16 +348,14 @@ VZ_ROUTINE(r_freeze) {
   dec_my_p_hit();
   if (me().paction == kActionFrozen) {
     // Freezing the frozen: the attacker freezes instead.
-    rA7 = a_r_freeze;
-    takeover_him();
+    takeover_him(a_r_freeze);
     VZ_JUMP(a_r_freeze_thaw);
   }
   call(a_stop_me);
   set_no_block();
   me_in_back();
   if (player(rA8 == p1_obj.get() ? 0 : 1).bar.get() <= kFrozenLowBar) {
-    rA0 = kFxFrozenWarning;
-    create_fx();
+    create_fx(kFxFrozenWarning);
     if (rA0) proc(rA0).pa11 = kFxFrozenWarningArg;
   }
   me().paction = kActionFrozen;
@@ -415,8 +402,7 @@ VZ_ROUTINE(air_smack_fall) {
 
 VZ_ROUTINE(air_med_fall_corner) {
   VZ_BEGIN(air_med_fall_corner);
-  rA1 = 1;
-  call(a_avoid_corner_trap);
+  avoid_corner_trap(1);
   VZ_JUMP(a_air_med_fall);
 }
 

@@ -160,9 +160,7 @@ VZ_ROUTINE(make_player_obj) {
     const u32 s0 = rA0, s1 = rA1, s7 = rA7;
     rA9 = rA0;
     call(a_a9_ochar_frame_1);
-    rA5 = rd32(rA9);
-    rA7 = 0;
-    get_multi_obj();
+    get_multi_obj(rd32(rA9), 0);
     if (!rA8) no_object();
     obj(rA8).ochar = static_cast<i16>(s0);
     if (f_qenmode.get() == 1) obj(rA8).oflags2 |= kQenLook;

@@ -52,12 +52,10 @@ i16 his_action() { return fighter(his_process()).paction; }
 void start_with(u32 variant, u32 branch, u32 hook) { reaction_start(variant, branch, hook); }
 void shake(u32 word) { reaction_shake(word); }
 void speed_away(i32 v) {
-  rA0 = static_cast<u32>(v);
-  away_x_vel();
+  away_x_vel(static_cast<u32>(v));
 }
 void speed_towards(i32 v) {
-  rA0 = static_cast<u32>(v);
-  towards_x_vel();
+  towards_x_vel(static_cast<u32>(v));
 }
 // The flight registers: a away (negative: towards), b upwards, gravity g.
 void set_flight(i32 a, i32 b, i32 g, u32 rate = kFlightRate, u32 ani = kAniKnockdown) {
@@ -85,28 +83,22 @@ void show_part_frame(u32 k) {
 }
 // Frame k of animation n's first part; of its second part.
 void show_frame(u32 n, u32 k) {
-  rA9 = n;
-  get_char_ani();
+  get_char_ani(n);
   show_part_frame(k);
 }
 void show_part2_frame(u32 n, u32 k) {
-  rA9 = n;
-  find_ani_part2();
+  find_ani_part2(n);
   show_part_frame(k);
 }
 constexpr u32 kLast = 0xFFFF;
 // Animation n's second part at `rate` ticks a frame, stepped with next_anirate.
 void play_part2(u32 n, u32 rate) {
-  rA9 = n;
-  find_ani_part2();
-  rA0 = rate;
-  init_anirate();
+  find_ani_part2(n);
+  init_anirate(rate);
 }
 void play_from_start(u32 n, u32 rate) {
-  rA9 = n;
-  get_char_ani();
-  rA0 = rate;
-  init_anirate();
+  get_char_ani(n);
+  init_anirate(rate);
 }
 
 }  // namespace
@@ -159,11 +151,9 @@ VZ_ROUTINE(r_gut_hit) {
   start_with(0, 0, 0);
   spray_blood(9);
   group_sound_of(2);
-  rA9 = kAniStagger;
-  find_ani_part2();
+  find_ani_part2(kAniStagger);
   shake(0x3000C);
-  rA0 = 4u << 16 | 13;
-  VZ_JSRP(a_animate_a0_frames);
+  VZ_ANIMATE_A0_FRAMES(4u << 16 | 13);
   VZ_JUMP(a_reaction_exit);
 }
 
@@ -234,8 +224,7 @@ VZ_ROUTINE(r_stagger_mid) {
   start_with(a_air_med_fall, 2, 0);
   shake(0x40004);
   speed_away(0x30000);
-  rA9 = kAniStagger | 4u << 16;
-  VZ_JSRP(a_animate_a9);
+  VZ_ANIMATE_A9(kAniStagger | 4u << 16);
   VZ_JUMP(a_reaction_exit);
 }
 
@@ -248,8 +237,7 @@ VZ_ROUTINE(r_stagger_bloody) {
   start_with(a_air_fall, 2, a_corner_hook_1);
   group_sound_of(2);
   speed_away(0x40000);
-  rA9 = kAniStagger | 4u << 16;
-  VZ_JSRP(a_animate_a9);
+  VZ_ANIMATE_A9(kAniStagger | 4u << 16);
   VZ_JUMP(a_reaction_exit);
 }
 
@@ -344,10 +332,8 @@ VZ_ROUTINE(fireball_landing) {
   VZ_BEGIN(fireball_landing);
   VZ_JSRP(a_flight);
   shake_n_sound();
-  rA9 = kAniKnockdown;
-  find_ani_part2();
-  rA0 = 6;
-  VZ_JSRP(a_mframew);
+  find_ani_part2(kAniKnockdown);
+  VZ_ANIMATE(6);
   VZ_JUMP(a_getup_reaction_exit);
 }
 
@@ -376,11 +362,7 @@ VZ_ROUTINE(r_wep_fireball) {
 // Carried and thrown by a body-propelled move, flying with the animation it left in rA9.
 VZ_ROUTINE(r_zoom_flipped) {
   VZ_BEGIN(r_zoom_flipped);
-  rA0 = static_cast<u32>(-0x80000);
-  rA1 = static_cast<u32>(-0x60000);
-  rA2 = kHalfGravity;
-  rA3 = 4;
-  VZ_JSRP(a_flight);
+  VZ_FLIGHT(static_cast<u32>(-0x80000), static_cast<u32>(-0x60000), kHalfGravity, 4);
   {
     const i16 damage = me().phitcnt > 3 ? 8 : 32;
     rA10 = static_cast<u32>(damage);
@@ -410,12 +392,9 @@ VZ_ROUTINE(r_post_dived) {
   disable_all_buttons();
   face_opponent();
   ground_player();
-  rA9 = kAniKnockdown;
-  get_char_ani();
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  get_char_ani(kAniKnockdown);
+  VZ_ANIMATE(5);
+  VZ_ANIMATE(5);
   VZ_SLEEP(4);
   VZ_JUMP(a_getup_reaction_exit);
 }
@@ -492,12 +471,9 @@ VZ_ROUTINE(r_pounced) {
   start_with(0, rA6, 0);
   me().paction = kActionPouncedHit;
   group_sound_of(2);
-  rA9 = kAniKnockdown;
-  get_char_ani();
-  rA0 = 2;
-  VZ_JSRP(a_mframew);
-  rA0 = 2;
-  VZ_JSRP(a_mframew);
+  get_char_ani(kAniKnockdown);
+  VZ_ANIMATE(2);
+  VZ_ANIMATE(2);
   VZ_JUMP(a_pounce_wait);
 }
 
@@ -551,9 +527,7 @@ VZ_ROUTINE(r_lifted) {
   if (his_distance() <= 80) {
     match_me_with_him();
     flip_multi();
-    rA0 = static_cast<u32>(-48);
-    rA1 = static_cast<u32>(-32);
-    multi_adjust_xy();
+    multi_move(static_cast<u32>(-48), static_cast<u32>(-32));
   }
   rA9 = kAniLifted | kAniBossLifted << 16;
   boss_pick_ani();
@@ -589,9 +563,7 @@ VZ_ROUTINE(r_scream) {
     rA1 = rA8;
     lineup_a0_onto_a1();
     flip_multi();
-    rA0 = static_cast<u32>(-32);
-    rA1 = 0;
-    multi_adjust_xy();
+    multi_move(static_cast<u32>(-32), 0);
     obj(rA8).oyval = y;
   }
   if (airborne()) obj(rA8).oyvel = 0x10000;
@@ -685,8 +657,7 @@ VZ_ROUTINE(r_levitated) {
   rA0 = 4, rA1 = 3, rA2 = 8;
   VZ_JSRP(a_shake_a8_up);
   obj(rA8).oyvel = height_of(rA8) <= 240 ? -0x10000 : 0;
-  rA0 = obj(his_object()).oflags & kFlipX ? 0x20000u : static_cast<u32>(-0x20000);
-  call(a_set_x_vel);
+  set_x_vel(obj(his_object()).oflags & kFlipX ? 0x20000u : static_cast<u32>(-0x20000));
   rA10 = 64;
   rA11 = 0;
   do {
@@ -709,9 +680,7 @@ VZ_ROUTINE(r_wander) {
   {
     const u32 left = rA10, right = rA11;
     if (!human()) {
-      rA0 = side() == 0 ? kPuddleP2 : kPuddleP1;
-      rA1 = 0xFFFF;
-      existp();
+      existp(side() == 0 ? kPuddleP2 : kPuddleP1, 0xFFFF);
       if (rZ || static_cast<i32>(proc(rA0).pa11) <= 32) VZ_JUMP(a_reaction_exit);
     }
     me().plasthit = 0x26;
@@ -735,8 +704,7 @@ VZ_ROUTINE(r_wander) {
       const bool to_a11 = me().pscratch & kTowardsA11;
       const i64 goal = static_cast<i32>(to_a11 ? rA11 : rA10);
       if (std::abs(goal - x) <= 5) me().pscratch = static_cast<i16>(me().pscratch ^ kTowardsA11);
-      rA0 = me().pscratch & kTowardsA11 ? 0x10000u : static_cast<u32>(-0x10000);
-      call(a_set_x_vel);
+      set_x_vel(me().pscratch & kTowardsA11 ? 0x10000u : static_cast<u32>(-0x10000));
       next_anirate();
     }
     VZ_SLEEP(1);
@@ -751,8 +719,7 @@ VZ_ROUTINE(r_stance_pause) {
   start_with(a_reaction_exit, 0, 0);
   rA9 = me().pscript;
   call(a_stance_setup);
-  rA0 = 1;
-  init_anirate();
+  init_anirate(1);
   rA10 = 20;
   do {
     next_anirate();
@@ -860,8 +827,7 @@ VZ_ROUTINE(flash_knockback) {
   }
   shake(0x40004);
   speed_away(0x40000);
-  rA9 = kAniStagger | 4u << 16;
-  VZ_JSRP(a_animate_a9);
+  VZ_ANIMATE_A9(kAniStagger | 4u << 16);
   VZ_JUMP(a_reaction_exit);
 }
 
@@ -874,13 +840,10 @@ VZ_ROUTINE(r_flash_hit) {
   call(a_q_am_i_grisked);
   if (rC) {
     // Flashing the flashed turns the flash on the attacker.
-    rA7 = a_r_flash_rebound;
-    takeover_him();
+    takeover_him(a_r_flash_rebound);
     back_to_normal();
     flash_flag(side(), 0);
-    rA0 = side() == 0 ? kBwFlashP1 : kBwFlashP2;
-    rA1 = 0xFFFF;
-    kilall();
+    kilall(side() == 0 ? kBwFlashP1 : kBwFlashP2, 0xFFFF);
     VZ_JUMP(a_reaction_exit);
   }
   {

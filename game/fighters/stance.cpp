@@ -50,8 +50,7 @@ VZ_ROUTINE(stance_setup) {
     if (!select) get_char_ani();
     u32 start = select ? stances_table.get(static_cast<u32>(ch)) : rA9;
     const u32 s0 = rA0;
-    rA0 = static_cast<u32>(static_cast<u16>(ochar_stance_rates.get(static_cast<u32>(ch))));
-    init_anirate();
+    init_anirate(static_cast<u32>(static_cast<u16>(ochar_stance_rates.get(static_cast<u32>(ch)))));
     rA0 = s0;
     // Leading character jumps of his own id lead to his loop.
     for (u32 n = 0; !select && n < kMaxCommandsPerStep && mem.valid(start, 12) &&

@@ -234,9 +234,7 @@ void check_row(u32 row, Mode mode, const StrikeRow* box_from) {
     is_he_blocking();
     if (rC) {
       if (!boss) {
-        rA0 = static_cast<u32>(kBlockAggressor);
-        rA6 = credit_p1;
-        inc_my_aggressor();
+        inc_my_aggressor(static_cast<u32>(kBlockAggressor), credit_p1);
       }
       const i32 block_damage = r.damage & 0xFF;
       if (player(side).bar.get() - block_damage > 0) {
@@ -261,9 +259,7 @@ void check_row(u32 row, Mode mode, const StrikeRow* box_from) {
       table_fault("strike row " + std::to_string(row) + " names reaction slot " +
                   std::to_string(hit_slot) + ", which is empty or beyond reaction_table");
     if (!boss) {
-      rA0 = static_cast<u32>(kHitAggressor);
-      rA6 = credit_p1;
-      inc_my_aggressor();
+      inc_my_aggressor(static_cast<u32>(kHitAggressor), credit_p1);
     }
     rA6 = side;
     rA10 = r.damage >> 8;
@@ -355,8 +351,7 @@ VZ_ROUTINE(bar_reducer) {
     if (bar <= kWarnBar && !(f_warnsound.get() & bit)) {
       f_warnsound.set(static_cast<i16>(f_warnsound.get() | bit));
       const u32 s0 = rA0;
-      rA0 = kFxLowEnergy;
-      create_fx();
+      create_fx(kFxLowEnergy);
       if (rA0) proc(rA0).pa11 = side + 1;
       rA0 = s0;
       rC = 0;
@@ -424,8 +419,7 @@ VZ_ROUTINE(striker_loop) {
   VZ_BEGIN(striker_loop);
   VZ_JSRP(a_act_mframew);
   for (;;) {
-    rA0 = rA11;
-    call(a_strike_check_a0);
+    strike_check_a0(rA11);
     if (rC) VZ_RETS;
     VZ_SLEEP(1);
     if (--rA10 == 0) {

@@ -147,8 +147,7 @@ VZ_ROUTINE(boss_strike_run) {
 VZ_ROUTINE(boss_strike_tail) {
   VZ_BEGIN(boss_strike_tail);
   VZ_SLEEP(rA10);
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   if (!rA11) VZ_JUMP(a_reaction_exit);
   VZ_JUMP(a_boss_after_success);
 }
@@ -243,14 +242,12 @@ VZ_ROUTINE(boss_psycho_jump) {
 // rA11: the x speed away from him (16.16).
 VZ_ROUTINE(subboss_psycho_leap) {
   VZ_BEGIN(subboss_psycho_leap);
-  rA9 = kSbAniPsycho | 3u << 16;
-  VZ_JSRP(a_animate_a9);
+  VZ_ANIMATE_A9(kSbAniPsycho | 3u << 16);
   ochar_sound_of(6);
   boss_flight(rA11, sb_px(10), kSbPsychoGravity, kSbPsychoRate, rA9);
   VZ_JSRP(a_flight);
   reaction_shake(kSbPsychoShake);
-  rA9 = kSbAniPsycho;
-  get_char_ani();
+  get_char_ani(kSbAniPsycho);
   do_next_a9_frame();
   ochar_sound_of(9);
   VZ_SLEEP(16);
@@ -317,13 +314,9 @@ VZ_ROUTINE(subboss_walk_in) {
     if (sb_me() == kSbWepuru && !drone_asks(a_q_is_he_airborn) && drone_roll(300))
       VZ_JUMP(a_wepuru_throw_pick);
     if (!his_object() || obj(his_object()).oyvel >= 0) break;
-    rA10 = kSbStand;
-    rA11 = a_q_is_he_below_40;
-    VZ_JSRP(a_stance_wait_yes);
+    VZ_STANCE_WAIT_YES(kSbStand, a_q_is_he_below_40);
     if (drone_roll(500)) break;
-    rA10 = kSbStand;
-    rA11 = a_q_is_he_below_3;
-    VZ_JSRP(a_stance_wait_yes);
+    VZ_STANCE_WAIT_YES(kSbStand, a_q_is_he_below_3);
   }
   if (sb_me() == kSbWepuru) {
     wepuru_roar_check();
@@ -406,9 +399,7 @@ VZ_ROUTINE(boss_620_answer) {
   VZ_BEGIN(boss_620_answer);
   if (drone_roll(500)) VZ_JUMP(a_return_to_beware);
   if (drone_roll(400)) VZ_JUMP(a_vo_laugh);
-  rA10 = 192;
-  rA11 = a_q_is_he_620;
-  VZ_JSRP(a_stance_wait_no);
+  VZ_STANCE_WAIT_NO(192, a_q_is_he_620);
   rA10 = 64;
   return jsrp(a_d_stance_pause, a_reaction_exit);
 }

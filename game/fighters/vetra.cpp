@@ -103,17 +103,11 @@ VZ_ROUTINE(boss_ai_25) {
   if (drone_dist() < 144) VZ_JUMP(a_vo_middle_choice);
   if (drone_dist() < 224) VZ_JUMP(a_vo_far_choice);
   if (drone_roll(200)) VZ_JUMP(a_vo_zap);
-  rA10 = 256;
-  rA11 = 224;
-  VZ_JSRP(a_d_stalk_a11);
+  VZ_D_STALK_A11(256, 224);
   if (drone_roll(500)) VZ_JUMP(a_vo_far_choice);
-  rA10 = 256;
-  rA11 = 144;
-  VZ_JSRP(a_d_stalk_a11);
+  VZ_D_STALK_A11(256, 144);
   if (drone_roll(500)) VZ_JUMP(a_vo_middle_choice);
-  rA10 = 256;
-  rA11 = 96;
-  VZ_JSRP(a_d_stalk_a11);
+  VZ_D_STALK_A11(256, 96);
   VZ_JUMP(a_vo_close_choice);
 }
 
@@ -160,20 +154,14 @@ VZ_ROUTINE(vo_taunt) {
   VZ_BEGIN(vo_taunt);
   call(a_init_special);
   vo_sounds(8, 3);
-  rA9 = kVoAniTaunt;
-  get_char_ani();
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
-  rA0 = 6;
-  randu();
+  get_char_ani(kVoAniTaunt);
+  VZ_ANIMATE(3);
+  randu(6);
   VZ_SLEEP(10 + rA0);
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
-  rA0 = 6;
-  randu();
+  VZ_ANIMATE(3);
+  randu(6);
   VZ_SLEEP(10 + rA0);
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(3);
   rA0 = l_vetra_taunt.addr();
   update_tsl();
   if (boss_human()) VZ_JUMP(a_reaction_exit);
@@ -197,13 +185,10 @@ VZ_ROUTINE(vo_hammer) {
   VZ_BEGIN(vo_hammer);
   vo_act(kVoActStrike);
   group_sound_of(0);
-  rA9 = kVoAniHammer;
-  get_char_ani();
+  get_char_ani(kVoAniHammer);
   triple_sound_of(2);
-  rA0 = 1;
-  VZ_JSRP(a_mframew);
-  rA0 = kVoStrikeHammer;
-  call(a_strike_check_a0);
+  VZ_ANIMATE(1);
+  strike_check_a0(kVoStrikeHammer);
   if (rC) VZ_SLEEP(kVoHitWait);
   VZ_JUMP(a_boss_move_end);
 }
@@ -239,8 +224,7 @@ VZ_ROUTINE(vo_charge) {
   vo_act(kVoActCharge);
   group_sound_of(0);
   ochar_sound_of(0);
-  rA9 = kVoAniCharge;
-  get_char_ani();
+  get_char_ani(kVoAniCharge);
   pk_rate(3);
   pk_trail(kVoTrailPalette);
   pk_towards(vo_px(8));
@@ -274,10 +258,8 @@ VZ_ROUTINE(vo_charge) {
 
 VZ_ROUTINE(vo_charge_end) {
   VZ_BEGIN(vo_charge_end);
-  rA9 = kVoAniCharge;
-  find_ani_part2();
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
+  find_ani_part2(kVoAniCharge);
+  VZ_ANIMATE(3);
   VZ_JUMP(a_reaction_exit);
 }
 
@@ -287,8 +269,7 @@ VZ_ROUTINE(vo_air_charge) {
   group_sound_of(0);
   ochar_sound_of(0);
   set_nocol();
-  rA9 = kVoAniAirCharge;
-  get_char_ani();
+  get_char_ani(kVoAniAirCharge);
   do_next_a9_frame();
   VZ_SLEEP(3);
   do_next_a9_frame();
@@ -327,8 +308,7 @@ VZ_ROUTINE(vo_air_charge) {
 
 VZ_ROUTINE(vo_air_charge_end) {
   VZ_BEGIN(vo_air_charge_end);
-  rA9 = kVoAniAirCharge;
-  find_ani_part2();
+  find_ani_part2(kVoAniAirCharge);
   do_next_a9_frame();
   VZ_JUMP(a_drop_down_land_jump);
 }

@@ -150,8 +150,7 @@ void random_curback() {
   for (u32 i = 0; i < kRotationArenas; ++i) any = any || bg_dat_table.get(i) != 0;
   if (!any) vzlock(kVzLockNoArena);
   do {
-    rA0 = kRotationArenas;
-    randu();
+    randu(kRotationArenas);
     curback.set(static_cast<i16>(rA0 - 1));
   } while (bg_dat_table.get(static_cast<u32>(curback.get())) == 0);
 }
@@ -167,9 +166,7 @@ u32 game_process() {
   u32 me = current_process();
   if (me && (proc(me).procid & 0x7FFF) == kGameProcId) return me;
   u32 s0 = rA0, s1 = rA1;
-  rA0 = kGameProcId;
-  rA1 = 0x7FFF;
-  existp();
+  existp(kGameProcId, 0x7FFF);
   u32 found = rZ ? 0 : rA0;
   rA0 = s0;
   rA1 = s1;
@@ -247,10 +244,8 @@ void morph_load_both() {
 
 void morphs_for_both() {
   clear_avail_morph();
-  rA0 = static_cast<u32>(p1_char.get());
-  call(a_add_new_morphs);
-  rA0 = static_cast<u32>(p2_char.get());
-  call(a_add_new_morphs);
+  add_new_morphs(static_cast<u32>(p1_char.get()));
+  add_new_morphs(static_cast<u32>(p2_char.get()));
   call(a_calculate_fighter_ids);
 }
 

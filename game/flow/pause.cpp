@@ -41,9 +41,7 @@ void remove_list2(u16 id) {
 }
 
 void color_list2(u16 id, i16 palette) {
-  rA1 = id;
-  rA5 = static_cast<u16>(palette);
-  color_oid();
+  color_oid(id, static_cast<u16>(palette));
 }
 
 void brighten_list2(u16 id, i16 bright) {

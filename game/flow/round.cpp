@@ -228,8 +228,7 @@ void finish_phase_call() {
   i16 ch = loser ? obj(loser).ochar : 0;
   bool her = ch == roster::quilla || ch == roster::vaelis || ch == roster::irrath ||
              ch == roster::nessara || ch == roster::zare || ch == roster::zophira;
-  rA0 = her ? kFxFinishHer : kFxFinishHim;
-  create_fx();
+  create_fx(her ? kFxFinishHer : kFxFinishHim);
 }
 
 void play_background_tune() {
@@ -327,9 +326,7 @@ VZ_ROUTINE(round_loop) {
 VZ_ROUTINE(round_loop_fight) {
   VZ_BEGIN(round_loop_fight);
   f_recycle_reload.set(0);
-  rA0 = 0;
-  rA1 = 0;
-  kilall();
+  kilall(0, 0);
   count_active_players();
   if (rZ) VZ_JUMP(a_game_over);
   if (rA0 == 1) {
@@ -393,19 +390,16 @@ VZ_ROUTINE(play_1_round) {
 VZ_ROUTINE(round_intro_proc) {
   VZ_BEGIN(round_intro_proc);
   if (round_num.get() <= 4) {
-    rA0 = kRoundSound + static_cast<u32>(round_num.get());
-    triple_sound();
+    triple_sound(kRoundSound + static_cast<u32>(round_num.get()));
   }
   wr8(round_caption.addr_of(6), static_cast<u8>('0' + round_num.get() % 10));
   print_text(round_caption.addr(), 88, 160);
   VZ_JSRP(a_p15_centered_oid);
   VZ_SLEEP(64);
   delete_texts();
-  rA0 = kFxRoundStart;
-  create_fx();
+  create_fx(kFxRoundStart);
   VZ_SLEEP(16);
-  rA0 = kRoundSound;
-  triple_sound();
+  triple_sound(kRoundSound);
   VZ_SLEEP(32);
   VZ_SUCIDE;
 }
@@ -424,8 +418,7 @@ VZ_ROUTINE(post_sec_trash) {
       clk_ones.set(static_cast<i16>(rA9));
       clk_tens.set(static_cast<i16>(rA8));
       if (rA8 < 2) {
-        rA0 = kWarningSound;
-        triple_sound();
+        triple_sound(kWarningSound);
       }
       if (rA8 == 0 && rA9 == 0) break;
     }
@@ -694,8 +687,7 @@ VZ_ROUTINE(master_proc_mercy) {
     show_scores();
     rA10 = static_cast<u32>((winner ? p2_char : p1_char).get());
   }
-  rA0 = kFxMercy;
-  create_fx();
+  create_fx(kFxMercy);
   gstate.set(kStateRoundStart);
   VZ_SLEEP(64);
   for (u32 s = 0; s < 2; ++s) {
@@ -754,9 +746,7 @@ VZ_ROUTINE(two_on_two) {
     }
   }
   VZ_JSRP(a_first_battle_round);
-  rA0 = 0;
-  rA1 = 0;
-  kilall();
+  kilall(0, 0);
   VZ_JSRP(a_play_1_round);
   host().InitPlayerVRAM();
   VZ_JUMP(a_two_on_two_result);
@@ -857,10 +847,8 @@ VZ_ROUTINE(loser_stance) {
   clear_shadow_bit();
   call(a_stop_me);
   set_nocol();
-  rA9 = kLoserAnimation;
-  get_char_ani();
-  rA0 = kLoserAnimationRate;
-  init_anirate();
+  get_char_ani(kLoserAnimation);
+  init_anirate(kLoserAnimationRate);
   for (;;) {
     VZ_SLEEP(1);
     distance_off_ground();
@@ -883,8 +871,7 @@ void team_replacement() {
   if (winner_proc) {
     rA13 = winner_proc;
     rA8 = winner_obj;
-    rA7 = a_r_ex2on2;
-    takeover_him();
+    takeover_him(a_r_ex2on2);
   } else {
     transfer_process(loser_proc, a_r_ex2on2);
   }

@@ -62,9 +62,7 @@ constexpr u32 packed(i32 x, i32 y) { return static_cast<u32>(y) << 16 | static_c
 
 // A filled box of colour `colour`, `w` x `h`, its top left at (x, y), in the second list.
 u32 uzk_solid(u16 colour, i32 w, i32 h, i32 x, i32 y) {
-  rA0 = colour;
-  rA3 = static_cast<u32>(h) << 16 | static_cast<u32>(w);
-  make_solid_object();
+  make_solid_object(colour, static_cast<u32>(h) << 16 | static_cast<u32>(w));
   if (!rA8) return 0;
   DispObj& o = obj(rA8);
   set_obj_x(o, x);
@@ -118,8 +116,7 @@ void clear_uzk_buttons() {
 }
 
 bool countdown_alive() {
-  rA0 = kUzkCountdownId;
-  exprc();
+  exprc(kUzkCountdownId);
   return rA0 != 0;
 }
 
@@ -231,8 +228,7 @@ VZ_ROUTINE(enter_uzk) {
   }
   uzk_row.set(static_cast<i16>(uzk_match()));
   if (uzk_row.get() < 0) {
-    rA0 = kUzkFailChance;
-    randper();
+    randper(kUzkFailChance);
     if (rC) {
       triple_sound_of(kSndShort);
       VZ_SLEEP(kShortFailTicks);
@@ -298,8 +294,7 @@ VZ_ROUTINE(enter_uzk) {
   }
   VZ_SLEEP(kUzkPoseTicks);
   if (rA11 && pose_alive(rA11)) {
-    rA0 = rA11;
-    kill();
+    kill(rA11);
   }
   VZ_SLEEP(kUzkShowTicks);
   VZ_JUMP(a_amode);

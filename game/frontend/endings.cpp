@@ -329,9 +329,7 @@ void raise_texts(i32 dy) {
 }
 // Letters that have risen stay where they are: they join the main list.
 void settle_texts() {
-  rA0 = objlst2.addr();
-  rA1 = objlst.addr();
-  move_object_list();
+  move_object_list(objlst2.addr(), objlst.addr());
 }
 
 }  // namespace
@@ -445,11 +443,8 @@ VZ_ROUTINE(orrug_death_pose) {
   obj(rA8).oflags2 &= ~kInviso;
   set_obj_x(obj(rA8), (worldtlx.get() >> 16) + kBossPoseX);
   call(a_ground_ochar);
-  rA9 = 5u << 16 | kBossAni;
-  VZ_JSRP(a_animate_a9);
-  rA9 = kBossAni;
-  rA14 = 2;
-  find_ani_part_a14();
+  VZ_ANIMATE_A9(5u << 16 | kBossAni);
+  find_ani_part_a14(kBossAni, 2);
   VZ_ANIMATE(5);
   VZ_JUMP(a_wait_forever);
 }
@@ -457,8 +452,7 @@ VZ_ROUTINE(orrug_death_pose) {
 // The burning city: a picture of the resident set looping at 4 ticks a frame.
 VZ_ROUTINE(orrug_city_anim) {
   VZ_BEGIN(orrug_city_anim);
-  rA5 = rd32(a_ground_explode.addr());
-  gso_dmawnz();
+  gso_dmawnz(rd32(a_ground_explode.addr()));
   if (!rA8) VZ_SUCIDE;
   set_obj_x(obj(rA8), (worldtlx.get() >> 16) + kCityAnimX);
   set_obj_y(obj(rA8), kCityAnimY);
@@ -478,9 +472,7 @@ VZ_ROUTINE(orrug_pit_scene) {
   rA1 = kBossPoseX;
   call(a_make_ochar_obj);
   if (!rA8) VZ_SUCIDE;
-  rA9 = kBossAni;
-  rA14 = 3;
-  find_ani_part_a14();
+  find_ani_part_a14(kBossAni, 3);
   VZ_ANIMATE(5);
   VZ_JUMP(a_wait_forever);
 }
@@ -563,8 +555,7 @@ void freeze(bool on) { f_novel.set(on ? 1 : 0); }
 
 // One of the picture's images as a background object that does not scroll.
 void ending_image(u32 ref, i32 x) {
-  rA5 = ref;
-  gso_dmawnz();
+  gso_dmawnz(ref);
   if (!rA8) return;
   DispObj& o = obj(rA8);
   set_obj_x(o, x);
@@ -632,12 +623,8 @@ VZ_ROUTINE(do_normal_ending) {
   VZ_JSRP(a_slide_in_left);
   for (u32 q = objlst.get(); q; q = obj(q).olink) obj(q).oxvel = 0;
   for (u32 q = objlst2.get(); q; q = obj(q).olink) obj(q).oxvel = 0;
-  rA0 = objlst.addr();
-  rA1 = baklst3.addr();
-  move_object_list();
-  rA0 = objlst2.addr();
-  rA1 = baklst3.addr();
-  move_object_list();
+  move_object_list(objlst.addr(), baklst3.addr());
+  move_object_list(objlst2.addr(), baklst3.addr());
   VZ_SLEEP(2);
   new_process(kWordsProcId, a_death_to_words);
   freeze(false);

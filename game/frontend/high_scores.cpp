@@ -68,9 +68,7 @@ const GameVar<i16>& wiar_of(u32 player) { return player ? p2_wiar : p1_wiar; }
 
 void colour_id(u16 id, i16 pal) {
   RegisterFile saved = regs_save();
-  rA1 = id;
-  rA5 = static_cast<u32>(pal);
-  color_oid();
+  color_oid(id, static_cast<u32>(pal));
   regs_load(saved);
 }
 
@@ -123,8 +121,7 @@ bool entry_tick(InitialsData& d) {
   if (!(held & d.buttons)) return false;
   if (d.cell == static_cast<i16>(kBackCell)) {
     if (d.slot == 0) return false;  // nothing to take back: the press is ignored
-    rA0 = kSndBack;
-    triple_sound();
+    triple_sound(kSndBack);
     --d.slot;
     RegisterFile saved = regs_save();
     rA0 = kSlotId + d.slot;
@@ -278,8 +275,7 @@ VZ_ROUTINE(enter_initials) {
       letters[i] = done ? pdata<InitialsData>(rA8).letters[i]
                         : static_cast<u8>(rd8(s_timeout_initials.addr() + i) - 'A');
     if (rA8 && is_active(rA8)) {
-      rA0 = rA8;
-      kill();
+      kill(rA8);
     }
     rA0 = letters[0];
     rA1 = letters[1];
@@ -335,8 +331,7 @@ VZ_ROUTINE(print_rankings) {
   // The cycle is ended by its own record, never by its id: attract mode and its demonstration
   // fight run under the same id.
   if (rA8 && is_active(rA8) && proc(rA8).procid == static_cast<i16>(kRankingsCyclerId)) {
-    rA0 = rA8;
-    kill();
+    kill(rA8);
   }
   VZ_RETS;
 }

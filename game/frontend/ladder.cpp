@@ -207,10 +207,8 @@ void brighten(u32 o, i16 b) {
 void next_battle_lists() {
   clear_avail_morph();
   set_drone_ochar();
-  rA0 = static_cast<u32>(p1_char.get());
-  call(a_add_new_morphs);
-  rA0 = static_cast<u32>(p2_char.get());
-  call(a_add_new_morphs);
+  add_new_morphs(static_cast<u32>(p1_char.get()));
+  add_new_morphs(static_cast<u32>(p2_char.get()));
   const bool morpher = p1_char.get() == 12 || p2_char.get() == 12;
   rA11 = p1_state.get() == kPlayerIn ? 0 : 1;
   is_endurance_possible();
@@ -222,8 +220,7 @@ void next_battle_lists() {
     if (game) pdata<GameProcData>(game).endurance = brought;
     if (!rN) call(a_add_new_morphs);
     if (f_morph.get() == 1 && morpher) {
-      rA0 = static_cast<u32>(morph_id1.get(0));
-      call(a_add_new_morphs);
+      add_new_morphs(static_cast<u32>(morph_id1.get(0)));
     }
     call(a_calculate_fighter_ids);
     const i16 m = f_morph.get();
@@ -232,10 +229,8 @@ void next_battle_lists() {
     f_morph.set(m);
   } else {
     if (f_morph.get() == 1 && morpher) {
-      rA0 = static_cast<u32>(morph_id1.get(0));
-      call(a_add_new_morphs);
-      rA0 = static_cast<u32>(morph_id1.get(1));
-      call(a_add_new_morphs);
+      add_new_morphs(static_cast<u32>(morph_id1.get(0)));
+      add_new_morphs(static_cast<u32>(morph_id1.get(1)));
     }
     call(a_calculate_fighter_ids);
     call(a_adjust_morph_list);
@@ -416,8 +411,7 @@ void climb_step(u32 climbed) {
 
 // The first battle: a random set of towers.
 void pick_tower_set() {
-  rA0 = kLadderSets;
-  randu();
+  randu(kLadderSets);
   ladder_base.set(ladder_sets.addr() + kLadderSetBytes * (rA0 - 1));
   screen_sound(kLadderSndChoose);
 }

@@ -90,8 +90,7 @@ u32 pack_yx(i32 y, i32 x) {
 void mg_delete(u32 o) {
   if (!o) return;
   KeepRegs keep{rA0};
-  rA0 = o;
-  delobj();
+  delobj(o);
 }
 
 // Into the main list at (x, y) of the playfield (the world, scaled to the screen), with its id.
@@ -103,8 +102,7 @@ u32 mg_place_new(u32 o, i32 x, i32 y, u16 id, i32 z) {
   d.oid = static_cast<i16>(id);
   d.ozval = z;
   const u32 s0 = rA0;
-  rA0 = o;
-  insobj();
+  insobj(o);
   rA0 = s0;
   return o;
 }
@@ -112,8 +110,7 @@ u32 mg_place_new(u32 o, i32 x, i32 y, u16 id, i32 z) {
 // A picture of frame `f`; 0 when the pool is empty.
 u32 mg_picture(u32 f, i32 x, i32 y, u16 id) {
   const u32 s5 = rA5, s8 = rA8;
-  rA5 = mgc::frame_ref(f);
-  gso_dmawnz();
+  gso_dmawnz(mgc::frame_ref(f));
   const u32 o = rA8;
   rA5 = s5;
   rA8 = s8;
@@ -123,9 +120,7 @@ u32 mg_picture(u32 f, i32 x, i32 y, u16 id) {
 // A solid box of `colour`; 0 when the pool is empty.
 u32 mg_box(u16 colour, i32 w, i32 h, i32 x, i32 y, u16 id, i32 z) {
   const u32 s0 = rA0, s3 = rA3, s8 = rA8;
-  rA0 = colour;
-  rA3 = static_cast<u32>(h) << 16 | static_cast<u32>(w);
-  make_solid_object();
+  make_solid_object(colour, static_cast<u32>(h) << 16 | static_cast<u32>(w));
   const u32 o = rA8;
   rA0 = s0;
   rA3 = s3;
@@ -142,8 +137,7 @@ u32 mg_start(u32 at, u32 r8, u32 r9, u32 r10, u32 r11) {
 
 void mg_sound(u32 row) {
   const u32 s0 = rA0, c = rC;
-  rA0 = row;
-  triple_sound();
+  triple_sound(row);
   rA0 = s0;
   rC = c;
 }
@@ -496,8 +490,7 @@ VZ_ROUTINE(mg_alien_proc) {
     for (;;) {
       mg_place_home(rA8, rA9);
       if (mg_alien_struck(rA8)) VZ_JUMP(a_mg_alien_down);
-      rA0 = static_cast<u32>(mg_dive_chance.get());
-      randper();
+      randper(static_cast<u32>(mg_dive_chance.get()));
       if (rC) break;
       VZ_SLEEP(1);
     }
@@ -516,8 +509,7 @@ VZ_ROUTINE(mg_alien_proc) {
           if (x > kMgDiveRight) set_obj_x(d, kMgDiveRight);
         }
         if (mg_alien_struck(rA8)) VZ_JUMP(a_mg_alien_down);
-        rA0 = static_cast<u32>(static_cast<i16>(rd16(rA10 + 10)) + mg_bomb_chance.get());
-        randper();
+        randper(static_cast<u32>(static_cast<i16>(rd16(rA10 + 10)) + mg_bomb_chance.get()));
         if (rC) {
           mg_drop_bomb(rA8);
           mg_drop_bomb(rA8);

@@ -149,18 +149,15 @@ void drop_meter() {
 // The full meter fires: its sounds, and the aggressor trail on the side's fighter in his
 // palette of the moment.
 void fire_meter() {
-  rA0 = kMeterSoundFull;
-  triple_sound();
-  rA0 = kMeterSoundFire;
-  triple_sound();
+  triple_sound(kMeterSoundFull);
+  triple_sound(kMeterSoundFire);
   const u32 meter = rA8, side = rA9, fighter = player(side).obj.get();
   if (fighter) {
     const DispObj& f = obj(fighter);
     const u32 id = static_cast<u16>(f.ochar) < kCharacters ? static_cast<u16>(f.ochar) : 0;
     const u32 palette = (f.oflags2 & 0x40 ? character_palettes_2 : character_palettes_1).get(id);
     rA8 = fighter;
-    rA0 = kMeterTrailFx;
-    create_fx();
+    create_fx(kMeterTrailFx);
     if (rA0) pdata<TrailData>(rA0).ppalette = palette & 0xFFFF;
   }
   rA8 = meter;

@@ -279,10 +279,8 @@ VZ_ROUTINE(do_all_finishes) {
 // rA9 the fighter's stance played at the demonstration's rate, rA10 the ticks left.
 VZ_ROUTINE(tottlex_demo) {
   VZ_BEGIN(tottlex_demo);
-  rA9 = 0;
-  get_char_ani();
-  rA0 = kTottlexRate;
-  init_anirate();
+  get_char_ani(0);
+  init_anirate(kTottlexRate);
   for (rA10 = kTottlexTicks; rA10 != 0; --rA10) {
     next_anirate();
     VZ_SLEEP(1);

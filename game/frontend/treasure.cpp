@@ -218,8 +218,7 @@ VZ_ROUTINE(do_treasure_ending) {
 VZ_ROUTINE(do_random_prize) {
   VZ_BEGIN(do_random_prize);
   murder_myoinit_score();
-  rA0 = kRandomPrizes;
-  randu();
+  randu(kRandomPrizes);
   VZ_JUMP(random_prizes.get((rA0 - 1) % kRandomPrizes));
 }
 
@@ -288,10 +287,8 @@ VZ_ROUTINE(reward_battle_entry) {
   use_layout<GameProcData>(rA13);
   pdata<GameProcData>(rA13).endurance = 0;
   clear_avail_morph();
-  rA0 = static_cast<u32>(p1_char.get());
-  call(a_add_new_morphs);
-  rA0 = static_cast<u32>(p2_char.get());
-  call(a_add_new_morphs);
+  add_new_morphs(static_cast<u32>(p1_char.get()));
+  add_new_morphs(static_cast<u32>(p2_char.get()));
   rA11 = p1_state.get() == kPlayerIn ? 0 : 1;
   is_endurance_possible();
   if (rC) {

@@ -114,8 +114,7 @@ void build_huge(bool right) {
     set_noscroll();
     o.ozval &= 0xFFFF;
     o.oid = right ? 2 : 1;
-    rA0 = rA8;
-    insobj();
+    insobj(rA8);
   }
   rA8 = s8, rA9 = s9;
 }

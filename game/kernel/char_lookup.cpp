@@ -216,8 +216,7 @@ VZ_ROUTINE(drelmo_leg_stance) {
     u16 n = static_cast<u16>(rd16(cell) + 1);
     if (n == 2) {
       n = 0;
-      rA9 = 37;
-      get_char_ani();
+      get_char_ani(37);
     }
     wr16(cell, n);
   }
@@ -228,9 +227,7 @@ namespace {
 void move_slave(i32 dx, i32 dy) {
   KeepRegs keep{rA0, rA1, rA8};
   rA8 = my_slave();
-  rA0 = static_cast<u32>(dx);
-  rA1 = static_cast<u32>(dy);
-  multi_adjust_xy();
+  multi_move(static_cast<u32>(dx), static_cast<u32>(dy));
 }
 }  // namespace
 

@@ -77,6 +77,11 @@ void damage_to_me_no_aggr();
 void damage_to_him();  // rA0 amount
 void damage_to_him_no_aggr();
 void inc_my_aggressor();  // rA0 amount, rA6 side (non-zero: player 1's bar)
+inline void inc_my_aggressor(u32 amount, u32 side) {
+  rA0 = amount;
+  rA6 = side;
+  inc_my_aggressor();
+}
 void am_i_aggressor();    // -> rC
 void get_my_strength();   // -> rA0, rZ
 void get_his_strength();
@@ -120,6 +125,10 @@ void get_his_a11_ani();               // rA11 animation -> rA11 script, rA10 his
 void stop_him();                      // -> rA10 his object
 void xfer_otherguy();                 // rA7
 void takeover_him();                  // rA7: the routine he is to run
+inline void takeover_him(u32 routine) {
+  rA7 = routine;
+  takeover_him();
+}
 void takeover_him_with(u32 routine);  // takeover_him handing him `routine`; rA7 kept
 void takeover_him_sr();
 void sans_repell();
@@ -138,6 +147,11 @@ void get_tsl();               // rA0 stamp pair, rA8 -> rA1 ticks since this pla
 void update_tsl();            // rA0 stamp pair
 void p1p2_pick();             // rA0 packed -> this player's half
 void randu_minimum();         // rA0 count, rA1 minimum
+inline void randu_minimum(u32 count, u32 minimum) {
+  rA0 = count;
+  rA1 = minimum;
+  randu_minimum();
+}
 void double_compare();        // rZ = rA2 is rA0 or rA1
 void get_rough_hypotenuse();  // rA7, rA14 -> rA14, rA7
 void inc_a0_word();

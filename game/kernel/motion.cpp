@@ -39,8 +39,7 @@ void x_vel_from_him(bool away) {
   u32 s0 = rA0, s3 = rA3, s4 = rA4;
   is_he_right();
   bool left = away ? rC != 0 : rC == 0;
-  rA0 = left ? static_cast<u32>(-static_cast<i32>(s0)) : s0;
-  call(a_set_x_vel);
+  set_x_vel(left ? static_cast<u32>(-static_cast<i32>(s0)) : s0);
   rA0 = s0, rA3 = s3, rA4 = s4;
 }
 
@@ -55,9 +54,7 @@ void nudge(u32 o, i32 dx, i32 dy) {
 void adjust_him(u32 dx, u32 dy) {
   KeepRegs keep{rA0, rA1, rA8};
   rA8 = his_object();
-  rA0 = dx;
-  rA1 = dy;
-  multi_adjust_xy();
+  multi_move(dx, dy);
 }
 
 // Kills the camera and the shake, puts the camera at the top and starts `camera` as process 6.
@@ -161,8 +158,7 @@ VZ_ROUTINE(flight_call) {
       }
     }
     if (rA3 != kFlightKeep) {
-      rA0 = rA3;
-      init_anirate();
+      init_anirate(rA3);
     }
     me().ptickrtn = rA6;
     if (obj_y(o) >= me().pground) set_obj_y(o, me().pground);

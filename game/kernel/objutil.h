@@ -13,6 +13,7 @@
 #include "game/kernel/objects.h"
 #include "game/kernel/proc.h"
 #include "host/machine/code.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 
@@ -41,6 +42,10 @@ extern const GameArray<u16, 7> solid_object_img;  // a 14-byte pseudo frame head
 void object_setup();    // rA7 take palette, rA5 header -> rA8 (empty pool: VZ LOCK 6)
 void get_single_obj();  // rA5 header, rB0 frame word -> rA8, rZ
 void gso_dmawnz();      // rA5 frame reference (0: blank) -> rA8, rZ; draw mode 2
+inline void gso_dmawnz(u32 frame) {
+  rA5 = frame;
+  gso_dmawnz();
+}
 void gso_dmawnz_np();
 void gso_dmawnz_ns();    // ... then no-scroll
 void gso_dmawnz_coor();  // ... then placed at rA4 (packed y:x)
@@ -49,6 +54,16 @@ void gso_dmacnz();         // rA5 header, rB0 -> rA8, rZ; draw mode 8
 void gbo_dmawnz();         // rA5 frame reference -> rA8, oshape not set (empty pool: VZ LOCK 5)
 void make_solid_object();  // rA0 colour, rA3 packed h:w -> rA8, rZ
 void get_multi_obj();      // rA5 frame reference, rA7 take palette -> rA8, rZ
+inline void make_solid_object(u32 colour, u32 size) {
+  rA0 = colour;
+  rA3 = size;
+  make_solid_object();
+}
+inline void get_multi_obj(u32 frame, u32 take_palette) {
+  rA5 = frame;
+  rA7 = take_palette;
+  get_multi_obj();
+}
 void gmo_proc();           // rA9 script -> rA8 object, rA0 keeper process (or 0), rZ
 void kmo_proc();           // rA2 multipart object: kill its keeper, delete it from objlst
 VZ_DECLARE(multi_dummy_proc);
@@ -109,9 +124,19 @@ void remove_objects(u32 id);  // rA0 = id; dallobj()
 void delolist();          // rA2 head cell
 void delete_list(u32 head);  // rA2 = head; delolist()
 void move_object_list();  // rA0 list appended to rA1 list
+inline void move_object_list(u32 from, u32 onto) {
+  rA0 = from;
+  rA1 = onto;
+  move_object_list();
+}
 void copy_obj();          // rA8 source, rA0 copy
 void change_oid_list();   // rA0 head cell, rA1 old id, rA2 new id
 void color_oid();         // rA1 id, rA5 palette, objlst2
+inline void color_oid(u32 id, u32 palette) {
+  rA1 = id;
+  rA5 = palette;
+  color_oid();
+}
 void delete_slave();
 void delete_slave_no_proc();
 void q_objs_active();  // rA8 -> rC
@@ -129,6 +154,10 @@ void kill_processes(u32 id);  // rA0 = id; dallprc()
 void create_and_kill();  // rA0 id, rA7 start -> rA0 process
 void create_if_gone();   // rA0 id, rA7 start -> rC (1 = started)
 void exprc();            // rA0 id -> rA0, rZ
+inline void exprc(u32 id) {
+  rA0 = id;
+  exprc();
+}
 void exprc_er();         // rA0 id: missing: VZ LOCK 4
 void murder();
 void murder_myoinit();

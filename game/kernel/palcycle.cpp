@@ -79,8 +79,7 @@ void take_frame_palette(u32 at) {
   u32 hdr = frame_header_addr(rd32(at));
   if (!is_header(hdr)) return;
   KeepRegs keep{rA0};
-  rA0 = sext16(static_cast<u16>(frame_palette_on_a8(hdr)));
-  call(a_player_swpal);
+  player_swpal(sext16(static_cast<u16>(frame_palette_on_a8(hdr))));
 }
 
 }  // namespace
@@ -175,8 +174,7 @@ VZ_ROUTINE(back_to_xerin_form) {
     // His own voice, lent for the call.
     i16 own = obj(rA8).ochar;
     obj(rA8).ochar = static_cast<i16>(kCharShapeShifter);
-    rA0 = 4;
-    ochar_sound();
+    ochar_sound(4);
     obj(rA8).ochar = own;
   }
   {

@@ -223,8 +223,7 @@ void kilall() {
   for (u32 p = active.get(); p;) {
     u32 next = proc(p).plink;
     if (p != rA13 && id_matches(p, id, mask)) {
-      rA0 = p;
-      kill();
+      kill(p);
     }
     p = next;
   }

@@ -102,6 +102,22 @@ inline CodePoint& a_sucide = a_sucide_routine;
 void kill();
 void kilall();
 void existp();
+// The same with rA0 loaded (kill: the process; kilall, existp: the id) and rA1 (the mask of
+// the id's bits compared).
+inline void kill(u32 process) {
+  rA0 = process;
+  kill();
+}
+inline void kilall(u32 id, u32 mask) {
+  rA0 = id;
+  rA1 = mask;
+  kilall();
+}
+inline void existp(u32 id, u32 mask) {
+  rA0 = id;
+  rA1 = mask;
+  existp();
+}
 void prcdsp();
 
 // jsrp: pushes `ret` on the current process stack and continues at `target`.
@@ -163,6 +179,14 @@ void set_kill_hook(u16 kind, KillHook hook);
     VZ_POINT_(c, nullptr);                             \
     return ::vz::jsrp((target), VZ_CAT(vz_point_, c)); \
     VZ_CAT(vz_label_, c) :;                            \
+  } while (0)
+
+// VZ_JSRP after the register loads `loads` (assignments, comma-separated, done in that order):
+// the form the argument-taking calls of sleeping routines are built on.
+#define VZ_JSRP_WITH(target, ...) \
+  do {                            \
+    (__VA_ARGS__);                \
+    VZ_JSRP(target);              \
   } while (0)
 
 #define VZ_RETS return ::vz::rets()

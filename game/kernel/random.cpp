@@ -51,8 +51,7 @@ void randu() { rA0 = scaled(rA0) + 1; }
 
 u32 randu_of(u32 n) {
   const u32 s0 = rA0;
-  rA0 = n;
-  randu();
+  randu(n);
   const u32 v = rA0;
   rA0 = s0;
   return v;
@@ -60,8 +59,7 @@ u32 randu_of(u32 n) {
 
 void srand() {
   u32 n = rA0;
-  rA0 = 2 * n;
-  randu();
+  randu(2 * n);
   rA0 -= n;
 }
 

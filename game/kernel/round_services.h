@@ -9,6 +9,7 @@
 
 #include "host/machine/code.h"
 #include "host/machine/image.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 
@@ -36,6 +37,10 @@ VZ_DECLARE(get_winner_text);  // -> rA8 the round winner's text
 VZ_DECLARE(calculate_fighter_ids);
 VZ_DECLARE(adjust_morph_list);
 VZ_DECLARE(add_new_morphs);  // rA0 fighter id
+inline void add_new_morphs(u32 fighter_id) {
+  rA0 = fighter_id;
+  call(a_add_new_morphs);
+}
 // The overlay's plain entries (game/frontend). The score entries are empty: the overlay's
 // processes follow the variables by themselves.
 VZ_DECLARE(setup_score_ram);

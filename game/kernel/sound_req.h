@@ -11,6 +11,7 @@
 #include "game/kernel/fighter_services.h"  // kCharacters
 #include "host/machine/code.h"
 #include "host/machine/image.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 
@@ -47,6 +48,19 @@ void ochar_sound();              // rA0 fighter sound number, rA8 object; rC = 1
 void his_ochar_sound();          // rA0, with the opponent's fighter lent to rA8
 void borrow_ochar_sound();       // rA0, rA1 fighter id lent to rA8
 void rsnd_ochar_sound();         // rA0 = first << 16 | count
+// The same with rA0 loaded (and left so).
+inline void triple_sound(u32 index) {
+  rA0 = index;
+  triple_sound();
+}
+inline void group_sound(u32 group) {
+  rA0 = group;
+  group_sound();
+}
+inline void ochar_sound(u32 number) {
+  rA0 = number;
+  ochar_sound();
+}
 // The same with the row, group or number given, rA0 kept.
 void triple_sound_of(u32 row);
 void group_sound_of(u32 group);
