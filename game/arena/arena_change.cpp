@@ -323,11 +323,10 @@ VZ_ROUTINE(background_blast) {
     left_edge.set(static_cast<i16>(rd16(rec + kRecLeftEdge)));
     right_edge.set(static_cast<i16>(rd16(rec + kRecRightEdge)));
     dlists.set(rd32(rec + kRecDlists));
-    const u32 s2 = rA2;
+    KeepRegs keep{rA2};
     for (const GameVar<u32>* l : kSavedLists) {
       delete_list(l->addr());
     }
-    rA2 = s2;
   }
   VZ_SLEEP(64);
   play_background_tune();

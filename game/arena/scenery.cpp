@@ -124,7 +124,7 @@ u32 rel(u32 packed, u32 n) { return add_yx(packed, yx(top(), plane_x(n))); }
 // Makes a scenery object from `ref` at the packed position and inserts it into the list whose
 // head cell is `head`; 0 when the pool is empty.
 u32 place(u32 ref, u32 pos, u32 head, bool mirror = false) {
-  const u32 s5 = rA5, sB0 = rB0, sB4 = rB4, s8 = rA8;
+  KeepRegs keep{rA5, rB0, rB4, rA8};
   gso_dmawnz(ref);
   u32 o = rZ ? 0 : rA8;
   if (o) {
@@ -136,7 +136,6 @@ u32 place(u32 ref, u32 pos, u32 head, bool mirror = false) {
     rB4 = head;
     insobj_v();
   }
-  rA5 = s5, rB0 = sB0, rB4 = sB4, rA8 = s8;
   return o;
 }
 
@@ -678,8 +677,7 @@ VZ_ROUTINE(scenery_glider) {
         GliderData& d = pdata<GliderData>(rA13);
         DispObj& o = obj(rA8);
         if (d.glides > 0 && d.glide_ticks == 0) {
-          rA0 = 0x20000;
-          srand();
+          srand(0x20000);
           o.oyvel = static_cast<i32>(rA0) - 0x4000;
           randu(32);
           d.glide_ticks = static_cast<i16>(rA0 + 7);
@@ -945,9 +943,7 @@ VZ_ROUTINE(train_proc) {
       } else {
         rC = 0;
         if (obj_x(obj(oldest)) - scaled >= 325) {
-          rA0 = oldest;
-          rA4 = baklst6.addr();
-          delobj_lista4();
+          delobj_lista4(oldest, baklst6.addr());
           if (oldest == d.newest) d.newest = 0;
         }
       }

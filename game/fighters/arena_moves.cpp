@@ -94,20 +94,17 @@ void halt() {
 }
 
 void kill_procs(u16 id) {
-  const u32 s0 = rA0;
-  rA0 = id;
-  dallprc();
-  rA0 = s0;
+  KeepRegs keep{rA0};
+  dallprc(id);
 }
 
 // Starts a process with rA8..rA11 as given; the caller's registers are kept.
 void start_proc(u16 id, u32 at, u32 a9 = 0, u32 a10 = 0, u32 a11 = 0) {
-  const u32 s0 = rA0, s1 = rA1, s7 = rA7, s9 = rA9, s10 = rA10, s11 = rA11;
+  KeepRegs keep{rA0, rA1, rA7, rA9, rA10, rA11};
   rA1 = id;
   rA7 = at;
   rA9 = a9, rA10 = a10, rA11 = a11;
   getprc();
-  rA0 = s0, rA1 = s1, rA7 = s7, rA9 = s9, rA10 = s10, rA11 = s11;
 }
 
 // The x velocity record of the running fighter (push-apart moves fighters by it).
@@ -422,10 +419,9 @@ VZ_ROUTINE(knockout_start) {
   clear_shadow_bit();
   {
     // The burst reads its source object from rA10, which holds the stage-finisher marker here.
-    const u32 mark = rA10;
+    KeepRegs keep{rA10};
     rA10 = rA8;
     create_fx_of(kFxKnockout);
-    rA10 = mark;
   }
   VZ_SLEEP(80);
   {
@@ -441,10 +437,9 @@ VZ_ROUTINE(knockout_start) {
     // flash, a swap) does not pass to the small one.
     call(a_player_froze_pal);
     call(a_player_normpal);
-    const u32 s8 = rA8;
+    KeepRegs keep{rA8};
     rA8 = big;
     set_inviso();
-    rA8 = s8;
   }
   VZ_RETS;
 }
@@ -490,10 +485,9 @@ VZ_ROUTINE(lava_stage_finisher) {
   }
   if (lava_both_high_punch()) {
     {
-      const u32 s11 = rA11;
+      KeepRegs keep{rA11};
       rA11 = 0x1D;
       create_fx_of(kFxLavaExtra);
-      rA11 = s11;
     }
     VZ_SLEEP(72);
   }
@@ -506,9 +500,7 @@ VZ_ROUTINE(lava_stage_finisher) {
 VZ_ROUTINE(stage_splash_proc) {
   VZ_BEGIN(stage_splash_proc);
   VZ_ANIMATE(rA10);
-  rA0 = rA8;
-  rA4 = rA11;
-  delobj_lista4();
+  delobj_lista4(rA8, rA11);
   VZ_SUCIDE;
 }
 
@@ -570,7 +562,7 @@ void move_list_down(u32 n, i32 dy) {
 
 // A scenery object of the bell's art in list `n` (0 when the pool is empty).
 u32 bell_piece(sc::Pic pic, int f, i32 x, i32 y, i32 z, u32 head, bool mirror = false) {
-  const u32 s5 = rA5, s8 = rA8, s0 = rA0, sB4 = rB4;
+  KeepRegs keep{rA5, rA8, rA0, rB4};
   gso_dmawnz(scenery_frame(sc::Set::bell, pic, f));
   const u32 o = rZ ? 0 : rA8;
   if (o) {
@@ -584,7 +576,6 @@ u32 bell_piece(sc::Pic pic, int f, i32 x, i32 y, i32 z, u32 head, bool mirror = 
     rB4 = head;
     insobj_v();
   }
-  rA5 = s5, rA8 = s8, rA0 = s0, rB4 = sB4;
   return o;
 }
 
@@ -683,10 +674,9 @@ VZ_ROUTINE(bell_stage_finisher) {
   while (top_now() < kBellShaftTop) VZ_SLEEP(1);
   {
     if (const u32 him = me().popp_obj) {
-      const u32 s8 = rA8;
+      KeepRegs keep{rA8};
       rA8 = him;
       clear_shadow_bit();
-      rA8 = s8;
     }
     f_skew.set(0);
     for (u32 n = 1; n <= 7; ++n) {

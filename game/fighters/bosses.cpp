@@ -49,16 +49,15 @@ bool bs_airborne_me() {
 }
 // Fighter sound 3 or 4, one at random.
 void bs_hurt_sound() {
-  const u32 s0 = rA0;
+  KeepRegs keep{rA0};
   rA0 = 3u << 16 | 2;
   rsnd_ochar_sound();
-  rA0 = s0;
 }
 void bs_away(u32 speed) {
   away_x_vel(speed);
 }
 bool bs_dominating(bool limit) {
-  const u32 s0 = rA0, s2 = rA2;
+  KeepRegs keep{rA0, rA2};
   get_my_matchw();
   const bool won = rA0 != 0;
   get_his_matchw();
@@ -67,7 +66,6 @@ bool bs_dominating(bool limit) {
   const u32 mine = rA0;
   get_his_strength();
   const u32 his = rA0;
-  rA0 = s0, rA2 = s2;
   return won && !he_won && mine >= his && (!limit || his <= kBsDominatedBar);
 }
 
@@ -496,10 +494,9 @@ const GameArray<i16, kLadderOrders> boss_zap_answer_chances{
     }};
 
 bool boss_ladder_roll(const GameArray<i16, kLadderOrders>& table) {
-  const u32 s1 = rA1;
+  KeepRegs keep{rA1};
   ladderorder_a1();
   const u32 order = rA1;
-  rA1 = s1;
   return drone_roll(static_cast<u32>(static_cast<i32>(table.get(order))));
 }
 

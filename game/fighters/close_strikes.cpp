@@ -69,12 +69,7 @@ VZ_ROUTINE(do_knee) {
   VZ_BEGIN(do_knee);
   call(a_init_special);
   me().pstrike = static_cast<i16>(kStrikeKnee);
-  rA0 = kKneeRate;
-  rA1 = static_cast<u16>(kActKnee);
-  rA9 = kAniKnee;
-  rA10 = kKneeTest;
-  rA11 = kStrikeKnee;
-  VZ_JSRP(a_striker);
+  VZ_STRIKER(kKneeRate, static_cast<u16>(kActKnee), kAniKnee, kKneeTest, kStrikeKnee);
   if (!rC) {
     rA0 = kKneeMissRetract;
     VZ_JUMP(a_retract_strike);

@@ -186,9 +186,8 @@ void combo_button_test() {
 void combo_take(u32 button_field) {
   is_he_airborn();
   if (!rC) {
-    const u32 s10 = rA10;
+    KeepRegs keep{rA10};
     stop_him();
-    rA10 = s10;
   }
   clear_combo_butn();
   rA10 = rd16(rA11 + button_field) & 0xFF;

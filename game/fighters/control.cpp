@@ -67,19 +67,17 @@ bool block_held() {
   return rC;
 }
 void install_table(const GameArray<u32, kSwitchCodes>& table) {
-  const u32 s0 = rA0;
+  KeepRegs keep{rA0};
   rA0 = table.addr();
   stuff_buttons();
-  rA0 = s0;
 }
 // The boss's table is the empty one for his jumps.
 void install_unless_boss(const GameArray<u32, kSwitchCodes>& table) {
   install_table(boss() ? bt_null : table);
 }
 void record_x_vel(i32 v) {
-  const u32 s0 = rA0;
+  KeepRegs keep{rA0};
   set_x_vel(static_cast<u32>(v));
-  rA0 = s0;
 }
 
 }  // namespace
@@ -97,16 +95,14 @@ void is_stick_up() { rC = stick_held(kStickUp); }
 void is_stick_left() { rC = stick_held(kStickLeft); }
 void is_stick_right() { rC = stick_held(kStickRight); }
 void is_stick_toward() {
-  const u32 s3 = rA3, s4 = rA4;
+  KeepRegs keep{rA3, rA4};
   is_he_right();
   rC = stick_held(rC ? kStickRight : kStickLeft);
-  rA3 = s3, rA4 = s4;
 }
 void is_stick_away() {
-  const u32 s3 = rA3, s4 = rA4;
+  KeepRegs keep{rA3, rA4};
   is_he_right();
   rC = stick_held(rC ? kStickLeft : kStickRight);
-  rA3 = s3, rA4 = s4;
 }
 
 VZ_ROUTINE(is_stick_down) {
@@ -152,10 +148,9 @@ VZ_ROUTINE(stop_me) {
 VZ_ROUTINE(disable_his_buttons) {
   VZ_BEGIN(disable_his_buttons);
   {
-    const u32 s8 = rA8, s0 = rA0;
+    KeepRegs keep{rA8, rA0};
     rA8 = his_object();
     disable_all_buttons();
-    rA8 = s8, rA0 = s0;
   }
   VZ_END;
 }
@@ -380,12 +375,10 @@ VZ_ROUTINE(angle_jump_wait) {
 }
 
 void angle_abuse_check() {
-  const u32 s0 = rA0, s1 = rA1;
-  rA0 = l_angle.addr();
-  get_tsl();
+  KeepRegs keep{rA0, rA1};
+  get_tsl(l_angle.addr());
   if (rA1 <= kAngleAbuseTicks) f_aabuse.set(static_cast<i16>(f_aabuse.get() + 1));
   update_tsl();
-  rA0 = s0, rA1 = s1;
 }
 
 VZ_DECLARE(joy_flip_body);
@@ -418,9 +411,8 @@ VZ_ROUTINE(joy_flip_body) {
 VZ_ROUTINE(do_flip) {
   VZ_BEGIN(do_flip);
   {
-    const u32 s0 = rA0;
+    KeepRegs keep{rA0};
     group_sound(kFlipSoundGroup);
-    rA0 = s0;
   }
   rA9 = (obj(rA8).oflags & kFlipX) ? rA1 : rA0;
   call(a_stop_me);

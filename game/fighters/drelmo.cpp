@@ -160,12 +160,7 @@ VZ_ROUTINE(drelmo_tele) {
 VZ_ROUTINE(drelmo_sweep) {
   VZ_BEGIN(drelmo_sweep);
   ochar_sound_of(2);
-  rA9 = kDmAniSweep;
-  rA0 = 3;
-  rA1 = kDmActSweep;
-  rA10 = 2;
-  rA11 = kDmStrikeSweep;
-  VZ_JSRP(a_striker);
+  VZ_STRIKER(3, kDmActSweep, kDmAniSweep, 2, kDmStrikeSweep);
   if (!rC || boss_human()) {
     if (!rC) fighter(rA13).paction = static_cast<i16>(kDmActSweepMiss);
     VZ_ANIMATE(4);
@@ -231,8 +226,7 @@ VZ_ROUTINE(drelmo_leap_land) {
 
 VZ_ROUTINE(drelmo_kick) {
   VZ_BEGIN(drelmo_kick);
-  rA1 = kDmActPunchKick;
-  call(a_init_special_act);
+  init_special_act(kDmActPunchKick);
   get_char_ani(kDmAniKick);
   ochar_sound_of(1);
   if (facing_him()) {
@@ -265,8 +259,7 @@ VZ_ROUTINE(drelmo_joy_kick) {
 
 VZ_ROUTINE(drelmo_punch) {
   VZ_BEGIN(drelmo_punch);
-  rA1 = kDmActPunchKick;
-  call(a_init_special_act);
+  init_special_act(kDmActPunchKick);
   ochar_sound_of(2);
   rA9 = static_cast<u32>(drelmo_punch_record.get(0));
   rA11 = static_cast<u32>(drelmo_punch_record.get(1));
@@ -284,8 +277,7 @@ VZ_ROUTINE(drelmo_punch) {
 
 VZ_ROUTINE(drelmo_joy_grab_punch) {
   VZ_BEGIN(drelmo_joy_grab_punch);
-  rA1 = kDmActGrabPunch;
-  call(a_init_special_act);
+  init_special_act(kDmActGrabPunch);
   ochar_sound_of(2);
   me_in_back();
   get_char_ani(kDmAniGrab);

@@ -82,17 +82,15 @@ FighterData& me() { return fighter(rA13); }
 i16 my_char() { return obj(rA8).ochar; }
 
 bool ask(u32 routine) {
-  const u32 s = rC;
+  KeepRegs keep{rC};
   call(routine);
   const bool yes = rC;
-  rC = s;
   return yes;
 }
 u32 dist() {
-  const u32 s3 = rA3, s4 = rA4;
+  KeepRegs keep{rA3, rA4};
   get_x_dist();
   const u32 d = rA3;
-  rA3 = s3, rA4 = s4;
   return d;
 }
 bool chance(const Chances& t) {
@@ -110,26 +108,23 @@ bool roll(u32 per_mille) {
 }
 bool airborne_him() { return ask(a_q_is_he_airborn); }
 bool short_him() {
-  const u32 s = rC;
+  KeepRegs keep{rC};
   is_he_short();
   const bool b = rC;
-  rC = s;
   return b;
 }
 bool grisked_me() { return ask(a_q_am_i_grisked); }
 bool he_right() {
-  const u32 s3 = rA3, s4 = rA4, s = rC;
+  KeepRegs keep{rA3, rA4, rC};
   is_he_right();
   const bool r = rC;
-  rA3 = s3, rA4 = s4, rC = s;
   return r;
 }
 // The room `measure` finds (d_room_near or d_room_behind), registers kept.
 u32 room(void (*measure)()) {
-  const u32 s3 = rA3, s5 = rA5, s6 = rA6;
+  KeepRegs keep{rA3, rA5, rA6};
   measure();
   const u32 r = rA5;
-  rA3 = s3, rA5 = s5, rA6 = s6;
   return r;
 }
 u32 room_near() { return room(d_room_near); }
@@ -184,11 +179,10 @@ bool drone_lowkick_test() {
   if (!his_object() || obj(his_object()).ochar != roster::tavro) return false;
   const u32 bit = obj(rA8).oid == 1 ? 0x200000u : 0x20000u;
   if (!(~switch_word.get() & bit)) return false;
-  const u32 s0 = rA0, s1 = rA1;
+  KeepRegs keep{rA0, rA1};
   rA0 = l_lk.addr();
   as_him([] { get_tsl(); });
   const bool held = rA1 >= kLowKickHeld;
-  rA0 = s0, rA1 = s1;
   return held;
 }
 bool lowkick_punish() { return drone_lowkick_test() && chance(drone_lowkick_chances); }
@@ -268,8 +262,7 @@ void d_stance_keep() {
 
 bool d_strike_if_hits(u32 strike, Flow& to) {
   const u32 s0 = rA0;
-  rA0 = strike;
-  call(a_strike_check_a0_test);
+  strike_check_a0_test(strike);
   rA0 = s0;
   if (!rC) return false;
   reset_proc_stack();
@@ -466,9 +459,7 @@ VZ_ROUTINE(d_approach) {
 
 VZ_ROUTINE(d_close_in) {
   VZ_BEGIN(d_close_in);
-  rA10 = 64;
-  rA11 = 64;
-  VZ_JSRP(a_d_run_a11);
+  VZ_D_RUN_A11(64, 64);
   if (lowkick_punish()) return throw_try();
   if (diff.get() >= 5) return random_do({a_d_close_strike, a_d_knee, a_d_throw_try});
   if (short_him()) VZ_JUMP(a_d_knee);

@@ -165,3 +165,5 @@ VZ_DECLARE(q_am_i_an_ancient_char);  // rC = 1 for character ids 35 and 36
 #define VZ_D_HOLD_UNTIL(budget, predicate) \
   VZ_JSRP_WITH(::vz::a_d_hold_until, ::vz::rA10 = (budget), ::vz::rA11 = (predicate))
 #define VZ_D_WAIT_NONATTACK(budget) VZ_JSRP_WITH(::vz::a_d_wait_nonattack, ::vz::rA10 = (budget))
+#define VZ_D_RUN_A11(budget, distance) \
+  VZ_JSRP_WITH(::vz::a_d_run_a11, ::vz::rA10 = (budget), ::vz::rA11 = (distance))

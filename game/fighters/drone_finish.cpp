@@ -209,31 +209,27 @@ VZ_ROUTINE(drone_tottlex) {
 
 VZ_ROUTINE(drone_amicade) {
   VZ_BEGIN(drone_amicade);
-  rA0 = static_cast<u32>(ochar_amicade_distances.get(my_id()));
-  VZ_JSRP(a_grimtide_align);
+  VZ_GRIMTIDE_ALIGN(static_cast<u32>(ochar_amicade_distances.get(my_id())));
   VZ_JUMP(a_do_amicade);
 }
 
 VZ_ROUTINE(drone_feralux) {
   VZ_BEGIN(drone_feralux);
-  rA0 = static_cast<u32>(ochar_feralux_distances.get(my_id()));
-  VZ_JSRP(a_grimtide_align);
+  VZ_GRIMTIDE_ALIGN(static_cast<u32>(ochar_feralux_distances.get(my_id())));
   VZ_JSRP(a_d_wait_dizzy);
   VZ_JUMP(a_do_feralux);
 }
 
 VZ_ROUTINE(drone_grimtide1) {
   VZ_BEGIN(drone_grimtide1);
-  rA0 = ochar_grimtide_distances.get(my_id()) & 0xFFFF;
-  VZ_JSRP(a_grimtide_align);
+  VZ_GRIMTIDE_ALIGN(ochar_grimtide_distances.get(my_id()) & 0xFFFF);
   VZ_JSRP(a_d_wait_dizzy);
   VZ_JUMP(a_do_grimtide_1);
 }
 
 VZ_ROUTINE(drone_grimtide2) {
   VZ_BEGIN(drone_grimtide2);
-  rA0 = ochar_grimtide_distances.get(my_id()) >> 16;
-  VZ_JSRP(a_grimtide_align);
+  VZ_GRIMTIDE_ALIGN(ochar_grimtide_distances.get(my_id()) >> 16);
   VZ_JSRP(a_d_wait_dizzy);
   VZ_JUMP(a_do_grimtide_2);
 }

@@ -32,10 +32,9 @@ u16 his_word() { return his_process() ? static_cast<u16>(fighter(his_process()).
 
 // The opponent's projectile process under `mask`, or 0.
 u32 his_proj(u32 mask) {
-  const u32 s0 = rA0, s1 = rA1;
+  KeepRegs keep{rA0, rA1};
   existp(obj(rA8).oid == 2 ? 0x700u : 0x800u, mask);
   const u32 p = rZ ? 0 : rA0;
-  rA0 = s0, rA1 = s1;
   return p;
 }
 
@@ -108,19 +107,17 @@ VZ_ROUTINE(d_forget) {
 // ---- how often he has hit with it ----
 
 void count_q_repeats() {
-  const u32 s0 = rA0;
+  KeepRegs keep{rA0};
   get_my_hitq();
   u32 n = 0;
   for (u32 i = 0; i < kHitQueueWords; ++i) n += rd16(rA0 + 2 * i) == static_cast<u16>(rA1);
   rA3 = n;
-  rA0 = s0;
 }
 
 void drone_react_chance() {
-  const u32 s0 = rA0;
+  KeepRegs keep{rA0};
   rA0 = drone_react_chances.addr();
   ask_mr_diff();
-  rA0 = s0;
 }
 
 Repeat drone_repeat(u16 w) {
@@ -134,11 +131,10 @@ Repeat drone_repeat(u16 w) {
   rA0 = s0, rA1 = s1, rA3 = s3;
   if (seen >= needed) return Repeat::kYes;
   {
-    const u32 t0 = rA0;
+    KeepRegs keep{rA0};
     rA0 = drone_repeat_chances.addr();
     get_diff_word();
     randper();
-    rA0 = t0;
   }
   if (!rC) return Repeat::kIgnore;
   return drone_chance(drone_react_chances) ? Repeat::kYes : Repeat::kNo;

@@ -44,9 +44,8 @@ void shake_n_sound() {
 }
 
 void reaction_group_sound() {
-  const u32 s0 = rA0;
+  KeepRegs keep{rA0};
   group_sound(kVoiceFall);
-  rA0 = s0;
 }
 
 void check_stay_down() {

@@ -70,15 +70,12 @@ void pose_grab(u32 k) {
 
 // The line-up routine in rA10, which it may not keep.
 void line_up() {
-  const u32 s10 = rA10, s11 = rA11;
+  KeepRegs keep{rA10, rA11};
   call(rA10);
-  rA10 = s10;
-  rA11 = s11;
 }
 
 void tap_check() {
-  rA0 = l_lp.addr();
-  get_tsl();
+  get_tsl(l_lp.addr());
   if (rA1 > kTapTicks) me().pstrike_time = 1;
 }
 
@@ -88,14 +85,12 @@ void punch_effects(bool blood_and_shake) {
     rA8 = his_object();
     spray_blood(1);
     rA8 = s8;
-    const u32 s1 = rA1, s7 = rA7;
+    KeepRegs keep{rA1, rA7};
     rA8 = his_object();
     new_process(kGrabShakeId, a_grab_shake_proc);
     // Other kinds share the id with small layouts; the shake keeps its object in a fighter's.
     if (rA0) use_layout<FighterData>(rA0);
     rA8 = s8;
-    rA1 = s1;
-    rA7 = s7;
   }
 }
 
@@ -119,11 +114,10 @@ void hold_him() {
   ochar_sound(kSoundGrab);
   me_in_front();
   {
-    const u32 s9 = rA9;
+    KeepRegs keep{rA9};
     takeover_him(a_noogy_suspended);
     rA9 = kHeldAni | 1 << 16;
     pose_him_a9();
-    rA9 = s9;
   }
   rA10 = which() == kGrab6    ? a_grab_lineup
          : which() == kGrab36 ? a_grab_lineup_2

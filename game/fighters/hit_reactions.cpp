@@ -55,10 +55,7 @@ void set_flight(i32 a, i32 b, i32 g) {
 }
 
 void start_with(u32 variant, u32 branch, u32 hook) {
-  rA5 = variant;
-  rA6 = branch;
-  rA7 = hook;
-  call(a_begin_reaction);
+  reaction_start(variant, branch, hook);
 }
 
 const GameVar<i32>& my_x_record() { return rA8 == p1_obj.get() ? p1_xvel : p2_xvel; }
@@ -347,10 +344,9 @@ void row_animation(const Recipe& r) {
     am_i_short();
     if (rC) n = kAniCrouchHit;
   } else if (r.pick == Pick::low7) {
-    const u32 s1 = rA1;
+    KeepRegs keep{rA1};
     get_my_height();
     if (static_cast<i32>(rA1) <= kLowFighter) n = kAniCrouchHit;
-    rA1 = s1;
   }
   rA9 = n | static_cast<u32>(r.rate) << 16;
 }
@@ -386,20 +382,18 @@ void boss_branch_filter() {
 void slave_follow() {
   const u32 slave = me().pslave;
   if (!slave) return;
-  const u32 s0 = rA0, s8 = rA8;
+  KeepRegs keep{rA0, rA8};
   obj(slave).oxvel = obj(rA8).oxvel;
   obj(slave).oyvel = obj(rA8).oyvel;
   rA0 = rA8;
   rA8 = slave;
   match_ani_points();
-  rA0 = s0, rA8 = s8;
 }
 
 void xfer_him_to_a10_r() {
-  const u32 s7 = rA7;
+  KeepRegs keep{rA7};
   proc(his_process()).pa10 = rA10;
   takeover_him(a_r_a10_offset);
-  rA7 = s7;
 }
 
 // Entry rA10 of the prefix before reaction_table: 0 and 1 the prefix's routines, n + 2 slot n.
@@ -417,13 +411,12 @@ VZ_ROUTINE(r_a10_offset) {
 VZ_ROUTINE(avoid_corner_trap) {
   VZ_BEGIN(avoid_corner_trap);
   {
-    const u32 s0 = rA0, s7 = rA7;
+    KeepRegs keep{rA0, rA7};
     am_i_close_to_edge();
     if (rC && static_cast<u32>(me().phitcnt) >= rA1) {
       rA7 = a_push_attacker_away;
       xfer_otherguy();
     }
-    rA0 = s0, rA7 = s7;
   }
   VZ_END;
 }

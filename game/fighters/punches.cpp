@@ -49,11 +49,9 @@ bool under_flash(u32 o) { return o && l_norb_flash.get(stamp_index(o)) != 0; }
 bool close_and_grounded() {
   is_he_airborn();
   if (rC) return false;
-  const u32 s3 = rA3, s4 = rA4;
+  KeepRegs keep{rA3, rA4};
   get_x_dist();
   const bool close = rA3 <= kCloseStrikeRange;
-  rA3 = s3;
-  rA4 = s4;
   return close;
 }
 

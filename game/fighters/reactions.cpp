@@ -50,10 +50,7 @@ void shake_screen() { reaction_shake(kGroundShake); }
 
 // rA5 / rA6 / rA7 for begin_reaction.
 void start_with(u32 variant, u32 boss_slot, u32 hook = 0) {
-  rA5 = variant;
-  rA6 = boss_slot;
-  rA7 = hook;
-  call(a_begin_reaction);
+  reaction_start(variant, boss_slot, hook);
 }
 
 // A boss slot only character 24 keeps.
@@ -71,18 +68,16 @@ void boss_branch() {
 
 void run_hook() {
   if (!rA7) return;
-  const u32 s6 = rA6;
+  KeepRegs keep{rA6};
   call(rA7);
-  rA6 = s6;
 }
 
 }  // namespace
 
 void reaction_shake(u32 word) {
-  const u32 s10 = rA10, s11 = rA11;
+  KeepRegs keep{rA10, rA11};
   rA11 = word;
   shake_a11();
-  rA10 = s10, rA11 = s11;
 }
 
 void reaction_start(u32 variant, u32 branch, u32 hook) {
@@ -106,7 +101,7 @@ void update_his_hit_queue() {
 }
 
 void reaction_reset() {
-  const u32 s0 = rA0, s1 = rA1, s2 = rA2, s5 = rA5, s6 = rA6, s7 = rA7;
+  KeepRegs keep{rA0, rA1, rA2, rA5, rA6, rA7};
   inc_p_hit();
   DispObj& o = obj(rA8);
   o.ograv = 0;
@@ -124,7 +119,6 @@ void reaction_reset() {
   call(a_stop_me);
   get_my_hitq();
   push_queue(rA0, me().plasthit);
-  rA0 = s0, rA1 = s1, rA2 = s2, rA5 = s5, rA6 = s6, rA7 = s7;
 }
 
 // ---- the starts ----

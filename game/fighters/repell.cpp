@@ -14,13 +14,12 @@
 namespace vz {
 
 void body_extent() {
-  const u32 s0 = rA0, s1 = rA1, s8 = rA8;
+  KeepRegs keep{rA0, rA1, rA8};
   rA8 = rA0;
   highest_mpart();
   rA6 = rA0;
   lowest_mpart();
   rA7 = rA1;
-  rA0 = s0, rA1 = s1, rA8 = s8;
 }
 
 void repell_distances() {

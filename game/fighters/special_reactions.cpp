@@ -314,10 +314,9 @@ VZ_ROUTINE(r_blown_up) {
   group_sound_of(6);
   set_half_damage();
   {
-    const u32 s10 = rA10;
+    KeepRegs keep{rA10};
     rA10 = 4;
     create_fx_of(kFxBlowUp);
-    rA10 = s10;
   }
   VZ_SLEEP(2);
   set_flight(0, 0xC4000, 0x5000, 4, kAniThrownBack);

@@ -244,12 +244,8 @@ void check_row(u32 row, Mode mode, const StrikeRow* box_from) {
           table_fault("strike row " + std::to_string(row) + " names block slot " +
                       std::to_string(block_slot) + ", which is empty or beyond block_xfers");
         rB2 = 1;
-        rA0 = hp;
-        rA7 = to;
-        fastxfer();
-        rA6 = side;
-        rA10 = static_cast<u32>(block_damage);
-        call(a_bar_reducer);
+        fastxfer(hp, to);
+        bar_reducer(side, static_cast<u32>(block_damage));
       }
     }
   }
@@ -261,9 +257,7 @@ void check_row(u32 row, Mode mode, const StrikeRow* box_from) {
     if (!boss) {
       inc_my_aggressor(static_cast<u32>(kHitAggressor), credit_p1);
     }
-    rA6 = side;
-    rA10 = r.damage >> 8;
-    call(a_bar_reducer);
+    bar_reducer(side, r.damage >> 8);
     rA14 = rA10;
     add_combo_damage();
     rA7 = to;
@@ -365,12 +359,10 @@ VZ_ROUTINE(react_xfer_him) {
   VZ_BEGIN(react_xfer_him);
   {
     const u32 hp = his_process();
-    const u32 s0 = rA0;
-    rA0 = proc(hp).procid == 1 ? 0x300 : 0x301;
-    dallprc();
+    KeepRegs keep{rA0};
+    dallprc(proc(hp).procid == 1 ? 0x300 : 0x301);
     xfer_otherguy();
     fighter(hp).pflags = static_cast<i16>(fighter(hp).pflags | kFlagTakenOver);
-    rA0 = s0;
   }
   VZ_END;
 }

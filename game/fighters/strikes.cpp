@@ -63,7 +63,7 @@ bool quick_roundhouse(const BasicStrike& s) {
 }
 
 void strike_sounds(u32 sounds) {
-  const u32 s0 = rA0;
+  KeepRegs keep{rA0};
   if (sounds & kSoundRoundhouse) {
     triple_sound(2);
   }
@@ -72,7 +72,6 @@ void strike_sounds(u32 sounds) {
     group_sound(0);
   }
   if (sounds & kSoundWhoosh) rsnd_whoosh();
-  rA0 = s0;
 }
 
 // The strike primitive's registers for basic strike `index`.
@@ -246,8 +245,7 @@ void flurry_steer() {
 // Ticks since the watched button's last press.
 u32 since_watched_press() {
   const u32 s0 = rA0;
-  rA0 = last_switch_ram.get(2 * (hi(me().pcell9) % kSwitchCodes));
-  get_tsl();
+  get_tsl(last_switch_ram.get(2 * (hi(me().pcell9) % kSwitchCodes)));
   rA0 = s0;
   return rA1;
 }

@@ -48,23 +48,21 @@ constexpr u32 sb_px(u32 n) { return n << 16; }
 i16 sb_me() { return obj(rA8).ochar; }
 bool sb_grisked_me() { return drone_asks(a_q_am_i_grisked); }
 u32 sb_his_height() {
-  const u32 s0 = rA0;
+  KeepRegs keep{rA0};
   get_his_dog();
   const u32 h = rA0;
-  rA0 = s0;
   return h;
 }
 u32 sb_repeats(u16 word) {
-  const u32 s1 = rA1, s3 = rA3;
+  KeepRegs keep{rA1, rA3};
   rA1 = word;
   count_q_repeats();
   const u32 n = rA3;
-  rA1 = s1, rA3 = s3;
   return n;
 }
 // The counter of the round against the jump limit, then the jump chance, both by difficulty.
 bool sb_jump_allowed() {
-  const u32 s0 = rA0, sc = rC;
+  KeepRegs keep{rA0, rC};
   rA0 = boss_jump_limits.addr();
   get_diff_word();
   const bool under = static_cast<u16>(c_wep_dummy.get()) <= static_cast<u16>(rA0);
@@ -74,7 +72,6 @@ bool sb_jump_allowed() {
     ask_mr_diff();
     yes = rC;
   }
-  rA0 = s0, rC = sc;
   return yes;
 }
 void sb_count_jump() { c_wep_dummy.set(static_cast<i16>(c_wep_dummy.get() + 1)); }
@@ -331,9 +328,8 @@ VZ_ROUTINE(subboss_walk_in) {
 // ---- the counter handlers of the shared table ----
 
 bool boss_watch_roll() {
-  const u32 sc = rC;
+  KeepRegs keep{rC};
   const bool yes = boss_dominates() ? drone_roll(75) : boss_ladder_roll(boss_strike_watch_chances);
-  rC = sc;
   return yes;
 }
 

@@ -48,21 +48,18 @@ constexpr u32 kVoTrailPalette = 2;
 
 constexpr i32 vo_px(i32 n) { return n * 0x10000; }
 bool vo_he_has_won() {
-  const u32 s0 = rA0;
+  KeepRegs keep{rA0};
   get_his_matchw();
   const bool won = rA0 != 0;
-  rA0 = s0;
   return won;
 }
 void vo_sounds(u32 first, u32 count) {
-  const u32 s0 = rA0;
+  KeepRegs keep{rA0};
   rA0 = first << 16 | count;
   rsnd_ochar_sound();
-  rA0 = s0;
 }
 void vo_act(u32 action) {
-  rA1 = action;
-  call(a_init_special_act);
+  init_special_act(action);
 }
 // striker's arguments: animation, ticks a frame, test ticks, strike (action word 0).
 void vo_striker_args(u32 ani, u32 ticks, u32 tests, u32 strike) {

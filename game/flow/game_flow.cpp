@@ -234,12 +234,8 @@ void clear_avail_morph() {
 }
 
 void morph_load_both() {
-  rA0 = static_cast<u32>(p1_char.get());
-  rA14 = static_cast<u32>(p2_char.get());
-  check_morph_load_round();
-  rA0 = static_cast<u32>(p2_char.get());
-  rA14 = static_cast<u32>(p1_char.get());
-  check_morph_load_round();
+  check_morph_load_round(static_cast<u32>(p1_char.get()), static_cast<u32>(p2_char.get()));
+  check_morph_load_round(static_cast<u32>(p2_char.get()), static_cast<u32>(p1_char.get()));
 }
 
 void morphs_for_both() {
@@ -613,10 +609,8 @@ VZ_ROUTINE(game_over) {
   host().LoadText();
   load_background(kLadderBackground);
   set_up_planes(ladder_mod());
-  rA8 = s_game_over.addr();
-  rA9 = 112u << 16 | 160u;
   rA4 = kTextId;
-  VZ_JSRP(a_p15_centered_oid);
+  VZ_PRINT(a_p15_centered_oid, s_game_over.addr(), 112u << 16 | 160u);
   VZ_SLEEP(320);
   murder();
   VZ_JUMP(a_gover_amode_entry);

@@ -354,8 +354,7 @@ VZ_ROUTINE(play_1_round) {
   f_halvor_subway_kludge.set(0);
   Ignore_skip_cnt.set(0);  // an arena change cut short by the last round's end left it set
   nosounds();
-  rA0 = kStateRoundSetup;
-  set_game_state();
+  set_game_state(kStateRoundSetup);
   if (gstate.get() != kStateAttract) murder_myoinit();
   oinit();
   call(a_setup_score_ram);
@@ -375,8 +374,7 @@ VZ_ROUTINE(play_1_round) {
   start_proc(kRoundProcId, a_powerbar2_proc);
   call(a_setup_players);
   start_shadows();
-  rA0 = kStateRoundStart;
-  set_game_state();
+  set_game_state(kStateRoundStart);
   play_background_tune();
   victim_box_p1();
   attack_box_p1();
@@ -409,8 +407,7 @@ VZ_ROUTINE(post_sec_trash) {
   VZ_BEGIN(post_sec_trash);
   f_start.set(1);
   if (gstate.get() == kStateAttract) VZ_SUCIDE;
-  rA0 = kStateFighting;
-  set_game_state();
+  set_game_state(kStateFighting);
   rA8 = 9;
   rA9 = 9;
   for (;;) {
@@ -860,9 +857,7 @@ VZ_ROUTINE(loser_stance) {
 void team_replacement() {
   u32 loser_obj = rA8, loser_proc = rA9;
   u32 s13 = rA13;
-  rA9 = rA0;
-  rA1 = 0;
-  call(a_make_ochar_obj);
+  make_ochar_obj(0, rA0);
   u32 fresh = rA8;
   host().InitPlayerVRAM();
   // The loser is taken over by his opponent's side of the flow.

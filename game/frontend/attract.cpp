@@ -286,8 +286,7 @@ VZ_ROUTINE(amode_demo_fight) {
   stop_scrolling();
   VZ_SLEEP(kDemoSettleTicks);
   dont_show_scores();
-  rA10 = kDemoFadeTicks;
-  VZ_JSRP(a_fadeout_jsrp);
+  VZ_FADEOUT_JSRP(kDemoFadeTicks);
   oinit();
   dont_show_scores();
   f_auto_erase.set(1);

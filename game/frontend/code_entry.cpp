@@ -69,8 +69,7 @@ u32 uzk_solid(u16 colour, i32 w, i32 h, i32 x, i32 y) {
   set_obj_y(o, y);
   o.ozval = kUzkSolidZ;
   set_noscroll();
-  rA0 = rA8;
-  insobj2();
+  insobj2(rA8);
   return rA8;
 }
 
@@ -163,10 +162,9 @@ const GameVar<i16> uzk_row{"uzk_row"};
 const GameVar<i16>& uzk_flag(u32 r) { return r == 0 ? f_zophira : r == 1 ? f_tulvek : f_oldhv; }
 
 bool uzk_row_locked(u32 r) {
-  const u32 s = rC;
+  KeepRegs keep{rC};
   call(r == 0 ? a_q_f_zophira : r == 1 ? a_q_f_tulvek : a_q_f_oldhv);
   const bool unlocked = rC != 0;
-  rC = s;
   return !unlocked;
 }
 
@@ -219,8 +217,7 @@ VZ_ROUTINE(enter_uzk) {
   make_uzk_rows();
   VZ_SLEEP(2);
   display_on();
-  rA10 = 3;
-  VZ_JSRP(a_fadein_jsrp);
+  VZ_FADEIN_JSRP(3);
   while (countdown_alive()) {
     clear_uzk_buttons();
     VZ_SLEEP(1);
@@ -281,8 +278,7 @@ VZ_ROUTINE(enter_uzk) {
     if (rA8) {
       obj(rA8).ochar = ch;
       call(a_ground_ochar);
-      rA0 = character_palettes_1.addr();
-      call(a_get_player_palette);
+      get_player_palette(character_palettes_1.addr());
       insobja8();
       create_fx_of(kShowFx);
       rA10 = kUzkPoseX;

@@ -301,10 +301,9 @@ void two_rumbles() {
 
 // The caller's rA11 stays: the death scene counts its scenes in it across the shakes.
 void shake(u32 amplitude, u32 swings) {
-  const u32 kept = rA11;
+  KeepRegs keep{rA11};
   rA11 = amplitude << 16 | swings;
   shake_a11();
-  rA11 = kept;
 }
 
 // A switch of arena: everything unprotected goes, then the arena and its planes are built.
@@ -422,8 +421,7 @@ VZ_ROUTINE(vetra_orrug_death_fx) {
   for (u32 n = 1; n <= 7; ++n) wr32(baklst_cell(n), 0);
   VZ_SLEEP(3);
   irqskye.set(kWhite);
-  rA10 = 32;
-  VZ_JSRP(a_fadeout_jsrp);
+  VZ_FADEOUT_JSRP(32);
   VZ_SLEEP(80);
   music(kMusicChampion);
   murder_myoinit_score();
@@ -468,9 +466,7 @@ VZ_ROUTINE(orrug_pit_scene) {
   VZ_BEGIN(orrug_pit_scene);
   kill_processes(1);
   kill_processes(2);
-  rA9 = kFinalBoss;
-  rA1 = kBossPoseX;
-  call(a_make_ochar_obj);
+  make_ochar_obj(kBossPoseX, kFinalBoss);
   if (!rA8) VZ_SUCIDE;
   find_ani_part_a14(kBossAni, 3);
   VZ_ANIMATE(5);
@@ -491,20 +487,16 @@ VZ_ROUTINE(orrug_rise_texts) {
   }
   settle_texts();
   VZ_SLEEP(160);
-  rA8 = boss_death_texts.get(0);
-  rA9 = 256u << 16 | 160u;
   rA4 = kTextId;
-  VZ_JSRP(a_p15_centered_oid);
+  VZ_PRINT(a_p15_centered_oid, boss_death_texts.get(0), 256u << 16 | 160u);
   for (rA10 = 19; rA10 != 0; --rA10) {
     raise_texts(kTextRise);
     VZ_SLEEP(1);
   }
   settle_texts();
   VZ_SLEEP(160);
-  rA8 = boss_death_texts.get(1);
-  rA9 = 240u << 16 | 160u;
   rA4 = kTextId;
-  VZ_JSRP(a_p15_centered_oid);
+  VZ_PRINT(a_p15_centered_oid, boss_death_texts.get(1), 240u << 16 | 160u);
   VZ_PRINT(a_p15_centered_oid, boss_death_texts.get(2), screen_xy(160, 256));
   for (rA10 = 14; rA10 != 0; --rA10) {
     raise_texts(kTextRise);
@@ -606,8 +598,7 @@ VZ_ROUTINE(do_normal_ending) {
       rA9 += kPictureLineStep << 16;
     }
     freeze(true);
-    rA10 = 32;
-    VZ_JSRP(a_fadeout_jsrp);
+    VZ_FADEOUT_JSRP(32);
     murder_myoinit_score();
     VZ_JUMP(a_closing_sequence);
   }

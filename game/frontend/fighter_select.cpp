@@ -232,7 +232,7 @@ void old_flips(CursorData& d, u32 bits) {
     const i16 next = now == ob.normal ? ob.old : ob.normal;
     box2ochar_table.set(ob.box, next);
     face_table.set(3 * ob.box, face_image(ob.box, next));
-    const u32 s8 = rA8, s10 = rA10;
+    KeepRegs keep{rA8, rA10};
     if (!f_morph_choice.get()) {
       create_fx(kFxFlip);
       if (!f_sel_scr.get()) {
@@ -250,7 +250,6 @@ void old_flips(CursorData& d, u32 bits) {
     ob.state->set(static_cast<i16>(ob.state->get() ^ 1));
     rA10 = i;
     new_process(ob.flip_id, a_old_version_flip.address());
-    rA8 = s8, rA10 = s10;
   }
 }
 
@@ -499,9 +498,8 @@ VZ_ROUTINE(fighter_select) {
   } else {
     ground_y.set(kGround);
     {
-      const u32 me = rA13;
+      KeepRegs keep{rA13};
       call(a_setup_players);
-      rA13 = me;
     }
     for (const GameVar<u32>* p : {&p1_proc, &p2_proc, &p3_proc, &p4_proc})
       if (p->get()) fighter(p->get()).pslave = 0;

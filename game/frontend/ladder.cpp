@@ -318,7 +318,7 @@ VZ_ROUTINE(ladder_step_minus_2u) {
 VZ_ROUTINE(ladder_hook) {
   VZ_BEGIN(ladder_hook);
   {
-    const u32 s2 = rA2, s3 = rA3, s5 = rA5;
+    KeepRegs keep{rA2, rA3, rA5};
     ladder_y.set(add_wrap(ladder_y.get(), ladder_y_vel.get()));
     ladder_x.set(add_wrap(ladder_x.get(), ladder_x_vel.get()));
     rA5 = ladder_scale.get() & 0xFFFF;
@@ -347,7 +347,6 @@ VZ_ROUTINE(ladder_hook) {
       }
       call(rd32(row + 4));
     }
-    rA2 = s2, rA3 = s3, rA5 = s5;
   }
   VZ_END;
 }

@@ -101,30 +101,24 @@ u32 mg_place_new(u32 o, i32 x, i32 y, u16 id, i32 z) {
   set_obj_y(d, y);
   d.oid = static_cast<i16>(id);
   d.ozval = z;
-  const u32 s0 = rA0;
+  KeepRegs keep{rA0};
   insobj(o);
-  rA0 = s0;
   return o;
 }
 
 // A picture of frame `f`; 0 when the pool is empty.
 u32 mg_picture(u32 f, i32 x, i32 y, u16 id) {
-  const u32 s5 = rA5, s8 = rA8;
+  KeepRegs keep{rA5, rA8};
   gso_dmawnz(mgc::frame_ref(f));
   const u32 o = rA8;
-  rA5 = s5;
-  rA8 = s8;
   return mg_place_new(o, x, y, id, 0);
 }
 
 // A solid box of `colour`; 0 when the pool is empty.
 u32 mg_box(u16 colour, i32 w, i32 h, i32 x, i32 y, u16 id, i32 z) {
-  const u32 s0 = rA0, s3 = rA3, s8 = rA8;
+  KeepRegs keep{rA0, rA3, rA8};
   make_solid_object(colour, static_cast<u32>(h) << 16 | static_cast<u32>(w));
   const u32 o = rA8;
-  rA0 = s0;
-  rA3 = s3;
-  rA8 = s8;
   return mg_place_new(o, x, y, id, z);
 }
 
@@ -136,10 +130,8 @@ u32 mg_start(u32 at, u32 r8, u32 r9, u32 r10, u32 r11) {
 }
 
 void mg_sound(u32 row) {
-  const u32 s0 = rA0, c = rC;
+  KeepRegs keep{rA0, rC};
   triple_sound(row);
-  rA0 = s0;
-  rC = c;
 }
 
 void mg_show(u32 o, u32 f) {
@@ -224,11 +216,9 @@ i32 mul16(i32 a, i32 b) { return static_cast<i32>((static_cast<i64>(a) * b) >> 1
 
 void mg_draw_factors(u32 row) {
   KeepRegs keep{rA0};
-  rA0 = 0x20000;
-  srand();
+  srand(0x20000);
   mg_xfactor.set(row, static_cast<i32>(rA0));
-  rA0 = 0x2000;
-  srand();
+  srand(0x2000);
   mg_yfactor.set(row, 0x12000 + static_cast<i32>(rA0));
 }
 
@@ -417,8 +407,7 @@ VZ_ROUTINE(hidden_game) {
   }
   send_request(kMgIntroMusic);
   display_on();
-  rA10 = kMgIntroTicks;
-  VZ_JSRP(a_fadein_jsrp);
+  VZ_FADEIN_JSRP(kMgIntroTicks);
   send_request(kMgPlayMusic);
   murder_myoinit();
   bogus_dlist();

@@ -246,8 +246,7 @@ void make_score_obj(i32 x, i32 y) {
   o.ozval = 0;
   o.oflags = kOverlayFlags;
   o.oflags2 &= 0xFFFF0000u;
-  rA0 = rA8;
-  insobj2();
+  insobj2(rA8);
 }
 
 VZ_ROUTINE(timer_proc) {

@@ -45,8 +45,7 @@ VZ_ROUTINE(tot_replacement_proc) {
       call(a_player_ugly_pal);
     } else {
       obj(rA8).oflags2 &= ~kPal2;
-      rA0 = character_palettes_1.addr();
-      call(a_get_player_palette);
+      get_player_palette(character_palettes_1.addr());
     }
     me().pground = static_cast<i16>(obj_y(obj(rA8)));
     get_char_ani(kAniJumpIn);

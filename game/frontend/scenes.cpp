@@ -205,9 +205,7 @@ VZ_ROUTINE(demo_disguise) {
 
 VZ_ROUTINE(demo_rush) {
   VZ_BEGIN(demo_rush);
-  rA10 = kRushTicks;
-  rA11 = kRushReach;
-  VZ_JSRP(a_d_run_a11);
+  VZ_D_RUN_A11(kRushTicks, kRushReach);
   VZ_JUMP(a_d_close_strike);
 }
 

@@ -207,13 +207,7 @@ VZ_ROUTINE(demo_text_card) {
       lm_setup();
     }
     for (u32 i = 0; i < tc::kSubtitleLines; ++i) {
-      rA8 = rd32(lines + 4 * i);
-      rA9 = tc::kCardLineY[i] << 16 | tc::kCardX;
-      rA1 = tamsy_small_font.addr();
-      rA3 = kAlignCentre;
-      rA4 = kTextId;
-      rA6 = 0;
-      lm_setup();
+      lm_setup(tamsy_small_font.addr(), kAlignCentre, kTextId, 0, rd32(lines + 4 * i), tc::kCardLineY[i] << 16 | tc::kCardX);
     }
     regs_load(saved);
   }
@@ -223,8 +217,7 @@ VZ_ROUTINE(demo_text_card) {
   set_up_planes(steel_mod());
   display_on();
   VZ_SLEEP(tc::kCardTicks);
-  rA10 = tc::kCardFadeTicks;
-  VZ_JSRP(a_fadeout_jsrp);
+  VZ_FADEOUT_JSRP(tc::kCardFadeTicks);
   murder_myoinit();
   VZ_RETS;
 }

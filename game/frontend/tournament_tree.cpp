@@ -66,8 +66,7 @@ void tree_box(u16 colour, i32 w, i32 h, i32 x, i32 y) {
   set_obj_x(o, x);
   set_obj_y(o, y);
   set_noscroll();
-  rA0 = rA8;
-  insobj2();
+  insobj2(rA8);
 }
 
 }  // namespace

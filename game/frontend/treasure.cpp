@@ -81,10 +81,9 @@ const GameArray<i16, 4> treasure_limits{"treasure_limits", [](u32 a) {
 
 i16 treasure_limit() {
   if (mode_of_play.get() == kModeTournament) return kTournamentLimit;
-  const u32 s1 = rA1;
+  KeepRegs keep{rA1};
   ladderorder_a1();
   const i16 limit = treasure_limits.get(rA1 % treasure_limits.count());
-  rA1 = s1;
   return limit;
 }
 
@@ -234,8 +233,7 @@ VZ_ROUTINE(do_rarazerad) {
     VZ_PRINT(a_pds_centered, rarazerad_card.get(rA10), screen_xy(160, kCardY0 + kCardStep * rA10));
   }
   VZ_SLEEP(kCardTicks);
-  rA10 = kCardFade;
-  VZ_JSRP(a_fadeout_jsrp);
+  VZ_FADEOUT_JSRP(kCardFade);
   murder_myoinit_score();
   rA10 = 5;
   VZ_JUMP(a_reward_battle_9);

@@ -329,8 +329,7 @@ VZ_ROUTINE(vs_or_ladder) {
     rA2 = static_cast<u32>(curback.get());
     host().LoadBackgroundAsync();
     f_inchoose.set(0);
-    rA0 = kStateVersus;
-    set_game_state();
+    set_game_state(kStateVersus);
     oinit();
     bogus_dlist();
     new_process(kVersusProcId, a_vz_bat_signal);

@@ -256,8 +256,7 @@ VZ_ROUTINE(victory_lighting) {
       obj(rA8).ozval = kBoltZ;
       const u32 bolt = rA8;
       rA8 = fighter_obj;
-      rA0 = bolt;
-      match_ani_points();
+      match_ani_points(bolt);
       rA8 = bolt;
       insobja8();
       (i ? d.pbolt2 : d.pbolt1) = bolt;

@@ -120,6 +120,10 @@ void multi_adjust_xy();  // rA0 dx (negated when mirrored), rA1 dy
 void multi_move(i32 dx, i32 dy);
 void adjust_xy_a5();
 void match_ani_points();   // rA8 onto rA0
+inline void match_ani_points(u32 onto) {
+  rA0 = onto;
+  match_ani_points();
+}
 void lineup_a0_onto_a1();  // rA1 onto rA0
 void ground_player();
 void ground_multi();

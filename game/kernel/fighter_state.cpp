@@ -493,10 +493,9 @@ void set_game_state() {
 }
 
 bool facing_him() {
-  const u32 s = rC;
+  KeepRegs keep{rC};
   am_i_facing_him();
   const bool f = rC;
-  rC = s;
   return f;
 }
 

@@ -144,6 +144,10 @@ VZ_DECLARE_WAKE(wait_forever_wake);
 
 // Small values.
 void get_tsl();               // rA0 stamp pair, rA8 -> rA1 ticks since this player's stamp
+inline void get_tsl(u32 stamps) {
+  rA0 = stamps;
+  get_tsl();
+}
 void update_tsl();            // rA0 stamp pair
 void p1p2_pick();             // rA0 packed -> this player's half
 void randu_minimum();         // rA0 count, rA1 minimum
@@ -158,6 +162,10 @@ void inc_a0_word();
 void set_gameflag();
 void test_gameflag();   // -> rZ = none of rA0's bits set
 void set_game_state();  // rA0; never leaves attract mode
+inline void set_game_state(u32 state) {
+  rA0 = state;
+  set_game_state();
+}
 inline void audit_event_check() {}
 
 // Index of the per-player word of object `o` (object id 1: 0, else 1).

@@ -63,9 +63,7 @@ void camera_lineup(u32 camera) {
   kill_processes(kScrollProcId);
   kill_processes(kShakeProcId);
   worldtly.set(0);
-  rA0 = kScrollProcId;
-  rA7 = camera;
-  create_and_kill();
+  create_and_kill(kScrollProcId, camera);
   regs_load(saved);
 }
 
@@ -114,10 +112,9 @@ void distance_from_ground() {
 }
 
 i32 height_over_floor() {
-  const u32 s0 = rA0, s2 = rA2;
+  KeepRegs keep{rA0, rA2};
   distance_from_ground();
   const i32 d = static_cast<i32>(rA0);
-  rA0 = s0, rA2 = s2;
   return d;
 }
 
@@ -250,8 +247,7 @@ VZ_ROUTINE(shake_him_up) {
 // match_ani_points puts the object in rA0 on the point of the object in rA8.
 void match_him_with_me() {
   KeepRegs keep{rA0};
-  rA0 = his_object();
-  match_ani_points();
+  match_ani_points(his_object());
 }
 
 void match_him_with_me_f() {

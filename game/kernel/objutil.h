@@ -64,8 +64,8 @@ inline void get_multi_obj(u32 frame, u32 take_palette) {
   rA7 = take_palette;
   get_multi_obj();
 }
-void gmo_proc();           // rA9 script -> rA8 object, rA0 keeper process (or 0), rZ
-void kmo_proc();           // rA2 multipart object: kill its keeper, delete it from objlst
+void gmo_proc();  // rA9 script -> rA8 object, rA0 keeper process (or 0), rZ
+void kmo_proc();  // rA2 multipart object: kill its keeper, delete it from objlst
 VZ_DECLARE(multi_dummy_proc);
 VZ_DECLARE_WAKE(a_multi_dummy_wake);  // where a keeper sleeps
 void set_dma_mode_2();                // rA8: draw mode 2 and the maker bit
@@ -118,20 +118,24 @@ void insobja8();
 void insobj2a8();
 void delobjp();
 void delobjp2();
-void kill_ocp();          // rA0 id, rA1 mask: from objlst, objlst2, objlst3
-void dallobj();           // rA0 id, exact
+void kill_ocp();              // rA0 id, rA1 mask: from objlst, objlst2, objlst3
+void dallobj();               // rA0 id, exact
 void remove_objects(u32 id);  // rA0 = id; dallobj()
-void delolist();          // rA2 head cell
-void delete_list(u32 head);  // rA2 = head; delolist()
-void move_object_list();  // rA0 list appended to rA1 list
+void delolist();              // rA2 head cell
+void delete_list(u32 head);   // rA2 = head; delolist()
+void move_object_list();      // rA0 list appended to rA1 list
 inline void move_object_list(u32 from, u32 onto) {
   rA0 = from;
   rA1 = onto;
   move_object_list();
 }
-void copy_obj();          // rA8 source, rA0 copy
-void change_oid_list();   // rA0 head cell, rA1 old id, rA2 new id
-void color_oid();         // rA1 id, rA5 palette, objlst2
+void copy_obj();         // rA8 source, rA0 copy
+void change_oid_list();  // rA0 head cell, rA1 old id, rA2 new id
+inline void change_oid_list(u32 head, u32 old_id, u32 new_id) {
+  rA0 = head, rA1 = old_id, rA2 = new_id;
+  change_oid_list();
+}
+void color_oid();  // rA1 id, rA5 palette, objlst2
 inline void color_oid(u32 id, u32 palette) {
   rA1 = id;
   rA5 = palette;
@@ -147,18 +151,32 @@ void clear_ram();  // rA0 address, rA1 count of 16-bit words
 void exobj_er();   // rA0 id: existobj exact, missing: VZ LOCK 3
 
 // Processes.
-void fastxfer();         // rA0 process, rA7 address
+void fastxfer();  // rA0 process, rA7 address
+inline void fastxfer(u32 process, u32 at) {
+  rA0 = process;
+  rA7 = at;
+  fastxfer();
+}
 void transfer_process(u32 process, u32 at);  // rA0 = process; rA7 = at; fastxfer()
-void dallprc();          // rA0 id
+void dallprc();                              // rA0 id
+inline void dallprc(u32 id) {
+  rA0 = id;
+  dallprc();
+}
 void kill_processes(u32 id);  // rA0 = id; dallprc()
-void create_and_kill();  // rA0 id, rA7 start -> rA0 process
-void create_if_gone();   // rA0 id, rA7 start -> rC (1 = started)
-void exprc();            // rA0 id -> rA0, rZ
+void create_and_kill();       // rA0 id, rA7 start -> rA0 process
+inline void create_and_kill(u32 id, u32 at) {
+  rA0 = id;
+  rA7 = at;
+  create_and_kill();
+}
+void create_if_gone();  // rA0 id, rA7 start -> rC (1 = started)
+void exprc();           // rA0 id -> rA0, rZ
 inline void exprc(u32 id) {
   rA0 = id;
   exprc();
 }
-void exprc_er();         // rA0 id: missing: VZ LOCK 4
+void exprc_er();  // rA0 id: missing: VZ LOCK 4
 void murder();
 void murder_myoinit();
 void murder_myoinit_score();

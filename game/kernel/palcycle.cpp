@@ -135,8 +135,7 @@ void morph_load_target() {
   update_tsl();
   call(a_ground_ochar);
   pdata<FighterData>(rA13).pground = static_cast<i16>(obj_y(obj(rA8)));
-  rA0 = target;
-  check_morph_load_a0();
+  check_morph_load_a0(target);
   rA0 = s0;
 }
 
@@ -153,8 +152,7 @@ void back_to_xerin_check() {
   if (!(pdata<FighterData>(rA13).pflags & kFlagShapeShifter)) return;
   if (obj(rA8).ochar == static_cast<i16>(kCharShapeShifter)) return;
   RegisterFile saved = regs_save();
-  rA0 = l_morph.addr();
-  get_tsl();
+  get_tsl(l_morph.addr());
   bool old_enough = rA1 >= kMorphMinTicks;
   q_objs_active();
   bool objects_out = rC != 0;
@@ -167,8 +165,7 @@ void back_to_xerin_check() {
 VZ_ROUTINE(back_to_xerin_form) {
   VZ_BEGIN(back_to_xerin_form);
   demorph_in_progress.set(1);
-  rA1 = kDemorphAction;
-  call(a_init_special_act);
+  init_special_act(kDemorphAction);
   clear_inviso();
   {
     // His own voice, lent for the call.
@@ -187,8 +184,7 @@ VZ_ROUTINE(back_to_xerin_form) {
                             ochar_ground_offsets.get(kCharShapeShifter));
     if (ch >= 15) clear_shadow_bit();
     if (ch == static_cast<u32>(kMorphBackBoss)) {
-      rA0 = kCharShapeShifter;
-      check_morph_load_a0();
+      check_morph_load_a0(kCharShapeShifter);
     }
     take_frame_palette(rA9);
   }
@@ -198,8 +194,7 @@ VZ_ROUTINE(back_to_xerin_form) {
     rA9 -= 4;
     VZ_SLEEP(kMorphFrameTicks);
   }
-  rA0 = kCharShapeShifter;
-  check_morph_load_a0();
+  check_morph_load_a0(kCharShapeShifter);
   obj(rA8).ochar = static_cast<i16>(kCharShapeShifter);
   call(a_ochar_bank_bit);
   call(a_player_normpal);
@@ -208,9 +203,7 @@ VZ_ROUTINE(back_to_xerin_form) {
   call(a_ground_ochar);
   demorph_in_progress.set(0);
   pdata<FighterData>(rA13).pground = static_cast<i16>(obj_y(obj(rA8)));
-  rA0 = kCharShapeShifter;
-  rA1 = rA8 == p1_obj.get() ? p1_shadadj.addr() : p2_shadadj.addr();
-  call(a_stuff_shad_adj);
+  stuff_shad_adj(kCharShapeShifter, rA8 == p1_obj.get() ? p1_shadadj.addr() : p2_shadadj.addr());
   VZ_SLEEP(kMorphFrameTicks);
   VZ_JUMP(a_reaction_exit);
 }

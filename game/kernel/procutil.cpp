@@ -35,9 +35,7 @@ void mark_immune(u32 id, bool immune) {
 }  // namespace
 
 void transfer_process(u32 process, u32 at) {
-  rA0 = process;
-  rA7 = at;
-  fastxfer();
+  fastxfer(process, at);
 }
 
 void fastxfer() {
@@ -50,8 +48,7 @@ void dallprc() {
 }
 
 void kill_processes(u32 id) {
-  rA0 = id;
-  dallprc();
+  dallprc(id);
 }
 
 void create_and_kill() {

@@ -50,10 +50,9 @@ u32 scaled(u32 n) {
 void randu() { rA0 = scaled(rA0) + 1; }
 
 u32 randu_of(u32 n) {
-  const u32 s0 = rA0;
+  KeepRegs keep{rA0};
   randu(n);
   const u32 v = rA0;
-  rA0 = s0;
   return v;
 }
 

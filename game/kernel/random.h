@@ -23,6 +23,10 @@ void randu();   // rA0 = n -> 1..n
 // randu for C++ callers: 1..n, rA0 kept.
 u32 randu_of(u32 n);
 void srand();    // rA0 = n -> 1-n..n
+inline void srand(u32 n) {
+  rA0 = n;
+  srand();
+}
 void randper();  // rA0 = p per mille -> rC, rA0 = drawn 0..999
 // randu and randper with rA0 loaded; rA0 holds the answer afterwards, as they leave it.
 inline u32 randu(u32 n) {

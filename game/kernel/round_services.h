@@ -72,6 +72,11 @@ VZ_DECLARE(drone_feralux);
 VZ_DECLARE(drone_grimtide1);
 VZ_DECLARE(drone_grimtide2);
 VZ_DECLARE(make_ochar_obj);  // plain call: rA9 fighter id, rA1 x in the view -> rA8 its object
+inline void make_ochar_obj(u32 x, u32 fighter_id) {
+  rA1 = x;
+  rA9 = fighter_id;
+  call(a_make_ochar_obj);
+}
 // Finishing moves, from the fighter's own process; they do not return.
 VZ_DECLARE(do_grimtide_1);
 VZ_DECLARE(do_grimtide_2);

@@ -164,8 +164,7 @@ void send_code_a3() {
   i32 answer = host().VZPlaySound();
   if (answer >= 0 && sound_kind(word) != kKindEffect) {
     // The newest music request wins: any earlier one still waiting is dropped.
-    rA0 = kMusicWatchId;
-    dallprc();
+    dallprc(kMusicWatchId);
     if (answer == 0) {
       if (!current_process()) rA13 = active.addr();
       rA8 = word;
@@ -286,8 +285,7 @@ void sweep_sounds() {
 void nosounds() {
   host().StopAllSounds();
   KeepRegs keep{rA0};
-  rA0 = kMusicWatchId;
-  dallprc();
+  dallprc(kMusicWatchId);
 }
 
 #define VZ_RSND(name)                                              \
