@@ -166,10 +166,11 @@ void swap_worlds(const BlastData& d) {
   if (f1) obj(f1).olink = 0;
   objlst.set(f2 ? f2 : f1);
 
-  const u32 s0 = rA0;
-  rA0 = d.module;
-  init_bakmods();
-  rA0 = s0;
+  {
+    KeepRegs keep{rA0};
+    rA0 = d.module;
+    init_bakmods();
+  }
   no_edge_limits();
   {
     const RegisterFile saved = regs_save();

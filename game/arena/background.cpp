@@ -327,10 +327,11 @@ void bakclr() {
     mem.clear(bakbits_addr(n), kMaxBlocks);
     wr32(bakmods_addr(n), dumbgnd.addr());
   }
-  const u32 s0 = rA0;
-  rA0 = 0;
-  set_all_worldtlx();
-  rA0 = s0;
+  {
+    KeepRegs keep{rA0};
+    rA0 = 0;
+    set_all_worldtlx();
+  }
   stop_scrolling();
 }
 

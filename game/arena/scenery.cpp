@@ -529,11 +529,12 @@ void free_loose_scenery() {
     if (!baklst1.get()) baklst1.set(subway_plane1.get());
     baklst4.set(subway_lit.get());
   }
-  const u32 s2 = rA2;
-  for (u32 cell : {subway_dark.addr(), baklst9.addr()}) {
-    delete_list(cell);
+  {
+    KeepRegs keep{rA2};
+    for (u32 cell : {subway_dark.addr(), baklst9.addr()}) {
+      delete_list(cell);
+    }
   }
-  rA2 = s2;
   forget_loose_scenery();
 }
 

@@ -98,15 +98,6 @@ void kill_procs(u16 id) {
   dallprc(id);
 }
 
-// Starts a process with rA8..rA11 as given; the caller's registers are kept.
-void start_proc(u16 id, u32 at, u32 a9 = 0, u32 a10 = 0, u32 a11 = 0) {
-  KeepRegs keep{rA0, rA1, rA7, rA9, rA10, rA11};
-  rA1 = id;
-  rA7 = at;
-  rA9 = a9, rA10 = a10, rA11 = a11;
-  getprc();
-}
-
 // The x velocity record of the running fighter (push-apart moves fighters by it).
 const GameVar<i32>& my_xvel() { return rA13 == p1_proc.get() ? p1_xvel : p2_xvel; }
 
@@ -368,8 +359,8 @@ VZ_ROUTINE(fall_down_saw_pit) {
   VZ_FLIGHT(kFlightKeep, kPitFallCap, 0x6000, 5);
   create_fx_of(kFxStageSplat);
   ground_y.set(static_cast<i16>(obj_y(obj(rA8)) + 80));
-  start_proc(kFxId, a_stage_sound_proc, 12, 0x22, 6);
-  start_proc(kFxId, a_stage_sound_proc, 16, 0x23, 3);
+  new_process_kept(kFxId, a_stage_sound_proc, 12, 0x22, 6);
+  new_process_kept(kFxId, a_stage_sound_proc, 16, 0x23, 3);
   VZ_SHAKE_A8_UP(5, 3, 3);
   set_inviso();
   VZ_SLEEP(96);
@@ -473,7 +464,8 @@ VZ_ROUTINE(lava_stage_finisher) {
       rA0 = rA8;
       rB4 = front_plane_list();
       insobj_v();
-      start_proc(kSceneryProcId, a_stage_splash_proc, a_lava_splash.addr(), 5, front_plane_list());
+      new_process_kept(kSceneryProcId, a_stage_splash_proc, a_lava_splash.addr(), 5,
+                       front_plane_list());
     }
     rA8 = pic;
     set_obj_y(obj(rA8), 0xF00);
@@ -510,7 +502,7 @@ VZ_ROUTINE(train_stage_finisher) {
   {
     // In the plane's own scale, as the train's cars are placed: they share the list.
     drop_far_picture(plane_scaled(plane_left(6)) + 199, baklst6.addr(), 0x30000);
-    start_proc(kSceneryProcId, a_train_sound_proc);
+    new_process_kept(kSceneryProcId, a_train_sound_proc);
   }
   do VZ_SLEEP(1);
   while (obj_y(obj(rA8)) < 144);
@@ -523,7 +515,7 @@ VZ_ROUTINE(train_stage_finisher) {
   obj(rA8).oyvel = -0x30000;
   VZ_SLEEP(21);
   halt();
-  start_proc(kSceneryProcId, a_train_proc);
+  new_process_kept(kSceneryProcId, a_train_proc);
   VZ_SLEEP(32);
   group_sound_of(9);
   triple_sound_of(0x83);
@@ -602,11 +594,12 @@ void copy_list_down(u32 from, u32 to, i32 dy) {
   for (u32 o = rd32(baklst_addr(from)); o; o = obj(o).olink) {
     const u32 c = obj_take();
     if (!c) return;
-    const u32 s8 = rA8, s0 = rA0;
-    rA8 = o;
-    rA0 = c;
-    copy_obj();
-    rA8 = s8, rA0 = s0;
+    {
+      KeepRegs keep{rA8, rA0};
+      rA8 = o;
+      rA0 = c;
+      copy_obj();
+    }
     set_obj_y(obj(c), obj_y(obj(c)) + dy);
     obj_insert(baklst_addr(to), c);
   }
@@ -668,7 +661,7 @@ VZ_ROUTINE(bell_stage_finisher) {
     ground_y.set(ground);
     move_list_down(8, kBellBand);
     build_shaft(8);
-    start_proc(kFxId, a_bell_sound_proc);
+    new_process_kept(kFxId, a_bell_sound_proc);
     scrolly.set(kBellFall);
   }
   while (top_now() < kBellShaftTop) VZ_SLEEP(1);

@@ -53,9 +53,6 @@ void bs_hurt_sound() {
   rA0 = 3u << 16 | 2;
   rsnd_ochar_sound();
 }
-void bs_away(u32 speed) {
-  away_x_vel(speed);
-}
 bool bs_dominating(bool limit) {
   KeepRegs keep{rA0, rA2};
   get_my_matchw();
@@ -204,7 +201,7 @@ VZ_ROUTINE(boss_hit_light) {
   if (bs_airborne_me()) VZ_JUMP(a_boss_air_knockdown);
   rsnd_med_smack();
   bs_hurt_sound();
-  bs_away(bs_px(2));
+  away_x_vel(bs_px(2));
   VZ_ANIMATE_A9(kBsAniHit | 3u << 16);
   VZ_JUMP(a_reaction_exit);
 }
@@ -214,7 +211,7 @@ VZ_ROUTINE(boss_hit_stagger) {
   if (bs_airborne_me()) VZ_JUMP(a_boss_air_knockdown);
   rsnd_big_smack();
   bs_hurt_sound();
-  bs_away(bs_px(4));
+  away_x_vel(bs_px(4));
   VZ_BOSS_STAGGER;
   VZ_JUMP(a_reaction_exit);
 }
@@ -226,7 +223,7 @@ VZ_ROUTINE(drelmo_hit_heavy) {
   rsnd_big_smack();
   bs_hurt_sound();
   reaction_shake(kBsBigShake);
-  bs_away(rA10);
+  away_x_vel(rA10);
   VZ_ANIMATE_A9(kBsAniReel | 4u << 16);
   if (boss_human()) VZ_JUMP(a_reaction_exit);
   VZ_BOSS_STAND_AND_EXIT;
@@ -248,7 +245,7 @@ VZ_ROUTINE(drelmo_hit_nudge) {
   VZ_BEGIN(drelmo_hit_nudge);
   if (bs_airborne_me()) VZ_JUMP(a_boss_air_knockdown);
   rsnd_big_smack();
-  bs_away(bs_px(1));
+  away_x_vel(bs_px(1));
   VZ_BOSS_STAGGER;
   if (boss_human() || fighter(rA13).phitcnt < kBsNudgeHits) VZ_JUMP(a_reaction_exit);
   return random_do({a_drelmo_hop_back, a_boss_retreat_walk});
@@ -259,7 +256,7 @@ VZ_ROUTINE(drelmo_hit_cornered) {
   avoid_corner_trap(2);
   reaction_shake(kBsBigShake);
   rsnd_big_smack();
-  bs_away(bs_px(4));
+  away_x_vel(bs_px(4));
   VZ_ANIMATE_A9(kBsAniReel | 3u << 16);
   VZ_JUMP(a_drelmo_hit_slide);
 }
@@ -267,7 +264,7 @@ VZ_ROUTINE(drelmo_hit_cornered) {
 VZ_ROUTINE(drelmo_hit_slide) {
   VZ_BEGIN(drelmo_hit_slide);
   if (bs_airborne_me()) VZ_JUMP(a_boss_air_knockdown);
-  bs_away(bs_px(4));
+  away_x_vel(bs_px(4));
   VZ_ANIMATE_A9(kBsAniReel | 4u << 16);
   back_to_normal();
   if (boss_human()) VZ_JUMP(a_reaction_exit);
@@ -305,7 +302,7 @@ VZ_ROUTINE(vo_hit_light) {
   reaction_shake(kBsSmallShake);
   group_sound_of(kBsGroupBossHurt);
   boss_air_check();
-  bs_away(bs_px(4));
+  away_x_vel(bs_px(4));
   VZ_ANIMATE_A9(kBsAniHit | 4u << 16);
   VZ_JUMP(a_reaction_exit);
 }
@@ -326,7 +323,7 @@ VZ_ROUTINE(vo_hit_stagger) {
   rsnd_big_smack();
   boss_air_check();
   group_sound_of(kBsGroupBossHurt);
-  bs_away(bs_px(3));
+  away_x_vel(bs_px(3));
   VZ_BOSS_STAGGER;
   VZ_JUMP(a_reaction_exit);
 }

@@ -166,9 +166,10 @@ void combo_button_test() {
     bool pass = combo_pressed(code) && combo_presses_besides(rA10) <= 1;
     if (pass && stick) {
       if (stick > kComboStickTests) combo_link_fault("stick test", link, stick);
-      const u32 s10 = rA10;
-      call(combo_stick_tests.get(stick - 1));
-      rA10 = s10;
+      {
+        KeepRegs keep{rA10};
+        call(combo_stick_tests.get(stick - 1));
+      }
       pass = rC != 0;
     }
     if (pass) {

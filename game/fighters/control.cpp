@@ -291,9 +291,10 @@ VZ_ROUTINE(joy_walk) {
     const bool backward = (f.pwalk_dir == kStickRight) == flipped;
     call(backward ? a_get_walk_info_b : a_get_walk_info_f);
     if (!backward) {
-      const u32 s0 = rA0;
-      is_run_pressed();
-      rA0 = s0;
+      {
+        KeepRegs keep{rA0};
+        is_run_pressed();
+      }
       if (rC) VZ_JUMP(a_joy_run);
     }
     init_anirate();

@@ -51,10 +51,6 @@ constexpr u32 dm_towards(u32 n) { return 0u - dm_px(n); }
 bool dm_sweep_band() {
   return drone_dist() >= 128 && drone_dist() <= 208 && !drone_asks(a_q_is_he_airborn);
 }
-// One strike test of `strike` this tick: rC.
-void dm_test_strike(u32 strike) {
-  strike_check_a0(strike);
-}
 
 }  // namespace
 
@@ -236,7 +232,7 @@ VZ_ROUTINE(drelmo_kick) {
   }
   VZ_ANIMATE(2);
   for (rA10 = 4; rA10; --rA10) {
-    dm_test_strike(kDmStrikeKick);
+    strike_check_a0(kDmStrikeKick);
     if (rC) break;
     VZ_SLEEP(1);
   }
@@ -284,7 +280,7 @@ VZ_ROUTINE(drelmo_joy_grab_punch) {
   VZ_ACT_MFRAMEW(3, kDmActGrabPunch);
   for (rA10 = kDmHoldTicks; rA10; --rA10) {
     if (his_object() && obj(his_object()).ochar != static_cast<i16>(kDmDrelmo)) {
-      dm_test_strike(kDmStrikeGrab);
+      strike_check_a0(kDmStrikeGrab);
       if (rC) VZ_JUMP(a_drelmo_grab_hold);
     }
     VZ_SLEEP(1);
@@ -345,7 +341,7 @@ VZ_ROUTINE(drelmo_grab_hold) {
   find_ani_part_a14(kDmAniGrab, 3);
   me_in_front();
   VZ_ANIMATE(2);
-  dm_test_strike(kDmStrikeGrabPunch);
+  strike_check_a0(kDmStrikeGrabPunch);
   VZ_ANIMATE(5);
   VZ_JUMP(a_reaction_exit);
 }

@@ -94,16 +94,18 @@ u32 dist() {
   return d;
 }
 bool chance(const Chances& t) {
-  const u32 s0 = rA0;
-  rA0 = t.addr();
-  ask_mr_diff();
-  rA0 = s0;
+  {
+    KeepRegs keep{rA0};
+    rA0 = t.addr();
+    ask_mr_diff();
+  }
   return rC;
 }
 bool roll(u32 per_mille) {
-  const u32 s0 = rA0;
-  randper(per_mille);
-  rA0 = s0;
+  {
+    KeepRegs keep{rA0};
+    randper(per_mille);
+  }
   return rC;
 }
 bool airborne_him() { return ask(a_q_is_he_airborn); }
@@ -261,9 +263,10 @@ void d_stance_keep() {
 }
 
 bool d_strike_if_hits(u32 strike, Flow& to) {
-  const u32 s0 = rA0;
-  strike_check_a0_test(strike);
-  rA0 = s0;
+  {
+    KeepRegs keep{rA0};
+    strike_check_a0_test(strike);
+  }
   if (!rC) return false;
   reset_proc_stack();
   if (strike == 4)

@@ -31,9 +31,10 @@ constexpr u32 kLandTicks = 2, kDuckHoldTicks = 1, kBlockLowTicks = 3, kPostBlock
 FighterData& me() { return fighter(rA13); }
 // The predicate in rA11, with the registers the loop keeps.
 bool predicate() {
-  const u32 s9 = rA9, s10 = rA10, s11 = rA11;
-  call(rA11);
-  rA9 = s9, rA10 = s10, rA11 = s11;
+  {
+    KeepRegs keep{rA9, rA10, rA11};
+    call(rA11);
+  }
   return rC;
 }
 // One tick of budget used: true when it is spent.

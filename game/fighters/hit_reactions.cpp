@@ -274,16 +274,18 @@ void run_steps(const Steps& steps) {
       case Op::klang: rsnd_klang(); break;
       case Op::shake: shake(s.arg); break;
       case Op::his_voice: {
-        const u32 s0 = rA0;
-        rA0 = s.arg;
-        his_ochar_sound();
-        rA0 = s0;
+        {
+          KeepRegs keep{rA0};
+          rA0 = s.arg;
+          his_ochar_sound();
+        }
         break;
       }
       case Op::triple: {
-        const u32 s0 = rA0;
-        triple_sound(s.arg);
-        rA0 = s0;
+        {
+          KeepRegs keep{rA0};
+          triple_sound(s.arg);
+        }
         break;
       }
       case Op::tally: inc_reaction_tally(); break;
@@ -777,9 +779,10 @@ void arena_change_test() {
   if (gstate.get() == kStateAttract) return;
   if (player(rA8 == p1_obj.get() ? 0 : 1).bar.get() <= 0) return;
   for (u16 id : kNoArenaChangeIds) {
-    const u32 s13 = rA13;
-    existp(id, 0xFFFF);
-    rA13 = s13;
+    {
+      KeepRegs keep{rA13};
+      existp(id, 0xFFFF);
+    }
     if (!rZ) return;
   }
   if (const ArenaChangeRow* row = arena_change_row(curback.get())) {

@@ -259,9 +259,10 @@ VZ_ROUTINE(wait_next_button) {
     }
     get_last_button();
     if (rA0 != me().pbutton_entry) {
-      const u32 entry = rA0;
-      am_i_facing_him();
-      rA0 = entry;
+      {
+        KeepRegs keep{rA0};
+        am_i_facing_him();
+      }
       VZ_RETS;
     }
   }

@@ -227,10 +227,11 @@ VZ_ROUTINE(setup_mode_0) {
   if (rA0 != 1) VZ_END;
   {
     const u32 human = p1_state.get() == 1 ? 0 : 1;
-    const u32 s11 = rA11;
-    rA11 = human;
-    is_endurance_possible();
-    rA11 = s11;
+    {
+      KeepRegs keep{rA11};
+      rA11 = human;
+      is_endurance_possible();
+    }
     if (!rC) VZ_END;
     const u32 entry = rA0 & ~0x80u;
     if (entry >= endurance_tables.count() || !endurance_tables.get(entry)) VZ_END;

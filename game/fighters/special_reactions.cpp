@@ -51,12 +51,6 @@ i16 his_action() { return fighter(his_process()).paction; }
 
 void start_with(u32 variant, u32 branch, u32 hook) { reaction_start(variant, branch, hook); }
 void shake(u32 word) { reaction_shake(word); }
-void speed_away(i32 v) {
-  away_x_vel(static_cast<u32>(v));
-}
-void speed_towards(i32 v) {
-  towards_x_vel(static_cast<u32>(v));
-}
 // The flight registers: a away (negative: towards), b upwards, gravity g.
 void set_flight(i32 a, i32 b, i32 g, u32 rate = kFlightRate, u32 ani = kAniKnockdown) {
   rA0 = static_cast<u32>(a);
@@ -110,7 +104,7 @@ VZ_ROUTINE(r_knockdown_7) {
   VZ_BEGIN(r_knockdown_7);
   start_with(0, 7, 0);
   group_sound_of(5);
-  speed_away(0x30000);
+  away_x_vel(0x30000);
   set_flight(0x38000, 0x60000, 0x6000, 4);
   VZ_JSRP(a_flight);
   VZ_JUMP(a_land_on_my_back);
@@ -130,7 +124,7 @@ VZ_ROUTINE(r_stab_flurry) {
   if (obj_y(obj(rA8)) > me().pground) set_obj_y(obj(rA8), me().pground);
   set_half_damage();
   shake(0x5000A);
-  speed_away(0x30000);
+  away_x_vel(0x30000);
   call(a_death_scream);
   play_part2(kAniStagger, 3);
   rA10 = 48;
@@ -223,7 +217,7 @@ VZ_ROUTINE(r_stagger_mid) {
   me().plasthit = 0x29;
   start_with(a_air_med_fall, 2, 0);
   shake(0x40004);
-  speed_away(0x30000);
+  away_x_vel(0x30000);
   VZ_ANIMATE_A9(kAniStagger | 4u << 16);
   VZ_JUMP(a_reaction_exit);
 }
@@ -236,7 +230,7 @@ VZ_ROUTINE(r_stagger_bloody) {
   spray_blood(3);
   start_with(a_air_fall, 2, a_corner_hook_1);
   group_sound_of(2);
-  speed_away(0x40000);
+  away_x_vel(0x40000);
   VZ_ANIMATE_A9(kAniStagger | 4u << 16);
   VZ_JUMP(a_reaction_exit);
 }
@@ -498,7 +492,7 @@ VZ_ROUTINE(r_held_launch) {
   me().paction = kActionHeldLaunch;
   start_with(0, 4, a_corner_hook_1);
   play_from_start(kAniStagger, 3);
-  speed_away(0x10000);
+  away_x_vel(0x10000);
   call(a_q_am_i_a_boss);
   if (!rC) {
     rA0 = 10;
@@ -584,7 +578,7 @@ VZ_ROUTINE(r_scream) {
         me().pscratch = 1;
         stop();
       } else if (me().pscratch == 0) {
-        speed_towards(0x20000);
+        towards_x_vel(0x20000);
       }
     }
     VZ_SLEEP(3);
@@ -620,9 +614,9 @@ VZ_ROUTINE(frozen_hold) {
   me().plasthit = 0x28;
   start_with(a_air_med_fall, 0, 0);
   if (rA10)
-    speed_towards(0x30000);
+    towards_x_vel(0x30000);
   else
-    speed_away(0x30000);
+    away_x_vel(0x30000);
   group_sound_of(2);
   VZ_JSRP(a_frozen_shiver);
   VZ_JSRP(a_frozen_shiver);
@@ -825,7 +819,7 @@ VZ_ROUTINE(flash_knockback) {
     VZ_JUMP(a_land_on_my_back);
   }
   shake(0x40004);
-  speed_away(0x40000);
+  away_x_vel(0x40000);
   VZ_ANIMATE_A9(kAniStagger | 4u << 16);
   VZ_JUMP(a_reaction_exit);
 }
@@ -952,7 +946,7 @@ VZ_ROUTINE(r_reeled_in) {
   {
     // Away at 3 px/tick, an eighth less each tick: towards him after 24 ticks.
     const i32 elapsed = 80 - me().pscratch;
-    speed_away(0x30000 - elapsed * 0x2000);
+    away_x_vel(0x30000 - elapsed * 0x2000);
     next_anirate();
     me().pscratch = static_cast<i16>(me().pscratch - 1);
     if (me().pscratch <= 0 || (elapsed + 1 >= 40 && his_distance() <= 70)) VZ_JUMP(a_reel_in_end);

@@ -189,13 +189,14 @@ void check_row(u32 row, Mode mode, const StrikeRow* box_from) {
   store_box(p1_attacks ? p1_lb : p2_lb, left, top, right, bottom);
   // The victim box.
   {
-    const u32 s8 = rA8;
-    rA8 = victim;
-    highest_mpart();
-    lowest_mpart();
-    leftmost_mpart();
-    rightmost_mpart();
-    rA8 = s8;
+    {
+      KeepRegs keep{rA8};
+      rA8 = victim;
+      highest_mpart();
+      lowest_mpart();
+      leftmost_mpart();
+      rightmost_mpart();
+    }
     rA4 = static_cast<u32>(std::abs(static_cast<i32>(rA3) - static_cast<i32>(rA2)));
     rA6 = r.flags;
     rA10 = victim;
@@ -344,10 +345,11 @@ VZ_ROUTINE(bar_reducer) {
     const i16 bit = side ? 2 : 1;
     if (bar <= kWarnBar && !(f_warnsound.get() & bit)) {
       f_warnsound.set(static_cast<i16>(f_warnsound.get() | bit));
-      const u32 s0 = rA0;
-      create_fx(kFxLowEnergy);
-      if (rA0) proc(rA0).pa11 = side + 1;
-      rA0 = s0;
+      {
+        KeepRegs keep{rA0};
+        create_fx(kFxLowEnergy);
+        if (rA0) proc(rA0).pa11 = side + 1;
+      }
       rC = 0;
     }
   }

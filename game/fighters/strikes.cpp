@@ -244,9 +244,10 @@ void flurry_steer() {
 
 // Ticks since the watched button's last press.
 u32 since_watched_press() {
-  const u32 s0 = rA0;
-  get_tsl(last_switch_ram.get(2 * (hi(me().pcell9) % kSwitchCodes)));
-  rA0 = s0;
+  {
+    KeepRegs keep{rA0};
+    get_tsl(last_switch_ram.get(2 * (hi(me().pcell9) % kSwitchCodes)));
+  }
   return rA1;
 }
 }  // namespace

@@ -89,9 +89,10 @@ constexpr u32 kStartBox[4] = {0, 5, 2, 5};
 bool two_on_two() { return mode_of_play.get() == 1; }
 
 bool process_exists(u16 id) {
-  const u32 s = rA0;
-  exprc(id);
-  rA0 = s;
+  {
+    KeepRegs keep{rA0};
+    exprc(id);
+  }
   return !rZ;
 }
 

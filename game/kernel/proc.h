@@ -91,6 +91,9 @@ void getprc();
 // getprc with its id and wake address named: rA1 and rA7 hold them afterwards, as getprc leaves
 // them (a caller that keeps them holds a KeepRegs). Answers rA0.
 u32 new_process(u16 id, u32 at);
+// new_process handing the new process rA9..rA11 (rA8 as it stands), the caller's rA0, rA1, rA7
+// and rA9..rA11 kept. Answers the new process (0 when the pool is full).
+u32 new_process_kept(u16 id, u32 at, u32 a9 = 0, u32 a10 = 0, u32 a11 = 0);
 // prcslp: rA0 = ticks; `wake` = where the process continues. Answers a yield.
 Flow prcslp(u32 wake);
 // prclsp: rA7 = wake address, rA0 = ticks. Answers a yield.
