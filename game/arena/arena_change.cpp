@@ -168,8 +168,7 @@ void swap_worlds(const BlastData& d) {
 
   {
     KeepRegs keep{rA0};
-    rA0 = d.module;
-    init_bakmods();
+    init_bakmods(d.module);
   }
   no_edge_limits();
   {

@@ -244,8 +244,7 @@ void init_bakmods_partial() {
   ground_y.set(static_cast<i16>(top + static_cast<i16>(rd16(p + 4))));
   if (const i16 x = static_cast<i16>(rd16(p + 6)); x != kKeepCamera) {
     KeepRegs keep{rA0};
-    rA0 = static_cast<u32>(static_cast<i32>(x)) << 16;
-    set_all_worldtlx();
+    set_all_worldtlx(static_cast<u32>(static_cast<i32>(x)) << 16);
   }
   left_edge.set(static_cast<i16>(rd16(p + 8)));
   right_edge.set(static_cast<i16>(rd16(p + 10)));
@@ -291,8 +290,7 @@ void init_bakmods_partial() {
 }
 
 void set_up_planes(u32 record) {
-  rA0 = record;
-  init_bakmods();
+  init_bakmods(record);
   multi_plane();
 }
 
@@ -312,8 +310,7 @@ void init_bakmods() {
 void do_a11_background() {
   const u32 record = table_o_mods.get(static_cast<u32>(rA11));
   const u32 s0 = rA0;
-  rA0 = record;
-  init_bakmods();
+  init_bakmods(record);
   rA0 = s0;
   const u32 s1 = rA1, s7 = rA7;
   new_process(kBackgroundProcId, a_vzbackground);
@@ -329,8 +326,7 @@ void bakclr() {
   }
   {
     KeepRegs keep{rA0};
-    rA0 = 0;
-    set_all_worldtlx();
+    set_all_worldtlx(0);
   }
   stop_scrolling();
 }

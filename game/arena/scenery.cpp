@@ -783,9 +783,7 @@ VZ_ROUTINE(scenery_grave_ghost) {
   for (;;) {
     randu_minimum(64, 64);
     VZ_SLEEP(rA0);
-    rA9 = rA11;
-    rA0 = 5;
-    VZ_JSRP(a_framew);
+    VZ_FRAMEW(5, rA11);
   }
 }
 
@@ -799,9 +797,7 @@ VZ_ROUTINE(scenery_flash) {
     set_obj_x(obj(rA8), 194);
     set_obj_y(obj(rA8), 130);
     for (rA10 = 0; rA10 < 2; ++rA10) {
-      rA9 = rA11;
-      rA0 = 3;
-      VZ_JSRP(a_framew);
+      VZ_FRAMEW(3, rA11);
     }
   }
 }

@@ -429,8 +429,7 @@ VZ_ROUTINE(knockout_start) {
     call(a_player_froze_pal);
     call(a_player_normpal);
     KeepRegs keep{rA8};
-    rA8 = big;
-    set_inviso();
+    set_inviso(big);
   }
   VZ_RETS;
 }

@@ -198,8 +198,7 @@ VZ_ROUTINE(block_rock) {
 
 VZ_ROUTINE(block_stumble_ending) {
   VZ_BEGIN(block_stumble_ending);
-  rA0 = kBreakStumble;
-  VZ_JUMP(a_stumble_back_vel);
+  return stumble_back_vel(kBreakStumble);
 }
 
 VZ_ROUTINE(post_escape_block) {

@@ -331,8 +331,7 @@ VZ_ROUTINE(vo_hit_stagger) {
 VZ_ROUTINE(vo_hit_stumble) {
   VZ_BEGIN(vo_hit_stumble);
   boss_air_check();
-  rA0 = bs_px(4);
-  VZ_JUMP(a_stumble_back_vel);
+  return stumble_back_vel(bs_px(4));
 }
 
 VZ_ROUTINE(vo_hit_stumble_hard) {
@@ -341,8 +340,7 @@ VZ_ROUTINE(vo_hit_stumble_hard) {
   rsnd_big_smack();
   group_sound_of(kBsGroupBossHurt);
   boss_air_check();
-  rA0 = bs_px(5);
-  VZ_JUMP(a_stumble_back_vel);
+  return stumble_back_vel(bs_px(5));
 }
 
 VZ_ROUTINE(drelmo_collapse) {

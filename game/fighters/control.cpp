@@ -460,9 +460,7 @@ VZ_ROUTINE(do_duck) {
   call(a_stop_me);
   face_opponent();
   get_char_ani(kAniDuck);
-  rA1 = static_cast<u32>(kActionDuck);
-  rA0 = kDuckTicks;
-  VZ_JUMP(a_act_mframew);
+  return act_mframew(kDuckTicks, static_cast<u32>(kActionDuck));
 }
 
 namespace {
@@ -513,9 +511,7 @@ VZ_ROUTINE(do_duck_block) {
   call(a_stop_me);
   face_opponent();
   get_char_ani(kAniDuckBlock);
-  rA1 = static_cast<u32>(kActionDuckBlock);
-  rA0 = kDuckBlockTicks;
-  VZ_JUMP(a_act_mframew);
+  return act_mframew(kDuckBlockTicks, static_cast<u32>(kActionDuckBlock));
 }
 
 VZ_ROUTINE(joy_duck_block_loop) {

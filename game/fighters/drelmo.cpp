@@ -131,8 +131,7 @@ VZ_ROUTINE(drelmo_zap) {
 
 VZ_ROUTINE(drelmo_tele) {
   VZ_BEGIN(drelmo_tele);
-  rA0 = l_grisk_tele.addr();
-  update_tsl();
+  update_tsl(l_grisk_tele.addr());
   call(a_init_special);
   triple_sound(kDmTeleSound);
   set_nocol();

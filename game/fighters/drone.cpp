@@ -96,8 +96,7 @@ u32 dist() {
 bool chance(const Chances& t) {
   {
     KeepRegs keep{rA0};
-    rA0 = t.addr();
-    ask_mr_diff();
+    ask_mr_diff(t.addr());
   }
   return rC;
 }

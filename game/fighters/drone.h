@@ -7,6 +7,7 @@
 #include "game/kernel/fighter_services.h"
 #include "host/machine/code.h"
 #include "host/machine/image.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 
@@ -21,8 +22,16 @@ extern const GameArray<i16, kCharacters> drone_propell_rows;
 
 // rA0 = a ten-word chance table -> rC = the roll at the current difficulty said yes.
 void ask_mr_diff();
+inline void ask_mr_diff(u32 table) {
+  rA0 = table;
+  ask_mr_diff();
+}
 // rA0 = a ten-word table -> rA0 = its entry for the current difficulty.
 void get_diff_word();
+inline void get_diff_word(u32 table) {
+  rA0 = table;
+  get_diff_word();
+}
 
 // Predicates: rC = 1 for yes. Each is a routine so the wait loops can take it in rA11.
 VZ_DECLARE(q_is_he_drelmo);

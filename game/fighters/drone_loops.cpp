@@ -354,8 +354,7 @@ VZ_ROUTINE(d_turnaround) {
   call(a_stop_me);
   get_char_ani(kAniTurnAround);
   turn_at_once_if_empty();
-  rA0 = ta_speeds.addr();
-  get_char_long();
+  get_char_long(ta_speeds.addr());
   rA0 &= 0xFFFF;
   return jsrp(a_beware_frames, a_reaction_exit);
 }

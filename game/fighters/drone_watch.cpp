@@ -116,24 +116,20 @@ void count_q_repeats() {
 
 void drone_react_chance() {
   KeepRegs keep{rA0};
-  rA0 = drone_react_chances.addr();
-  ask_mr_diff();
+  ask_mr_diff(drone_react_chances.addr());
 }
 
 Repeat drone_repeat(u16 w) {
   const u32 s0 = rA0, s1 = rA1, s3 = rA3;
-  rA1 = w;
-  count_q_repeats();
+  count_q_repeats(w);
   const u32 seen = rA3;
-  rA0 = drone_repeats_needed.addr();
-  get_diff_word();
+  get_diff_word(drone_repeats_needed.addr());
   const u32 needed = rA0;
   rA0 = s0, rA1 = s1, rA3 = s3;
   if (seen >= needed) return Repeat::kYes;
   {
     KeepRegs keep{rA0};
-    rA0 = drone_repeat_chances.addr();
-    get_diff_word();
+    get_diff_word(drone_repeat_chances.addr());
     randper();
   }
   if (!rC) return Repeat::kIgnore;

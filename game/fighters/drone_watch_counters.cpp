@@ -737,8 +737,7 @@ VZ_ROUTINE(dw_travel_13) {
   VZ_BEGIN(dw_travel_13);
   {
     const u32 s1 = rA1, s3 = rA3;
-    rA1 = 0x213;
-    count_q_repeats();
+    count_q_repeats(0x213);
     const bool seen = rA3 != 0;
     rA1 = s1, rA3 = s3;
     if (seen || react()) return to(a_d_block);

@@ -136,8 +136,7 @@ VZ_ROUTINE(getup_common) {
     call(a_is_stick_down);
     if (rC) {
       back_to_normal();
-      rA9 = kAniDuck;
-      find_ani_last_frame();
+      find_ani_last_frame(kAniDuck);
       do_next_a9_frame();
       VZ_JUMP(a_joy_getup_entry);
     }

@@ -144,8 +144,7 @@ void punch_lands() {
     punch_effects(true);
   }
   if (last) {
-    rA7 = a_r_last_noogy;
-    xfer_otherguy();
+    xfer_otherguy(a_r_last_noogy);
     dec_his_p_hit();
   }
 }
@@ -332,8 +331,7 @@ VZ_ROUTINE(grab_lineup_2) {
 // The screen and the victim shake with a punch.
 VZ_ROUTINE(grab_shake_proc) {
   VZ_BEGIN(grab_shake_proc);
-  rA11 = kPunchShakeAmp << 16 | kPunchShakeSwings;
-  shake_a11();
+  shake_a11(kPunchShakeAmp << 16 | kPunchShakeSwings);
   VZ_SHAKE_A8_UP(kVictimShake, kShakeTicks, kVictimShakes);
   VZ_SUCIDE;
 }

@@ -276,8 +276,7 @@ void run_steps(const Steps& steps) {
       case Op::his_voice: {
         {
           KeepRegs keep{rA0};
-          rA0 = s.arg;
-          his_ochar_sound();
+          his_ochar_sound(s.arg);
         }
         break;
       }
@@ -416,8 +415,7 @@ VZ_ROUTINE(avoid_corner_trap) {
     KeepRegs keep{rA0, rA7};
     am_i_close_to_edge();
     if (rC && static_cast<u32>(me().phitcnt) >= rA1) {
-      rA7 = a_push_attacker_away;
-      xfer_otherguy();
+      xfer_otherguy(a_push_attacker_away);
     }
   }
   VZ_END;
@@ -663,8 +661,7 @@ VZ_DECLARE(last_noogy_fall);
 VZ_ROUTINE(r_flip_kick) {
   VZ_BEGIN(r_flip_kick);
   rsnd_med_smack();
-  rA6 = 8;
-  boss_branch_filter();
+  boss_branch_filter(8);
   start_with(a_air_med_fall, rA6, 0);
   set_half_damage();
   me().paction = kActionFlipKicked;
@@ -710,16 +707,14 @@ VZ_ROUTINE(r_stagger_far) {
   pose_a9(kAniStagger);
   away_x_vel(0x60000);
   VZ_SLEEP(8);
-  rA0 = 0x40000;
-  VZ_JUMP(a_stumble_back_vel);
+  return stumble_back_vel(0x40000);
 }
 
 // A smash: staggered, and stunned a while when the attacker is the computer.
 VZ_ROUTINE(r_smash_stun) {
   VZ_BEGIN(r_smash_stun);
   start_with(a_r_smash_down, 1, a_corner_hook_1);
-  rA0 = 2;
-  his_ochar_sound();
+  his_ochar_sound(2);
   group_sound_of(9);
   shake(0xA000A);
   spray_blood(4);

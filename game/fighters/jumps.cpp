@@ -82,12 +82,7 @@ VZ_ROUTINE(angle_jump_land_jsrp) {
 VZ_ROUTINE(land_on_yer_feet) {
   VZ_BEGIN(land_on_yer_feet);
   call(a_stop_me);
-  rA1 = 0;
-  rA0 = kFallKeep;
-  rA6 = kFallKeep;
-  rA9 = kFallKeep;
-  rA10 = kJumpGravity;
-  VZ_JSRP(a_gravity_ani);
+  VZ_GRAVITY_ANI(kFallKeep, 0, kFallKeep, kFallKeep, kJumpGravity);
   VZ_JUMP(a_jump_up_land_jump);
 }
 

@@ -76,8 +76,7 @@ void run_hook() {
 
 void reaction_shake(u32 word) {
   KeepRegs keep{rA10, rA11};
-  rA11 = word;
-  shake_a11();
+  shake_a11(word);
 }
 
 void reaction_start(u32 variant, u32 branch, u32 hook) {
@@ -167,8 +166,7 @@ VZ_ROUTINE(stumble_back_vel) {
 
 VZ_ROUTINE(stumble_back_3) {
   VZ_BEGIN(stumble_back_3);
-  rA0 = 0x30000;
-  VZ_JUMP(a_stumble_back_vel);
+  return stumble_back_vel(0x30000);
 }
 
 namespace {
@@ -181,8 +179,7 @@ VZ_ROUTINE(stumble_after_start) {
   VZ_BEGIN(stumble_after_start);
   start_with(a_air_med_fall, 6);
   shake_screen();
-  rA0 = kStumble;
-  VZ_JUMP(a_stumble_back_vel);
+  return stumble_back_vel(kStumble);
 }
 
 VZ_ROUTINE(r_stumble) {
@@ -201,8 +198,7 @@ VZ_ROUTINE(r_stumble_his_sound0) {
   shake_screen();
   start_with(a_air_med_fall, 1);
   his_ochar_sound_of(0);
-  rA0 = kStumble;
-  VZ_JUMP(a_stumble_back_vel);
+  return stumble_back_vel(kStumble);
 }
 
 VZ_ROUTINE(r_stumble_his_sound1) {
@@ -234,8 +230,7 @@ VZ_ROUTINE(r_stumble_groan_b) {
   VZ_BEGIN(r_stumble_groan_b);
   group_sound_of(kVoiceHurt);
   start_with(a_air_med_fall, 1);
-  rA0 = kStumble;
-  VZ_JUMP(a_stumble_back_vel);
+  return stumble_back_vel(kStumble);
 }
 
 VZ_ROUTINE(r_stumble_groan_shake) {
@@ -243,8 +238,7 @@ VZ_ROUTINE(r_stumble_groan_shake) {
   group_sound_of(kVoiceHurt);
   shake_screen();
   start_with(a_air_fall, 1);
-  rA0 = kStumble;
-  VZ_JUMP(a_stumble_back_vel);
+  return stumble_back_vel(kStumble);
 }
 
 // ---- heavier hits ----

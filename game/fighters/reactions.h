@@ -35,6 +35,11 @@ VZ_DECLARE(reaction_dispatch_tail);
 
 // Endings and reactions (entered by a jump or a restart).
 VZ_DECLARE(stumble_back_vel);  // rA0 16.16 speed away
+// The jump to it with the speed loaded: `return stumble_back_vel(speed);`.
+inline Flow stumble_back_vel(u32 speed) {
+  rA0 = speed;
+  return Flow::to(a_stumble_back_vel);
+}
 VZ_DECLARE(stumble_back_3);
 VZ_DECLARE(r_stumble);
 VZ_DECLARE(r_stumble_groan);

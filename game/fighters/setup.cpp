@@ -229,8 +229,7 @@ VZ_ROUTINE(setup_mode_0) {
     const u32 human = p1_state.get() == 1 ? 0 : 1;
     {
       KeepRegs keep{rA11};
-      rA11 = human;
-      is_endurance_possible();
+      is_endurance_possible(human);
     }
     if (!rC) VZ_END;
     const u32 entry = rA0 & ~0x80u;

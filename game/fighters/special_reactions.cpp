@@ -154,8 +154,7 @@ VZ_ROUTINE(r_gut_hit) {
 VZ_ROUTINE(r_null_speared) {
   VZ_BEGIN(r_null_speared);
   start_with(0, 0, 0);
-  rA0 = 0x40000;
-  VZ_JUMP(a_stumble_back_vel);
+  return stumble_back_vel(0x40000);
 }
 
 // A bleeding cut, half damage and the attacker's cry on top.
@@ -175,8 +174,7 @@ VZ_ROUTINE(r_stumble_bleeding) {
   his_ochar_sound_of(5);
   spray_blood(0x0B);
   start_with(a_air_fall, 0, 0);
-  rA0 = 0x40000;
-  VZ_JUMP(a_stumble_back_vel);
+  return stumble_back_vel(0x40000);
 }
 
 VZ_DECLARE(r_stumble_smack);
@@ -263,8 +261,7 @@ VZ_ROUTINE(r_bite_test) {
 VZ_DECLARE(r_kicked_far);
 VZ_ROUTINE(r_kicked_far) {
   VZ_BEGIN(r_kicked_far);
-  rA6 = 1;
-  boss_branch_filter();
+  boss_branch_filter(1);
   start_with(0, rA6, 0);
   rsnd_med_smack();
   group_sound_of(2);
@@ -358,8 +355,7 @@ VZ_ROUTINE(r_zoom_flipped) {
   VZ_FLIGHT(static_cast<u32>(-0x80000), static_cast<u32>(-0x60000), kHalfGravity, 4);
   {
     const i16 damage = me().phitcnt > 3 ? 8 : 32;
-    rA10 = static_cast<u32>(damage);
-    damage_to_me();
+    damage_to_me(static_cast<u32>(damage));
     me().pcombodmg = static_cast<i16>(me().pcombodmg + damage);
   }
   VZ_JUMP(a_land_on_my_back);
@@ -459,8 +455,7 @@ VZ_ROUTINE(pounce_wait) {
 VZ_DECLARE(r_pounced);
 VZ_ROUTINE(r_pounced) {
   VZ_BEGIN(r_pounced);
-  rA6 = 1;
-  boss_branch_filter();
+  boss_branch_filter(1);
   start_with(0, rA6, 0);
   me().paction = kActionPouncedHit;
   group_sound_of(2);
@@ -770,8 +765,7 @@ VZ_ROUTINE(r_slammed) {
   VZ_JSRP(a_slam_lift);
   VZ_JSRP(a_slam_step_drop);
   VZ_JSRP(a_slam_step_fall);
-  rA10 = 9;
-  damage_to_me();
+  damage_to_me(9);
   show_part2_frame(kAniKnockdown, 1);
   shake(0x8000C);
   dec_my_p_hit();
@@ -844,8 +838,7 @@ VZ_ROUTINE(r_flash_hit) {
     if (power != 0) {
       const i16 damage = power <= 3 ? static_cast<i16>(power - 1) : 3;
       if (damage > 0) {
-        rA10 = static_cast<u32>(damage);
-        damage_to_me();
+        damage_to_me(static_cast<u32>(damage));
       }
       flash_flag(side(), 1);
       me().paction = kActionFlashed;
@@ -932,8 +925,7 @@ VZ_DECLARE(reel_in_end);
 VZ_ROUTINE(r_reeled_in) {
   VZ_BEGIN(r_reeled_in);
   me().plasthit = 0x0A;
-  rA6 = 1;
-  boss_branch_filter();
+  boss_branch_filter(1);
   start_with(0, rA6, 0);
   dec_my_p_hit();
   group_sound_of(8);

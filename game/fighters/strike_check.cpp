@@ -191,8 +191,7 @@ void check_row(u32 row, Mode mode, const StrikeRow* box_from) {
   {
     {
       KeepRegs keep{rA8};
-      rA8 = victim;
-      highest_mpart();
+      highest_mpart(victim);
       lowest_mpart();
       leftmost_mpart();
       rightmost_mpart();

@@ -207,9 +207,7 @@ VZ_ROUTINE(stat_uppercut) {
   if (winner_status.get() == 0) {
     while (victim_still_up()) VZ_SLEEP(1);
   }
-  rA0 = strike_of(kUppercut).retract_hit;
-  rA1 = static_cast<u16>(kActUppercutBack);
-  VZ_JUMP(a_retract_strike_act);
+  return retract_strike_act(strike_of(kUppercut).retract_hit, static_cast<u16>(kActUppercutBack));
 }
 
 // ---- the flurries ----

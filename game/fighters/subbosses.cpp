@@ -55,21 +55,18 @@ u32 sb_his_height() {
 }
 u32 sb_repeats(u16 word) {
   KeepRegs keep{rA1, rA3};
-  rA1 = word;
-  count_q_repeats();
+  count_q_repeats(word);
   const u32 n = rA3;
   return n;
 }
 // The counter of the round against the jump limit, then the jump chance, both by difficulty.
 bool sb_jump_allowed() {
   KeepRegs keep{rA0, rC};
-  rA0 = boss_jump_limits.addr();
-  get_diff_word();
+  get_diff_word(boss_jump_limits.addr());
   const bool under = static_cast<u16>(c_wep_dummy.get()) <= static_cast<u16>(rA0);
   bool yes = false;
   if (under) {
-    rA0 = boss_jump_chances.addr();
-    ask_mr_diff();
+    ask_mr_diff(boss_jump_chances.addr());
     yes = rC;
   }
   return yes;
@@ -191,8 +188,7 @@ void boss_fireball_check() {
   if (drone_dist() < 128) return;
   {
     const u32 s0 = rA0;
-    rA0 = boss_zap_chances.addr();
-    get_diff_word();
+    get_diff_word(boss_zap_chances.addr());
     const u32 chance = rA0;
     rA0 = s0;
     if (!drone_roll(chance)) return;

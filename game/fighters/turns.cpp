@@ -44,9 +44,7 @@ VZ_ROUTINE(do_block_hi) {
   VZ_BEGIN(do_block_hi);
   call(a_stop_me);
   get_char_ani(kAniBlock);
-  rA1 = static_cast<u32>(kActionBlock);
-  rA0 = kBlockTicks;
-  VZ_JUMP(a_act_mframew);
+  return act_mframew(kBlockTicks, static_cast<u32>(kActionBlock));
 }
 
 VZ_ROUTINE(do_unblock_hi) {
@@ -65,8 +63,7 @@ VZ_ROUTINE(turn_around) {
   VZ_BEGIN(turn_around);
   call(a_stop_me);
   disable_all_buttons();
-  rA0 = ta_speeds.addr();
-  get_char_long();
+  get_char_long(ta_speeds.addr());
   push(rA0 >> 16);  // the stand after the turn
   rA0 &= 0xFFFF;
   get_char_ani(kAniTurnAround);

@@ -159,8 +159,7 @@ VZ_ROUTINE(vo_taunt) {
   randu(6);
   VZ_SLEEP(10 + rA0);
   VZ_ANIMATE(3);
-  rA0 = l_vetra_taunt.addr();
-  update_tsl();
+  update_tsl(l_vetra_taunt.addr());
   if (boss_human()) VZ_JUMP(a_reaction_exit);
   VZ_JUMP(a_vo_far_stand);
 }
@@ -234,8 +233,7 @@ VZ_ROUTINE(vo_charge) {
   }
   if (rA10) {
     call(a_stop_me);
-    rA9 = kVoAniCharge;
-    find_ani_last_frame();
+    find_ani_last_frame(kVoAniCharge);
     do_next_a9_frame();
     fighter(rA13).paction = static_cast<i16>(kVoActChargeEnd);
     VZ_SLEEP(boss_human() ? 40 : 32);
@@ -284,8 +282,7 @@ VZ_ROUTINE(vo_air_charge) {
   if (rA10) {
     // The no-collision mark stays until the move's end clears it.
     call(a_stop_me);
-    rA9 = kVoAniAirCharge;
-    find_ani_last_frame();
+    find_ani_last_frame(kVoAniAirCharge);
     do_next_a9_frame();
     VZ_SLEEP(24);
     VZ_JUMP(a_vo_air_charge_end);

@@ -334,8 +334,7 @@ void adjust_difficulty() {
     d = perform.get() <= -3 ? 0 : d - 1;
   }
   if (d < minimum_difficulty.get(order)) d = minimum_difficulty.get(order);
-  rA0 = static_cast<u32>(d);
-  stuff_a0_diff();
+  stuff_a0_diff(static_cast<u32>(d));
 }
 
 // ---- the start button ----
@@ -692,8 +691,7 @@ VZ_ROUTINE(amode_demo_game) {
   oinit();
   clear_sound_ram();
   call(a_setup_score_ram);
-  rA0 = 5;
-  stuff_a0_diff();
+  stuff_a0_diff(5);
   morphs_for_both();
   load_fighter_data();
   VZ_JSRP(a_play_1_round);

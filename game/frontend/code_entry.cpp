@@ -208,8 +208,7 @@ VZ_ROUTINE(enter_uzk) {
   load_art(vcs::kSlot, kVersusArtFile);
   bogus_dlist();
   display_on();
-  rA0 = red_grad_pal.addr();
-  VZ_JSRP(a_do_the_grad_thang);
+  VZ_DO_THE_GRAD_THANG(red_grad_pal.addr());
   VZ_PRINT(a_p15_centered, uzk_title_1.addr(), packed(160, kUzkTitleY));
   VZ_PRINT(a_p15_centered, uzk_title_2.addr(), packed(160, kUzkTitleY + kUzkTitleStep));
   new_process(kUzkCountdownId, a_uzk_countdown);

@@ -302,8 +302,7 @@ void two_rumbles() {
 // The caller's rA11 stays: the death scene counts its scenes in it across the shakes.
 void shake(u32 amplitude, u32 swings) {
   KeepRegs keep{rA11};
-  rA11 = amplitude << 16 | swings;
-  shake_a11();
+  shake_a11(amplitude << 16 | swings);
 }
 
 // A switch of arena: everything unprotected goes, then the arena and its planes are built.

@@ -763,8 +763,7 @@ VZ_ROUTINE(fighter_selected) {
   {
     CursorData& d = pdata<CursorData>(rA13);
     if (d.cursor) {
-      rA8 = d.cursor;
-      set_inviso();
+      set_inviso(d.cursor);
     }
   }
   VZ_SLEEP(kPickSettle);
@@ -952,8 +951,7 @@ VZ_ROUTINE(morph_selected) {
     CursorData& d = pdata<CursorData>(rA13);
     morph_slots_free.set(static_cast<i16>(morph_slots_free.get() - 1));
     if (d.picks_left <= 1 && d.cursor) {
-      rA8 = d.cursor;
-      set_inviso();
+      set_inviso(d.cursor);
     }
     add_new_morphs(static_cast<u16>(box2ochar_table.get(d.box)));
   }

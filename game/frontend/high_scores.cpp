@@ -223,8 +223,7 @@ VZ_ROUTINE(enter_initials) {
   display_on();
   irqskye.set(0);
   VZ_SLEEP(3);
-  rA0 = red_grad_pal.addr();
-  VZ_JSRP(a_do_the_grad_thang);
+  VZ_DO_THE_GRAD_THANG(red_grad_pal.addr());
   rA1 = zr7font.addr();
   rA3 = kAlignCentre;
   rA4 = kTextId;

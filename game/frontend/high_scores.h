@@ -76,3 +76,6 @@ VZ_DECLARE(do_the_grad_thang);
 void high_scores_kinds();
 
 }  // namespace vz
+
+// do_the_grad_thang with its palette (rA0) loaded.
+#define VZ_DO_THE_GRAD_THANG(palette) VZ_JSRP_WITH(::vz::a_do_the_grad_thang, ::vz::rA0 = (palette))

@@ -210,8 +210,7 @@ void next_battle_lists() {
   add_new_morphs(static_cast<u32>(p1_char.get()));
   add_new_morphs(static_cast<u32>(p2_char.get()));
   const bool morpher = p1_char.get() == 12 || p2_char.get() == 12;
-  rA11 = p1_state.get() == kPlayerIn ? 0 : 1;
-  is_endurance_possible();
+  is_endurance_possible(p1_state.get() == kPlayerIn ? 0 : 1);
   if (rC) {
     // The next member is only looked at: the flow counts the members it brings in itself.
     const u32 game = game_process();
@@ -478,8 +477,7 @@ void take_tower() {
 void drop_badge(u32 t) {
   for (const GameVar<u32>* o : {&ladder_badge, &ladder_label}) {
     if (o->get()) {
-      rA0 = o->get();
-      delobj2();
+      delobj2(o->get());
     }
     o->set(0);
   }
@@ -590,8 +588,7 @@ VZ_ROUTINE(vz_ladder) {
     if (first_climb_done()) break;
   }
   f_novel.set(1);
-  rA0 = static_cast<u32>(rA10);
-  stuff_a0_diff();
+  stuff_a0_diff(static_cast<u32>(rA10));
   VZ_JUMP(a_ladder_next_battle);
 }
 

@@ -281,8 +281,7 @@ void mg_setup() {
   p1_obj.set(0);
   p2_obj.set(0);
   f_novel.set(0);
-  rA0 = 0;
-  set_all_worldtlx();
+  set_all_worldtlx(0);
   stop_scrolling();
   mg_start(a_mg_stars_proc, 0, 0, 0, 0);
   mg_aliens_left.set(static_cast<i16>(kMgAliens));
@@ -398,8 +397,7 @@ VZ_ROUTINE(hidden_game) {
   load_art(0, kMiscArtFile);
   host().LoadText();
   host().LoadCommonSounds();
-  rA0 = green_grad_pal.addr();
-  VZ_JSRP(a_do_the_grad_thang);
+  VZ_DO_THE_GRAD_THANG(green_grad_pal.addr());
   for (rA10 = mg_intro_lines.addr(), rA11 = kMgIntroY; rd32(rA10) != kMgIntroEnd;
        rA10 += 4, rA11 += mgc::kIntroLineStep) {
     if (!rd32(rA10)) continue;

@@ -142,8 +142,7 @@ bool step_meter() {
 }
 
 void drop_meter() {
-  rA0 = rA8;
-  delobj2();
+  delobj2(rA8);
 }
 
 // The full meter fires: its sounds, and the aggressor trail on the side's fighter in his
@@ -182,8 +181,7 @@ void show_plate() {
   DispObj& o = obj(rA8);
   set_obj_x(o, rd16(row + 4));
   set_obj_y(o, rd16(row + 6));
-  rA0 = rd32(row);
-  ani2();
+  ani2(rd32(row));
 }
 
 // One medal more or less for side rA9: rA10 medals shown, rA8 the newest (each links the one
@@ -204,8 +202,7 @@ void step_medals() {
     rA10 = static_cast<u32>(n + 1);
   } else if (won < n && rA8) {
     const u32 before = static_cast<u32>(obj(rA8).ograv);
-    rA0 = rA8;
-    delobj2();
+    delobj2(rA8);
     rA8 = before;
     rA10 = static_cast<u32>(n - 1);
   }

@@ -123,8 +123,7 @@ VZ_ROUTINE(display_zipped_pic) {
   for (rA10 = 0; rA10 < 3; ++rA10) {
     VZ_PRINT(a_pds_centered, treasure_lines.get(rA10), screen_xy(160, kLineY0 + kLineStep * rA10));
   }
-  rA0 = steel_mod();
-  init_bakmods();
+  init_bakmods(steel_mod());
   bogus_dlist();
   multi_plane();
   VZ_SLEEP(1);
@@ -287,8 +286,7 @@ VZ_ROUTINE(reward_battle_entry) {
   clear_avail_morph();
   add_new_morphs(static_cast<u32>(p1_char.get()));
   add_new_morphs(static_cast<u32>(p2_char.get()));
-  rA11 = p1_state.get() == kPlayerIn ? 0 : 1;
-  is_endurance_possible();
+  is_endurance_possible(p1_state.get() == kPlayerIn ? 0 : 1);
   if (rC) {
     a0_next_endurance_guy();
     pdata<GameProcData>(rA13).endurance = 0;

@@ -71,6 +71,12 @@ void pose_him_a0();  // rA0 script or animation number, on the partner; sets his
 // Playing (entered with jsrp; they sleep and return with rets).
 VZ_DECLARE(mframew);      // rA0 ticks per frame
 VZ_DECLARE(act_mframew);  // rA1 action word, then mframew
+// The jump to it with rA0 (ticks) and rA1 loaded: `return act_mframew(ticks, action);`.
+inline Flow act_mframew(u32 ticks, u32 action) {
+  rA0 = ticks;
+  rA1 = action;
+  return Flow::to(a_act_mframew);
+}
 VZ_DECLARE(animate_a9);   // rA9 = animation (low) | ticks (high), first table
 VZ_DECLARE(animate2_a9);
 VZ_DECLARE(animate_a0_frames);  // rA0 = frames (low) | ticks (high)
@@ -110,6 +116,10 @@ inline void find_ani_part_a14(u32 ani, u32 part) {
 }
 void find_last_frame();
 void find_ani_last_frame();
+inline void find_ani_last_frame(u32 ani) {
+  rA9 = ani;
+  find_ani_last_frame();
+}
 
 // Multipart figures (whole pixels; mirrored objects measured from the other side).
 void flip_multi();
@@ -128,6 +138,10 @@ void lineup_a0_onto_a1();  // rA1 onto rA0
 void ground_player();
 void ground_multi();
 void highest_mpart();    // -> rA0
+inline void highest_mpart(u32 o) {
+  rA8 = o;
+  highest_mpart();
+}
 i32 highest_of(u32 o);   // the top of object o's picture
 void lowest_mpart();     // -> rA1
 void leftmost_mpart();   // -> rA2
@@ -164,3 +178,5 @@ inline void get_char_ani2(u32 ani) {
   VZ_JSRP_WITH(::vz::a_animate_a0_frames, ::vz::rA0 = (frames_ticks))
 #define VZ_BACKWARDS_ANI(ticks, ani) \
   VZ_JSRP_WITH(::vz::a_backwards_ani, ::vz::rA0 = (ticks), ::vz::rA9 = (ani))
+#define VZ_FRAMEW(ticks, script) \
+  VZ_JSRP_WITH(::vz::a_framew, ::vz::rA0 = (ticks), ::vz::rA9 = (script))

@@ -139,8 +139,7 @@ void mode_1_calla(u32 routine) {
 
 void get_ochar_stance1() {
   KeepRegs keep{rA1, rZ};
-  rA0 = ochar_fake_stances.addr();
-  get_char_long();
+  get_char_long(ochar_fake_stances.addr());
 }
 
 void play_name() {

@@ -73,6 +73,10 @@ void reset_proc_stack();
 
 // Energy, aggressor bar, match wins.
 void damage_to_me();  // rA8 victim, rA10 amount
+inline void damage_to_me(u32 amount) {
+  rA10 = amount;
+  damage_to_me();
+}
 void damage_to_me_no_aggr();
 void damage_to_him();  // rA0 amount
 void damage_to_him_no_aggr();
@@ -124,6 +128,10 @@ void get_his_char_word();
 void get_his_a11_ani();               // rA11 animation -> rA11 script, rA10 his object
 void stop_him();                      // -> rA10 his object
 void xfer_otherguy();                 // rA7
+inline void xfer_otherguy(u32 at) {
+  rA7 = at;
+  xfer_otherguy();
+}
 void takeover_him();                  // rA7: the routine he is to run
 inline void takeover_him(u32 routine) {
   rA7 = routine;
@@ -149,6 +157,10 @@ inline void get_tsl(u32 stamps) {
   get_tsl();
 }
 void update_tsl();            // rA0 stamp pair
+inline void update_tsl(u32 stamps) {
+  rA0 = stamps;
+  update_tsl();
+}
 void p1p2_pick();             // rA0 packed -> this player's half
 void randu_minimum();         // rA0 count, rA1 minimum
 inline void randu_minimum(u32 count, u32 minimum) {

@@ -84,3 +84,7 @@ VZ_DECLARE(scroll_center);
   VZ_JSRP_WITH(::vz::a_shake_a8_up, ::vz::rA0 = (offset), ::vz::rA1 = (ticks), ::vz::rA2 = (count))
 #define VZ_SHAKE_HIM_UP(offset, ticks, count) \
   VZ_JSRP_WITH(::vz::a_shake_him_up, ::vz::rA0 = (offset), ::vz::rA1 = (ticks), ::vz::rA2 = (count))
+// gravity_ani with its registers loaded: ticks a frame, y velocity, tick routine, script, gravity.
+#define VZ_GRAVITY_ANI(ticks, y_vel, tick_routine, script, gravity)                               \
+  VZ_JSRP_WITH(::vz::a_gravity_ani, ::vz::rA0 = (ticks), ::vz::rA1 = (y_vel),                    \
+               ::vz::rA6 = (tick_routine), ::vz::rA9 = (script), ::vz::rA10 = (gravity))

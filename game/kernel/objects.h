@@ -69,6 +69,10 @@ inline void delobj(u32 o) {
   delobj();
 }
 void delobj2();
+inline void delobj2(u32 o) {
+  rA0 = o;
+  delobj2();
+}
 void delobj3();
 void delobj_lista4();  // rA0 out of the list whose head cell is rA4
 inline void delobj_lista4(u32 o, u32 head) {

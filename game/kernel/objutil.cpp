@@ -143,8 +143,7 @@ void get_multi_obj() {
   if (!take_for(frame_header_addr(rA5), rA7 != 0)) return;
   obj(rA8).oimg = 0;
   KeepRegs keep{rA0};
-  rA0 = rA5;
-  ani2();
+  ani2(rA5);
 }
 
 void gmo_proc() {

@@ -81,6 +81,10 @@ void clear_noflip();
 void set_shadow_bit();
 void clear_shadow_bit();
 void set_inviso();  // also clears the shadow bit
+inline void set_inviso(u32 o) {
+  rA8 = o;
+  set_inviso();
+}
 void clear_inviso();
 void set_ignore_y();
 void clear_ignore_y();
@@ -107,6 +111,10 @@ void world_a5();
 void screen_a5();
 void get_screen_coordinates();  // rA5 -> rA0, rA1
 void set_all_worldtlx();        // rA0
+inline void set_all_worldtlx(u32 x) {
+  rA0 = x;
+  set_all_worldtlx();
+}
 void a8_front_plus_1();
 void a5_front_plus_1();
 void a8_back_minus_1();

@@ -131,8 +131,7 @@ void morph_load_target() {
   u32 target = stack_word(rA13, 2);
   if (target == static_cast<u32>(kMorphBackBoss)) return;
   obj(rA8).ochar = static_cast<i16>(target);
-  rA0 = l_morph.addr();
-  update_tsl();
+  update_tsl(l_morph.addr());
   call(a_ground_ochar);
   pdata<FighterData>(rA13).pground = static_cast<i16>(obj_y(obj(rA8)));
   check_morph_load_a0(target);
@@ -189,8 +188,7 @@ VZ_ROUTINE(back_to_xerin_form) {
     take_frame_palette(rA9);
   }
   for (; rA10; --rA10) {
-    rA0 = rd32(rA9);
-    ani2();
+    ani2(rd32(rA9));
     rA9 -= 4;
     VZ_SLEEP(kMorphFrameTicks);
   }

@@ -37,8 +37,7 @@ void shake_a11() {
 }
 
 u32 shake_camera(u32 amplitude, u32 swings) {
-  rA11 = shake_pack(amplitude, swings);
-  shake_a11();
+  shake_a11(shake_pack(amplitude, swings));
   return rA0;
 }
 

@@ -46,6 +46,10 @@ void group_sound_char(i32 who);  // rA0 group, of character id `who` (no object)
 void his_group_sound();          // rA0 group; the opponent's object of the running process
 void ochar_sound();              // rA0 fighter sound number, rA8 object; rC = 1
 void his_ochar_sound();          // rA0, with the opponent's fighter lent to rA8
+inline void his_ochar_sound(u32 number) {
+  rA0 = number;
+  his_ochar_sound();
+}
 void borrow_ochar_sound();       // rA0, rA1 fighter id lent to rA8
 void rsnd_ochar_sound();         // rA0 = first << 16 | count
 // The same with rA0 loaded (and left so).
