@@ -101,8 +101,7 @@ void fill_transition(u32 set, u32 old, u32 live) {
 
 u32 make_piece(u32 ref, i32 x, i32 y, i32 depth) {
   const u32 s5 = rA5, s8 = rA8;
-  rA5 = ref;
-  gso_dmawnz();
+  gso_dmawnz(ref);
   const u32 o = rZ ? 0 : rA8;
   rA5 = s5, rA8 = s8;
   if (!o) return 0;
@@ -167,10 +166,10 @@ void swap_worlds(const BlastData& d) {
   if (f1) obj(f1).olink = 0;
   objlst.set(f2 ? f2 : f1);
 
-  const u32 s0 = rA0;
-  rA0 = d.module;
-  init_bakmods();
-  rA0 = s0;
+  {
+    KeepRegs keep{rA0};
+    init_bakmods(d.module);
+  }
   no_edge_limits();
   {
     const RegisterFile saved = regs_save();
@@ -258,8 +257,7 @@ void blast_init() {
   const u32 opp = me ? fighter(me).popp_proc : 0;
   rA0 = kGameProcId;
   exprc_er();
-  rA0 = kGameProcId;
-  exprc();
+  exprc(kGameProcId);
   const u32 game = rA0;
   spare(opp, game, true);
   murder();
@@ -300,8 +298,7 @@ VZ_ROUTINE(background_blast) {
     if (d.hole_right) obj_insert(objlst_t.addr(), d.hole_right);
     rA8 = rA11;
     rA9 = rA11;
-    rA0 = 2;
-    create_fx();
+    create_fx(2);
   }
   while (top() > ceiling_y.get() + 63) VZ_SLEEP(1);
   {
@@ -326,11 +323,10 @@ VZ_ROUTINE(background_blast) {
     left_edge.set(static_cast<i16>(rd16(rec + kRecLeftEdge)));
     right_edge.set(static_cast<i16>(rd16(rec + kRecRightEdge)));
     dlists.set(rd32(rec + kRecDlists));
-    const u32 s2 = rA2;
+    KeepRegs keep{rA2};
     for (const GameVar<u32>* l : kSavedLists) {
       delete_list(l->addr());
     }
-    rA2 = s2;
   }
   VZ_SLEEP(64);
   play_background_tune();
@@ -373,8 +369,7 @@ VZ_ROUTINE(pit_scroll_proc) {
     }
     bak3mods.set(1);
     bak4mods.set(1);
-    rA0 = static_cast<u32>(kBackgroundProcId);
-    exprc();
+    exprc(static_cast<u32>(kBackgroundProcId));
     if (rA0) proc(rA0).pa10 = 1;
     PitWatch& w = pdata<PitWatch>(rA13);
     w.watched = 0;
@@ -410,8 +405,7 @@ VZ_ROUTINE(vz1pit_scroll_proc) {
   VZ_SLEEP(1);
   stop_scrolling();
   scrolly.set(0);
-  rA0 = static_cast<u32>(kBackgroundProcId);
-  exprc();
+  exprc(static_cast<u32>(kBackgroundProcId));
   if (rA0) proc(rA0).pa10 = 1;
   pdata<PitWatch>(rA13).countdown = 64;
   for (;;) {

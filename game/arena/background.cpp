@@ -244,8 +244,7 @@ void init_bakmods_partial() {
   ground_y.set(static_cast<i16>(top + static_cast<i16>(rd16(p + 4))));
   if (const i16 x = static_cast<i16>(rd16(p + 6)); x != kKeepCamera) {
     KeepRegs keep{rA0};
-    rA0 = static_cast<u32>(static_cast<i32>(x)) << 16;
-    set_all_worldtlx();
+    set_all_worldtlx(static_cast<u32>(static_cast<i32>(x)) << 16);
   }
   left_edge.set(static_cast<i16>(rd16(p + 8)));
   right_edge.set(static_cast<i16>(rd16(p + 10)));
@@ -291,8 +290,7 @@ void init_bakmods_partial() {
 }
 
 void set_up_planes(u32 record) {
-  rA0 = record;
-  init_bakmods();
+  init_bakmods(record);
   multi_plane();
 }
 
@@ -312,13 +310,10 @@ void init_bakmods() {
 void do_a11_background() {
   const u32 record = table_o_mods.get(static_cast<u32>(rA11));
   const u32 s0 = rA0;
-  rA0 = record;
-  init_bakmods();
+  init_bakmods(record);
   rA0 = s0;
   const u32 s1 = rA1, s7 = rA7;
-  rA1 = kBackgroundProcId;
-  rA7 = a_vzbackground;
-  getprc();
+  new_process(kBackgroundProcId, a_vzbackground);
   rA0 = s0, rA1 = s1, rA7 = s7;
   rA11 = record;
 }
@@ -329,10 +324,10 @@ void bakclr() {
     mem.clear(bakbits_addr(n), kMaxBlocks);
     wr32(bakmods_addr(n), dumbgnd.addr());
   }
-  const u32 s0 = rA0;
-  rA0 = 0;
-  set_all_worldtlx();
-  rA0 = s0;
+  {
+    KeepRegs keep{rA0};
+    set_all_worldtlx(0);
+  }
   stop_scrolling();
 }
 

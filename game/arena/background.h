@@ -6,6 +6,7 @@
 
 #include "host/machine/code.h"
 #include "host/machine/image.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 
@@ -32,6 +33,10 @@ void do_a11_background();
 VZ_DECLARE(vzbackground);     // process: multi_plane every rA10 ticks (4)
 void multi_plane();           // rebuilds every plane in use for the current cameras
 void init_bakmods();          // rA0 record: lists and slots emptied, then init_bakmods_partial
+inline void init_bakmods(u32 record) {
+  rA0 = record;
+  init_bakmods();
+}
 void init_bakmods_partial();  // rA0 record: presence cleared, the record applied
 // rA0 = record; init_bakmods(); multi_plane(): the planes of a screen's record built at once.
 void set_up_planes(u32 record);

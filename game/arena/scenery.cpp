@@ -124,9 +124,8 @@ u32 rel(u32 packed, u32 n) { return add_yx(packed, yx(top(), plane_x(n))); }
 // Makes a scenery object from `ref` at the packed position and inserts it into the list whose
 // head cell is `head`; 0 when the pool is empty.
 u32 place(u32 ref, u32 pos, u32 head, bool mirror = false) {
-  const u32 s5 = rA5, sB0 = rB0, sB4 = rB4, s8 = rA8;
-  rA5 = ref;
-  gso_dmawnz();
+  KeepRegs keep{rA5, rB0, rB4, rA8};
+  gso_dmawnz(ref);
   u32 o = rZ ? 0 : rA8;
   if (o) {
     obj(o).oid = static_cast<i16>(kSceneryObjId);
@@ -137,7 +136,6 @@ u32 place(u32 ref, u32 pos, u32 head, bool mirror = false) {
     rB4 = head;
     insobj_v();
   }
-  rA5 = s5, rB0 = sB0, rB4 = sB4, rA8 = s8;
   return o;
 }
 
@@ -319,8 +317,7 @@ VZ_ROUTINE(grave_scenery) {
       start(a_scenery_grave_ghost, ghost, scr);
     }
     const u32 s0 = rA0;
-    rA0 = 3;
-    randu();
+    randu(3);
     const Pic set = rA0 == 1 ? Pic::tomb_a : rA0 == 2 ? Pic::tomb_b : Pic::tomb_c;
     rA0 = s0;
     const i32 xs[4] = {-256, 0, 256, 512};
@@ -499,8 +496,7 @@ u32 make_chain(Pic pic) {
   for (u32 i = 0; i < kChainLength; ++i) {
     const int piece = i == 0 ? 0 : i + 1 == kChainLength ? 2 : 1;
     const u32 s5 = rA5, s8 = rA8;
-    rA5 = frame_ref(Set::subway, pic, piece);
-    gso_dmawnz();
+    gso_dmawnz(frame_ref(Set::subway, pic, piece));
     const u32 o = rZ ? 0 : rA8;
     rA5 = s5, rA8 = s8;
     if (!o) break;
@@ -533,11 +529,12 @@ void free_loose_scenery() {
     if (!baklst1.get()) baklst1.set(subway_plane1.get());
     baklst4.set(subway_lit.get());
   }
-  const u32 s2 = rA2;
-  for (u32 cell : {subway_dark.addr(), baklst9.addr()}) {
-    delete_list(cell);
+  {
+    KeepRegs keep{rA2};
+    for (u32 cell : {subway_dark.addr(), baklst9.addr()}) {
+      delete_list(cell);
+    }
   }
-  rA2 = s2;
   forget_loose_scenery();
 }
 
@@ -588,11 +585,9 @@ VZ_ROUTINE(scenery_make_ani) {
 
 VZ_ROUTINE(scenery_ani_late) {
   VZ_BEGIN(scenery_ani_late);
-  rA0 = 10;
-  randu();
+  randu(10);
   VZ_SLEEP(rA0);
-  rA0 = 2;
-  randu();
+  randu(2);
   rA10 = rA0 + 3;
   VZ_JUMP(a_scenery_ani);
 }
@@ -631,8 +626,7 @@ VZ_ROUTINE(scenery_in_step) {
       VZ_SLEEP(rA0);
     }
     if (pdata<InStepData>(rA13).sound) {
-      rA0 = pdata<InStepData>(rA13).sound;
-      triple_sound();
+      triple_sound(pdata<InStepData>(rA13).sound);
     }
     rA9 = pdata<InStepData>(rA13).start;
     for (;;) {
@@ -651,8 +645,7 @@ constexpr i16 kSwoopClimb = 0, kSwoopSink = 1, kSwoopBack = 2, kSwoopAway = 3;
 
 VZ_ROUTINE(scenery_glider) {
   VZ_BEGIN(scenery_glider);
-  rA0 = 48;
-  randu();
+  randu(48);
   VZ_SLEEP(rA0);
   {
     GliderData& d = pdata<GliderData>(rA13);
@@ -664,9 +657,7 @@ VZ_ROUTINE(scenery_glider) {
   for (;;) {
     {
       DispObj& o = obj(rA8);
-      rA0 = 64;
-      rA1 = 128;
-      randu_minimum();
+      randu_minimum(64, 128);
       const u32 pos = rel(yx(static_cast<i32>(rA0), -16), 1);
       set_obj_x(o, static_cast<i16>(pos & 0xFFFF));
       set_obj_y(o, static_cast<i16>(pos >> 16));
@@ -687,11 +678,9 @@ VZ_ROUTINE(scenery_glider) {
         GliderData& d = pdata<GliderData>(rA13);
         DispObj& o = obj(rA8);
         if (d.glides > 0 && d.glide_ticks == 0) {
-          rA0 = 0x20000;
-          srand();
+          srand(0x20000);
           o.oyvel = static_cast<i32>(rA0) - 0x4000;
-          rA0 = 32;
-          randu();
+          randu(32);
           d.glide_ticks = static_cast<i16>(rA0 + 7);
           --d.glides;
         } else if (d.glide_ticks > 0) {
@@ -792,13 +781,9 @@ VZ_ROUTINE(scenery_grave_ghost) {
   VZ_BEGIN(scenery_grave_ghost);
   rA11 = rA9;
   for (;;) {
-    rA0 = 64;
-    rA1 = 64;
-    randu_minimum();
+    randu_minimum(64, 64);
     VZ_SLEEP(rA0);
-    rA9 = rA11;
-    rA0 = 5;
-    VZ_JSRP(a_framew);
+    VZ_FRAMEW(5, rA11);
   }
 }
 
@@ -812,9 +797,7 @@ VZ_ROUTINE(scenery_flash) {
     set_obj_x(obj(rA8), 194);
     set_obj_y(obj(rA8), 130);
     for (rA10 = 0; rA10 < 2; ++rA10) {
-      rA9 = rA11;
-      rA0 = 3;
-      VZ_JSRP(a_framew);
+      VZ_FRAMEW(3, rA11);
     }
   }
 }
@@ -861,22 +844,19 @@ VZ_ROUTINE(scenery_subway_proc) {
     for (rA8 = 0; rA8 < 5; ++rA8) {
       baklst1.set(rA11);
       baklst4.set(rA9);
-      rA0 = 5;
-      randu();
+      randu(5);
       VZ_SLEEP(rA0 + 2);
       if (f_halvor_subway_kludge.get()) break;
       baklst1.set(0);
       baklst4.set(rA10);
-      rA0 = 5;
-      randu();
+      randu(5);
       VZ_SLEEP(rA0 + 2);
       if (f_halvor_subway_kludge.get()) break;
     }
     if (f_halvor_subway_kludge.get()) break;
     baklst1.set(rA11);
     baklst4.set(rA9);
-    rA0 = 32;
-    randu();
+    randu(32);
     VZ_SLEEP(rA0 + 32);
     if (f_halvor_subway_kludge.get()) break;
   }
@@ -887,8 +867,7 @@ VZ_ROUTINE(scenery_subway_proc) {
 VZ_ROUTINE(scenery_ambient) {
   VZ_BEGIN(scenery_ambient);
   bLoopSound.set(1);
-  rA0 = 5;
-  triple_sound();
+  triple_sound(5);
   bLoopSound.set(0);
   VZ_SUCIDE;
 }
@@ -920,8 +899,7 @@ VZ_ROUTINE(build_pit_saw) {
       }
     }
     // The pit's camera stops when the last saw comes into view.
-    rA0 = 6;
-    exprc();
+    exprc(6);
     if (rA0 && last) pdata<PitWatch>(rA0).watched = last;
     rA8 = s8, rA9 = s9, rA10 = s10, rA11 = s11;
   }
@@ -962,9 +940,7 @@ VZ_ROUTINE(train_proc) {
       } else {
         rC = 0;
         if (obj_x(obj(oldest)) - scaled >= 325) {
-          rA0 = oldest;
-          rA4 = baklst6.addr();
-          delobj_lista4();
+          delobj_lista4(oldest, baklst6.addr());
           if (oldest == d.newest) d.newest = 0;
         }
       }

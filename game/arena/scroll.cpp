@@ -273,10 +273,8 @@ VZ_ROUTINE(tele_punch_follow) {
 }
 
 void redirect_scroller() {
-  const u32 s0 = rA0, s1 = rA1;
-  rA0 = kScrollProcId;
-  rA1 = 0xFFFFFFFF;
-  existp();
+  KeepRegs keep{rA0, rA1};
+  existp(kScrollProcId, 0xFFFFFFFF);
   if (rZ) {
     // Every fight runs a camera: without one the hand-over has nothing to restart.
     set_last_code_fault("VZ LOCK 4: redirect_scroller: no camera process (id 6) to hand over to");
@@ -288,7 +286,6 @@ void redirect_scroller() {
   p.pa11 = pdata<FighterData>(rA13).popp_obj;
   p.pa9 = rA13;
   repoint(rA0, rA7);
-  rA0 = s0, rA1 = s1;
 }
 
 }  // namespace vz

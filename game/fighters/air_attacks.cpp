@@ -66,8 +66,7 @@ VZ_ROUTINE(air_attack_body) {
   VZ_BEGIN(air_attack_body);
   me().ptickrtn = 0;  // the jump's own tick routine stops with its flight
   face_opponent();
-  rA0 = 0;
-  group_sound();
+  group_sound(0);
   rsnd_whoosh();
   {
     const AirAttack& a = attack_now();
@@ -115,8 +114,7 @@ VZ_ROUTINE(air_strike_loop) {
   me().pair_level = static_cast<u16>(rA4);
   rA11 = rA0;
   if (rA9 <= kMaxAniNumber) get_char_ani();
-  rA0 = rA2;
-  init_anirate();
+  init_anirate(rA2);
   for (;;) {
     VZ_SLEEP(1);
     next_anirate();
@@ -124,8 +122,7 @@ VZ_ROUTINE(air_strike_loop) {
       {
         const u32 hp = his_process();
         if (hp && me().pair_level > fighter(hp).pstrguard) {
-          rA0 = rA11;
-          call(a_strike_check_a0);
+          strike_check_a0(rA11);
           if (rC) VZ_RETS;
         }
       }
@@ -179,9 +176,7 @@ follow:
   ground_player();
   match_me_with_him();
   flip_multi();
-  rA0 = static_cast<u32>(kFollowupOffset);
-  rA1 = 0;
-  multi_adjust_xy();
+  multi_move(static_cast<u32>(kFollowupOffset), 0);
   return drop_callers_jsrp(rA10, a_reaction_exit);
 }
 

@@ -236,8 +236,7 @@ VZ_ROUTINE(a9_ochar_frame_1) {
 bool freeze_hold_pose() {
   if (obj(rA8).ochar != static_cast<i16>(an::kFreezeHoldCharacter)) return false;
   const u32 s9 = rA9;
-  rA9 = an::kFreezeHoldEntry;
-  get_char_ani2();
+  get_char_ani2(an::kFreezeHoldEntry);
   const u32 start = rA9;
   rA9 = s9;
   // The entry's frames, both parts: a frozen throw may be in either.

@@ -94,20 +94,8 @@ void halt() {
 }
 
 void kill_procs(u16 id) {
-  const u32 s0 = rA0;
-  rA0 = id;
-  dallprc();
-  rA0 = s0;
-}
-
-// Starts a process with rA8..rA11 as given; the caller's registers are kept.
-void start_proc(u16 id, u32 at, u32 a9 = 0, u32 a10 = 0, u32 a11 = 0) {
-  const u32 s0 = rA0, s1 = rA1, s7 = rA7, s9 = rA9, s10 = rA10, s11 = rA11;
-  rA1 = id;
-  rA7 = at;
-  rA9 = a9, rA10 = a10, rA11 = a11;
-  getprc();
-  rA0 = s0, rA1 = s1, rA7 = s7, rA9 = s9, rA10 = s10, rA11 = s11;
+  KeepRegs keep{rA0};
+  dallprc(id);
 }
 
 // The x velocity record of the running fighter (push-apart moves fighters by it).
@@ -115,15 +103,12 @@ const GameVar<i32>& my_xvel() { return rA13 == p1_proc.get() ? p1_xvel : p2_xvel
 
 // The knock-down animation stepped at `rate` ticks a frame while the caller moves him.
 void knockdown_at(u32 rate) {
-  rA9 = kAniKnockdown;
-  get_char_ani();
-  rA0 = rate;
-  init_anirate();
+  get_char_ani(kAniKnockdown);
+  init_anirate(rate);
 }
 
 void first_lying_frame() {
-  rA9 = kAniKnockdown;
-  find_ani_part2();
+  find_ani_part2(kAniKnockdown);
   do_next_a9_frame();
 }
 
@@ -131,8 +116,7 @@ void first_lying_frame() {
 // reach when that frame names no picture).
 i32 lying_feet() {
   const u32 s9 = rA9;
-  rA9 = kAniKnockdown;
-  find_ani_part2();
+  find_ani_part2(kAniKnockdown);
   const u32 hdr = frame_header_addr(rd32(rA9));
   rA9 = s9;
   const DispObj& o = obj(rA8);
@@ -143,8 +127,7 @@ i32 lying_feet() {
 
 // The camera process (id 6) re-pointed at `at`; answers it (0: none).
 u32 camera_to(u32 at) {
-  rA0 = kScrollProcId;
-  exprc();
+  exprc(kScrollProcId);
   const u32 cam = rZ ? 0 : rA0;
   if (cam) {
     repoint(cam, at);
@@ -239,8 +222,7 @@ VZ_ROUTINE(arena_change) {
     rA7 = a_wait_forever;
     if (rA0) fastxfer();
     no_edge_limits();
-    rA0 = 0x10000;
-    away_x_vel();
+    away_x_vel(0x10000);
     DispObj& o = obj(rA8);
     o.oyvel = kChangeRise;
     o.ograv = kChangeGravity;
@@ -261,9 +243,7 @@ VZ_ROUTINE(arena_change) {
   rA7 = a_back_to_the_fight;
   if (rA0) fastxfer();
   shake_n_sound();
-  rA0 = 4;
-  rA10 = 1;
-  VZ_JSRP(a_shake_on_my_back);
+  VZ_SHAKE_ON_MY_BACK(4, 1);
   VZ_SLEEP(kChangeLieTicks);
   arena_change_fx();
   VZ_JUMP(a_getup_reaction_exit);
@@ -277,10 +257,8 @@ VZ_ROUTINE(back_to_the_fight) {
     DispObj& o = obj(rA8);
     set_obj_x(o, (his_x > kReturnSplitX ? kReturnLeftX : kReturnRightX) + whole(worldtlx.get()));
     set_obj_y(o, kReturnY + whole(worldtly.get()));
-    rA0 = 0;
-    away_x_vel();
-    rA9 = kAniJumpUp;
-    get_char_ani();
+    away_x_vel(0);
+    get_char_ani(kAniJumpUp);
     rA9 += 4;  // from its second frame
     do_next_a9_frame();
     face_opponent();
@@ -288,11 +266,7 @@ VZ_ROUTINE(back_to_the_fight) {
     obj(rA8).oyvel = kReturnRise;
   }
   while (obj_y(obj(rA8)) > me().pground) VZ_SLEEP(1);
-  rA0 = 0;
-  rA1 = kFlightKeep;
-  rA2 = static_cast<u32>(kReturnGravity);
-  rA3 = kAniRateHold;
-  VZ_JSRP(a_flight);
+  VZ_FLIGHT(0, kFlightKeep, static_cast<u32>(kReturnGravity), kAniRateHold);
   call(a_ground_ochar);
   me().pground = static_cast<i16>(obj_y(obj(rA8)));
   clear_nocol();
@@ -370,8 +344,7 @@ VZ_ROUTINE(fall_down_saw_pit) {
   my_xvel().set(static_cast<i32>(me().pweapon));
   for (;;) {
     {
-      rA0 = kScrollProcId;
-      exprc();
+      exprc(kScrollProcId);
       if (rZ || proc(rA0).pwake == a_pit_scroll_stopped) break;
     }
     VZ_SLEEP(1);
@@ -382,20 +355,13 @@ VZ_ROUTINE(fall_down_saw_pit) {
   VZ_SLEEP(32);
   clear_inviso();
   my_xvel().set(static_cast<i32>(me().pweapon));
-  rA0 = kFlightKeep;
-  rA1 = kPitFallCap;
-  rA2 = 0x6000;
-  rA3 = 5;
   rA9 = kAniKnockdown;
-  VZ_JSRP(a_flight);
+  VZ_FLIGHT(kFlightKeep, kPitFallCap, 0x6000, 5);
   create_fx_of(kFxStageSplat);
   ground_y.set(static_cast<i16>(obj_y(obj(rA8)) + 80));
-  start_proc(kFxId, a_stage_sound_proc, 12, 0x22, 6);
-  start_proc(kFxId, a_stage_sound_proc, 16, 0x23, 3);
-  rA0 = 5;
-  rA1 = 3;
-  rA2 = 3;
-  VZ_JSRP(a_shake_a8_up);
+  new_process_kept(kFxId, a_stage_sound_proc, 12, 0x22, 6);
+  new_process_kept(kFxId, a_stage_sound_proc, 16, 0x23, 3);
+  VZ_SHAKE_A8_UP(5, 3, 3);
   set_inviso();
   VZ_SLEEP(96);
   call(a_death_blow_complete);
@@ -444,16 +410,14 @@ VZ_ROUTINE(knockout_start) {
   clear_shadow_bit();
   {
     // The burst reads its source object from rA10, which holds the stage-finisher marker here.
-    const u32 mark = rA10;
+    KeepRegs keep{rA10};
     rA10 = rA8;
     create_fx_of(kFxKnockout);
-    rA10 = mark;
   }
   VZ_SLEEP(80);
   {
     const u32 big = rA8;
-    rA5 = ochar_mini_falls.get(static_cast<u32>(obj(big).ochar) % kCharacters);
-    gso_dmawnz();
+    gso_dmawnz(ochar_mini_falls.get(static_cast<u32>(obj(big).ochar) % kCharacters));
     if (rZ) obj_required();
     DispObj& small = obj(rA8);
     small.ochar = obj(big).ochar;
@@ -464,10 +428,8 @@ VZ_ROUTINE(knockout_start) {
     // flash, a swap) does not pass to the small one.
     call(a_player_froze_pal);
     call(a_player_normpal);
-    const u32 s8 = rA8;
-    rA8 = big;
-    set_inviso();
-    rA8 = s8;
+    KeepRegs keep{rA8};
+    set_inviso(big);
   }
   VZ_RETS;
 }
@@ -491,8 +453,7 @@ VZ_ROUTINE(lava_stage_finisher) {
   halt();
   {
     const u32 pic = rA8;
-    rA5 = scenery_frame(sc::Set::hell, sc::Pic::lava_splash);
-    gso_dmawnz();
+    gso_dmawnz(scenery_frame(sc::Set::hell, sc::Pic::lava_splash));
     if (!rZ) {
       DispObj& s = obj(rA8);
       s.oid = kLavaSplashId;
@@ -502,7 +463,8 @@ VZ_ROUTINE(lava_stage_finisher) {
       rA0 = rA8;
       rB4 = front_plane_list();
       insobj_v();
-      start_proc(kSceneryProcId, a_stage_splash_proc, a_lava_splash.addr(), 5, front_plane_list());
+      new_process_kept(kSceneryProcId, a_stage_splash_proc, a_lava_splash.addr(), 5,
+                       front_plane_list());
     }
     rA8 = pic;
     set_obj_y(obj(rA8), 0xF00);
@@ -514,10 +476,9 @@ VZ_ROUTINE(lava_stage_finisher) {
   }
   if (lava_both_high_punch()) {
     {
-      const u32 s11 = rA11;
+      KeepRegs keep{rA11};
       rA11 = 0x1D;
       create_fx_of(kFxLavaExtra);
-      rA11 = s11;
     }
     VZ_SLEEP(72);
   }
@@ -529,11 +490,8 @@ VZ_ROUTINE(lava_stage_finisher) {
 // list whose head cell is rA11.
 VZ_ROUTINE(stage_splash_proc) {
   VZ_BEGIN(stage_splash_proc);
-  rA0 = rA10;
-  VZ_JSRP(a_mframew);
-  rA0 = rA8;
-  rA4 = rA11;
-  delobj_lista4();
+  VZ_ANIMATE(rA10);
+  delobj_lista4(rA8, rA11);
   VZ_SUCIDE;
 }
 
@@ -543,7 +501,7 @@ VZ_ROUTINE(train_stage_finisher) {
   {
     // In the plane's own scale, as the train's cars are placed: they share the list.
     drop_far_picture(plane_scaled(plane_left(6)) + 199, baklst6.addr(), 0x30000);
-    start_proc(kSceneryProcId, a_train_sound_proc);
+    new_process_kept(kSceneryProcId, a_train_sound_proc);
   }
   do VZ_SLEEP(1);
   while (obj_y(obj(rA8)) < 144);
@@ -556,7 +514,7 @@ VZ_ROUTINE(train_stage_finisher) {
   obj(rA8).oyvel = -0x30000;
   VZ_SLEEP(21);
   halt();
-  start_proc(kSceneryProcId, a_train_proc);
+  new_process_kept(kSceneryProcId, a_train_proc);
   VZ_SLEEP(32);
   group_sound_of(9);
   triple_sound_of(0x83);
@@ -595,9 +553,8 @@ void move_list_down(u32 n, i32 dy) {
 
 // A scenery object of the bell's art in list `n` (0 when the pool is empty).
 u32 bell_piece(sc::Pic pic, int f, i32 x, i32 y, i32 z, u32 head, bool mirror = false) {
-  const u32 s5 = rA5, s8 = rA8, s0 = rA0, sB4 = rB4;
-  rA5 = scenery_frame(sc::Set::bell, pic, f);
-  gso_dmawnz();
+  KeepRegs keep{rA5, rA8, rA0, rB4};
+  gso_dmawnz(scenery_frame(sc::Set::bell, pic, f));
   const u32 o = rZ ? 0 : rA8;
   if (o) {
     DispObj& d = obj(o);
@@ -610,7 +567,6 @@ u32 bell_piece(sc::Pic pic, int f, i32 x, i32 y, i32 z, u32 head, bool mirror = 
     rB4 = head;
     insobj_v();
   }
-  rA5 = s5, rA8 = s8, rA0 = s0, rB4 = sB4;
   return o;
 }
 
@@ -637,11 +593,12 @@ void copy_list_down(u32 from, u32 to, i32 dy) {
   for (u32 o = rd32(baklst_addr(from)); o; o = obj(o).olink) {
     const u32 c = obj_take();
     if (!c) return;
-    const u32 s8 = rA8, s0 = rA0;
-    rA8 = o;
-    rA0 = c;
-    copy_obj();
-    rA8 = s8, rA0 = s0;
+    {
+      KeepRegs keep{rA8, rA0};
+      rA8 = o;
+      rA0 = c;
+      copy_obj();
+    }
     set_obj_y(obj(c), obj_y(obj(c)) + dy);
     obj_insert(baklst_addr(to), c);
   }
@@ -703,16 +660,15 @@ VZ_ROUTINE(bell_stage_finisher) {
     ground_y.set(ground);
     move_list_down(8, kBellBand);
     build_shaft(8);
-    start_proc(kFxId, a_bell_sound_proc);
+    new_process_kept(kFxId, a_bell_sound_proc);
     scrolly.set(kBellFall);
   }
   while (top_now() < kBellShaftTop) VZ_SLEEP(1);
   {
     if (const u32 him = me().popp_obj) {
-      const u32 s8 = rA8;
+      KeepRegs keep{rA8};
       rA8 = him;
       clear_shadow_bit();
-      rA8 = s8;
     }
     f_skew.set(0);
     for (u32 n = 1; n <= 7; ++n) {

@@ -83,12 +83,10 @@ u32 hook_address(H h) {
 
 // Character 11's crouching-block frames: the words of his animation 6.
 bool in_squat_block_frame() {
-  const u32 s9 = rA9;
-  rA9 = kAniDuckBlockRock;
-  get_char_ani();
+  KeepRegs keep{rA9};
+  get_char_ani(kAniDuckBlockRock);
   bool found = false;
   for (u32 a = rA9; a && rd32(a) != 0 && !found; a += 4) found = rd32(a) == obj(rA8).oshape;
-  rA9 = s9;
   return found;
 }
 
@@ -98,12 +96,11 @@ const BlockRow& block_row(u32 i) { return kRows[i % kBlockRows]; }
 u32 block_slot_of_row(u32 i) { return kRowSlots[i % kBlockRows]; }
 
 void get_block_ani_offset() {
-  const u32 s0 = rA0;
+  KeepRegs keep{rA0};
   am_i_short();
   bool low = rC != 0;
   if (!low && obj(rA8).ochar == kCharSquat) low = in_squat_block_frame();
   rA9 = low ? kAniDuckBlockRock : kAniBlockRock;
-  rA0 = s0;
 }
 
 VZ_DECLARE(block_reaction_body);
@@ -201,8 +198,7 @@ VZ_ROUTINE(block_rock) {
 
 VZ_ROUTINE(block_stumble_ending) {
   VZ_BEGIN(block_stumble_ending);
-  rA0 = kBreakStumble;
-  VZ_JUMP(a_stumble_back_vel);
+  return stumble_back_vel(kBreakStumble);
 }
 
 VZ_ROUTINE(post_escape_block) {

@@ -49,17 +49,12 @@ bool bs_airborne_me() {
 }
 // Fighter sound 3 or 4, one at random.
 void bs_hurt_sound() {
-  const u32 s0 = rA0;
+  KeepRegs keep{rA0};
   rA0 = 3u << 16 | 2;
   rsnd_ochar_sound();
-  rA0 = s0;
-}
-void bs_away(u32 speed) {
-  rA0 = speed;
-  away_x_vel();
 }
 bool bs_dominating(bool limit) {
-  const u32 s0 = rA0, s2 = rA2;
+  KeepRegs keep{rA0, rA2};
   get_my_matchw();
   const bool won = rA0 != 0;
   get_his_matchw();
@@ -68,7 +63,6 @@ bool bs_dominating(bool limit) {
   const u32 mine = rA0;
   get_his_strength();
   const u32 his = rA0;
-  rA0 = s0, rA2 = s2;
   return won && !he_won && mine >= his && (!limit || his <= kBsDominatedBar);
 }
 
@@ -154,15 +148,12 @@ const GameArray<u32, kBossBranches>* boss_own_table(i16 ch) {
 // ---- helpers ----
 
 void boss_stand_ticks(u32 count, u32 minimum) {
-  rA0 = count;
-  rA1 = minimum;
-  randu_minimum();
+  randu_minimum(count, minimum);
   rA10 = rA0;
 }
 
 void boss_first_frames(u32 ani, u32 frames, u32 ticks) {
-  rA9 = ani;
-  get_char_ani();
+  get_char_ani(ani);
   rA0 = ticks << 16 | frames;
 }
 
@@ -210,9 +201,8 @@ VZ_ROUTINE(boss_hit_light) {
   if (bs_airborne_me()) VZ_JUMP(a_boss_air_knockdown);
   rsnd_med_smack();
   bs_hurt_sound();
-  bs_away(bs_px(2));
-  rA9 = kBsAniHit | 3u << 16;
-  VZ_JSRP(a_animate_a9);
+  away_x_vel(bs_px(2));
+  VZ_ANIMATE_A9(kBsAniHit | 3u << 16);
   VZ_JUMP(a_reaction_exit);
 }
 
@@ -221,7 +211,7 @@ VZ_ROUTINE(boss_hit_stagger) {
   if (bs_airborne_me()) VZ_JUMP(a_boss_air_knockdown);
   rsnd_big_smack();
   bs_hurt_sound();
-  bs_away(bs_px(4));
+  away_x_vel(bs_px(4));
   VZ_BOSS_STAGGER;
   VZ_JUMP(a_reaction_exit);
 }
@@ -233,9 +223,8 @@ VZ_ROUTINE(drelmo_hit_heavy) {
   rsnd_big_smack();
   bs_hurt_sound();
   reaction_shake(kBsBigShake);
-  bs_away(rA10);
-  rA9 = kBsAniReel | 4u << 16;
-  VZ_JSRP(a_animate_a9);
+  away_x_vel(rA10);
+  VZ_ANIMATE_A9(kBsAniReel | 4u << 16);
   if (boss_human()) VZ_JUMP(a_reaction_exit);
   VZ_BOSS_STAND_AND_EXIT;
 }
@@ -256,7 +245,7 @@ VZ_ROUTINE(drelmo_hit_nudge) {
   VZ_BEGIN(drelmo_hit_nudge);
   if (bs_airborne_me()) VZ_JUMP(a_boss_air_knockdown);
   rsnd_big_smack();
-  bs_away(bs_px(1));
+  away_x_vel(bs_px(1));
   VZ_BOSS_STAGGER;
   if (boss_human() || fighter(rA13).phitcnt < kBsNudgeHits) VZ_JUMP(a_reaction_exit);
   return random_do({a_drelmo_hop_back, a_boss_retreat_walk});
@@ -264,22 +253,19 @@ VZ_ROUTINE(drelmo_hit_nudge) {
 
 VZ_ROUTINE(drelmo_hit_cornered) {
   VZ_BEGIN(drelmo_hit_cornered);
-  rA1 = 2;
-  call(a_avoid_corner_trap);
+  avoid_corner_trap(2);
   reaction_shake(kBsBigShake);
   rsnd_big_smack();
-  bs_away(bs_px(4));
-  rA9 = kBsAniReel | 3u << 16;
-  VZ_JSRP(a_animate_a9);
+  away_x_vel(bs_px(4));
+  VZ_ANIMATE_A9(kBsAniReel | 3u << 16);
   VZ_JUMP(a_drelmo_hit_slide);
 }
 
 VZ_ROUTINE(drelmo_hit_slide) {
   VZ_BEGIN(drelmo_hit_slide);
   if (bs_airborne_me()) VZ_JUMP(a_boss_air_knockdown);
-  bs_away(bs_px(4));
-  rA9 = kBsAniReel | 4u << 16;
-  VZ_JSRP(a_animate_a9);
+  away_x_vel(bs_px(4));
+  VZ_ANIMATE_A9(kBsAniReel | 4u << 16);
   back_to_normal();
   if (boss_human()) VZ_JUMP(a_reaction_exit);
   VZ_BOSS_STAND_AND_EXIT;
@@ -316,9 +302,8 @@ VZ_ROUTINE(vo_hit_light) {
   reaction_shake(kBsSmallShake);
   group_sound_of(kBsGroupBossHurt);
   boss_air_check();
-  bs_away(bs_px(4));
-  rA9 = kBsAniHit | 4u << 16;
-  VZ_JSRP(a_animate_a9);
+  away_x_vel(bs_px(4));
+  VZ_ANIMATE_A9(kBsAniHit | 4u << 16);
   VZ_JUMP(a_reaction_exit);
 }
 
@@ -338,7 +323,7 @@ VZ_ROUTINE(vo_hit_stagger) {
   rsnd_big_smack();
   boss_air_check();
   group_sound_of(kBsGroupBossHurt);
-  bs_away(bs_px(3));
+  away_x_vel(bs_px(3));
   VZ_BOSS_STAGGER;
   VZ_JUMP(a_reaction_exit);
 }
@@ -346,8 +331,7 @@ VZ_ROUTINE(vo_hit_stagger) {
 VZ_ROUTINE(vo_hit_stumble) {
   VZ_BEGIN(vo_hit_stumble);
   boss_air_check();
-  rA0 = bs_px(4);
-  VZ_JUMP(a_stumble_back_vel);
+  return stumble_back_vel(bs_px(4));
 }
 
 VZ_ROUTINE(vo_hit_stumble_hard) {
@@ -356,24 +340,20 @@ VZ_ROUTINE(vo_hit_stumble_hard) {
   rsnd_big_smack();
   group_sound_of(kBsGroupBossHurt);
   boss_air_check();
-  rA0 = bs_px(5);
-  VZ_JUMP(a_stumble_back_vel);
+  return stumble_back_vel(bs_px(5));
 }
 
 VZ_ROUTINE(drelmo_collapse) {
   VZ_BEGIN(drelmo_collapse);
-  rA9 = kBsAniDown | 3u << 16;
-  VZ_JSRP(a_animate_a9);
+  VZ_ANIMATE_A9(kBsAniDown | 3u << 16);
   VZ_JUMP(a_wait_forever);
 }
 
 VZ_ROUTINE(boss_collapse) {
   VZ_BEGIN(boss_collapse);
-  rA9 = kBsAniDown | 3u << 16;
-  VZ_JSRP(a_animate_a9);
+  VZ_ANIMATE_A9(kBsAniDown | 3u << 16);
   shake_n_sound();
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(3);
   VZ_JUMP(a_wait_forever);
 }
 
@@ -428,8 +408,7 @@ VZ_ROUTINE(boss_dominating_lite) {
 VZ_ROUTINE(boss_move_end) {
   VZ_BEGIN(boss_move_end);
   VZ_SLEEP(kBsMoveEndTicks);
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(3);
   VZ_JUMP(a_reaction_exit);
 }
 
@@ -510,10 +489,9 @@ const GameArray<i16, kLadderOrders> boss_zap_answer_chances{
     }};
 
 bool boss_ladder_roll(const GameArray<i16, kLadderOrders>& table) {
-  const u32 s1 = rA1;
+  KeepRegs keep{rA1};
   ladderorder_a1();
   const u32 order = rA1;
-  rA1 = s1;
   return drone_roll(static_cast<u32>(static_cast<i32>(table.get(order))));
 }
 

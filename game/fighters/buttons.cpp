@@ -63,10 +63,9 @@ void stuff_buttons() { (rA8 == p1_obj.get() ? p1_button : p2_button).set(rA0); }
 
 namespace {
 void install(u32 table) {
-  const u32 s0 = rA0;
+  KeepRegs keep{rA0};
   rA0 = table;
   stuff_buttons();
-  rA0 = s0;
 }
 }  // namespace
 

@@ -4,6 +4,7 @@
 
 #include "game/kernel/fighter_services.h"
 #include "host/machine/image.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 
@@ -33,6 +34,10 @@ extern const GameArray<i16, kCharacters> ochar_shadow_adjusts;
 VZ_DECLARE(get_walk_info_f);     // rA0 ticks a frame, rA1 x velocity, rA2 animation 1; rZ unflipped
 VZ_DECLARE(get_walk_info_b);     // the same backwards (animation 2)
 VZ_DECLARE(get_player_palette);  // rA0 a 37-entry palette table: opal from the object's entry
+inline void get_player_palette(u32 table) {
+  rA0 = table;
+  call(a_get_player_palette);
+}
 VZ_DECLARE(player_ugly_pal);     // the alternate palette, whatever the pair
 VZ_DECLARE(player_froze_pal);    // the frozen palette, swapped in
 VZ_DECLARE(q_nice_pal);          // rC = 1: the object wears its normal palette

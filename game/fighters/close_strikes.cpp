@@ -61,31 +61,23 @@ VZ_DECLARE(close_hit_no_combos);
 VZ_ROUTINE(close_hit_no_combos) {
   VZ_BEGIN(close_hit_no_combos);
   VZ_SLEEP(kNoComboPause);
-  rA0 = kNoComboRetract;
-  VZ_JUMP(a_retract_strike);
+  return retract_strike(kNoComboRetract);
 }
 
 VZ_ROUTINE(do_knee) {
   VZ_BEGIN(do_knee);
   call(a_init_special);
   me().pstrike = static_cast<i16>(kStrikeKnee);
-  rA0 = kKneeRate;
-  rA1 = static_cast<u16>(kActKnee);
-  rA9 = kAniKnee;
-  rA10 = kKneeTest;
-  rA11 = kStrikeKnee;
-  VZ_JSRP(a_striker);
+  VZ_STRIKER(kKneeRate, static_cast<u16>(kActKnee), kAniKnee, kKneeTest, kStrikeKnee);
   if (!rC) {
-    rA0 = kKneeMissRetract;
-    VZ_JUMP(a_retract_strike);
+    return retract_strike(kKneeMissRetract);
   }
   if (!combos_on()) VZ_JUMP(a_close_hit_no_combos);
   rA11 = knee_combo_trees.get(my_char());
   if (rA11) VZ_JUMP(a_combo_engine);
   me().paction = kActKneeNoTree;
   VZ_SLEEP(kKneeNoTreePause);
-  rA0 = kKneeNoTreeRetract;
-  VZ_JUMP(a_retract_strike);
+  return retract_strike(kKneeNoTreeRetract);
 }
 
 VZ_ROUTINE(do_elbow) {
@@ -115,9 +107,7 @@ no_tree:
   me().paction = kActElbowBack;
   VZ_SLEEP(kElbowNoTreePause);
 back:
-  rA0 = kElbowBackRate;
-  rA1 = static_cast<u16>(kActElbowBack);
-  VZ_JUMP(a_retract_strike_act);
+  return retract_strike_act(kElbowBackRate, static_cast<u16>(kActElbowBack));
 }
 
 }  // namespace vz

@@ -166,9 +166,10 @@ void combo_button_test() {
     bool pass = combo_pressed(code) && combo_presses_besides(rA10) <= 1;
     if (pass && stick) {
       if (stick > kComboStickTests) combo_link_fault("stick test", link, stick);
-      const u32 s10 = rA10;
-      call(combo_stick_tests.get(stick - 1));
-      rA10 = s10;
+      {
+        KeepRegs keep{rA10};
+        call(combo_stick_tests.get(stick - 1));
+      }
       pass = rC != 0;
     }
     if (pass) {
@@ -186,9 +187,8 @@ void combo_button_test() {
 void combo_take(u32 button_field) {
   is_he_airborn();
   if (!rC) {
-    const u32 s10 = rA10;
+    KeepRegs keep{rA10};
     stop_him();
-    rA10 = s10;
   }
   clear_combo_butn();
   rA10 = rd16(rA11 + button_field) & 0xFF;
@@ -235,8 +235,7 @@ take : {
       combo_link_fault("routine link", rA11, to);
     VZ_JUMP(to);
   }
-  rA9 = rd16(rA11 + kLinkAni);
-  a9_combo_ani();
+  a9_combo_ani(rd16(rA11 + kLinkAni));
   rA0 = rd16(rA11 + kLinkButton) >> 8;
 }
   VZ_JSRP(a_mframew);
@@ -254,14 +253,11 @@ take : {
     goto group;
   }
   VZ_SLEEP(rd32(rA11 + kLinkNext));
-  rA0 = kComboRestRate;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(kComboRestRate);
   VZ_RETS;
 miss:
-  rA9 = rd16(rA11 + kLinkMiss);
-  a9_combo_ani();
-  rA0 = kComboRestRate;
-  VZ_JSRP(a_mframew);
+  a9_combo_ani(rd16(rA11 + kLinkMiss));
+  VZ_ANIMATE(kComboRestRate);
   VZ_RETS;
 }
 

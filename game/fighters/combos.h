@@ -7,6 +7,7 @@
 #include "game/kernel/fighter_services.h"
 #include "host/machine/code.h"
 #include "host/machine/image.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 
@@ -43,6 +44,10 @@ void combo_button_test();
 void combo_take(u32 button_field);
 // rA9 an animation word -> rA9 the script of that part.
 void a9_combo_ani();
+inline void a9_combo_ani(u32 word) {
+  rA9 = word;
+  a9_combo_ani();
+}
 // The five buttons' press words for the player of rA8: whether `code`'s is set, and how many are
 // set leaving out `except`.
 bool combo_pressed(u32 code);

@@ -67,20 +67,17 @@ bool block_held() {
   return rC;
 }
 void install_table(const GameArray<u32, kSwitchCodes>& table) {
-  const u32 s0 = rA0;
+  KeepRegs keep{rA0};
   rA0 = table.addr();
   stuff_buttons();
-  rA0 = s0;
 }
 // The boss's table is the empty one for his jumps.
 void install_unless_boss(const GameArray<u32, kSwitchCodes>& table) {
   install_table(boss() ? bt_null : table);
 }
 void record_x_vel(i32 v) {
-  const u32 s0 = rA0;
-  rA0 = static_cast<u32>(v);
-  call(a_set_x_vel);
-  rA0 = s0;
+  KeepRegs keep{rA0};
+  set_x_vel(static_cast<u32>(v));
 }
 
 }  // namespace
@@ -98,16 +95,14 @@ void is_stick_up() { rC = stick_held(kStickUp); }
 void is_stick_left() { rC = stick_held(kStickLeft); }
 void is_stick_right() { rC = stick_held(kStickRight); }
 void is_stick_toward() {
-  const u32 s3 = rA3, s4 = rA4;
+  KeepRegs keep{rA3, rA4};
   is_he_right();
   rC = stick_held(rC ? kStickRight : kStickLeft);
-  rA3 = s3, rA4 = s4;
 }
 void is_stick_away() {
-  const u32 s3 = rA3, s4 = rA4;
+  KeepRegs keep{rA3, rA4};
   is_he_right();
   rC = stick_held(rC ? kStickLeft : kStickRight);
-  rA3 = s3, rA4 = s4;
 }
 
 VZ_ROUTINE(is_stick_down) {
@@ -153,10 +148,9 @@ VZ_ROUTINE(stop_me) {
 VZ_ROUTINE(disable_his_buttons) {
   VZ_BEGIN(disable_his_buttons);
   {
-    const u32 s8 = rA8, s0 = rA0;
+    KeepRegs keep{rA8, rA0};
     rA8 = his_object();
     disable_all_buttons();
-    rA8 = s8, rA0 = s0;
   }
   VZ_END;
 }
@@ -198,14 +192,10 @@ void is_run_pressed() {
 }
 
 void run_setup() {
-  rA9 = kAniRun;
-  get_char_ani();
-  rA0 = kRunTicks;
-  init_anirate();
-  rA0 = static_cast<u32>(kRunSpeed);
-  towards_x_vel();
-  rA0 = kRunSoundGroup;
-  group_sound();
+  get_char_ani(kAniRun);
+  init_anirate(kRunTicks);
+  towards_x_vel(static_cast<u32>(kRunSpeed));
+  group_sound(kRunSoundGroup);
 }
 
 void reduce_turbo_bar() {
@@ -301,18 +291,17 @@ VZ_ROUTINE(joy_walk) {
     const bool backward = (f.pwalk_dir == kStickRight) == flipped;
     call(backward ? a_get_walk_info_b : a_get_walk_info_f);
     if (!backward) {
-      const u32 s0 = rA0;
-      is_run_pressed();
-      rA0 = s0;
+      {
+        KeepRegs keep{rA0};
+        is_run_pressed();
+      }
       if (rC) VZ_JUMP(a_joy_run);
     }
     init_anirate();
     const u32 ani = rA2;
-    rA0 = rA1;
-    call(a_set_x_vel);
+    set_x_vel(rA1);
     f.pwalk_ani = static_cast<u16>(ani);
-    rA9 = ani;
-    get_char_ani();
+    get_char_ani(ani);
   }
   for (;;) {
     VZ_SLEEP(1);
@@ -387,12 +376,10 @@ VZ_ROUTINE(angle_jump_wait) {
 }
 
 void angle_abuse_check() {
-  const u32 s0 = rA0, s1 = rA1;
-  rA0 = l_angle.addr();
-  get_tsl();
+  KeepRegs keep{rA0, rA1};
+  get_tsl(l_angle.addr());
   if (rA1 <= kAngleAbuseTicks) f_aabuse.set(static_cast<i16>(f_aabuse.get() + 1));
   update_tsl();
-  rA0 = s0, rA1 = s1;
 }
 
 VZ_DECLARE(joy_flip_body);
@@ -425,10 +412,8 @@ VZ_ROUTINE(joy_flip_body) {
 VZ_ROUTINE(do_flip) {
   VZ_BEGIN(do_flip);
   {
-    const u32 s0 = rA0;
-    rA0 = kFlipSoundGroup;
-    group_sound();
-    rA0 = s0;
+    KeepRegs keep{rA0};
+    group_sound(kFlipSoundGroup);
   }
   rA9 = (obj(rA8).oflags & kFlipX) ? rA1 : rA0;
   call(a_stop_me);
@@ -474,11 +459,8 @@ VZ_ROUTINE(do_duck) {
   VZ_BEGIN(do_duck);
   call(a_stop_me);
   face_opponent();
-  rA9 = kAniDuck;
-  get_char_ani();
-  rA1 = static_cast<u32>(kActionDuck);
-  rA0 = kDuckTicks;
-  VZ_JUMP(a_act_mframew);
+  get_char_ani(kAniDuck);
+  return act_mframew(kDuckTicks, static_cast<u32>(kActionDuck));
 }
 
 namespace {
@@ -528,11 +510,8 @@ VZ_ROUTINE(do_duck_block) {
   VZ_BEGIN(do_duck_block);
   call(a_stop_me);
   face_opponent();
-  rA9 = kAniDuckBlock;
-  get_char_ani();
-  rA1 = static_cast<u32>(kActionDuckBlock);
-  rA0 = kDuckBlockTicks;
-  VZ_JUMP(a_act_mframew);
+  get_char_ani(kAniDuckBlock);
+  return act_mframew(kDuckBlockTicks, static_cast<u32>(kActionDuckBlock));
 }
 
 VZ_ROUTINE(joy_duck_block_loop) {
@@ -546,11 +525,8 @@ VZ_ROUTINE(joy_duck_block_loop) {
     if (!block_held()) break;
   }
   my_data().paction = kActionDuck;
-  rA9 = kAniDuckBlock;
-  rA0 = kDuckBlockTicks;
-  VZ_JSRP(a_backwards_ani);
-  rA9 = kAniDuck;
-  get_char_ani();
+  VZ_BACKWARDS_ANI(kDuckBlockTicks, kAniDuckBlock);
+  get_char_ani(kAniDuck);
   find_last_frame();
   do_next_a9_frame();
   VZ_JUMP(a_joy_getup_entry);
@@ -673,13 +649,11 @@ VZ_ROUTINE(switcheroo_wake) {
     (player_one() ? p1_char : p2_char).set(pick);
   }
   call(a_refresh_score);
-  rA0 = static_cast<u32>(obj(rA8).ochar) + 40;
-  triple_sound();
+  triple_sound(static_cast<u32>(obj(rA8).ochar) + 40);
   obj(rA8).oflags2 &= ~kInviso;
   my_data().pflags = static_cast<i16>(my_data().pflags | kFlagPalSwapped);
   call(a_player_normpal);
-  rA9 = kAniStance;
-  pose_a9();
+  pose_a9(kAniStance);
   call(a_ground_ochar);
   my_data().pground = static_cast<i16>(obj_y(obj(rA8)));
   VZ_JUMP(a_joy_proc);

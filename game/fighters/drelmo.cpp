@@ -51,11 +51,6 @@ constexpr u32 dm_towards(u32 n) { return 0u - dm_px(n); }
 bool dm_sweep_band() {
   return drone_dist() >= 128 && drone_dist() <= 208 && !drone_asks(a_q_is_he_airborn);
 }
-// One strike test of `strike` this tick: rC.
-void dm_test_strike(u32 strike) {
-  rA0 = strike;
-  call(a_strike_check_a0);
-}
 
 }  // namespace
 
@@ -90,13 +85,9 @@ VZ_ROUTINE(boss_ai_24) {
       boss_stand_ticks(64, 16);
       VZ_JSRP(a_d_stance_pause);
     }
-    rA10 = 256;
-    rA11 = 208;
-    VZ_JSRP(a_d_stalk_a11);
+    VZ_D_STALK_A11(256, 208);
     if (dm_sweep_band() && drone_roll(200)) VZ_JUMP(a_drelmo_sweep);
-    rA10 = 256;
-    rA11 = 72;
-    VZ_JSRP(a_d_stalk_a11);
+    VZ_D_STALK_A11(256, 72);
     if (!drone_asks(a_q_is_he_airborn)) VZ_JUMP(a_drelmo_close_pick);
     if (boss_his_action() == kDmActFlip && drone_asks(a_is_towards_me) && drone_roll(350) &&
         drone_dist() <= 128)
@@ -140,28 +131,21 @@ VZ_ROUTINE(drelmo_zap) {
 
 VZ_ROUTINE(drelmo_tele) {
   VZ_BEGIN(drelmo_tele);
-  rA0 = l_grisk_tele.addr();
-  update_tsl();
+  update_tsl(l_grisk_tele.addr());
   call(a_init_special);
-  rA0 = kDmTeleSound;
-  triple_sound();
+  triple_sound(kDmTeleSound);
   set_nocol();
-  rA9 = kDmAniTele;
-  get_char_ani();
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
+  get_char_ani(kDmAniTele);
+  VZ_ANIMATE(3);
   set_inviso();
   match_me_with_him();
   // Against the wall there is no room behind him: Drelmo comes down in front instead.
   if (drone_asks(a_q_is_he_cornered)) flip_single();
-  rA0 = static_cast<u32>(kDmTeleOffset);
-  rA1 = 0;
-  multi_adjust_xy();
+  multi_move(static_cast<u32>(kDmTeleOffset), 0);
   VZ_SLEEP(3);
   ground_player();
   clear_inviso();
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(3);
   clear_nocol();
   VZ_JUMP(a_reaction_exit);
 }
@@ -171,26 +155,17 @@ VZ_ROUTINE(drelmo_tele) {
 VZ_ROUTINE(drelmo_sweep) {
   VZ_BEGIN(drelmo_sweep);
   ochar_sound_of(2);
-  rA9 = kDmAniSweep;
-  rA0 = 3;
-  rA1 = kDmActSweep;
-  rA10 = 2;
-  rA11 = kDmStrikeSweep;
-  VZ_JSRP(a_striker);
+  VZ_STRIKER(3, kDmActSweep, kDmAniSweep, 2, kDmStrikeSweep);
   if (!rC || boss_human()) {
     if (!rC) fighter(rA13).paction = static_cast<i16>(kDmActSweepMiss);
-    rA0 = 4;
-    VZ_JSRP(a_mframew);
-    rA0 = 4;
-    VZ_JSRP(a_mframew);
+    VZ_ANIMATE(4);
+    VZ_ANIMATE(4);
     VZ_JUMP(a_reaction_exit);
   }
   VZ_SLEEP(8);
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   VZ_SLEEP(10);
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   {
     const u32 s6 = rA6;
     d_front_me_a5();
@@ -237,10 +212,8 @@ VZ_ROUTINE(drelmo_hop_back) {
 VZ_ROUTINE(drelmo_leap_land) {
   VZ_BEGIN(drelmo_leap_land);
   shake_n_sound();
-  rA9 = kDmAniLeap;
-  find_ani_part2();
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
+  find_ani_part2(kDmAniLeap);
+  VZ_ANIMATE(3);
   VZ_JUMP(a_reaction_exit);
 }
 
@@ -248,21 +221,17 @@ VZ_ROUTINE(drelmo_leap_land) {
 
 VZ_ROUTINE(drelmo_kick) {
   VZ_BEGIN(drelmo_kick);
-  rA1 = kDmActPunchKick;
-  call(a_init_special_act);
-  rA9 = kDmAniKick;
-  get_char_ani();
+  init_special_act(kDmActPunchKick);
+  get_char_ani(kDmAniKick);
   ochar_sound_of(1);
   if (facing_him()) {
-    rA0 = 1;
-    VZ_JSRP(a_mframew);
+    VZ_ANIMATE(1);
   } else {
     find_part2();
   }
-  rA0 = 2;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(2);
   for (rA10 = 4; rA10; --rA10) {
-    dm_test_strike(kDmStrikeKick);
+    strike_check_a0(kDmStrikeKick);
     if (rC) break;
     VZ_SLEEP(1);
   }
@@ -270,15 +239,11 @@ VZ_ROUTINE(drelmo_kick) {
     VZ_SLEEP(10);
     if (boss_human()) VZ_SLEEP(20);
   }
-  rA0 = 3;
-  rA1 = kDmActKickEnd;
-  VZ_JSRP(a_act_mframew);
+  VZ_ACT_MFRAMEW(3, kDmActKickEnd);
   if (!facing_him()) {
-    rA9 = kDmAniKick | 3u << 16;
-    VZ_JSRP(a_animate_a9);
+    VZ_ANIMATE_A9(kDmAniKick | 3u << 16);
   }
-  rA9 = 0;
-  pose_a9();
+  pose_a9(0);
   VZ_JUMP(a_reaction_exit);
 }
 
@@ -289,8 +254,7 @@ VZ_ROUTINE(drelmo_joy_kick) {
 
 VZ_ROUTINE(drelmo_punch) {
   VZ_BEGIN(drelmo_punch);
-  rA1 = kDmActPunchKick;
-  call(a_init_special_act);
+  init_special_act(kDmActPunchKick);
   ochar_sound_of(2);
   rA9 = static_cast<u32>(drelmo_punch_record.get(0));
   rA11 = static_cast<u32>(drelmo_punch_record.get(1));
@@ -308,27 +272,21 @@ VZ_ROUTINE(drelmo_punch) {
 
 VZ_ROUTINE(drelmo_joy_grab_punch) {
   VZ_BEGIN(drelmo_joy_grab_punch);
-  rA1 = kDmActGrabPunch;
-  call(a_init_special_act);
+  init_special_act(kDmActGrabPunch);
   ochar_sound_of(2);
   me_in_back();
-  rA9 = kDmAniGrab;
-  get_char_ani();
-  rA0 = 3;
-  rA1 = kDmActGrabPunch;
-  VZ_JSRP(a_act_mframew);
+  get_char_ani(kDmAniGrab);
+  VZ_ACT_MFRAMEW(3, kDmActGrabPunch);
   for (rA10 = kDmHoldTicks; rA10; --rA10) {
     if (his_object() && obj(his_object()).ochar != static_cast<i16>(kDmDrelmo)) {
-      dm_test_strike(kDmStrikeGrab);
+      strike_check_a0(kDmStrikeGrab);
       if (rC) VZ_JUMP(a_drelmo_grab_hold);
     }
     VZ_SLEEP(1);
   }
   fighter(rA13).paction = static_cast<i16>(kDmActGrabMiss);
   VZ_SLEEP(13);
-  rA9 = kDmAniGrab;
-  rA0 = 4;
-  VZ_JSRP(a_backwards_ani);
+  VZ_BACKWARDS_ANI(4, kDmAniGrab);
   VZ_JUMP(a_reaction_exit);
 }
 
@@ -341,8 +299,7 @@ VZ_ROUTINE(drelmo_grab_punch) {
   VZ_BEGIN(drelmo_grab_punch);
   ochar_sound_of(2);
   me_in_back();
-  rA9 = kDmAniGrab | 3u << 16;
-  VZ_JSRP(a_animate_a9);
+  VZ_ANIMATE_A9(kDmAniGrab | 3u << 16);
   VZ_JUMP(a_drelmo_grab_hold);
 }
 
@@ -354,19 +311,15 @@ VZ_ROUTINE(drelmo_grab_hold) {
   sans_repell_3();
   rA9 = kDmAniHeld;
   pose_him_a9();
-  rA0 = drone_asks(a_q_is_he_cornered) ? dm_px(3) : 0;
-  away_x_vel();
+  away_x_vel(drone_asks(a_q_is_he_cornered) ? dm_px(3) : 0);
   for (rA10 = kDmHoldTicks; rA10; --rA10) {
     VZ_SLEEP(1);
     match_him_with_me_f();
-    rA0 = static_cast<u32>(kDmHoldDx);
-    rA1 = static_cast<u32>(kDmHoldDy);
-    adjust_him_xy();
+    adjust_him_xy(static_cast<u32>(kDmHoldDx), static_cast<u32>(kDmHoldDy));
     sans_repell_3();
   }
   call(a_stop_me);
-  rA9 = kDmAniGrab;
-  find_ani_part2();
+  find_ani_part2(kDmAniGrab);
   f_norepell.set(static_cast<i16>(kDmNoRepell));
   if (!his_process() || proc(his_process()).pwake != wait_forever_wake.address())
     VZ_JUMP(a_reaction_exit);
@@ -379,24 +332,16 @@ VZ_ROUTINE(drelmo_grab_hold) {
   rA0 = 0;
   rA1 = 0;
   VZ_JSRP(a_grab_ani);
-  rA0 = 4;
-  rA1 = 3;
-  rA2 = 2;
-  VZ_JSRP(a_shake_him_up);
-  rA7 = a_drop_down_land_jump;
-  takeover_him();
+  VZ_SHAKE_HIM_UP(4, 3, 2);
+  takeover_him(a_drop_down_land_jump);
   VZ_SLEEP(1);
   rA0 = dm_px(2);
   away_x_vel_him();
-  rA9 = kDmAniGrab;
-  rA14 = 3;
-  find_ani_part_a14();
+  find_ani_part_a14(kDmAniGrab, 3);
   me_in_front();
-  rA0 = 2;
-  VZ_JSRP(a_mframew);
-  dm_test_strike(kDmStrikeGrabPunch);
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(2);
+  strike_check_a0(kDmStrikeGrabPunch);
+  VZ_ANIMATE(5);
   VZ_JUMP(a_reaction_exit);
 }
 
@@ -420,8 +365,7 @@ VZ_ROUTINE(drelmo_strike_answer) {
   if (drone_dist() > 138) VZ_JUMP(a_boss_forget_action);
   face_opponent();
   VZ_JSRP(a_do_block_hi);
-  rA10 = kDmWatchTicks;
-  VZ_JSRP(a_d_wait_nonattack);
+  VZ_D_WAIT_NONATTACK(kDmWatchTicks);
   if (drone_dist() < 128) VZ_JUMP(a_drelmo_grab_pick);
   VZ_JUMP(a_reaction_exit);
 }
@@ -468,9 +412,7 @@ VZ_ROUTINE(drelmo_flip_jump_answer) {
 VZ_ROUTINE(drelmo_flip_attack_answer) {
   VZ_BEGIN(drelmo_flip_attack_answer);
   if (!drone_roll(500) || drone_dist() > 144) VZ_JUMP(a_return_to_beware);
-  rA10 = kDmWatchTicks;
-  rA11 = a_q_is_he_airborn;
-  VZ_JSRP(a_stance_wait_no);
+  VZ_STANCE_WAIT_NO(kDmWatchTicks, a_q_is_he_airborn);
   VZ_JUMP(a_drelmo_grab_punch);
 }
 
@@ -492,9 +434,7 @@ VZ_ROUTINE(drelmo_bounce_answer) {
   VZ_BEGIN(drelmo_bounce_answer);
   if (!drone_roll(700)) VZ_JUMP(a_return_to_beware);
   if (drone_dist() > 144) VZ_JUMP(a_drelmo_zap);
-  rA10 = kDmWatchTicks;
-  rA11 = a_q_is_he_not_rising;
-  VZ_JSRP(a_stance_wait_yes);
+  VZ_STANCE_WAIT_YES(kDmWatchTicks, a_q_is_he_not_rising);
   VZ_JUMP(drone_dist() > 112 ? a_drelmo_kick : a_drelmo_punch);
 }
 

@@ -82,55 +82,50 @@ FighterData& me() { return fighter(rA13); }
 i16 my_char() { return obj(rA8).ochar; }
 
 bool ask(u32 routine) {
-  const u32 s = rC;
+  KeepRegs keep{rC};
   call(routine);
   const bool yes = rC;
-  rC = s;
   return yes;
 }
 u32 dist() {
-  const u32 s3 = rA3, s4 = rA4;
+  KeepRegs keep{rA3, rA4};
   get_x_dist();
   const u32 d = rA3;
-  rA3 = s3, rA4 = s4;
   return d;
 }
 bool chance(const Chances& t) {
-  const u32 s0 = rA0;
-  rA0 = t.addr();
-  ask_mr_diff();
-  rA0 = s0;
+  {
+    KeepRegs keep{rA0};
+    ask_mr_diff(t.addr());
+  }
   return rC;
 }
 bool roll(u32 per_mille) {
-  const u32 s0 = rA0;
-  rA0 = per_mille;
-  randper();
-  rA0 = s0;
+  {
+    KeepRegs keep{rA0};
+    randper(per_mille);
+  }
   return rC;
 }
 bool airborne_him() { return ask(a_q_is_he_airborn); }
 bool short_him() {
-  const u32 s = rC;
+  KeepRegs keep{rC};
   is_he_short();
   const bool b = rC;
-  rC = s;
   return b;
 }
 bool grisked_me() { return ask(a_q_am_i_grisked); }
 bool he_right() {
-  const u32 s3 = rA3, s4 = rA4, s = rC;
+  KeepRegs keep{rA3, rA4, rC};
   is_he_right();
   const bool r = rC;
-  rA3 = s3, rA4 = s4, rC = s;
   return r;
 }
 // The room `measure` finds (d_room_near or d_room_behind), registers kept.
 u32 room(void (*measure)()) {
-  const u32 s3 = rA3, s5 = rA5, s6 = rA6;
+  KeepRegs keep{rA3, rA5, rA6};
   measure();
   const u32 r = rA5;
-  rA3 = s3, rA5 = s5, rA6 = s6;
   return r;
 }
 u32 room_near() { return room(d_room_near); }
@@ -185,11 +180,10 @@ bool drone_lowkick_test() {
   if (!his_object() || obj(his_object()).ochar != roster::tavro) return false;
   const u32 bit = obj(rA8).oid == 1 ? 0x200000u : 0x20000u;
   if (!(~switch_word.get() & bit)) return false;
-  const u32 s0 = rA0, s1 = rA1;
+  KeepRegs keep{rA0, rA1};
   rA0 = l_lk.addr();
   as_him([] { get_tsl(); });
   const bool held = rA1 >= kLowKickHeld;
-  rA0 = s0, rA1 = s1;
   return held;
 }
 bool lowkick_punish() { return drone_lowkick_test() && chance(drone_lowkick_chances); }
@@ -221,8 +215,7 @@ void ask_mr_diff() {
   if (d < 0)
     report_lockup_code(kLockBadTableEntry, "diff " + std::to_string(d) + " is outside 0..9");
   const u32 entry = d > 9 ? 7 : static_cast<u32>(d);
-  rA0 = static_cast<u32>(static_cast<i32>(static_cast<i16>(rd16(rA0 + 2 * entry))));
-  randper();
+  randper(static_cast<u32>(static_cast<i32>(static_cast<i16>(rd16(rA0 + 2 * entry)))));
 }
 
 void get_diff_word() {
@@ -234,8 +227,7 @@ void get_diff_word() {
 
 Flow random_do(std::initializer_list<u32> routines) {
   const u32 n = static_cast<u32>(routines.size());
-  rA0 = n;
-  randu();
+  randu(n);
   if (rA0 < 1 || rA0 > n)
     report_lockup_code(kLockBadTableEntry, "random_do picked beyond its list");
   const u32 to = routines.begin()[rA0 - 1];
@@ -251,19 +243,15 @@ void drone_reset() {
 void d_walkf_setup() {
   call(a_get_walk_info_f);
   init_anirate();
-  rA0 = rA1;
-  call(a_set_x_vel);
-  rA9 = rA2;
-  get_char_ani();
+  set_x_vel(rA1);
+  get_char_ani(rA2);
 }
 
 void d_walkb_setup() {
   call(a_get_walk_info_b);
   init_anirate();
-  rA0 = rA1;
-  call(a_set_x_vel);
-  rA9 = rA2;
-  get_char_ani();
+  set_x_vel(rA1);
+  get_char_ani(rA2);
 }
 
 // Stands, going on with the stance cycle where the script already was.
@@ -274,10 +262,10 @@ void d_stance_keep() {
 }
 
 bool d_strike_if_hits(u32 strike, Flow& to) {
-  const u32 s0 = rA0;
-  rA0 = strike;
-  call(a_strike_check_a0_test);
-  rA0 = s0;
+  {
+    KeepRegs keep{rA0};
+    strike_check_a0_test(strike);
+  }
   if (!rC) return false;
   reset_proc_stack();
   if (strike == 4)
@@ -331,9 +319,7 @@ VZ_ROUTINE(drone_fights_on) {
   if (rC) VZ_JSRP(a_d_rise);
   if (diff.get() <= 4 && dv_hangout.get() != 0 && roll(200)) {
     dv_hangout.set(static_cast<i16>(dv_hangout.get() - 1));
-    rA0 = 128;
-    rA1 = 48;
-    randu_minimum();
+    randu_minimum(128, 48);
     return loop(a_d_stance_pause, rA0, 0, a_reaction_exit);
   }
   if (ask(a_q_is_he_reacting)) {
@@ -364,16 +350,13 @@ VZ_ROUTINE(drone_cornered_choice) {
 VZ_ROUTINE(d_rise) {
   VZ_BEGIN(d_rise);
   me().paction = kActionRise;
-  rA9 = kAniDuck | 2u << 16;
-  pose_a9();
+  pose_a9(kAniDuck | 2u << 16);
   VZ_SLEEP(2);
   VZ_JSRP(a_d_beware);
-  rA9 = kAniDuck | 1u << 16;
-  pose_a9();
+  pose_a9(kAniDuck | 1u << 16);
   VZ_SLEEP(2);
   VZ_JSRP(a_d_beware);
-  rA9 = kAniDuck;
-  pose_a9();
+  pose_a9(kAniDuck);
   VZ_SLEEP(2);
   VZ_RETS;
 }
@@ -427,9 +410,7 @@ VZ_ROUTINE(keep_away_done) {
 VZ_ROUTINE(d_keep_away) {
   VZ_BEGIN(d_keep_away);
   reset_proc_stack();
-  rA10 = 128;
-  rA11 = a_keep_away_done;
-  VZ_JSRP(a_stance_wait_yes);
+  VZ_STANCE_WAIT_YES(128, a_keep_away_done);
   {
     const u32 d = dist();
     if (d < 136) VZ_JUMP(a_d_approach);
@@ -480,9 +461,7 @@ VZ_ROUTINE(d_approach) {
 
 VZ_ROUTINE(d_close_in) {
   VZ_BEGIN(d_close_in);
-  rA10 = 64;
-  rA11 = 64;
-  VZ_JSRP(a_d_run_a11);
+  VZ_D_RUN_A11(64, 64);
   if (lowkick_punish()) return throw_try();
   if (diff.get() >= 5) return random_do({a_d_close_strike, a_d_knee, a_d_throw_try});
   if (short_him()) VZ_JUMP(a_d_knee);
@@ -565,9 +544,7 @@ VZ_ROUTINE(d_jump_kick_up) {
 
 VZ_ROUTINE(d_walk_flip_over) {
   VZ_BEGIN(d_walk_flip_over);
-  rA10 = 64;
-  rA11 = 64;
-  VZ_JSRP(a_d_stalk_a11);
+  VZ_D_STALK_A11(64, 64);
   if (rA10 == 0) VZ_JUMP(a_reaction_exit);
   if (lowkick_punish()) return throw_try();
   VZ_JUMP(a_d_walk_flip_over_flip);
@@ -581,9 +558,7 @@ VZ_ROUTINE(d_walk_flip_over_flip) {
 // Strikes only after a walk that reached him (a walk that ran out of time goes back to deciding).
 VZ_ROUTINE(d_step_strike) {
   VZ_BEGIN(d_step_strike);
-  rA10 = 48;
-  rA11 = 74;
-  VZ_JSRP(a_d_stalk_a11);
+  VZ_D_STALK_A11(48, 74);
   if (rA10 == 0) VZ_JUMP(a_reaction_exit);
   return random_do({a_d_close_strike, a_d_knee});
 }

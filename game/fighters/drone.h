@@ -7,6 +7,7 @@
 #include "game/kernel/fighter_services.h"
 #include "host/machine/code.h"
 #include "host/machine/image.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 
@@ -21,8 +22,16 @@ extern const GameArray<i16, kCharacters> drone_propell_rows;
 
 // rA0 = a ten-word chance table -> rC = the roll at the current difficulty said yes.
 void ask_mr_diff();
+inline void ask_mr_diff(u32 table) {
+  rA0 = table;
+  ask_mr_diff();
+}
 // rA0 = a ten-word table -> rA0 = its entry for the current difficulty.
 void get_diff_word();
+inline void get_diff_word(u32 table) {
+  rA0 = table;
+  get_diff_word();
+}
 
 // Predicates: rC = 1 for yes. Each is a routine so the wait loops can take it in rA11.
 VZ_DECLARE(q_is_he_drelmo);
@@ -154,3 +163,16 @@ VZ_DECLARE(d_land);
 VZ_DECLARE(q_am_i_an_ancient_char);  // rC = 1 for character ids 35 and 36
 
 }  // namespace vz
+
+// The walks and waits with the tick budget (rA10) and the distance or predicate (rA11) loaded.
+#define VZ_D_STALK_A11(budget, distance) \
+  VZ_JSRP_WITH(::vz::a_d_stalk_a11, ::vz::rA10 = (budget), ::vz::rA11 = (distance))
+#define VZ_STANCE_WAIT_YES(budget, predicate) \
+  VZ_JSRP_WITH(::vz::a_stance_wait_yes, ::vz::rA10 = (budget), ::vz::rA11 = (predicate))
+#define VZ_STANCE_WAIT_NO(budget, predicate) \
+  VZ_JSRP_WITH(::vz::a_stance_wait_no, ::vz::rA10 = (budget), ::vz::rA11 = (predicate))
+#define VZ_D_HOLD_UNTIL(budget, predicate) \
+  VZ_JSRP_WITH(::vz::a_d_hold_until, ::vz::rA10 = (budget), ::vz::rA11 = (predicate))
+#define VZ_D_WAIT_NONATTACK(budget) VZ_JSRP_WITH(::vz::a_d_wait_nonattack, ::vz::rA10 = (budget))
+#define VZ_D_RUN_A11(budget, distance) \
+  VZ_JSRP_WITH(::vz::a_d_run_a11, ::vz::rA10 = (budget), ::vz::rA11 = (distance))

@@ -145,9 +145,7 @@ VZ_ROUTINE(d_finish_approach) {
 
 VZ_ROUTINE(d_finish_stalk) {
   VZ_BEGIN(d_finish_stalk);
-  rA10 = kApproachBudget;
-  rA11 = kApproachNear;
-  VZ_JSRP(a_d_stalk_a11);
+  VZ_D_STALK_A11(kApproachBudget, kApproachNear);
   VZ_RETS;
 }
 
@@ -157,12 +155,8 @@ VZ_ROUTINE(d_finish_stalk) {
 // loser about to stand dizzy.
 VZ_ROUTINE(d_wait_dizzy) {
   VZ_BEGIN(d_wait_dizzy);
-  rA10 = kSpinWait;
-  rA11 = a_q_is_he_spinning;
-  VZ_JSRP(a_stance_wait_no);
-  rA10 = kDizzyWait;
-  rA11 = a_q_is_he_dizzy;
-  VZ_JSRP(a_stance_wait_yes);
+  VZ_STANCE_WAIT_NO(kSpinWait, a_q_is_he_spinning);
+  VZ_STANCE_WAIT_YES(kDizzyWait, a_q_is_he_dizzy);
   if (!rC) VZ_JUMP(a_d_give_up);
   VZ_RETS;
 }
@@ -215,31 +209,27 @@ VZ_ROUTINE(drone_tottlex) {
 
 VZ_ROUTINE(drone_amicade) {
   VZ_BEGIN(drone_amicade);
-  rA0 = static_cast<u32>(ochar_amicade_distances.get(my_id()));
-  VZ_JSRP(a_grimtide_align);
+  VZ_GRIMTIDE_ALIGN(static_cast<u32>(ochar_amicade_distances.get(my_id())));
   VZ_JUMP(a_do_amicade);
 }
 
 VZ_ROUTINE(drone_feralux) {
   VZ_BEGIN(drone_feralux);
-  rA0 = static_cast<u32>(ochar_feralux_distances.get(my_id()));
-  VZ_JSRP(a_grimtide_align);
+  VZ_GRIMTIDE_ALIGN(static_cast<u32>(ochar_feralux_distances.get(my_id())));
   VZ_JSRP(a_d_wait_dizzy);
   VZ_JUMP(a_do_feralux);
 }
 
 VZ_ROUTINE(drone_grimtide1) {
   VZ_BEGIN(drone_grimtide1);
-  rA0 = ochar_grimtide_distances.get(my_id()) & 0xFFFF;
-  VZ_JSRP(a_grimtide_align);
+  VZ_GRIMTIDE_ALIGN(ochar_grimtide_distances.get(my_id()) & 0xFFFF);
   VZ_JSRP(a_d_wait_dizzy);
   VZ_JUMP(a_do_grimtide_1);
 }
 
 VZ_ROUTINE(drone_grimtide2) {
   VZ_BEGIN(drone_grimtide2);
-  rA0 = ochar_grimtide_distances.get(my_id()) >> 16;
-  VZ_JSRP(a_grimtide_align);
+  VZ_GRIMTIDE_ALIGN(ochar_grimtide_distances.get(my_id()) >> 16);
   VZ_JSRP(a_d_wait_dizzy);
   VZ_JUMP(a_do_grimtide_2);
 }

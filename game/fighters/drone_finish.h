@@ -28,3 +28,6 @@ VZ_DECLARE(grimtide_align);  // rA0 = the wanted distance (a process-stack call)
 VZ_DECLARE(drone_long_jump);
 
 }  // namespace vz
+
+// grimtide_align with the wanted distance (rA0) loaded.
+#define VZ_GRIMTIDE_ALIGN(distance) VZ_JSRP_WITH(::vz::a_grimtide_align, ::vz::rA0 = (distance))

@@ -31,9 +31,10 @@ constexpr u32 kLandTicks = 2, kDuckHoldTicks = 1, kBlockLowTicks = 3, kPostBlock
 FighterData& me() { return fighter(rA13); }
 // The predicate in rA11, with the registers the loop keeps.
 bool predicate() {
-  const u32 s9 = rA9, s10 = rA10, s11 = rA11;
-  call(rA11);
-  rA9 = s9, rA10 = s10, rA11 = s11;
+  {
+    KeepRegs keep{rA9, rA10, rA11};
+    call(rA11);
+  }
   return rC;
 }
 // One tick of budget used: true when it is spent.
@@ -101,15 +102,12 @@ Flow walk_over(const Walk& w, End e) {
 
 // The flurry's animation (pcell9 low half) at `part`, for mframew at the flurry's rate.
 void flurry_part(u32 part) {
-  rA9 = me().pcell9 & 0xFFFF;
-  rA14 = part;
-  find_ani_part_a14();
+  find_ani_part_a14(me().pcell9 & 0xFFFF, part);
   rA0 = kFlurryRate;
 }
 // The flurry's strike (pcell9 high half) tests this tick: false when it missed or was the last.
 bool flurry_strike_lands() {
-  rA0 = me().pcell9 >> 16;
-  call(a_strike_check_a0);
+  strike_check_a0(me().pcell9 >> 16);
   return rC && --me().pcell8 != 0;
 }
 
@@ -298,8 +296,7 @@ VZ_ROUTINE(d_block) {
   VZ_BEGIN(d_block);
   face_opponent();
   VZ_JSRP(a_do_block_hi);
-  rA10 = kWaitAttack;
-  VZ_JSRP(a_d_wait_nonattack);
+  VZ_D_WAIT_NONATTACK(kWaitAttack);
   VZ_JUMP(a_reaction_exit);
 }
 
@@ -307,25 +304,17 @@ VZ_ROUTINE(d_block_low) {
   VZ_BEGIN(d_block_low);
   call(a_stop_me);
   face_opponent();
-  rA9 = kAniDuckBlock;
-  get_char_ani();
-  rA1 = static_cast<u32>(kActionBlockLow);
-  rA0 = kBlockLowTicks;
-  VZ_JSRP(a_act_mframew);
-  rA10 = kWaitAttack;
-  VZ_JSRP(a_d_wait_nonattack);
+  get_char_ani(kAniDuckBlock);
+  VZ_ACT_MFRAMEW(kBlockLowTicks, static_cast<u32>(kActionBlockLow));
+  VZ_D_WAIT_NONATTACK(kWaitAttack);
   VZ_JUMP(a_reaction_exit);
 }
 
 VZ_ROUTINE(d_block_proj) {
   VZ_BEGIN(d_block_proj);
-  rA10 = 48;
-  rA11 = a_q_his_proj_gone;
-  VZ_JSRP(a_stance_wait_no);
+  VZ_STANCE_WAIT_NO(48, a_q_his_proj_gone);
   VZ_JSRP(a_do_block_hi);
-  rA10 = 80;
-  rA11 = a_q_his_proj_gone;
-  VZ_JSRP(a_d_hold_until);
+  VZ_D_HOLD_UNTIL(80, a_q_his_proj_gone);
   VZ_JUMP(a_reaction_exit);
 }
 
@@ -333,20 +322,17 @@ VZ_ROUTINE(d_post_block) {
   VZ_BEGIN(d_post_block);
   if (drone_asks(a_q_is_he_attacking)) {
     me().paction = kActionBlock;
-    rA10 = kWaitAttack;
-    VZ_JSRP(a_d_wait_nonattack);
+    VZ_D_WAIT_NONATTACK(kWaitAttack);
   }
   me().paction = 0;
   am_i_short();
   rA11 = rC;  // crouched
-  rA9 = (rA11 ? kAniDuckBlock : kAniBlock) | 1u << 16;
-  pose_a9();
+  pose_a9((rA11 ? kAniDuckBlock : kAniBlock) | 1u << 16);
   for (rA10 = kPostBlockTicks; rA10; --rA10) {
     VZ_SLEEP(1);
     VZ_JSRP(a_d_beware);
   }
-  rA9 = rA11 ? kAniDuckBlock : kAniBlock;
-  pose_a9();
+  pose_a9(rA11 ? kAniDuckBlock : kAniBlock);
   for (rA10 = kPostBlockTicks; rA10; --rA10) {
     VZ_SLEEP(1);
     VZ_JSRP(a_d_beware);
@@ -357,8 +343,7 @@ VZ_ROUTINE(d_post_block) {
 
 VZ_ROUTINE(drone_post_duck_hit) {
   VZ_BEGIN(drone_post_duck_hit);
-  rA10 = kWaitAttack;
-  VZ_JSRP(a_d_wait_nonattack);
+  VZ_D_WAIT_NONATTACK(kWaitAttack);
   return jsrp(a_do_backup, a_reaction_exit);
 }
 
@@ -367,11 +352,9 @@ VZ_ROUTINE(d_turnaround) {
   reset_proc_stack();
   if (facing_him()) VZ_JUMP(a_reaction_exit);
   call(a_stop_me);
-  rA9 = kAniTurnAround;
-  get_char_ani();
+  get_char_ani(kAniTurnAround);
   turn_at_once_if_empty();
-  rA0 = ta_speeds.addr();
-  get_char_long();
+  get_char_long(ta_speeds.addr());
   rA0 &= 0xFFFF;
   return jsrp(a_beware_frames, a_reaction_exit);
 }
@@ -381,8 +364,7 @@ VZ_ROUTINE(d_getup) {
   VZ_BEGIN(d_getup);
   me().paction = kActionGetup;
   me().pans_action = 0;
-  rA9 = rA11 == kAniGetup2 ? kAniGetup2 : kAniGetup;
-  get_char_ani();
+  get_char_ani(rA11 == kAniGetup2 ? kAniGetup2 : kAniGetup);
   rA0 = ochar_getup_rates.addr();
   get_char_word();
   return jsrp(a_beware_frames, a_reaction_exit);
@@ -392,12 +374,10 @@ VZ_ROUTINE(d_getup) {
 VZ_ROUTINE(d_land) {
   VZ_BEGIN(d_land);
   me().pans_action = 0;
-  rA9 = kAniJumpUp | 1u << 16;
-  pose_a9();
+  pose_a9(kAniJumpUp | 1u << 16);
   VZ_SLEEP(kLandTicks);
   VZ_JSRP(a_d_beware);
-  rA9 = kAniJumpUp;
-  pose_a9();
+  pose_a9(kAniJumpUp);
   VZ_SLEEP(kLandTicks);
   VZ_JSRP(a_d_beware);
   VZ_JUMP(a_reaction_exit);
@@ -408,8 +388,7 @@ VZ_ROUTINE(d_duck_hold) {
   me().paction = kActionDuckHold;
   call(a_stop_me);
   face_opponent();
-  rA9 = kAniDuck;
-  get_char_ani();
+  get_char_ani(kAniDuck);
   rA0 = kDuckHoldTicks;
   VZ_JUMP(a_mframew);
 }

@@ -109,12 +109,10 @@ VZ_ROUTINE(is_towards_me) {
 VZ_ROUTINE(q_will_he_reach_me) {
   VZ_BEGIN(q_will_he_reach_me);
   {
-    const u32 s0 = rA0;
+    KeepRegs keep{rA0};
     as_him([] {
-      rA0 = static_cast<u32>(static_cast<u16>(fighter(rA13).pstrike));
-      call(a_strike_check_a0_test);
+      strike_check_a0_test(static_cast<u32>(static_cast<u16>(fighter(rA13).pstrike)));
     });
-    rA0 = s0;
   }
   VZ_END;
 }
@@ -122,10 +120,9 @@ VZ_ROUTINE(q_will_he_reach_me) {
 VZ_ROUTINE(q_am_i_cornered) {
   VZ_BEGIN(q_am_i_cornered);
   {
-    const u32 s5 = rA5, s6 = rA6, s3 = rA3;
+    KeepRegs keep{rA5, rA6, rA3};
     d_room_behind();
     rC = rA5 <= kCorneredRoom;
-    rA5 = s5, rA6 = s6, rA3 = s3;
   }
   VZ_END;
 }

@@ -32,12 +32,9 @@ u16 his_word() { return his_process() ? static_cast<u16>(fighter(his_process()).
 
 // The opponent's projectile process under `mask`, or 0.
 u32 his_proj(u32 mask) {
-  const u32 s0 = rA0, s1 = rA1;
-  rA0 = obj(rA8).oid == 2 ? 0x700u : 0x800u;
-  rA1 = mask;
-  existp();
+  KeepRegs keep{rA0, rA1};
+  existp(obj(rA8).oid == 2 ? 0x700u : 0x800u, mask);
   const u32 p = rZ ? 0 : rA0;
-  rA0 = s0, rA1 = s1;
   return p;
 }
 
@@ -110,37 +107,30 @@ VZ_ROUTINE(d_forget) {
 // ---- how often he has hit with it ----
 
 void count_q_repeats() {
-  const u32 s0 = rA0;
+  KeepRegs keep{rA0};
   get_my_hitq();
   u32 n = 0;
   for (u32 i = 0; i < kHitQueueWords; ++i) n += rd16(rA0 + 2 * i) == static_cast<u16>(rA1);
   rA3 = n;
-  rA0 = s0;
 }
 
 void drone_react_chance() {
-  const u32 s0 = rA0;
-  rA0 = drone_react_chances.addr();
-  ask_mr_diff();
-  rA0 = s0;
+  KeepRegs keep{rA0};
+  ask_mr_diff(drone_react_chances.addr());
 }
 
 Repeat drone_repeat(u16 w) {
   const u32 s0 = rA0, s1 = rA1, s3 = rA3;
-  rA1 = w;
-  count_q_repeats();
+  count_q_repeats(w);
   const u32 seen = rA3;
-  rA0 = drone_repeats_needed.addr();
-  get_diff_word();
+  get_diff_word(drone_repeats_needed.addr());
   const u32 needed = rA0;
   rA0 = s0, rA1 = s1, rA3 = s3;
   if (seen >= needed) return Repeat::kYes;
   {
-    const u32 t0 = rA0;
-    rA0 = drone_repeat_chances.addr();
-    get_diff_word();
+    KeepRegs keep{rA0};
+    get_diff_word(drone_repeat_chances.addr());
     randper();
-    rA0 = t0;
   }
   if (!rC) return Repeat::kIgnore;
   return drone_chance(drone_react_chances) ? Repeat::kYes : Repeat::kNo;
@@ -235,44 +225,34 @@ VZ_ROUTINE(d_duck_hold_proj) {
   reset_proc_stack();
   VZ_JSRP(a_do_duck);
   VZ_JSRP(a_wait_proj_spawn);
-  rA10 = kProjHoldTicks;
-  rA11 = a_q_his_proj_gone;
-  VZ_JSRP(a_d_hold_until);
+  VZ_D_HOLD_UNTIL(kProjHoldTicks, a_q_his_proj_gone);
   return jsrp(a_d_rise, a_reaction_exit);
 }
 
 VZ_ROUTINE(d_jump_proj) {
   VZ_BEGIN(d_jump_proj);
-  rA10 = kProjHoldTicks;
-  rA11 = a_q_his_proj_gone;
-  VZ_JSRP(a_stance_wait_no);
-  rA10 = kProjNearTicks;
-  rA11 = a_d_proj_near;
-  VZ_JSRP(a_stance_wait_yes);
+  VZ_STANCE_WAIT_NO(kProjHoldTicks, a_q_his_proj_gone);
+  VZ_STANCE_WAIT_YES(kProjNearTicks, a_d_proj_near);
   VZ_JUMP(a_d_flip_kick_in);
 }
 
 VZ_ROUTINE(d_duck_wait) {
   VZ_BEGIN(d_duck_wait);
   VZ_JSRP(a_do_duck);
-  rA10 = kNonAttackTicks;
-  VZ_JSRP(a_d_wait_nonattack);
+  VZ_D_WAIT_NONATTACK(kNonAttackTicks);
   return jsrp(a_d_rise, a_reaction_exit);
 }
 
 VZ_ROUTINE(d_duck_upper) {
   VZ_BEGIN(d_duck_upper);
   VZ_JSRP(a_do_duck);
-  rA10 = kNonAttackTicks;
-  VZ_JSRP(a_d_wait_nonattack);
+  VZ_D_WAIT_NONATTACK(kNonAttackTicks);
   return jsrp(a_do_uppercut, a_reaction_exit);
 }
 
 VZ_ROUTINE(d_wait_attack) {
   VZ_BEGIN(d_wait_attack);
-  rA10 = kAttackWaitTicks;
-  rA11 = a_q_is_he_attacking;
-  VZ_JSRP(a_stance_wait_no);
+  VZ_STANCE_WAIT_NO(kAttackWaitTicks, a_q_is_he_attacking);
   VZ_JUMP(a_reaction_exit);
 }
 

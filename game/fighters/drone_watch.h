@@ -6,6 +6,7 @@
 #include "game/fighters/drone.h"
 #include "host/machine/code.h"
 #include "host/machine/image.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 
@@ -37,6 +38,10 @@ VZ_DECLARE(d_forget);
 
 // rA1 = action word -> rA3 = how many words of the drone's hit queue equal it; rA2 kept.
 void count_q_repeats();
+inline void count_q_repeats(u32 question) {
+  rA1 = question;
+  count_q_repeats();
+}
 // The roll every handler may ask: rC yes.
 void drone_react_chance();
 // The outcome of drone_repeat_counter on word `w`: ignore it, or its no or yes branch.

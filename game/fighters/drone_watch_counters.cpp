@@ -40,10 +40,9 @@ u32 his_id() { return his_object() ? static_cast<u16>(obj(his_object()).ochar) :
 u16 his_word() { return his_process() ? static_cast<u16>(fighter(his_process()).paction) : 0; }
 u32 d() { return drone_dist(); }
 i32 his_dog() {
-  const u32 s0 = rA0, s2 = rA2;
+  KeepRegs keep{rA0, rA2};
   get_his_dog();
   const i32 v = static_cast<i32>(rA0);
-  rA0 = s0, rA2 = s2;
   return v;
 }
 i32 his_yvel() { return his_object() ? obj(his_object()).oyvel : 0; }
@@ -53,11 +52,9 @@ bool airborne() { return drone_asks(a_q_is_he_airborn); }
 bool react() { return drone_chance(drone_react_chances); }
 bool zap_answer() { return drone_chance(drone_zap_answer_chances); }
 bool strike_would_hit(u32 strike) {
-  const u32 s0 = rA0, sc = rC;
-  rA0 = strike;
-  call(a_strike_check_a0_test);
+  KeepRegs keep{rA0, rC};
+  strike_check_a0_test(strike);
   const bool hits = rC;
-  rA0 = s0, rC = sc;
   return hits;
 }
 
@@ -80,12 +77,9 @@ Flow own_zap() { return own_row(drone_zap_rows, a_do_zap, a_reaction_exit); }
 Flow own_propell() { return own_row(drone_propell_rows, a_do_body_propell, a_reaction_exit); }
 // The process his 0x0202 move leaves out (0x0205 against player 1, 0x0204 against player 2).
 bool his_shot_alive() {
-  const u32 s0 = rA0, s1 = rA1;
-  rA0 = obj(rA8).oid == 2 ? 0x204u : 0x205u;
-  rA1 = 0xFFFF;
-  existp();
+  KeepRegs keep{rA0, rA1};
+  existp(obj(rA8).oid == 2 ? 0x204u : 0x205u, 0xFFFF);
   const bool alive = !rZ;
-  rA0 = s0, rA1 = s1;
   return alive;
 }
 // "repeat" with one routine for both outcomes: false when the attack is let go.
@@ -221,9 +215,7 @@ VZ_ROUTINE(dw_proj_08) {
     if (d_strike_if_hits(4, f)) return f;
   }
   if (d() < 224) return to(a_d_approach);
-  rA10 = 80;
-  rA11 = a_q_his_proj_gone;
-  VZ_JSRP(a_stance_wait_no);
+  VZ_STANCE_WAIT_NO(80, a_q_his_proj_gone);
   return drone_loop(a_stance_wait_yes, 112, a_dw_proj_gone_or_112, a_d_approach);
 }
 
@@ -342,9 +334,7 @@ VZ_ROUTINE(dw_guard_proj) {
   face_opponent();
   VZ_JSRP(a_do_block_hi);
   VZ_JSRP(a_wait_proj_spawn);
-  rA10 = 80;
-  rA11 = a_q_his_proj_gone;
-  VZ_JSRP(a_d_hold_until);
+  VZ_D_HOLD_UNTIL(80, a_q_his_proj_gone);
   VZ_JUMP(a_reaction_exit);
 }
 
@@ -457,8 +447,7 @@ VZ_ROUTINE(dw_strike_0d) {
 VZ_ROUTINE(dw_duck_hold_strike) {
   VZ_BEGIN(dw_duck_hold_strike);
   VZ_JSRP(a_d_duck_hold);
-  rA10 = 128;
-  VZ_JSRP(a_d_wait_nonattack);
+  VZ_D_WAIT_NONATTACK(128);
   {
     Flow f = to(a_reaction_exit);
     if (d_strike_if_hits(8, f)) return f;
@@ -568,9 +557,7 @@ VZ_ROUTINE(dw_travel_low) {
   VZ_BEGIN(dw_travel_low);
   if (his_dog() > 56) return drone_loop(a_d_run_until, 48, a_q_not_facing_him, a_d_flip_punch_in);
   VZ_JSRP(a_do_duck);
-  rA10 = 48;
-  rA11 = a_dw_landed_or_050a;
-  VZ_JSRP(a_d_hold_until);
+  VZ_D_HOLD_UNTIL(48, a_dw_landed_or_050a);
   {
     Flow f = to(a_d_close_in);
     d_strike_if_hits(8, f);
@@ -613,8 +600,7 @@ VZ_ROUTINE(dw_duck_under_travel) {
   for (;;) {
     if (!facing_him()) {
       VZ_JSRP(a_duck_turnaround);
-      rA10 = 128;
-      VZ_JSRP(a_d_wait_nonattack);
+      VZ_D_WAIT_NONATTACK(128);
       VZ_JUMP(a_reaction_exit);
     }
     if (!drone_asks(a_q_is_he_attacking)) VZ_JUMP(a_reaction_exit);
@@ -659,10 +645,9 @@ VZ_ROUTINE(dw_travel_06) {
 VZ_ROUTINE(dw_travel_07_low) {
   VZ_BEGIN(dw_travel_07_low);
   {
-    const u32 s3 = rA3, s5 = rA5, s6 = rA6;
+    KeepRegs keep{rA3, rA5, rA6};
     d_room_near();
     const u32 room = rA5;
-    rA3 = s3, rA5 = s5, rA6 = s6;
     return start(room < 80 ? a_do_uppercut : a_do_hi_kick);
   }
 }
@@ -752,8 +737,7 @@ VZ_ROUTINE(dw_travel_13) {
   VZ_BEGIN(dw_travel_13);
   {
     const u32 s1 = rA1, s3 = rA3;
-    rA1 = 0x213;
-    count_q_repeats();
+    count_q_repeats(0x213);
     const bool seen = rA3 != 0;
     rA1 = s1, rA3 = s3;
     if (seen || react()) return to(a_d_block);

@@ -46,9 +46,7 @@ void change_form() {
 VZ_ROUTINE(do_rarazerad_fade) {
   VZ_BEGIN(do_rarazerad_fade);
   for (;;) {
-    rA0 = kFadeWaitRange;
-    rA1 = kFadeWaitMin;
-    randu_minimum();
+    randu_minimum(kFadeWaitRange, kFadeWaitMin);
     VZ_SLEEP(rA0);
     if (winner_status.get() != 0) VZ_SUCIDE;
     obj(rA8).oflags = static_cast<i16>(obj(rA8).oflags | kBrightened);

@@ -44,10 +44,8 @@ void shake_n_sound() {
 }
 
 void reaction_group_sound() {
-  const u32 s0 = rA0;
-  rA0 = kVoiceFall;
-  group_sound();
-  rA0 = s0;
+  KeepRegs keep{rA0};
+  group_sound(kVoiceFall);
 }
 
 void check_stay_down() {
@@ -85,8 +83,7 @@ VZ_ROUTINE(fall_on_my_back) {
 VZ_ROUTINE(reaction_land) {
   VZ_BEGIN(reaction_land);
   shake_n_sound();
-  rA9 = kAniKnockdown;
-  find_ani_part2();
+  find_ani_part2(kAniKnockdown);
   rA0 = 4;
   VZ_JSRP(a_play_part);
   VZ_SLEEP(3);
@@ -96,9 +93,7 @@ VZ_ROUTINE(reaction_land) {
 VZ_ROUTINE(land_on_my_back) {
   VZ_BEGIN(land_on_my_back);
   shake_n_sound();
-  rA0 = 3;
-  rA10 = 1;
-  VZ_JSRP(a_shake_on_my_back);
+  VZ_SHAKE_ON_MY_BACK(3, 1);
   VZ_SLEEP(4);
   VZ_JUMP(a_getup_reaction_exit);
 }
@@ -107,8 +102,7 @@ VZ_ROUTINE(shake_on_my_back) {
   VZ_BEGIN(shake_on_my_back);
   push(rA0);
   while (rA10) {
-    rA9 = kAniKnockdown;
-    find_ani_part2();
+    find_ani_part2(kAniKnockdown);
     rA0 = stack_word(rA13, 0);
     VZ_JSRP(a_play_part);
     --rA10;
@@ -142,16 +136,13 @@ VZ_ROUTINE(getup_common) {
     call(a_is_stick_down);
     if (rC) {
       back_to_normal();
-      rA9 = kAniDuck;
-      find_ani_last_frame();
+      find_ani_last_frame(kAniDuck);
       do_next_a9_frame();
       VZ_JUMP(a_joy_getup_entry);
     }
   }
-  rA9 = rA11;
-  get_char_ani();
-  rA0 = static_cast<u32>(ochar_getup_rates.get(static_cast<u16>(obj(rA8).ochar) % kCharacters));
-  init_anirate();
+  get_char_ani(rA11);
+  init_anirate(static_cast<u32>(ochar_getup_rates.get(static_cast<u16>(obj(rA8).ochar) % kCharacters)));
   for (;;) {
     if (at_part_end()) {
       VZ_SLEEP(2);

@@ -29,3 +29,7 @@ void check_stay_down();  // returns unless the fighter stays down for good
 void reaction_group_sound();
 
 }  // namespace vz
+
+// shake_on_my_back with its ticks a frame (rA0) and passes (rA10) loaded.
+#define VZ_SHAKE_ON_MY_BACK(ticks, passes) \
+  VZ_JSRP_WITH(::vz::a_shake_on_my_back, ::vz::rA0 = (ticks), ::vz::rA10 = (passes))

@@ -70,15 +70,12 @@ void pose_grab(u32 k) {
 
 // The line-up routine in rA10, which it may not keep.
 void line_up() {
-  const u32 s10 = rA10, s11 = rA11;
+  KeepRegs keep{rA10, rA11};
   call(rA10);
-  rA10 = s10;
-  rA11 = s11;
 }
 
 void tap_check() {
-  rA0 = l_lp.addr();
-  get_tsl();
+  get_tsl(l_lp.addr());
   if (rA1 > kTapTicks) me().pstrike_time = 1;
 }
 
@@ -88,16 +85,12 @@ void punch_effects(bool blood_and_shake) {
     rA8 = his_object();
     spray_blood(1);
     rA8 = s8;
-    const u32 s1 = rA1, s7 = rA7;
+    KeepRegs keep{rA1, rA7};
     rA8 = his_object();
-    rA1 = kGrabShakeId;
-    rA7 = a_grab_shake_proc;
-    getprc();
+    new_process(kGrabShakeId, a_grab_shake_proc);
     // Other kinds share the id with small layouts; the shake keeps its object in a fighter's.
     if (rA0) use_layout<FighterData>(rA0);
     rA8 = s8;
-    rA1 = s1;
-    rA7 = s7;
   }
 }
 
@@ -107,8 +100,7 @@ void grab_reach() {
   call(a_init_special);
   me().pstrike = static_cast<i16>(member().strike);
   if (member().jump_voice) {
-    rA0 = kVoiceJump;
-    group_sound();
+    group_sound(kVoiceJump);
   }
   rA9 = member().ani & 0x7F;
   if (member().ani & 0x80) get_char_ani2();
@@ -119,16 +111,13 @@ void grab_reach() {
 // He is caught: he is parked held in front of the attacker, and rA10 is the member's line-up.
 void hold_him() {
   call(a_lights_on_hit);
-  rA0 = kSoundGrab;
-  ochar_sound();
+  ochar_sound(kSoundGrab);
   me_in_front();
   {
-    const u32 s9 = rA9;
-    rA7 = a_noogy_suspended;
-    takeover_him();
+    KeepRegs keep{rA9};
+    takeover_him(a_noogy_suspended);
     rA9 = kHeldAni | 1 << 16;
     pose_him_a9();
-    rA9 = s9;
   }
   rA10 = which() == kGrab6    ? a_grab_lineup
          : which() == kGrab36 ? a_grab_lineup_2
@@ -151,13 +140,11 @@ void punch_lands() {
   } else {
     rA0 = kVoiceHit;
     his_group_sound();
-    rA0 = kSoundPunch;
-    ochar_sound();
+    ochar_sound(kSoundPunch);
     punch_effects(true);
   }
   if (last) {
-    rA7 = a_r_last_noogy;
-    xfer_otherguy();
+    xfer_otherguy(a_r_last_noogy);
     dec_his_p_hit();
   }
 }
@@ -206,9 +193,7 @@ VZ_ROUTINE(grab_n_punch) {
   hold_him();
   VZ_JSRP(a_edge_of_world_lineup);
   if (which() == kGrab39) {
-    rA0 = 0;
-    rA1 = kVetraLower;
-    adjust_him_xy();
+    adjust_him_xy(0, kVetraLower);
   }
   rA0 = kShakeOffset;
   rA1 = kShakeTicks;
@@ -220,9 +205,7 @@ VZ_ROUTINE(grab_n_punch) {
       adjust_him_x();
       do_next_a9_frame();
       VZ_SLEEP(4);
-      rA0 = 16;
-      rA1 = 5;
-      adjust_him_xy();
+      adjust_him_xy(16, 5);
       do_next_a9_frame();
       VZ_SLEEP(4);
       rA0 = kHeldAni;
@@ -233,47 +216,35 @@ VZ_ROUTINE(grab_n_punch) {
     case kGrab36:
       VZ_SLEEP(2);
       do_next_a9_frame();
-      rA0 = 53;
-      rA1 = 8;
-      adjust_him_xy();
+      adjust_him_xy(53, 8);
       VZ_SLEEP(10);
       break;
     case kGrab39:
-      rA0 = 16;
-      rA1 = static_cast<u32>(-14);
-      adjust_him_xy();
+      adjust_him_xy(16, static_cast<u32>(-14));
       do_next_a9_frame();
       VZ_SLEEP(4);
-      rA0 = 22;
-      rA1 = static_cast<u32>(-24);
-      adjust_him_xy();
+      adjust_him_xy(22, static_cast<u32>(-24));
       do_next_a9_frame();
       VZ_SLEEP(15);
       // One punch; the strike's own reaction lets him go.
-      rA0 = kVetraPunchRate;
-      VZ_JSRP(a_mframew);
-      rA0 = kVetraPunchStrike;
-      call(a_strike_check_a0);
+      VZ_ANIMATE(kVetraPunchRate);
+      strike_check_a0(kVetraPunchStrike);
       VZ_SLEEP(kVetraPunchWait);
-      rA0 = kVetraPunchRate;
-      VZ_JSRP(a_mframew);
+      VZ_ANIMATE(kVetraPunchRate);
       VZ_RETS;
   }
   me().pstrike_time = 0;
   me().pcount_word = kGrabPunches;
 punch:
-  rA0 = kPunchRate;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(kPunchRate);
   punch_lands();
   if (me().pcount_word == 1 || me().pstrike_time) {
     VZ_SLEEP(kEndWait);
     if (which() == kGrab36) {
-      rA0 = kEndRate36;
-      VZ_JSRP(a_mframew);
+      VZ_ANIMATE(kEndRate36);
       VZ_RETS;
     }
-    rA0 = kEndFrames | kEndRate << 16;
-    VZ_JSRP(a_animate_a0_frames);
+    VZ_ANIMATE_A0_FRAMES(kEndFrames | kEndRate << 16);
     VZ_RETS;
   }
   if (which() == kGrab36) {
@@ -323,8 +294,7 @@ VZ_ROUTINE(edge_of_world_lineup) {
     is_he_right();
     const i32 v = rC ? -kEdgeSlideSpeed : kEdgeSlideSpeed;
     obj(rA8).oxvel = v;
-    rA0 = static_cast<u32>(v);
-    call(a_set_x_vel);
+    set_x_vel(static_cast<u32>(v));
   }
   for (me().pcell8 = 0; me().pcell8 < kEdgeSlideTicks; ++me().pcell8) {
     VZ_SLEEP(1);
@@ -354,21 +324,15 @@ VZ_ROUTINE(vonoog_lineup_1) {
 VZ_ROUTINE(grab_lineup_2) {
   VZ_BEGIN(grab_lineup_2);
   match_him_with_me_f();
-  rA0 = static_cast<u32>(-96);
-  rA1 = static_cast<u32>(-16);
-  adjust_him_xy();
+  adjust_him_xy(static_cast<u32>(-96), static_cast<u32>(-16));
   VZ_END;
 }
 
 // The screen and the victim shake with a punch.
 VZ_ROUTINE(grab_shake_proc) {
   VZ_BEGIN(grab_shake_proc);
-  rA11 = kPunchShakeAmp << 16 | kPunchShakeSwings;
-  shake_a11();
-  rA0 = kVictimShake;
-  rA1 = kShakeTicks;
-  rA2 = kVictimShakes;
-  VZ_JSRP(a_shake_a8_up);
+  shake_a11(kPunchShakeAmp << 16 | kPunchShakeSwings);
+  VZ_SHAKE_A8_UP(kVictimShake, kShakeTicks, kVictimShakes);
   VZ_SUCIDE;
 }
 

@@ -55,10 +55,7 @@ void set_flight(i32 a, i32 b, i32 g) {
 }
 
 void start_with(u32 variant, u32 branch, u32 hook) {
-  rA5 = variant;
-  rA6 = branch;
-  rA7 = hook;
-  call(a_begin_reaction);
+  reaction_start(variant, branch, hook);
 }
 
 const GameVar<i32>& my_x_record() { return rA8 == p1_obj.get() ? p1_xvel : p2_xvel; }
@@ -277,17 +274,17 @@ void run_steps(const Steps& steps) {
       case Op::klang: rsnd_klang(); break;
       case Op::shake: shake(s.arg); break;
       case Op::his_voice: {
-        const u32 s0 = rA0;
-        rA0 = s.arg;
-        his_ochar_sound();
-        rA0 = s0;
+        {
+          KeepRegs keep{rA0};
+          his_ochar_sound(s.arg);
+        }
         break;
       }
       case Op::triple: {
-        const u32 s0 = rA0;
-        rA0 = s.arg;
-        triple_sound();
-        rA0 = s0;
+        {
+          KeepRegs keep{rA0};
+          triple_sound(s.arg);
+        }
         break;
       }
       case Op::tally: inc_reaction_tally(); break;
@@ -348,10 +345,9 @@ void row_animation(const Recipe& r) {
     am_i_short();
     if (rC) n = kAniCrouchHit;
   } else if (r.pick == Pick::low7) {
-    const u32 s1 = rA1;
+    KeepRegs keep{rA1};
     get_my_height();
     if (static_cast<i32>(rA1) <= kLowFighter) n = kAniCrouchHit;
-    rA1 = s1;
   }
   rA9 = n | static_cast<u32>(r.rate) << 16;
 }
@@ -368,8 +364,7 @@ u32 ending_address(const Recipe& r) {
 
 // The script of animation `n` from word `word` on.
 void script_from(u32 n, u32 word) {
-  rA9 = n;
-  get_char_ani();
+  get_char_ani(n);
   rA9 += 4 * word;
 }
 
@@ -388,21 +383,18 @@ void boss_branch_filter() {
 void slave_follow() {
   const u32 slave = me().pslave;
   if (!slave) return;
-  const u32 s0 = rA0, s8 = rA8;
+  KeepRegs keep{rA0, rA8};
   obj(slave).oxvel = obj(rA8).oxvel;
   obj(slave).oyvel = obj(rA8).oyvel;
   rA0 = rA8;
   rA8 = slave;
   match_ani_points();
-  rA0 = s0, rA8 = s8;
 }
 
 void xfer_him_to_a10_r() {
-  const u32 s7 = rA7;
+  KeepRegs keep{rA7};
   proc(his_process()).pa10 = rA10;
-  rA7 = a_r_a10_offset;
-  takeover_him();
-  rA7 = s7;
+  takeover_him(a_r_a10_offset);
 }
 
 // Entry rA10 of the prefix before reaction_table: 0 and 1 the prefix's routines, n + 2 slot n.
@@ -420,28 +412,24 @@ VZ_ROUTINE(r_a10_offset) {
 VZ_ROUTINE(avoid_corner_trap) {
   VZ_BEGIN(avoid_corner_trap);
   {
-    const u32 s0 = rA0, s7 = rA7;
+    KeepRegs keep{rA0, rA7};
     am_i_close_to_edge();
     if (rC && static_cast<u32>(me().phitcnt) >= rA1) {
-      rA7 = a_push_attacker_away;
-      xfer_otherguy();
+      xfer_otherguy(a_push_attacker_away);
     }
-    rA0 = s0, rA7 = s7;
   }
   VZ_END;
 }
 
 VZ_ROUTINE(corner_hook_0) {
   VZ_BEGIN(corner_hook_0);
-  rA1 = 0;
-  call(a_avoid_corner_trap);
+  avoid_corner_trap(0);
   VZ_END;
 }
 
 VZ_ROUTINE(corner_hook_1) {
   VZ_BEGIN(corner_hook_1);
-  rA1 = 1;
-  call(a_avoid_corner_trap);
+  avoid_corner_trap(1);
   VZ_END;
 }
 
@@ -453,8 +441,7 @@ VZ_ROUTINE(push_attacker_away) {
     VZ_JSRP(a_flight);
     VZ_JUMP(a_land_on_my_back);
   }
-  rA0 = kPushSpeed;
-  away_x_vel();
+  away_x_vel(kPushSpeed);
   rA10 = kPushSlideTicks;
   do {
     slave_follow();
@@ -467,8 +454,7 @@ VZ_ROUTINE(push_attacker_away) {
       const i32 v = my_x_record().get();
       const u32 m = v < 0 ? 0u - static_cast<u32>(v) : static_cast<u32>(v);
       if (m < kPushStopBelow) break;
-      rA0 = m;
-      away_x_vel();
+      away_x_vel(m);
     }
     VZ_SLEEP(1);
   }
@@ -494,8 +480,7 @@ void repeat_hit(u32 threshold) {
     rA0 = kEscapeStumble;
     jump(a_stumble_back_vel);
   }
-  rA7 = a_push_attacker_away;
-  takeover_him();
+  takeover_him(a_push_attacker_away);
   jump(a_post_escape_block);
 }
 }  // namespace
@@ -518,8 +503,7 @@ VZ_ROUTINE(air_knockback_corner3) {
   VZ_BEGIN(air_knockback_corner3);
   rsnd_med_smack();
   reaction_group_sound();
-  rA1 = 3;
-  call(a_avoid_corner_trap);
+  avoid_corner_trap(3);
   VZ_JUMP(a_air_fall);
 }
 
@@ -529,8 +513,7 @@ VZ_ROUTINE(air_knockback_turbo) {
   reaction_group_sound();
   me().paction = kActionTurboKnock;
   as_him([] { zero_turbo_bar(); });
-  rA1 = 2;
-  call(a_avoid_corner_trap);
+  avoid_corner_trap(2);
   set_flight(0x30000, 0x60000, 0x7000);
   VZ_JSRP(a_flight);
   VZ_JUMP(a_land_on_my_back);
@@ -555,8 +538,7 @@ VZ_ROUTINE(recipe_reaction) {
     return Flow::to(ending_address(row()));
   }
   if (row().motion == Motion::away || row().motion == Motion::friction) {
-    rA0 = static_cast<u32>(row().a);
-    away_x_vel();
+    away_x_vel(static_cast<u32>(row().a));
   }
   if (row().motion == Motion::friction) {
     // Its first frame for 2 ticks, its second for 6, then the slide slows for 10 ticks.
@@ -568,18 +550,15 @@ VZ_ROUTINE(recipe_reaction) {
     rA10 = kFrictionTicks;
     do {
       VZ_SLEEP(1);
-      rA0 = static_cast<u32>(knockback_friction(obj(rA8).oxvel));
-      away_x_vel();
+      away_x_vel(static_cast<u32>(knockback_friction(obj(rA8).oxvel)));
     } while (--rA10);
     call(a_stop_me);
     script_from(row().ani, 1);
-    rA0 = row().rate;
-    VZ_JSRP(a_mframew);
+    VZ_ANIMATE(row().rate);
     VZ_JUMP(a_reaction_exit);
   }
   if (row().heavy) {
-    rA9 = row().ani | 3u << 16;
-    pose_a9();
+    pose_a9(row().ani | 3u << 16);
     VZ_SLEEP(3);
   }
   row_animation(row());
@@ -660,13 +639,10 @@ VZ_ROUTINE(r_swept_grounded) {
 
 VZ_ROUTINE(swept_fall) {
   VZ_BEGIN(swept_fall);
-  rA9 = kAniSwept;
-  get_char_ani();
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  get_char_ani(kAniSwept);
+  VZ_ANIMATE(5);
   shake_n_sound();
-  rA9 = kAniSwept;
-  find_ani_part2();
+  find_ani_part2(kAniSwept);
   rA0 = 4;
   if (human()) {
     VZ_JSRP(a_mframew);
@@ -685,8 +661,7 @@ VZ_DECLARE(last_noogy_fall);
 VZ_ROUTINE(r_flip_kick) {
   VZ_BEGIN(r_flip_kick);
   rsnd_med_smack();
-  rA6 = 8;
-  boss_branch_filter();
+  boss_branch_filter(8);
   start_with(a_air_med_fall, rA6, 0);
   set_half_damage();
   me().paction = kActionFlipKicked;
@@ -707,11 +682,9 @@ VZ_ROUTINE(last_noogy_fall) {
   set_flight(0x30000, 0x80000, kKnockGravity);
   VZ_JSRP(a_flight);
   shake_n_sound();
-  rA9 = kAniKnockdown;
-  find_ani_part2();
+  find_ani_part2(kAniKnockdown);
   if (human()) {
-    rA0 = 5;
-    VZ_JSRP(a_mframew);
+    VZ_ANIMATE(5);
     VZ_SLEEP(4);
   } else {
     rA0 = 3;
@@ -728,40 +701,31 @@ VZ_ROUTINE(last_noogy_fall) {
 VZ_ROUTINE(r_stagger_far) {
   VZ_BEGIN(r_stagger_far);
   group_sound_of(2);
-  rA0 = 0x0F;
-  triple_sound();
+  triple_sound(0x0F);
   spray_blood(1);
   start_with(a_air_fall, 1, 0);
-  rA9 = kAniStagger;
-  pose_a9();
-  rA0 = 0x60000;
-  away_x_vel();
+  pose_a9(kAniStagger);
+  away_x_vel(0x60000);
   VZ_SLEEP(8);
-  rA0 = 0x40000;
-  VZ_JUMP(a_stumble_back_vel);
+  return stumble_back_vel(0x40000);
 }
 
 // A smash: staggered, and stunned a while when the attacker is the computer.
 VZ_ROUTINE(r_smash_stun) {
   VZ_BEGIN(r_smash_stun);
   start_with(a_r_smash_down, 1, a_corner_hook_1);
-  rA0 = 2;
-  his_ochar_sound();
+  his_ochar_sound(2);
   group_sound_of(9);
   shake(0xA000A);
   spray_blood(4);
   spray_blood(1);
-  rA0 = 0x30000;
-  away_x_vel();
-  rA9 = kAniStagger | 4u << 16;
-  VZ_JSRP(a_animate_a9);
+  away_x_vel(0x30000);
+  VZ_ANIMATE_A9(kAniStagger | 4u << 16);
   call(a_stop_me);
   if (!(fighter(his_process()).pflags & kFlagHuman)) {
     me().paction = kActionStunned;
-    rA9 = kAniStunned;
-    get_char_ani();
-    rA0 = 5u << 16 | 16;
-    VZ_JSRP(a_animate_a0_frames);
+    get_char_ani(kAniStunned);
+    VZ_ANIMATE_A0_FRAMES(5u << 16 | 16);
   }
   VZ_JUMP(a_reaction_exit);
 }
@@ -777,14 +741,11 @@ VZ_ROUTINE(r_smash_down) {
   set_flight(0x80000, 0x80000, kKnockGravity);
   VZ_JSRP(a_flight);
   shake_n_sound();
-  rA0 = 3;
-  rA10 = 1;
-  VZ_JSRP(a_shake_on_my_back);
+  VZ_SHAKE_ON_MY_BACK(3, 1);
   VZ_SLEEP(4);
   check_stay_down();
   check_winner_status();
-  rA9 = kAniGetup | 4u << 16;
-  VZ_JSRP(a_animate_a9);
+  VZ_ANIMATE_A9(kAniGetup | 4u << 16);
   VZ_JUMP(a_reaction_exit);
 }
 
@@ -799,9 +760,7 @@ VZ_ROUTINE(r_smash_down_slow) {
   set_flight(0x60000, 0x60000, kKnockGravity);
   VZ_JSRP(a_flight);
   shake_n_sound();
-  rA0 = 6;
-  rA10 = 1;
-  VZ_JSRP(a_shake_on_my_back);
+  VZ_SHAKE_ON_MY_BACK(6, 1);
   VZ_SLEEP(4);
   VZ_JUMP(a_getup_reaction_exit);
 }
@@ -815,11 +774,10 @@ void arena_change_test() {
   if (gstate.get() == kStateAttract) return;
   if (player(rA8 == p1_obj.get() ? 0 : 1).bar.get() <= 0) return;
   for (u16 id : kNoArenaChangeIds) {
-    const u32 s13 = rA13;
-    rA0 = id;
-    rA1 = 0xFFFF;
-    existp();
-    rA13 = s13;
+    {
+      KeepRegs keep{rA13};
+      existp(id, 0xFFFF);
+    }
     if (!rZ) return;
   }
   if (const ArenaChangeRow* row = arena_change_row(curback.get())) {

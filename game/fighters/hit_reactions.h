@@ -10,6 +10,7 @@
 #include "game/kernel/fighter_services.h"
 #include "host/machine/code.h"
 #include "host/machine/image.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 
@@ -27,6 +28,10 @@ constexpr i32 kLowFighter = 128;
 i32 knockback_friction(i32 v);
 // Clears rA6 when the victim is boss 25, 30 or 32 (a branch meant for boss 24 only).
 void boss_branch_filter();
+inline void boss_branch_filter(u32 branch) {
+  rA6 = branch;
+  boss_branch_filter();
+}
 // The slave object, when the process has one, moves and shows with the fighter.
 void slave_follow();
 // rA10 = n + 2 for reaction slot n (0 and 1: the two routines before the table): the opponent

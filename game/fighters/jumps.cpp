@@ -26,31 +26,22 @@ constexpr u32 kJumpTicks = 4, kLandTicks = 3, kLandingSound = 24, kJumpSoundGrou
 
 // Shows frame `k` (from 0) of animation `ani` on the fighter.
 void show_frame(u32 ani, u32 k) {
-  rA9 = ani | k << 16;
-  pose_a9();
+  pose_a9(ani | k << 16);
 }
 void landing(i16 action) {
   fighter(rA13).paction = action;
-  rA0 = kLandingSound;
-  triple_sound();
+  triple_sound(kLandingSound);
 }
 }  // namespace
 
 // rA11: the routine to call every tick of the flight (0: none).
 VZ_ROUTINE(do_jump_up) {
   VZ_BEGIN(do_jump_up);
-  rA0 = kJumpSoundGroup;
-  group_sound();
+  group_sound(kJumpSoundGroup);
   fighter(rA13).paction = kActionJump;
-  rA9 = kAniJumpUp;
-  get_char_ani();
+  get_char_ani(kAniJumpUp);
   rA9 += 4;  // from its second frame: the first two are the landing's
-  rA0 = 0;
-  rA1 = static_cast<u32>(kJumpRise);
-  rA2 = kJumpGravity;
-  rA3 = kJumpTicks;
-  rA6 = rA11;
-  VZ_JSRP(a_flight_call);
+  VZ_FLIGHT_CALL(0, static_cast<u32>(kJumpRise), kJumpGravity, kJumpTicks, rA11);
   VZ_JUMP(a_jump_up_land_jsrp);
 }
 
@@ -91,12 +82,7 @@ VZ_ROUTINE(angle_jump_land_jsrp) {
 VZ_ROUTINE(land_on_yer_feet) {
   VZ_BEGIN(land_on_yer_feet);
   call(a_stop_me);
-  rA1 = 0;
-  rA0 = kFallKeep;
-  rA6 = kFallKeep;
-  rA9 = kFallKeep;
-  rA10 = kJumpGravity;
-  VZ_JSRP(a_gravity_ani);
+  VZ_GRAVITY_ANI(kFallKeep, 0, kFallKeep, kFallKeep, kJumpGravity);
   VZ_JUMP(a_jump_up_land_jump);
 }
 

@@ -63,18 +63,16 @@ void wear(bool normal) {
   else
     o.oflags2 |= kPal2;
   const GameArray<u32, kCharacters>& table = normal ? character_palettes_1 : character_palettes_2;
-  rA0 = table.get(char_of(rA8, table.name()));
-  swpal();
+  swpal(table.get(char_of(rA8, table.name())));
   me().pflags = static_cast<i16>(me().pflags & ~kPaletteSwapped);
 }
 
 // The fighter-select screen shows every fighter in its stance palette.
 void stance_palette() {
-  const u32 s0 = rA0;
+  KeepRegs keep{rA0};
   rA0 = static_cast<u32>(
       static_cast<u16>(stance_pal_table.get(char_of(rA8, stance_pal_table.name()))));
   swpal();
-  rA0 = s0;
 }
 
 }  // namespace
@@ -126,10 +124,8 @@ VZ_ROUTINE(get_player_palette) {
   if (f_inchoose.get()) {
     stance_palette();
   } else {
-    const u32 s0 = rA0;
-    rA0 = rd32(rA0 + 4 * char_of(rA8, "get_player_palette"));
-    swpal();
-    rA0 = s0;
+    KeepRegs keep{rA0};
+    swpal(rd32(rA0 + 4 * char_of(rA8, "get_player_palette")));
   }
   VZ_END;
 }
@@ -159,8 +155,7 @@ VZ_ROUTINE(player_ugly_pal) {
 
 VZ_ROUTINE(player_froze_pal) {
   VZ_BEGIN(player_froze_pal);
-  rA0 = static_cast<u32>(static_cast<u16>(ochar_froze_pals.get(char_of(rA8, "ochar_froze_pals"))));
-  call(a_player_swpal);
+  player_swpal(static_cast<u32>(static_cast<u16>(ochar_froze_pals.get(char_of(rA8, "ochar_froze_pals")))));
   VZ_END;
 }
 

@@ -49,11 +49,9 @@ bool under_flash(u32 o) { return o && l_norb_flash.get(stamp_index(o)) != 0; }
 bool close_and_grounded() {
   is_he_airborn();
   if (rC) return false;
-  const u32 s3 = rA3, s4 = rA4;
+  KeepRegs keep{rA3, rA4};
   get_x_dist();
   const bool close = rA3 <= kCloseStrikeRange;
-  rA3 = s3;
-  rA4 = s4;
   return close;
 }
 
@@ -79,9 +77,7 @@ constexpr u32 kPunchHit = 0x100;
 const StepInfo& step_now() { return kSteps[me().pcell8 & 3]; }
 
 void seek_part(u32 ani, u32 part) {
-  rA9 = ani;
-  rA14 = part;
-  find_ani_part_a14();
+  find_ani_part_a14(ani, part);
 }
 
 }  // namespace
@@ -154,8 +150,7 @@ void throw_check() {
 void counter_throw_check() {
   if (winner_status.get() == kWinnerDecided) return;
   const u32 s0 = rA0, sc = rC;
-  rA0 = static_cast<u32>(counter_throw_chances.get(static_cast<u32>(diff.get()) % 10));
-  randper();
+  randper(static_cast<u32>(counter_throw_chances.get(static_cast<u32>(diff.get()) % 10)));
   const bool answer = rC;
   rA0 = s0;
   rC = sc;
@@ -198,8 +193,7 @@ VZ_ROUTINE(joy_hi_punch) {
   me_in_front();
   elbow_check();
   call(a_stop_me);
-  rA9 = kAniHiPunch;
-  get_char_ani();
+  get_char_ani(kAniHiPunch);
   me().pcell8 = kH1;
   VZ_JUMP(a_punch_step);
 }
@@ -212,8 +206,7 @@ VZ_ROUTINE(joy_lo_punch) {
   throw_check();
   if (rC) return jsrp(a_do_body_slam, a_reaction_exit);
   me_in_front();
-  rA9 = kAniLoPunch;
-  get_char_ani();
+  get_char_ani(kAniLoPunch);
   me().pcell8 = kL1;
   VZ_JUMP(a_punch_step);
 }
@@ -224,8 +217,7 @@ VZ_ROUTINE(punch_step) {
   get_last_button();
   me().pbutton_entry = rA0;
   me().pstrike = static_cast<i16>(step_now().high ? kStrikeHiPunch : kStrikeLoPunch);
-  rA0 = 0;
-  group_sound();
+  group_sound(0);
   rsnd_whoosh();
   rA0 = kPunchRate;
   rA1 = static_cast<u16>(step_now().high ? kActHiPunch : kActLoPunch);
@@ -235,8 +227,7 @@ VZ_ROUTINE(punch_step) {
     goto retract;
   }
   rA11 = step_now().high ? kStrikeHiPunch : kStrikeLoPunch;
-  rA0 = rA11;
-  call(a_strike_check_a0);
+  strike_check_a0(rA11);
   if (rC) me().pcell8 |= kPunchHit;
   rA10 = kPunchWindow;
   VZ_JSRP(a_wait_next_button);
@@ -253,8 +244,7 @@ VZ_ROUTINE(punch_step) {
   }
   VZ_JUMP(a_punch_step);
 retract:
-  rA0 = kRetractRate;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(kRetractRate);
   VZ_JUMP(a_reaction_exit);
 }
 
@@ -264,15 +254,15 @@ VZ_ROUTINE(wait_next_button) {
     VZ_SLEEP(1);
     --rA10;
     if (!(me().pcell8 & kPunchHit)) {
-      rA0 = rA11;
-      call(a_strike_check_a0);
+      strike_check_a0(rA11);
       if (rC) me().pcell8 |= kPunchHit;
     }
     get_last_button();
     if (rA0 != me().pbutton_entry) {
-      const u32 entry = rA0;
-      am_i_facing_him();
-      rA0 = entry;
+      {
+        KeepRegs keep{rA0};
+        am_i_facing_him();
+      }
       VZ_RETS;
     }
   }

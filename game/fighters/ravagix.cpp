@@ -87,8 +87,7 @@ step:
   goto fail;
 take : {
   combo_take(kStepButton);
-  rA9 = rd16(rA11 + kStepAni);
-  a9_combo_ani();
+  a9_combo_ani(rd16(rA11 + kStepAni));
   const u32 rate = rd16(rA11 + kStepButton) >> 8;
   rA0 = replaying() ? (rate / 2 ? rate / 2 : 1) : rate;
 }
@@ -119,28 +118,21 @@ take : {
     rA10 = 0;
     goto step;
   }
-  rA9 = kRavagixBlow;
-  a9_combo_ani();
+  a9_combo_ani(kRavagixBlow);
   rsnd_big_smack();
-  rA0 = kRavagixBlowRate;
-  VZ_JSRP(a_mframew);
-  rA7 = a_ravagix_burst;
-  takeover_him();
+  VZ_ANIMATE(kRavagixBlowRate);
+  takeover_him(a_ravagix_burst);
   VZ_SLEEP(kRavagixBurstWait);
-  rA9 = ravagix_finish_pose();
-  a9_combo_ani();
-  rA0 = kRavagixPoseRate;
-  VZ_JSRP(a_mframew);
+  a9_combo_ani(ravagix_finish_pose());
+  VZ_ANIMATE(kRavagixPoseRate);
   VZ_SLEEP(kRavagixPoseWait);
   // Ends the finishing move for the round flow, then the winner's pose.
   call(a_death_blow_complete);
   VZ_JUMP(a_victory_animation);
 fail:
   VZ_SLEEP(kRavagixFailWait);
-  rA9 = ravagix_finish_pose();
-  a9_combo_ani();
-  rA0 = kRavagixPoseRate;
-  VZ_JSRP(a_mframew);
+  a9_combo_ani(ravagix_finish_pose());
+  VZ_ANIMATE(kRavagixPoseRate);
   f_death.set(-1);
   VZ_SLEEP(1);
   f_death.set(0);
@@ -151,16 +143,12 @@ fail:
 VZ_ROUTINE(ravagix_burst) {
   VZ_BEGIN(ravagix_burst);
   set_inviso();
-  rA0 = kFxBurst;
-  create_fx();
-  rA0 = kFxBurstBits;
-  create_fx();
+  create_fx(kFxBurst);
+  create_fx(kFxBurstBits);
   VZ_SLEEP(kBurstRepeatTicks);
-  rA0 = kFxBurstBits;
-  create_fx();
+  create_fx(kFxBurstBits);
   VZ_SLEEP(kBurstRepeatTicks);
-  rA0 = kFxBurstBits;
-  create_fx();
+  create_fx(kFxBurstBits);
   VZ_JUMP(a_wait_forever);
 }
 

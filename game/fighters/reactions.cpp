@@ -50,10 +50,7 @@ void shake_screen() { reaction_shake(kGroundShake); }
 
 // rA5 / rA6 / rA7 for begin_reaction.
 void start_with(u32 variant, u32 boss_slot, u32 hook = 0) {
-  rA5 = variant;
-  rA6 = boss_slot;
-  rA7 = hook;
-  call(a_begin_reaction);
+  reaction_start(variant, boss_slot, hook);
 }
 
 // A boss slot only character 24 keeps.
@@ -71,18 +68,15 @@ void boss_branch() {
 
 void run_hook() {
   if (!rA7) return;
-  const u32 s6 = rA6;
+  KeepRegs keep{rA6};
   call(rA7);
-  rA6 = s6;
 }
 
 }  // namespace
 
 void reaction_shake(u32 word) {
-  const u32 s10 = rA10, s11 = rA11;
-  rA11 = word;
-  shake_a11();
-  rA10 = s10, rA11 = s11;
+  KeepRegs keep{rA10, rA11};
+  shake_a11(word);
 }
 
 void reaction_start(u32 variant, u32 branch, u32 hook) {
@@ -106,7 +100,7 @@ void update_his_hit_queue() {
 }
 
 void reaction_reset() {
-  const u32 s0 = rA0, s1 = rA1, s2 = rA2, s5 = rA5, s6 = rA6, s7 = rA7;
+  KeepRegs keep{rA0, rA1, rA2, rA5, rA6, rA7};
   inc_p_hit();
   DispObj& o = obj(rA8);
   o.ograv = 0;
@@ -124,7 +118,6 @@ void reaction_reset() {
   call(a_stop_me);
   get_my_hitq();
   push_queue(rA0, me().plasthit);
-  rA0 = s0, rA1 = s1, rA2 = s2, rA5 = s5, rA6 = s6, rA7 = s7;
 }
 
 // ---- the starts ----
@@ -167,15 +160,13 @@ VZ_ROUTINE(unused_reaction) {
 VZ_ROUTINE(stumble_back_vel) {
   VZ_BEGIN(stumble_back_vel);
   away_x_vel();
-  rA9 = kAniStagger | 4u << 16;
-  VZ_JSRP(a_animate_a9);
+  VZ_ANIMATE_A9(kAniStagger | 4u << 16);
   VZ_JUMP(a_reaction_exit);
 }
 
 VZ_ROUTINE(stumble_back_3) {
   VZ_BEGIN(stumble_back_3);
-  rA0 = 0x30000;
-  VZ_JUMP(a_stumble_back_vel);
+  return stumble_back_vel(0x30000);
 }
 
 namespace {
@@ -188,8 +179,7 @@ VZ_ROUTINE(stumble_after_start) {
   VZ_BEGIN(stumble_after_start);
   start_with(a_air_med_fall, 6);
   shake_screen();
-  rA0 = kStumble;
-  VZ_JUMP(a_stumble_back_vel);
+  return stumble_back_vel(kStumble);
 }
 
 VZ_ROUTINE(r_stumble) {
@@ -208,8 +198,7 @@ VZ_ROUTINE(r_stumble_his_sound0) {
   shake_screen();
   start_with(a_air_med_fall, 1);
   his_ochar_sound_of(0);
-  rA0 = kStumble;
-  VZ_JUMP(a_stumble_back_vel);
+  return stumble_back_vel(kStumble);
 }
 
 VZ_ROUTINE(r_stumble_his_sound1) {
@@ -241,8 +230,7 @@ VZ_ROUTINE(r_stumble_groan_b) {
   VZ_BEGIN(r_stumble_groan_b);
   group_sound_of(kVoiceHurt);
   start_with(a_air_med_fall, 1);
-  rA0 = kStumble;
-  VZ_JUMP(a_stumble_back_vel);
+  return stumble_back_vel(kStumble);
 }
 
 VZ_ROUTINE(r_stumble_groan_shake) {
@@ -250,8 +238,7 @@ VZ_ROUTINE(r_stumble_groan_shake) {
   group_sound_of(kVoiceHurt);
   shake_screen();
   start_with(a_air_fall, 1);
-  rA0 = kStumble;
-  VZ_JUMP(a_stumble_back_vel);
+  return stumble_back_vel(kStumble);
 }
 
 // ---- heavier hits ----
@@ -262,10 +249,8 @@ VZ_ROUTINE(r_big_smack) {
   group_sound_of(kVoiceHurt);
   shake_screen();
   start_with(a_air_fall, 6);
-  rA0 = 0x50000;
-  away_x_vel();
-  rA9 = kAniStagger | 3u << 16;
-  VZ_JSRP(a_animate_a9);
+  away_x_vel(0x50000);
+  VZ_ANIMATE_A9(kAniStagger | 3u << 16);
   VZ_JUMP(a_reaction_exit);
 }
 
@@ -274,10 +259,8 @@ VZ_ROUTINE(r_quake) {
   me().plasthit = kQuakeHit;
   start_with(a_air_med_fall, 6);
   group_sound_of(kVoiceHurt);
-  rA0 = 0x28000;
-  away_x_vel();
-  rA9 = kAniStagger | 4u << 16;
-  VZ_JSRP(a_animate_a9);
+  away_x_vel(0x28000);
+  VZ_ANIMATE_A9(kAniStagger | 4u << 16);
   VZ_JUMP(a_reaction_exit);
 }
 
@@ -288,12 +271,9 @@ VZ_ROUTINE(r_hat_bleed) {
   VZ_BEGIN(r_hat_bleed);
   start_with(0, drelmo_only(1));
   group_sound_of(kVoiceHurt);
-  rA9 = kAniStagger;
-  find_ani_part2();
-  rA0 = 6;
-  init_anirate();
-  rA0 = 0x30000;
-  away_x_vel();
+  find_ani_part2(kAniStagger);
+  init_anirate(6);
+  away_x_vel(0x30000);
   rA10 = 36;
   VZ_WAKE(rhat_wake);
   if (rA10-- == 0) VZ_JUMP(a_reaction_exit);
@@ -334,17 +314,14 @@ VZ_ROUTINE(r_spinner) {
   if (rC) VZ_JUMP(a_fall_on_my_back);
   ground_player();
   if (is_boss_char(obj(rA8).ochar)) VZ_JUMP(a_reaction_exit);
-  rA9 = kAniStunned;
-  get_char_ani();
-  rA0 = 5u << 16 | 12;
-  VZ_JSRP(a_animate_a0_frames);
+  get_char_ani(kAniStunned);
+  VZ_ANIMATE_A0_FRAMES(5u << 16 | 12);
   VZ_JUMP(a_reaction_exit);
 }
 
 VZ_ROUTINE(r_decoy_freeze) {
   VZ_BEGIN(r_decoy_freeze);
-  rA0 = kFxDecoy;
-  create_fx();
+  create_fx(kFxDecoy);
   his_ochar_sound_of(5);
   VZ_JUMP(a_r_freeze);
 }
@@ -359,16 +336,14 @@ VZ_ROUTINE(r_freeze) {
   dec_my_p_hit();
   if (me().paction == kActionFrozen) {
     // Freezing the frozen: the attacker freezes instead.
-    rA7 = a_r_freeze;
-    takeover_him();
+    takeover_him(a_r_freeze);
     VZ_JUMP(a_r_freeze_thaw);
   }
   call(a_stop_me);
   set_no_block();
   me_in_back();
   if (player(rA8 == p1_obj.get() ? 0 : 1).bar.get() <= kFrozenLowBar) {
-    rA0 = kFxFrozenWarning;
-    create_fx();
+    create_fx(kFxFrozenWarning);
     if (rA0) proc(rA0).pa11 = kFxFrozenWarningArg;
   }
   me().paction = kActionFrozen;
@@ -415,8 +390,7 @@ VZ_ROUTINE(air_smack_fall) {
 
 VZ_ROUTINE(air_med_fall_corner) {
   VZ_BEGIN(air_med_fall_corner);
-  rA1 = 1;
-  call(a_avoid_corner_trap);
+  avoid_corner_trap(1);
   VZ_JUMP(a_air_med_fall);
 }
 

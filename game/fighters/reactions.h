@@ -7,6 +7,7 @@
 #include "game/kernel/fighter_services.h"
 #include "host/machine/code.h"
 #include "host/machine/image.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 
@@ -34,6 +35,11 @@ VZ_DECLARE(reaction_dispatch_tail);
 
 // Endings and reactions (entered by a jump or a restart).
 VZ_DECLARE(stumble_back_vel);  // rA0 16.16 speed away
+// The jump to it with the speed loaded: `return stumble_back_vel(speed);`.
+inline Flow stumble_back_vel(u32 speed) {
+  rA0 = speed;
+  return Flow::to(a_stumble_back_vel);
+}
 VZ_DECLARE(stumble_back_3);
 VZ_DECLARE(r_stumble);
 VZ_DECLARE(r_stumble_groan);
@@ -91,6 +97,10 @@ VZ_DECLARE(b_nudge);
 VZ_DECLARE(b_heavy_shake);
 VZ_DECLARE(b_edge_tap);
 VZ_DECLARE(avoid_corner_trap);  // rA1 threshold (plain call)
+inline void avoid_corner_trap(u32 threshold) {
+  rA1 = threshold;
+  call(a_avoid_corner_trap);
+}
 VZ_DECLARE(d_getup);            // a computer fighter's get-up decision
 VZ_DECLARE(q_am_i_grisked);     // rC: the current side's strikes are switched off
 VZ_DECLARE(q_is_he_grisked);

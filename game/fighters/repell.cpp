@@ -14,13 +14,11 @@
 namespace vz {
 
 void body_extent() {
-  const u32 s0 = rA0, s1 = rA1, s8 = rA8;
-  rA8 = rA0;
-  highest_mpart();
+  KeepRegs keep{rA0, rA1, rA8};
+  highest_mpart(rA0);
   rA6 = rA0;
   lowest_mpart();
   rA7 = rA1;
-  rA0 = s0, rA1 = s1, rA8 = s8;
 }
 
 void repell_distances() {
@@ -48,11 +46,9 @@ bool towards(i32 v, i32 from, i32 to) { return (v > 0 && to > from) || (v < 0 &&
 // The two fighters' bodies share a height band: each one's feet, less the margin, reach below
 // the other's top.
 bool overlap_vertically(u32 o1, u32 o2) {
-  rA0 = o1;
-  body_extent();
+  body_extent(o1);
   const i32 top1 = static_cast<i32>(rA6), bottom1 = static_cast<i32>(rA7);
-  rA0 = o2;
-  body_extent();
+  body_extent(o2);
   const i32 top2 = static_cast<i32>(rA6), bottom2 = static_cast<i32>(rA7);
   return bottom1 - kBodyMargin >= top2 && bottom2 - kBodyMargin >= top1;
 }

@@ -6,6 +6,7 @@
 
 #include "host/machine/code.h"
 #include "host/machine/image.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 
@@ -24,6 +25,10 @@ constexpr i32 kLimitSlack = 3;
 // rA0 an object -> rA6 the top y of its highest part, rA7 the bottom y of its lowest part.
 // Keeps every other register.
 void body_extent();
+inline void body_extent(u32 o) {
+  rA0 = o;
+  body_extent();
+}
 // rA1, rA0 player 1's whole-pixel x and y; rA3, rA2 player 2's; rA5 |x1 - x2|; rA4 |y1 - y2|.
 void repell_distances();
 // Moves object rA8 rA5 whole pixels along x.

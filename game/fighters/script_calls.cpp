@@ -62,13 +62,10 @@ VZ_ROUTINE(flicker_step) {
       VZ_END;
     }
     me.panirate = kFastRate;
-    const u32 s0 = rA0;
-    rA0 = kFlickerPal;
-    call(a_player_swpal);
-    rA0 = kFlickerMost;
-    randu();
+    KeepRegs keep{rA0};
+    player_swpal(kFlickerPal);
+    randu(kFlickerMost);
     fighter(rA13).pscratch = static_cast<i16>(rA0);
-    rA0 = s0;
   }
   VZ_END;
 }

@@ -46,15 +46,8 @@ void no_object() {
 
 // Writes `text` centred at `at` in the small font.
 void show_text(const GameString& text, u32 at) {
-  const u32 s1 = rA1, s3 = rA3, s4 = rA4, s6 = rA6, s8 = rA8, s9 = rA9;
-  rA1 = tamsy_small_font.addr();
-  rA3 = kAlignCentre;
-  rA4 = kTextId;
-  rA6 = 0;
-  rA8 = text.addr();
-  rA9 = at;
-  lm_setup();
-  rA1 = s1, rA3 = s3, rA4 = s4, rA6 = s6, rA8 = s8, rA9 = s9;
+  KeepRegs keep{rA1, rA3, rA4, rA6, rA8, rA9};
+  lm_setup(tamsy_small_font.addr(), kAlignCentre, kTextId, 0, text.addr(), at);
 }
 
 const GameString endurance_text{"endurance_text", "ENDURANCE ROUND"};
@@ -117,17 +110,14 @@ void setup_side(u32 side) {
     }
   }
   rA8 = o;
-  rA0 = table;
-  call(a_get_player_palette);
+  get_player_palette(table);
   insobja8();
 }
 
 // A waiting partner on player `side`'s side: stands at his place and, outside the select screen,
 // leaves after a while; in it he gets a control process of his own.
 void make_partner(u32 side, i16 ch) {
-  rA9 = static_cast<u32>(static_cast<u16>(ch));
-  rA1 = static_cast<u32>(side ? kPartner2X : kPartner1X);
-  call(a_make_ochar_obj);
+  make_ochar_obj(static_cast<u32>(side ? kPartner2X : kPartner1X), static_cast<u32>(static_cast<u16>(ch)));
   const u32 o = rA8;
   obj(o).oid = static_cast<i16>(side + 1);
   if (side) flip_single();
@@ -160,9 +150,7 @@ VZ_ROUTINE(make_player_obj) {
     const u32 s0 = rA0, s1 = rA1, s7 = rA7;
     rA9 = rA0;
     call(a_a9_ochar_frame_1);
-    rA5 = rd32(rA9);
-    rA7 = 0;
-    get_multi_obj();
+    get_multi_obj(rd32(rA9), 0);
     if (!rA8) no_object();
     obj(rA8).ochar = static_cast<i16>(s0);
     if (f_qenmode.get() == 1) obj(rA8).oflags2 |= kQenLook;
@@ -220,10 +208,8 @@ VZ_ROUTINE(make_ochar_obj) {
     else
       obj(rA8).oflags2 |= kPal2;
     {
-      const u32 s0 = rA0;
-      rA0 = rC ? character_palettes_1.addr() : character_palettes_2.addr();
-      call(a_get_player_palette);
-      rA0 = s0;
+      KeepRegs keep{rA0};
+      get_player_palette(rC ? character_palettes_1.addr() : character_palettes_2.addr());
     }
     insobja8();
     obj(rA8).oflags2 |= kQenLook;
@@ -241,10 +227,10 @@ VZ_ROUTINE(setup_mode_0) {
   if (rA0 != 1) VZ_END;
   {
     const u32 human = p1_state.get() == 1 ? 0 : 1;
-    const u32 s11 = rA11;
-    rA11 = human;
-    is_endurance_possible();
-    rA11 = s11;
+    {
+      KeepRegs keep{rA11};
+      is_endurance_possible(human);
+    }
     if (!rC) VZ_END;
     const u32 entry = rA0 & ~0x80u;
     if (entry >= endurance_tables.count() || !endurance_tables.get(entry)) VZ_END;
@@ -289,12 +275,8 @@ VZ_ROUTINE(setup_players) {
   VZ_BEGIN(setup_players);
   {
     const u32 caller = rA13;
-    rA0 = static_cast<u32>(p1_char.get());
-    rA1 = p1_shadadj.addr();
-    call(a_stuff_shad_adj);
-    rA0 = static_cast<u32>(p2_char.get());
-    rA1 = p2_shadadj.addr();
-    call(a_stuff_shad_adj);
+    stuff_shad_adj(static_cast<u32>(p1_char.get()), p1_shadadj.addr());
+    stuff_shad_adj(static_cast<u32>(p2_char.get()), p2_shadadj.addr());
     // The random state decides which process runs first.
     const bool one_first = static_cast<i32>(rand_state.get(0)) < 0;
     call(one_first ? a_setup_player_1 : a_setup_player_2);

@@ -51,14 +51,6 @@ i16 his_action() { return fighter(his_process()).paction; }
 
 void start_with(u32 variant, u32 branch, u32 hook) { reaction_start(variant, branch, hook); }
 void shake(u32 word) { reaction_shake(word); }
-void speed_away(i32 v) {
-  rA0 = static_cast<u32>(v);
-  away_x_vel();
-}
-void speed_towards(i32 v) {
-  rA0 = static_cast<u32>(v);
-  towards_x_vel();
-}
 // The flight registers: a away (negative: towards), b upwards, gravity g.
 void set_flight(i32 a, i32 b, i32 g, u32 rate = kFlightRate, u32 ani = kAniKnockdown) {
   rA0 = static_cast<u32>(a);
@@ -85,28 +77,22 @@ void show_part_frame(u32 k) {
 }
 // Frame k of animation n's first part; of its second part.
 void show_frame(u32 n, u32 k) {
-  rA9 = n;
-  get_char_ani();
+  get_char_ani(n);
   show_part_frame(k);
 }
 void show_part2_frame(u32 n, u32 k) {
-  rA9 = n;
-  find_ani_part2();
+  find_ani_part2(n);
   show_part_frame(k);
 }
 constexpr u32 kLast = 0xFFFF;
 // Animation n's second part at `rate` ticks a frame, stepped with next_anirate.
 void play_part2(u32 n, u32 rate) {
-  rA9 = n;
-  find_ani_part2();
-  rA0 = rate;
-  init_anirate();
+  find_ani_part2(n);
+  init_anirate(rate);
 }
 void play_from_start(u32 n, u32 rate) {
-  rA9 = n;
-  get_char_ani();
-  rA0 = rate;
-  init_anirate();
+  get_char_ani(n);
+  init_anirate(rate);
 }
 
 }  // namespace
@@ -118,7 +104,7 @@ VZ_ROUTINE(r_knockdown_7) {
   VZ_BEGIN(r_knockdown_7);
   start_with(0, 7, 0);
   group_sound_of(5);
-  speed_away(0x30000);
+  away_x_vel(0x30000);
   set_flight(0x38000, 0x60000, 0x6000, 4);
   VZ_JSRP(a_flight);
   VZ_JUMP(a_land_on_my_back);
@@ -138,7 +124,7 @@ VZ_ROUTINE(r_stab_flurry) {
   if (obj_y(obj(rA8)) > me().pground) set_obj_y(obj(rA8), me().pground);
   set_half_damage();
   shake(0x5000A);
-  speed_away(0x30000);
+  away_x_vel(0x30000);
   call(a_death_scream);
   play_part2(kAniStagger, 3);
   rA10 = 48;
@@ -159,19 +145,16 @@ VZ_ROUTINE(r_gut_hit) {
   start_with(0, 0, 0);
   spray_blood(9);
   group_sound_of(2);
-  rA9 = kAniStagger;
-  find_ani_part2();
+  find_ani_part2(kAniStagger);
   shake(0x3000C);
-  rA0 = 4u << 16 | 13;
-  VZ_JSRP(a_animate_a0_frames);
+  VZ_ANIMATE_A0_FRAMES(4u << 16 | 13);
   VZ_JUMP(a_reaction_exit);
 }
 
 VZ_ROUTINE(r_null_speared) {
   VZ_BEGIN(r_null_speared);
   start_with(0, 0, 0);
-  rA0 = 0x40000;
-  VZ_JUMP(a_stumble_back_vel);
+  return stumble_back_vel(0x40000);
 }
 
 // A bleeding cut, half damage and the attacker's cry on top.
@@ -191,8 +174,7 @@ VZ_ROUTINE(r_stumble_bleeding) {
   his_ochar_sound_of(5);
   spray_blood(0x0B);
   start_with(a_air_fall, 0, 0);
-  rA0 = 0x40000;
-  VZ_JUMP(a_stumble_back_vel);
+  return stumble_back_vel(0x40000);
 }
 
 VZ_DECLARE(r_stumble_smack);
@@ -233,9 +215,8 @@ VZ_ROUTINE(r_stagger_mid) {
   me().plasthit = 0x29;
   start_with(a_air_med_fall, 2, 0);
   shake(0x40004);
-  speed_away(0x30000);
-  rA9 = kAniStagger | 4u << 16;
-  VZ_JSRP(a_animate_a9);
+  away_x_vel(0x30000);
+  VZ_ANIMATE_A9(kAniStagger | 4u << 16);
   VZ_JUMP(a_reaction_exit);
 }
 
@@ -247,9 +228,8 @@ VZ_ROUTINE(r_stagger_bloody) {
   spray_blood(3);
   start_with(a_air_fall, 2, a_corner_hook_1);
   group_sound_of(2);
-  speed_away(0x40000);
-  rA9 = kAniStagger | 4u << 16;
-  VZ_JSRP(a_animate_a9);
+  away_x_vel(0x40000);
+  VZ_ANIMATE_A9(kAniStagger | 4u << 16);
   VZ_JUMP(a_reaction_exit);
 }
 
@@ -281,8 +261,7 @@ VZ_ROUTINE(r_bite_test) {
 VZ_DECLARE(r_kicked_far);
 VZ_ROUTINE(r_kicked_far) {
   VZ_BEGIN(r_kicked_far);
-  rA6 = 1;
-  boss_branch_filter();
+  boss_branch_filter(1);
   start_with(0, rA6, 0);
   rsnd_med_smack();
   group_sound_of(2);
@@ -326,10 +305,9 @@ VZ_ROUTINE(r_blown_up) {
   group_sound_of(6);
   set_half_damage();
   {
-    const u32 s10 = rA10;
+    KeepRegs keep{rA10};
     rA10 = 4;
     create_fx_of(kFxBlowUp);
-    rA10 = s10;
   }
   VZ_SLEEP(2);
   set_flight(0, 0xC4000, 0x5000, 4, kAniThrownBack);
@@ -344,10 +322,8 @@ VZ_ROUTINE(fireball_landing) {
   VZ_BEGIN(fireball_landing);
   VZ_JSRP(a_flight);
   shake_n_sound();
-  rA9 = kAniKnockdown;
-  find_ani_part2();
-  rA0 = 6;
-  VZ_JSRP(a_mframew);
+  find_ani_part2(kAniKnockdown);
+  VZ_ANIMATE(6);
   VZ_JUMP(a_getup_reaction_exit);
 }
 
@@ -376,15 +352,10 @@ VZ_ROUTINE(r_wep_fireball) {
 // Carried and thrown by a body-propelled move, flying with the animation it left in rA9.
 VZ_ROUTINE(r_zoom_flipped) {
   VZ_BEGIN(r_zoom_flipped);
-  rA0 = static_cast<u32>(-0x80000);
-  rA1 = static_cast<u32>(-0x60000);
-  rA2 = kHalfGravity;
-  rA3 = 4;
-  VZ_JSRP(a_flight);
+  VZ_FLIGHT(static_cast<u32>(-0x80000), static_cast<u32>(-0x60000), kHalfGravity, 4);
   {
     const i16 damage = me().phitcnt > 3 ? 8 : 32;
-    rA10 = static_cast<u32>(damage);
-    damage_to_me();
+    damage_to_me(static_cast<u32>(damage));
     me().pcombodmg = static_cast<i16>(me().pcombodmg + damage);
   }
   VZ_JUMP(a_land_on_my_back);
@@ -410,12 +381,9 @@ VZ_ROUTINE(r_post_dived) {
   disable_all_buttons();
   face_opponent();
   ground_player();
-  rA9 = kAniKnockdown;
-  get_char_ani();
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  get_char_ani(kAniKnockdown);
+  VZ_ANIMATE(5);
+  VZ_ANIMATE(5);
   VZ_SLEEP(4);
   VZ_JUMP(a_getup_reaction_exit);
 }
@@ -487,17 +455,13 @@ VZ_ROUTINE(pounce_wait) {
 VZ_DECLARE(r_pounced);
 VZ_ROUTINE(r_pounced) {
   VZ_BEGIN(r_pounced);
-  rA6 = 1;
-  boss_branch_filter();
+  boss_branch_filter(1);
   start_with(0, rA6, 0);
   me().paction = kActionPouncedHit;
   group_sound_of(2);
-  rA9 = kAniKnockdown;
-  get_char_ani();
-  rA0 = 2;
-  VZ_JSRP(a_mframew);
-  rA0 = 2;
-  VZ_JSRP(a_mframew);
+  get_char_ani(kAniKnockdown);
+  VZ_ANIMATE(2);
+  VZ_ANIMATE(2);
   VZ_JUMP(a_pounce_wait);
 }
 
@@ -523,7 +487,7 @@ VZ_ROUTINE(r_held_launch) {
   me().paction = kActionHeldLaunch;
   start_with(0, 4, a_corner_hook_1);
   play_from_start(kAniStagger, 3);
-  speed_away(0x10000);
+  away_x_vel(0x10000);
   call(a_q_am_i_a_boss);
   if (!rC) {
     rA0 = 10;
@@ -551,9 +515,7 @@ VZ_ROUTINE(r_lifted) {
   if (his_distance() <= 80) {
     match_me_with_him();
     flip_multi();
-    rA0 = static_cast<u32>(-48);
-    rA1 = static_cast<u32>(-32);
-    multi_adjust_xy();
+    multi_move(static_cast<u32>(-48), static_cast<u32>(-32));
   }
   rA9 = kAniLifted | kAniBossLifted << 16;
   boss_pick_ani();
@@ -589,9 +551,7 @@ VZ_ROUTINE(r_scream) {
     rA1 = rA8;
     lineup_a0_onto_a1();
     flip_multi();
-    rA0 = static_cast<u32>(-32);
-    rA1 = 0;
-    multi_adjust_xy();
+    multi_move(static_cast<u32>(-32), 0);
     obj(rA8).oyval = y;
   }
   if (airborne()) obj(rA8).oyvel = 0x10000;
@@ -613,7 +573,7 @@ VZ_ROUTINE(r_scream) {
         me().pscratch = 1;
         stop();
       } else if (me().pscratch == 0) {
-        speed_towards(0x20000);
+        towards_x_vel(0x20000);
       }
     }
     VZ_SLEEP(3);
@@ -649,9 +609,9 @@ VZ_ROUTINE(frozen_hold) {
   me().plasthit = 0x28;
   start_with(a_air_med_fall, 0, 0);
   if (rA10)
-    speed_towards(0x30000);
+    towards_x_vel(0x30000);
   else
-    speed_away(0x30000);
+    away_x_vel(0x30000);
   group_sound_of(2);
   VZ_JSRP(a_frozen_shiver);
   VZ_JSRP(a_frozen_shiver);
@@ -685,8 +645,7 @@ VZ_ROUTINE(r_levitated) {
   rA0 = 4, rA1 = 3, rA2 = 8;
   VZ_JSRP(a_shake_a8_up);
   obj(rA8).oyvel = height_of(rA8) <= 240 ? -0x10000 : 0;
-  rA0 = obj(his_object()).oflags & kFlipX ? 0x20000u : static_cast<u32>(-0x20000);
-  call(a_set_x_vel);
+  set_x_vel(obj(his_object()).oflags & kFlipX ? 0x20000u : static_cast<u32>(-0x20000));
   rA10 = 64;
   rA11 = 0;
   do {
@@ -709,9 +668,7 @@ VZ_ROUTINE(r_wander) {
   {
     const u32 left = rA10, right = rA11;
     if (!human()) {
-      rA0 = side() == 0 ? kPuddleP2 : kPuddleP1;
-      rA1 = 0xFFFF;
-      existp();
+      existp(side() == 0 ? kPuddleP2 : kPuddleP1, 0xFFFF);
       if (rZ || static_cast<i32>(proc(rA0).pa11) <= 32) VZ_JUMP(a_reaction_exit);
     }
     me().plasthit = 0x26;
@@ -735,8 +692,7 @@ VZ_ROUTINE(r_wander) {
       const bool to_a11 = me().pscratch & kTowardsA11;
       const i64 goal = static_cast<i32>(to_a11 ? rA11 : rA10);
       if (std::abs(goal - x) <= 5) me().pscratch = static_cast<i16>(me().pscratch ^ kTowardsA11);
-      rA0 = me().pscratch & kTowardsA11 ? 0x10000u : static_cast<u32>(-0x10000);
-      call(a_set_x_vel);
+      set_x_vel(me().pscratch & kTowardsA11 ? 0x10000u : static_cast<u32>(-0x10000));
       next_anirate();
     }
     VZ_SLEEP(1);
@@ -751,8 +707,7 @@ VZ_ROUTINE(r_stance_pause) {
   start_with(a_reaction_exit, 0, 0);
   rA9 = me().pscript;
   call(a_stance_setup);
-  rA0 = 1;
-  init_anirate();
+  init_anirate(1);
   rA10 = 20;
   do {
     next_anirate();
@@ -810,8 +765,7 @@ VZ_ROUTINE(r_slammed) {
   VZ_JSRP(a_slam_lift);
   VZ_JSRP(a_slam_step_drop);
   VZ_JSRP(a_slam_step_fall);
-  rA10 = 9;
-  damage_to_me();
+  damage_to_me(9);
   show_part2_frame(kAniKnockdown, 1);
   shake(0x8000C);
   dec_my_p_hit();
@@ -859,9 +813,8 @@ VZ_ROUTINE(flash_knockback) {
     VZ_JUMP(a_land_on_my_back);
   }
   shake(0x40004);
-  speed_away(0x40000);
-  rA9 = kAniStagger | 4u << 16;
-  VZ_JSRP(a_animate_a9);
+  away_x_vel(0x40000);
+  VZ_ANIMATE_A9(kAniStagger | 4u << 16);
   VZ_JUMP(a_reaction_exit);
 }
 
@@ -874,13 +827,10 @@ VZ_ROUTINE(r_flash_hit) {
   call(a_q_am_i_grisked);
   if (rC) {
     // Flashing the flashed turns the flash on the attacker.
-    rA7 = a_r_flash_rebound;
-    takeover_him();
+    takeover_him(a_r_flash_rebound);
     back_to_normal();
     flash_flag(side(), 0);
-    rA0 = side() == 0 ? kBwFlashP1 : kBwFlashP2;
-    rA1 = 0xFFFF;
-    kilall();
+    kilall(side() == 0 ? kBwFlashP1 : kBwFlashP2, 0xFFFF);
     VZ_JUMP(a_reaction_exit);
   }
   {
@@ -888,8 +838,7 @@ VZ_ROUTINE(r_flash_hit) {
     if (power != 0) {
       const i16 damage = power <= 3 ? static_cast<i16>(power - 1) : 3;
       if (damage > 0) {
-        rA10 = static_cast<u32>(damage);
-        damage_to_me();
+        damage_to_me(static_cast<u32>(damage));
       }
       flash_flag(side(), 1);
       me().paction = kActionFlashed;
@@ -976,8 +925,7 @@ VZ_DECLARE(reel_in_end);
 VZ_ROUTINE(r_reeled_in) {
   VZ_BEGIN(r_reeled_in);
   me().plasthit = 0x0A;
-  rA6 = 1;
-  boss_branch_filter();
+  boss_branch_filter(1);
   start_with(0, rA6, 0);
   dec_my_p_hit();
   group_sound_of(8);
@@ -990,7 +938,7 @@ VZ_ROUTINE(r_reeled_in) {
   {
     // Away at 3 px/tick, an eighth less each tick: towards him after 24 ticks.
     const i32 elapsed = 80 - me().pscratch;
-    speed_away(0x30000 - elapsed * 0x2000);
+    away_x_vel(0x30000 - elapsed * 0x2000);
     next_anirate();
     me().pscratch = static_cast<i16>(me().pscratch - 1);
     if (me().pscratch <= 0 || (elapsed + 1 >= 40 && his_distance() <= 70)) VZ_JUMP(a_reel_in_end);

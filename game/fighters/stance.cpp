@@ -49,10 +49,10 @@ VZ_ROUTINE(stance_setup) {
       fatal_stop("stances_table: no character " + std::to_string(ch));
     if (!select) get_char_ani();
     u32 start = select ? stances_table.get(static_cast<u32>(ch)) : rA9;
-    const u32 s0 = rA0;
-    rA0 = static_cast<u32>(static_cast<u16>(ochar_stance_rates.get(static_cast<u32>(ch))));
-    init_anirate();
-    rA0 = s0;
+    {
+      KeepRegs keep{rA0};
+      init_anirate(static_cast<u32>(static_cast<u16>(ochar_stance_rates.get(static_cast<u32>(ch)))));
+    }
     // Leading character jumps of his own id lead to his loop.
     for (u32 n = 0; !select && n < kMaxCommandsPerStep && mem.valid(start, 12) &&
                     rd32(start) == kAniOcharJump && static_cast<i16>(rd32(start + 4)) == ch;

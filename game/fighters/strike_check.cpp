@@ -189,13 +189,13 @@ void check_row(u32 row, Mode mode, const StrikeRow* box_from) {
   store_box(p1_attacks ? p1_lb : p2_lb, left, top, right, bottom);
   // The victim box.
   {
-    const u32 s8 = rA8;
-    rA8 = victim;
-    highest_mpart();
-    lowest_mpart();
-    leftmost_mpart();
-    rightmost_mpart();
-    rA8 = s8;
+    {
+      KeepRegs keep{rA8};
+      highest_mpart(victim);
+      lowest_mpart();
+      leftmost_mpart();
+      rightmost_mpart();
+    }
     rA4 = static_cast<u32>(std::abs(static_cast<i32>(rA3) - static_cast<i32>(rA2)));
     rA6 = r.flags;
     rA10 = victim;
@@ -234,9 +234,7 @@ void check_row(u32 row, Mode mode, const StrikeRow* box_from) {
     is_he_blocking();
     if (rC) {
       if (!boss) {
-        rA0 = static_cast<u32>(kBlockAggressor);
-        rA6 = credit_p1;
-        inc_my_aggressor();
+        inc_my_aggressor(static_cast<u32>(kBlockAggressor), credit_p1);
       }
       const i32 block_damage = r.damage & 0xFF;
       if (player(side).bar.get() - block_damage > 0) {
@@ -246,12 +244,8 @@ void check_row(u32 row, Mode mode, const StrikeRow* box_from) {
           table_fault("strike row " + std::to_string(row) + " names block slot " +
                       std::to_string(block_slot) + ", which is empty or beyond block_xfers");
         rB2 = 1;
-        rA0 = hp;
-        rA7 = to;
-        fastxfer();
-        rA6 = side;
-        rA10 = static_cast<u32>(block_damage);
-        call(a_bar_reducer);
+        fastxfer(hp, to);
+        bar_reducer(side, static_cast<u32>(block_damage));
       }
     }
   }
@@ -261,13 +255,9 @@ void check_row(u32 row, Mode mode, const StrikeRow* box_from) {
       table_fault("strike row " + std::to_string(row) + " names reaction slot " +
                   std::to_string(hit_slot) + ", which is empty or beyond reaction_table");
     if (!boss) {
-      rA0 = static_cast<u32>(kHitAggressor);
-      rA6 = credit_p1;
-      inc_my_aggressor();
+      inc_my_aggressor(static_cast<u32>(kHitAggressor), credit_p1);
     }
-    rA6 = side;
-    rA10 = r.damage >> 8;
-    call(a_bar_reducer);
+    bar_reducer(side, r.damage >> 8);
     rA14 = rA10;
     add_combo_damage();
     rA7 = to;
@@ -354,11 +344,11 @@ VZ_ROUTINE(bar_reducer) {
     const i16 bit = side ? 2 : 1;
     if (bar <= kWarnBar && !(f_warnsound.get() & bit)) {
       f_warnsound.set(static_cast<i16>(f_warnsound.get() | bit));
-      const u32 s0 = rA0;
-      rA0 = kFxLowEnergy;
-      create_fx();
-      if (rA0) proc(rA0).pa11 = side + 1;
-      rA0 = s0;
+      {
+        KeepRegs keep{rA0};
+        create_fx(kFxLowEnergy);
+        if (rA0) proc(rA0).pa11 = side + 1;
+      }
       rC = 0;
     }
   }
@@ -370,12 +360,10 @@ VZ_ROUTINE(react_xfer_him) {
   VZ_BEGIN(react_xfer_him);
   {
     const u32 hp = his_process();
-    const u32 s0 = rA0;
-    rA0 = proc(hp).procid == 1 ? 0x300 : 0x301;
-    dallprc();
+    KeepRegs keep{rA0};
+    dallprc(proc(hp).procid == 1 ? 0x300 : 0x301);
     xfer_otherguy();
     fighter(hp).pflags = static_cast<i16>(fighter(hp).pflags | kFlagTakenOver);
-    rA0 = s0;
   }
   VZ_END;
 }
@@ -424,8 +412,7 @@ VZ_ROUTINE(striker_loop) {
   VZ_BEGIN(striker_loop);
   VZ_JSRP(a_act_mframew);
   for (;;) {
-    rA0 = rA11;
-    call(a_strike_check_a0);
+    strike_check_a0(rA11);
     if (rC) VZ_RETS;
     VZ_SLEEP(1);
     if (--rA10 == 0) {

@@ -9,6 +9,7 @@
 #include "game/kernel/fighter_services.h"
 #include "host/machine/code.h"
 #include "host/machine/image.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 
@@ -51,7 +52,16 @@ void cbox_squeeze();
 // strike number of his list, or a row address for strike_check -> rC = 1 on a connection, rB2 = 1
 // when it was blocked; the test entry applies nothing.
 VZ_DECLARE(strike_check_a0);
+// strike_check_a0 with rA0 loaded.
+inline void strike_check_a0(u32 strike) {
+  rA0 = strike;
+  call(a_strike_check_a0);
+}
 VZ_DECLARE(strike_check_a0_test);
+inline void strike_check_a0_test(u32 strike) {
+  rA0 = strike;
+  call(a_strike_check_a0_test);
+}
 VZ_DECLARE(strike_check);
 VZ_DECLARE(strike_check_box);  // rA1 y offset : reach, rA2 height : width, rA0 the strike's words
 VZ_DECLARE(get_char_stk);      // rA0 strike number -> rA0 its row
@@ -64,3 +74,8 @@ VZ_DECLARE(striker_2);
 VZ_DECLARE(upcut_striker);
 
 }  // namespace vz
+
+// striker with its registers loaded: ticks a frame, action word, animation, ticks to test, strike.
+#define VZ_STRIKER(ticks, action, ani, test_ticks, strike)                                 \
+  VZ_JSRP_WITH(::vz::a_striker, ::vz::rA0 = (ticks), ::vz::rA1 = (action), ::vz::rA9 = (ani), \
+               ::vz::rA10 = (test_ticks), ::vz::rA11 = (strike))

@@ -63,18 +63,15 @@ bool quick_roundhouse(const BasicStrike& s) {
 }
 
 void strike_sounds(u32 sounds) {
-  const u32 s0 = rA0;
+  KeepRegs keep{rA0};
   if (sounds & kSoundRoundhouse) {
-    rA0 = 2;
-    triple_sound();
+    triple_sound(2);
   }
   if (sounds & kSoundBigWhoosh) rsnd_big_whoosh();
   if (sounds & kSoundEffort) {
-    rA0 = 0;
-    group_sound();
+    group_sound(0);
   }
   if (sounds & kSoundWhoosh) rsnd_whoosh();
-  rA0 = s0;
 }
 
 // The strike primitive's registers for basic strike `index`.
@@ -184,8 +181,7 @@ bool victim_still_up() {
 VZ_ROUTINE(uppercut_rise) {
   VZ_BEGIN(uppercut_rise);
   strike_sounds(strike_of(kUppercut).sounds);
-  rA9 = kAniUppercut;
-  get_char_ani();
+  get_char_ani(kAniUppercut);
   do_next_a9_frame();
   VZ_SLEEP(1);
   do_next_a9_frame();
@@ -211,9 +207,7 @@ VZ_ROUTINE(stat_uppercut) {
   if (winner_status.get() == 0) {
     while (victim_still_up()) VZ_SLEEP(1);
   }
-  rA0 = strike_of(kUppercut).retract_hit;
-  rA1 = static_cast<u16>(kActUppercutBack);
-  VZ_JUMP(a_retract_strike_act);
+  return retract_strike_act(strike_of(kUppercut).retract_hit, static_cast<u16>(kActUppercutBack));
 }
 
 // ---- the flurries ----
@@ -248,10 +242,10 @@ void flurry_steer() {
 
 // Ticks since the watched button's last press.
 u32 since_watched_press() {
-  const u32 s0 = rA0;
-  rA0 = last_switch_ram.get(2 * (hi(me().pcell9) % kSwitchCodes));
-  get_tsl();
-  rA0 = s0;
+  {
+    KeepRegs keep{rA0};
+    get_tsl(last_switch_ram.get(2 * (hi(me().pcell9) % kSwitchCodes)));
+  }
   return rA1;
 }
 }  // namespace
@@ -272,10 +266,8 @@ VZ_ROUTINE(flurry_body) {
   VZ_BEGIN(flurry_body);
   rA0 = rA1 = static_cast<u16>(kActFlurry);
   call(a_init_special_act);
-  rA9 = lo(me().pcell8);
-  get_char_ani2();
-  rA0 = hi(me().pcell8);
-  init_anirate();
+  get_char_ani2(lo(me().pcell8));
+  init_anirate(hi(me().pcell8));
   for (rA10 = 0; rA10 < kFlurryLeadIn; ++rA10) {
     VZ_SLEEP(1);
     next_anirate();
@@ -286,12 +278,10 @@ VZ_ROUTINE(flurry_body) {
     flurry_steer();
     next_anirate();
     if (rA10++ % kFlurrySoundEvery == 0) {
-      rA0 = lo(me().pweapon);
-      ochar_sound();
+      ochar_sound(lo(me().pweapon));
     }
     if (since_watched_press() > kFlurryTapGap) break;
-    rA0 = lo(me().pcell9);
-    call(a_strike_check_a0);
+    strike_check_a0(lo(me().pcell9));
     if (rC) {
       if (obj(rA8).ochar == kSoundSwitchFighter)
         me().pweapon = kSoundSwitchTo | (me().pweapon & 0xFFFF0000);
@@ -303,8 +293,7 @@ VZ_ROUTINE(flurry_body) {
       break;
     }
   }
-  rA0 = kFlurryEndRate;
-  init_anirate();
+  init_anirate(kFlurryEndRate);
   for (rA11 = hi(me().pweapon); rA11; --rA11) {
     VZ_SLEEP(1);
     flurry_steer();

@@ -48,33 +48,27 @@ constexpr u32 sb_px(u32 n) { return n << 16; }
 i16 sb_me() { return obj(rA8).ochar; }
 bool sb_grisked_me() { return drone_asks(a_q_am_i_grisked); }
 u32 sb_his_height() {
-  const u32 s0 = rA0;
+  KeepRegs keep{rA0};
   get_his_dog();
   const u32 h = rA0;
-  rA0 = s0;
   return h;
 }
 u32 sb_repeats(u16 word) {
-  const u32 s1 = rA1, s3 = rA3;
-  rA1 = word;
-  count_q_repeats();
+  KeepRegs keep{rA1, rA3};
+  count_q_repeats(word);
   const u32 n = rA3;
-  rA1 = s1, rA3 = s3;
   return n;
 }
 // The counter of the round against the jump limit, then the jump chance, both by difficulty.
 bool sb_jump_allowed() {
-  const u32 s0 = rA0, sc = rC;
-  rA0 = boss_jump_limits.addr();
-  get_diff_word();
+  KeepRegs keep{rA0, rC};
+  get_diff_word(boss_jump_limits.addr());
   const bool under = static_cast<u16>(c_wep_dummy.get()) <= static_cast<u16>(rA0);
   bool yes = false;
   if (under) {
-    rA0 = boss_jump_chances.addr();
-    ask_mr_diff();
+    ask_mr_diff(boss_jump_chances.addr());
     yes = rC;
   }
-  rA0 = s0, rC = sc;
   return yes;
 }
 void sb_count_jump() { c_wep_dummy.set(static_cast<i16>(c_wep_dummy.get() + 1)); }
@@ -147,8 +141,7 @@ VZ_ROUTINE(boss_strike_run) {
 VZ_ROUTINE(boss_strike_tail) {
   VZ_BEGIN(boss_strike_tail);
   VZ_SLEEP(rA10);
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   if (!rA11) VZ_JUMP(a_reaction_exit);
   VZ_JUMP(a_boss_after_success);
 }
@@ -195,8 +188,7 @@ void boss_fireball_check() {
   if (drone_dist() < 128) return;
   {
     const u32 s0 = rA0;
-    rA0 = boss_zap_chances.addr();
-    get_diff_word();
+    get_diff_word(boss_zap_chances.addr());
     const u32 chance = rA0;
     rA0 = s0;
     if (!drone_roll(chance)) return;
@@ -243,14 +235,12 @@ VZ_ROUTINE(boss_psycho_jump) {
 // rA11: the x speed away from him (16.16).
 VZ_ROUTINE(subboss_psycho_leap) {
   VZ_BEGIN(subboss_psycho_leap);
-  rA9 = kSbAniPsycho | 3u << 16;
-  VZ_JSRP(a_animate_a9);
+  VZ_ANIMATE_A9(kSbAniPsycho | 3u << 16);
   ochar_sound_of(6);
   boss_flight(rA11, sb_px(10), kSbPsychoGravity, kSbPsychoRate, rA9);
   VZ_JSRP(a_flight);
   reaction_shake(kSbPsychoShake);
-  rA9 = kSbAniPsycho;
-  get_char_ani();
+  get_char_ani(kSbAniPsycho);
   do_next_a9_frame();
   ochar_sound_of(9);
   VZ_SLEEP(16);
@@ -317,13 +307,9 @@ VZ_ROUTINE(subboss_walk_in) {
     if (sb_me() == kSbWepuru && !drone_asks(a_q_is_he_airborn) && drone_roll(300))
       VZ_JUMP(a_wepuru_throw_pick);
     if (!his_object() || obj(his_object()).oyvel >= 0) break;
-    rA10 = kSbStand;
-    rA11 = a_q_is_he_below_40;
-    VZ_JSRP(a_stance_wait_yes);
+    VZ_STANCE_WAIT_YES(kSbStand, a_q_is_he_below_40);
     if (drone_roll(500)) break;
-    rA10 = kSbStand;
-    rA11 = a_q_is_he_below_3;
-    VZ_JSRP(a_stance_wait_yes);
+    VZ_STANCE_WAIT_YES(kSbStand, a_q_is_he_below_3);
   }
   if (sb_me() == kSbWepuru) {
     wepuru_roar_check();
@@ -338,9 +324,8 @@ VZ_ROUTINE(subboss_walk_in) {
 // ---- the counter handlers of the shared table ----
 
 bool boss_watch_roll() {
-  const u32 sc = rC;
+  KeepRegs keep{rC};
   const bool yes = boss_dominates() ? drone_roll(75) : boss_ladder_roll(boss_strike_watch_chances);
-  rC = sc;
   return yes;
 }
 
@@ -406,9 +391,7 @@ VZ_ROUTINE(boss_620_answer) {
   VZ_BEGIN(boss_620_answer);
   if (drone_roll(500)) VZ_JUMP(a_return_to_beware);
   if (drone_roll(400)) VZ_JUMP(a_vo_laugh);
-  rA10 = 192;
-  rA11 = a_q_is_he_620;
-  VZ_JSRP(a_stance_wait_no);
+  VZ_STANCE_WAIT_NO(192, a_q_is_he_620);
   rA10 = 64;
   return jsrp(a_d_stance_pause, a_reaction_exit);
 }

@@ -27,8 +27,7 @@ namespace {
 // rA9 := the `back`-th frame from the end of the block animation (1: the last), never before
 // its first word: a block of fewer frames shows its first, an empty one nothing.
 void block_frame_from_end(u32 back) {
-  rA9 = kAniBlock;
-  get_char_ani();
+  get_char_ani(kAniBlock);
   const u32 first = rA9;
   find_last_frame();
   const u32 from_end = 4 * (back - 1);
@@ -44,11 +43,8 @@ void turn_at_once_if_empty() {
 VZ_ROUTINE(do_block_hi) {
   VZ_BEGIN(do_block_hi);
   call(a_stop_me);
-  rA9 = kAniBlock;
-  get_char_ani();
-  rA1 = static_cast<u32>(kActionBlock);
-  rA0 = kBlockTicks;
-  VZ_JUMP(a_act_mframew);
+  get_char_ani(kAniBlock);
+  return act_mframew(kBlockTicks, static_cast<u32>(kActionBlock));
 }
 
 VZ_ROUTINE(do_unblock_hi) {
@@ -67,12 +63,10 @@ VZ_ROUTINE(turn_around) {
   VZ_BEGIN(turn_around);
   call(a_stop_me);
   disable_all_buttons();
-  rA0 = ta_speeds.addr();
-  get_char_long();
+  get_char_long(ta_speeds.addr());
   push(rA0 >> 16);  // the stand after the turn
   rA0 &= 0xFFFF;
-  rA9 = kAniTurnAround;
-  get_char_ani();
+  get_char_ani(kAniTurnAround);
   turn_at_once_if_empty();
   VZ_JSRP(a_mframew);
   rA0 = pop();
@@ -82,8 +76,7 @@ VZ_ROUTINE(turn_around) {
 
 VZ_ROUTINE(duck_turnaround) {
   VZ_BEGIN(duck_turnaround);
-  rA9 = kAniDuckTurnAround;
-  get_char_ani();
+  get_char_ani(kAniDuckTurnAround);
   rA0 = kDuckTurnTicks;
   VZ_JUMP(a_mframew);
 }

@@ -48,21 +48,18 @@ constexpr u32 kVoTrailPalette = 2;
 
 constexpr i32 vo_px(i32 n) { return n * 0x10000; }
 bool vo_he_has_won() {
-  const u32 s0 = rA0;
+  KeepRegs keep{rA0};
   get_his_matchw();
   const bool won = rA0 != 0;
-  rA0 = s0;
   return won;
 }
 void vo_sounds(u32 first, u32 count) {
-  const u32 s0 = rA0;
+  KeepRegs keep{rA0};
   rA0 = first << 16 | count;
   rsnd_ochar_sound();
-  rA0 = s0;
 }
 void vo_act(u32 action) {
-  rA1 = action;
-  call(a_init_special_act);
+  init_special_act(action);
 }
 // striker's arguments: animation, ticks a frame, test ticks, strike (action word 0).
 void vo_striker_args(u32 ani, u32 ticks, u32 tests, u32 strike) {
@@ -103,17 +100,11 @@ VZ_ROUTINE(boss_ai_25) {
   if (drone_dist() < 144) VZ_JUMP(a_vo_middle_choice);
   if (drone_dist() < 224) VZ_JUMP(a_vo_far_choice);
   if (drone_roll(200)) VZ_JUMP(a_vo_zap);
-  rA10 = 256;
-  rA11 = 224;
-  VZ_JSRP(a_d_stalk_a11);
+  VZ_D_STALK_A11(256, 224);
   if (drone_roll(500)) VZ_JUMP(a_vo_far_choice);
-  rA10 = 256;
-  rA11 = 144;
-  VZ_JSRP(a_d_stalk_a11);
+  VZ_D_STALK_A11(256, 144);
   if (drone_roll(500)) VZ_JUMP(a_vo_middle_choice);
-  rA10 = 256;
-  rA11 = 96;
-  VZ_JSRP(a_d_stalk_a11);
+  VZ_D_STALK_A11(256, 96);
   VZ_JUMP(a_vo_close_choice);
 }
 
@@ -160,22 +151,15 @@ VZ_ROUTINE(vo_taunt) {
   VZ_BEGIN(vo_taunt);
   call(a_init_special);
   vo_sounds(8, 3);
-  rA9 = kVoAniTaunt;
-  get_char_ani();
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
-  rA0 = 6;
-  randu();
+  get_char_ani(kVoAniTaunt);
+  VZ_ANIMATE(3);
+  randu(6);
   VZ_SLEEP(10 + rA0);
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
-  rA0 = 6;
-  randu();
+  VZ_ANIMATE(3);
+  randu(6);
   VZ_SLEEP(10 + rA0);
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
-  rA0 = l_vetra_taunt.addr();
-  update_tsl();
+  VZ_ANIMATE(3);
+  update_tsl(l_vetra_taunt.addr());
   if (boss_human()) VZ_JUMP(a_reaction_exit);
   VZ_JUMP(a_vo_far_stand);
 }
@@ -197,13 +181,10 @@ VZ_ROUTINE(vo_hammer) {
   VZ_BEGIN(vo_hammer);
   vo_act(kVoActStrike);
   group_sound_of(0);
-  rA9 = kVoAniHammer;
-  get_char_ani();
+  get_char_ani(kVoAniHammer);
   triple_sound_of(2);
-  rA0 = 1;
-  VZ_JSRP(a_mframew);
-  rA0 = kVoStrikeHammer;
-  call(a_strike_check_a0);
+  VZ_ANIMATE(1);
+  strike_check_a0(kVoStrikeHammer);
   if (rC) VZ_SLEEP(kVoHitWait);
   VZ_JUMP(a_boss_move_end);
 }
@@ -239,8 +220,7 @@ VZ_ROUTINE(vo_charge) {
   vo_act(kVoActCharge);
   group_sound_of(0);
   ochar_sound_of(0);
-  rA9 = kVoAniCharge;
-  get_char_ani();
+  get_char_ani(kVoAniCharge);
   pk_rate(3);
   pk_trail(kVoTrailPalette);
   pk_towards(vo_px(8));
@@ -253,8 +233,7 @@ VZ_ROUTINE(vo_charge) {
   }
   if (rA10) {
     call(a_stop_me);
-    rA9 = kVoAniCharge;
-    find_ani_last_frame();
+    find_ani_last_frame(kVoAniCharge);
     do_next_a9_frame();
     fighter(rA13).paction = static_cast<i16>(kVoActChargeEnd);
     VZ_SLEEP(boss_human() ? 40 : 32);
@@ -274,10 +253,8 @@ VZ_ROUTINE(vo_charge) {
 
 VZ_ROUTINE(vo_charge_end) {
   VZ_BEGIN(vo_charge_end);
-  rA9 = kVoAniCharge;
-  find_ani_part2();
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
+  find_ani_part2(kVoAniCharge);
+  VZ_ANIMATE(3);
   VZ_JUMP(a_reaction_exit);
 }
 
@@ -287,8 +264,7 @@ VZ_ROUTINE(vo_air_charge) {
   group_sound_of(0);
   ochar_sound_of(0);
   set_nocol();
-  rA9 = kVoAniAirCharge;
-  get_char_ani();
+  get_char_ani(kVoAniAirCharge);
   do_next_a9_frame();
   VZ_SLEEP(3);
   do_next_a9_frame();
@@ -306,8 +282,7 @@ VZ_ROUTINE(vo_air_charge) {
   if (rA10) {
     // The no-collision mark stays until the move's end clears it.
     call(a_stop_me);
-    rA9 = kVoAniAirCharge;
-    find_ani_last_frame();
+    find_ani_last_frame(kVoAniAirCharge);
     do_next_a9_frame();
     VZ_SLEEP(24);
     VZ_JUMP(a_vo_air_charge_end);
@@ -327,8 +302,7 @@ VZ_ROUTINE(vo_air_charge) {
 
 VZ_ROUTINE(vo_air_charge_end) {
   VZ_BEGIN(vo_air_charge_end);
-  rA9 = kVoAniAirCharge;
-  find_ani_part2();
+  find_ani_part2(kVoAniAirCharge);
   do_next_a9_frame();
   VZ_JUMP(a_drop_down_land_jump);
 }

@@ -171,9 +171,7 @@ void warmset() {
 
 VZ_ROUTINE(show_MAT_msg) {
   VZ_BEGIN(show_MAT_msg);
-  rA0 = 0x18;
-  rA3 = 64u << 16 | 288u;
-  make_solid_object();
+  make_solid_object(0x18, 64u << 16 | 288u);
   if (rA8) {
     DispObj& box = obj(rA8);
     set_obj_x(box, 16);

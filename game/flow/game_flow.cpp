@@ -150,8 +150,7 @@ void random_curback() {
   for (u32 i = 0; i < kRotationArenas; ++i) any = any || bg_dat_table.get(i) != 0;
   if (!any) vzlock(kVzLockNoArena);
   do {
-    rA0 = kRotationArenas;
-    randu();
+    randu(kRotationArenas);
     curback.set(static_cast<i16>(rA0 - 1));
   } while (bg_dat_table.get(static_cast<u32>(curback.get())) == 0);
 }
@@ -167,9 +166,7 @@ u32 game_process() {
   u32 me = current_process();
   if (me && (proc(me).procid & 0x7FFF) == kGameProcId) return me;
   u32 s0 = rA0, s1 = rA1;
-  rA0 = kGameProcId;
-  rA1 = 0x7FFF;
-  existp();
+  existp(kGameProcId, 0x7FFF);
   u32 found = rZ ? 0 : rA0;
   rA0 = s0;
   rA1 = s1;
@@ -237,20 +234,14 @@ void clear_avail_morph() {
 }
 
 void morph_load_both() {
-  rA0 = static_cast<u32>(p1_char.get());
-  rA14 = static_cast<u32>(p2_char.get());
-  check_morph_load_round();
-  rA0 = static_cast<u32>(p2_char.get());
-  rA14 = static_cast<u32>(p1_char.get());
-  check_morph_load_round();
+  check_morph_load_round(static_cast<u32>(p1_char.get()), static_cast<u32>(p2_char.get()));
+  check_morph_load_round(static_cast<u32>(p2_char.get()), static_cast<u32>(p1_char.get()));
 }
 
 void morphs_for_both() {
   clear_avail_morph();
-  rA0 = static_cast<u32>(p1_char.get());
-  call(a_add_new_morphs);
-  rA0 = static_cast<u32>(p2_char.get());
-  call(a_add_new_morphs);
+  add_new_morphs(static_cast<u32>(p1_char.get()));
+  add_new_morphs(static_cast<u32>(p2_char.get()));
   call(a_calculate_fighter_ids);
 }
 
@@ -343,8 +334,7 @@ void adjust_difficulty() {
     d = perform.get() <= -3 ? 0 : d - 1;
   }
   if (d < minimum_difficulty.get(order)) d = minimum_difficulty.get(order);
-  rA0 = static_cast<u32>(d);
-  stuff_a0_diff();
+  stuff_a0_diff(static_cast<u32>(d));
 }
 
 // ---- the start button ----
@@ -618,10 +608,8 @@ VZ_ROUTINE(game_over) {
   host().LoadText();
   load_background(kLadderBackground);
   set_up_planes(ladder_mod());
-  rA8 = s_game_over.addr();
-  rA9 = 112u << 16 | 160u;
   rA4 = kTextId;
-  VZ_JSRP(a_p15_centered_oid);
+  VZ_PRINT(a_p15_centered_oid, s_game_over.addr(), 112u << 16 | 160u);
   VZ_SLEEP(320);
   murder();
   VZ_JUMP(a_gover_amode_entry);
@@ -703,8 +691,7 @@ VZ_ROUTINE(amode_demo_game) {
   oinit();
   clear_sound_ram();
   call(a_setup_score_ram);
-  rA0 = 5;
-  stuff_a0_diff();
+  stuff_a0_diff(5);
   morphs_for_both();
   load_fighter_data();
   VZ_JSRP(a_play_1_round);

@@ -7,6 +7,7 @@
 #include "game/kernel/proc_data.h"
 #include "host/machine/code.h"
 #include "host/machine/image.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 
@@ -115,6 +116,10 @@ void back_1_curback();
 void ochar_force_curback();
 void ladderorder_a1();  // -> rA1
 void stuff_a0_diff();   // rA0
+inline void stuff_a0_diff(u32 difficulty) {
+  rA0 = difficulty;
+  stuff_a0_diff();
+}
 void clear_avail_morph();
 void morph_load_both();  // each fighter's morph targets against the other
 void morphs_for_both();  // the morph list and fighter ids of both character slots

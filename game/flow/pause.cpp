@@ -35,15 +35,11 @@ constexpr u8 kFullBrightness = 0x80;
 
 // Deletes the objects of the second list with exactly this id.
 void remove_list2(u16 id) {
-  rA0 = id;
-  rA1 = 0xFFFFFFFF;
-  kilobj2();
+  kilobj2(id, 0xFFFFFFFF);
 }
 
 void color_list2(u16 id, i16 palette) {
-  rA1 = id;
-  rA5 = static_cast<u16>(palette);
-  color_oid();
+  color_oid(id, static_cast<u16>(palette));
 }
 
 void brighten_list2(u16 id, i16 bright) {

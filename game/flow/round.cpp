@@ -228,8 +228,7 @@ void finish_phase_call() {
   i16 ch = loser ? obj(loser).ochar : 0;
   bool her = ch == roster::quilla || ch == roster::vaelis || ch == roster::irrath ||
              ch == roster::nessara || ch == roster::zare || ch == roster::zophira;
-  rA0 = her ? kFxFinishHer : kFxFinishHim;
-  create_fx();
+  create_fx(her ? kFxFinishHer : kFxFinishHim);
 }
 
 void play_background_tune() {
@@ -327,9 +326,7 @@ VZ_ROUTINE(round_loop) {
 VZ_ROUTINE(round_loop_fight) {
   VZ_BEGIN(round_loop_fight);
   f_recycle_reload.set(0);
-  rA0 = 0;
-  rA1 = 0;
-  kilall();
+  kilall(0, 0);
   count_active_players();
   if (rZ) VZ_JUMP(a_game_over);
   if (rA0 == 1) {
@@ -357,8 +354,7 @@ VZ_ROUTINE(play_1_round) {
   f_halvor_subway_kludge.set(0);
   Ignore_skip_cnt.set(0);  // an arena change cut short by the last round's end left it set
   nosounds();
-  rA0 = kStateRoundSetup;
-  set_game_state();
+  set_game_state(kStateRoundSetup);
   if (gstate.get() != kStateAttract) murder_myoinit();
   oinit();
   call(a_setup_score_ram);
@@ -378,8 +374,7 @@ VZ_ROUTINE(play_1_round) {
   start_proc(kRoundProcId, a_powerbar2_proc);
   call(a_setup_players);
   start_shadows();
-  rA0 = kStateRoundStart;
-  set_game_state();
+  set_game_state(kStateRoundStart);
   play_background_tune();
   victim_box_p1();
   attack_box_p1();
@@ -393,19 +388,16 @@ VZ_ROUTINE(play_1_round) {
 VZ_ROUTINE(round_intro_proc) {
   VZ_BEGIN(round_intro_proc);
   if (round_num.get() <= 4) {
-    rA0 = kRoundSound + static_cast<u32>(round_num.get());
-    triple_sound();
+    triple_sound(kRoundSound + static_cast<u32>(round_num.get()));
   }
   wr8(round_caption.addr_of(6), static_cast<u8>('0' + round_num.get() % 10));
   print_text(round_caption.addr(), 88, 160);
   VZ_JSRP(a_p15_centered_oid);
   VZ_SLEEP(64);
   delete_texts();
-  rA0 = kFxRoundStart;
-  create_fx();
+  create_fx(kFxRoundStart);
   VZ_SLEEP(16);
-  rA0 = kRoundSound;
-  triple_sound();
+  triple_sound(kRoundSound);
   VZ_SLEEP(32);
   VZ_SUCIDE;
 }
@@ -415,8 +407,7 @@ VZ_ROUTINE(post_sec_trash) {
   VZ_BEGIN(post_sec_trash);
   f_start.set(1);
   if (gstate.get() == kStateAttract) VZ_SUCIDE;
-  rA0 = kStateFighting;
-  set_game_state();
+  set_game_state(kStateFighting);
   rA8 = 9;
   rA9 = 9;
   for (;;) {
@@ -424,8 +415,7 @@ VZ_ROUTINE(post_sec_trash) {
       clk_ones.set(static_cast<i16>(rA9));
       clk_tens.set(static_cast<i16>(rA8));
       if (rA8 < 2) {
-        rA0 = kWarningSound;
-        triple_sound();
+        triple_sound(kWarningSound);
       }
       if (rA8 == 0 && rA9 == 0) break;
     }
@@ -694,8 +684,7 @@ VZ_ROUTINE(master_proc_mercy) {
     show_scores();
     rA10 = static_cast<u32>((winner ? p2_char : p1_char).get());
   }
-  rA0 = kFxMercy;
-  create_fx();
+  create_fx(kFxMercy);
   gstate.set(kStateRoundStart);
   VZ_SLEEP(64);
   for (u32 s = 0; s < 2; ++s) {
@@ -754,9 +743,7 @@ VZ_ROUTINE(two_on_two) {
     }
   }
   VZ_JSRP(a_first_battle_round);
-  rA0 = 0;
-  rA1 = 0;
-  kilall();
+  kilall(0, 0);
   VZ_JSRP(a_play_1_round);
   host().InitPlayerVRAM();
   VZ_JUMP(a_two_on_two_result);
@@ -857,10 +844,8 @@ VZ_ROUTINE(loser_stance) {
   clear_shadow_bit();
   call(a_stop_me);
   set_nocol();
-  rA9 = kLoserAnimation;
-  get_char_ani();
-  rA0 = kLoserAnimationRate;
-  init_anirate();
+  get_char_ani(kLoserAnimation);
+  init_anirate(kLoserAnimationRate);
   for (;;) {
     VZ_SLEEP(1);
     distance_off_ground();
@@ -872,9 +857,7 @@ VZ_ROUTINE(loser_stance) {
 void team_replacement() {
   u32 loser_obj = rA8, loser_proc = rA9;
   u32 s13 = rA13;
-  rA9 = rA0;
-  rA1 = 0;
-  call(a_make_ochar_obj);
+  make_ochar_obj(0, rA0);
   u32 fresh = rA8;
   host().InitPlayerVRAM();
   // The loser is taken over by his opponent's side of the flow.
@@ -883,8 +866,7 @@ void team_replacement() {
   if (winner_proc) {
     rA13 = winner_proc;
     rA8 = winner_obj;
-    rA7 = a_r_ex2on2;
-    takeover_him();
+    takeover_him(a_r_ex2on2);
   } else {
     transfer_process(loser_proc, a_r_ex2on2);
   }

@@ -5,6 +5,7 @@
 
 #include "host/machine/code.h"
 #include "host/machine/image.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 
@@ -79,8 +80,20 @@ void set_winner_from_bars();
 void finish_phase_call();
 void play_background_tune();
 void is_endurance_possible();  // rA11 result -> rC, rA0 ladder entry
+inline void is_endurance_possible(u32 result) {
+  rA11 = result;
+  is_endurance_possible();
+}
 void a0_next_endurance_guy();  // rA0 ladder entry -> rA0 fighter, rN
 void team_replacement();       // rA8 loser object, rA9 loser process, rA0 new fighter id
+inline void team_replacement(u32 fighter_id, u32 loser_obj, u32 loser_proc) {
+  rA0 = fighter_id, rA8 = loser_obj, rA9 = loser_proc;
+  team_replacement();
+}
 void one_button_finish();      // rA0 switch word, rA1 mask, rA7 routine -> rC
+inline void one_button_finish(u32 word, u32 mask, u32 routine) {
+  rA0 = word, rA1 = mask, rA7 = routine;
+  one_button_finish();
+}
 
 }  // namespace vz

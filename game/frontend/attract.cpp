@@ -262,8 +262,7 @@ VZ_ROUTINE(amode_demo_fight) {
   VZ_BEGIN(amode_demo_fight);
   amode_init_no_score();
   {
-    rA0 = kDemoPairs;
-    randu();
+    randu(kDemoPairs);
     const u32 row = rA0 - 1;
     p1_char.set(amode_demo_pairs.get(2 * row));
     p2_char.set(amode_demo_pairs.get(2 * row + 1));
@@ -287,8 +286,7 @@ VZ_ROUTINE(amode_demo_fight) {
   stop_scrolling();
   VZ_SLEEP(kDemoSettleTicks);
   dont_show_scores();
-  rA10 = kDemoFadeTicks;
-  VZ_JSRP(a_fadeout_jsrp);
+  VZ_FADEOUT_JSRP(kDemoFadeTicks);
   oinit();
   dont_show_scores();
   f_auto_erase.set(1);

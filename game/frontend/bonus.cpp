@@ -150,8 +150,7 @@ VZ_ROUTINE(bonus_count) {
     }
     VZ_SLEEP(kAnnouncerDelay);
     if (p1_bar.get() == kBarFull || p2_bar.get() == kBarFull) {
-      rA0 = kSoundFullBar;
-      triple_sound();
+      triple_sound(kSoundFullBar);
     }
     VZ_JSRP(a_wait_for_bonusv);
     if (player(winner_side()).state.get() == kPlayerIn) {
@@ -159,15 +158,13 @@ VZ_ROUTINE(bonus_count) {
       if (player(winner_side()).bar.get() == kBarFull) {
         (winner_side() ? p2_perfect : p1_perfect).set(1);
         VZ_PRINT(a_pds_centered, s_spotless.addr(), kSpotlessAt);
-        rA0 = kSoundSpotless;
-        triple_sound();
+        triple_sound(kSoundSpotless);
         VZ_JSRP(a_wait_for_bonusv);
       }
     }
     if (f_death.get() != 0) {
       remove_objects(kTextId);
-      rA0 = static_cast<u32>(caption_of(f_final_act.get()));
-      create_fx();
+      create_fx(static_cast<u32>(caption_of(f_final_act.get())));
       VZ_SLEEP(2);
       VZ_JSRP(a_wait_for_bonusv);
     }

@@ -62,17 +62,14 @@ constexpr u32 packed(i32 x, i32 y) { return static_cast<u32>(y) << 16 | static_c
 
 // A filled box of colour `colour`, `w` x `h`, its top left at (x, y), in the second list.
 u32 uzk_solid(u16 colour, i32 w, i32 h, i32 x, i32 y) {
-  rA0 = colour;
-  rA3 = static_cast<u32>(h) << 16 | static_cast<u32>(w);
-  make_solid_object();
+  make_solid_object(colour, static_cast<u32>(h) << 16 | static_cast<u32>(w));
   if (!rA8) return 0;
   DispObj& o = obj(rA8);
   set_obj_x(o, x);
   set_obj_y(o, y);
   o.ozval = kUzkSolidZ;
   set_noscroll();
-  rA0 = rA8;
-  insobj2();
+  insobj2(rA8);
   return rA8;
 }
 
@@ -118,8 +115,7 @@ void clear_uzk_buttons() {
 }
 
 bool countdown_alive() {
-  rA0 = kUzkCountdownId;
-  exprc();
+  exprc(kUzkCountdownId);
   return rA0 != 0;
 }
 
@@ -166,10 +162,9 @@ const GameVar<i16> uzk_row{"uzk_row"};
 const GameVar<i16>& uzk_flag(u32 r) { return r == 0 ? f_zophira : r == 1 ? f_tulvek : f_oldhv; }
 
 bool uzk_row_locked(u32 r) {
-  const u32 s = rC;
+  KeepRegs keep{rC};
   call(r == 0 ? a_q_f_zophira : r == 1 ? a_q_f_tulvek : a_q_f_oldhv);
   const bool unlocked = rC != 0;
-  rC = s;
   return !unlocked;
 }
 
@@ -213,8 +208,7 @@ VZ_ROUTINE(enter_uzk) {
   load_art(vcs::kSlot, kVersusArtFile);
   bogus_dlist();
   display_on();
-  rA0 = red_grad_pal.addr();
-  VZ_JSRP(a_do_the_grad_thang);
+  VZ_DO_THE_GRAD_THANG(red_grad_pal.addr());
   VZ_PRINT(a_p15_centered, uzk_title_1.addr(), packed(160, kUzkTitleY));
   VZ_PRINT(a_p15_centered, uzk_title_2.addr(), packed(160, kUzkTitleY + kUzkTitleStep));
   new_process(kUzkCountdownId, a_uzk_countdown);
@@ -222,8 +216,7 @@ VZ_ROUTINE(enter_uzk) {
   make_uzk_rows();
   VZ_SLEEP(2);
   display_on();
-  rA10 = 3;
-  VZ_JSRP(a_fadein_jsrp);
+  VZ_FADEIN_JSRP(3);
   while (countdown_alive()) {
     clear_uzk_buttons();
     VZ_SLEEP(1);
@@ -231,8 +224,7 @@ VZ_ROUTINE(enter_uzk) {
   }
   uzk_row.set(static_cast<i16>(uzk_match()));
   if (uzk_row.get() < 0) {
-    rA0 = kUzkFailChance;
-    randper();
+    randper(kUzkFailChance);
     if (rC) {
       triple_sound_of(kSndShort);
       VZ_SLEEP(kShortFailTicks);
@@ -285,8 +277,7 @@ VZ_ROUTINE(enter_uzk) {
     if (rA8) {
       obj(rA8).ochar = ch;
       call(a_ground_ochar);
-      rA0 = character_palettes_1.addr();
-      call(a_get_player_palette);
+      get_player_palette(character_palettes_1.addr());
       insobja8();
       create_fx_of(kShowFx);
       rA10 = kUzkPoseX;
@@ -298,8 +289,7 @@ VZ_ROUTINE(enter_uzk) {
   }
   VZ_SLEEP(kUzkPoseTicks);
   if (rA11 && pose_alive(rA11)) {
-    rA0 = rA11;
-    kill();
+    kill(rA11);
   }
   VZ_SLEEP(kUzkShowTicks);
   VZ_JUMP(a_amode);

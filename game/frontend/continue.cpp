@@ -149,8 +149,7 @@ void buyin_screen() {
 
 // The countdown digit (rA9; 0 when the pool ran out) under the side that may continue.
 void place_countdown_digit() {
-  rA5 = rd32(font15_nums() + 4 * 9);
-  gso_dmawnz();
+  gso_dmawnz(rd32(font15_nums() + 4 * 9));
   rA9 = rA8;
   if (rA9) {
     DispObj& o = obj(rA9);
@@ -174,22 +173,18 @@ void close_doors() {
   slide(baklst2.get(), kDoorRise, -kDoorSpeed);
   slide(baklst4.get(), kDoorRise, -kDoorSpeed);
   slide(objlst2.get(), kDoorRise, -kDoorSpeed);
-  rA0 = objlst2.addr();
-  rA1 = objlst.addr();
-  move_object_list();
+  move_object_list(objlst2.addr(), objlst.addr());
   l_hp.set(0, kDoorTicks);
   call_every_tick.set(a_continue_door_hook);
   f_novel.set(0);
   display_on();
-  rA0 = kSndDoors;
-  triple_sound();
+  triple_sound(kSndDoors);
 }
 
 // The doors shut: their lists go and the screen shakes.
 void doors_shut() {
   call_every_tick.set(0);
-  rA0 = kSndDoorsShut;
-  triple_sound();
+  triple_sound(kSndDoorsShut);
   f_auto_erase.set(1);
   for (const GameVar<u32>* l : {&baklst3, &baklst4}) {
     delete_list(l->addr());

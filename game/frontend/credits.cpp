@@ -143,8 +143,7 @@ VZ_ROUTINE(cast_boom) {
     set_obj_y(o, ground_y.get() - kBoomAbove);
     o.ozval = kFrontOfFighters;
     o.oflags = static_cast<i16>(o.oflags | kBoomFlags);
-    rA0 = rA8;
-    insobj();
+    insobj(rA8);
   }
   screen_sound(kSndBoom);
   rA9 = a_ground_explode.addr();

@@ -301,10 +301,8 @@ void two_rumbles() {
 
 // The caller's rA11 stays: the death scene counts its scenes in it across the shakes.
 void shake(u32 amplitude, u32 swings) {
-  const u32 kept = rA11;
-  rA11 = amplitude << 16 | swings;
-  shake_a11();
-  rA11 = kept;
+  KeepRegs keep{rA11};
+  shake_a11(amplitude << 16 | swings);
 }
 
 // A switch of arena: everything unprotected goes, then the arena and its planes are built.
@@ -329,9 +327,7 @@ void raise_texts(i32 dy) {
 }
 // Letters that have risen stay where they are: they join the main list.
 void settle_texts() {
-  rA0 = objlst2.addr();
-  rA1 = objlst.addr();
-  move_object_list();
+  move_object_list(objlst2.addr(), objlst.addr());
 }
 
 }  // namespace
@@ -424,8 +420,7 @@ VZ_ROUTINE(vetra_orrug_death_fx) {
   for (u32 n = 1; n <= 7; ++n) wr32(baklst_cell(n), 0);
   VZ_SLEEP(3);
   irqskye.set(kWhite);
-  rA10 = 32;
-  VZ_JSRP(a_fadeout_jsrp);
+  VZ_FADEOUT_JSRP(32);
   VZ_SLEEP(80);
   music(kMusicChampion);
   murder_myoinit_score();
@@ -445,11 +440,8 @@ VZ_ROUTINE(orrug_death_pose) {
   obj(rA8).oflags2 &= ~kInviso;
   set_obj_x(obj(rA8), (worldtlx.get() >> 16) + kBossPoseX);
   call(a_ground_ochar);
-  rA9 = 5u << 16 | kBossAni;
-  VZ_JSRP(a_animate_a9);
-  rA9 = kBossAni;
-  rA14 = 2;
-  find_ani_part_a14();
+  VZ_ANIMATE_A9(5u << 16 | kBossAni);
+  find_ani_part_a14(kBossAni, 2);
   VZ_ANIMATE(5);
   VZ_JUMP(a_wait_forever);
 }
@@ -457,8 +449,7 @@ VZ_ROUTINE(orrug_death_pose) {
 // The burning city: a picture of the resident set looping at 4 ticks a frame.
 VZ_ROUTINE(orrug_city_anim) {
   VZ_BEGIN(orrug_city_anim);
-  rA5 = rd32(a_ground_explode.addr());
-  gso_dmawnz();
+  gso_dmawnz(rd32(a_ground_explode.addr()));
   if (!rA8) VZ_SUCIDE;
   set_obj_x(obj(rA8), (worldtlx.get() >> 16) + kCityAnimX);
   set_obj_y(obj(rA8), kCityAnimY);
@@ -474,13 +465,9 @@ VZ_ROUTINE(orrug_pit_scene) {
   VZ_BEGIN(orrug_pit_scene);
   kill_processes(1);
   kill_processes(2);
-  rA9 = kFinalBoss;
-  rA1 = kBossPoseX;
-  call(a_make_ochar_obj);
+  make_ochar_obj(kBossPoseX, kFinalBoss);
   if (!rA8) VZ_SUCIDE;
-  rA9 = kBossAni;
-  rA14 = 3;
-  find_ani_part_a14();
+  find_ani_part_a14(kBossAni, 3);
   VZ_ANIMATE(5);
   VZ_JUMP(a_wait_forever);
 }
@@ -499,20 +486,16 @@ VZ_ROUTINE(orrug_rise_texts) {
   }
   settle_texts();
   VZ_SLEEP(160);
-  rA8 = boss_death_texts.get(0);
-  rA9 = 256u << 16 | 160u;
   rA4 = kTextId;
-  VZ_JSRP(a_p15_centered_oid);
+  VZ_PRINT(a_p15_centered_oid, boss_death_texts.get(0), 256u << 16 | 160u);
   for (rA10 = 19; rA10 != 0; --rA10) {
     raise_texts(kTextRise);
     VZ_SLEEP(1);
   }
   settle_texts();
   VZ_SLEEP(160);
-  rA8 = boss_death_texts.get(1);
-  rA9 = 240u << 16 | 160u;
   rA4 = kTextId;
-  VZ_JSRP(a_p15_centered_oid);
+  VZ_PRINT(a_p15_centered_oid, boss_death_texts.get(1), 240u << 16 | 160u);
   VZ_PRINT(a_p15_centered_oid, boss_death_texts.get(2), screen_xy(160, 256));
   for (rA10 = 14; rA10 != 0; --rA10) {
     raise_texts(kTextRise);
@@ -563,8 +546,7 @@ void freeze(bool on) { f_novel.set(on ? 1 : 0); }
 
 // One of the picture's images as a background object that does not scroll.
 void ending_image(u32 ref, i32 x) {
-  rA5 = ref;
-  gso_dmawnz();
+  gso_dmawnz(ref);
   if (!rA8) return;
   DispObj& o = obj(rA8);
   set_obj_x(o, x);
@@ -615,8 +597,7 @@ VZ_ROUTINE(do_normal_ending) {
       rA9 += kPictureLineStep << 16;
     }
     freeze(true);
-    rA10 = 32;
-    VZ_JSRP(a_fadeout_jsrp);
+    VZ_FADEOUT_JSRP(32);
     murder_myoinit_score();
     VZ_JUMP(a_closing_sequence);
   }
@@ -632,12 +613,8 @@ VZ_ROUTINE(do_normal_ending) {
   VZ_JSRP(a_slide_in_left);
   for (u32 q = objlst.get(); q; q = obj(q).olink) obj(q).oxvel = 0;
   for (u32 q = objlst2.get(); q; q = obj(q).olink) obj(q).oxvel = 0;
-  rA0 = objlst.addr();
-  rA1 = baklst3.addr();
-  move_object_list();
-  rA0 = objlst2.addr();
-  rA1 = baklst3.addr();
-  move_object_list();
+  move_object_list(objlst.addr(), baklst3.addr());
+  move_object_list(objlst2.addr(), baklst3.addr());
   VZ_SLEEP(2);
   new_process(kWordsProcId, a_death_to_words);
   freeze(false);

@@ -89,10 +89,10 @@ constexpr u32 kStartBox[4] = {0, 5, 2, 5};
 bool two_on_two() { return mode_of_play.get() == 1; }
 
 bool process_exists(u16 id) {
-  const u32 s = rA0;
-  rA0 = id;
-  exprc();
-  rA0 = s;
+  {
+    KeepRegs keep{rA0};
+    exprc(id);
+  }
   return !rZ;
 }
 
@@ -197,8 +197,7 @@ void cursor_start(u32 slot) {
     KeepRegs keep{rA8, rA10};
     rA8 = d.fighter;
     rA10 = d.control;
-    rA0 = kFxCursorStart;
-    create_fx();
+    create_fx(kFxCursorStart);
   }
   d.box = slot == 1 && two_on_two() ? 3 : kStartBox[slot];
   new_cursor_image(d, two_on_two() ? side : side + 2 * static_cast<u32>(d.pick));
@@ -234,10 +233,9 @@ void old_flips(CursorData& d, u32 bits) {
     const i16 next = now == ob.normal ? ob.old : ob.normal;
     box2ochar_table.set(ob.box, next);
     face_table.set(3 * ob.box, face_image(ob.box, next));
-    const u32 s8 = rA8, s10 = rA10;
+    KeepRegs keep{rA8, rA10};
     if (!f_morph_choice.get()) {
-      rA0 = kFxFlip;
-      create_fx();
+      create_fx(kFxFlip);
       if (!f_sel_scr.get()) {
         if (process_exists(kShakeId)) {
           shake_camera(8, 8);
@@ -253,7 +251,6 @@ void old_flips(CursorData& d, u32 bits) {
     ob.state->set(static_cast<i16>(ob.state->get() ^ 1));
     rA10 = i;
     new_process(ob.flip_id, a_old_version_flip.address());
-    rA8 = s8, rA10 = s10;
   }
 }
 
@@ -302,8 +299,7 @@ bool pick_done() {
   }
   const u32 side = cursor_side(d);
   if (d.cursor) {
-    rA0 = d.cursor;
-    delobj();
+    delobj(d.cursor);
     d.cursor = 0;
   }
   kill_processes(blink_id(d));
@@ -496,17 +492,15 @@ VZ_ROUTINE(fighter_select) {
   if (f_sel_scr.get()) {
     // No fighters shown: blank objects carry the picks.
     for (const GameVar<u32>* o : {&p1_obj, &p2_obj, &p3_obj, &p4_obj}) {
-      rA5 = 0;
-      gso_dmawnz();
+      gso_dmawnz(0);
       o->set(rA8);
       if (rA8) set_inviso();
     }
   } else {
     ground_y.set(kGround);
     {
-      const u32 me = rA13;
+      KeepRegs keep{rA13};
       call(a_setup_players);
-      rA13 = me;
     }
     for (const GameVar<u32>* p : {&p1_proc, &p2_proc, &p3_proc, &p4_proc})
       if (p->get()) fighter(p->get()).pslave = 0;
@@ -541,8 +535,7 @@ VZ_ROUTINE(fighter_select) {
   }
   for (u32 k = 0; k < sc::kPanels; ++k) {
     if (u32 o = select_opening.get(k)) {
-      rA0 = o;
-      delobj();
+      delobj(o);
     }
     select_opening.set(k, 0);
   }
@@ -638,9 +631,7 @@ VZ_ROUTINE(arena_name_proc) {
   }
   rA9 = kArenaNameAt;
   VZ_JSRP(a_p7_centered);
-  rA1 = kArenaNameId;
-  rA5 = static_cast<u16>(kArenaNamePal);
-  color_oid();
+  color_oid(kArenaNameId, static_cast<u16>(kArenaNamePal));
   VZ_SUCIDE;
 }
 
@@ -701,8 +692,7 @@ VZ_ROUTINE(random_select) {
     new_process(kRandomBlinkId, a_random_blink.address());
     u32 r = 0;
     do {
-      rA0 = kRandomPaths;
-      randu();
+      randu(kRandomPaths);
       r = rA0 - 1;
     } while (r == kNoPath);
     d.path = static_cast<i16>(r);
@@ -735,8 +725,7 @@ VZ_ROUTINE(random_blink) {
     obj(rA8).opal = rA10 & 1 ? 0 : kRandomPal;
     VZ_SLEEP(kRandomBlinkTicks);
   }
-  rA0 = rA8;
-  delobj();
+  delobj(rA8);
   VZ_SUCIDE;
 }
 
@@ -774,8 +763,7 @@ VZ_ROUTINE(fighter_selected) {
   {
     CursorData& d = pdata<CursorData>(rA13);
     if (d.cursor) {
-      rA8 = d.cursor;
-      set_inviso();
+      set_inviso(d.cursor);
     }
   }
   VZ_SLEEP(kPickSettle);
@@ -806,8 +794,7 @@ VZ_ROUTINE(old_version_flip) {
         // Edgewise: the other version's face takes the box's place.
         const u32 box = old_box(rA10).box;
         const u32 scale = o.oscale;
-        rA0 = f;
-        delobj();
+        delobj(f);
         select_picture(face_table.get(3 * box), static_cast<i32>(face_table.get(3 * box + 1)),
                        static_cast<i32>(face_table.get(3 * box + 2)), kFaceZ);
         select_faces.set(box, rA8);
@@ -964,11 +951,9 @@ VZ_ROUTINE(morph_selected) {
     CursorData& d = pdata<CursorData>(rA13);
     morph_slots_free.set(static_cast<i16>(morph_slots_free.get() - 1));
     if (d.picks_left <= 1 && d.cursor) {
-      rA8 = d.cursor;
-      set_inviso();
+      set_inviso(d.cursor);
     }
-    rA0 = static_cast<u16>(box2ochar_table.get(d.box));
-    call(a_add_new_morphs);
+    add_new_morphs(static_cast<u16>(box2ochar_table.get(d.box)));
   }
   VZ_JSRP(a_dim_all_possible_morphs);
   if (morph_slots_free.get() <= 0) f_selected.set(1);

@@ -68,9 +68,7 @@ const GameVar<i16>& wiar_of(u32 player) { return player ? p2_wiar : p1_wiar; }
 
 void colour_id(u16 id, i16 pal) {
   RegisterFile saved = regs_save();
-  rA1 = id;
-  rA5 = static_cast<u32>(pal);
-  color_oid();
+  color_oid(id, static_cast<u32>(pal));
   regs_load(saved);
 }
 
@@ -123,13 +121,10 @@ bool entry_tick(InitialsData& d) {
   if (!(held & d.buttons)) return false;
   if (d.cell == static_cast<i16>(kBackCell)) {
     if (d.slot == 0) return false;  // nothing to take back: the press is ignored
-    rA0 = kSndBack;
-    triple_sound();
+    triple_sound(kSndBack);
     --d.slot;
     RegisterFile saved = regs_save();
-    rA0 = kSlotId + d.slot;
-    rA1 = 0xFFFF;
-    kilobj2();
+    kilobj2(kSlotId + d.slot, 0xFFFF);
     regs_load(saved);
     return true;
   }
@@ -181,12 +176,7 @@ void fs_inits() {
   for (u32 i = 0; i < sc::kTableBytes; ++i) t[i] = 0;
   RegisterFile saved = regs_save();
   for (const sc::DefaultRow& d : sc::kDefaultRows) {
-    rA0 = static_cast<u8>(d.initials[0] - 'A');
-    rA1 = static_cast<u8>(d.initials[1] - 'A');
-    rA2 = static_cast<u8>(d.initials[2] - 'A');
-    rA3 = d.wins;
-    rA4 = 0;
-    insert_hstd_row();
+    insert_hstd_row(static_cast<u8>(d.initials[0] - 'A'), static_cast<u8>(d.initials[1] - 'A'), static_cast<u8>(d.initials[2] - 'A'), d.wins, 0);
   }
   regs_load(saved);
   write_hstd_checksum();
@@ -198,20 +188,10 @@ VZ_ROUTINE(do_the_grad_thang) {
   VZ_SLEEP(2);
   // The band requests draw nothing on this platform: the backdrop is the sky colour.
   for (u32 b = 0; b < kBands; ++b) {
-    rA1 = kBandColour0 + kBandColourStep * b;
-    rA2 = kBandH << 16 | kBandW;
-    rA3 = (kTopBandY + kBandStep * b) << 16;
-    rA4 = 0;
-    rA5 = kBandFlags;
-    dman();
+    dman(kBandColour0 + kBandColourStep * b, kBandH << 16 | kBandW, (kTopBandY + kBandStep * b) << 16, 0, kBandFlags);
   }
   for (u32 b = 0; b <= kBands; ++b) {
-    rA1 = kBandColour0 + kBandColourStep * (kBands - b);
-    rA2 = kBandH << 16 | kBandW;
-    rA3 = (kBottomBandY + kBandStep * b) << 16;
-    rA4 = 0;
-    rA5 = kBandFlags;
-    dman();
+    dman(kBandColour0 + kBandColourStep * (kBands - b), kBandH << 16 | kBandW, (kBottomBandY + kBandStep * b) << 16, 0, kBandFlags);
   }
   VZ_SLEEP(4);
   VZ_RETS;
@@ -243,8 +223,7 @@ VZ_ROUTINE(enter_initials) {
   display_on();
   irqskye.set(0);
   VZ_SLEEP(3);
-  rA0 = red_grad_pal.addr();
-  VZ_JSRP(a_do_the_grad_thang);
+  VZ_DO_THE_GRAD_THANG(red_grad_pal.addr());
   rA1 = zr7font.addr();
   rA3 = kAlignCentre;
   rA4 = kTextId;
@@ -278,15 +257,9 @@ VZ_ROUTINE(enter_initials) {
       letters[i] = done ? pdata<InitialsData>(rA8).letters[i]
                         : static_cast<u8>(rd8(s_timeout_initials.addr() + i) - 'A');
     if (rA8 && is_active(rA8)) {
-      rA0 = rA8;
-      kill();
+      kill(rA8);
     }
-    rA0 = letters[0];
-    rA1 = letters[1];
-    rA2 = letters[2];
-    rA3 = static_cast<u16>(rA11);
-    rA4 = 0;
-    insert_hstd_row();
+    insert_hstd_row(letters[0], letters[1], letters[2], static_cast<u16>(rA11), 0);
     write_hstd_checksum();
     wiar_of(rA10 & 1).set(0);
     noflip.set(0);
@@ -335,8 +308,7 @@ VZ_ROUTINE(print_rankings) {
   // The cycle is ended by its own record, never by its id: attract mode and its demonstration
   // fight run under the same id.
   if (rA8 && is_active(rA8) && proc(rA8).procid == static_cast<i16>(kRankingsCyclerId)) {
-    rA0 = rA8;
-    kill();
+    kill(rA8);
   }
   VZ_RETS;
 }

@@ -10,6 +10,7 @@
 #include "game/kernel/proc_data.h"
 #include "host/machine/code.h"
 #include "host/machine/image.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 
@@ -58,6 +59,10 @@ VZ_PDATA_AT(InitialsData, cell, 50);
 void does_a0_cut_it();
 // rA0..rA2 initials, rA3 wins, rA4 count: the row goes in (the checksum is not written).
 void insert_hstd_row();
+inline void insert_hstd_row(u32 first, u32 second, u32 third, u32 wins, u32 count) {
+  rA0 = first, rA1 = second, rA2 = third, rA3 = wins, rA4 = count;
+  insert_hstd_row();
+}
 void write_hstd_checksum();
 void fs_inits();
 
@@ -71,3 +76,6 @@ VZ_DECLARE(do_the_grad_thang);
 void high_scores_kinds();
 
 }  // namespace vz
+
+// do_the_grad_thang with its palette (rA0) loaded.
+#define VZ_DO_THE_GRAD_THANG(palette) VZ_JSRP_WITH(::vz::a_do_the_grad_thang, ::vz::rA0 = (palette))

@@ -207,13 +207,10 @@ void brighten(u32 o, i16 b) {
 void next_battle_lists() {
   clear_avail_morph();
   set_drone_ochar();
-  rA0 = static_cast<u32>(p1_char.get());
-  call(a_add_new_morphs);
-  rA0 = static_cast<u32>(p2_char.get());
-  call(a_add_new_morphs);
+  add_new_morphs(static_cast<u32>(p1_char.get()));
+  add_new_morphs(static_cast<u32>(p2_char.get()));
   const bool morpher = p1_char.get() == 12 || p2_char.get() == 12;
-  rA11 = p1_state.get() == kPlayerIn ? 0 : 1;
-  is_endurance_possible();
+  is_endurance_possible(p1_state.get() == kPlayerIn ? 0 : 1);
   if (rC) {
     // The next member is only looked at: the flow counts the members it brings in itself.
     const u32 game = game_process();
@@ -222,8 +219,7 @@ void next_battle_lists() {
     if (game) pdata<GameProcData>(game).endurance = brought;
     if (!rN) call(a_add_new_morphs);
     if (f_morph.get() == 1 && morpher) {
-      rA0 = static_cast<u32>(morph_id1.get(0));
-      call(a_add_new_morphs);
+      add_new_morphs(static_cast<u32>(morph_id1.get(0)));
     }
     call(a_calculate_fighter_ids);
     const i16 m = f_morph.get();
@@ -232,10 +228,8 @@ void next_battle_lists() {
     f_morph.set(m);
   } else {
     if (f_morph.get() == 1 && morpher) {
-      rA0 = static_cast<u32>(morph_id1.get(0));
-      call(a_add_new_morphs);
-      rA0 = static_cast<u32>(morph_id1.get(1));
-      call(a_add_new_morphs);
+      add_new_morphs(static_cast<u32>(morph_id1.get(0)));
+      add_new_morphs(static_cast<u32>(morph_id1.get(1)));
     }
     call(a_calculate_fighter_ids);
     call(a_adjust_morph_list);
@@ -323,7 +317,7 @@ VZ_ROUTINE(ladder_step_minus_2u) {
 VZ_ROUTINE(ladder_hook) {
   VZ_BEGIN(ladder_hook);
   {
-    const u32 s2 = rA2, s3 = rA3, s5 = rA5;
+    KeepRegs keep{rA2, rA3, rA5};
     ladder_y.set(add_wrap(ladder_y.get(), ladder_y_vel.get()));
     ladder_x.set(add_wrap(ladder_x.get(), ladder_x_vel.get()));
     rA5 = ladder_scale.get() & 0xFFFF;
@@ -352,7 +346,6 @@ VZ_ROUTINE(ladder_hook) {
       }
       call(rd32(row + 4));
     }
-    rA2 = s2, rA3 = s3, rA5 = s5;
   }
   VZ_END;
 }
@@ -416,8 +409,7 @@ void climb_step(u32 climbed) {
 
 // The first battle: a random set of towers.
 void pick_tower_set() {
-  rA0 = kLadderSets;
-  randu();
+  randu(kLadderSets);
   ladder_base.set(ladder_sets.addr() + kLadderSetBytes * (rA0 - 1));
   screen_sound(kLadderSndChoose);
 }
@@ -485,8 +477,7 @@ void take_tower() {
 void drop_badge(u32 t) {
   for (const GameVar<u32>* o : {&ladder_badge, &ladder_label}) {
     if (o->get()) {
-      rA0 = o->get();
-      delobj2();
+      delobj2(o->get());
     }
     o->set(0);
   }
@@ -597,8 +588,7 @@ VZ_ROUTINE(vz_ladder) {
     if (first_climb_done()) break;
   }
   f_novel.set(1);
-  rA0 = static_cast<u32>(rA10);
-  stuff_a0_diff();
+  stuff_a0_diff(static_cast<u32>(rA10));
   VZ_JUMP(a_ladder_next_battle);
 }
 

@@ -90,8 +90,7 @@ u32 pack_yx(i32 y, i32 x) {
 void mg_delete(u32 o) {
   if (!o) return;
   KeepRegs keep{rA0};
-  rA0 = o;
-  delobj();
+  delobj(o);
 }
 
 // Into the main list at (x, y) of the playfield (the world, scaled to the screen), with its id.
@@ -102,34 +101,24 @@ u32 mg_place_new(u32 o, i32 x, i32 y, u16 id, i32 z) {
   set_obj_y(d, y);
   d.oid = static_cast<i16>(id);
   d.ozval = z;
-  const u32 s0 = rA0;
-  rA0 = o;
-  insobj();
-  rA0 = s0;
+  KeepRegs keep{rA0};
+  insobj(o);
   return o;
 }
 
 // A picture of frame `f`; 0 when the pool is empty.
 u32 mg_picture(u32 f, i32 x, i32 y, u16 id) {
-  const u32 s5 = rA5, s8 = rA8;
-  rA5 = mgc::frame_ref(f);
-  gso_dmawnz();
+  KeepRegs keep{rA5, rA8};
+  gso_dmawnz(mgc::frame_ref(f));
   const u32 o = rA8;
-  rA5 = s5;
-  rA8 = s8;
   return mg_place_new(o, x, y, id, 0);
 }
 
 // A solid box of `colour`; 0 when the pool is empty.
 u32 mg_box(u16 colour, i32 w, i32 h, i32 x, i32 y, u16 id, i32 z) {
-  const u32 s0 = rA0, s3 = rA3, s8 = rA8;
-  rA0 = colour;
-  rA3 = static_cast<u32>(h) << 16 | static_cast<u32>(w);
-  make_solid_object();
+  KeepRegs keep{rA0, rA3, rA8};
+  make_solid_object(colour, static_cast<u32>(h) << 16 | static_cast<u32>(w));
   const u32 o = rA8;
-  rA0 = s0;
-  rA3 = s3;
-  rA8 = s8;
   return mg_place_new(o, x, y, id, z);
 }
 
@@ -141,11 +130,8 @@ u32 mg_start(u32 at, u32 r8, u32 r9, u32 r10, u32 r11) {
 }
 
 void mg_sound(u32 row) {
-  const u32 s0 = rA0, c = rC;
-  rA0 = row;
-  triple_sound();
-  rA0 = s0;
-  rC = c;
+  KeepRegs keep{rA0, rC};
+  triple_sound(row);
 }
 
 void mg_show(u32 o, u32 f) {
@@ -230,11 +216,9 @@ i32 mul16(i32 a, i32 b) { return static_cast<i32>((static_cast<i64>(a) * b) >> 1
 
 void mg_draw_factors(u32 row) {
   KeepRegs keep{rA0};
-  rA0 = 0x20000;
-  srand();
+  srand(0x20000);
   mg_xfactor.set(row, static_cast<i32>(rA0));
-  rA0 = 0x2000;
-  srand();
+  srand(0x2000);
   mg_yfactor.set(row, 0x12000 + static_cast<i32>(rA0));
 }
 
@@ -297,8 +281,7 @@ void mg_setup() {
   p1_obj.set(0);
   p2_obj.set(0);
   f_novel.set(0);
-  rA0 = 0;
-  set_all_worldtlx();
+  set_all_worldtlx(0);
   stop_scrolling();
   mg_start(a_mg_stars_proc, 0, 0, 0, 0);
   mg_aliens_left.set(static_cast<i16>(kMgAliens));
@@ -414,8 +397,7 @@ VZ_ROUTINE(hidden_game) {
   load_art(0, kMiscArtFile);
   host().LoadText();
   host().LoadCommonSounds();
-  rA0 = green_grad_pal.addr();
-  VZ_JSRP(a_do_the_grad_thang);
+  VZ_DO_THE_GRAD_THANG(green_grad_pal.addr());
   for (rA10 = mg_intro_lines.addr(), rA11 = kMgIntroY; rd32(rA10) != kMgIntroEnd;
        rA10 += 4, rA11 += mgc::kIntroLineStep) {
     if (!rd32(rA10)) continue;
@@ -423,8 +405,7 @@ VZ_ROUTINE(hidden_game) {
   }
   send_request(kMgIntroMusic);
   display_on();
-  rA10 = kMgIntroTicks;
-  VZ_JSRP(a_fadein_jsrp);
+  VZ_FADEIN_JSRP(kMgIntroTicks);
   send_request(kMgPlayMusic);
   murder_myoinit();
   bogus_dlist();
@@ -496,8 +477,7 @@ VZ_ROUTINE(mg_alien_proc) {
     for (;;) {
       mg_place_home(rA8, rA9);
       if (mg_alien_struck(rA8)) VZ_JUMP(a_mg_alien_down);
-      rA0 = static_cast<u32>(mg_dive_chance.get());
-      randper();
+      randper(static_cast<u32>(mg_dive_chance.get()));
       if (rC) break;
       VZ_SLEEP(1);
     }
@@ -516,8 +496,7 @@ VZ_ROUTINE(mg_alien_proc) {
           if (x > kMgDiveRight) set_obj_x(d, kMgDiveRight);
         }
         if (mg_alien_struck(rA8)) VZ_JUMP(a_mg_alien_down);
-        rA0 = static_cast<u32>(static_cast<i16>(rd16(rA10 + 10)) + mg_bomb_chance.get());
-        randper();
+        randper(static_cast<u32>(static_cast<i16>(rd16(rA10 + 10)) + mg_bomb_chance.get()));
         if (rC) {
           mg_drop_bomb(rA8);
           mg_drop_bomb(rA8);

@@ -122,15 +122,10 @@ VZ_ROUTINE(coinpage_setup) {
     if (rA10 != 3) {
       VZ_PRINT(a_p7_centered, s_zelkor.addr(), screen_xy(kItemX[rA10], kItemY2));
     }
-    rA0 = objlst2.addr();
-    rA1 = kTextId;
-    rA2 = kFirstItemId + rA10;
-    change_oid_list();
+    change_oid_list(objlst2.addr(), kTextId, kFirstItemId + rA10);
   }
   for (rA10 = 0; rA10 < kModeItems; ++rA10) {
-    rA4 = rA10;
-    rA5 = rA10 == static_cast<u32>(f_qenmode.get()) ? kItemChosen : kItemNormal;
-    change_color();
+    change_color(rA10, rA10 == static_cast<u32>(f_qenmode.get()) ? kItemChosen : kItemNormal);
   }
   // read_switch: one poll a tick.
   for (;;) {
@@ -160,14 +155,10 @@ VZ_ROUTINE(coinpage_setup) {
         rA10 = 1;
       }
       if (rA10) {
-        rA4 = static_cast<u32>(q);
-        rA5 = kItemNormal;
-        change_color();
+        change_color(static_cast<u32>(q), kItemNormal);
         const i16 n = static_cast<i16>(q + static_cast<i32>(rA10));
         f_qenmode.set(n);
-        rA4 = static_cast<u32>(n);
-        rA5 = kItemChosen;
-        change_color();
+        change_color(static_cast<u32>(n), kItemChosen);
         if (u32 c = f_remobj.get()) set_obj_x(obj(c), kCursorStep * n + kCursorX0);
         screen_sound(kSndMove);
         rA11 = kMoveTicks;

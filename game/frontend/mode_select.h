@@ -7,6 +7,7 @@
 #include "game/kernel/proc_data.h"
 #include "host/machine/code.h"
 #include "host/machine/image.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 
@@ -54,6 +55,11 @@ VZ_DECLARE(coinpage_setup);       // process: draws the screen, then its input l
 VZ_DECLARE(mode_cursor_proc);
 // Item rA4 in palette rA5.
 void change_color();
+inline void change_color(u32 item, u32 palette) {
+  rA4 = item;
+  rA5 = palette;
+  change_color();
+}
 // The pad bits mode select reads: the halves of the players in state 1, ORed.
 u32 mode_select_pads();
 VZ_DECLARE(mode_shake_proc);  // process: shakes the screen and ends

@@ -199,9 +199,7 @@ void draw_page() {
   if (opt_page.get() == kPageSound) {
     for (u32 r = 0; r < kSoundRows; ++r) {
       options_picture(options_ref(mc::kVolumeGroup, r), kVolumeFrameX, kSoundRowY[r] - 2);
-      rA0 = static_cast<u16>(kBarColour);
-      rA3 = static_cast<u32>(kBarH) << 16;
-      make_solid_object();
+      make_solid_object(static_cast<u16>(kBarColour), static_cast<u32>(kBarH) << 16);
       if (!rA8) continue;
       DispObj& bar = obj(rA8);
       set_obj_x(bar, kBarX);
@@ -288,9 +286,7 @@ void show_top() {
   setup_top_blocks();
   opt_block.set(kBlockGame);
   opt_reveal.set(0);
-  rA0 = static_cast<u16>(kFrameColour);
-  rA3 = static_cast<u32>(kFrameH) << 16 | static_cast<u32>(kFrameW);
-  make_solid_object();
+  make_solid_object(static_cast<u16>(kFrameColour), static_cast<u32>(kFrameH) << 16 | static_cast<u32>(kFrameW));
   opt_frame.set(rA8);
   if (rA8) {
     DispObj& f = obj(rA8);

@@ -142,25 +142,21 @@ bool step_meter() {
 }
 
 void drop_meter() {
-  rA0 = rA8;
-  delobj2();
+  delobj2(rA8);
 }
 
 // The full meter fires: its sounds, and the aggressor trail on the side's fighter in his
 // palette of the moment.
 void fire_meter() {
-  rA0 = kMeterSoundFull;
-  triple_sound();
-  rA0 = kMeterSoundFire;
-  triple_sound();
+  triple_sound(kMeterSoundFull);
+  triple_sound(kMeterSoundFire);
   const u32 meter = rA8, side = rA9, fighter = player(side).obj.get();
   if (fighter) {
     const DispObj& f = obj(fighter);
     const u32 id = static_cast<u16>(f.ochar) < kCharacters ? static_cast<u16>(f.ochar) : 0;
     const u32 palette = (f.oflags2 & 0x40 ? character_palettes_2 : character_palettes_1).get(id);
     rA8 = fighter;
-    rA0 = kMeterTrailFx;
-    create_fx();
+    create_fx(kMeterTrailFx);
     if (rA0) pdata<TrailData>(rA0).ppalette = palette & 0xFFFF;
   }
   rA8 = meter;
@@ -185,8 +181,7 @@ void show_plate() {
   DispObj& o = obj(rA8);
   set_obj_x(o, rd16(row + 4));
   set_obj_y(o, rd16(row + 6));
-  rA0 = rd32(row);
-  ani2();
+  ani2(rd32(row));
 }
 
 // One medal more or less for side rA9: rA10 medals shown, rA8 the newest (each links the one
@@ -207,8 +202,7 @@ void step_medals() {
     rA10 = static_cast<u32>(n + 1);
   } else if (won < n && rA8) {
     const u32 before = static_cast<u32>(obj(rA8).ograv);
-    rA0 = rA8;
-    delobj2();
+    delobj2(rA8);
     rA8 = before;
     rA10 = static_cast<u32>(n - 1);
   }
@@ -249,8 +243,7 @@ void make_score_obj(i32 x, i32 y) {
   o.ozval = 0;
   o.oflags = kOverlayFlags;
   o.oflags2 &= 0xFFFF0000u;
-  rA0 = rA8;
-  insobj2();
+  insobj2(rA8);
 }
 
 VZ_ROUTINE(timer_proc) {

@@ -45,14 +45,11 @@ VZ_ROUTINE(tot_replacement_proc) {
       call(a_player_ugly_pal);
     } else {
       obj(rA8).oflags2 &= ~kPal2;
-      rA0 = character_palettes_1.addr();
-      call(a_get_player_palette);
+      get_player_palette(character_palettes_1.addr());
     }
     me().pground = static_cast<i16>(obj_y(obj(rA8)));
-    rA9 = kAniJumpIn;
-    get_char_ani();
-    rA0 = kJumpInRate;
-    init_anirate();
+    get_char_ani(kAniJumpIn);
+    init_anirate(kJumpInRate);
     obj(rA8).oyvel = kLeapSpeed;
     host().InitPlayerVRAM();
   }
@@ -133,8 +130,7 @@ VZ_ROUTINE(partner_leaves) {
     // His ground: where the fall measures his feet (hit_ground_yet), so he comes down as low as
     // he took off.
     me().pground = static_cast<i16>(obj_y(o) + ((static_cast<i64>(o.osizey) * 0x12D2D) >> 16));
-    rA9 = o.ochar == roster::drelmo ? kAniLeapOutBoss : kAniLeapOut;
-    get_char_ani();
+    get_char_ani(o.ochar == roster::drelmo ? kAniLeapOutBoss : kAniLeapOut);
     rA0 = kLeapOutRate;
     rA1 = static_cast<u32>(kLeapSpeed);
     rA10 = kLeapGravity;

@@ -66,8 +66,7 @@ void message_palette(i16 pal) {
   for (u32 p = objlst2.get(); p; p = obj(p).olink)
     if (obj(p).oid == static_cast<i16>(kCodeMessageId)) {
       rA8 = p;
-      rA0 = static_cast<u32>(static_cast<u16>(pal));
-      swpal();
+      swpal(static_cast<u32>(static_cast<u16>(pal)));
     }
 }
 

@@ -114,15 +114,12 @@ VZ_ROUTINE(finish_phase) {
   set_no_block();
   am_i_short();
   if (rC) {
-    rA9 = kAniStraighten;
-    get_char_ani();
+    get_char_ani(kAniStraighten);
     VZ_ANIMATE(4);
   }
   me().paction = kActionDizzy;
-  rA9 = kAniDizzy;
-  get_char_ani();
-  rA0 = 6;
-  init_anirate();
+  get_char_ani(kAniDizzy);
+  init_anirate(6);
   VZ_WAKE(dizzy_wake);
   next_anirate();
   if (winner_status.get() == 3 || f_death.get() != 0) VZ_SLEEP_TO(1, dizzy_wake);
@@ -141,17 +138,13 @@ VZ_ROUTINE(collapse_on_ground) {
   if (rC)
     VZ_JUMP(
         (obj(rA8).ochar == roster::drelmo ? drelmo_branches : vo_branches).get(kBossCollapseSlot));
-  rA9 = by_fighter(ochar_collapse_kind) ? kAniKnockedDown : kAniCollapse;
-  get_char_ani();
+  get_char_ani(by_fighter(ochar_collapse_kind) ? kAniKnockedDown : kAniCollapse);
   VZ_ANIMATE(4);
   // Flat on his back: the last frame of the knock-down's second part, shifted onto where he fell.
-  rA9 = kAniKnockedDown;
-  find_ani_part2();
+  find_ani_part2(kAniKnockedDown);
   find_last_frame();
   do_next_a9_frame();
-  rA0 = static_cast<u32>(static_cast<i32>(by_fighter(ochar_collapse_dx)));
-  rA1 = 0;
-  multi_adjust_xy();
+  multi_move(static_cast<u32>(static_cast<i32>(by_fighter(ochar_collapse_dx))), 0);
   shake_n_sound();
   clear_shadow_bit();
   VZ_JUMP(a_wait_forever);

@@ -185,8 +185,7 @@ VZ_ROUTINE(setup_scenerio) {
 VZ_ROUTINE(amode_dizzy) {
   VZ_BEGIN(amode_dizzy);
   fighter(rA13).paction = kActionDizzy;
-  rA9 = kAniDizzy;
-  get_char_ani();
+  get_char_ani(kAniDizzy);
   VZ_ANIMATE(kDizzyRate);
   VZ_JUMP(a_wait_forever);
 }
@@ -196,8 +195,7 @@ VZ_ROUTINE(amode_dizzy) {
 // counts as fighter 26.
 VZ_ROUTINE(demo_disguise) {
   VZ_BEGIN(demo_disguise);
-  rA0 = static_cast<u32>(content::characters::kDisguisePalette);
-  call(a_player_swpal);
+  player_swpal(static_cast<u32>(content::characters::kDisguisePalette));
   fighter(rA13).pflags = static_cast<i16>(fighter(rA13).pflags & ~0x20);
   p1_char.set(kDisguisedAs);
   call(a_refresh_score);
@@ -207,9 +205,7 @@ VZ_ROUTINE(demo_disguise) {
 
 VZ_ROUTINE(demo_rush) {
   VZ_BEGIN(demo_rush);
-  rA10 = kRushTicks;
-  rA11 = kRushReach;
-  VZ_JSRP(a_d_run_a11);
+  VZ_D_RUN_A11(kRushTicks, kRushReach);
   VZ_JUMP(a_d_close_strike);
 }
 

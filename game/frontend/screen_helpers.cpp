@@ -17,8 +17,7 @@
 namespace vz {
 
 void screen_picture(u32 ref, i32 x, i32 y, i32 z) {
-  rA5 = ref;
-  gso_dmawnz();
+  gso_dmawnz(ref);
   if (!rA8) return;
   DispObj& o = obj(rA8);
   set_obj_x(o, x);
@@ -32,8 +31,7 @@ void screen_picture(u32 ref, i32 x, i32 y, i32 z) {
 void music(u32 code) { send_request(track_request(code)); }
 
 void screen_sound(u32 row) {
-  rA0 = row;
-  triple_sound();
+  triple_sound(row);
 }
 
 void screen_loads(bool code_bases, u32 sound_bank, u32 sound_file) {

@@ -207,13 +207,7 @@ VZ_ROUTINE(demo_text_card) {
       lm_setup();
     }
     for (u32 i = 0; i < tc::kSubtitleLines; ++i) {
-      rA8 = rd32(lines + 4 * i);
-      rA9 = tc::kCardLineY[i] << 16 | tc::kCardX;
-      rA1 = tamsy_small_font.addr();
-      rA3 = kAlignCentre;
-      rA4 = kTextId;
-      rA6 = 0;
-      lm_setup();
+      lm_setup(tamsy_small_font.addr(), kAlignCentre, kTextId, 0, rd32(lines + 4 * i), tc::kCardLineY[i] << 16 | tc::kCardX);
     }
     regs_load(saved);
   }
@@ -223,8 +217,7 @@ VZ_ROUTINE(demo_text_card) {
   set_up_planes(steel_mod());
   display_on();
   VZ_SLEEP(tc::kCardTicks);
-  rA10 = tc::kCardFadeTicks;
-  VZ_JSRP(a_fadeout_jsrp);
+  VZ_FADEOUT_JSRP(tc::kCardFadeTicks);
   murder_myoinit();
   VZ_RETS;
 }
@@ -279,10 +272,8 @@ VZ_ROUTINE(do_all_finishes) {
 // rA9 the fighter's stance played at the demonstration's rate, rA10 the ticks left.
 VZ_ROUTINE(tottlex_demo) {
   VZ_BEGIN(tottlex_demo);
-  rA9 = 0;
-  get_char_ani();
-  rA0 = kTottlexRate;
-  init_anirate();
+  get_char_ani(0);
+  init_anirate(kTottlexRate);
   for (rA10 = kTottlexTicks; rA10 != 0; --rA10) {
     next_anirate();
     VZ_SLEEP(1);

@@ -8,6 +8,7 @@
 #include "game/frontend/scenes.h"
 #include "host/machine/code.h"
 #include "host/machine/image.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 
@@ -43,3 +44,7 @@ VZ_DECLARE(do_all_finishes);
 VZ_DECLARE(tottlex_demo);
 
 }  // namespace vz
+
+// demo_text_card with its text (rA8) and lines (rA9) loaded.
+#define VZ_DEMO_TEXT_CARD(text, lines) \
+  VZ_JSRP_WITH(::vz::a_demo_text_card, ::vz::rA8 = (text), ::vz::rA9 = (lines))

@@ -60,16 +60,13 @@ u32 row_entrant(u32 row) {
 
 // A filled box of `w` x `h` in colour `colour` at a screen position, in the second object list.
 void tree_box(u16 colour, i32 w, i32 h, i32 x, i32 y) {
-  rA0 = colour;
-  rA3 = static_cast<u32>(h) << 16 | static_cast<u32>(w);
-  make_solid_object();
+  make_solid_object(colour, static_cast<u32>(h) << 16 | static_cast<u32>(w));
   if (!rA8) return;
   DispObj& o = obj(rA8);
   set_obj_x(o, x);
   set_obj_y(o, y);
   set_noscroll();
-  rA0 = rA8;
-  insobj2();
+  insobj2(rA8);
 }
 
 }  // namespace

@@ -81,10 +81,9 @@ const GameArray<i16, 4> treasure_limits{"treasure_limits", [](u32 a) {
 
 i16 treasure_limit() {
   if (mode_of_play.get() == kModeTournament) return kTournamentLimit;
-  const u32 s1 = rA1;
+  KeepRegs keep{rA1};
   ladderorder_a1();
   const i16 limit = treasure_limits.get(rA1 % treasure_limits.count());
-  rA1 = s1;
   return limit;
 }
 
@@ -124,8 +123,7 @@ VZ_ROUTINE(display_zipped_pic) {
   for (rA10 = 0; rA10 < 3; ++rA10) {
     VZ_PRINT(a_pds_centered, treasure_lines.get(rA10), screen_xy(160, kLineY0 + kLineStep * rA10));
   }
-  rA0 = steel_mod();
-  init_bakmods();
+  init_bakmods(steel_mod());
   bogus_dlist();
   multi_plane();
   VZ_SLEEP(1);
@@ -218,8 +216,7 @@ VZ_ROUTINE(do_treasure_ending) {
 VZ_ROUTINE(do_random_prize) {
   VZ_BEGIN(do_random_prize);
   murder_myoinit_score();
-  rA0 = kRandomPrizes;
-  randu();
+  randu(kRandomPrizes);
   VZ_JUMP(random_prizes.get((rA0 - 1) % kRandomPrizes));
 }
 
@@ -235,8 +232,7 @@ VZ_ROUTINE(do_rarazerad) {
     VZ_PRINT(a_pds_centered, rarazerad_card.get(rA10), screen_xy(160, kCardY0 + kCardStep * rA10));
   }
   VZ_SLEEP(kCardTicks);
-  rA10 = kCardFade;
-  VZ_JSRP(a_fadeout_jsrp);
+  VZ_FADEOUT_JSRP(kCardFade);
   murder_myoinit_score();
   rA10 = 5;
   VZ_JUMP(a_reward_battle_9);
@@ -288,12 +284,9 @@ VZ_ROUTINE(reward_battle_entry) {
   use_layout<GameProcData>(rA13);
   pdata<GameProcData>(rA13).endurance = 0;
   clear_avail_morph();
-  rA0 = static_cast<u32>(p1_char.get());
-  call(a_add_new_morphs);
-  rA0 = static_cast<u32>(p2_char.get());
-  call(a_add_new_morphs);
-  rA11 = p1_state.get() == kPlayerIn ? 0 : 1;
-  is_endurance_possible();
+  add_new_morphs(static_cast<u32>(p1_char.get()));
+  add_new_morphs(static_cast<u32>(p2_char.get()));
+  is_endurance_possible(p1_state.get() == kPlayerIn ? 0 : 1);
   if (rC) {
     a0_next_endurance_guy();
     pdata<GameProcData>(rA13).endurance = 0;

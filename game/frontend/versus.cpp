@@ -114,8 +114,7 @@ void build_huge(bool right) {
     set_noscroll();
     o.ozval &= 0xFFFF;
     o.oid = right ? 2 : 1;
-    rA0 = rA8;
-    insobj();
+    insobj(rA8);
   }
   rA8 = s8, rA9 = s9;
 }
@@ -330,8 +329,7 @@ VZ_ROUTINE(vs_or_ladder) {
     rA2 = static_cast<u32>(curback.get());
     host().LoadBackgroundAsync();
     f_inchoose.set(0);
-    rA0 = kStateVersus;
-    set_game_state();
+    set_game_state(kStateVersus);
     oinit();
     bogus_dlist();
     new_process(kVersusProcId, a_vz_bat_signal);

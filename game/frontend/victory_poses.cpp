@@ -26,8 +26,7 @@ void victory_script() {
     rA9 = victory_table.get(static_cast<u16>(obj(rA8).ochar) % kCharacters);
     return;
   }
-  rA9 = kAniVictory;
-  get_char_ani();
+  get_char_ani(kAniVictory);
 }
 
 constexpr i32 kHoverUp = -0x4000, kHoverStep = 0x2000;  // gravity, 16.16 a tick a tick
@@ -133,8 +132,7 @@ VZ_ROUTINE(victory_sound_frame) {
   victory_script();
   VZ_ANIMATE(5);
   VZ_SLEEP(8);
-  rA0 = 2;
-  ochar_sound();
+  ochar_sound(2);
   do_next_a9_frame();
   VZ_SLEEP(9);
   VZ_ANIMATE(6);
@@ -191,8 +189,7 @@ VZ_ROUTINE(victory_lightning_pose) {
     d.popp_obj = d.popp_proc = d.pslave = d.pbolt1 = d.pbolt2 = 0;
   }
   VZ_SLEEP(2);
-  rA0 = 0;
-  ochar_sound();
+  ochar_sound(0);
   for (rA11 = kFlashes; rA11; --rA11) {
     call(a_player_froze_pal);
     VZ_SLEEP(4);
@@ -248,13 +245,10 @@ VZ_ROUTINE(victory_lighting) {
     LightningData& d = pdata<LightningData>(rA13);
     const u32 fighter_obj = rA8;
     const i16 ch = obj(fighter_obj).ochar;
-    rA9 = kAni2Lightning;
-    get_char_ani2();
+    get_char_ani2(kAni2Lightning);
     const u32 script = rA9;
     for (u32 i = 0; i < 2; ++i) {
-      rA5 = rd32(script);
-      rA7 = 1;
-      get_multi_obj();
+      get_multi_obj(rd32(script), 1);
       obj_required();
       obj(rA8).oid = obj(fighter_obj).oid;
       // In his colours, as his other pictures: its frame carries no palette of its own.
@@ -262,27 +256,22 @@ VZ_ROUTINE(victory_lighting) {
       obj(rA8).ozval = kBoltZ;
       const u32 bolt = rA8;
       rA8 = fighter_obj;
-      rA0 = bolt;
-      match_ani_points();
+      match_ani_points(bolt);
       rA8 = bolt;
       insobja8();
       (i ? d.pbolt2 : d.pbolt1) = bolt;
     }
     rA8 = d.pbolt2;
     flip_multi();
-    rA0 = static_cast<u32>(ch == roster::zorrin ? -8 : -13);
-    rA1 = 0;
-    multi_adjust_xy();
+    multi_move(static_cast<u32>(ch == roster::zorrin ? -8 : -13), 0);
     rA8 = d.pbolt1;
     rA10 = d.pbolt2;
     rA9 = rA11 = script;
   }
   rA0 = 4;
   VZ_JSRP(a_double_mframew);
-  rA0 = pdata<LightningData>(rA13).pbolt1;
-  delobj();
-  rA0 = pdata<LightningData>(rA13).pbolt2;
-  delobj();
+  delobj(pdata<LightningData>(rA13).pbolt1);
+  delobj(pdata<LightningData>(rA13).pbolt2);
   VZ_SUCIDE;
 }
 

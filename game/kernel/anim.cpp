@@ -54,8 +54,7 @@ void copy_points(u32 from, u32 to) {
 
 void show(u32 frame) {
   KeepRegs keep{rA0};
-  rA0 = frame;
-  ani2();
+  ani2(frame);
 }
 
 // The fighter layer's palette swap for the fighter of the running process.

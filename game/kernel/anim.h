@@ -60,13 +60,23 @@ void do_next_a11_for_a10();  // object rA10, script rA11
 void double_next_a9();
 void do_his_next_a9_frame();  // on the partner object
 void pose_a9();               // rA9 = animation (low) | word index (high), first table
-void pose2_a9();              // second table
-void pose_him_a9();           // pose_a9 on the partner object under the partner process
-void pose_him_a0();           // rA0 script or animation number, on the partner; sets his saved rA9
+inline void pose_a9(u32 ani) {
+  rA9 = ani;
+  pose_a9();
+}
+void pose2_a9();     // second table
+void pose_him_a9();  // pose_a9 on the partner object under the partner process
+void pose_him_a0();  // rA0 script or animation number, on the partner; sets his saved rA9
 
 // Playing (entered with jsrp; they sleep and return with rets).
 VZ_DECLARE(mframew);      // rA0 ticks per frame
 VZ_DECLARE(act_mframew);  // rA1 action word, then mframew
+// The jump to it with rA0 (ticks) and rA1 loaded: `return act_mframew(ticks, action);`.
+inline Flow act_mframew(u32 ticks, u32 action) {
+  rA0 = ticks;
+  rA1 = action;
+  return Flow::to(a_act_mframew);
+}
 VZ_DECLARE(animate_a9);   // rA9 = animation (low) | ticks (high), first table
 VZ_DECLARE(animate2_a9);
 VZ_DECLARE(animate_a0_frames);  // rA0 = frames (low) | ticks (high)
@@ -81,6 +91,10 @@ void frame_a10a11();
 
 // Rate counters in the running process.
 void init_anirate();  // rA0 rate
+inline void init_anirate(u32 rate) {
+  rA0 = rate;
+  init_anirate();
+}
 void next_anirate();  // -> rZ 1 when the script is at its end
 
 // Part searches.
@@ -90,8 +104,22 @@ void find_ani_part2();
 void find_ani2_part2();
 void find_ani_part_a14();
 void find_ani2_part_a14();
+// The same with the animation (rA9) and the part number (rA14) loaded.
+inline void find_ani_part2(u32 ani) {
+  rA9 = ani;
+  find_ani_part2();
+}
+inline void find_ani_part_a14(u32 ani, u32 part) {
+  rA9 = ani;
+  rA14 = part;
+  find_ani_part_a14();
+}
 void find_last_frame();
 void find_ani_last_frame();
+inline void find_ani_last_frame(u32 ani) {
+  rA9 = ani;
+  find_ani_last_frame();
+}
 
 // Multipart figures (whole pixels; mirrored objects measured from the other side).
 void flip_multi();
@@ -102,10 +130,18 @@ void multi_adjust_xy();  // rA0 dx (negated when mirrored), rA1 dy
 void multi_move(i32 dx, i32 dy);
 void adjust_xy_a5();
 void match_ani_points();   // rA8 onto rA0
+inline void match_ani_points(u32 onto) {
+  rA0 = onto;
+  match_ani_points();
+}
 void lineup_a0_onto_a1();  // rA1 onto rA0
 void ground_player();
 void ground_multi();
 void highest_mpart();    // -> rA0
+inline void highest_mpart(u32 o) {
+  rA8 = o;
+  highest_mpart();
+}
 i32 highest_of(u32 o);   // the top of object o's picture
 void lowest_mpart();     // -> rA1
 void leftmost_mpart();   // -> rA2
@@ -114,6 +150,14 @@ void rightmost_mpart();  // -> rA3
 // Looks animation rA9 up in the fighter tables of object rA8 (through the installed links).
 void get_char_ani();
 void get_char_ani2();
+inline void get_char_ani(u32 ani) {
+  rA9 = ani;
+  get_char_ani();
+}
+inline void get_char_ani2(u32 ani) {
+  rA9 = ani;
+  get_char_ani2();
+}
 
 }  // namespace vz
 
@@ -124,3 +168,15 @@ void get_char_ani2();
     ::vz::rA0 = (ticks);      \
     VZ_JSRP(::vz::a_mframew); \
   } while (0)
+// The other players, loading what they read first: animation `ani` (animation | ticks << 16);
+// the action word, then the running script at `ticks`; `frames | ticks << 16` of the running
+// script; animation or script `ani` backwards at `ticks`.
+#define VZ_ANIMATE_A9(ani) VZ_JSRP_WITH(::vz::a_animate_a9, ::vz::rA9 = (ani))
+#define VZ_ACT_MFRAMEW(ticks, action) \
+  VZ_JSRP_WITH(::vz::a_act_mframew, ::vz::rA0 = (ticks), ::vz::rA1 = (action))
+#define VZ_ANIMATE_A0_FRAMES(frames_ticks) \
+  VZ_JSRP_WITH(::vz::a_animate_a0_frames, ::vz::rA0 = (frames_ticks))
+#define VZ_BACKWARDS_ANI(ticks, ani) \
+  VZ_JSRP_WITH(::vz::a_backwards_ani, ::vz::rA0 = (ticks), ::vz::rA9 = (ani))
+#define VZ_FRAMEW(ticks, script) \
+  VZ_JSRP_WITH(::vz::a_framew, ::vz::rA0 = (ticks), ::vz::rA9 = (script))

@@ -139,8 +139,7 @@ void mode_1_calla(u32 routine) {
 
 void get_ochar_stance1() {
   KeepRegs keep{rA1, rZ};
-  rA0 = ochar_fake_stances.addr();
-  get_char_long();
+  get_char_long(ochar_fake_stances.addr());
 }
 
 void play_name() {
@@ -216,8 +215,7 @@ VZ_ROUTINE(drelmo_leg_stance) {
     u16 n = static_cast<u16>(rd16(cell) + 1);
     if (n == 2) {
       n = 0;
-      rA9 = 37;
-      get_char_ani();
+      get_char_ani(37);
     }
     wr16(cell, n);
   }
@@ -228,9 +226,7 @@ namespace {
 void move_slave(i32 dx, i32 dy) {
   KeepRegs keep{rA0, rA1, rA8};
   rA8 = my_slave();
-  rA0 = static_cast<u32>(dx);
-  rA1 = static_cast<u32>(dy);
-  multi_adjust_xy();
+  multi_move(static_cast<u32>(dx), static_cast<u32>(dy));
 }
 }  // namespace
 

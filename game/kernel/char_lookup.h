@@ -11,6 +11,7 @@
 #include "game/kernel/fighter_services.h"
 #include "host/machine/code.h"
 #include "host/machine/image.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 
@@ -22,6 +23,10 @@ inline bool is_boss_char(i32 ch) {
 
 // Lookups by the character id of rA8.
 void get_char_long();  // rA0 table of u32 -> rA0 entry, rA1 table, rZ entry is 0
+inline void get_char_long(u32 table) {
+  rA0 = table;
+  get_char_long();
+}
 void get_char_word();  // rA0 table of i16 -> rA0 entry (sign-extended), rA1 its address, rN, rZ
 void ochar_call();     // rA0 table of routines: plain call of the entry (0: nothing)
 [[noreturn]] void ochar_jump();  // rA0 table of routines: continue at the entry

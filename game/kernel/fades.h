@@ -76,3 +76,7 @@ VZ_DECLARE(colour_fadeout);  // rA11 table: each tick all three colour factors :
 VZ_DECLARE(sky_grey_down);   // sky greys 31 down to 1 by 2, then black
 
 }  // namespace vz
+
+// The fades with their sleep (rA10 ticks) loaded.
+#define VZ_FADEOUT_JSRP(ticks) VZ_JSRP_WITH(::vz::a_fadeout_jsrp, ::vz::rA10 = (ticks))
+#define VZ_FADEIN_JSRP(ticks) VZ_JSRP_WITH(::vz::a_fadein_jsrp, ::vz::rA10 = (ticks))

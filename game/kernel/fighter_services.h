@@ -10,6 +10,7 @@
 #include "content/roster.h"
 #include "host/machine/code.h"
 #include "host/machine/image.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 
@@ -31,8 +32,17 @@ VZ_DECLARE(q_is_he_a_boss);
 
 // Player services, plain calls on rA8 / rA13 unless said.
 VZ_DECLARE(bar_reducer);  // rA10 energy off the bar of player rA6 (0: player 1, else 2) -> rC empty
+inline void bar_reducer(u32 side, u32 energy) {
+  rA6 = side;
+  rA10 = energy;
+  call(a_bar_reducer);
+}
 VZ_DECLARE(player_normpal);  // the fighter's own palette (when swapped)
 VZ_DECLARE(player_swpal);    // rA0 palette for the fighter of the process; flag 0x20
+inline void player_swpal(u32 palette) {
+  rA0 = palette;
+  call(a_player_swpal);
+}
 VZ_DECLARE(ochar_bank_bit);  // bank bit 0x200 from the character id (set from 11 up)
 VZ_DECLARE(ground_ochar);    // y := the character's ground y
 VZ_DECLARE(stance_setup);    // rA9 current script -> action word 0x303, rA9 the stance to play
@@ -40,8 +50,17 @@ VZ_DECLARE(stance_setup);    // rA9 current script -> action word 0x303, rA9 the
 VZ_DECLARE(get_char_ani);
 VZ_DECLARE(get_char_ani2);
 VZ_DECLARE(stuff_shad_adj);  // rA0 character, rA1 shadow-offset cell
+inline void stuff_shad_adj(u32 character, u32 cell) {
+  rA0 = character;
+  rA1 = cell;
+  call(a_stuff_shad_adj);
+}
 VZ_DECLARE(stop_me);         // both velocities, gravity and the recorded x velocity to 0
 VZ_DECLARE(set_x_vel);       // rA0 16.16: the recorded x velocity of the player whose object is rA8
+inline void set_x_vel(u32 velocity) {
+  rA0 = velocity;
+  call(a_set_x_vel);
+}
 VZ_DECLARE(disable_his_buttons);
 VZ_DECLARE(check_block_bit);  // rC = the player's block button is held
 VZ_DECLARE(is_stick_down);    // rC = the player's stick is held down
@@ -64,6 +83,10 @@ VZ_DECLARE(do_roundhouse);
 // The ground throw (jsrp).
 VZ_DECLARE(do_body_slam);
 VZ_DECLARE(init_special_act);  // rA1 action word: a special move starts
+inline void init_special_act(u32 action) {
+  rA1 = action;
+  call(a_init_special_act);
+}
 // rA0 = another of the fade fighter's forms than the object's current one.
 VZ_DECLARE(get_rarazerad_id);
 // The fighter's own start-up calls at the beginning of his control process.

@@ -79,8 +79,7 @@ void back_to_normal() {
     i32 q = static_cast<i32>((static_cast<i64>(f.pcombodmg) * 65536) / kBarFull);
     u32 percent = (static_cast<u32>(q) * 100u) >> 16;
     u32 hits = f.phitcnt;
-    rA0 = kFxCombo;
-    create_fx();
+    create_fx(kFxCombo);
     if (rA0) {
       proc(rA0).pa11 = hits;
       proc(rA0).pa10 = percent;
@@ -384,8 +383,7 @@ void takeover_him() {
 
 void takeover_him_with(u32 routine) {
   KeepRegs keep{rA7};
-  rA7 = routine;
-  takeover_him();
+  takeover_him(routine);
 }
 
 void sans_repell() { f_norepell.set(64); }
@@ -495,10 +493,9 @@ void set_game_state() {
 }
 
 bool facing_him() {
-  const u32 s = rC;
+  KeepRegs keep{rC};
   am_i_facing_him();
   const bool f = rC;
-  rC = s;
   return f;
 }
 

@@ -73,10 +73,19 @@ void reset_proc_stack();
 
 // Energy, aggressor bar, match wins.
 void damage_to_me();  // rA8 victim, rA10 amount
+inline void damage_to_me(u32 amount) {
+  rA10 = amount;
+  damage_to_me();
+}
 void damage_to_me_no_aggr();
 void damage_to_him();  // rA0 amount
 void damage_to_him_no_aggr();
 void inc_my_aggressor();  // rA0 amount, rA6 side (non-zero: player 1's bar)
+inline void inc_my_aggressor(u32 amount, u32 side) {
+  rA0 = amount;
+  rA6 = side;
+  inc_my_aggressor();
+}
 void am_i_aggressor();    // -> rC
 void get_my_strength();   // -> rA0, rZ
 void get_his_strength();
@@ -119,7 +128,15 @@ void get_his_char_word();
 void get_his_a11_ani();               // rA11 animation -> rA11 script, rA10 his object
 void stop_him();                      // -> rA10 his object
 void xfer_otherguy();                 // rA7
+inline void xfer_otherguy(u32 at) {
+  rA7 = at;
+  xfer_otherguy();
+}
 void takeover_him();                  // rA7: the routine he is to run
+inline void takeover_him(u32 routine) {
+  rA7 = routine;
+  takeover_him();
+}
 void takeover_him_with(u32 routine);  // takeover_him handing him `routine`; rA7 kept
 void takeover_him_sr();
 void sans_repell();
@@ -135,15 +152,32 @@ VZ_DECLARE_WAKE(wait_forever_wake);
 
 // Small values.
 void get_tsl();               // rA0 stamp pair, rA8 -> rA1 ticks since this player's stamp
+inline void get_tsl(u32 stamps) {
+  rA0 = stamps;
+  get_tsl();
+}
 void update_tsl();            // rA0 stamp pair
+inline void update_tsl(u32 stamps) {
+  rA0 = stamps;
+  update_tsl();
+}
 void p1p2_pick();             // rA0 packed -> this player's half
 void randu_minimum();         // rA0 count, rA1 minimum
+inline void randu_minimum(u32 count, u32 minimum) {
+  rA0 = count;
+  rA1 = minimum;
+  randu_minimum();
+}
 void double_compare();        // rZ = rA2 is rA0 or rA1
 void get_rough_hypotenuse();  // rA7, rA14 -> rA14, rA7
 void inc_a0_word();
 void set_gameflag();
 void test_gameflag();   // -> rZ = none of rA0's bits set
 void set_game_state();  // rA0; never leaves attract mode
+inline void set_game_state(u32 state) {
+  rA0 = state;
+  set_game_state();
+}
 inline void audit_event_check() {}
 
 // Index of the per-player word of object `o` (object id 1: 0, else 1).

@@ -92,8 +92,7 @@ void create_fx() {
 
 void create_fx_of(u32 n) {
   KeepRegs keep{rA0};
-  rA0 = n;
-  create_fx();
+  create_fx(n);
 }
 
 }  // namespace vz

@@ -39,8 +39,7 @@ void x_vel_from_him(bool away) {
   u32 s0 = rA0, s3 = rA3, s4 = rA4;
   is_he_right();
   bool left = away ? rC != 0 : rC == 0;
-  rA0 = left ? static_cast<u32>(-static_cast<i32>(s0)) : s0;
-  call(a_set_x_vel);
+  set_x_vel(left ? static_cast<u32>(-static_cast<i32>(s0)) : s0);
   rA0 = s0, rA3 = s3, rA4 = s4;
 }
 
@@ -55,9 +54,7 @@ void nudge(u32 o, i32 dx, i32 dy) {
 void adjust_him(u32 dx, u32 dy) {
   KeepRegs keep{rA0, rA1, rA8};
   rA8 = his_object();
-  rA0 = dx;
-  rA1 = dy;
-  multi_adjust_xy();
+  multi_move(dx, dy);
 }
 
 // Kills the camera and the shake, puts the camera at the top and starts `camera` as process 6.
@@ -66,9 +63,7 @@ void camera_lineup(u32 camera) {
   kill_processes(kScrollProcId);
   kill_processes(kShakeProcId);
   worldtly.set(0);
-  rA0 = kScrollProcId;
-  rA7 = camera;
-  create_and_kill();
+  create_and_kill(kScrollProcId, camera);
   regs_load(saved);
 }
 
@@ -117,10 +112,9 @@ void distance_from_ground() {
 }
 
 i32 height_over_floor() {
-  const u32 s0 = rA0, s2 = rA2;
+  KeepRegs keep{rA0, rA2};
   distance_from_ground();
   const i32 d = static_cast<i32>(rA0);
-  rA0 = s0, rA2 = s2;
   return d;
 }
 
@@ -161,8 +155,7 @@ VZ_ROUTINE(flight_call) {
       }
     }
     if (rA3 != kFlightKeep) {
-      rA0 = rA3;
-      init_anirate();
+      init_anirate(rA3);
     }
     me().ptickrtn = rA6;
     if (obj_y(o) >= me().pground) set_obj_y(o, me().pground);
@@ -254,8 +247,7 @@ VZ_ROUTINE(shake_him_up) {
 // match_ani_points puts the object in rA0 on the point of the object in rA8.
 void match_him_with_me() {
   KeepRegs keep{rA0};
-  rA0 = his_object();
-  match_ani_points();
+  match_ani_points(his_object());
 }
 
 void match_him_with_me_f() {

@@ -7,6 +7,7 @@
 
 #include "game/kernel/proc_data.h"
 #include "host/machine/code.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 
@@ -21,6 +22,14 @@ void is_he_left();
 void face_opponent();
 void away_x_vel();  // rA0 speed
 void towards_x_vel();
+inline void away_x_vel(u32 speed) {
+  rA0 = speed;
+  away_x_vel();
+}
+inline void towards_x_vel(u32 speed) {
+  rA0 = speed;
+  towards_x_vel();
+}
 void half_x_vel();
 void distance_from_ground();  // -> rA0 ground_y - y, rA2 y
 i32 height_over_floor();      // distance_from_ground's answer, the registers kept
@@ -41,9 +50,14 @@ VZ_DECLARE(shake_him_up);
 void match_him_with_me();
 void match_him_with_me_f();
 void match_me_with_him();
-void lineup_1pwm();     // rA0 object moved onto rA1
-void adjust_him_x();    // rA0
-void adjust_him_xy();   // rA0, rA1
+void lineup_1pwm();    // rA0 object moved onto rA1
+void adjust_him_x();   // rA0
+void adjust_him_xy();  // rA0, rA1
+inline void adjust_him_xy(u32 dx, u32 dy) {
+  rA0 = dx;
+  rA1 = dy;
+  adjust_him_xy();
+}
 void adjust_him_a0();   // rA0 packed y:x
 void adjust_him_tbl();  // rA0 per-character table of packed offsets
 void advance_him();     // rA10 object, rA11 script
@@ -57,3 +71,20 @@ VZ_DECLARE(scroll_a9);
 VZ_DECLARE(scroll_center);
 
 }  // namespace vz
+
+// flight with its arguments loaded in register order (rA9, the animation, as it stands).
+#define VZ_FLIGHT(x_speed, y_vel, gravity, ticks)                                                 \
+  VZ_JSRP_WITH(::vz::a_flight, ::vz::rA0 = (x_speed), ::vz::rA1 = (y_vel), ::vz::rA2 = (gravity), \
+               ::vz::rA3 = (ticks))
+#define VZ_FLIGHT_CALL(x_speed, y_vel, gravity, ticks, tick_routine)            \
+  VZ_JSRP_WITH(::vz::a_flight_call, ::vz::rA0 = (x_speed), ::vz::rA1 = (y_vel), \
+               ::vz::rA2 = (gravity), ::vz::rA3 = (ticks), ::vz::rA6 = (tick_routine))
+// shake_a8_up / shake_him_up: packed offset (x low, y high), ticks, count.
+#define VZ_SHAKE_A8_UP(offset, ticks, count) \
+  VZ_JSRP_WITH(::vz::a_shake_a8_up, ::vz::rA0 = (offset), ::vz::rA1 = (ticks), ::vz::rA2 = (count))
+#define VZ_SHAKE_HIM_UP(offset, ticks, count) \
+  VZ_JSRP_WITH(::vz::a_shake_him_up, ::vz::rA0 = (offset), ::vz::rA1 = (ticks), ::vz::rA2 = (count))
+// gravity_ani with its registers loaded: ticks a frame, y velocity, tick routine, script, gravity.
+#define VZ_GRAVITY_ANI(ticks, y_vel, tick_routine, script, gravity)                               \
+  VZ_JSRP_WITH(::vz::a_gravity_ani, ::vz::rA0 = (ticks), ::vz::rA1 = (y_vel),                    \
+               ::vz::rA6 = (tick_routine), ::vz::rA9 = (script), ::vz::rA10 = (gravity))

@@ -49,21 +49,47 @@ inline bool oid_matches(i16 oid, u32 id, u32 mask) {
 }
 
 // Pool and list operations (arguments and results in the registers).
-void oinit();     // forgets every object; chains the pool; display defaults
-void getobj();    // -> rA0 record, rZ 0; or rA0 0, rZ 1
-void insobj();    // rA0 into objlst in depth order
-void insobj2();   // rA0 into objlst2
+void oinit();   // forgets every object; chains the pool; display defaults
+void getobj();  // -> rA0 record, rZ 0; or rA0 0, rZ 1
+void insobj();  // rA0 into objlst in depth order
+inline void insobj(u32 o) {
+  rA0 = o;
+  insobj();
+}
+void insobj2();  // rA0 into objlst2
+inline void insobj2(u32 o) {
+  rA0 = o;
+  insobj2();
+}
 void insobj3();   // rA0 into objlst3
 void insobj_v();  // rA0 into the list whose head cell is rB4
 void delobj();    // rA0 out of objlst onto the free chain (not in it: nothing)
+inline void delobj(u32 o) {
+  rA0 = o;
+  delobj();
+}
 void delobj2();
+inline void delobj2(u32 o) {
+  rA0 = o;
+  delobj2();
+}
 void delobj3();
 void delobj_lista4();  // rA0 out of the list whose head cell is rA4
-void kilobj2();        // every object of objlst2 with id rA0 under mask rA1
-void existobj();       // rA0 id, rA1 mask -> rA0 first match in objlst then objlst2, rZ
-void stop_a8();        // rA8: both velocities 0
-void yzsort();         // one sorting pass over objlst, objlst2, objlst3
-void display();        // the display pass
+inline void delobj_lista4(u32 o, u32 head) {
+  rA0 = o;
+  rA4 = head;
+  delobj_lista4();
+}
+void kilobj2();  // every object of objlst2 with id rA0 under mask rA1
+inline void kilobj2(u32 id, u32 mask) {
+  rA0 = id;
+  rA1 = mask;
+  kilobj2();
+}
+void existobj();  // rA0 id, rA1 mask -> rA0 first match in objlst then objlst2, rZ
+void stop_a8();   // rA8: both velocities 0
+void yzsort();    // one sorting pass over objlst, objlst2, objlst3
+void display();   // the display pass
 void move_listed_objects(u32 set);  // every object of the set's lists by its velocities
 void stop_scrolling();              // rB0 and the nine x speeds to 0
 
@@ -82,6 +108,11 @@ u32 obj_delete_matching(u32 head, u32 id, u32 mask);
 inline void qdma() {}
 inline void qdman() {}
 inline void dman() {}
+// dman with its registers loaded: rA1 colour, rA2 size, rA3 position, rA4 and rA5 flags.
+inline void dman(u32 colour, u32 size, u32 xy, u32 a4, u32 flags) {
+  rA1 = colour, rA2 = size, rA3 = xy, rA4 = a4, rA5 = flags;
+  dman();
+}
 inline void dmawait() {}
 inline void setpproc() {}
 inline void clr_scrn() {}

@@ -143,23 +143,18 @@ void get_multi_obj() {
   if (!take_for(frame_header_addr(rA5), rA7 != 0)) return;
   obj(rA8).oimg = 0;
   KeepRegs keep{rA0};
-  rA0 = rA5;
-  ani2();
+  ani2(rA5);
 }
 
 void gmo_proc() {
   u32 s1 = rA1, s5 = rA5, s7 = rA7, caller8 = rA8;
-  rA5 = rd32(rA9);
-  rA7 = 1;
-  get_multi_obj();
+  get_multi_obj(rd32(rA9), 1);
   u32 o = rA8;
   rA0 = 0;
   if (o) {
     // The keeper is started as from the caller, and sleeps where kmo_proc recognises it.
     rA8 = caller8;
-    rA1 = kMultiKeeperId;
-    rA7 = a_multi_dummy_wake;
-    getprc();
+    new_process(kMultiKeeperId, a_multi_dummy_wake);
     if (rA0) proc(rA0).ptime = kKeeperSleep;
     rA8 = o;
     rZ = 0;
@@ -172,11 +167,9 @@ void kmo_proc() {
   u32 s0 = rA0;
   u32 keeper = static_cast<u32>(obj(rA2).ograv);
   if (is_active_process(keeper) && proc(keeper).pwake == a_multi_dummy_wake) {
-    rA0 = keeper;
-    kill();
+    kill(keeper);
   }
-  rA0 = rA2;
-  delobj();
+  delobj(rA2);
   rA0 = s0;
 }
 
@@ -363,11 +356,9 @@ void drop_slave(bool with_process) {
   u32 owner = static_cast<u32>(obj(s).ograv);
   // The owning-process cell of a slave may hold a gravity instead: only a live record is killed.
   if (with_process && is_active_process(owner)) {
-    rA0 = owner;
-    kill();
+    kill(owner);
   }
-  rA0 = s;
-  delobj();
+  delobj(s);
   anim_fields(p).pslave = 0;
   regs_load(saved);
 }

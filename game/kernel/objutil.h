@@ -13,6 +13,7 @@
 #include "game/kernel/objects.h"
 #include "game/kernel/proc.h"
 #include "host/machine/code.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 
@@ -41,6 +42,10 @@ extern const GameArray<u16, 7> solid_object_img;  // a 14-byte pseudo frame head
 void object_setup();    // rA7 take palette, rA5 header -> rA8 (empty pool: VZ LOCK 6)
 void get_single_obj();  // rA5 header, rB0 frame word -> rA8, rZ
 void gso_dmawnz();      // rA5 frame reference (0: blank) -> rA8, rZ; draw mode 2
+inline void gso_dmawnz(u32 frame) {
+  rA5 = frame;
+  gso_dmawnz();
+}
 void gso_dmawnz_np();
 void gso_dmawnz_ns();    // ... then no-scroll
 void gso_dmawnz_coor();  // ... then placed at rA4 (packed y:x)
@@ -49,8 +54,18 @@ void gso_dmacnz();         // rA5 header, rB0 -> rA8, rZ; draw mode 8
 void gbo_dmawnz();         // rA5 frame reference -> rA8, oshape not set (empty pool: VZ LOCK 5)
 void make_solid_object();  // rA0 colour, rA3 packed h:w -> rA8, rZ
 void get_multi_obj();      // rA5 frame reference, rA7 take palette -> rA8, rZ
-void gmo_proc();           // rA9 script -> rA8 object, rA0 keeper process (or 0), rZ
-void kmo_proc();           // rA2 multipart object: kill its keeper, delete it from objlst
+inline void make_solid_object(u32 colour, u32 size) {
+  rA0 = colour;
+  rA3 = size;
+  make_solid_object();
+}
+inline void get_multi_obj(u32 frame, u32 take_palette) {
+  rA5 = frame;
+  rA7 = take_palette;
+  get_multi_obj();
+}
+void gmo_proc();  // rA9 script -> rA8 object, rA0 keeper process (or 0), rZ
+void kmo_proc();  // rA2 multipart object: kill its keeper, delete it from objlst
 VZ_DECLARE(multi_dummy_proc);
 VZ_DECLARE_WAKE(a_multi_dummy_wake);  // where a keeper sleeps
 void set_dma_mode_2();                // rA8: draw mode 2 and the maker bit
@@ -66,6 +81,10 @@ void clear_noflip();
 void set_shadow_bit();
 void clear_shadow_bit();
 void set_inviso();  // also clears the shadow bit
+inline void set_inviso(u32 o) {
+  rA8 = o;
+  set_inviso();
+}
 void clear_inviso();
 void set_ignore_y();
 void clear_ignore_y();
@@ -92,6 +111,10 @@ void world_a5();
 void screen_a5();
 void get_screen_coordinates();  // rA5 -> rA0, rA1
 void set_all_worldtlx();        // rA0
+inline void set_all_worldtlx(u32 x) {
+  rA0 = x;
+  set_all_worldtlx();
+}
 void a8_front_plus_1();
 void a5_front_plus_1();
 void a8_back_minus_1();
@@ -103,15 +126,29 @@ void insobja8();
 void insobj2a8();
 void delobjp();
 void delobjp2();
-void kill_ocp();          // rA0 id, rA1 mask: from objlst, objlst2, objlst3
-void dallobj();           // rA0 id, exact
+void kill_ocp();              // rA0 id, rA1 mask: from objlst, objlst2, objlst3
+void dallobj();               // rA0 id, exact
 void remove_objects(u32 id);  // rA0 = id; dallobj()
-void delolist();          // rA2 head cell
-void delete_list(u32 head);  // rA2 = head; delolist()
-void move_object_list();  // rA0 list appended to rA1 list
-void copy_obj();          // rA8 source, rA0 copy
-void change_oid_list();   // rA0 head cell, rA1 old id, rA2 new id
-void color_oid();         // rA1 id, rA5 palette, objlst2
+void delolist();              // rA2 head cell
+void delete_list(u32 head);   // rA2 = head; delolist()
+void move_object_list();      // rA0 list appended to rA1 list
+inline void move_object_list(u32 from, u32 onto) {
+  rA0 = from;
+  rA1 = onto;
+  move_object_list();
+}
+void copy_obj();         // rA8 source, rA0 copy
+void change_oid_list();  // rA0 head cell, rA1 old id, rA2 new id
+inline void change_oid_list(u32 head, u32 old_id, u32 new_id) {
+  rA0 = head, rA1 = old_id, rA2 = new_id;
+  change_oid_list();
+}
+void color_oid();  // rA1 id, rA5 palette, objlst2
+inline void color_oid(u32 id, u32 palette) {
+  rA1 = id;
+  rA5 = palette;
+  color_oid();
+}
 void delete_slave();
 void delete_slave_no_proc();
 void q_objs_active();  // rA8 -> rC
@@ -122,14 +159,32 @@ void clear_ram();  // rA0 address, rA1 count of 16-bit words
 void exobj_er();   // rA0 id: existobj exact, missing: VZ LOCK 3
 
 // Processes.
-void fastxfer();         // rA0 process, rA7 address
+void fastxfer();  // rA0 process, rA7 address
+inline void fastxfer(u32 process, u32 at) {
+  rA0 = process;
+  rA7 = at;
+  fastxfer();
+}
 void transfer_process(u32 process, u32 at);  // rA0 = process; rA7 = at; fastxfer()
-void dallprc();          // rA0 id
+void dallprc();                              // rA0 id
+inline void dallprc(u32 id) {
+  rA0 = id;
+  dallprc();
+}
 void kill_processes(u32 id);  // rA0 = id; dallprc()
-void create_and_kill();  // rA0 id, rA7 start -> rA0 process
-void create_if_gone();   // rA0 id, rA7 start -> rC (1 = started)
-void exprc();            // rA0 id -> rA0, rZ
-void exprc_er();         // rA0 id: missing: VZ LOCK 4
+void create_and_kill();       // rA0 id, rA7 start -> rA0 process
+inline void create_and_kill(u32 id, u32 at) {
+  rA0 = id;
+  rA7 = at;
+  create_and_kill();
+}
+void create_if_gone();  // rA0 id, rA7 start -> rC (1 = started)
+void exprc();           // rA0 id -> rA0, rZ
+inline void exprc(u32 id) {
+  rA0 = id;
+  exprc();
+}
+void exprc_er();  // rA0 id: missing: VZ LOCK 4
 void murder();
 void murder_myoinit();
 void murder_myoinit_score();

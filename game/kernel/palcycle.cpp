@@ -79,8 +79,7 @@ void take_frame_palette(u32 at) {
   u32 hdr = frame_header_addr(rd32(at));
   if (!is_header(hdr)) return;
   KeepRegs keep{rA0};
-  rA0 = sext16(static_cast<u16>(frame_palette_on_a8(hdr)));
-  call(a_player_swpal);
+  player_swpal(sext16(static_cast<u16>(frame_palette_on_a8(hdr))));
 }
 
 }  // namespace
@@ -132,12 +131,10 @@ void morph_load_target() {
   u32 target = stack_word(rA13, 2);
   if (target == static_cast<u32>(kMorphBackBoss)) return;
   obj(rA8).ochar = static_cast<i16>(target);
-  rA0 = l_morph.addr();
-  update_tsl();
+  update_tsl(l_morph.addr());
   call(a_ground_ochar);
   pdata<FighterData>(rA13).pground = static_cast<i16>(obj_y(obj(rA8)));
-  rA0 = target;
-  check_morph_load_a0();
+  check_morph_load_a0(target);
   rA0 = s0;
 }
 
@@ -154,8 +151,7 @@ void back_to_xerin_check() {
   if (!(pdata<FighterData>(rA13).pflags & kFlagShapeShifter)) return;
   if (obj(rA8).ochar == static_cast<i16>(kCharShapeShifter)) return;
   RegisterFile saved = regs_save();
-  rA0 = l_morph.addr();
-  get_tsl();
+  get_tsl(l_morph.addr());
   bool old_enough = rA1 >= kMorphMinTicks;
   q_objs_active();
   bool objects_out = rC != 0;
@@ -168,15 +164,13 @@ void back_to_xerin_check() {
 VZ_ROUTINE(back_to_xerin_form) {
   VZ_BEGIN(back_to_xerin_form);
   demorph_in_progress.set(1);
-  rA1 = kDemorphAction;
-  call(a_init_special_act);
+  init_special_act(kDemorphAction);
   clear_inviso();
   {
     // His own voice, lent for the call.
     i16 own = obj(rA8).ochar;
     obj(rA8).ochar = static_cast<i16>(kCharShapeShifter);
-    rA0 = 4;
-    ochar_sound();
+    ochar_sound(4);
     obj(rA8).ochar = own;
   }
   {
@@ -189,19 +183,16 @@ VZ_ROUTINE(back_to_xerin_form) {
                             ochar_ground_offsets.get(kCharShapeShifter));
     if (ch >= 15) clear_shadow_bit();
     if (ch == static_cast<u32>(kMorphBackBoss)) {
-      rA0 = kCharShapeShifter;
-      check_morph_load_a0();
+      check_morph_load_a0(kCharShapeShifter);
     }
     take_frame_palette(rA9);
   }
   for (; rA10; --rA10) {
-    rA0 = rd32(rA9);
-    ani2();
+    ani2(rd32(rA9));
     rA9 -= 4;
     VZ_SLEEP(kMorphFrameTicks);
   }
-  rA0 = kCharShapeShifter;
-  check_morph_load_a0();
+  check_morph_load_a0(kCharShapeShifter);
   obj(rA8).ochar = static_cast<i16>(kCharShapeShifter);
   call(a_ochar_bank_bit);
   call(a_player_normpal);
@@ -210,9 +201,7 @@ VZ_ROUTINE(back_to_xerin_form) {
   call(a_ground_ochar);
   demorph_in_progress.set(0);
   pdata<FighterData>(rA13).pground = static_cast<i16>(obj_y(obj(rA8)));
-  rA0 = kCharShapeShifter;
-  rA1 = rA8 == p1_obj.get() ? p1_shadadj.addr() : p2_shadadj.addr();
-  call(a_stuff_shad_adj);
+  stuff_shad_adj(kCharShapeShifter, rA8 == p1_obj.get() ? p1_shadadj.addr() : p2_shadadj.addr());
   VZ_SLEEP(kMorphFrameTicks);
   VZ_JUMP(a_reaction_exit);
 }

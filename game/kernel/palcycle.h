@@ -6,6 +6,7 @@
 #include "game/kernel/proc_data.h"
 #include "host/machine/code.h"
 #include "host/machine/image.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 
@@ -25,11 +26,24 @@ extern const GameVar<u32> morph_in_progress, demorph_in_progress, demorph_allowe
 constexpr u32 kMorphMinTicks = 512;
 
 void swpal();  // rA0 palette of rA8
+inline void swpal(u32 palette) {
+  rA0 = palette;
+  swpal();
+}
 // rA10 palette id, rA11 first:count:ticks-per-step:- packed from the top byte down.
 VZ_DECLARE(cycle_forward);
 VZ_DECLARE(pemrypal_stuff);
 void check_morph_load_a0();     // rA0 character id
+inline void check_morph_load_a0(u32 character) {
+  rA0 = character;
+  check_morph_load_a0();
+}
 void check_morph_load_round();  // rA0 a player's character, rA14 the other's
+inline void check_morph_load_round(u32 character, u32 other) {
+  rA0 = character;
+  rA14 = other;
+  check_morph_load_round();
+}
 VZ_DECLARE(morph_loader);       // script call: rA9 past the call
 void morph_load_target();       // target id: word 2 of the process stack
 void am_i_xerin();              // -> rC

@@ -174,6 +174,12 @@ u32 new_process(u16 id, u32 at) {
   return rA0;
 }
 
+u32 new_process_kept(u16 id, u32 at, u32 a9, u32 a10, u32 a11) {
+  KeepRegs keep{rA0, rA1, rA7, rA9, rA10, rA11};
+  rA9 = a9, rA10 = a10, rA11 = a11;
+  return new_process(id, at);
+}
+
 Flow prcslp(u32 wake) {
   if (wake == 0) Flow::zero_fault("sleep waking");
   Process& r = proc(rA13);
@@ -223,8 +229,7 @@ void kilall() {
   for (u32 p = active.get(); p;) {
     u32 next = proc(p).plink;
     if (p != rA13 && id_matches(p, id, mask)) {
-      rA0 = p;
-      kill();
+      kill(p);
     }
     p = next;
   }

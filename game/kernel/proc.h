@@ -91,6 +91,9 @@ void getprc();
 // getprc with its id and wake address named: rA1 and rA7 hold them afterwards, as getprc leaves
 // them (a caller that keeps them holds a KeepRegs). Answers rA0.
 u32 new_process(u16 id, u32 at);
+// new_process handing the new process rA9..rA11 (rA8 as it stands), the caller's rA0, rA1, rA7
+// and rA9..rA11 kept. Answers the new process (0 when the pool is full).
+u32 new_process_kept(u16 id, u32 at, u32 a9 = 0, u32 a10 = 0, u32 a11 = 0);
 // prcslp: rA0 = ticks; `wake` = where the process continues. Answers a yield.
 Flow prcslp(u32 wake);
 // prclsp: rA7 = wake address, rA0 = ticks. Answers a yield.
@@ -102,6 +105,22 @@ inline CodePoint& a_sucide = a_sucide_routine;
 void kill();
 void kilall();
 void existp();
+// The same with rA0 loaded (kill: the process; kilall, existp: the id) and rA1 (the mask of
+// the id's bits compared).
+inline void kill(u32 process) {
+  rA0 = process;
+  kill();
+}
+inline void kilall(u32 id, u32 mask) {
+  rA0 = id;
+  rA1 = mask;
+  kilall();
+}
+inline void existp(u32 id, u32 mask) {
+  rA0 = id;
+  rA1 = mask;
+  existp();
+}
 void prcdsp();
 
 // jsrp: pushes `ret` on the current process stack and continues at `target`.
@@ -163,6 +182,14 @@ void set_kill_hook(u16 kind, KillHook hook);
     VZ_POINT_(c, nullptr);                             \
     return ::vz::jsrp((target), VZ_CAT(vz_point_, c)); \
     VZ_CAT(vz_label_, c) :;                            \
+  } while (0)
+
+// VZ_JSRP after the register loads `loads` (assignments, comma-separated, done in that order):
+// the form the argument-taking calls of sleeping routines are built on.
+#define VZ_JSRP_WITH(target, ...) \
+  do {                            \
+    (__VA_ARGS__);                \
+    VZ_JSRP(target);              \
   } while (0)
 
 #define VZ_RETS return ::vz::rets()

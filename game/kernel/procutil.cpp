@@ -14,9 +14,7 @@ namespace {
 // hold it.
 void search_exact(u32 id) {
   KeepRegs keep{rA1};
-  rA0 = sext16(id);
-  rA1 = 0xFFFFFFFF;
-  existp();
+  existp(sext16(id), 0xFFFFFFFF);
 }
 
 // Answers the new process in rA0, 0 when the pool is full.
@@ -37,9 +35,7 @@ void mark_immune(u32 id, bool immune) {
 }  // namespace
 
 void transfer_process(u32 process, u32 at) {
-  rA0 = process;
-  rA7 = at;
-  fastxfer();
+  fastxfer(process, at);
 }
 
 void fastxfer() {
@@ -48,14 +44,11 @@ void fastxfer() {
 
 void dallprc() {
   KeepRegs keep{rA0, rA1};
-  rA0 = sext16(rA0);
-  rA1 = 0xFFFFFFFF;
-  kilall();
+  kilall(sext16(rA0), 0xFFFFFFFF);
 }
 
 void kill_processes(u32 id) {
-  rA0 = id;
-  dallprc();
+  dallprc(id);
 }
 
 void create_and_kill() {
@@ -86,9 +79,7 @@ void exprc_er() {
 
 void murder() {
   KeepRegs keep{rA0, rA1};
-  rA0 = 0;
-  rA1 = kImmuneBit;
-  kilall();
+  kilall(0, kImmuneBit);
 }
 
 void murder_myoinit() {
@@ -143,8 +134,7 @@ VZ_ROUTINE(freeze_2_pages) {
 // rA8 = marker image, rA9 / rA10 = addresses of the corner's x and y words in the box.
 VZ_ROUTINE(coll_box_marker) {
   VZ_BEGIN(coll_box_marker);
-  rA5 = rA8;
-  gso_dmawnz();
+  gso_dmawnz(rA8);
   if (!rA8) VZ_SUCIDE;
   obj(rA8).oflags = 0;
   insobja8();

@@ -50,18 +50,15 @@ u32 scaled(u32 n) {
 void randu() { rA0 = scaled(rA0) + 1; }
 
 u32 randu_of(u32 n) {
-  const u32 s0 = rA0;
-  rA0 = n;
-  randu();
+  KeepRegs keep{rA0};
+  randu(n);
   const u32 v = rA0;
-  rA0 = s0;
   return v;
 }
 
 void srand() {
   u32 n = rA0;
-  rA0 = 2 * n;
-  randu();
+  randu(2 * n);
   rA0 -= n;
 }
 

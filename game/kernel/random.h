@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 #include "host/machine/image.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 
@@ -22,7 +23,21 @@ void randu();   // rA0 = n -> 1..n
 // randu for C++ callers: 1..n, rA0 kept.
 u32 randu_of(u32 n);
 void srand();    // rA0 = n -> 1-n..n
+inline void srand(u32 n) {
+  rA0 = n;
+  srand();
+}
 void randper();  // rA0 = p per mille -> rC, rA0 = drawn 0..999
+// randu and randper with rA0 loaded; rA0 holds the answer afterwards, as they leave it.
+inline u32 randu(u32 n) {
+  rA0 = n;
+  randu();
+  return rA0;
+}
+inline void randper(u32 per_mille) {
+  rA0 = per_mille;
+  randper();
+}
 
 // Tests only: the words random() answers next, first to last, before the generator runs again
 // (it does not move for them). A forced 0 makes randper say yes and randu answer 1. The game

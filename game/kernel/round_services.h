@@ -9,6 +9,7 @@
 
 #include "host/machine/code.h"
 #include "host/machine/image.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 
@@ -36,6 +37,10 @@ VZ_DECLARE(get_winner_text);  // -> rA8 the round winner's text
 VZ_DECLARE(calculate_fighter_ids);
 VZ_DECLARE(adjust_morph_list);
 VZ_DECLARE(add_new_morphs);  // rA0 fighter id
+inline void add_new_morphs(u32 fighter_id) {
+  rA0 = fighter_id;
+  call(a_add_new_morphs);
+}
 // The overlay's plain entries (game/frontend). The score entries are empty: the overlay's
 // processes follow the variables by themselves.
 VZ_DECLARE(setup_score_ram);
@@ -67,6 +72,11 @@ VZ_DECLARE(drone_feralux);
 VZ_DECLARE(drone_grimtide1);
 VZ_DECLARE(drone_grimtide2);
 VZ_DECLARE(make_ochar_obj);  // plain call: rA9 fighter id, rA1 x in the view -> rA8 its object
+inline void make_ochar_obj(u32 x, u32 fighter_id) {
+  rA1 = x;
+  rA9 = fighter_id;
+  call(a_make_ochar_obj);
+}
 // Finishing moves, from the fighter's own process; they do not return.
 VZ_DECLARE(do_grimtide_1);
 VZ_DECLARE(do_grimtide_2);

@@ -31,16 +31,13 @@ void shake_a11() {
   u32 amplitude = ((rA11 >> 16) * kShakeScale) >> 16;
   rA10 = rA11 & 0xFFFF;
   rA11 = amplitude;
-  rA0 = kShakeProcId;
-  rA7 = a_shake_proc;
-  create_and_kill();
+  create_and_kill(kShakeProcId, a_shake_proc);
   KeepRegs keep{rA0};
   regs_load(saved);
 }
 
 u32 shake_camera(u32 amplitude, u32 swings) {
-  rA11 = shake_pack(amplitude, swings);
-  shake_a11();
+  shake_a11(shake_pack(amplitude, swings));
   return rA0;
 }
 

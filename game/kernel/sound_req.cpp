@@ -164,14 +164,11 @@ void send_code_a3() {
   i32 answer = host().VZPlaySound();
   if (answer >= 0 && sound_kind(word) != kKindEffect) {
     // The newest music request wins: any earlier one still waiting is dropped.
-    rA0 = kMusicWatchId;
-    dallprc();
+    dallprc(kMusicWatchId);
     if (answer == 0) {
       if (!current_process()) rA13 = active.addr();
       rA8 = word;
-      rA1 = kMusicWatchId;
-      rA7 = a_music_watch;
-      getprc();
+      new_process(kMusicWatchId, a_music_watch);
     }
   }
   regs_load(saved);
@@ -266,34 +263,29 @@ void rsnd_ochar_sound() {
   if (f_nosound.get()) return;
   KeepRegs keep{rA0};
   u32 count = rA0 & 0xFFFF;
-  rA0 = (rA0 >> 16) + (count ? pick(count) : 0);
-  ochar_sound();
+  ochar_sound((rA0 >> 16) + (count ? pick(count) : 0));
 }
 
 void hit_or_blocked_sound() {
   KeepRegs keep{rA0};
-  rA0 = rB2 == 0 ? rA0 >> 16 : rA0 & 0xFFFF;
-  triple_sound();
+  triple_sound(rB2 == 0 ? rA0 >> 16 : rA0 & 0xFFFF);
 }
 
 void hob_ochar_sound() {
   KeepRegs keep{rA0};
-  rA0 = rB2 == 0 ? rA0 >> 16 : rA0 & 0xFFFF;
-  ochar_sound();
+  ochar_sound(rB2 == 0 ? rA0 >> 16 : rA0 & 0xFFFF);
 }
 
 void sweep_sounds() {
   rsnd_big_whoosh();
   KeepRegs keep{rA0};
-  rA0 = 0;
-  group_sound();
+  group_sound(0);
 }
 
 void nosounds() {
   host().StopAllSounds();
   KeepRegs keep{rA0};
-  rA0 = kMusicWatchId;
-  dallprc();
+  dallprc(kMusicWatchId);
 }
 
 #define VZ_RSND(name)                                              \

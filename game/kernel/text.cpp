@@ -95,8 +95,7 @@ void lay_out_row(const Font& f, u32 text, u32 len, u32 align, i32 x, i32 y, u16 
     }
     u32 ref = glyph(f, c);
     if (!ref) continue;  // no glyph: no advance, nothing drawn
-    rA5 = ref;
-    gso_dmawnz();
+    gso_dmawnz(ref);
     if (rZ || !rA8) break;  // the object pool is empty: the rest of the row is dropped
     DispObj& o = obj(rA8);
     o.oxval = pen << 16;

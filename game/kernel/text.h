@@ -30,6 +30,10 @@ inline u32 tamsy_small_numbers() { return tamsy_small_font.addr_of('0' - kTextFi
 // The layout routine (plain call): rA1 font, rA3 alignment, rA4 object id, rA6 y velocity,
 // rA8 string, rA9 position. Registers are kept.
 void lm_setup();
+inline void lm_setup(u32 font, u32 align, u32 id, u32 yvel, u32 text, u32 xy) {
+  rA1 = font, rA3 = align, rA4 = id, rA6 = yvel, rA8 = text, rA9 = xy;
+  lm_setup();
+}
 // lm_setup for a string `text` at (x, y) with no drift, the caller's registers kept.
 void print_at(u32 font, u32 align, u16 id, u32 text, i32 x, i32 y);
 // The pixel width of the string rA8 in font rA1.

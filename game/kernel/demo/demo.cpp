@@ -51,9 +51,7 @@ VZ_ROUTINE(runner) {
 VZ_ROUTINE(referee) {
   VZ_BEGIN(referee);
   VZ_SLEEP(7);
-  rA0 = 2;
-  rA1 = 0xFFFF;
-  existp();
+  existp(2, 0xFFFF);
   if (!rZ) {
     std::printf("tick %3d  referee  runner sleeps at %s\n", tick.get(),
                 code_name(proc(rA0).pwake).c_str());
@@ -62,9 +60,7 @@ VZ_ROUTINE(referee) {
     say("referee", "re-pointed the runner at runner_rest, return runner_done");
   }
   VZ_SLEEP(5);
-  rA0 = 2;
-  rA1 = 0xFFFF;
-  existp();
+  existp(2, 0xFFFF);
   say("referee", rZ ? "the runner is gone; the referee ends" : "the runner is still there");
   VZ_SUCIDE;
   VZ_END;
