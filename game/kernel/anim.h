@@ -13,6 +13,7 @@
 #include "game/kernel/proc.h"
 #include "host/machine/code.h"
 #include "host/machine/fatal.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 
@@ -63,6 +64,10 @@ void pose_a9();               // rA9 = animation (low) | word index (high), firs
 void pose2_a9();              // second table
 void pose_him_a9();           // pose_a9 on the partner object under the partner process
 void pose_him_a0();           // rA0 script or animation number, on the partner; sets his saved rA9
+inline void pose_him_a0(u32 ani) {
+  rA0 = ani;
+  pose_him_a0();
+}
 
 // Playing (entered with jsrp; they sleep and return with rets).
 VZ_DECLARE(mframew);      // rA0 ticks per frame
@@ -81,6 +86,10 @@ void frame_a10a11();
 
 // Rate counters in the running process.
 void init_anirate();  // rA0 rate
+inline void init_anirate(u32 rate) {
+  rA0 = rate;
+  init_anirate();
+}
 void next_anirate();  // -> rZ 1 when the script is at its end
 
 // Part searches.
@@ -114,6 +123,14 @@ void rightmost_mpart();  // -> rA3
 // Looks animation rA9 up in the fighter tables of object rA8 (through the installed links).
 void get_char_ani();
 void get_char_ani2();
+inline void get_char_ani(u32 ani) {
+  rA9 = ani;
+  get_char_ani();
+}
+inline void get_char_ani2(u32 ani) {
+  rA9 = ani;
+  get_char_ani2();
+}
 
 }  // namespace vz
 
@@ -123,4 +140,40 @@ void get_char_ani2();
   do {                        \
     ::vz::rA0 = (ticks);      \
     VZ_JSRP(::vz::a_mframew); \
+  } while (0)
+
+// The other players, their sleep visible at the call site as VZ_ANIMATE's: the registers the
+// routine reads, in register order, then VZ_JSRP.
+#define VZ_ANIMATE_A9(ani_ticks) \
+  do {                           \
+    ::vz::rA9 = (ani_ticks);     \
+    VZ_JSRP(::vz::a_animate_a9); \
+  } while (0)
+#define VZ_ANIMATE2_A9(ani_ticks) \
+  do {                            \
+    ::vz::rA9 = (ani_ticks);      \
+    VZ_JSRP(::vz::a_animate2_a9); \
+  } while (0)
+#define VZ_DOUBLE_MFRAMEW(ticks)     \
+  do {                               \
+    ::vz::rA0 = (ticks);             \
+    VZ_JSRP(::vz::a_double_mframew); \
+  } while (0)
+#define VZ_ACT_MFRAMEW(ticks, act) \
+  do {                             \
+    ::vz::rA0 = (ticks);           \
+    ::vz::rA1 = (act);             \
+    VZ_JSRP(::vz::a_act_mframew);  \
+  } while (0)
+#define VZ_BACKWARDS_ANI(ticks, ani) \
+  do {                               \
+    ::vz::rA0 = (ticks);             \
+    ::vz::rA9 = (ani);               \
+    VZ_JSRP(::vz::a_backwards_ani);  \
+  } while (0)
+#define VZ_BACKWARDS_ANI2(ticks, ani) \
+  do {                                \
+    ::vz::rA0 = (ticks);              \
+    ::vz::rA9 = (ani);                \
+    VZ_JSRP(::vz::a_backwards_ani2);  \
   } while (0)

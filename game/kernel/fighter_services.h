@@ -10,6 +10,7 @@
 #include "content/roster.h"
 #include "host/machine/code.h"
 #include "host/machine/image.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 
@@ -64,6 +65,10 @@ VZ_DECLARE(do_roundhouse);
 // The ground throw (jsrp).
 VZ_DECLARE(do_body_slam);
 VZ_DECLARE(init_special_act);  // rA1 action word: a special move starts
+inline void init_special_act(u32 act) {
+  rA1 = act;
+  call(a_init_special_act);
+}
 // rA0 = another of the fade fighter's forms than the object's current one.
 VZ_DECLARE(get_rarazerad_id);
 // The fighter's own start-up calls at the beginning of his control process.

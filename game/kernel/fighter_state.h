@@ -116,10 +116,22 @@ void get_his_char_ani();
 void get_his_char_ani2();
 void get_his_char_long();
 void get_his_char_word();
-void get_his_a11_ani();               // rA11 animation -> rA11 script, rA10 his object
-void stop_him();                      // -> rA10 his object
-void xfer_otherguy();                 // rA7
-void takeover_him();                  // rA7: the routine he is to run
+void get_his_a11_ani();  // rA11 animation -> rA11 script, rA10 his object
+inline void get_his_a11_ani(u32 ani) {
+  rA11 = ani;
+  get_his_a11_ani();
+}
+void stop_him();       // -> rA10 his object
+void xfer_otherguy();  // rA7
+inline void xfer_otherguy(u32 routine) {
+  rA7 = routine;
+  xfer_otherguy();
+}
+void takeover_him();  // rA7: the routine he is to run
+inline void takeover_him(u32 routine) {
+  rA7 = routine;
+  takeover_him();
+}
 void takeover_him_with(u32 routine);  // takeover_him handing him `routine`; rA7 kept
 void takeover_him_sr();
 void sans_repell();
@@ -134,8 +146,16 @@ VZ_DECLARE(wait_forever);
 VZ_DECLARE_WAKE(wait_forever_wake);
 
 // Small values.
-void get_tsl();               // rA0 stamp pair, rA8 -> rA1 ticks since this player's stamp
-void update_tsl();            // rA0 stamp pair
+void get_tsl();  // rA0 stamp pair, rA8 -> rA1 ticks since this player's stamp
+inline void get_tsl(u32 stamps) {
+  rA0 = stamps;
+  get_tsl();
+}
+void update_tsl();  // rA0 stamp pair
+inline void update_tsl(u32 stamps) {
+  rA0 = stamps;
+  update_tsl();
+}
 void p1p2_pick();             // rA0 packed -> this player's half
 void randu_minimum();         // rA0 count, rA1 minimum
 void double_compare();        // rZ = rA2 is rA0 or rA1

@@ -7,6 +7,7 @@
 
 #include "game/kernel/proc_data.h"
 #include "host/machine/code.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 
@@ -20,6 +21,10 @@ void is_he_right();  // -> rC (yes when he has no object); rA3, rA4 = his x, my 
 void is_he_left();
 void face_opponent();
 void away_x_vel();  // rA0 speed
+inline void away_x_vel(i32 speed) {
+  rA0 = static_cast<u32>(speed);
+  away_x_vel();
+}
 void towards_x_vel();
 void half_x_vel();
 void distance_from_ground();  // -> rA0 ground_y - y, rA2 y
@@ -41,9 +46,19 @@ VZ_DECLARE(shake_him_up);
 void match_him_with_me();
 void match_him_with_me_f();
 void match_me_with_him();
-void lineup_1pwm();     // rA0 object moved onto rA1
-void adjust_him_x();    // rA0
-void adjust_him_xy();   // rA0, rA1
+void lineup_1pwm();  // rA0 object moved onto rA1
+inline void lineup_1pwm(u32 moved, u32 onto) {
+  rA0 = moved;
+  rA1 = onto;
+  lineup_1pwm();
+}
+void adjust_him_x();   // rA0
+void adjust_him_xy();  // rA0, rA1
+inline void adjust_him_xy(i32 dx, i32 dy) {
+  rA0 = static_cast<u32>(dx);
+  rA1 = static_cast<u32>(dy);
+  adjust_him_xy();
+}
 void adjust_him_a0();   // rA0 packed y:x
 void adjust_him_tbl();  // rA0 per-character table of packed offsets
 void advance_him();     // rA10 object, rA11 script
@@ -57,3 +72,37 @@ VZ_DECLARE(scroll_a9);
 VZ_DECLARE(scroll_center);
 
 }  // namespace vz
+
+// The airborne and shaking players with their registers loaded in register order; the sleep stays
+// visible at the call site.
+#define VZ_FLIGHT(x_speed, y_velocity, gravity, ticks) \
+  do {                                                 \
+    ::vz::rA0 = (x_speed);                             \
+    ::vz::rA1 = (y_velocity);                          \
+    ::vz::rA2 = (gravity);                             \
+    ::vz::rA3 = (ticks);                               \
+    VZ_JSRP(::vz::a_flight);                           \
+  } while (0)
+#define VZ_FLIGHT_CALL(x_speed, y_velocity, gravity, ticks, tick_routine) \
+  do {                                                                    \
+    ::vz::rA0 = (x_speed);                                                \
+    ::vz::rA1 = (y_velocity);                                             \
+    ::vz::rA2 = (gravity);                                                \
+    ::vz::rA3 = (ticks);                                                  \
+    ::vz::rA6 = (tick_routine);                                           \
+    VZ_JSRP(::vz::a_flight_call);                                         \
+  } while (0)
+#define VZ_SHAKE_A8_UP(offset, ticks, count) \
+  do {                                       \
+    ::vz::rA0 = (offset);                    \
+    ::vz::rA1 = (ticks);                     \
+    ::vz::rA2 = (count);                     \
+    VZ_JSRP(::vz::a_shake_a8_up);            \
+  } while (0)
+#define VZ_SHAKE_HIM_UP(offset, ticks, count) \
+  do {                                        \
+    ::vz::rA0 = (offset);                     \
+    ::vz::rA1 = (ticks);                      \
+    ::vz::rA2 = (count);                      \
+    VZ_JSRP(::vz::a_shake_him_up);            \
+  } while (0)

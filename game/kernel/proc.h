@@ -102,6 +102,12 @@ inline CodePoint& a_sucide = a_sucide_routine;
 void kill();
 void kilall();
 void existp();
+// existp with its id and mask named (rA0, rA1).
+inline void existp(u32 id, u32 mask) {
+  rA0 = id;
+  rA1 = mask;
+  existp();
+}
 void prcdsp();
 
 // jsrp: pushes `ret` on the current process stack and continues at `target`.

@@ -11,6 +11,7 @@
 #include "game/kernel/fighter_services.h"  // kCharacters
 #include "host/machine/code.h"
 #include "host/machine/image.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 
@@ -34,19 +35,27 @@ extern const GameArray<u32, kSoundGroups> group_table_reduced;  // ... reduced s
 extern const GameArray<u32, kCharacters> ochar_sound_table;
 extern const GameArray<u32, kCharacters> ochar_sound_table_reduced;
 
-void send_code_a3();             // rA3 request word
+void send_code_a3();  // rA3 request word
 // send_code_a3 with the word given; rA3 holds it afterwards.
 void send_request(u32 word);
 // The request word that plays music track `track`.
 constexpr u32 track_request(u32 track) { return kKindTrack << 30 | track; }
-void triple_sound();             // rA0 index; rC = 1
-void group_sound();              // rA0 group, rA8 object
+void triple_sound();  // rA0 index; rC = 1
+void group_sound();   // rA0 group, rA8 object
+inline void group_sound(u32 group) {
+  rA0 = group;
+  group_sound();
+}
 void group_sound_char(i32 who);  // rA0 group, of character id `who` (no object)
 void his_group_sound();          // rA0 group; the opponent's object of the running process
 void ochar_sound();              // rA0 fighter sound number, rA8 object; rC = 1
-void his_ochar_sound();          // rA0, with the opponent's fighter lent to rA8
-void borrow_ochar_sound();       // rA0, rA1 fighter id lent to rA8
-void rsnd_ochar_sound();         // rA0 = first << 16 | count
+inline void ochar_sound(u32 sound) {
+  rA0 = sound;
+  ochar_sound();
+}
+void his_ochar_sound();     // rA0, with the opponent's fighter lent to rA8
+void borrow_ochar_sound();  // rA0, rA1 fighter id lent to rA8
+void rsnd_ochar_sound();    // rA0 = first << 16 | count
 // The same with the row, group or number given, rA0 kept.
 void triple_sound_of(u32 row);
 void group_sound_of(u32 group);
@@ -54,7 +63,11 @@ void ochar_sound_of(u32 n);
 void his_ochar_sound_of(u32 n);
 void hit_or_blocked_sound();  // rA0 = hit << 16 | blocked, rB2 = 0 when the strike hit
 void hob_ochar_sound();       // the same through ochar_sound
-void sweep_sounds();          // rA8
+inline void hob_ochar_sound(u32 sound) {
+  rA0 = sound;
+  hob_ochar_sound();
+}
+void sweep_sounds();  // rA8
 void nosounds();
 inline void clear_sound_ram() {}
 inline void sndres() {}

@@ -37,11 +37,9 @@ VZ_ROUTINE(paired_air_throw) {
   match_him_with_me_f();
   double_next_a9();
   VZ_SLEEP(rd32(rA12) & 0xFFFF);
-  rA0 = rd32(rA12) >> 16;
-  VZ_JSRP(a_double_mframew);
+  VZ_DOUBLE_MFRAMEW(rd32(rA12) >> 16);
   pop();
-  rA7 = pop();
-  xfer_to_thrown();
+  xfer_to_thrown(pop());
   VZ_SLEEP(10);
   VZ_JUMP(a_drop_down_land);
 }
@@ -91,14 +89,11 @@ VZ_ROUTINE(rodav_air_slam) {
   rA11 = 52;
   air_slam_init();
   throw_helpers::on_him_keeping_scripts([] { face_opponent(); });
-  rA0 = 4;
-  VZ_JSRP(a_grab_animation);
+  VZ_GRAB_ANIMATION(4);
   VZ_SLEEP(3);
   throw_voice();
-  rA0 = 3;
-  VZ_JSRP(a_double_mframew);
-  rA7 = a_thrown_thud_bounce.address();
-  xfer_to_thrown();
+  VZ_DOUBLE_MFRAMEW(3);
+  xfer_to_thrown(a_thrown_thud_bounce.address());
   VZ_SLEEP(10);
   VZ_JUMP(a_drop_down_land_jump);
 }
@@ -113,14 +108,11 @@ VZ_ROUTINE(nj_air_slam) {
   find_part2();
   obj(rA8).ograv = air_throws_impl::kNjAirGravity;
   if (rA10) obj(rA10).ograv = air_throws_impl::kNjAirGravity;
-  rA0 = 3;
-  VZ_JSRP(a_double_mframew);
-  rA7 = a_thrown_by_nj.address();
-  xfer_to_thrown();
+  VZ_DOUBLE_MFRAMEW(3);
+  xfer_to_thrown(a_thrown_by_nj.address());
   throw_helpers::th_fly(0, 0x18000, 0x8000, kAniRateHold);
   VZ_JSRP(a_flight);
-  rA9 = air_throws_impl::kAniNjAirLand | 3u << 16;
-  VZ_JSRP(a_animate_a9);
+  VZ_ANIMATE_A9(air_throws_impl::kAniNjAirLand | 3u << 16);
   VZ_RETS;
 }
 

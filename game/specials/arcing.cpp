@@ -54,8 +54,7 @@ void arc_drop_trail() {
   const u32 s0 = rA0;
   for (u32 o = static_cast<u32>(obj(rA8).ograv); o;) {
     const u32 next = static_cast<u32>(obj(o).ograv);
-    rA0 = o;
-    delobj();
+    delobj(o);
     o = next;
   }
   rA0 = s0;
@@ -102,14 +101,12 @@ VZ_ROUTINE(bk_zap_throw) {
   push(rA4);
   push(rA5);
   push(rA6);
-  rA1 = rA0;
-  call(a_init_special_act);
+  init_special_act(rA0);
   zap_ani_part(kArcAni, 1, true);
   rA11 = rA9;
   get_proj_obj_m();
   if (rA10) {
-    rA0 = rA10;
-    insobj();
+    insobj(rA10);
     obj(rA10).ozval = obj(rA8).ozval + 1;
   }
   zap_sound(3);
@@ -123,8 +120,7 @@ VZ_ROUTINE(bk_zap_throw) {
     VZ_JSRP(a_mframew);
   }
   do_next_a9_frame();
-  rA7 = a_bk_snot_proc;
-  create_proj_proc();
+  create_proj_proc(a_bk_snot_proc);
   {
     const u32 p = rA0;
     const u32 gravity = pop(), xs = pop(), ys = pop();
@@ -172,20 +168,18 @@ VZ_ROUTINE(bk_snot_proc) {
       set_obj_x(d, obj_x(obj(shot)));
       set_obj_y(d, obj_y(obj(shot)));
       d.ozval = obj(prev).ozval - 1;
-      rA0 = t;
-      insobj();
+      insobj(t);
       obj(prev).ograv = static_cast<i32>(t);
       prev = t;
     }
     obj(prev).ograv = 0;
     rA8 = shot;
     s.oyvel = ys;
-    zap_speed(xs, 3);
+    set_proj_vel(xs, 3);
   }
   for (;;) {
     {
-      rA0 = kArcStrike;
-      set_proj_strike();
+      set_proj_strike(kArcStrike);
       rA11 = kArcStrike;
       if (proj_would_reflect()) {
         proj_reflect();
@@ -194,8 +188,7 @@ VZ_ROUTINE(bk_snot_proc) {
         call(a_set_proj_vel);
         rC = 0;
       } else {
-        rA0 = kArcStrike;
-        proj_strike_check();
+        proj_strike_check(kArcStrike);
       }
     }
     if (rC) break;
@@ -213,8 +206,7 @@ VZ_ROUTINE(bk_snot_proc) {
   arc_drop_trail();
   zap_ani_part(kArcAni, 4, true);
   stop_a8();
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(3);
   VZ_JUMP(a_delete_proj_and_die);
 }
 

@@ -83,8 +83,7 @@ VZ_ROUTINE(do_belvane_bomb_near) {
 
 VZ_ROUTINE(bomb_throw) {
   VZ_BEGIN(bomb_throw);
-  rA1 = 0x0D;
-  call(a_init_special_act);
+  init_special_act(0x0D);
   VZ_JSRP(a_robo_open_chest);
   {
     // At most two bombs, and none while a projectile of his side flies.
@@ -108,8 +107,7 @@ VZ_ROUTINE(bomb_throw) {
   rA5 = rA10;
   if (rA5) a5_front_plus_1();
   zap_move_a10(0, 40);
-  rA7 = fighter(rA13).pcell8;
-  create_proj_proc();
+  create_proj_proc(fighter(rA13).pcell8);
   zap_released();
   VZ_SLEEP(22);
   VZ_JUMP(a_robo_close_chest);
@@ -132,7 +130,7 @@ VZ_ROUTINE(bomb_near) {
 VZ_ROUTINE(bomb_proc) {
   VZ_BEGIN(bomb_proc);
   proc(rA13).procid = static_cast<i16>(kBombId);
-  zap_speed(rA0, 3);
+  set_proj_vel(rA0, 3);
   fighter(rA13).pground = static_cast<i16>(ground_y.get() - kBombLanding);
   zap_ani_part(kBombAni, 1, true);
   do_next_a9_frame();
@@ -193,22 +191,17 @@ VZ_ROUTINE(bomb_proc) {
 
 VZ_ROUTINE(do_belvane_net) {
   VZ_BEGIN(do_belvane_net);
-  rA1 = 0x0A;
-  call(a_init_special_act);
+  init_special_act(0x0A);
   VZ_JSRP(a_robo_open_chest);
-  rA0 = l_net.addr();
-  update_tsl();
+  update_tsl(l_net.addr());
   zap_sound(5);
   zap_picture_of(kNetAni, 1, true);
   zap_move_a10(-24, 48);
-  rA7 = a_net_proc;
-  create_proj_proc();
+  create_proj_proc(a_net_proc);
   VZ_SLEEP(11);
   zap_released();
   VZ_SLEEP(26);
-  rA9 = 0;
-  rA0 = 4;
-  VZ_JSRP(a_backwards_ani2);
+  VZ_BACKWARDS_ANI2(4, 0);
   VZ_RETS;
 }
 
@@ -217,13 +210,11 @@ VZ_ROUTINE(net_proc) {
   zap_ani_part(kNetAni, 1, true);
   do_next_a9_frame();
   obj(rA8).oyvel = 0x8000;
-  zap_speed(0x60000, 2);
-  rA11 = kNetStrike;
-  VZ_JSRP(a_proj_flight);
+  set_proj_vel(0x60000, 2);
+  VZ_PROJ_FLIGHT(kNetStrike);
   stop_a8();
   zap_ani_part(kNetAni, 2, true);
-  rA0 = 4;
-  init_anirate();
+  init_anirate(4);
   // On him while he struggles in it (a blocked net: one tick).
   do {
     {
@@ -249,8 +240,7 @@ VZ_ROUTINE(net_proc) {
   } while (victim_waits_at(net_struggle.address()));
   zap_sound(0x15);
   zap_ani_part(kNetAni, 3, true);
-  rA0 = 2;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(2);
   VZ_JUMP(a_delete_proj_and_die);
 }
 
@@ -258,18 +248,13 @@ VZ_ROUTINE(net_proc) {
 
 VZ_ROUTINE(do_dorin_hat) {
   VZ_BEGIN(do_dorin_hat);
-  rA1 = 0x0C;
-  call(a_init_special_act);
+  init_special_act(0x0C);
   zap_sound(1);
-  rA9 = 3u << 16 | kHatAni;
-  VZ_JSRP(a_animate_a9);
+  VZ_ANIMATE_A9(3u << 16 | kHatAni);
   zap_picture_of(kHatAni, 4, false);
-  rA7 = a_hat_proc;
-  create_proj_proc();
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  create_proj_proc(a_hat_proc);
+  VZ_ANIMATE(3);
+  VZ_ANIMATE(5);
   VZ_RETS;
 }
 
@@ -278,11 +263,9 @@ VZ_ROUTINE(hat_proc) {
   zap_ani_part(kHatAni, 4);
   do_next_a9_frame();
   obj(rA8).oyvel = -0x20000;
-  zap_speed(0x80000, 4);
+  set_proj_vel(0x80000, 4);
   fighter(rA13).pstrike_time = 1;
-  rA11 = kHatStrike;
-  rA6 = a_hat_tick;
-  VZ_JSRP(a_proj_flight_a6);
+  VZ_PROJ_FLIGHT_A6(a_hat_tick, kHatStrike);
   proj_struck();
   obj(rA8).ozval = 0x50;
   if (!rB2) {
@@ -291,18 +274,15 @@ VZ_ROUTINE(hat_proc) {
     // point unmoved, where a hat drawn 104 px ahead of its anchor would need (-104, 0).
     do {
       stop_a8();
-      rA0 = 0;
-      rA1 = 0;
-      match_him_keep_y();
+      match_him_keep_y(0, 0);
       if (rd32(rA9) != 0) do_next_a9_frame();
       VZ_SLEEP(1);
     } while (victim_waits_at(rhat_wake.address()));
-    zap_speed(0xB0000, 5);
+    set_proj_vel(0xB0000, 5);
   }
   zap_sound(3);
   zap_ani_part(kHatAni, 5);
-  rA0 = 4;
-  init_anirate();
+  init_anirate(4);
   obj(rA8).oyvel = -0x50000;
   flip_single();
   zap_move(-160, -8);
@@ -330,10 +310,8 @@ VZ_ROUTINE(hat_tick) {
 VZ_ROUTINE(hat_trail) {
   VZ_BEGIN(hat_trail);
   if (!zap_trail_image(kHatOwner, kHatTrailAni, 1, true)) VZ_SUCIDE;
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
-  rA0 = rA8;
-  delobj();
+  VZ_ANIMATE(4);
+  delobj(rA8);
   VZ_SUCIDE;
 }
 

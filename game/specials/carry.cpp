@@ -25,24 +25,20 @@ void carry_mark_hit() {
 void carry_take(u32 continuation) {
   if (!is_active_process(his_process())) return;
   const u32 s7 = rA7;
-  rA7 = continuation;
-  takeover_him();
+  takeover_him(continuation);
   rA7 = s7;
 }
 
 void carry_park(u32 action) {
   const u32 s0 = rA0;
-  rA0 = action;
-  xfer_him_to_flipped_pause();
+  xfer_him_to_flipped_pause(action);
   rA0 = s0;
 }
 
 void carry_place(i32 dx, i32 dy) {
   const u32 s0 = rA0, s1 = rA1;
   match_him_with_me_f();
-  rA0 = static_cast<u32>(dx);
-  rA1 = static_cast<u32>(dy);
-  adjust_him_xy();
+  adjust_him_xy(dx, dy);
   rA0 = s0, rA1 = s1;
 }
 

@@ -147,8 +147,7 @@ VZ_DECLARE(decoy_touch_tick);
 
 VZ_ROUTINE(vaelis_float) {
   VZ_BEGIN(vaelis_float);
-  rA1 = static_cast<u16>(kFloatAction);
-  call(a_init_special_act);
+  init_special_act(static_cast<u16>(kFloatAction));
   set_ignore_y();
   float_show(0);
   pk_sound(5);
@@ -210,11 +209,7 @@ VZ_ROUTINE(float_end) {
   me_f().pbutton_entry = 0;
   face_opponent();
   reset_proc_stack();
-  rA0 = kFlightKeep;
-  rA1 = kFlightKeep;
-  rA2 = kFloatFall;
-  rA3 = kFloatFallRate;
-  VZ_JSRP(a_flight);
+  VZ_FLIGHT(kFlightKeep, kFlightKeep, kFloatFall, kFloatFallRate);
   VZ_JUMP(a_jump_up_land_jump);
 }
 
@@ -247,11 +242,8 @@ VZ_ROUTINE(frozen_decoy) {
   pk_ani(kDecoyJumpAni);
   rA9 += 4;
   do_next_a9_frame();
-  rA0 = static_cast<u32>(kDecoyJumpAway);
-  rA1 = static_cast<u32>(kDecoyJumpRise);
-  rA2 = static_cast<u32>(kDecoyJumpGravity);
-  rA3 = kDecoyRate;
-  VZ_JSRP(a_flight);
+  VZ_FLIGHT(static_cast<u32>(kDecoyJumpAway), static_cast<u32>(kDecoyJumpRise),
+            static_cast<u32>(kDecoyJumpGravity), kDecoyRate);
   pk_act(kLandedAction);
   face_opponent();
   pk_ani(kDecoyLandAni);
@@ -293,8 +285,7 @@ VZ_ROUTINE(decoy_proc) {
     rA0 = obj(halvor).oshape;
     ani2();
     call(a_player_froze_pal);
-    rA0 = copy;
-    insobj();
+    insobj(copy);
     // A share of the turn-back lock while the copy stands, not the lock set to 1: the copy wears
     // his own id, which the check for his objects still out passes over, so only the lock keeps
     // the shape-shifter from turning back while it stands; set to 1, the clear that the ice
@@ -303,9 +294,7 @@ VZ_ROUTINE(decoy_proc) {
     pk_effect(kDecoyFx);
   }
   for (rA10 = 0; rA10 < kDecoySlideTicks; ++rA10) {
-    rA0 = static_cast<u32>(-kDecoySlide);
-    rA1 = 0;
-    multi_adjust_xy();
+    multi_move(-kDecoySlide, 0);
     VZ_SLEEP(1);
   }
   if (pk_he_boss()) VZ_JUMP(a_decoy_dissolve);
@@ -315,13 +304,9 @@ VZ_ROUTINE(decoy_proc) {
     VZ_JSRP(a_decoy_touch_tick);
   }
   for (rA10 = 0; rA10 < kDecoyShivers; ++rA10) {
-    rA0 = static_cast<u32>(kDecoyShiver);
-    rA1 = 0;
-    multi_adjust_xy();
+    multi_move(kDecoyShiver, 0);
     for (rA11 = kDecoyShiverTicks; rA11; --rA11) VZ_JSRP(a_decoy_touch_tick);
-    rA0 = static_cast<u32>(-kDecoyShiver);
-    rA1 = 0;
-    multi_adjust_xy();
+    multi_move(-kDecoyShiver, 0);
     for (rA11 = kDecoyShiverTicks; rA11; --rA11) VZ_JSRP(a_decoy_touch_tick);
   }
   VZ_JUMP(a_decoy_dissolve);

@@ -136,8 +136,7 @@ void pose_him_from(u32 n, u32 part, u32 word) {
   get_his_char_ani();
   rA14 = part;
   find_part_a14();
-  rA0 = rA9 + 4 * word;
-  pose_him_a0();
+  pose_him_a0(rA9 + 4 * word);
   rA11 = his_process() ? proc(his_process()).pa9 : 0;
   rA9 = s9, rA14 = s14;
 }
@@ -220,11 +219,9 @@ VZ_ROUTINE(zorrin_dive_body) {
   set_cell_speed(static_cast<u32>(xvel_of(rA8)));
   call(a_stop_me);
   pk_ani2(0);
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(3);
   leap_set_xvel(static_cast<i32>(cell_speed()));
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(3);
   for (rA10 = 26; rA10; --rA10) {
     VZ_SLEEP(1);
     leap_strike(0x14);
@@ -327,15 +324,12 @@ void rising_grab_carry_step() {
 
 VZ_ROUTINE(quilla_rising_grab) {
   VZ_BEGIN(quilla_rising_grab);
-  rA1 = kRisingGrabAction;
-  call(a_init_special_act);
+  init_special_act(kRisingGrabAction);
   ochar_sound_of(3);
   ochar_sound_of(5);
   pk_ani2(1);
-  rA0 = 2;
-  VZ_JSRP(a_mframew);
-  rA0 = 4;
-  init_anirate();
+  VZ_ANIMATE(2);
+  init_anirate(4);
   pk_towards(4 * kPx);
   leaper_obj().oyvel = -2 * kPx;
   leaper_obj().ograv = -0xC000;
@@ -374,8 +368,7 @@ VZ_ROUTINE(quilla_rising_grab) {
   inc_his_p_hit();
   call(a_stop_me);
   stop_him();
-  rA0 = 4;
-  init_anirate();
+  init_anirate(4);
   set_cell_count(1);
   pk_towards(3 * kPx);
   leaper_obj().oyvel = -3 * kPx;
@@ -402,8 +395,7 @@ VZ_ROUTINE(quilla_rising_grab) {
   pk_ani2(1);
   rA14 = 3;
   find_part_a14();
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   leap_pose(kAniJumpUp, 1, false);
   face_opponent();
   leap_flight(0, 2 * kPx, kPx / 2, kAniRateHold);
@@ -419,16 +411,14 @@ VZ_DECLARE(bike_kick_blocked);
 VZ_DECLARE(bike_kick_struck);
 VZ_ROUTINE(bike_kick) {
   VZ_BEGIN(bike_kick);
-  rA1 = kBikeAction;
-  call(a_init_special_act);
+  init_special_act(kBikeAction);
   set_cell_count(0x12);
   set_cell_speed(9 * kPx);
   VZ_JUMP(a_bike_kick_body);
 }
 VZ_ROUTINE(bike_kick_long) {
   VZ_BEGIN(bike_kick_long);
-  rA1 = kBikeAction;
-  call(a_init_special_act);
+  init_special_act(kBikeAction);
   set_cell_count(0x14);
   set_cell_speed(0xB4000);
   pk_trail(6);
@@ -483,16 +473,12 @@ VZ_ROUTINE(bike_kick_struck) {
       if (!up) {
         match_him_with_me_f();
         ground_him();
-        rA0 = static_cast<u32>(-32);
-        rA1 = 0;
-        adjust_him_xy();
+        adjust_him_xy(-32, 0);
       } else if (his_distance() <= 48) {
         const i32 y = obj_y(obj(him));
         match_him_with_me_f();
         set_obj_y(obj(him), y);
-        rA0 = static_cast<u32>(-32);
-        rA1 = 0;
-        adjust_him_xy();
+        adjust_him_xy(-32, 0);
       }
     }
   }
@@ -502,8 +488,7 @@ VZ_ROUTINE(bike_kick_struck) {
   away_x_vel_him();
   VZ_SLEEP(1);
   pk_ani2(2);
-  rA0 = 3;
-  init_anirate();
+  init_anirate(3);
   set_cell_count(8);
   for (rA10 = 48; rA10; --rA10) {
     next_anirate();
@@ -534,8 +519,7 @@ VZ_ROUTINE(bike_kick_struck) {
 
 VZ_ROUTINE(dunvar_tackle) {
   VZ_BEGIN(dunvar_tackle);
-  rA1 = kTackleAction;
-  call(a_init_special_act);
+  init_special_act(kTackleAction);
   pk_ani2(1);
   do_next_a9_frame();
   ochar_sound_of(2);
@@ -602,20 +586,17 @@ VZ_ROUTINE(dunvar_tackle) {
   call(a_stop_me);
   ground_player();
   stop_him();
-  rA11 = kAniTackled;
-  get_his_a11_ani();
+  get_his_a11_ani(kAniTackled);
   pk_ani2(1);
   find_part2();
   group_sound_of(4);
   rsnd_big_whoosh();
-  rA0 = 3;
-  VZ_JSRP(a_double_mframew);
+  VZ_DOUBLE_MFRAMEW(3);
   carry_release(a_r_zoom_flipped);
   if (his_process()) proc(his_process()).pa9 = rA11;
   do_next_a9_frame();
   VZ_SLEEP(10);
-  rA0 = 6;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(6);
   VZ_RETS;
 }
 
@@ -634,16 +615,14 @@ void vorth_psycho_land_frame() {
 VZ_ROUTINE(do_wep_stomp) {
   VZ_BEGIN(do_wep_stomp);
   call(a_init_special);
-  rA0 = l_warp.addr();
-  update_tsl();
+  update_tsl(l_warp.addr());
   pk_act(kStompAction);
   set_cell_kept(his_object() ? static_cast<u32>(obj_x(obj(his_object())))
                              : static_cast<u32>(obj_x(leaper_obj())));
   ochar_sound_of(8);
   ochar_sound_of(1);
   pk_ani(kAniStomp);
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(3);
   leaper_obj().oyvel = -10 * kPx;
   leaper_obj().ograv = -2 * kPx;
   do {
@@ -698,8 +677,7 @@ VZ_ROUTINE(vorth_pycho_hit) {
     get_his_char_ani();
     find_part2();
     find_last_frame();
-    rA0 = rA9;
-    pose_him_a0();
+    pose_him_a0(rA9);
     rA9 = s9;
   }
   carry_park(kStompAction);
@@ -716,16 +694,14 @@ VZ_ROUTINE(vorth_pycho_hit) {
   VZ_SLEEP(8);
   for (rA10 = 3; rA10; --rA10) {
     pk_ani(kAniStomp);
-    rA0 = 4;
-    VZ_JSRP(a_mframew);
+    VZ_ANIMATE(4);
     ochar_sound_of(7);
     leap_shake(8, 5);
     check_winner_status();
     VZ_SLEEP(5);
   }
   pk_ani(kAniStomp);
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   {
     const u32 s3 = rA3, s5 = rA5, s6 = rA6;
     get_my_dfe();
@@ -756,8 +732,7 @@ VZ_DECLARE(pounce_landed);
 
 VZ_ROUTINE(irrath_pounce) {
   VZ_BEGIN(irrath_pounce);
-  rA1 = kPounceAction;
-  call(a_init_special_act);
+  init_special_act(kPounceAction);
   ochar_sound_of(0);
   pk_ani2(0);
   do_next_a9_frame();
@@ -807,9 +782,7 @@ VZ_ROUTINE(pounce_glue_tick) {
     stop_him();
     if (up) {
       match_him_with_me();
-      rA0 = 0;
-      rA1 = 32;
-      adjust_him_xy();
+      adjust_him_xy(0, 32);
     } else {
       set_obj_x(obj(him), obj_x(leaper_obj()));
       ground_him();
@@ -826,8 +799,7 @@ VZ_ROUTINE(pounce_landing) {
   f_norepell.set(18);
   pk_ani2(0);
   find_part2();
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(3);
   VZ_RETS;
 }
 
@@ -878,8 +850,7 @@ VZ_ROUTINE(pounce_landed) {
 
 VZ_ROUTINE(quake_stomp) {
   VZ_BEGIN(quake_stomp);
-  rA1 = kQuakeAction;
-  call(a_init_special_act);
+  init_special_act(kQuakeAction);
   pk_ani2(0);
   leap_flight(0, -10 * kPx, 0xC000, 2);
   VZ_JSRP(a_flight);
@@ -895,8 +866,7 @@ VZ_ROUTINE(quake_stomp) {
   pk_act(kQuakeRecover);
   pk_ani2(0);
   find_part2();
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(3);
   VZ_SLEEP(cell_kept() ? 16 : 28);
   do_next_a9_frame();
   VZ_SLEEP(4);
@@ -952,8 +922,7 @@ VZ_ROUTINE(vey_dive_blocked) {
 VZ_DECLARE(rising_fly_fall);
 VZ_ROUTINE(rising_fly_attack) {
   VZ_BEGIN(rising_fly_attack);
-  rA1 = kRisingFlyAction;
-  call(a_init_special_act);
+  init_special_act(kRisingFlyAction);
   ochar_sound_of(4);
   pk_ani(kAniJumpUp);
   find_last_frame();
@@ -965,8 +934,7 @@ VZ_ROUTINE(rising_fly_attack) {
   group_sound_of(0);
   leaper_obj().oyvel = 0;
   pk_ani2(3);
-  rA0 = 3;
-  init_anirate();
+  init_anirate(3);
   pk_towards(10 * kPx);
   face_opponent();
   for (rA10 = 26; rA10; --rA10) {
@@ -1000,8 +968,7 @@ VZ_ROUTINE(rising_fly_fall) {
 
 VZ_ROUTINE(aimed_fly_attack) {
   VZ_BEGIN(aimed_fly_attack);
-  rA1 = kAimedAction;
-  call(a_init_special_act);
+  init_special_act(kAimedAction);
   ochar_sound_of(2);
   ochar_sound_of(5);
   pk_towards(10 * kPx);
@@ -1011,8 +978,7 @@ VZ_ROUTINE(aimed_fly_attack) {
     leaper_obj().oyvel = aimed_rise(t);
   }
   pk_ani2(3);
-  rA0 = 1;
-  init_anirate();
+  init_anirate(1);
   set_cell_kept(0);
   for (rA11 = 1; rA10; --rA10, ++rA11) {
     VZ_SLEEP(1);
@@ -1030,8 +996,7 @@ VZ_ROUTINE(aimed_fly_attack) {
     VZ_JSRP(a_flight);
     pk_ani2(3);
     find_part2();
-    rA0 = 3;
-    VZ_JSRP(a_mframew);
+    VZ_ANIMATE(3);
     VZ_RETS;
   }
   if (!rB2) pk_act(kAimedHit);
@@ -1043,8 +1008,7 @@ VZ_ROUTINE(aimed_fly_attack) {
   VZ_JSRP(a_flight);
   pk_ani2(3);
   find_part2();
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(3);
   if (!cell_flag()) VZ_RETS;
   leap_pose(0, 0, false);
   set_no_block();
@@ -1060,8 +1024,7 @@ VZ_ROUTINE(zavo_trail_rise) {
   ochar_sound_of(1);
   pk_act(kTrailRiseAction);
   pk_ani2(1);
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   leaper_obj().oyvel = -12 * kPx;
   leaper_obj().ograv = 0xB000;
   pk_towards(10 * kPx);
@@ -1108,8 +1071,7 @@ VZ_ROUTINE(zavo_trail_rise) {
   pk_ani2(1);
   rA14 = 3;
   find_part_a14();
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(3);
   VZ_RETS;
 }
 
@@ -1126,8 +1088,7 @@ VZ_ROUTINE(air_homing) {
   find_part2();
   do_next_a9_frame();
   VZ_SLEEP(3);
-  rA0 = 4;
-  init_anirate();
+  init_anirate(4);
   rA10 = kHomeCloseTicks;
   // The first pass aims at once; each later one waits a tick here first.
   VZ_WAKE(air_grab_sleep);

@@ -176,8 +176,7 @@ VZ_ROUTINE(become_rarazerad) {
   rA9 = 0;
   pose_a9();
   VZ_SLEEP(8);
-  rA9 = 13 | 5u << 16;
-  VZ_JSRP(a_animate_a9);
+  VZ_ANIMATE_A9(13 | 5u << 16);
   for (rA10 = 16; rA10; --rA10) {
     VZ_SLEEP(2);
     new_look();
@@ -231,16 +230,13 @@ VZ_ROUTINE(xerin_morph) {
     rA1 = s1;
     rA7 = s7;
   }
-  rA1 = kMorphAction;
-  call(a_init_special_act);
+  init_special_act(kMorphAction);
   call(a_stop_me);
-  rA0 = kMorphSound;
-  ochar_sound();
+  ochar_sound(kMorphSound);
   push(rA9);
   set_no_block();
   rA9 = morph_animations.get(rA9);
-  rA0 = kMorphRate;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(kMorphRate);
   {
     const u32 target = pop();
     obj(rA8).ochar = static_cast<i16>(target);
@@ -250,12 +246,10 @@ VZ_ROUTINE(xerin_morph) {
       call(a_ground_ochar);
       call(a_ochar_bank_bit);
       me().pground = static_cast<i16>(obj_y(obj(rA8)));
-      rA0 = l_morph.addr();
-      update_tsl();
+      update_tsl(l_morph.addr());
     }
     call(a_player_normpal);
-    rA9 = 0;
-    get_char_ani();
+    get_char_ani(0);
     do_next_a9_frame();
     rA0 = target;
     rA1 = (rA8 == p1_obj.get() ? p1_shadadj : p2_shadadj).addr();

@@ -127,8 +127,7 @@ void choose_picture() {
 
 void drop_marker() {
   if (const u32 mark = missile().hmarker) {
-    rA0 = mark;
-    delobj();
+    delobj(mark);
     missile().hmarker = 0;
   }
 }
@@ -198,8 +197,7 @@ VZ_ROUTINE(robo_close_chest) {
 
 VZ_ROUTINE(do_robo_rocket) {
   VZ_BEGIN(do_robo_rocket);
-  rA1 = 9;
-  call(a_init_special_act);
+  init_special_act(9);
   fighter(rA13).pweapon = a_rocket_proc.address();
   fighter(rA13).pcell9 = 0;
   VZ_JUMP(a_robo_launch);
@@ -207,8 +205,7 @@ VZ_ROUTINE(do_robo_rocket) {
 
 VZ_ROUTINE(do_robo_rockets2) {
   VZ_BEGIN(do_robo_rockets2);
-  rA1 = 9;
-  call(a_init_special_act);
+  init_special_act(9);
   fighter(rA13).pweapon = a_rocket_proc.address();
   fighter(rA13).pcell9 = 1;
   VZ_JUMP(a_robo_launch);
@@ -216,8 +213,7 @@ VZ_ROUTINE(do_robo_rockets2) {
 
 VZ_ROUTINE(do_robo_homing) {
   VZ_BEGIN(do_robo_homing);
-  rA1 = 8;
-  call(a_init_special_act);
+  init_special_act(8);
   zap_sound(0xC);
   fighter(rA13).pweapon = a_homing_proc.address();
   fighter(rA13).pcell9 = 0;
@@ -235,8 +231,7 @@ VZ_ROUTINE(robo_launch) {
     get_proj_obj_63();
     if (rA10) obj(rA10).ozval = 0;
     zap_move_a10(7, 45);
-    rA7 = fighter(rA13).pweapon;
-    create_proj_proc();
+    create_proj_proc(fighter(rA13).pweapon);
     fighter(rA13).pcell8 = fighter(rA13).pcell8 - 1;
     if (fighter(rA13).pcell8 == 0) break;
     VZ_SLEEP(10);
@@ -256,11 +251,9 @@ VZ_ROUTINE(rocket_proc) {
   zap_ani_part(kRocketAni, kRocketPart);
   do_next_a9_frame();
   q_his_react_flag_set();
-  zap_speed(rC ? kRocketFast : kRocketSlow, 3);
+  set_proj_vel(rC ? kRocketFast : kRocketSlow, 3);
   fighter(rA13).pcell8 = 0;
-  rA11 = kRocketStrike;
-  rA6 = a_rocket_tick;
-  VZ_JSRP(a_proj_flight_a6);
+  VZ_PROJ_FLIGHT_A6(a_rocket_tick, kRocketStrike);
   VZ_JUMP(a_rocket_explode);
 }
 
@@ -304,9 +297,8 @@ VZ_ROUTINE(homing_proc) {
     d.hstep_count = static_cast<i16>(rd16(homing_steps.addr() + 6));
     d.hmarker = 0;
   }
-  zap_speed(kHomingSpeed, 3);
-  rA0 = kRocketStrike;
-  set_proj_strike();
+  set_proj_vel(kHomingSpeed, 3);
+  set_proj_strike(kRocketStrike);
   a8_front_plus_1();
   {
     // The target marker: the first frame of its animation, with the missile's ids.
@@ -323,8 +315,7 @@ VZ_ROUTINE(homing_proc) {
       obj(mark).ozval = kMarkerDepth;
       // On him from its first frame: made where it stands, it would show at the world's corner.
       marker_on_him(mark);
-      rA0 = mark;
-      insobj();
+      insobj(mark);
       missile().hmarker = mark;
       missile().hmark_count = kMarkerReload;
     }
@@ -412,8 +403,7 @@ VZ_ROUTINE(homing_home) {
       }
     }
   }
-  rA0 = kRocketStrike;
-  proj_strike_check();
+  proj_strike_check(kRocketStrike);
   drop_marker();
   VZ_JUMP(a_rocket_explode);
 }

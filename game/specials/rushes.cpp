@@ -58,8 +58,7 @@ void ball_frames() {
 }
 void hit_sounds(u32 hit, u32 blocked) {
   const u32 s0 = rA0;
-  rA0 = hit << 16 | blocked;
-  hob_ochar_sound();
+  hob_ochar_sound(hit << 16 | blocked);
   rA0 = s0;
 }
 // Shows frame `index` of the fighter's current animation script start `script`.
@@ -145,8 +144,7 @@ VZ_ROUTINE(ball_bounce_off) {
 
 VZ_ROUTINE(air_ball) {
   VZ_BEGIN(air_ball);
-  rA1 = static_cast<u16>(kActAirBall);
-  call(a_init_special_act);
+  init_special_act(static_cast<u16>(kActAirBall));
   pk_sound(4);
   set_noflip();
   pk_towards(pk_he_airborne() ? 0x90000 : 0x70000);
@@ -242,8 +240,7 @@ void ball_bounce_step() {
 
 VZ_ROUTINE(bouncing_ball) {
   VZ_BEGIN(bouncing_ball);
-  rA1 = static_cast<u16>(kActAirBall);
-  call(a_init_special_act);
+  init_special_act(static_cast<u16>(kActAirBall));
   pk_sound(4);
   set_noflip();
   rA7 = a_psycho_ball_scroll.address();
@@ -285,8 +282,7 @@ VZ_ROUTINE(trail_charge_long) {
 }
 VZ_ROUTINE(trail_charge_body) {
   VZ_BEGIN(trail_charge_body);
-  rA1 = static_cast<u16>(kActCharge);
-  call(a_init_special_act);
+  init_special_act(static_cast<u16>(kActCharge));
   pk_ani2(4);
   pk_sound(8);
   pk_trail(pk_me().pweapon);
@@ -307,8 +303,7 @@ VZ_ROUTINE(trail_charge_body) {
   VZ_SLEEP(16);
   rA9 = 4;
   find_ani2_part2();
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(3);
   VZ_RETS;
 }
 
@@ -364,8 +359,7 @@ VZ_ROUTINE(trail_glide_body) {
   }
   rA9 = 0;
   find_ani2_part2();
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(3);
   VZ_RETS;
 }
 
@@ -390,8 +384,7 @@ u32 decay_strike() { return spinning() ? 9 : 0x10; }
 }  // namespace
 VZ_ROUTINE(decaying_charge) {
   VZ_BEGIN(decaying_charge);
-  rA1 = static_cast<u16>(kActDecay);
-  call(a_init_special_act);
+  init_special_act(static_cast<u16>(kActDecay));
   if (spinning()) {
     pk_ani(35);
   } else {
@@ -431,8 +424,7 @@ VZ_ROUTINE(decay_miss) {
   if (!spinning()) {
     rA9 = 2;
     find_ani2_part2();
-    rA0 = 5;
-    VZ_JSRP(a_mframew);
+    VZ_ANIMATE(5);
     VZ_RETS;
   }
   for (rA10 = 8; rA10; --rA10) {
@@ -473,8 +465,7 @@ VZ_ROUTINE(decay_contact) {
 
 VZ_ROUTINE(ground_slide) {
   VZ_BEGIN(ground_slide);
-  rA1 = static_cast<u16>(kActSlide);
-  call(a_init_special_act);
+  init_special_act(static_cast<u16>(kActSlide));
   pk_towards(obj(rA8).ochar == roster::halvor_masked ? 0xB0000 : 0x80000);
   pk_ani2(2);
   do_next_a9_frame();
@@ -513,13 +504,11 @@ VZ_ROUTINE(ground_slide) {
 
 VZ_ROUTINE(lunge) {
   VZ_BEGIN(lunge);
-  rA1 = static_cast<u16>(kActLunge);
-  call(a_init_special_act);
+  init_special_act(static_cast<u16>(kActLunge));
   pk_sound(3);
   pk_towards(0x60000);
   pk_ani2(2);
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   pk_stop();
   if (pk_strike(0x17) && !rB2) {
     VZ_SLEEP(6);
@@ -530,8 +519,7 @@ VZ_ROUTINE(lunge) {
     do_next_a9_frame();
     VZ_SLEEP(32);
   }
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   VZ_RETS;
 }
 
@@ -540,8 +528,7 @@ VZ_ROUTINE(lunge) {
 VZ_ROUTINE(dash_through) {
   VZ_BEGIN(dash_through);
   demorph_allowed.set(demorph_allowed.get() + 1);
-  rA1 = static_cast<u16>(kActDashThrough);
-  call(a_init_special_act);
+  init_special_act(static_cast<u16>(kActDashThrough));
   pk_ani2(1);
   pk_towards(0xD0000);
   pk_rate(1);
@@ -561,22 +548,16 @@ VZ_ROUTINE(dash_through) {
     pk_act(kActDashBlocked);
     set_no_block();
     pk_stop();
-    rA0 = 1;
-    VZ_JSRP(a_mframew);
-    rA0 = 1;
-    VZ_JSRP(a_mframew);
-    rA0 = 4;
-    rA1 = 3;
-    rA2 = 4;
-    VZ_JSRP(a_shake_a8_up);
+    VZ_ANIMATE(1);
+    VZ_ANIMATE(1);
+    VZ_SHAKE_A8_UP(4, 3, 4);
     start_clear_demorph();
     VZ_RETS;
   }
   rA9 = 1;
   find_ani2_part2();
   pk_stop();
-  rA0 = 2;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(2);
   start_clear_demorph();
   VZ_RETS;
 }
@@ -585,8 +566,7 @@ VZ_ROUTINE(dash_through) {
 
 VZ_ROUTINE(double_dash) {
   VZ_BEGIN(double_dash);
-  rA1 = static_cast<u16>(kActDoubleDash);
-  call(a_init_special_act);
+  init_special_act(static_cast<u16>(kActDoubleDash));
   pk_ani(70);
   pk_towards(0xD0000);
   for (rA10 = 16; rA10; --rA10) {
@@ -602,10 +582,7 @@ VZ_ROUTINE(double_dash) {
     pk_stop();
     pk_ani(70);
     frame_at(rA9, 3);
-    rA0 = 4;
-    rA1 = 3;
-    rA2 = 4;
-    VZ_JSRP(a_shake_a8_up);
+    VZ_SHAKE_A8_UP(4, 3, 4);
     VZ_RETS;
   }
   for (rA10 = 14; rA10; --rA10) {
@@ -627,8 +604,7 @@ VZ_ROUTINE(double_dash) {
   }
   pk_stop();
   VZ_SLEEP(20);
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(3);
   VZ_RETS;
 }
 
@@ -636,8 +612,7 @@ VZ_ROUTINE(double_dash) {
 
 VZ_ROUTINE(palette_dash) {
   VZ_BEGIN(palette_dash);
-  rA1 = static_cast<u16>(kActPalDash);
-  call(a_init_special_act);
+  init_special_act(static_cast<u16>(kActPalDash));
   rA0 = 4;
   call(a_player_swpal);
   pk_sound(6);
@@ -681,8 +656,7 @@ VZ_ROUTINE(palette_dash) {
 VZ_DECLARE(roll_end);
 VZ_ROUTINE(zophira_roll) {
   VZ_BEGIN(zophira_roll);
-  rA1 = static_cast<u16>(kActRoll);
-  call(a_init_special_act);
+  init_special_act(static_cast<u16>(kActRoll));
   pk_sound(10);
   pk_ani(4);
   do_next_a9_frame();
@@ -704,9 +678,7 @@ VZ_ROUTINE(zophira_roll) {
       const i32 y = obj_y(obj(rA8));
       match_me_with_him();
       set_obj_y(obj(rA8), y);
-      rA0 = 32;
-      rA1 = 0;
-      multi_adjust_xy();
+      multi_move(32, 0);
     }
     face_opponent();
     ball_frames();

@@ -49,10 +49,7 @@ constexpr u32 kBodyShake = 0x60006;
 constexpr u32 kLegSlamDamage = 12;
 
 // rA9 := the fighter's second-table animation `n`.
-void second_ani(u32 n) {
-  rA9 = n;
-  get_char_ani2();
-}
+void second_ani(u32 n) { get_char_ani2(n); }
 
 // A move's own object (bolt, companion, effects) drawn from the fighter's art is his, as a slave
 // is: his id (by which his art's pages draw it), his character and his palette (the headers of
@@ -115,14 +112,12 @@ void his_damage(u32 amount, bool credit) {
 }
 void send_him(u32 routine) {
   const u32 s7 = rA7;
-  rA7 = routine;
-  xfer_otherguy();
+  xfer_otherguy(routine);
   rA7 = s7;
 }
 void pose_him(u32 ani) {
   const u32 s0 = rA0;
-  rA0 = ani;
-  pose_him_a0();
+  pose_him_a0(ani);
   rA0 = s0;
 }
 
@@ -184,24 +179,19 @@ VZ_DEFINE_WAKE(scream_wake);
 VZ_ROUTINE(stat_scream) {
   VZ_BEGIN(stat_scream);
   if (fighter(his_process()).paction == kActScreamed) VZ_JUMP(a_r_scream);
-  rA1 = static_cast<u16>(kActScream);
-  call(a_init_special_act);
+  init_special_act(static_cast<u16>(kActScream));
   second_ani(0);
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
-  rA0 = 3;
-  init_anirate();
-  rA0 = kScreamFx;
+  VZ_ANIMATE(3);
+  init_anirate(3);
   rA10 = rA13;
-  create_fx();
+  create_fx(kScreamFx);
   rA10 = 0;
   rA11 = kScreamTicks;
   VZ_WAKE(scream_wake);
   if (rA11 == 0) {
     // The third part.
     find_part2();
-    rA0 = 3;
-    VZ_JSRP(a_mframew);
+    VZ_ANIMATE(3);
     back_to_normal();
     VZ_RETS;
   }
@@ -247,12 +237,10 @@ VZ_ROUTINE(scream_wave) {
     set_obj_x(o, obj_x(f) + (left ? -40 : 40));
     set_obj_y(o, obj_y(f) + 24);
     o.oxvel = left ? -0x60000 : 0x60000;
-    rA0 = rA8;
-    insobj();
+    insobj(rA8);
   }
   VZ_SLEEP(24);
-  rA0 = rA8;
-  delobj();
+  delobj(rA8);
   VZ_SUCIDE;
 }
 
@@ -275,15 +263,12 @@ VZ_ROUTINE(stat_fast_axe_up) {
 }
 VZ_ROUTINE(axe_body) {
   VZ_BEGIN(axe_body);
-  rA1 = 0x115;
-  call(a_init_special_act);
+  init_special_act(0x115);
   ochar_sound_of(5);
   me().pstrguard = 4;
   second_ani(2);
-  rA0 = rA10;
-  VZ_JSRP(a_mframew);
-  rA0 = 3;
-  init_anirate();
+  VZ_ANIMATE(rA10);
+  init_anirate(3);
   // rA10's high half: it hit.
   for (;;) {
     if (!(rA10 >> 16)) {
@@ -308,14 +293,11 @@ VZ_ROUTINE(axe_body) {
 
 VZ_ROUTINE(stat_reflect) {
   VZ_BEGIN(stat_reflect);
-  rA1 = static_cast<u16>(kActReflect);
-  call(a_init_special_act);
+  init_special_act(static_cast<u16>(kActReflect));
   ochar_sound_of(7);
   second_ani(3);
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(5);
+  VZ_ANIMATE(5);
   action(0x60E);
   delete_slave();
   rA0 = 4;
@@ -327,12 +309,10 @@ VZ_ROUTINE(stat_reflect) {
 
 VZ_ROUTINE(stat_squeeze) {
   VZ_BEGIN(stat_squeeze);
-  rA1 = 0x111;
-  call(a_init_special_act);
+  init_special_act(0x111);
   me().pstrike = 16;
   second_ani(2);
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(3);
   for (rA10 = 6; rA10; --rA10) {
     test_strike(16, kSpareBosses);
     if (rC) break;
@@ -401,8 +381,7 @@ VZ_ROUTINE(stat_pound_two) {
 }
 VZ_ROUTINE(pound_body) {
   VZ_BEGIN(pound_body);
-  rA1 = 0x113;
-  call(a_init_special_act);
+  init_special_act(0x113);
   if (rA11 & (1u << 17)) {
     // The companion object plays the second-table animation 0 alongside.
     VZ_SLEEP(10);
@@ -417,8 +396,7 @@ VZ_ROUTINE(pound_body) {
         obj(rA8).oxval = obj(s8).oxval;
         obj(rA8).oyval = obj(s8).oyval;
         obj(rA8).oflags = static_cast<i16>(obj(rA8).oflags | (obj(s8).oflags & kFlipX));
-        rA0 = rA8;
-        insobj();
+        insobj(rA8);
       }
       me().pslave = rA8;
       rA8 = s8;
@@ -449,8 +427,7 @@ VZ_ROUTINE(pound_body) {
     VZ_SLEEP(6);
     triple_sound_of(2);
     group_sound_of(kEffortVoice);
-    rA0 = 3;
-    VZ_JSRP(a_mframew);
+    VZ_ANIMATE(3);
   }
   // The pound.
   if (!he_is_airborne() && !he_is_spared()) {
@@ -462,8 +439,7 @@ VZ_ROUTINE(pound_body) {
   ochar_sound_of(4);
   action(0x604);
   if (rA11 & 0xFFFF) VZ_SLEEP(rA11 & 0xFFFF);
-  rA0 = rA10 >> 24;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(rA10 >> 24);
   delete_slave();
   if (rA11 & (1u << 17)) {
     back_to_normal();
@@ -480,10 +456,8 @@ VZ_ROUTINE(stat_inviso_toggle) {
   VZ_BEGIN(stat_inviso_toggle);
   call(a_init_special);
   second_ani(11);
-  rA0 = 2;
-  VZ_JSRP(a_mframew);
-  rA0 = kVanishFx;
-  create_fx();
+  VZ_ANIMATE(2);
+  create_fx(kVanishFx);
   VZ_SLEEP(6);
   if (obj(rA8).oflags2 & kInviso) {
     clear_inviso();
@@ -497,13 +471,10 @@ VZ_ROUTINE(stat_inviso_toggle) {
 
 VZ_ROUTINE(stat_vanish) {
   VZ_BEGIN(stat_vanish);
-  rA1 = 0x30C;
-  call(a_init_special_act);
+  init_special_act(0x30C);
   second_ani(1);
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
-  rA0 = kVanishFx;
-  create_fx();
+  VZ_ANIMATE(3);
+  create_fx(kVanishFx);
   ochar_sound_of(9);
   VZ_SLEEP(10);
   set_inviso();
@@ -515,13 +486,11 @@ VZ_ROUTINE(stat_vanish) {
 
 VZ_ROUTINE(stat_leg_grab) {
   VZ_BEGIN(stat_leg_grab);
-  rA1 = 0x110;
-  call(a_init_special_act);
+  init_special_act(0x110);
   rsnd_big_whoosh();
   me().pstrike = 16;
   second_ani(0);
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(3);
   test_strike(16, kSpareBosses);
   if (!rC) {
     VZ_SLEEP(16);
@@ -534,17 +503,12 @@ VZ_ROUTINE(stat_leg_grab) {
     update_his_hit_queue();
     f_norepell.set(96);
     // He waits while my action word stays 0x608, until the slam sends him off.
-    rA0 = 0x608;
-    xfer_him_to_flipped_pause();
+    xfer_him_to_flipped_pause(0x608);
     pose_him(62);
-    rA0 = 0x00000003;
-    rA1 = 2;
-    rA2 = 4;
-    VZ_JSRP(a_shake_him_up);
+    VZ_SHAKE_HIM_UP(0x00000003, 2, 4);
     send_him(a_r_leg_slammed);
   }
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(5);
   back_to_normal();
   VZ_RETS;
 }
@@ -553,18 +517,15 @@ VZ_ROUTINE(stat_leg_grab) {
 
 VZ_ROUTINE(stat_guard_strike) {
   VZ_BEGIN(stat_guard_strike);
-  rA1 = 0x117;
-  call(a_init_special_act);
+  init_special_act(0x117);
   ochar_sound_of(0);
   me().pstrguard = 4;
   me().pstrike = 18;
   second_ani(1);
-  rA0 = 2;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(2);
   test_strike(18, kSpareNone);
   action(0x618);
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   me().pstrguard = 0;
   VZ_SLEEP(8);
   rA0 = 4;
@@ -577,13 +538,10 @@ VZ_ROUTINE(stat_guard_strike) {
 // rA10 ticks left, rA11 1 once it hit.
 VZ_ROUTINE(stat_swat_gun) {
   VZ_BEGIN(stat_swat_gun);
-  rA1 = 0x11C;
-  call(a_init_special_act);
+  init_special_act(0x11C);
   second_ani(5);
-  rA0 = 2;
-  VZ_JSRP(a_mframew);
-  rA0 = 2;
-  init_anirate();
+  VZ_ANIMATE(2);
+  init_anirate(2);
   rA11 = 0;
   for (rA10 = 32; rA10; --rA10) {
     if (!rA11) {
@@ -598,11 +556,9 @@ VZ_ROUTINE(stat_swat_gun) {
     next_anirate();
   }
   delete_slave();
-  rA0 = l_swat_gun.addr();
-  update_tsl();
+  update_tsl(l_swat_gun.addr());
   find_part2();
-  rA0 = 2;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(2);
   back_to_normal();
   VZ_RETS;
 }
@@ -623,11 +579,8 @@ VZ_ROUTINE(do_wep_grab) {
   call(a_init_special);
   ochar_sound_of(1);
   me_in_back();
-  rA9 = 9;
-  get_char_ani();
-  rA0 = 3;
-  rA1 = 0x112;
-  VZ_JSRP(a_act_mframew);
+  get_char_ani(9);
+  VZ_ACT_MFRAMEW(3, 0x112);
   for (rA10 = 6; rA10; --rA10) {
     test_strike(7, kSpareDrelmo);
     if (rC) break;
@@ -636,9 +589,7 @@ VZ_ROUTINE(do_wep_grab) {
   if (!rC || rB2) {
     if (rC) rsnd_big_block();
     VZ_SLEEP(13);
-    rA9 = 9;
-    rA0 = 4;
-    VZ_JSRP(a_backwards_ani);
+    VZ_BACKWARDS_ANI(4, 9);
     back_to_normal();
     VZ_RETS;
   }
@@ -666,18 +617,14 @@ VZ_ROUTINE(do_wep_grab) {
   rA0 = 18;
   rA1 = static_cast<u32>(-4);
   VZ_JSRP(a_grab_ani);
-  rA0 = 0x00000003;
-  rA1 = 2;
-  rA2 = 4;
-  VZ_JSRP(a_shake_him_up);
+  VZ_SHAKE_HIM_UP(0x00000003, 2, 4);
   send_him(a_r_grab_dropped);
   // The third part: its first frame at 2 ticks with the one test, the rest at 5.
   find_part2();
   do_next_a9_frame();
   VZ_SLEEP(2);
   test_strike(0, kSpareNone);
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(5);
   back_to_normal();
   VZ_JUMP(a_reaction_exit);
 }
@@ -704,14 +651,11 @@ VZ_ROUTINE(stat_strike_2) {
 
 VZ_ROUTINE(do_vezi_lightning) {
   VZ_BEGIN(do_vezi_lightning);
-  rA1 = 0x120;
-  call(a_init_special_act);
-  rA0 = l_litening.addr();
-  update_tsl();
+  init_special_act(0x120);
+  update_tsl(l_litening.addr());
   shake(2, 16);
   second_ani(12);
-  rA0 = 2;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(2);
   ochar_sound_of(5);
   rA10 = rA13;
   rA7 = a_vezi_bolt;
@@ -750,8 +694,7 @@ VZ_ROUTINE(vezi_bolt) {
     set_obj_x(b, obj_x(obj(f)) + (left ? -80 : 80));
     set_obj_y(b, obj_y(obj(f)) + 28);
     b.oflags = static_cast<i16>(b.oflags | (obj(f).oflags & kFlipX));
-    rA0 = rA11;
-    insobj();
+    insobj(rA11);
   }
   rA12 = 0;
   for (;;) {
@@ -776,8 +719,7 @@ VZ_ROUTINE(vezi_bolt) {
     }
   }
   shake(12, 6);
-  rA0 = rA11;
-  delobj();
+  delobj(rA11);
   VZ_SUCIDE;
 }
 
@@ -786,14 +728,11 @@ VZ_ROUTINE(vezi_bolt) {
 // rA10 ticks left, rA11 ticks run | 0x10000 once it connected.
 VZ_ROUTINE(stat_do_fan_lift) {
   VZ_BEGIN(stat_do_fan_lift);
-  rA1 = 0x11B;
-  call(a_init_special_act);
+  init_special_act(0x11B);
   second_ani(1);
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   ochar_sound_of(2);
-  rA0 = 4;
-  init_anirate();
+  init_anirate(4);
   rA11 = 0;
   for (rA10 = 192; rA10; --rA10) {
     if ((rA11 & 0xFFFF) % 12 == 0) {
@@ -813,8 +752,7 @@ VZ_ROUTINE(stat_do_fan_lift) {
     next_anirate();
   }
   find_part2();
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   back_to_normal();
   VZ_RETS;
 }
@@ -834,12 +772,10 @@ VZ_ROUTINE(fan_gust) {
     set_obj_y(o, obj_y(obj(f)) + 30);
     o.oxvel = left ? -0x80000 : 0x80000;
     o.oyvel = -0x10000;
-    rA0 = rA8;
-    insobj();
+    insobj(rA8);
   }
   VZ_SLEEP(16);
-  rA0 = rA8;
-  delobj();
+  delobj(rA8);
   VZ_SUCIDE;
 }
 
@@ -847,8 +783,7 @@ VZ_ROUTINE(fan_gust) {
 
 VZ_ROUTINE(stat_flash) {
   VZ_BEGIN(stat_flash);
-  rA0 = l_flash.addr();
-  update_tsl();
+  update_tsl(l_flash.addr());
   rA10 = rA13;
   rA7 = a_flash_proc;
   rA1 = 0x11F;
@@ -892,15 +827,12 @@ VZ_ROUTINE(flash_proc) {
 
 VZ_ROUTINE(stat_spin) {
   VZ_BEGIN(stat_spin);
-  rA1 = 0x11D;
-  call(a_init_special_act);
+  init_special_act(0x11D);
   second_ani(12);
-  rA0 = 2;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(2);
   ochar_sound_of(15);
   shake(kBodyShake >> 16, kBodyShake & 0xFFFF);
-  rA0 = 2;
-  init_anirate();
+  init_anirate(2);
   for (rA10 = 16; rA10; --rA10) {
     test_strike(26, kSpareBosses);
     if (rC) break;
@@ -931,9 +863,8 @@ VZ_ROUTINE(shocker_lineup) {
   match_him_with_me_f();
   {
     const u32 off = shocker_offsets.get(static_cast<u16>(obj(his_object()).ochar) % kCharacters);
-    rA0 = static_cast<u32>(static_cast<i32>(static_cast<i16>(off & 0xFFFF)));
-    rA1 = static_cast<u32>(static_cast<i32>(static_cast<i16>(off >> 16)));
-    adjust_him_xy();
+    adjust_him_xy(static_cast<i32>(static_cast<i16>(off & 0xFFFF)),
+                  static_cast<i32>(static_cast<i16>(off >> 16)));
   }
   VZ_RETS;
 }
@@ -955,9 +886,7 @@ VZ_ROUTINE(stat_shock_grab) {
   }
   second_ani(0);
   if (!rC) {
-    rA0 = 3;
-    rA1 = 0x632;
-    VZ_JSRP(a_act_mframew);
+    VZ_ACT_MFRAMEW(3, 0x632);
     back_to_normal();
     VZ_RETS;
   }
@@ -966,8 +895,7 @@ VZ_ROUTINE(stat_shock_grab) {
   ochar_sound_of(5);
   his_damage(32, true);
   carry_take(a_held_by_grab);
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(3);
   VZ_JSRP(a_shocker_lineup);
   for (rA10 = 8; rA10; --rA10) {
     call(a_lights_on_hit);
@@ -982,14 +910,10 @@ VZ_ROUTINE(stat_shock_grab) {
       rA8 = s8;
       rA13 = s13;
     }
-    rA0 = 0x00000002;
-    rA1 = 2;
-    rA2 = 1;
-    VZ_JSRP(a_shake_him_up);
+    VZ_SHAKE_HIM_UP(0x00000002, 2, 1);
   }
   send_him(a_r_shock_fall);
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(3);
   back_to_normal();
   VZ_RETS;
 }
@@ -1001,12 +925,9 @@ VZ_ROUTINE(stat_drill) {
   VZ_BEGIN(stat_drill);
   call(a_init_special);
   second_ani(0);
-  rA0 = 4;
-  rA1 = 0x11E;
-  VZ_JSRP(a_act_mframew);
+  VZ_ACT_MFRAMEW(4, 0x11E);
   me().pstrike = 20;
-  rA0 = 2;
-  init_anirate();
+  init_anirate(2);
   rA11 = 0;
   for (rA10 = 128; rA10; --rA10) {
     if ((rA11 & 0xFFFF) % 7 == 0) ochar_sound_of(8 + (rA11 & 0xFFFF) / 7 % 3);
@@ -1039,17 +960,12 @@ VZ_ROUTINE(stat_drill) {
       // The recoil.
       am_i_airborn();
       if (rC) {
-        rA0 = 0x38000;
-        rA1 = static_cast<u32>(-0x60000);
-        rA2 = 0x8000;
-        rA3 = 5;
         rA9 = kAniKnockdown;
-        VZ_JSRP(a_flight);
+        VZ_FLIGHT(0x38000, static_cast<u32>(-0x60000), 0x8000, 5);
         VZ_JUMP(a_land_on_my_back);
       }
       for (rA10 = 0x70000; rA10 >= 0x1000; rA10 >>= 1) {
-        rA0 = rA10;
-        away_x_vel();
+        away_x_vel(rA10);
         VZ_SLEEP(1);
       }
       call(a_stop_me);
@@ -1121,10 +1037,8 @@ VZ_ROUTINE(do_wep_roar) {
   VZ_BEGIN(do_wep_roar);
   call(a_init_special);
   ochar_sound_of(2);
-  rA9 = 8;
-  get_char_ani();
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
+  get_char_ani(8);
+  VZ_ANIMATE(3);
   VZ_SLEEP(10);
   rA0 = 3;
   VZ_JUMP(a_retract_strike);
@@ -1136,11 +1050,8 @@ VZ_ROUTINE(do_zv_grab) {
   VZ_BEGIN(do_zv_grab);
   call(a_init_special);
   ochar_sound_of(1);
-  rA9 = 9;
-  get_char_ani();
-  rA0 = 3;
-  rA1 = 0x112;
-  VZ_JSRP(a_act_mframew);
+  get_char_ani(9);
+  VZ_ACT_MFRAMEW(3, 0x112);
   for (rA10 = 6; rA10; --rA10) {
     test_strike(7, kSpareBosses);
     if (rC) break;
@@ -1152,14 +1063,10 @@ VZ_ROUTINE(do_zv_grab) {
     back_to_normal();
     VZ_RETS;
   }
-  rA0 = 0x504;
-  xfer_him_to_flipped_pause();
+  xfer_him_to_flipped_pause(0x504);
   fighter(rA13).pcell8 = a_vorth_grab.address();
   VZ_JSRP(a_vorth_edge_of_world_lineup);
-  rA0 = 0x00000003;
-  rA1 = 2;
-  rA2 = 3;
-  VZ_JSRP(a_shake_him_up);
+  VZ_SHAKE_HIM_UP(0x00000003, 2, 3);
   for (rA10 = 4; rA10; --rA10) {
     f_norepell.set(64);
     step_frame();
@@ -1200,8 +1107,7 @@ VZ_DECLARE(flurry_effect);
 namespace {
 u32 since_press(u32 code) {
   const u32 s0 = rA0, s1 = rA1;
-  rA0 = last_switch_ram.get(2 * (code % kSwitchCodes));
-  get_tsl();
+  get_tsl(last_switch_ram.get(2 * (code % kSwitchCodes)));
   const u32 t = rA1;
   rA0 = s0;
   rA1 = s1;
@@ -1221,8 +1127,7 @@ void flurry_effects() {
     set_obj_x(obj(rA8), obj_x(obj(s8)) + 40 * side);
     set_obj_y(obj(rA8), obj_y(obj(s8)));
     if (side < 0) obj(rA8).oflags = static_cast<i16>(obj(rA8).oflags | kFlipX);
-    rA0 = rA8;
-    insobj();
+    insobj(rA8);
     const u32 o = rA8;
     rA8 = s8;
     rA0 = o;
@@ -1240,10 +1145,8 @@ void flurry_effects() {
 VZ_ROUTINE(flurry_fx_body) {
   VZ_BEGIN(flurry_fx_body);
   call(a_init_special_act);
-  rA9 = me().pcell8 & 0xFFFF;
-  get_char_ani2();
-  rA0 = me().pcell8 >> 16;
-  init_anirate();
+  get_char_ani2(me().pcell8 & 0xFFFF);
+  init_anirate(me().pcell8 >> 16);
   for (rA10 = me().pweapon ? 20 : 6; rA10; --rA10) {
     VZ_SLEEP(1);
     next_anirate();
@@ -1279,12 +1182,10 @@ VZ_ROUTINE(flurry_fx_body) {
     rA6 = s6;
     if (near_edge) rA11 = 48 | 0x10000;
   }
-  rA0 = 3;
-  init_anirate();
+  init_anirate(3);
   for (rA10 = 0; rA10 < (rA11 & 0xFFFF); ++rA10) {
     if ((rA11 & 0x10000) && rA10 < 24) {
-      rA0 = 0x60000;
-      away_x_vel();
+      away_x_vel(0x60000);
     } else if (rA11 & 0x10000) {
       call(a_stop_me);
     }
@@ -1299,10 +1200,8 @@ VZ_ROUTINE(flurry_fx_body) {
 VZ_ROUTINE(flurry_effect) {
   VZ_BEGIN(flurry_effect);
   rA8 = rA10;
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
-  rA0 = rA8;
-  delobj();
+  VZ_ANIMATE(5);
+  delobj(rA8);
   VZ_SUCIDE;
 }
 

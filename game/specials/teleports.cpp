@@ -36,14 +36,8 @@ namespace vz {
 
 constexpr u32 kFxTrailEffect = 1;
 
-void pk_ani(u32 n) {
-  rA9 = n;
-  get_char_ani();
-}
-void pk_ani2(u32 n) {
-  rA9 = n;
-  get_char_ani2();
-}
+void pk_ani(u32 n) { get_char_ani(n); }
+void pk_ani2(u32 n) { get_char_ani2(n); }
 void pk_step() {
   do_next_a9_frame();
   if (rZ && rd32(rA9) == 0) rA9 -= 4;
@@ -51,8 +45,7 @@ void pk_step() {
 void pk_sound(u32 n) { ochar_sound_of(n); }
 u32 pk_effect(u32 n) {
   const u32 s0 = rA0;
-  rA0 = n;
-  create_fx();
+  create_fx(n);
   const u32 made = rA0;
   rA0 = s0;
   return made;
@@ -70,14 +63,12 @@ void pk_towards(i32 v) {
 }
 void pk_away(i32 v) {
   const u32 s0 = rA0;
-  rA0 = static_cast<u32>(v);
-  away_x_vel();
+  away_x_vel(v);
   rA0 = s0;
 }
 void pk_rate(u32 ticks) {
   const u32 s0 = rA0;
-  rA0 = ticks;
-  init_anirate();
+  init_anirate(ticks);
   rA0 = s0;
 }
 bool pk_strike(u32 row) {
@@ -103,8 +94,7 @@ bool pk_he_boss() {
 }
 void pk_stamp(const GameArray<i16, 2>& stamp_pair) {
   const u32 s0 = rA0;
-  rA0 = stamp_pair.addr();
-  update_tsl();
+  update_tsl(stamp_pair.addr());
   rA0 = s0;
 }
 void pk_stop() { call(a_stop_me); }
@@ -141,9 +131,7 @@ i32 my_x_speed() {
 }
 void move_me(i32 dx, i32 dy) {
   const u32 s0 = rA0, s1 = rA1;
-  rA0 = static_cast<u32>(dx);
-  rA1 = static_cast<u32>(dy);
-  multi_adjust_xy();
+  multi_move(dx, dy);
   rA0 = s0, rA1 = s1;
 }
 // Shows the first frame of the fighter's animation `n` (second table when `second`).
@@ -184,9 +172,7 @@ void teleport_next_to() {
       std::abs(left_edge.get() - x) > kTeleportWorldMargin)
     d = -kTeleportBeside;
   match_me_with_him();
-  rA0 = static_cast<u32>(d);
-  rA1 = 0;
-  multi_adjust_xy();
+  multi_move(d, 0);
   rA0 = s0, rA1 = s1;
 }
 
@@ -260,8 +246,7 @@ bool hathead() { return pk_me().pweapon == 1; }
 
 VZ_ROUTINE(floor_tele_body) {
   VZ_BEGIN(floor_tele_body);
-  rA1 = static_cast<u16>(kActFloorTele);
-  call(a_init_special_act);
+  init_special_act(static_cast<u16>(kActFloorTele));
   pk_sound(4);
   pk_me().pcount_word = 0;
   if (hathead()) {
@@ -308,8 +293,7 @@ VZ_ROUTINE(floor_tele_body) {
 VZ_DECLARE(grisk_slammed);
 VZ_ROUTINE(grisk_tele) {
   VZ_BEGIN(grisk_tele);
-  rA1 = static_cast<u16>(kActGriskTele);
-  call(a_init_special_act);
+  init_special_act(static_cast<u16>(kActGriskTele));
   pk_sound(4);
   establish_enemy();
   first_frame(13, false);
@@ -335,8 +319,7 @@ VZ_ROUTINE(grisk_tele) {
   obj(rA8).ograv = 0x8000;
   obj(rA8).oyvel = -0xA0000;
   while (pk_my_y() - 16 > pk_ground_level()) VZ_SLEEP(1);
-  rA9 = 35;
-  get_char_ani();
+  get_char_ani(35);
   do_next_a9_frame();
   face_opponent();
   pk_stamp(l_grisk_tele);
@@ -397,8 +380,7 @@ VZ_ROUTINE(grisk_hit) {
     sans_repell_3();
     carry_him();
   }
-  rA7 = a_grisk_slammed.address();
-  takeover_him();
+  takeover_him(a_grisk_slammed.address());
   pk_stop();
   ground_player();
   VZ_RETS;
@@ -557,8 +539,7 @@ VZ_ROUTINE(do_zorrin_melt) {
     if (copy) {
       obj(copy).ochar = obj(me_o).ochar;
       do_next_a9_frame();
-      rA0 = copy;
-      insobj();
+      insobj(copy);
       rA8 = me_o;
       rA0 = copy;
       match_ani_points();
@@ -580,8 +561,7 @@ VZ_ROUTINE(do_zorrin_melt) {
   ground_player();
   face_opponent();
   pk_ani(34);
-  rA0 = 2;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(2);
   call(a_player_normpal);
   first_frame(0, false);
   back_to_normal();
@@ -592,8 +572,7 @@ VZ_ROUTINE(do_zorrin_melt) {
 // rA8 the copy, rA9 its script, rA11 its idle process.
 VZ_ROUTINE(melt_step) {
   VZ_BEGIN(melt_step);
-  rA0 = 2;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(2);
   rA2 = rA8;
   kmo_proc();
   VZ_SUCIDE;
@@ -608,8 +587,7 @@ i32 drop_base() { return ground_y.get() - (kDropSunk - 1); }
 }  // namespace
 VZ_ROUTINE(sink_drop) {
   VZ_BEGIN(sink_drop);
-  rA1 = static_cast<u16>(kActSinkDrop);
-  call(a_init_special_act);
+  init_special_act(static_cast<u16>(kActSinkDrop));
   pk_sound(7);
   first_frame(18, false);
   obj(rA8).oyvel = 0x50000;
@@ -629,8 +607,7 @@ VZ_ROUTINE(sink_drop) {
   rA6 = a_sink_drop_tick.address();
   VZ_JSRP(a_flight_call);
   pk_ani(4);
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(3);
   VZ_SLEEP(8);
   VZ_RETS;
 }
@@ -735,11 +712,8 @@ u32 make_limbs(u32 start) {
     obj(part).ochar = obj(me_o).ochar;
     obj(part).oid = obj(me_o).oid;
     a8_front_plus_1();
-    rA0 = part;
-    rA1 = me_o;
-    lineup_1pwm();
-    rA0 = part;
-    insobj();
+    lineup_1pwm(part, me_o);
+    insobj(part);
     rA9 = script;
     rA10 = 0;
     rA11 = n;
@@ -747,8 +721,7 @@ u32 make_limbs(u32 start) {
     rA7 = start;
     getprc();
     if (!rA0) {
-      rA0 = part;
-      delobj();
+      delobj(part);
       continue;
     }
     if (n == kLastLimb) last = rA0;
@@ -759,9 +732,7 @@ u32 make_limbs(u32 start) {
 const LimbVelocity limb_velocity(u32 n) { return limb_velocities.get(n - kFirstLimb); }
 void limb_speed(i32 x, i32 y) {
   obj(rA8).oyvel = y;
-  rA0 = static_cast<u32>(x);
-  rA1 = 2;
-  call(a_set_proj_vel);
+  set_proj_vel(static_cast<u32>(x), 2);
 }
 }  // namespace
 
@@ -775,8 +746,7 @@ VZ_ROUTINE(limb_burst) {
   }
   pk_act(kActLimbs);
   pk_ani2(kAniLimbs);
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(3);
   make_limbs(a_robo_limb_out.address());
   pk_effect(kFxLimbsOut);
   VZ_SLEEP(1);
@@ -807,9 +777,7 @@ VZ_ROUTINE(belvane_implode) {
   clear_nocol();
   clear_inviso();
   set_shadow_bit();
-  rA9 = kAniLimbs;
-  rA0 = 3;
-  VZ_JSRP(a_backwards_ani2);
+  VZ_BACKWARDS_ANI2(3, kAniLimbs);
   VZ_RETS;
 }
 
@@ -825,8 +793,7 @@ VZ_ROUTINE(robo_limb_out) {
     limb_onscreen_test();
     if (!rC) break;
   }
-  rA0 = rA8;
-  delobj();
+  delobj(rA8);
   VZ_SUCIDE;
 }
 
@@ -857,8 +824,7 @@ VZ_ROUTINE(robo_limb_in) {
     --rA11;
     VZ_SLEEP_TO(1, limb_in_done);
   }
-  rA0 = rA8;
-  delobj();
+  delobj(rA8);
   VZ_SUCIDE;
 }
 

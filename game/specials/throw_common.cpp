@@ -71,22 +71,19 @@ void ground_throw_rest() {
   get_his_char_ani();
   rA11 = rA9;
   rA10 = his_object();
-  rA9 = kAniGrab;
-  get_char_ani();
+  get_char_ani(kAniGrab);
   on_him_keeping_scripts([] {
     face_opponent();
     back_to_normal();
     clear_inviso();
   });
   const u32 s0 = rA0;
-  rA0 = static_cast<u32>(kActThrowing);
-  xfer_him_to_flipped_pause();
+  xfer_him_to_flipped_pause(static_cast<u32>(kActThrowing));
   rA0 = kThrowFxGameflag;
   test_gameflag();
   if (!rZ) {
     const u32 s9 = rA9, s10 = rA10, s11 = rA11;
-    rA0 = kFxThrowFlag;
-    create_fx();
+    create_fx(kFxThrowFlag);
     rA9 = s9, rA10 = s10, rA11 = s11;
   }
   rA0 = s0;
@@ -195,11 +192,9 @@ void air_slam_init() {
   get_his_char_ani();
   rA11 = rA9;
   rA10 = his_object();
-  rA9 = mine;
-  get_char_ani2();
+  get_char_ani2(mine);
   const u32 s0 = rA0;
-  rA0 = static_cast<u32>(kActThrowing);
-  xfer_him_to_flipped_pause();
+  xfer_him_to_flipped_pause(static_cast<u32>(kActThrowing));
   rA0 = s0;
   f_norepell.set(kAirThrowNoRepell);
 }
@@ -249,23 +244,20 @@ void xfer_to_thrown() {
 
 VZ_ROUTINE(grab_animation) {
   VZ_BEGIN(grab_animation);
-  rA9 = kAniGrab;
-  get_char_ani();
+  get_char_ani(kAniGrab);
   VZ_JSRP(a_mframew);
   VZ_RETS;
 }
 
 void throw_voice() {
   const u32 s0 = rA0;
-  rA0 = kGroupVoice;
-  group_sound();
+  group_sound(kGroupVoice);
   rA0 = s0;
 }
 
 void throw_grunt() {
   const u32 s0 = rA0;
-  rA0 = kGroupGrunt;
-  group_sound();
+  group_sound(kGroupGrunt);
   rA0 = s0;
 }
 
@@ -284,8 +276,7 @@ void thrown_thud() {
   rA9 = kAniKnocked;
   find_ani_part2();
   do_next_a9_frame();
-  rA0 = kGroupThud;
-  group_sound();
+  group_sound(kGroupThud);
   shake_n_sound();
 }
 

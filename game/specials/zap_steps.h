@@ -40,13 +40,6 @@ inline void zap_move_a10(i32 dx, i32 dy) {
   adjust_xy_a5();
 }
 
-// The picture's speed in its facing and the process's animation rate.
-inline void zap_speed(u32 v, u32 rate) {
-  rA0 = v;
-  rA1 = rate;
-  call(a_set_proj_vel);
-}
-
 // The picture of part `part` of the thrower's animation `n`, listed (and his slave); the
 // thrower's script kept. -> rA10 the picture (0: none), rA11 its script.
 inline void zap_picture_of(u32 n, u32 part, bool second) {
