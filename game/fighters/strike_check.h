@@ -9,6 +9,7 @@
 #include "game/kernel/fighter_services.h"
 #include "host/machine/code.h"
 #include "host/machine/image.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 
@@ -51,6 +52,11 @@ void cbox_squeeze();
 // strike number of his list, or a row address for strike_check -> rC = 1 on a connection, rB2 = 1
 // when it was blocked; the test entry applies nothing.
 VZ_DECLARE(strike_check_a0);
+// strike_check_a0 with the strike named (rA0).
+inline void strike_check_a0(u32 strike) {
+  rA0 = strike;
+  call(a_strike_check_a0);
+}
 VZ_DECLARE(strike_check_a0_test);
 VZ_DECLARE(strike_check);
 VZ_DECLARE(strike_check_box);  // rA1 y offset : reach, rA2 height : width, rA0 the strike's words

@@ -103,9 +103,7 @@ void fireball_burst() {
 
 u32 start_linked(u16 id, u32 routine) {
   const u32 me = rA13, s1 = rA1, s7 = rA7;
-  rA1 = id;
-  rA7 = routine;
-  getprc();
+  new_process(id, routine);
   rA1 = s1, rA7 = s7;
   if (!rA0) return 0;
   use_layout<FighterData>(rA0);
@@ -444,11 +442,10 @@ VZ_ROUTINE(trail_tick) {
   fighter(rA13).pstrike_time = static_cast<u16>(fighter(rA13).pstrike_time - 1);
   if (fighter(rA13).pstrike_time == 0) {
     fighter(rA13).pstrike_time = kTrailEvery;
-    const u32 s0 = rA0, s1 = rA1, s7 = rA7;
+    KeepRegs keep{rA0, rA1, rA7};
     rA1 = kTrailBlastId;
     rA7 = a_trail_blast.address();
     getprc();  // a full pool skips this one
-    rA0 = s0, rA1 = s1, rA7 = s7;
   }
   VZ_END;
 }
@@ -516,10 +513,9 @@ VZ_ROUTINE(wendo_fireball) {
   fighter(rA13).pslave = rA10;
   fighter(rA13).pcell8 = 0;
   {
-    const u32 s9 = rA9;
+    KeepRegs keep{rA9};
     get_char_ani(63);
     fighter(rA13).pcell9 = rA9 && rd32(rA9) ? rA9 + 4 : 0;
-    rA9 = s9;
   }
   for (;;) {
     {
@@ -735,8 +731,7 @@ VZ_ROUTINE(column_proc) {
     if (fighter(rA13).pshake_obj == 0) {
       call(a_q_is_he_a_boss);
       if (!rC) {
-        rA0 = kColumnStrike;
-        call(a_strike_check_a0);
+        strike_check_a0(kColumnStrike);
         if (rC) fighter(rA13).pshake_obj = 1;
       }
     }

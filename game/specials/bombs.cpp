@@ -178,8 +178,7 @@ VZ_ROUTINE(bomb_proc) {
   fighter(rA13).pcell8 = kBombBlastTicks;
   for (;;) {
     VZ_SLEEP(1);
-    rA0 = kBombStrike;
-    call(a_strike_check_a0);
+    strike_check_a0(kBombStrike);
     if (rC) break;
     fighter(rA13).pcell8 = fighter(rA13).pcell8 - 1;
     if (fighter(rA13).pcell8 == 0) break;
@@ -296,11 +295,10 @@ VZ_ROUTINE(hat_tick) {
   fighter(rA13).pstrike_time = static_cast<u16>(fighter(rA13).pstrike_time - 1);
   if (fighter(rA13).pstrike_time == 0) {
     fighter(rA13).pstrike_time = 2;
-    const u32 s0 = rA0, s1 = rA1, s7 = rA7;
+    KeepRegs keep{rA0, rA1, rA7};
     rA1 = kHatTrailId;
     rA7 = a_hat_trail.address();
     getprc();  // a full pool skips this image
-    rA0 = s0, rA1 = s1, rA7 = s7;
   }
   obj(rA8).oyvel = add_wrap(obj(rA8).oyvel, 0x3000);
   VZ_END;

@@ -40,10 +40,9 @@ void boss_takeover() {
   fighter(rA13).paction = kActThrowing;
   const u32 hp = his_process();
   if (!is_active_process(hp)) return;
-  const u32 s7 = rA7, s10 = rA10;
+  KeepRegs keep{rA7, rA10};
   takeover_him(a_flipped_pause.address());
   proc(hp).pa11 = static_cast<u32>(kActThrowing);
-  rA7 = s7, rA10 = s10;
 }
 
 // rA11 := the victim's animation `ani`, at part `part`; rA10 his object.

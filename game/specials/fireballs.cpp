@@ -43,10 +43,9 @@ void list_picture() {
 
 // The picture from animation `n` (its first part), made on the thrower; his script is kept.
 void picture_of(u32 n, bool second = false) {
-  const u32 own = rA9;
+  KeepRegs keep{rA9};
   zap_ani_part(n, 1, second);
   get_proj_obj_m();
-  rA9 = own;
 }
 
 void stamp_zap() { update_tsl(l_zap.addr()); }
@@ -148,17 +147,15 @@ VZ_ROUTINE(do_wep_zap) {
   // The release flickers: the frame here, the fighter's own palette, the frame two words back.
   for (rA10 = 3; rA10; --rA10) {
     {
-      const u32 at = rA9;
+      KeepRegs keep{rA9};
       show_next();
-      rA9 = at;
     }
     VZ_SLEEP(3);
     call(a_player_normpal);
     {
-      const u32 at = rA9;
+      KeepRegs keep{rA9};
       rA9 -= 8;
       show_next();
-      rA9 = at;
     }
     VZ_SLEEP(3);
   }

@@ -227,9 +227,7 @@ VZ_ROUTINE(frozen_decoy) {
     rA11 = static_cast<u32>(gap < 0 ? -gap : gap);
     rA0 = kDecoyIds;
     p1p2_pick();
-    rA1 = rA0;
-    rA7 = a_decoy_proc.address();
-    getprc();
+    new_process(rA0, a_decoy_proc.address());
     if (const u32 p = rA0) {
       mem.clear(p + kProcDataStart, sizeof(FighterData));
       fighter(p).popp_obj = fighter(me_p).popp_obj;

@@ -39,9 +39,8 @@ constexpr i32 kGhostBehind = -128;
 
 void ghost_list(u32 o) {
   if (!o) return;
-  const u32 s0 = rA0;
+  KeepRegs keep{rA0};
   insobj(o);
-  rA0 = s0;
 }
 
 constexpr i16 kGhostY[roster::kFighters] = {8, 8,  16, 8, 4, 8, 8,  12, 12, 4, 8, 16, 0,
@@ -154,10 +153,9 @@ VZ_ROUTINE(do_grisk_ghost) {
   rA9 = 1u << 16 | kGhostAni;  // one frame a tick
   VZ_JSRP(a_animate2_a9);
   {
-    const u32 own = rA9;
+    KeepRegs keep{rA9};
     zap_ani_part(kGhostAni, 3, true);
     get_proj_obj_m();
-    rA9 = own;
   }
   ghost_list(rA10);
   create_proj_proc(a_ghost_proc);

@@ -81,10 +81,9 @@ void leap_pose(u32 n, u32 index, bool second) {
   second ? pose2_a9() : pose_a9();
 }
 void leap_shake(u32 amplitude, u32 swings) {
-  const u32 s11 = rA11;
+  KeepRegs keep{rA11};
   rA11 = amplitude << 16 | swings;
   shake_a11();
-  rA11 = s11;
 }
 void leap_set_xvel(i32 v) {
   const u32 s0 = rA0;
@@ -110,8 +109,7 @@ bool leap_computer() { return !(leaper().pflags & kFlagHuman); }
 // One test of strike `row`: rC contact, rB2 blocked, rA7 the reaction it chose for him.
 void leap_strike(u32 row) {
   const u32 s0 = rA0;
-  rA0 = row;
-  call(a_strike_check_a0);
+  strike_check_a0(row);
   rA0 = s0;
 }
 // The flight registers: rA0 x speed away, rA1 y velocity, rA2 gravity, rA3 rate; rA9 is left as
@@ -131,20 +129,18 @@ void leap_bounce_frame() {
 // Shows his animation `n` from word `word` on, leaving his script position in his saved rA9;
 // rA11 his script position.
 void pose_him_from(u32 n, u32 part, u32 word) {
-  const u32 s9 = rA9, s14 = rA14;
+  KeepRegs keep{rA9, rA14};
   rA9 = n;
   get_his_char_ani();
   rA14 = part;
   find_part_a14();
   pose_him_a0(rA9 + 4 * word);
   rA11 = his_process() ? proc(his_process()).pa9 : 0;
-  rA9 = s9, rA14 = s14;
 }
 void kill_shakes() {
-  const u32 s0 = rA0;
+  KeepRegs keep{rA0};
   rA0 = kShakeProcId;
   dallprc();
-  rA0 = s0;
 }
 
 // Per-move cells of the fighter's process (packed fields: copied, never bound by reference).
@@ -314,10 +310,9 @@ void rising_grab_carry_step() {
   const u32 before = rA9;
   next_anirate();
   if (rA9 != before && his_object()) {
-    const u32 s10 = rA10;
+    KeepRegs keep{rA10};
     rA10 = his_object();
     advance_him();
-    rA10 = s10;
   }
 }
 }  // namespace
@@ -499,10 +494,9 @@ VZ_ROUTINE(bike_kick_struck) {
     }
     if (leaper().panicount == 3 && his_object()) {
       leap_shake(3, 3);
-      const u32 s10 = rA10;
+      KeepRegs keep{rA10};
       rA10 = his_object();
       advance_him();
-      rA10 = s10;
     }
     if (xvel_of(his_object()) == 0 && his_distance() <= 48) call(a_stop_me);
     VZ_SLEEP(1);
@@ -546,10 +540,9 @@ VZ_ROUTINE(dunvar_tackle) {
   }
   if (rB2) VZ_JUMP(a_grisk_tele_blocked_2);
   {
-    const u32 s5 = rA5, s6 = rA6;
+    KeepRegs keep{rA5, rA6};
     d_front_me_a5();
     if (static_cast<i32>(rA5) <= 224) set_his_noedge();
-    rA5 = s5, rA6 = s6;
   }
   ochar_sound_of(4);
   stop_him();
@@ -572,16 +565,14 @@ VZ_ROUTINE(dunvar_tackle) {
   }
   match_him_with_me_f();
   {
-    const u32 s9 = rA9;
+    KeepRegs keep{rA9};
     rA9 = 1u << 16 | kAniVictimDown;
     pose_him_a9();
-    rA9 = s9;
   }
   {
-    const u32 s0 = rA0;
+    KeepRegs keep{rA0};
     rA0 = tackle_carry_offsets.addr();
     adjust_him_tbl();
-    rA0 = s0;
   }
   call(a_stop_me);
   ground_player();
@@ -672,13 +663,12 @@ VZ_ROUTINE(vorth_pycho_hit) {
   rA0 = 9;
   his_group_sound();
   {
-    const u32 s9 = rA9;
+    KeepRegs keep{rA9};
     rA9 = kAniVictimDown;
     get_his_char_ani();
     find_part2();
     find_last_frame();
     pose_him_a0(rA9);
-    rA9 = s9;
   }
   carry_park(kStompAction);
   leap_flight(static_cast<i32>(kFlightKeep), static_cast<i32>(kFlightKeep),

@@ -47,9 +47,8 @@ inline OldZapData& old_zap(u32 p) { return pdata<OldZapData>(p); }
 
 void old_list(u32 o) {
   if (!o) return;
-  const u32 s0 = rA0;
+  KeepRegs keep{rA0};
   insobj(o);
-  rA0 = s0;
 }
 
 struct OldBox {
@@ -381,9 +380,7 @@ VZ_ROUTINE(morv_old_zap) {
     VZ_JSRP(a_mframew);
   }
   {
-    rA1 = kProjIdP1;
-    rA7 = a_morv_old_zap_proc;
-    getprc();
+    new_process(kProjIdP1, a_morv_old_zap_proc);
     if (rA0) fighter(rA0).pshake_obj = rA13;
   }
   rA0 = 2;

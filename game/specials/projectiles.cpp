@@ -60,10 +60,9 @@ void discard_picture(u32 o) {
   const u32 keeper = static_cast<u32>(obj(o).ograv);
   if (keeper && keeper != rA13 && is_active_process(keeper) &&
       proc(keeper).pwake == a_multi_dummy_wake.address()) {
-    const u32 s0 = rA0;
+    KeepRegs keep{rA0};
     rA0 = keeper;
     kill();
-    rA0 = s0;
   }
   obj_unlink(objlst.addr(), o);
   obj_free(o);
@@ -137,9 +136,8 @@ void get_proj_obj_63() {
   get_proj_obj_m();
   rA9 = s9;
   if (rA10) {
-    const u32 s0 = rA0;
+    KeepRegs keep{rA0};
     insobj(rA10);
-    rA0 = s0;
   }
 }
 
@@ -175,9 +173,8 @@ VZ_ROUTINE(set_proj_vel) {
   VZ_BEGIN(set_proj_vel);
   if (rA8) obj(rA8).oxvel = static_cast<i32>(obj(rA8).oflags & kFlipX ? 0u - rA0 : rA0);
   {
-    const u32 s0 = rA0;
+    KeepRegs keep{rA0};
     init_anirate(rA1);
-    rA0 = s0;
   }
   VZ_END;
 }
@@ -365,12 +362,9 @@ void release_demorph() {
 }  // namespace
 
 void start_clear_demorph(u32 clear) {
-  const u32 s0 = rA0, s1 = rA1, s7 = rA7;
-  rA1 = 0;
-  rA7 = clear;
-  getprc();
+  KeepRegs keep{rA0, rA1, rA7};
+  new_process(0, clear);
   if (!rA0) release_demorph();
-  rA0 = s0, rA1 = s1, rA7 = s7;
 }
 
 VZ_ROUTINE(clear_demorph) {

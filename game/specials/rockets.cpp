@@ -96,10 +96,9 @@ void marker_on_him(u32 mark) {
   set_obj_x(m, obj_x(h));
   set_obj_y(m, obj_y(h));
   m.oflags = static_cast<i16>((m.oflags & ~kFlipX) | (h.oflags & kFlipX));
-  const u32 s8 = rA8;
+  KeepRegs keep{rA8};
   rA8 = mark;
   zap_move(-16, down);
-  rA8 = s8;
 }
 
 void place_marker() {

@@ -57,9 +57,8 @@ void ball_frames() {
   do_next_a9_frame();
 }
 void hit_sounds(u32 hit, u32 blocked) {
-  const u32 s0 = rA0;
+  KeepRegs keep{rA0};
   hob_ochar_sound(hit << 16 | blocked);
-  rA0 = s0;
 }
 // Shows frame `index` of the fighter's current animation script start `script`.
 void frame_at(u32 script, u32 index) {
@@ -158,10 +157,9 @@ VZ_ROUTINE(air_ball) {
     if (pk_strike(0x13)) {
       pk_act(kActBallHit);
       {
-        const u32 s0 = rA0;
+        KeepRegs keep{rA0};
         rA0 = 7u << 16 | 8;
         hit_or_blocked_sound();
-        rA0 = s0;
       }
       if (rB2) {
         flight_of(0, static_cast<u32>(-0x90000), 0x6000, 2);

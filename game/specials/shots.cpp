@@ -170,8 +170,7 @@ VZ_ROUTINE(morv_shot_proc) {
   zap_ani_part(kShotAni, 1);
   do_next_a9_frame();
   // At point-blank range he is struck at once, protected or not.
-  rA0 = kShotStrikeClose;
-  call(a_strike_check_a0);
+  strike_check_a0(kShotStrikeClose);
   if (rC) VZ_JUMP(a_morv_shot_impact);
   VZ_SLEEP(3);
   fighter(rA13).pcell9 = 3;
@@ -560,11 +559,8 @@ VZ_ROUTINE(shot_fly_off) {
 VZ_ROUTINE(boomerang_trail_tick) {
   VZ_BEGIN(boomerang_trail_tick);
   if (shot_count_down(2)) {
-    const u32 s0 = rA0, s1 = rA1, s7 = rA7;
-    rA1 = kBoomerangTrailId;
-    rA7 = a_boomerang_trail.address();
-    getprc();
-    rA0 = s0, rA1 = s1, rA7 = s7;
+    KeepRegs keep{rA0, rA1, rA7};
+    new_process(kBoomerangTrailId, a_boomerang_trail.address());
   }
   VZ_END;
 }
@@ -832,8 +828,7 @@ VZ_ROUTINE(vaelis_air_zap_proc) {
     if (rA10 == 3) zap_move(9, 9);
     do_next_a9_frame();
     for (rA11 = kAirZapFormTicks; rA11; --rA11) {
-      rA0 = kAirZapFormStrikes[rA10];
-      call(a_strike_check_a0);
+      strike_check_a0(kAirZapFormStrikes[rA10]);
       if (rC) VZ_JUMP(a_vaelis_air_zap_hit);
       VZ_SLEEP(1);
     }
@@ -894,8 +889,7 @@ u32 blade_step() {
   call(a_q_is_he_a_boss);
   if (rC) return 0;
   if (is_process(thrower) && (fighter(thrower).pflags & kFlagTakenOver)) return 1;
-  rA0 = kBladeStrike;
-  call(a_strike_check_a0);
+  strike_check_a0(kBladeStrike);
   return rC ? 2 : 0;
 }
 }  // namespace

@@ -49,10 +49,9 @@ VZ_PDATA_AT(SpearProcData, pthrower, 86);
 
 // Moves object `o` by (dx, dy) in its facing.
 void spear_nudge(u32 o, i32 dx, i32 dy) {
-  const u32 s8 = rA8;
+  KeepRegs keep{rA8};
   rA8 = o;
   multi_move(dx, dy);
-  rA8 = s8;
 }
 
 // The thrower's process (rA8 himself, rA10 the spear): the spear sits at the end of the rope
@@ -82,9 +81,8 @@ bool victim_moving(u32 victim) {
 
 void spear_delete(u32 o) {
   if (!o) return;
-  const u32 s0 = rA0;
+  KeepRegs keep{rA0};
   delobj(o);
-  rA0 = s0;
 }
 
 }  // namespace
@@ -227,10 +225,9 @@ VZ_ROUTINE(spear_fly) {
     }
     VZ_SLEEP(1);
     {
-      const u32 rope = rA8;
+      KeepRegs keep{rA8};
       rA8 = rA10;
       proj_onscreen_test();
-      rA8 = rope;
     }
     if (!rC) {
       spear_delete(rA10);
@@ -289,17 +286,15 @@ VZ_ROUTINE(spear_pull) {
   {
     zap_ani_part(kSpearAni, 3, true);
     rA1 = rd32(rA9 + 8);
-    const u32 s8 = rA8;
+    KeepRegs keep{rA8};
     rA8 = rA10;
     ani_flag();
-    rA8 = s8;
   }
   {
-    const u32 spear = rA10;
+    KeepRegs keep{rA10};
     pose_him_a0(30);
     stop_him();
     ground_him();
-    rA10 = spear;
   }
   rA11 = his_object();
   obj(rA11).ozval = 0x4E;

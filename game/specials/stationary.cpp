@@ -62,10 +62,9 @@ void make_his(u32 o, u32 fighter) {
 }
 
 void shake(u32 amplitude, u32 swings) {
-  const u32 s11 = rA11;
+  KeepRegs keep{rA11};
   rA11 = amplitude << 16 | swings;
   shake_a11();
-  rA11 = s11;
 }
 void action(i16 a) { me().paction = a; }
 // The next frame of rA9, held on the last one at the end of the script's last part.
@@ -93,8 +92,7 @@ void test_strike(u32 row, Spare who) {
     return;
   }
   const u32 s0 = rA0;
-  rA0 = row;
-  call(a_strike_check_a0);
+  strike_check_a0(row);
   rA0 = s0;
 }
 bool he_is_airborne() {
@@ -105,20 +103,17 @@ bool he_is_airborne() {
   return up;
 }
 void his_damage(u32 amount, bool credit) {
-  const u32 s0 = rA0;
+  KeepRegs keep{rA0};
   rA0 = amount;
   credit ? damage_to_him() : damage_to_him_no_aggr();
-  rA0 = s0;
 }
 void send_him(u32 routine) {
-  const u32 s7 = rA7;
+  KeepRegs keep{rA7};
   xfer_otherguy(routine);
-  rA7 = s7;
 }
 void pose_him(u32 ani) {
-  const u32 s0 = rA0;
+  KeepRegs keep{rA0};
   pose_him_a0(ani);
-  rA0 = s0;
 }
 
 }  // namespace
@@ -200,9 +195,7 @@ VZ_ROUTINE(stat_scream) {
     const u32 ran = rA10 & 0xFFFF;
     if (ran % 88 == 0) ochar_sound_of(1);
     if (ran % 16 == 0) {
-      rA7 = a_scream_wave;
-      rA1 = 0x201;
-      getprc();
+      new_process(0x201, a_scream_wave);
     }
     if (!(rA10 & 0x10000)) {
       test_strike(17, kSpareNone);
@@ -331,11 +324,10 @@ VZ_ROUTINE(stat_squeeze) {
   match_him_with_me_f();
   pose_him(64);
   {
-    const u32 s0 = rA0;
+    KeepRegs keep{rA0};
     rA0 = 8;
     his_group_sound();
     group_sound();
-    rA0 = s0;
   }
   for (rA10 = 4; rA10; --rA10) {
     his_damage(8, true);
@@ -411,13 +403,11 @@ VZ_ROUTINE(pound_body) {
       const bool end = rZ;
       const u32 slave = me().pslave;
       if (slave && (rA11 & (1u << 17)) && !end) {
-        const u32 s8 = rA8, s9 = rA9;
+        KeepRegs keep{rA8, rA9};
         rA8 = slave;
         rA9 = me().pcell8;
         do_next_a9_frame();
         me().pcell8 = rZ ? me().pcell8 : rA9;
-        rA8 = s8;
-        rA9 = s9;
       }
       if (end) break;
     }
@@ -658,9 +648,7 @@ VZ_ROUTINE(do_vezi_lightning) {
   VZ_ANIMATE(2);
   ochar_sound_of(5);
   rA10 = rA13;
-  rA7 = a_vezi_bolt;
-  rA1 = 0x201;
-  getprc();
+  new_process(0x201, a_vezi_bolt);
   VZ_SLEEP(10);
   second_ani(12);
   rA0 = 2;
@@ -709,11 +697,11 @@ VZ_ROUTINE(vezi_bolt) {
     }
     for (; rA12 & kBoltTicks; --rA12) {
       if (!(rA12 & kBoltConnected)) {
-        const u32 s12 = rA12, s13 = rA13;
+        const u32 s12 = rA12;
+        KeepRegs keep{rA13};
         rA13 = rA10;
         test_strike(31, kSpareBosses);
         rA12 = s12 | (rC ? kBoltConnected : 0);
-        rA13 = s13;
       }
       VZ_SLEEP(1);
     }
@@ -736,9 +724,7 @@ VZ_ROUTINE(stat_do_fan_lift) {
   rA11 = 0;
   for (rA10 = 192; rA10; --rA10) {
     if ((rA11 & 0xFFFF) % 12 == 0) {
-      rA7 = a_fan_gust;
-      rA1 = 0x201;
-      getprc();
+      new_process(0x201, a_fan_gust);
     }
     if (!(rA11 & 0x10000)) {
       test_strike(18, kSpareNone);
@@ -785,9 +771,7 @@ VZ_ROUTINE(stat_flash) {
   VZ_BEGIN(stat_flash);
   update_tsl(l_flash.addr());
   rA10 = rA13;
-  rA7 = a_flash_proc;
-  rA1 = 0x11F;
-  getprc();
+  new_process(0x11F, a_flash_proc);
   VZ_RETS;
 }
 
@@ -950,11 +934,9 @@ VZ_ROUTINE(stat_drill) {
     }
     action(0);
     {
-      const u32 s5 = rA5, s6 = rA6;
+      KeepRegs keep{rA5, rA6};
       get_his_dfe();
       rC = (rA5 < 64 || rA6 < 64) ? 1 : 0;
-      rA5 = s5;
-      rA6 = s6;
     }
     if (rC) {
       // The recoil.
@@ -1133,9 +1115,7 @@ void flurry_effects() {
     rA0 = o;
     rA10 = o;
     rA9 = script;
-    rA7 = a_flurry_effect;
-    rA1 = 0x201;
-    getprc();
+    new_process(0x201, a_flurry_effect);
   }
   rA8 = s8;
   rA9 = s9;
@@ -1157,9 +1137,8 @@ VZ_ROUTINE(flurry_fx_body) {
     next_anirate();
     if (me().pweapon && rA10 % 20 == 0) {
       ochar_sound_of(9);
-      const u32 s10 = rA10;
+      KeepRegs keep{rA10};
       flurry_effects();
-      rA10 = s10;
     }
     if (since_press(me().pcell9 >> 16) > 14) break;
     test_strike(me().pcell9 & 0xFFFF, kSpareNone);

@@ -82,10 +82,9 @@ VZ_ROUTINE(do_dido_zap) {
   create_proj_proc(a_dido_zap_proc);
   fighter(rA13).paction = kActSteer;
   {
-    const u32 s8 = rA8;
+    KeepRegs keep{rA8};
     rA8 = his_object();
     if (rA8) set_ignore_y();
-    rA8 = s8;
   }
   for (fighter(rA13).pcell9 = kSteerWait; fighter(rA13).pcell9; --fighter(rA13).pcell9) {
     VZ_SLEEP(1);

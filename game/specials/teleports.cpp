@@ -56,25 +56,21 @@ u32 pk_trail(u32 palette) {
   return p;
 }
 void pk_towards(i32 v) {
-  const u32 s0 = rA0;
+  KeepRegs keep{rA0};
   rA0 = static_cast<u32>(v);
   towards_x_vel();
-  rA0 = s0;
 }
 void pk_away(i32 v) {
-  const u32 s0 = rA0;
+  KeepRegs keep{rA0};
   away_x_vel(v);
-  rA0 = s0;
 }
 void pk_rate(u32 ticks) {
-  const u32 s0 = rA0;
+  KeepRegs keep{rA0};
   init_anirate(ticks);
-  rA0 = s0;
 }
 bool pk_strike(u32 row) {
   const u32 s0 = rA0;
-  rA0 = row;
-  call(a_strike_check_a0);
+  strike_check_a0(row);
   rA0 = s0;
   return rC != 0;
 }
@@ -93,9 +89,8 @@ bool pk_he_boss() {
   return boss;
 }
 void pk_stamp(const GameArray<i16, 2>& stamp_pair) {
-  const u32 s0 = rA0;
+  KeepRegs keep{rA0};
   update_tsl(stamp_pair.addr());
-  rA0 = s0;
 }
 void pk_stop() { call(a_stop_me); }
 void pk_speed_x(i32 v) {
@@ -130,9 +125,8 @@ i32 my_x_speed() {
   return obj(rA8).oxvel;
 }
 void move_me(i32 dx, i32 dy) {
-  const u32 s0 = rA0, s1 = rA1;
+  KeepRegs keep{rA0, rA1};
   multi_move(dx, dy);
-  rA0 = s0, rA1 = s1;
 }
 // Shows the first frame of the fighter's animation `n` (second table when `second`).
 void first_frame(u32 n, bool second) {
@@ -146,11 +140,10 @@ void last_frame(u32 n) {
 }
 // rA9 := part `part` of the fighter's animation `n`.
 void ani_part_of(u32 n, u32 part, bool second) {
-  const u32 s14 = rA14;
+  KeepRegs keep{rA14};
   rA9 = n;
   rA14 = part;
   second ? find_ani2_part_a14() : find_ani_part_a14();
-  rA14 = s14;
 }
 // rA0..rA3 of a flight: x speed away, y velocity, gravity, rate.
 void flight_args(u32 x, u32 y, u32 g, u32 ticks) {
@@ -165,7 +158,7 @@ void flight_args(u32 x, u32 y, u32 g, u32 ticks) {
 // ---- shared routines ----
 
 void teleport_next_to() {
-  const u32 s0 = rA0, s1 = rA1;
+  KeepRegs keep{rA0, rA1};
   i32 d = kTeleportBeside;
   const i32 x = obj_x(obj(his_object()));
   if (std::abs(right_edge.get() + kWrapWidth - x) > kTeleportWorldMargin &&
@@ -173,7 +166,6 @@ void teleport_next_to() {
     d = -kTeleportBeside;
   match_me_with_him();
   multi_move(d, 0);
-  rA0 = s0, rA1 = s1;
 }
 
 void limb_onscreen_test() {
@@ -308,10 +300,9 @@ VZ_ROUTINE(grisk_tele) {
   {
     const u32 hp = his_process();
     if (hp) {
-      const u32 s13 = rA13;
+      KeepRegs keep{rA13};
       rA13 = hp;
       establish_enemy();
-      rA13 = s13;
     }
   }
   teleport_next_to();
@@ -545,9 +536,7 @@ VZ_ROUTINE(do_zorrin_melt) {
       match_ani_points();
       rA8 = copy;
       rA11 = keeper;
-      rA1 = kMeltCopyProcId;
-      rA7 = a_melt_step.address();
-      getprc();
+      new_process(kMeltCopyProcId, a_melt_step.address());
       if (!rA0) {
         rA2 = copy;
         kmo_proc();
@@ -717,9 +706,7 @@ u32 make_limbs(u32 start) {
     rA9 = script;
     rA10 = 0;
     rA11 = n;
-    rA1 = kLimbProcId;
-    rA7 = start;
-    getprc();
+    new_process(kLimbProcId, start);
     if (!rA0) {
       delobj(part);
       continue;

@@ -82,9 +82,8 @@ void ground_throw_rest() {
   rA0 = kThrowFxGameflag;
   test_gameflag();
   if (!rZ) {
-    const u32 s9 = rA9, s10 = rA10, s11 = rA11;
+    KeepRegs keep{rA9, rA10, rA11};
     create_fx(kFxThrowFlag);
-    rA9 = s9, rA10 = s10, rA11 = s11;
   }
   rA0 = s0;
 }
@@ -205,11 +204,10 @@ void xfer_him_to_flipped_pause() {
   fighter(rA13).paction = static_cast<i16>(rA0);
   const u32 hp = live_victim();
   if (!hp) return;
-  const u32 s7 = rA7, s10 = rA10;
+  KeepRegs keep{rA7, rA10};
   rA7 = a_flipped_pause.address();
   takeover_him_sr();
   proc(hp).pa11 = rA0;
-  rA7 = s7, rA10 = s10;
 }
 
 VZ_DEFINE_WAKE(flipped_pause_wait);
@@ -234,10 +232,9 @@ VZ_ROUTINE(flipped_pause) {
 void xfer_to_thrown() {
   const u32 hp = live_victim();
   if (!hp) return;
-  const u32 s10 = rA10;
+  KeepRegs keep{rA10};
   takeover_him();
   proc(hp).pa9 = rA11;
-  rA10 = s10;
 }
 
 // ---- the grab and the sounds ----
@@ -250,15 +247,13 @@ VZ_ROUTINE(grab_animation) {
 }
 
 void throw_voice() {
-  const u32 s0 = rA0;
+  KeepRegs keep{rA0};
   group_sound(kGroupVoice);
-  rA0 = s0;
 }
 
 void throw_grunt() {
-  const u32 s0 = rA0;
+  KeepRegs keep{rA0};
   group_sound(kGroupGrunt);
-  rA0 = s0;
 }
 
 VZ_ROUTINE(lie_flat_frame) {

@@ -577,13 +577,12 @@ VZ_ROUTINE(morv_slam) {
     th_his_group(kThudGroup);
     th_shake(0x90009);
     {
-      const u32 s0 = rA0, s14 = rA14;
+      KeepRegs keep{rA0, rA14};
       rA14 = static_cast<u32>(kSlamDamage);
       add_combo_damage();
       rA0 = static_cast<u32>(kSlamDamage);
       damage_to_him();
       inc_his_p_hit();
-      rA0 = s0, rA14 = s14;
     }
     if (thrower_human() && fighter(rA13).pcell8) break;
     fighter(rA13).pcell9 = fighter(rA13).pcell9 - 1;
@@ -600,10 +599,9 @@ VZ_ROUTINE(morv_slam) {
     flip_multi();
     multi_move(-15, 0);
     {
-      const u32 s8 = rA8;
+      KeepRegs keep{rA8};
       rA8 = rA10;
       flip_multi();
-      rA8 = s8;
     }
     rA0 = 2;
     VZ_JSRP(a_morv_slam_step);
@@ -637,12 +635,11 @@ VZ_ROUTINE(morv_slam_step) {
 
 namespace ground_throws_impl {
 void om_slam_hit() {
-  const u32 s10 = rA10, s11 = rA11, s0 = rA0;
+  KeepRegs keep{rA10, rA11, rA0};
   group_sound_of(kThudGroup);
   shake_n_sound();
   rA0 = static_cast<u32>(kSlamDamage);
   damage_to_him();
-  rA0 = s0, rA10 = s10, rA11 = s11;
 }
 bool watch_lives() {
   const u32 s0 = rA0, s1 = rA1;
@@ -659,12 +656,12 @@ VZ_ROUTINE(oldmorv_slam) {
   call(a_init_special);
   body_slam_init();
   {
-    const u32 me_proc = rA13, s9 = rA9, s10 = rA10, s11 = rA11;
+    const u32 me_proc = rA13;
+    KeepRegs keep{rA9, rA10, rA11};
     rA0 = kOmSlamWatchId;
     rA7 = a_om_slam_watch.address();
     create_and_kill();
     if (rA0) proc(rA0).pa10 = me_proc;
-    rA9 = s9, rA10 = s10, rA11 = s11;
   }
   match_him_with_me_f();
   VZ_DOUBLE_MFRAMEW(4);
@@ -752,11 +749,10 @@ VZ_ROUTINE(lying_bounce) {
 
 namespace ground_throws_impl {
 void adjust_him_packed(u32 v) {
-  const u32 s0 = rA0, s1 = rA1;
+  KeepRegs keep{rA0, rA1};
   rA0 = static_cast<u32>(sext16(static_cast<u16>(v)));
   rA1 = static_cast<u32>(sext16(static_cast<u16>(v >> 16)));
   adjust_him_xy();
-  rA0 = s0, rA1 = s1;
 }
 u32 his_id() {
   const u32 him = his_object();
@@ -820,11 +816,10 @@ VZ_ROUTINE(do_om_backsnap) {
     const u32 pic = rd32(entry);
     const u32 him = his_object();
     if (pic && him) {
-      const u32 s8 = rA8, s0 = rA0;
+      KeepRegs keep{rA8, rA0};
       rA8 = him;
       rA0 = pic;
       ani2();
-      rA8 = s8, rA0 = s0;
     }
   }
   VZ_SLEEP(3);

@@ -49,10 +49,9 @@ inline void zap_picture_of(u32 n, u32 part, bool second) {
   rA11 = rA9;
   rA9 = own;
   if (rA10) {
-    const u32 s0 = rA0;
+    KeepRegs keep{rA0};
     rA0 = rA10;
     insobj();
-    rA0 = s0;
   }
 }
 
