@@ -67,6 +67,10 @@ extern const BasicStrike kBasicStrikeTable[kBasicStrikes];
 // The dispatch: rA0 row 0..41, entered by jump with the continuation on the process stack.
 VZ_DECLARE(do_stationary);
 VZ_DECLARE(retract_strike);  // rA0 ticks a frame
+inline Flow retract_strike(u32 ticks) {
+  rA0 = ticks;
+  return Flow::to(a_retract_strike);
+}
 VZ_DECLARE(stat_hi_kick);
 VZ_DECLARE(stat_lo_kick);
 VZ_DECLARE(stat_sweep_kick);
@@ -83,6 +87,11 @@ VZ_DECLARE(stat_flurry_block);
 VZ_DECLARE(flurry_body);
 // retract_strike with rA1 the action word instead of 0.
 VZ_DECLARE(retract_strike_act);
+inline Flow retract_strike_act(u32 ticks, u32 act) {
+  rA0 = ticks;
+  rA1 = act;
+  return Flow::to(a_retract_strike_act);
+}
 
 // Shared one-line exits.
 VZ_DECLARE(ochar_sound_tail);    // rA0 fighter sound number, then along the process stack

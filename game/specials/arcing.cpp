@@ -76,24 +76,23 @@ void arc_trail_follow(u32 head) {
 }
 
 VZ_DECLARE(bk_zap_throw);
+inline Flow bk_zap_throw(u32 act, u32 y_speed, u32 x_speed, u32 gravity) {
+  rA0 = act;
+  rA4 = y_speed;
+  rA5 = x_speed;
+  rA6 = gravity;
+  return Flow::to(a_bk_zap_throw);
+}
 
-// rA0 action, rA1 initial y speed, rA2 x speed, rA3 gravity.
+// The throw takes rA0 action, rA4 initial y speed, rA5 x speed, rA6 gravity (bk_zap_throw above).
 VZ_ROUTINE(do_bk_zaplo) {
   VZ_BEGIN(do_bk_zaplo);
-  rA0 = 0x2B;
-  rA4 = 0xFFFA0000;
-  rA5 = 0xC0000;
-  rA6 = 0x6000;
-  VZ_JUMP(a_bk_zap_throw);
+  return bk_zap_throw(0x2B, 0xFFFA0000, 0xC0000, 0x6000);
 }
 
 VZ_ROUTINE(do_bk_zaphi) {
   VZ_BEGIN(do_bk_zaphi);
-  rA0 = 0x2C;
-  rA4 = 0xFFF60000;
-  rA5 = 0xA0000;
-  rA6 = 0x8000;
-  VZ_JUMP(a_bk_zap_throw);
+  return bk_zap_throw(0x2C, 0xFFF60000, 0xA0000, 0x8000);
 }
 
 VZ_ROUTINE(bk_zap_throw) {

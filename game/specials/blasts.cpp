@@ -120,6 +120,11 @@ VZ_DECLARE(beam_proc);
 VZ_DECLARE(beam_struck);
 VZ_DECLARE(puddle_proc);
 VZ_DECLARE(grenade_throw);
+inline Flow grenade_throw(u32 act, u32 variant) {
+  rA1 = act;
+  rA11 = variant;
+  return Flow::to(a_grenade_throw);
+}
 VZ_DECLARE(grenade_proc);
 VZ_DECLARE(grenade_fall);
 VZ_DECLARE(trail_carrier);
@@ -128,6 +133,11 @@ VZ_DECLARE(trail_blast);
 VZ_DECLARE(wendo_fireball);
 VZ_DECLARE(wendo_fireball_proc);
 VZ_DECLARE(xerin_fireballs);
+inline Flow xerin_fireballs(u32 act, u32 shots) {
+  rA1 = act;
+  rA11 = shots;
+  return Flow::to(a_xerin_fireballs);
+}
 VZ_DECLARE(skull_proc);
 VZ_DECLARE(column_spawner);
 VZ_DECLARE(column_proc);
@@ -325,30 +335,22 @@ VZ_ROUTINE(puddle_proc) {
 
 VZ_ROUTINE(do_dunvar_grenade_high) {
   VZ_BEGIN(do_dunvar_grenade_high);
-  rA1 = 0x18;
-  rA11 = 1;
-  VZ_JUMP(a_grenade_throw);
+  return grenade_throw(0x18, 1);
 }
 
 VZ_ROUTINE(do_dunvar_grenade_low) {
   VZ_BEGIN(do_dunvar_grenade_low);
-  rA1 = 0x19;
-  rA11 = 0;
-  VZ_JUMP(a_grenade_throw);
+  return grenade_throw(0x19, 0);
 }
 
 VZ_ROUTINE(do_dunvar_grenades_close) {
   VZ_BEGIN(do_dunvar_grenades_close);
-  rA1 = 0x18;
-  rA11 = 2;
-  VZ_JUMP(a_grenade_throw);
+  return grenade_throw(0x18, 2);
 }
 
 VZ_ROUTINE(do_dunvar_grenades_spread) {
   VZ_BEGIN(do_dunvar_grenades_spread);
-  rA1 = 0x18;
-  rA11 = 3;
-  VZ_JUMP(a_grenade_throw);
+  return grenade_throw(0x18, 3);
 }
 
 namespace {
@@ -573,23 +575,17 @@ VZ_ROUTINE(wendo_fireball_proc) {
 
 VZ_ROUTINE(do_xerin_skull) {
   VZ_BEGIN(do_xerin_skull);
-  rA1 = 0x10;
-  rA11 = 1;
-  VZ_JUMP(a_xerin_fireballs);
+  return xerin_fireballs(0x10, 1);
 }
 
 VZ_ROUTINE(do_xerin_skulls2) {
   VZ_BEGIN(do_xerin_skulls2);
-  rA1 = 0x11;
-  rA11 = 2;
-  VZ_JUMP(a_xerin_fireballs);
+  return xerin_fireballs(0x11, 2);
 }
 
 VZ_ROUTINE(do_xerin_skulls3) {
   VZ_BEGIN(do_xerin_skulls3);
-  rA1 = 0x12;
-  rA11 = 3;
-  VZ_JUMP(a_xerin_fireballs);
+  return xerin_fireballs(0x12, 3);
 }
 
 // rA1 the action word, rA11 the shots. Move cell 8: shots left; 9: shots fired.

@@ -111,8 +111,7 @@ VZ_ROUTINE(drelmo_lift_step) {
 VZ_ROUTINE(thrown_by_drelmo) {
   VZ_BEGIN(thrown_by_drelmo);
   get_char_ani(67);
-  boss_throws_impl::th_fly(static_cast<u32>(-0x70000), static_cast<u32>(-0xC0000), 0xB000, 6);
-  VZ_JSRP(a_flight);
+  VZ_FLIGHT(-0x70000, -0xC0000, 0xB000, 6);
   boss_throws_impl::th_damage_me(kBossThrowDamage);
   VZ_JUMP(a_land_on_my_back);
 }
@@ -237,10 +236,7 @@ VZ_ROUTINE(slammed_by_boss) {
   boss_throws_impl::th_shake(0x80008);
   rsnd_ground();
   ground_player();
-  rA0 = 0x30000;
-  rA1 = 44 | 3u << 16;
-  rA2 = static_cast<u32>(-8);
-  VZ_JUMP(a_lying_bounce);
+  return lying_bounce(0x30000, 44 | 3u << 16, static_cast<u32>(-8));
 }
 
 }  // namespace vz

@@ -229,8 +229,7 @@ VZ_ROUTINE(zorrin_dive_body) {
     if (!rC) VZ_RETS;
     face_opponent();
     leap_pose(kAniJumpUp, 1, false);
-    leap_flight(0, kPx, kPx / 2, kAniRateHold);
-    VZ_JSRP(a_flight);
+    VZ_FLIGHT(0, kPx, kPx / 2, kAniRateHold);
     VZ_RETS;
   }
   call(a_lights_on_hit);
@@ -288,8 +287,7 @@ VZ_ROUTINE(zorrin_dive_recover) {
   pk_act(kDiveRecover);
   clear_noflip();
   leap_bounce_frame();
-  leap_flight(4 * kPx, -8 * kPx, 0x6000, 3);
-  VZ_JSRP(a_flight);
+  VZ_FLIGHT(4 * kPx, -8 * kPx, 0x6000, 3);
   VZ_RETS;
 }
 
@@ -345,15 +343,12 @@ VZ_ROUTINE(quilla_rising_grab) {
   pk_act(kRisingGrabDone);
   clear_nocol();
   if (!cell_flag()) {
-    leap_flight(static_cast<i32>(kFlightKeep), static_cast<i32>(kFlightKeep), 0xA000, 4);
-    rA6 = a_leap_no_repell_tick.address();
-    VZ_JSRP(a_flight_call);
+    VZ_FLIGHT_CALL(kFlightKeep, kFlightKeep, 0xA000, 4, a_leap_no_repell_tick.address());
     VZ_RETS;
   }
   as_him([] { clear_inviso(); });
   if (rB2) {
-    leap_flight(0, -6 * kPx, kPx / 2, 4);
-    VZ_JSRP(a_flight);
+    VZ_FLIGHT(0, -6 * kPx, kPx / 2, 4);
     VZ_JUMP(a_jump_up_land_jsrp);
   }
   leap_shake(3, 48);
@@ -393,8 +388,7 @@ VZ_ROUTINE(quilla_rising_grab) {
   VZ_ANIMATE(4);
   leap_pose(kAniJumpUp, 1, false);
   face_opponent();
-  leap_flight(0, 2 * kPx, kPx / 2, kAniRateHold);
-  VZ_JSRP(a_flight);
+  VZ_FLIGHT(0, 2 * kPx, kPx / 2, kAniRateHold);
   VZ_JUMP(a_jump_up_land_jsrp);
 }
 
@@ -425,9 +419,7 @@ VZ_ROUTINE(bike_kick_body) {
   ochar_sound_of(4);
   set_cell_kept(0);
   pk_ani2(2);
-  leap_flight(-static_cast<i32>(cell_speed()), -0x38000, 0x3000, 4);
-  rA6 = a_bike_kick_tick.address();
-  VZ_JSRP(a_flight_call);
+  VZ_FLIGHT_CALL(-static_cast<i32>(cell_speed()), -0x38000, 0x3000, 4, a_bike_kick_tick.address());
   VZ_RETS;
 }
 
@@ -446,8 +438,7 @@ VZ_ROUTINE(bike_kick_blocked) {
   call(a_lights_on_hit);
   pk_act(kBikeBlocked);
   pk_ani2(2);
-  leap_flight(kPx, -5 * kPx, 0x4000, 4);
-  VZ_JSRP(a_flight);
+  VZ_FLIGHT(kPx, -5 * kPx, 0x4000, 4);
   VZ_JUMP(a_jump_up_land_jump);
 }
 
@@ -503,8 +494,7 @@ VZ_ROUTINE(bike_kick_struck) {
     sans_repell_3();
   }
   carry_release(a_r_bike_kicked_done);
-  leap_flight(0, 0, 0x4000, 4);
-  VZ_JSRP(a_flight);
+  VZ_FLIGHT(0, 0, 0x4000, 4);
   zero_turbo_bar();
   VZ_RETS;
 }
@@ -624,9 +614,7 @@ VZ_ROUTINE(do_wep_stomp) {
   VZ_SLEEP(8);
   set_obj_x(leaper_obj(), static_cast<i32>(cell_kept()));
   set_cell_flag(0);
-  leap_flight(0, 4 * kPx, kPx, kAniRateHold);
-  rA6 = a_wep_stomp_tick.address();
-  VZ_JSRP(a_flight_call);
+  VZ_FLIGHT_CALL(0, 4 * kPx, kPx, kAniRateHold, a_wep_stomp_tick.address());
   leap_shake(10, 15);
   ochar_sound_of(7);
   vorth_psycho_land_frame();
@@ -671,10 +659,7 @@ VZ_ROUTINE(vorth_pycho_hit) {
     pose_him_a0(rA9);
   }
   carry_park(kStompAction);
-  leap_flight(static_cast<i32>(kFlightKeep), static_cast<i32>(kFlightKeep),
-              static_cast<i32>(kFlightKeep), kAniRateHold);
-  rA6 = a_wep_glue_tick.address();
-  VZ_JSRP(a_flight_call);
+  VZ_FLIGHT_CALL(kFlightKeep, kFlightKeep, kFlightKeep, kAniRateHold, a_wep_glue_tick.address());
   ochar_sound_of(7);
   ground_him();
   leap_shake(10, 15);
@@ -738,9 +723,7 @@ VZ_ROUTINE(irrath_pounce) {
   pk_ani2(0);
   rA9 += 8;
   do_next_a9_frame();
-  leap_flight(0, 6 * kPx, kPx / 2, 2);
-  rA6 = a_pounce_tick.address();
-  VZ_JSRP(a_flight_call);
+  VZ_FLIGHT_CALL(0, 6 * kPx, kPx / 2, 2, a_pounce_tick.address());
   VZ_JUMP(a_pounce_landed);
 }
 
@@ -756,9 +739,7 @@ VZ_ROUTINE(pounce_tick) {
 
 VZ_ROUTINE(pounce_glued) {
   VZ_BEGIN(pounce_glued);
-  leap_flight(0, static_cast<i32>(kFlightKeep), static_cast<i32>(kFlightKeep), kFlightKeep);
-  rA6 = a_pounce_glue_tick.address();
-  VZ_JSRP(a_flight_call);
+  VZ_FLIGHT_CALL(0, kFlightKeep, kFlightKeep, kFlightKeep, a_pounce_glue_tick.address());
   VZ_JUMP(a_pounce_landed);
 }
 
@@ -815,8 +796,7 @@ VZ_ROUTINE(pounce_landed) {
   leap_shake(8, 8);
   do_next_a9_frame();
   leap_set_xvel(0);
-  leap_flight(static_cast<i32>(kFlightKeep), -10 * kPx, 0xC000, 2);
-  VZ_JSRP(a_flight);
+  VZ_FLIGHT(kFlightKeep, -10 * kPx, 0xC000, 2);
   carry_release(a_r_pounce2);
   VZ_JSRP(a_pounce_landing);
   do_next_a9_frame();
@@ -827,8 +807,7 @@ VZ_ROUTINE(pounce_landed) {
   // Off him again, towards the roomier side.
   leap_shake(8, 8);
   do_next_a9_frame();
-  leap_flight(static_cast<i32>(kFlightKeep), -10 * kPx, 0xC000, 2);
-  VZ_JSRP(a_flight);
+  VZ_FLIGHT(kFlightKeep, -10 * kPx, 0xC000, 2);
   VZ_JSRP(a_pounce_landing);
   do_next_a9_frame();
   VZ_SLEEP(4);
@@ -842,8 +821,7 @@ VZ_ROUTINE(quake_stomp) {
   VZ_BEGIN(quake_stomp);
   init_special_act(kQuakeAction);
   pk_ani2(0);
-  leap_flight(0, -10 * kPx, 0xC000, 2);
-  VZ_JSRP(a_flight);
+  VZ_FLIGHT(0, -10 * kPx, 0xC000, 2);
   ochar_sound_of(1);
   leap_shake(8, 8);
   set_cell_kept(0);
@@ -875,9 +853,7 @@ VZ_ROUTINE(vey_dive_attack) {
   group_sound_of(0);
   ochar_sound_of(0);
   rA9 = kAniFlipKick;
-  leap_flight(-8 * kPx, 3 * kPx, 0x4000, 2);
-  rA6 = a_vey_dive_tick.address();
-  VZ_JSRP(a_flight_call);
+  VZ_FLIGHT_CALL(-8 * kPx, 3 * kPx, 0x4000, 2, a_vey_dive_tick.address());
   VZ_JUMP(a_jump_up_land_jsrp);
 }
 
@@ -902,8 +878,7 @@ VZ_ROUTINE(vey_dive_blocked) {
   call(a_stop_me);
   pk_act(kDiveAttackBlocked);
   leap_bounce_frame();
-  leap_flight(0x4000, -7 * kPx, 0x6000, 3);
-  VZ_JSRP(a_flight);
+  VZ_FLIGHT(0x4000, -7 * kPx, 0x6000, 3);
   VZ_JUMP(a_jump_up_land_jump);
 }
 
@@ -949,8 +924,7 @@ VZ_ROUTINE(rising_fly_fall) {
   VZ_BEGIN(rising_fly_fall);
   leap_pose(kAniJumpUp, 1, false);
   face_opponent();
-  leap_flight(static_cast<i32>(kFlightKeep), 2 * kPx, kPx / 2, kAniRateHold);
-  VZ_JSRP(a_flight);
+  VZ_FLIGHT(kFlightKeep, 2 * kPx, kPx / 2, kAniRateHold);
   VZ_JUMP(a_jump_up_land_jsrp);
 }
 
@@ -982,8 +956,7 @@ VZ_ROUTINE(aimed_fly_attack) {
     next_anirate();
   }
   if (!cell_kept()) {
-    leap_flight(static_cast<i32>(kFlightKeep), static_cast<i32>(kFlightKeep), 0xA000, kAniRateHold);
-    VZ_JSRP(a_flight);
+    VZ_FLIGHT(kFlightKeep, kFlightKeep, 0xA000, kAniRateHold);
     pk_ani2(3);
     find_part2();
     VZ_ANIMATE(3);
@@ -994,8 +967,7 @@ VZ_ROUTINE(aimed_fly_attack) {
   pk_act(kAimedRecover);
   call(a_stop_me);
   VZ_SLEEP(20);
-  leap_flight(0, 0, 0xA000, kAniRateHold);
-  VZ_JSRP(a_flight);
+  VZ_FLIGHT(0, 0, 0xA000, kAniRateHold);
   pk_ani2(3);
   find_part2();
   VZ_ANIMATE(3);
@@ -1056,8 +1028,7 @@ VZ_ROUTINE(zavo_trail_rise) {
   call(a_stop_me);
   VZ_SLEEP(12);
   leap_pose(1, 3, true);
-  leap_flight(0, 0, kPx / 2, kAniRateHold);
-  VZ_JSRP(a_flight);
+  VZ_FLIGHT(0, 0, kPx / 2, kAniRateHold);
   pk_ani2(1);
   rA14 = 3;
   find_part_a14();
@@ -1107,8 +1078,7 @@ VZ_ROUTINE(air_homing) {
 VZ_ROUTINE(air_homing_end) {
   VZ_BEGIN(air_homing_end);
   leap_pose(kAniFlipKick, 0, false);
-  leap_flight(static_cast<i32>(kFlightKeep), static_cast<i32>(kFlightKeep), kPx / 2, kAniRateHold);
-  VZ_JSRP(a_flight);
+  VZ_FLIGHT(kFlightKeep, kFlightKeep, kPx / 2, kAniRateHold);
   VZ_JUMP(a_jump_up_land_jsrp);
 }
 

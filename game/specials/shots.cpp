@@ -93,6 +93,10 @@ VZ_DECLARE(quilla_shot_proc);
 VZ_DECLARE(quilla_shot_impact);
 VZ_DECLARE(ashtel_shot_proc);
 VZ_DECLARE(halvor_ice_throw);
+inline Flow halvor_ice_throw(u32 x_offset) {
+  rA11 = x_offset;
+  return Flow::to(a_halvor_ice_throw);
+}
 VZ_DECLARE(halvor_ice_proc);
 VZ_DECLARE(spit_proc);
 VZ_DECLARE(spit_struck);
@@ -100,6 +104,10 @@ VZ_DECLARE(orb_throw);
 VZ_DECLARE(orb_proc);
 VZ_DECLARE(orb_hum);
 VZ_DECLARE(boomerang_throw);
+inline Flow boomerang_throw(u32 variant) {
+  rA11 = variant;
+  return Flow::to(a_boomerang_throw);
+}
 VZ_DECLARE(boomerang_proc);
 VZ_DECLARE(boomerang_tick);
 VZ_DECLARE(boomerang_trail_tick);
@@ -287,24 +295,21 @@ VZ_ROUTINE(ashtel_shot_proc) {
 
 VZ_ROUTINE(do_halvor_ice) {
   VZ_BEGIN(do_halvor_ice);
-  rA11 = 0;
-  VZ_JUMP(a_halvor_ice_throw);
+  return halvor_ice_throw(0);
 }
 
 // Beyond the opponent.
 VZ_ROUTINE(do_halvor_ice_far) {
   VZ_BEGIN(do_halvor_ice_far);
   is_he_right();
-  rA11 = static_cast<u32>(rC ? kIceBeside : -kIceBeside);
-  VZ_JUMP(a_halvor_ice_throw);
+  return halvor_ice_throw(static_cast<u32>(rC ? kIceBeside : -kIceBeside));
 }
 
 // Between the two.
 VZ_ROUTINE(do_halvor_ice_near) {
   VZ_BEGIN(do_halvor_ice_near);
   is_he_right();
-  rA11 = static_cast<u32>(rC ? -kIceBeside : kIceBeside);
-  VZ_JUMP(a_halvor_ice_throw);
+  return halvor_ice_throw(static_cast<u32>(rC ? -kIceBeside : kIceBeside));
 }
 
 // rA11 = the ice's x offset from the opponent.
@@ -476,26 +481,22 @@ VZ_ROUTINE(orb_hum) {
 
 VZ_ROUTINE(do_zove_boomerang) {
   VZ_BEGIN(do_zove_boomerang);
-  rA11 = 0;
-  VZ_JUMP(a_boomerang_throw);
+  return boomerang_throw(0);
 }
 
 VZ_ROUTINE(do_zove_boomerang_rise) {
   VZ_BEGIN(do_zove_boomerang_rise);
-  rA11 = static_cast<u32>(kBoomerangRises);
-  VZ_JUMP(a_boomerang_throw);
+  return boomerang_throw(static_cast<u32>(kBoomerangRises));
 }
 
 VZ_ROUTINE(do_zove_boomerang_fall) {
   VZ_BEGIN(do_zove_boomerang_fall);
-  rA11 = static_cast<u32>(kBoomerangFalls);
-  VZ_JUMP(a_boomerang_throw);
+  return boomerang_throw(static_cast<u32>(kBoomerangFalls));
 }
 
 VZ_ROUTINE(do_zove_boomerang_return) {
   VZ_BEGIN(do_zove_boomerang_return);
-  rA11 = static_cast<u32>(kBoomerangReturns);
-  VZ_JUMP(a_boomerang_throw);
+  return boomerang_throw(static_cast<u32>(kBoomerangReturns));
 }
 
 // rA11 = the variant.

@@ -103,6 +103,11 @@ VZ_DECLARE(spear_cast);
 VZ_DECLARE(spear_robot_proc);
 VZ_DECLARE(spear_ninja_proc);
 VZ_DECLARE(spear_fly);
+inline Flow spear_fly(u32 dx, u32 dy) {
+  rA0 = dx;
+  rA1 = dy;
+  return Flow::to(a_spear_fly);
+}
 VZ_DECLARE(spear_vanish);
 
 VZ_ROUTINE(do_robo_spear) {
@@ -173,16 +178,12 @@ VZ_ROUTINE(spear_cast) {
 // from the rope's end.
 VZ_ROUTINE(spear_robot_proc) {
   VZ_BEGIN(spear_robot_proc);
-  rA0 = static_cast<u32>(-64);
-  rA1 = 21;
-  VZ_JUMP(a_spear_fly);
+  return spear_fly(static_cast<u32>(-64), 21);
 }
 
 VZ_ROUTINE(spear_ninja_proc) {
   VZ_BEGIN(spear_ninja_proc);
-  rA0 = 6;
-  rA1 = 0;
-  VZ_JUMP(a_spear_fly);
+  return spear_fly(6, 0);
 }
 
 VZ_ROUTINE(spear_fly) {

@@ -241,18 +241,19 @@ VZ_ROUTINE(scream_wave) {
 
 // rA10 the first part's rate, rA11 the pause after it.
 VZ_DECLARE(axe_body);
+inline Flow axe_body(u32 rate, u32 pause) {
+  rA10 = rate;
+  rA11 = pause;
+  return Flow::to(a_axe_body);
+}
 VZ_ROUTINE(stat_axe_up) {
   VZ_BEGIN(stat_axe_up);
-  rA10 = 3;
-  rA11 = 10;
-  VZ_JUMP(a_axe_body);
+  return axe_body(3, 10);
 }
 VZ_ROUTINE(stat_fast_axe_up) {
   VZ_BEGIN(stat_fast_axe_up);
   as_him([] { set_half_damage(); });
-  rA10 = 2;
-  rA11 = 4;
-  VZ_JUMP(a_axe_body);
+  return axe_body(2, 4);
 }
 VZ_ROUTINE(axe_body) {
   VZ_BEGIN(axe_body);
@@ -277,9 +278,7 @@ VZ_ROUTINE(axe_body) {
   VZ_SLEEP(rA11);
   delete_slave();
   find_part2();
-  rA0 = 2;
-  rA1 = 0x61C;
-  VZ_JUMP(a_retract_strike_act);
+  return retract_strike_act(2, 0x61C);
 }
 
 // ---- row 4: the reflecting stance ----
@@ -293,9 +292,7 @@ VZ_ROUTINE(stat_reflect) {
   VZ_ANIMATE(5);
   action(0x60E);
   delete_slave();
-  rA0 = 4;
-  rA1 = 0x60E;
-  VZ_JUMP(a_retract_strike_act);
+  return retract_strike_act(4, 0x60E);
 }
 
 // ---- row 5: grab and squeeze ----
@@ -353,23 +350,22 @@ VZ_ROUTINE(stat_squeeze) {
 // (bits 24-31); rA11: ticks after the pound (low), sounds before it (bit 16), the companion
 // object (bit 17), the swings of the shake (bits 24-31).
 VZ_DECLARE(pound_body);
+inline Flow pound_body(u32 ani_rates, u32 after) {
+  rA10 = ani_rates;
+  rA11 = after;
+  return Flow::to(a_pound_body);
+}
 VZ_ROUTINE(stat_quake) {
   VZ_BEGIN(stat_quake);
-  rA10 = 0 | 4u << 16 | 3u << 24;
-  rA11 = 0 | 1u << 16 | 14u << 24;
-  VZ_JUMP(a_pound_body);
+  return pound_body(0 | 4u << 16 | 3u << 24, 0 | 1u << 16 | 14u << 24);
 }
 VZ_ROUTINE(stat_pound) {
   VZ_BEGIN(stat_pound);
-  rA10 = 4 | 4u << 16 | 5u << 24;
-  rA11 = 20 | 14u << 24;
-  VZ_JUMP(a_pound_body);
+  return pound_body(4 | 4u << 16 | 5u << 24, 20 | 14u << 24);
 }
 VZ_ROUTINE(stat_pound_two) {
   VZ_BEGIN(stat_pound_two);
-  rA10 = 3 | 2u << 16 | 6u << 24;
-  rA11 = 0 | 1u << 17 | 8u << 24;
-  VZ_JUMP(a_pound_body);
+  return pound_body(3 | 2u << 16 | 6u << 24, 0 | 1u << 17 | 8u << 24);
 }
 VZ_ROUTINE(pound_body) {
   VZ_BEGIN(pound_body);
@@ -518,9 +514,7 @@ VZ_ROUTINE(stat_guard_strike) {
   VZ_ANIMATE(4);
   me().pstrguard = 0;
   VZ_SLEEP(8);
-  rA0 = 4;
-  rA1 = 0x618;
-  VZ_JUMP(a_retract_strike_act);
+  return retract_strike_act(4, 0x618);
 }
 
 // ---- row 11: the gun ----
@@ -633,8 +627,7 @@ VZ_ROUTINE(stat_strike_2) {
   rA11 = 18;
   VZ_JSRP(a_striker_2);
   if (rC) VZ_SLEEP(10);
-  rA0 = 4;
-  VZ_JUMP(a_retract_strike);
+  return retract_strike(4);
 }
 
 // ---- row 15: lightning ----
@@ -834,8 +827,7 @@ VZ_ROUTINE(stat_spin) {
       send_him(a_reaction_exit);
   }
   find_part2();
-  rA0 = 2;
-  VZ_JUMP(a_retract_strike);
+  return retract_strike(2);
 }
 
 // ---- row 29: the shock grab ----
@@ -943,7 +935,7 @@ VZ_ROUTINE(stat_drill) {
       am_i_airborn();
       if (rC) {
         rA9 = kAniKnockdown;
-        VZ_FLIGHT(0x38000, static_cast<u32>(-0x60000), 0x8000, 5);
+        VZ_FLIGHT(0x38000, -0x60000, 0x8000, 5);
         VZ_JUMP(a_land_on_my_back);
       }
       for (rA10 = 0x70000; rA10 >= 0x1000; rA10 >>= 1) {
@@ -972,27 +964,24 @@ VZ_ROUTINE(stat_drill) {
 // rA9 the animation, rA10 test ticks, rA11 strike row (the action word's high bits: row 33's
 // own and its recovery word).
 VZ_DECLARE(boss_strike);
+inline Flow boss_strike(u32 ani, u32 test_ticks, u32 strike_row) {
+  rA9 = ani;
+  rA10 = test_ticks;
+  rA11 = strike_row;
+  return Flow::to(a_boss_strike);
+}
 VZ_ROUTINE(stat_boss_kick) {
   VZ_BEGIN(stat_boss_kick);
   rsnd_big_whoosh();
-  rA9 = 4;
-  rA10 = 3;
-  rA11 = 0;
-  VZ_JUMP(a_boss_strike);
+  return boss_strike(4, 3, 0);
 }
 VZ_ROUTINE(stat_boss_kick2) {
   VZ_BEGIN(stat_boss_kick2);
-  rA9 = 5;
-  rA10 = 4;
-  rA11 = 1;
-  VZ_JUMP(a_boss_strike);
+  return boss_strike(5, 4, 1);
 }
 VZ_ROUTINE(stat_boss_uppercut) {
   VZ_BEGIN(stat_boss_uppercut);
-  rA9 = 6;
-  rA10 = 3;
-  rA11 = 2 | 0x10E0000;
-  VZ_JUMP(a_boss_strike);
+  return boss_strike(6, 3, 2 | 0x10E0000);
 }
 VZ_ROUTINE(boss_strike) {
   VZ_BEGIN(boss_strike);
@@ -1008,9 +997,7 @@ VZ_ROUTINE(boss_strike) {
   } else {
     VZ_SLEEP(rC ? 18 : 8);
   }
-  rA0 = 4;
-  rA1 = 0x60B;
-  VZ_JUMP(a_retract_strike_act);
+  return retract_strike_act(4, 0x60B);
 }
 
 // ---- row 34: the sub-boss's roar ----
@@ -1022,8 +1009,7 @@ VZ_ROUTINE(do_wep_roar) {
   get_char_ani(8);
   VZ_ANIMATE(3);
   VZ_SLEEP(10);
-  rA0 = 3;
-  VZ_JUMP(a_retract_strike);
+  return retract_strike(3);
 }
 
 // ---- row 35: Vorth's grab and pound ----
@@ -1058,8 +1044,7 @@ VZ_ROUTINE(do_zv_grab) {
     VZ_SLEEP(8);
   }
   send_him(a_r_roundhouse_hit);
-  rA0 = 4;
-  VZ_JUMP(a_retract_strike);
+  return retract_strike(4);
 }
 
 // ---- rows 37, 40: flurries with their own ends ----

@@ -277,8 +277,7 @@ void thrown_thud() {
 
 VZ_ROUTINE(thrown_thud_bounce) {
   VZ_BEGIN(thrown_thud_bounce);
-  rA10 = static_cast<u32>(kThudDamage);
-  VZ_JUMP(a_thrown_thud_bounce_a10);
+  return thrown_thud_bounce_a10(static_cast<u32>(kThudDamage));
 }
 
 VZ_ROUTINE(thrown_thud_bounce_a10) {

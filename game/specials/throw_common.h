@@ -79,6 +79,10 @@ VZ_DECLARE(lie_flat_frame);
 void thrown_thud();
 VZ_DECLARE(thrown_thud_bounce);
 VZ_DECLARE(thrown_thud_bounce_a10);  // rA10 damage (0: none)
+inline Flow thrown_thud_bounce_a10(u32 damage) {
+  rA10 = damage;
+  return Flow::to(a_thrown_thud_bounce_a10);
+}
 VZ_DECLARE(thrown_by_nj);
 VZ_DECLARE(thrown_by_quilla);
 VZ_DECLARE(thrown_by_tavro);

@@ -32,6 +32,11 @@ VZ_DECLARE(ground_throw_steps);
 VZ_DECLARE(morv_slam_step);
 VZ_DECLARE(om_slam_watch);
 VZ_DECLARE(two_pair_throw);
+inline Flow two_pair_throw(u32 pair_rate, u32 victim_routine) {
+  rA0 = pair_rate;
+  rA7 = victim_routine;
+  return Flow::to(a_two_pair_throw);
+}
 
 namespace ground_throws_impl {
 
@@ -230,8 +235,7 @@ VZ_ROUTINE(ground_throw_steps) {
       VZ_JSRP(a_double_mframew);
     } else if (rA1 == static_cast<u32>(O::kDropLand)) {
       pop();
-      th_fly(kFlightKeep, kFlightKeep, 0x8000, 2);
-      VZ_JSRP(a_flight);
+      VZ_FLIGHT(kFlightKeep, kFlightKeep, 0x8000, 2);
       VZ_JUMP(a_jump_up_land_jsrp);
     } else {
       pop();
@@ -268,8 +272,7 @@ VZ_GROUND_THROW(ego_slam)
 
 VZ_ROUTINE(thrown_by_halvor) {
   VZ_BEGIN(thrown_by_halvor);
-  th_fly(0x60000, static_cast<u32>(-0x60000), 0xA000, kAniRateHold);
-  VZ_JSRP(a_flight);
+  VZ_FLIGHT(0x60000, -0x60000, 0xA000, kAniRateHold);
   th_damage_me(25);
   VZ_JUMP(a_land_on_my_back);
 }
@@ -278,8 +281,7 @@ VZ_ROUTINE(thrown_by_halvor) {
 VZ_ROUTINE(thrown_by_ego) {
   VZ_BEGIN(thrown_by_ego);
   get_char_ani(26);
-  th_fly(0x38000, static_cast<u32>(-0xB8000), 0x8000, 2);
-  VZ_JSRP(a_flight);
+  VZ_FLIGHT(0x38000, -0xB8000, 0x8000, 2);
   th_damage_me(8);
   establish_enemy();
   VZ_JUMP(a_land_on_my_back);
@@ -356,8 +358,7 @@ VZ_ROUTINE(thrown_by_belvane) {
   fighter(rA13).pcombodmg = 26;
   th_damage_me(26);
   inc_p_hit();
-  th_fly(static_cast<u32>(-0x30000), static_cast<u32>(-0xA0000), 0x8000, 4);
-  VZ_JSRP(a_flight);
+  VZ_FLIGHT(-0x30000, -0xA0000, 0x8000, 4);
   VZ_JUMP(a_land_on_my_back);
 }
 
@@ -394,10 +395,8 @@ VZ_ROUTINE(thrown_by_irrath) {
   th_damage_me(35);
   set_half_damage();
   VZ_SLEEP(3);
-  th_fly(0x40000, static_cast<u32>(-0xA0000), 0x8000, 4);
-  VZ_JSRP(a_flight);
-  rA10 = 0;
-  VZ_JUMP(a_thrown_thud_bounce_a10);
+  VZ_FLIGHT(0x40000, -0xA0000, 0x8000, 4);
+  return thrown_thud_bounce_a10(0);
 }
 
 // ---- Zorrin's and Tyvask's ----
@@ -425,9 +424,7 @@ VZ_ROUTINE(zorrin_slam) {
   do_next_a9_frame();
   VZ_SLEEP(5);
   match_him_with_me_f();
-  rA0 = 5;
-  rA7 = a_thrown_by_zorrin.address();
-  VZ_JUMP(a_two_pair_throw);
+  return two_pair_throw(5, a_thrown_by_zorrin.address());
 }
 
 VZ_ROUTINE(thrown_by_zorrin) {
@@ -439,19 +436,14 @@ VZ_ROUTINE(thrown_by_zorrin) {
   th_shake(kShakeLanding);
   rsnd_ground();
   ground_player();
-  rA0 = 0x40000;
-  rA1 = 57 | 4u << 16;
-  rA2 = 0;
-  VZ_JUMP(a_lying_bounce);
+  return lying_bounce(0x40000, 57 | 4u << 16, 0);
 }
 
 VZ_ROUTINE(tyvask_slam) {
   VZ_BEGIN(tyvask_slam);
   body_slam_init();
   match_him_with_me_f();
-  rA0 = 3;
-  rA7 = a_thrown_by_tyvask.address();
-  VZ_JUMP(a_two_pair_throw);
+  return two_pair_throw(3, a_thrown_by_tyvask.address());
 }
 
 VZ_ROUTINE(thrown_by_tyvask) {
@@ -459,8 +451,7 @@ VZ_ROUTINE(thrown_by_tyvask) {
   th_ani_part(58, 2);
   find_last_frame();
   do_next_a9_frame();
-  th_fly(0x80000, static_cast<u32>(-0x10000), 0x8000, 6);
-  VZ_JSRP(a_flight);
+  VZ_FLIGHT(0x80000, -0x10000, 0x8000, 6);
   th_damage_me(24);
   VZ_JUMP(a_land_on_my_back);
 }
@@ -542,8 +533,7 @@ VZ_ROUTINE(thrown_by_hat) {
   VZ_BEGIN(thrown_by_hat);
   th_ani_part(74, 3);
   rA9 += 8;
-  th_fly(0x80000, static_cast<u32>(-0x30000), 0x8000, 6);
-  VZ_JSRP(a_flight);
+  VZ_FLIGHT(0x80000, -0x30000, 0x8000, 6);
   th_damage_me(30);
   th_ani_part(74, 4);
   shake_n_sound();
@@ -713,10 +703,7 @@ VZ_ROUTINE(slammed_by_om) {
   th_damage_me(18);
   th_shake(kShakeLanding);
   ground_player();
-  rA0 = 0x30000;
-  rA1 = 75 | 5u << 16;
-  rA2 = static_cast<u32>(-8);
-  VZ_JUMP(a_lying_bounce);
+  return lying_bounce(0x30000, 75 | 5u << 16, static_cast<u32>(-8));
 }
 
 // rA0 x speed away, rA1 animation | part << 16, rA2 bytes from that part's start: a shake on the
@@ -836,8 +823,7 @@ VZ_ROUTINE(do_om_backsnap) {
 
 VZ_ROUTINE(backsnap_fling) {
   VZ_BEGIN(backsnap_fling);
-  th_fly(0x38000, static_cast<u32>(-0x80000), 0xA000, kAniRateHold);
-  VZ_JSRP(a_flight);
+  VZ_FLIGHT(0x38000, -0x80000, 0xA000, kAniRateHold);
   VZ_JUMP(a_land_on_my_back);
 }
 
