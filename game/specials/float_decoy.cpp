@@ -54,11 +54,6 @@ FighterData& me_f() { return fighter(rA13); }
 u32 float_pose() { return me_f().pbutton_entry & 0xFFFF; }  // move cell 3 (16 bits)
 // Over the arena's floor line, which lies below the stance on most arenas.
 i32 float_height() { return height_over_floor(); }
-i32 recorded_x_speed() {
-  if (rA8 == p1_obj.get()) return p1_xvel.get();
-  if (rA8 == p2_obj.get()) return p2_xvel.get();
-  return obj(rA8).oxvel;
-}
 bool stick(void (*test)()) {
   test();
   return rC != 0;
@@ -77,7 +72,7 @@ void float_steer() {
   const i32 d = float_height();
   const bool right = stick(is_stick_right), left = stick(is_stick_left);
   if (right || left) {
-    i32 v = recorded_x_speed() + (right ? kFloatPush : -kFloatPush);
+    i32 v = recorded_x_speed(rA8) + (right ? kFloatPush : -kFloatPush);
     v = v > kFloatMostX ? kFloatMostX : v < -kFloatMostX ? -kFloatMostX : v;
     pk_speed_x(v);
     const u32 pose = float_pose();
@@ -88,7 +83,7 @@ void float_steer() {
       face_opponent();
     }
   } else {
-    i32 v = recorded_x_speed();
+    i32 v = recorded_x_speed(rA8);
     const i32 s = v >> 4;
     v = s == 0 || s == -1 ? 0 : v - s;
     pk_speed_x(v);

@@ -85,18 +85,6 @@ void leap_shake(u32 amplitude, u32 swings) {
   rA11 = amplitude << 16 | swings;
   shake_a11();
 }
-void leap_set_xvel(i32 v) {
-  const u32 s0 = rA0;
-  rA0 = static_cast<u32>(v);
-  call(a_set_x_vel);
-  rA0 = s0;
-}
-// The recorded x velocity of the player whose object is `o` (the object's own for anyone else).
-i32 xvel_of(u32 o) {
-  if (o && o == p1_obj.get()) return p1_xvel.get();
-  if (o && o == p2_obj.get()) return p2_xvel.get();
-  return o ? obj(o).oxvel : 0;
-}
 i32 height_above_ground() { return leaper().pground - obj_y(leaper_obj()); }
 i32 his_distance() {
   const u32 him = his_object();
@@ -212,11 +200,11 @@ VZ_ROUTINE(zorrin_dive_body) {
     ochar_sound_of(9 + (rA0 & 1));
   }
   pk_towards(10 * kPx);
-  set_cell_speed(static_cast<u32>(xvel_of(rA8)));
+  set_cell_speed(static_cast<u32>(recorded_x_speed(rA8)));
   call(a_stop_me);
   pk_ani2(0);
   VZ_ANIMATE(3);
-  leap_set_xvel(static_cast<i32>(cell_speed()));
+  pk_speed_x(static_cast<i32>(cell_speed()));
   VZ_ANIMATE(3);
   for (rA10 = 26; rA10; --rA10) {
     VZ_SLEEP(1);
@@ -489,7 +477,7 @@ VZ_ROUTINE(bike_kick_struck) {
       rA10 = his_object();
       advance_him();
     }
-    if (xvel_of(his_object()) == 0 && his_distance() <= 48) call(a_stop_me);
+    if (recorded_x_speed(his_object()) == 0 && his_distance() <= 48) call(a_stop_me);
     VZ_SLEEP(1);
     sans_repell_3();
   }
@@ -516,8 +504,8 @@ VZ_ROUTINE(dunvar_tackle) {
     VZ_SLEEP(1);
     sans_repell_3();
     {
-      const i32 v = xvel_of(rA8);
-      leap_set_xvel(v - v / 64);
+      const i32 v = recorded_x_speed(rA8);
+      pk_speed_x(v - v / 64);
     }
     rC = 0;
     if (!pk_he_boss()) leap_strike(0x15);
@@ -795,7 +783,7 @@ VZ_ROUTINE(pounce_landed) {
   // The bounce on him that hands him on to r_pounce2.
   leap_shake(8, 8);
   do_next_a9_frame();
-  leap_set_xvel(0);
+  pk_speed_x(0);
   VZ_FLIGHT(kFlightKeep, -10 * kPx, 0xC000, 2);
   carry_release(a_r_pounce2);
   VZ_JSRP(a_pounce_landing);
@@ -803,7 +791,7 @@ VZ_ROUTINE(pounce_landed) {
   VZ_SLEEP(4);
   rA0 = 6 * kPx;
   edge_pick_a0();
-  leap_set_xvel(static_cast<i32>(rA0));
+  pk_speed_x(static_cast<i32>(rA0));
   // Off him again, towards the roomier side.
   leap_shake(8, 8);
   do_next_a9_frame();
@@ -909,7 +897,7 @@ VZ_ROUTINE(rising_fly_attack) {
     if (rC) break;
   }
   if (!rC) {
-    leap_set_xvel(0);
+    pk_speed_x(0);
     VZ_JUMP(a_rising_fly_fall);
   }
   call(a_stop_me);
@@ -1000,7 +988,7 @@ VZ_ROUTINE(zavo_trail_rise) {
       if (rC) {
         set_cell_flag(1);
         if (!rB2) {
-          set_cell_kept(static_cast<u32>(xvel_of(rA8)));
+          set_cell_kept(static_cast<u32>(recorded_x_speed(rA8)));
           leaper().pcell9 = static_cast<u32>(leaper_obj().oyvel);
           set_cell_speed(static_cast<u32>(leaper_obj().ograv));
           call(a_stop_me);
@@ -1008,7 +996,7 @@ VZ_ROUTINE(zavo_trail_rise) {
           VZ_SLEEP(6);
           leaper_obj().oyvel = static_cast<i32>(leaper().pcell9);
           leaper_obj().ograv = static_cast<i32>(cell_speed());
-          leap_set_xvel(-static_cast<i32>(cell_kept()));
+          pk_speed_x(-static_cast<i32>(cell_kept()));
         }
       }
     }
@@ -1019,8 +1007,8 @@ VZ_ROUTINE(zavo_trail_rise) {
   leaper_obj().ograv = 0x18000;
   while (leaper_obj().oyvel < 0) {
     {
-      const i32 v = xvel_of(rA8);
-      leap_set_xvel(-(v / 2));
+      const i32 v = recorded_x_speed(rA8);
+      pk_speed_x(-(v / 2));
     }
     sans_repell_3();
     VZ_SLEEP(1);
@@ -1061,7 +1049,7 @@ VZ_ROUTINE(air_homing) {
     const i32 dy = obj_y(obj(him)) - obj_y(leaper_obj());
     i32 vx = 0, vy = 0;
     if (homing_velocity(dx, dy, vx, vy)) {
-      leap_set_xvel(vx);
+      pk_speed_x(vx);
       leaper_obj().oyvel = vy;
     }
     const u32 s7 = rA7, s14 = rA14;

@@ -37,12 +37,7 @@ constexpr u32 kBallSpeed = 0xB0000, kViewWidth = 399;
 constexpr u32 kSpinUpTicks = 240;
 
 // Ticks counted down in rA10 (the ticks left, this one included).
-i32 recorded_x_speed() {
-  if (rA8 == p1_obj.get()) return p1_xvel.get();
-  if (rA8 == p2_obj.get()) return p2_xvel.get();
-  return obj(rA8).oxvel;
-}
-void slow_by_eighth() { pk_speed_x(recorded_x_speed() - (recorded_x_speed() >> 3)); }
+void slow_by_eighth() { pk_speed_x(recorded_x_speed(rA8) - (recorded_x_speed(rA8) >> 3)); }
 void down_by(i32 dy) { set_obj_y(obj(rA8), obj_y(obj(rA8)) + dy); }
 void flight_of(u32 x, u32 y, u32 g, u32 ticks) {
   rA0 = x;
@@ -220,7 +215,7 @@ void ball_bounce_step() {
       pk_speed_x(random_sign_speed());
     }
   }
-  if (recorded_x_speed() >= 0) {
+  if (recorded_x_speed(rA8) >= 0) {
     rightmost_mpart();
     if (static_cast<i32>(rA3) >= whole(worldtlx.get()) + static_cast<i32>(kViewWidth)) {
       pk_speed_x(-static_cast<i32>(kBallSpeed));
@@ -400,12 +395,12 @@ VZ_ROUTINE(decaying_charge) {
     VZ_SLEEP(1);
     if (pk_strike(decay_strike())) VZ_JUMP(a_decay_contact);
   }
-  pk_me().pshake_obj = static_cast<u32>(recorded_x_speed());
+  pk_me().pshake_obj = static_cast<u32>(recorded_x_speed(rA8));
   for (rA10 = 16; rA10; --rA10) {
     if (spinning()) pk_step();
     VZ_SLEEP(1);
     {
-      const i32 kept = static_cast<i32>(pk_me().pshake_obj), v = recorded_x_speed();
+      const i32 kept = static_cast<i32>(pk_me().pshake_obj), v = recorded_x_speed(rA8);
       const i32 slower = v - (v >> 5);
       pk_speed_x((slower < 0) != (kept < 0) ? 0 : slower);
     }
@@ -444,7 +439,7 @@ VZ_ROUTINE(decay_contact) {
     VZ_JUMP(a_decay_miss);
   }
   {
-    const i32 v = recorded_x_speed();
+    const i32 v = recorded_x_speed(rA8);
     if (v >= 0x40000 || v <= -0x40000) pk_towards(0x40000);
   }
   f_norepell.set(0x20);

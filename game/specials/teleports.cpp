@@ -93,6 +93,12 @@ void pk_stamp(const GameArray<i16, 2>& stamp_pair) {
   update_tsl(stamp_pair.addr());
 }
 void pk_stop() { call(a_stop_me); }
+i32 recorded_x_speed(u32 o) {
+  if (o && o == p1_obj.get()) return p1_xvel.get();
+  if (o && o == p2_obj.get()) return p2_xvel.get();
+  return o ? obj(o).oxvel : 0;
+}
+
 void pk_speed_x(i32 v) {
   const u32 s0 = rA0;
   rA0 = static_cast<u32>(v);
@@ -118,12 +124,6 @@ constexpr u32 kAniLimbs = 7, kFirstLimb = 2, kLastLimb = 8;
 i32 view_left() { return whole(worldtlx.get()); }
 i32 view_top() { return whole(worldtly.get()); }
 void set_my_y(i32 y) { set_obj_y(obj(rA8), y); }
-// The recorded x velocity (what the push-apart copies into the object every tick).
-i32 my_x_speed() {
-  if (rA8 == p1_obj.get()) return p1_xvel.get();
-  if (rA8 == p2_obj.get()) return p2_xvel.get();
-  return obj(rA8).oxvel;
-}
 void move_me(i32 dx, i32 dy) {
   KeepRegs keep{rA0, rA1};
   multi_move(dx, dy);
@@ -193,7 +193,7 @@ VZ_ROUTINE(grisk_tele_blocked_2) {
   pk_act(kActTeleBlocked);
   match_me_with_him();
   obj(rA8).oflags = static_cast<i16>(obj(rA8).oflags & ~kFlipX);
-  rA0 = my_x_speed() < 0 ? 16u : static_cast<u32>(-16);
+  rA0 = recorded_x_speed(rA8) < 0 ? 16u : static_cast<u32>(-16);
   VZ_JUMP(a_tele_blocked_body);
 }
 VZ_ROUTINE(tele_blocked_body) {
@@ -437,7 +437,7 @@ VZ_ROUTINE(sctele_calla_1) {
   VZ_BEGIN(sctele_calla_1);
   sans_repell_3();
   {
-    const i32 v = my_x_speed();
+    const i32 v = recorded_x_speed(rA8);
     if (v == 0) VZ_END;
     DispObj& o = obj(rA8);
     bool wrapped = false;
