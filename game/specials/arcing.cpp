@@ -108,7 +108,7 @@ VZ_ROUTINE(bk_zap_throw) {
     insobj(rA10);
     obj(rA10).ozval = obj(rA8).ozval + 1;
   }
-  zap_sound(3);
+  ochar_sound(3);
   zap_ani_part(kArcThrowAni, 1);
   if (rA10) double_next_a9();
   VZ_SLEEP(8);
@@ -201,7 +201,7 @@ VZ_ROUTINE(bk_snot_proc) {
     }
   }
   proj_struck();
-  zap_sound(2);
+  ochar_sound(2);
   arc_drop_trail();
   zap_ani_part(kArcAni, 4, true);
   stop_a8();

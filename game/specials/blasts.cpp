@@ -92,7 +92,7 @@ void stamp(const GameArray<i16, 2>& pair) { update_tsl(pair.addr()); }
 
 // A fireball's burst one picture width ahead of it and 16 px down.
 void fireball_burst() {
-  zap_sound(1);
+  ochar_sound(1);
   leftmost_mpart();
   rightmost_mpart();
   const i32 w = std::abs(static_cast<i32>(rA3) - static_cast<i32>(rA2));
@@ -148,7 +148,7 @@ VZ_DECLARE(column_shake);
 VZ_ROUTINE(do_halvor_blast) {
   VZ_BEGIN(do_halvor_blast);
   init_special_act(0x1A);
-  zap_sound(0);
+  ochar_sound(0);
   VZ_ANIMATE_A9(3u << 16 | kBlastAni);
   zap_picture_of(kBlastAni, 2, false);
   fighter(rA13).pcell9 = rA11;
@@ -159,7 +159,7 @@ VZ_ROUTINE(do_halvor_blast) {
 VZ_ROUTINE(do_ninja_halvor_blast) {
   VZ_BEGIN(do_ninja_halvor_blast);
   init_special_act(0x1A);
-  zap_sound(0xB);
+  ochar_sound(0xB);
   VZ_ANIMATE2_A9(4u << 16 | kNinjaBlastAni);
   zap_picture_of(kNinjaBlastPic, 1, true);
   fighter(rA13).pcell9 = rA11;
@@ -272,7 +272,7 @@ VZ_ROUTINE(beam_struck) {
 VZ_ROUTINE(do_ninja_halvor_puddle) {
   VZ_BEGIN(do_ninja_halvor_puddle);
   init_special_act(0x26);
-  zap_sound(0xE);
+  ochar_sound(0xE);
   VZ_ANIMATE2_A9(3u << 16 | kPuddleAni);
   zap_picture_of(kPuddleAni, 2, true);
   create_proj_proc(a_puddle_proc);
@@ -356,7 +356,7 @@ VZ_ROUTINE(do_dunvar_grenades_spread) {
 namespace {
 // One grenade: variant 0 low, 1 high.
 void toss_grenade(u32 high) {
-  zap_sound(1);
+  ochar_sound(1);
   zap_picture_of(kGrenadeAni, 2, true);
   zap_move_a10(32, 32);
   rA11 = high;
@@ -395,7 +395,7 @@ VZ_ROUTINE(grenade_proc) {
   set_proj_vel(0x80000, 4);
   VZ_PROJ_FLIGHT_A6(a_grenade_fall, kGrenadeStrike);
   zap_explode_fx(0);
-  zap_sound(0);
+  ochar_sound(0);
   VZ_JUMP(a_delete_proj_and_die);
 }
 
@@ -410,9 +410,9 @@ VZ_ROUTINE(grenade_fall) {
 VZ_ROUTINE(do_irrath_fire_trail) {
   VZ_BEGIN(do_irrath_fire_trail);
   init_special_act(0x17);
-  zap_sound(4);
+  ochar_sound(4);
   VZ_ANIMATE_A9(2u << 16 | kBlastAni);
-  zap_sound(3);
+  ochar_sound(3);
   get_proj_obj_63();
   create_proj_proc(a_trail_carrier);
   if (rd32(rA9) != 0) do_next_a9_frame();
@@ -432,7 +432,7 @@ VZ_ROUTINE(trail_carrier) {
     }
   }
   proj(rA13).paction = 0x17;
-  zap_move(48, 48);
+  multi_move(48, 48);
   fighter(rA13).pstrike_time = kTrailEvery;
   set_proj_vel(0xA0000, kAniRateHold);
   VZ_PROJ_FLIGHT_A6(a_trail_tick, kTrailStrike);
@@ -498,15 +498,15 @@ VZ_ROUTINE(wendo_fireball) {
   if (rC) {
     call(a_air_init_special);
     fighter(rA13).paction = 0x15;
-    zap_sound(0);
+    ochar_sound(0);
     VZ_ANIMATE2_A9(2u << 16 | 1);
   } else if (rA11 == 0x13) {
     init_special_act(rA11);
-    zap_sound(0);
+    ochar_sound(0);
     VZ_ANIMATE_A9(4u << 16 | kBlastAni);
   } else {
     init_special_act(rA11);
-    zap_sound(0);
+    ochar_sound(0);
     VZ_ANIMATE2_A9(4u << 16 | 0);
   }
   // The fireball grows in his hand: four boxes from it, the first at once. Its picture grows with
@@ -595,7 +595,7 @@ VZ_ROUTINE(xerin_fireballs) {
   fighter(rA13).pcell9 = 0;
   call(a_init_special_act);
   for (;;) {
-    zap_sound(3);
+    ochar_sound(3);
     get_char_ani(kBlastAni);
     if (fighter(rA13).pcell9) rA9 += 3 * 4;  // the later shots skip the wind-up
     VZ_ANIMATE(3);
@@ -661,7 +661,7 @@ VZ_ROUTINE(do_xerin_columns) {
   VZ_BEGIN(do_xerin_columns);
   init_special_act(0x0F);
   VZ_ANIMATE2_A9(3u << 16 | kColumnCallAni);
-  zap_sound(1);
+  ochar_sound(1);
   start_linked(kColumnId, a_column_spawner.address());
   VZ_ANIMATE(3);
   VZ_SLEEP(16);
@@ -742,7 +742,7 @@ VZ_ROUTINE(column_proc) {
 VZ_ROUTINE(column_shake) {
   VZ_BEGIN(column_shake);
   obj(rA8).ochar = kColumnOwner;
-  zap_sound(0);
+  ochar_sound(0);
   rA11 = 0x60006;
   shake_a11();
   VZ_ANIMATE(4);

@@ -150,7 +150,7 @@ VZ_ROUTINE(bomb_proc) {
       set_obj_y(o, landing);
       const u32 toggle = fighter(rA13).pshake_obj ^ 1;
       fighter(rA13).pshake_obj = toggle;
-      zap_sound(toggle ? 9 : 8);
+      ochar_sound(toggle ? 9 : 8);
       const u32 bounces = fighter(rA13).pcell9;
       if (static_cast<i32>(rA11) < 0 || bounces >= 2) break;
       o.oyvel = kBounceVel[bounces];
@@ -172,7 +172,7 @@ VZ_ROUTINE(bomb_proc) {
   call(a_q_is_he_a_boss);
   if (rC) VZ_JUMP(a_delete_proj_and_die);
   create_fx_of(kBombBlastFx);
-  zap_sound(10);
+  ochar_sound(10);
   set_inviso();
   obj(rA8).ochar = kBomber;
   fighter(rA13).pcell8 = kBombBlastTicks;
@@ -193,7 +193,7 @@ VZ_ROUTINE(do_belvane_net) {
   init_special_act(0x0A);
   VZ_JSRP(a_robo_open_chest);
   update_tsl(l_net.addr());
-  zap_sound(5);
+  ochar_sound(5);
   zap_picture_of(kNetAni, 1, true);
   zap_move_a10(-24, 48);
   create_proj_proc(a_net_proc);
@@ -231,13 +231,13 @@ VZ_ROUTINE(net_proc) {
         const content::move_art::NetHold at = obj(him).ochar == kVorth
                                                   ? content::move_art::kNetOnVorth
                                                   : content::move_art::kNetOnHim;
-        zap_move(at.dx, at.dy);
+        multi_move(at.dx, at.dy);
       }
     }
     VZ_SLEEP(1);
     if (rd32(rA9) != 0) do_next_a9_frame();
   } while (victim_waits_at(net_struggle.address()));
-  zap_sound(0x15);
+  ochar_sound(0x15);
   zap_ani_part(kNetAni, 3, true);
   VZ_ANIMATE(2);
   VZ_JUMP(a_delete_proj_and_die);
@@ -248,7 +248,7 @@ VZ_ROUTINE(net_proc) {
 VZ_ROUTINE(do_dorin_hat) {
   VZ_BEGIN(do_dorin_hat);
   init_special_act(0x0C);
-  zap_sound(1);
+  ochar_sound(1);
   VZ_ANIMATE_A9(3u << 16 | kHatAni);
   zap_picture_of(kHatAni, 4, false);
   create_proj_proc(a_hat_proc);
@@ -268,7 +268,7 @@ VZ_ROUTINE(hat_proc) {
   proj_struck();
   obj(rA8).ozval = 0x50;
   if (!rB2) {
-    zap_sound(2);
+    ochar_sound(2);
     // On him while he reels. The generated hat is drawn around its anchor, so it sits on his
     // point unmoved, where a hat drawn 104 px ahead of its anchor would need (-104, 0).
     do {
@@ -279,12 +279,12 @@ VZ_ROUTINE(hat_proc) {
     } while (victim_waits_at(rhat_wake.address()));
     set_proj_vel(0xB0000, 5);
   }
-  zap_sound(3);
+  ochar_sound(3);
   zap_ani_part(kHatAni, 5);
   init_anirate(4);
   obj(rA8).oyvel = -0x50000;
   flip_single();
-  zap_move(-160, -8);
+  multi_move(-160, -8);
   obj(rA8).oxvel = -obj(rA8).oxvel;
   VZ_JUMP(a_shot_fly_off);
 }

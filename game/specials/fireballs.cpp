@@ -83,7 +83,7 @@ VZ_ROUTINE(tavro_zap_throw) {
   VZ_BEGIN(tavro_zap_throw);
   fighter(rA13).pcell8 = rA11;
   init_special_act(0x01);
-  zap_sound(1);
+  ochar_sound(1);
   rA9 = kAniThrow;
   pose_a9();
   VZ_SLEEP(3);
@@ -109,7 +109,7 @@ VZ_ROUTINE(tavro_zap_proc) {
   VZ_BEGIN(tavro_zap_proc);
   proj_box_check(rA11, kPointBlankReach, kPointBlankSize);
   if (rC) {
-    zap_move(56, 32);
+    multi_move(56, 32);
     VZ_JUMP(a_tavro_zap_struck);
   }
   zap_ani_part(kAniZap, 2);
@@ -117,7 +117,7 @@ VZ_ROUTINE(tavro_zap_proc) {
   set_proj_vel(0x80000, 1);
   VZ_JSRP(a_proj_flight);
   stop_a8();
-  zap_move(13, 0);
+  multi_move(13, 0);
   VZ_JUMP(a_tavro_zap_struck);
 }
 
@@ -136,7 +136,7 @@ VZ_ROUTINE(do_wep_zap) {
   VZ_BEGIN(do_wep_zap);
   init_special_act(0x03);
   VZ_ANIMATE_A9(3u << 16 | kAniThrow);
-  zap_sound(8);
+  ochar_sound(8);
   picture_of(15);
   if (obj(rA8).ochar == roster::vorth)
     zap_move_a10(40, -26);
@@ -169,7 +169,7 @@ VZ_ROUTINE(wep_zap_proc) {
   set_proj_vel(0xA0000, 2);
   VZ_PROJ_FLIGHT(6);
   if (rB2)
-    zap_sound(0xA);
+    ochar_sound(0xA);
   else
     rsnd_big_smack();
   set_proj_z();
@@ -188,7 +188,7 @@ VZ_ROUTINE(wep_zap_proc) {
 VZ_ROUTINE(do_tyvask_zap) {
   VZ_BEGIN(do_tyvask_zap);
   init_special_act(0x29);
-  zap_sound(0);
+  ochar_sound(0);
   VZ_ANIMATE_A9(3u << 16 | kAniThrow);
   get_proj_obj_63();
   zap_move_a10(0, -12);
@@ -232,7 +232,7 @@ VZ_ROUTINE(tyvask_zap_struck) {
   stop_a8();
   match_me_with_him();
   flip_single();
-  zap_move(-128, 0);
+  multi_move(-128, 0);
   zap_ani_part(kAniZap, 3);
   VZ_ANIMATE(3);
   VZ_JUMP(a_delete_proj_and_die);
@@ -250,7 +250,7 @@ VZ_ROUTINE(do_tulvek_zap) {
     rA0 = (falling ? 2u : 4u) << 16 | 3;
   }
   VZ_JSRP(a_animate_a0_frames);
-  zap_sound(9);
+  ochar_sound(9);
   picture_of(0x13, true);
   zap_move_a10(-40, -16);
   list_picture();
@@ -266,7 +266,7 @@ VZ_ROUTINE(tulvek_zap_proc) {
     set_proj_vel(falling ? 0xD0000 : 0xA0000, 3);
   }
   VZ_PROJ_FLIGHT(0x19);
-  zap_sound(0xD);
+  ochar_sound(0xD);
   {
     const DispObj& o = obj(rA8);
     rA10 = static_cast<u32>(obj_x(o) + ((o.oflags & kFlipX) ? -96 : 96));
@@ -280,7 +280,7 @@ VZ_ROUTINE(tulvek_zap_proc) {
 
 VZ_ROUTINE(do_zophira_zap) {
   VZ_BEGIN(do_zophira_zap);
-  zap_sound(8);
+  ochar_sound(8);
   am_i_airborn();
   if (rC) {
     fighter(rA13).paction = 0x25;
@@ -319,9 +319,9 @@ VZ_ROUTINE(zophira_zap_proc) {
     if (!rA10) VZ_SUCIDE;
     rA8 = rA10;
     if (air)
-      zap_move(26, 16);
+      multi_move(26, 16);
     else
-      zap_move(58, 22);
+      multi_move(58, 22);
   }
   insobj(rA8);
   set_proj_vel(0xB0000, 4);
@@ -345,7 +345,7 @@ VZ_ROUTINE(do_drelmo_zap) {
   find_part2();
   get_proj_obj_m();
   list_picture();
-  zap_sound(5);
+  ochar_sound(5);
   create_proj_proc(a_drelmo_zap_proc);
   stamp_zap();
   rA9 = rA11;
@@ -378,7 +378,7 @@ VZ_ROUTINE(do_orrug_zap) {
   VZ_BEGIN(do_orrug_zap);
   init_special_act(0x0E);
   VZ_ANIMATE_A9(3u << 16 | kAniThrow);
-  zap_sound(1);
+  ochar_sound(1);
   picture_of(0x17);
   list_picture();
   zap_move_a10(-20, -6);
@@ -396,7 +396,7 @@ VZ_ROUTINE(orrug_zap_proc) {
     // The burst lands 96 px beyond the picture in its flight, blocked or not.
     DispObj& o = obj(rA8);
     const i32 x = obj_x(o);
-    zap_move(0x60, 0);
+    multi_move(0x60, 0);
     rA10 = static_cast<u32>(obj_x(o));
     set_obj_x(o, x);
     rA11 = static_cast<u32>(obj_y(o) + 64);

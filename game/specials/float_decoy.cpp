@@ -62,7 +62,7 @@ bool stick(void (*test)()) {
 // Pose `p` shown from its animation's start at its rate.
 void float_show(u32 p) {
   me_f().pbutton_entry = p;
-  pk_ani2(kFloatAni + p);
+  get_char_ani2(kFloatAni + p);
   do_next_a9_frame();
   pk_rate(float_rates.get(p));
 }
@@ -153,7 +153,7 @@ VZ_ROUTINE(vaelis_float) {
   back_to_normal();
   pk_act(kFloatAction);
   me_f().pbutton_entry = 0;
-  pk_ani2(kFloatAni);
+  get_char_ani2(kFloatAni);
   find_part2();
   do_next_a9_frame();
   obj(rA8).ograv = kFloatSettle;
@@ -171,7 +171,7 @@ VZ_ROUTINE(vaelis_float) {
 VZ_ROUTINE(vaelis_float_resume) {
   VZ_BEGIN(vaelis_float_resume);
   call(a_air_init_special);
-  pk_ani2(kFloatAni);
+  get_char_ani2(kFloatAni);
   find_part2();
   rA9 += 4 * kFloatResumeWord;
   do_next_a9_frame();
@@ -232,14 +232,14 @@ VZ_ROUTINE(frozen_decoy) {
     rA11 = s11;
   }
   pk_sound(4);
-  pk_ani(kDecoyJumpAni);
+  get_char_ani(kDecoyJumpAni);
   rA9 += 4;
   do_next_a9_frame();
   VZ_FLIGHT(static_cast<u32>(kDecoyJumpAway), static_cast<u32>(kDecoyJumpRise),
             static_cast<u32>(kDecoyJumpGravity), kDecoyRate);
   pk_act(kLandedAction);
   face_opponent();
-  pk_ani(kDecoyLandAni);
+  get_char_ani(kDecoyLandAni);
   do_next_a9_frame();
   VZ_SLEEP(3);
   VZ_RETS;
@@ -259,7 +259,7 @@ VZ_ROUTINE(decoy_proc) {
   {
     // The copy: Halvor's stance picture made whole, then his present frame and place, frozen.
     const u32 halvor = rA8;
-    pk_ani(0);
+    get_char_ani(0);
     gmo_proc();
     const u32 copy = rA8, keeper = rA0;
     if (!copy) {

@@ -134,7 +134,7 @@ VZ_ROUTINE(ego_proc) {
 
 VZ_ROUTINE(ego_blocked) {
   VZ_BEGIN(ego_blocked);
-  zap_sound(5);
+  ochar_sound(5);
   stop_a8();
   rA10 = static_cast<u32>(obj_x(obj(rA8)));
   rA11 = static_cast<u32>(obj_y(obj(rA8)));
@@ -149,7 +149,7 @@ VZ_ROUTINE(ego_blocked) {
 VZ_ROUTINE(do_grisk_ghost) {
   VZ_BEGIN(do_grisk_ghost);
   init_special_act(0x2E);
-  zap_sound(0x14);
+  ochar_sound(0x14);
   rA9 = 1u << 16 | kGhostAni;  // one frame a tick
   VZ_JSRP(a_animate2_a9);
   {

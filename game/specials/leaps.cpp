@@ -110,7 +110,7 @@ void leap_flight(i32 away, i32 yvel, i32 grav, u32 rate) {
 }
 // The bounce of a blocked leap: the jump's second frame, then the flight.
 void leap_bounce_frame() {
-  pk_ani(kAniBounce);
+  get_char_ani(kAniBounce);
   rA9 += 4;
   do_next_a9_frame();
 }
@@ -202,7 +202,7 @@ VZ_ROUTINE(zorrin_dive_body) {
   pk_towards(10 * kPx);
   set_cell_speed(static_cast<u32>(recorded_x_speed(rA8)));
   call(a_stop_me);
-  pk_ani2(0);
+  get_char_ani2(0);
   VZ_ANIMATE(3);
   pk_speed_x(static_cast<i32>(cell_speed()));
   VZ_ANIMATE(3);
@@ -308,7 +308,7 @@ VZ_ROUTINE(quilla_rising_grab) {
   init_special_act(kRisingGrabAction);
   ochar_sound_of(3);
   ochar_sound_of(5);
-  pk_ani2(1);
+  get_char_ani2(1);
   VZ_ANIMATE(2);
   init_anirate(4);
   pk_towards(4 * kPx);
@@ -370,7 +370,7 @@ VZ_ROUTINE(quilla_rising_grab) {
     rA10 = s10;
     if (his_process()) fighter(his_process()).paction = kRisingThrown;
   }
-  pk_ani2(1);
+  get_char_ani2(1);
   rA14 = 3;
   find_part_a14();
   VZ_ANIMATE(4);
@@ -406,7 +406,7 @@ VZ_ROUTINE(bike_kick_body) {
   VZ_BEGIN(bike_kick_body);
   ochar_sound_of(4);
   set_cell_kept(0);
-  pk_ani2(2);
+  get_char_ani2(2);
   VZ_FLIGHT_CALL(-static_cast<i32>(cell_speed()), -0x38000, 0x3000, 4, a_bike_kick_tick.address());
   VZ_RETS;
 }
@@ -425,7 +425,7 @@ VZ_ROUTINE(bike_kick_blocked) {
   call(a_stop_me);
   call(a_lights_on_hit);
   pk_act(kBikeBlocked);
-  pk_ani2(2);
+  get_char_ani2(2);
   VZ_FLIGHT(kPx, -5 * kPx, 0x4000, 4);
   VZ_JUMP(a_jump_up_land_jump);
 }
@@ -461,7 +461,7 @@ VZ_ROUTINE(bike_kick_struck) {
   rA0 = 5 * kPx;
   away_x_vel_him();
   VZ_SLEEP(1);
-  pk_ani2(2);
+  get_char_ani2(2);
   init_anirate(3);
   set_cell_count(8);
   for (rA10 = 48; rA10; --rA10) {
@@ -492,7 +492,7 @@ VZ_ROUTINE(bike_kick_struck) {
 VZ_ROUTINE(dunvar_tackle) {
   VZ_BEGIN(dunvar_tackle);
   init_special_act(kTackleAction);
-  pk_ani2(1);
+  get_char_ani2(1);
   do_next_a9_frame();
   ochar_sound_of(2);
   pk_towards(12 * kPx);
@@ -556,7 +556,7 @@ VZ_ROUTINE(dunvar_tackle) {
   ground_player();
   stop_him();
   get_his_a11_ani(kAniTackled);
-  pk_ani2(1);
+  get_char_ani2(1);
   find_part2();
   group_sound_of(4);
   rsnd_big_whoosh();
@@ -576,7 +576,7 @@ VZ_DECLARE(wep_glue_tick);
 VZ_DECLARE(vorth_pycho_hit);
 namespace {
 void vorth_psycho_land_frame() {
-  pk_ani(kAniStomp);
+  get_char_ani(kAniStomp);
   do_next_a9_frame();
 }
 }  // namespace
@@ -590,7 +590,7 @@ VZ_ROUTINE(do_wep_stomp) {
                              : static_cast<u32>(obj_x(leaper_obj())));
   ochar_sound_of(8);
   ochar_sound_of(1);
-  pk_ani(kAniStomp);
+  get_char_ani(kAniStomp);
   VZ_ANIMATE(3);
   leaper_obj().oyvel = -10 * kPx;
   leaper_obj().ograv = -2 * kPx;
@@ -656,14 +656,14 @@ VZ_ROUTINE(vorth_pycho_hit) {
   damage_to_him_no_aggr();
   VZ_SLEEP(8);
   for (rA10 = 3; rA10; --rA10) {
-    pk_ani(kAniStomp);
+    get_char_ani(kAniStomp);
     VZ_ANIMATE(4);
     ochar_sound_of(7);
     leap_shake(8, 5);
     check_winner_status();
     VZ_SLEEP(5);
   }
-  pk_ani(kAniStomp);
+  get_char_ani(kAniStomp);
   VZ_ANIMATE(4);
   {
     const u32 s3 = rA3, s5 = rA5, s6 = rA6;
@@ -676,7 +676,7 @@ VZ_ROUTINE(vorth_pycho_hit) {
   VZ_JSRP(a_flight);
   pk_act(0);
   leap_shake(8, 8);
-  pk_ani(kAniStomp);
+  get_char_ani(kAniStomp);
   find_part2();
   rA9 += 8;
   do_next_a9_frame();
@@ -697,7 +697,7 @@ VZ_ROUTINE(irrath_pounce) {
   VZ_BEGIN(irrath_pounce);
   init_special_act(kPounceAction);
   ochar_sound_of(0);
-  pk_ani2(0);
+  get_char_ani2(0);
   do_next_a9_frame();
   set_cell_kept(his_object() ? static_cast<u32>(obj_x(obj(his_object())))
                              : static_cast<u32>(obj_x(leaper_obj())));
@@ -708,7 +708,7 @@ VZ_ROUTINE(irrath_pounce) {
   } while (height_above_ground() < 232);
   set_obj_x(leaper_obj(), static_cast<i32>(cell_kept()));
   propell_hit_reset();
-  pk_ani2(0);
+  get_char_ani2(0);
   rA9 += 8;
   do_next_a9_frame();
   VZ_FLIGHT_CALL(0, 6 * kPx, kPx / 2, 2, a_pounce_tick.address());
@@ -756,7 +756,7 @@ VZ_ROUTINE(pounce_landing) {
   ochar_sound_of(1);
   leap_shake(7, 4);
   f_norepell.set(18);
-  pk_ani2(0);
+  get_char_ani2(0);
   find_part2();
   VZ_ANIMATE(3);
   VZ_RETS;
@@ -808,7 +808,7 @@ VZ_ROUTINE(pounce_landed) {
 VZ_ROUTINE(quake_stomp) {
   VZ_BEGIN(quake_stomp);
   init_special_act(kQuakeAction);
-  pk_ani2(0);
+  get_char_ani2(0);
   VZ_FLIGHT(0, -10 * kPx, 0xC000, 2);
   ochar_sound_of(1);
   leap_shake(8, 8);
@@ -820,7 +820,7 @@ VZ_ROUTINE(quake_stomp) {
     set_cell_kept(1);
   }
   pk_act(kQuakeRecover);
-  pk_ani2(0);
+  get_char_ani2(0);
   find_part2();
   VZ_ANIMATE(3);
   VZ_SLEEP(cell_kept() ? 16 : 28);
@@ -877,7 +877,7 @@ VZ_ROUTINE(rising_fly_attack) {
   VZ_BEGIN(rising_fly_attack);
   init_special_act(kRisingFlyAction);
   ochar_sound_of(4);
-  pk_ani(kAniJumpUp);
+  get_char_ani(kAniJumpUp);
   find_last_frame();
   do_next_a9_frame();
   leaper_obj().oyvel = -12 * kPx;
@@ -886,7 +886,7 @@ VZ_ROUTINE(rising_fly_attack) {
   } while (height_above_ground() < 96);
   group_sound_of(0);
   leaper_obj().oyvel = 0;
-  pk_ani2(3);
+  get_char_ani2(3);
   init_anirate(3);
   pk_towards(10 * kPx);
   face_opponent();
@@ -929,7 +929,7 @@ VZ_ROUTINE(aimed_fly_attack) {
     rA10 = t;
     leaper_obj().oyvel = aimed_rise(t);
   }
-  pk_ani2(3);
+  get_char_ani2(3);
   init_anirate(1);
   set_cell_kept(0);
   for (rA11 = 1; rA10; --rA10, ++rA11) {
@@ -945,7 +945,7 @@ VZ_ROUTINE(aimed_fly_attack) {
   }
   if (!cell_kept()) {
     VZ_FLIGHT(kFlightKeep, kFlightKeep, 0xA000, kAniRateHold);
-    pk_ani2(3);
+    get_char_ani2(3);
     find_part2();
     VZ_ANIMATE(3);
     VZ_RETS;
@@ -956,7 +956,7 @@ VZ_ROUTINE(aimed_fly_attack) {
   call(a_stop_me);
   VZ_SLEEP(20);
   VZ_FLIGHT(0, 0, 0xA000, kAniRateHold);
-  pk_ani2(3);
+  get_char_ani2(3);
   find_part2();
   VZ_ANIMATE(3);
   if (!cell_flag()) VZ_RETS;
@@ -973,7 +973,7 @@ VZ_ROUTINE(zavo_trail_rise) {
   call(a_init_special);
   ochar_sound_of(1);
   pk_act(kTrailRiseAction);
-  pk_ani2(1);
+  get_char_ani2(1);
   VZ_ANIMATE(4);
   leaper_obj().oyvel = -12 * kPx;
   leaper_obj().ograv = 0xB000;
@@ -1017,7 +1017,7 @@ VZ_ROUTINE(zavo_trail_rise) {
   VZ_SLEEP(12);
   leap_pose(1, 3, true);
   VZ_FLIGHT(0, 0, kPx / 2, kAniRateHold);
-  pk_ani2(1);
+  get_char_ani2(1);
   rA14 = 3;
   find_part_a14();
   VZ_ANIMATE(3);
@@ -1033,7 +1033,7 @@ VZ_ROUTINE(air_homing) {
   pk_act(kHomingAction);
   call(a_air_init_special);
   ochar_sound_of(35);
-  pk_ani2(6);
+  get_char_ani2(6);
   find_part2();
   do_next_a9_frame();
   VZ_SLEEP(3);

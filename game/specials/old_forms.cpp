@@ -90,7 +90,7 @@ VZ_ROUTINE(zorrin_zap_throw) {
   zap_ani_part(kOldThrowAni, 1);
   get_proj_obj_63();
   if (rA10) obj(rA10).ozval = obj(rA8).ozval + 1;
-  zap_sound(8);
+  ochar_sound(8);
   rA0 = 3;
   if (rA10) {
     VZ_JSRP(a_double_mframew);
@@ -146,7 +146,7 @@ VZ_ROUTINE(zorrin_zap_struck) {
   zap_ani_part(kOldZapAni, 4);
   match_me_with_him();
   if (old_zap(rA13).pvariant_proj == 0) flip_single();
-  zap_move(-144, 0);
+  multi_move(-144, 0);
   init_anirate(4);
   for (;;) {
     VZ_SLEEP(1);
@@ -168,7 +168,7 @@ VZ_ROUTINE(zorrin_zap_struck) {
 VZ_ROUTINE(do_oldzorr_zap) {
   VZ_BEGIN(do_oldzorr_zap);
   init_special_act(0x30);
-  zap_sound(8);
+  ochar_sound(8);
   {
     // The picture the throw lets go of, made ready on the thrower.
     zap_ani_part(kOldThrowAni, 4);
@@ -228,7 +228,7 @@ VZ_ROUTINE(do_vey_zap) {
   zap_ani_part(kOldThrowAni, 1);
   do_next_a9_frame();
   VZ_SLEEP(6);
-  zap_sound(1);
+  ochar_sound(1);
   get_proj_obj_63();
   do_next_a9_frame();
   VZ_SLEEP(5);
@@ -283,7 +283,7 @@ VZ_ROUTINE(vey_zap_proc) {
   rA9 += 16;  // flies from the script's fifth word
   set_proj_vel(0xC0000, 4);
   VZ_PROJ_FLIGHT_A6(a_vey_zap_steer.address(), 0x10);
-  zap_sound(3);
+  ochar_sound(3);
   proj_struck();
   obj(rA8).ozval = 0x50;
   if (rB2) {
@@ -291,7 +291,7 @@ VZ_ROUTINE(vey_zap_proc) {
     zap_ani_part(kOldZapAni, 2);
     init_anirate(5);
     obj(rA8).oyvel = static_cast<i32>(rand_state.get(0)) < 0 ? 0x50000 : -0x50000;
-    zap_move(0, 48);
+    multi_move(0, 48);
     obj(rA8).oxvel = -obj(rA8).oxvel;
   }
   for (rA11 = kOldFlyOnLimit; rA11; --rA11) {
@@ -357,7 +357,7 @@ VZ_ROUTINE(do_morv_old_air_zap) {
 // pcell8: 1 in the air.
 VZ_ROUTINE(morv_old_zap) {
   VZ_BEGIN(morv_old_zap);
-  zap_sound(0xD);
+  ochar_sound(0xD);
   {
     const u32 own = rA9;
     zap_ani_part(4, 1, true);

@@ -98,7 +98,7 @@ void marker_on_him(u32 mark) {
   m.oflags = static_cast<i16>((m.oflags & ~kFlipX) | (h.oflags & kFlipX));
   KeepRegs keep{rA8};
   rA8 = mark;
-  zap_move(-16, down);
+  multi_move(-16, down);
 }
 
 void place_marker() {
@@ -173,7 +173,7 @@ VZ_ROUTINE(chest_open_at) {
   VZ_BEGIN(chest_open_at);
   {
     const u32 rate = rA0;
-    zap_sound(0xB);
+    ochar_sound(0xB);
     rA9 = rate << 16 | kChestAni;
   }
   VZ_JUMP(a_animate2_a9);
@@ -213,7 +213,7 @@ VZ_ROUTINE(do_robo_rockets2) {
 VZ_ROUTINE(do_robo_homing) {
   VZ_BEGIN(do_robo_homing);
   init_special_act(8);
-  zap_sound(0xC);
+  ochar_sound(0xC);
   fighter(rA13).pweapon = a_homing_proc.address();
   fighter(rA13).pcell9 = 0;
   VZ_JUMP(a_robo_launch);
@@ -246,7 +246,7 @@ VZ_ROUTINE(robo_launch) {
 VZ_ROUTINE(rocket_proc) {
   VZ_BEGIN(rocket_proc);
   proc(rA13).procid = static_cast<i16>(rocket_id(fired_by_p1()));
-  zap_sound(3);
+  ochar_sound(3);
   zap_ani_part(kRocketAni, kRocketPart);
   do_next_a9_frame();
   q_his_react_flag_set();
@@ -275,7 +275,7 @@ VZ_ROUTINE(rocket_tick) {
 
 VZ_ROUTINE(rocket_explode) {
   VZ_BEGIN(rocket_explode);
-  zap_sound(0xA);
+  ochar_sound(0xA);
   rA10 = static_cast<u32>(obj_x(obj(rA8)));
   rA11 = static_cast<u32>(obj_y(obj(rA8)));
   create_fx_of(kRocketBlastFx);
@@ -287,7 +287,7 @@ VZ_ROUTINE(rocket_explode) {
 VZ_ROUTINE(homing_proc) {
   VZ_BEGIN(homing_proc);
   proc(rA13).procid = static_cast<i16>(homing_id(fired_by_p1()));
-  zap_sound(4);
+  ochar_sound(4);
   {
     HomingData& d = missile();
     d.hlife = kHomingLife;

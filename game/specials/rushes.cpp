@@ -47,7 +47,7 @@ void flight_of(u32 x, u32 y, u32 g, u32 ticks) {
 }
 // rA9 := the second entry of the fighter's jump (the ball's curl), shown.
 void ball_frames() {
-  pk_ani(kAniBounce);
+  get_char_ani(kAniBounce);
   rA9 += 4;
   do_next_a9_frame();
 }
@@ -242,7 +242,7 @@ VZ_ROUTINE(bouncing_ball) {
   pk_speed_x(random_sign_speed());
   obj(rA8).oyvel = random_sign_speed();
   obj(rA8).ograv = 0;
-  pk_ani(kAniBounce);
+  get_char_ani(kAniBounce);
   do_next_a9_frame();
   pk_rate(3);
   for (rA10 = 64; rA10; --rA10) {
@@ -276,7 +276,7 @@ VZ_ROUTINE(trail_charge_long) {
 VZ_ROUTINE(trail_charge_body) {
   VZ_BEGIN(trail_charge_body);
   init_special_act(static_cast<u16>(kActCharge));
-  pk_ani2(4);
+  get_char_ani2(4);
   pk_sound(8);
   pk_trail(pk_me().pweapon);
   clear_shadow_bit();
@@ -317,7 +317,7 @@ VZ_ROUTINE(trail_glide_body) {
   VZ_BEGIN(trail_glide_body);
   call(a_init_special);
   pk_act(kActGlide);
-  pk_ani2(0);
+  get_char_ani2(0);
   do_next_a9_frame();
   pk_towards(static_cast<i32>(pk_me().pbutton_entry));
   pk_trail(pk_me().pweapon);
@@ -337,7 +337,7 @@ VZ_ROUTINE(trail_glide_body) {
     VZ_SLEEP(1);
   }
   if (rA10) {
-    pk_ani2(0);
+    get_char_ani2(0);
     find_last_frame();
     do_next_a9_frame();
     pk_stop();
@@ -379,10 +379,10 @@ VZ_ROUTINE(decaying_charge) {
   VZ_BEGIN(decaying_charge);
   init_special_act(static_cast<u16>(kActDecay));
   if (spinning()) {
-    pk_ani(35);
+    get_char_ani(35);
   } else {
     pk_sound(3);
-    pk_ani2(2);
+    get_char_ani2(2);
     do_next_a9_frame();
     VZ_SLEEP(3);
     do_next_a9_frame();
@@ -460,7 +460,7 @@ VZ_ROUTINE(ground_slide) {
   VZ_BEGIN(ground_slide);
   init_special_act(static_cast<u16>(kActSlide));
   pk_towards(obj(rA8).ochar == roster::halvor_masked ? 0xB0000 : 0x80000);
-  pk_ani2(2);
+  get_char_ani2(2);
   do_next_a9_frame();
   pk_rate(4);
   pk_sound(6);
@@ -470,7 +470,7 @@ VZ_ROUTINE(ground_slide) {
     if (rA10 <= 20 && pk_strike(0x10)) break;
   }
   if (rA10 && !rB2) {
-    pk_ani2(2);
+    get_char_ani2(2);
     frame_at(rA9, 2);
     half_x_vel();
     VZ_SLEEP(3);
@@ -483,10 +483,10 @@ VZ_ROUTINE(ground_slide) {
     pk_act(kActSlideEnd);
     VZ_SLEEP(22);
   }
-  pk_ani2(2);
+  get_char_ani2(2);
   frame_at(rA9, 1);
   VZ_SLEEP(4);
-  pk_ani2(2);
+  get_char_ani2(2);
   frame_at(rA9, 0);
   VZ_SLEEP(4);
   pk_stamp(l_slide);
@@ -500,7 +500,7 @@ VZ_ROUTINE(lunge) {
   init_special_act(static_cast<u16>(kActLunge));
   pk_sound(3);
   pk_towards(0x60000);
-  pk_ani2(2);
+  get_char_ani2(2);
   VZ_ANIMATE(4);
   pk_stop();
   if (pk_strike(0x17) && !rB2) {
@@ -522,7 +522,7 @@ VZ_ROUTINE(dash_through) {
   VZ_BEGIN(dash_through);
   demorph_allowed.set(demorph_allowed.get() + 1);
   init_special_act(static_cast<u16>(kActDashThrough));
-  pk_ani2(1);
+  get_char_ani2(1);
   pk_towards(0xD0000);
   pk_rate(1);
   pk_sound(2);
@@ -560,7 +560,7 @@ VZ_ROUTINE(dash_through) {
 VZ_ROUTINE(double_dash) {
   VZ_BEGIN(double_dash);
   init_special_act(static_cast<u16>(kActDoubleDash));
-  pk_ani(70);
+  get_char_ani(70);
   pk_towards(0xD0000);
   for (rA10 = 16; rA10; --rA10) {
     VZ_SLEEP(1);
@@ -573,7 +573,7 @@ VZ_ROUTINE(double_dash) {
     pk_act(kActDashBlocked);
     set_no_block();
     pk_stop();
-    pk_ani(70);
+    get_char_ani(70);
     frame_at(rA9, 3);
     VZ_SHAKE_A8_UP(4, 3, 4);
     VZ_RETS;
@@ -586,7 +586,7 @@ VZ_ROUTINE(double_dash) {
   pk_stop();
   VZ_SLEEP(6);
   face_opponent();
-  pk_ani2(11);
+  get_char_ani2(11);
   do_next_a9_frame();
   pk_rate(2);
   pk_towards(0xD0000);
@@ -610,7 +610,7 @@ VZ_ROUTINE(palette_dash) {
   call(a_player_swpal);
   pk_sound(6);
   pk_effect(kFxPalDash);
-  pk_ani(18);
+  get_char_ani(18);
   do_next_a9_frame();
   pk_rate(1);
   pk_towards(0x80000);
@@ -627,7 +627,7 @@ VZ_ROUTINE(palette_dash) {
   }
   if (rA10) {
     rA11 = rB2;
-    pk_ani(18);
+    get_char_ani(18);
     find_last_frame();
     do_next_a9_frame();
     pk_stop();
@@ -651,7 +651,7 @@ VZ_ROUTINE(zophira_roll) {
   VZ_BEGIN(zophira_roll);
   init_special_act(static_cast<u16>(kActRoll));
   pk_sound(10);
-  pk_ani(4);
+  get_char_ani(4);
   do_next_a9_frame();
   VZ_SLEEP(3);
   ball_frames();

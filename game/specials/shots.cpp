@@ -130,7 +130,7 @@ VZ_ROUTINE(morv_throw) {
   rA9 = kShotThrowAni;
   pose_a9();
   VZ_SLEEP(6);
-  zap_sound(0);
+  ochar_sound(0);
   do_next_a9_frame();
   get_proj_obj_63();
   VZ_SLEEP(4);
@@ -159,7 +159,7 @@ VZ_ROUTINE(do_morv_zap2) {
   do_next_a9_frame();
   get_proj_obj_63();
   VZ_SLEEP(6);
-  zap_sound(0);
+  ochar_sound(0);
   rA11 = 1;
   create_proj_proc(a_morv_shot_proc);
   away_x_vel(0x40000);
@@ -203,8 +203,8 @@ VZ_ROUTINE(morv_shot_impact) {
   hob_ochar_sound(kMorvShotSounds);
   stop_a8();
   match_me_with_him();
-  zap_move(-179, 0);
-  if (fighter(rA13).pcell8) zap_move(-26, -37);
+  multi_move(-179, 0);
+  if (fighter(rA13).pcell8) multi_move(-26, -37);
   zap_ani_part(kShotAni, 2);
   VZ_ANIMATE(4);
   VZ_JUMP(a_delete_proj_and_die);
@@ -217,7 +217,7 @@ VZ_ROUTINE(do_quilla_zap) {
   // The turn-back lock and its release start together, so a miss or a broken throw frees it too.
   raise_demorph_lock(a_clear_demorph.address());
   init_special_act(0x02);
-  zap_sound(0);
+  ochar_sound(0);
   VZ_ANIMATE_A9(3u << 16 | kShotThrowAni);
   get_proj_obj_63();
   create_proj_proc(a_quilla_shot_proc);
@@ -230,13 +230,13 @@ VZ_ROUTINE(quilla_shot_proc) {
   do_next_a9_frame();
   proj_strike_check(kShotStrikeClose);
   if (rC) {
-    zap_move(-16, 0);
+    multi_move(-16, 0);
     VZ_JUMP(a_quilla_shot_impact);
   }
   set_proj_vel(0x80000, 3);
   VZ_PROJ_FLIGHT(kShotStrikeFlight);
   stop_a8();
-  zap_move(13, 0);
+  multi_move(13, 0);
   VZ_JUMP(a_quilla_shot_impact);
 }
 
@@ -256,7 +256,7 @@ VZ_ROUTINE(quilla_shot_impact) {
 VZ_ROUTINE(do_ashtel_zap) {
   VZ_BEGIN(do_ashtel_zap);
   init_special_act(0x05);
-  zap_sound(0);
+  ochar_sound(0);
   // Against a fighter already taken over he throws at once.
   q_his_react_flag_set();
   fighter(rA13).pcell8 = rC;
@@ -281,7 +281,7 @@ VZ_ROUTINE(ashtel_shot_proc) {
   call(a_ind_rog_zap_pal2);
   zap_ani_part(kShotThrowAni, 3);
   do_next_a9_frame();
-  zap_sound(1);
+  ochar_sound(1);
   set_proj_vel(0xA0000, 4);
   VZ_PROJ_FLIGHT(kShotStrikeFlight);
   hob_ochar_sound(kAshtelShotSounds);
@@ -318,7 +318,7 @@ VZ_ROUTINE(halvor_ice_throw) {
   fighter(rA13).pcell8 = rA11;
   raise_demorph_lock(a_clear_demorph.address());
   init_special_act(0x06);
-  zap_sound(0);
+  ochar_sound(0);
   VZ_ANIMATE2_A9(3u << 16);
   VZ_ANIMATE(2);
   zap_picture_of(0, 4, true);  // the ice is the fourth part of the same animation
@@ -342,7 +342,7 @@ VZ_ROUTINE(halvor_ice_proc) {
     set_obj_y(o, ceiling_y.get() - kIceDrop);
   }
   VZ_SLEEP(8);
-  zap_sound(1);
+  ochar_sound(1);
   {
     DispObj& o = obj(rA8);
     set_obj_y(o, obj_y(o) + kIceShown);
@@ -377,7 +377,7 @@ VZ_ROUTINE(do_zavivar_spit) {
   // The lock's release starts with the move, so a miss frees it too.
   raise_demorph_lock(a_clear_demorph.address());
   init_special_act(0x23);
-  zap_sound(8);
+  ochar_sound(8);
   VZ_ANIMATE2_A9(3u << 16 | kSpitAni);
   zap_picture_of(kSpitAni, 3, true);
   create_proj_proc(a_spit_proc);
@@ -414,7 +414,7 @@ VZ_ROUTINE(spit_struck) {
   create_fx_of(kSpitGlobFx);
   match_me_with_him();
   flip_single();
-  zap_move(-192, 0);
+  multi_move(-192, 0);
   zap_ani_part(kSpitAni, 4, true);
   VZ_ANIMATE(3);
   VZ_JUMP(a_delete_proj_and_die);
@@ -465,7 +465,7 @@ VZ_ROUTINE(orb_proc) {
   set_proj_vel(rA11, 3);
   VZ_PROJ_FLIGHT_A6(a_orb_hum, kOrbStrike);
   stop_a8();
-  zap_sound(5);
+  ochar_sound(5);
   zap_ani_part(kOrbAni, 4, true);
   VZ_ANIMATE(3);
   VZ_JUMP(a_delete_proj_and_die);
@@ -473,7 +473,7 @@ VZ_ROUTINE(orb_proc) {
 
 VZ_ROUTINE(orb_hum) {
   VZ_BEGIN(orb_hum);
-  if (shot_count_down(3)) zap_sound(0x12);
+  if (shot_count_down(3)) ochar_sound(0x12);
   VZ_END;
 }
 
@@ -505,9 +505,9 @@ VZ_ROUTINE(boomerang_throw) {
   raise_demorph_lock(a_clear_demorph2.address());
   fighter(rA13).pcell8 = rA11;
   init_special_act(0x20);
-  zap_sound(0);
-  zap_sound(3);
-  zap_sound(4);
+  ochar_sound(0);
+  ochar_sound(3);
+  ochar_sound(4);
   rA9 = kBoomerangThrowAni;
   pose2_a9();
   VZ_SLEEP(6);
@@ -600,7 +600,7 @@ VZ_ROUTINE(boomerang_trail) {
 VZ_ROUTINE(do_nessara_fan) {
   VZ_BEGIN(do_nessara_fan);
   raise_demorph_lock(a_clear_demorph3.address());
-  zap_sound(0);
+  ochar_sound(0);
   stamp_shot(l_throw_fan);
   am_i_airborn();
   if (rC) {
@@ -637,7 +637,7 @@ VZ_ROUTINE(fan_proc) {
   proj_struck();
   obj(rA8).ozval = 0x50;
   if (!rB2) {
-    zap_sound(1);
+    ochar_sound(1);
     // Held on him, spinning, while he bleeds in his reaction.
     do {
       stop_a8();
@@ -650,7 +650,7 @@ VZ_ROUTINE(fan_proc) {
              proc(proj(rA13).popp_proc).pwake == rhat_wake.address());
     set_proj_vel(0xB0000, 5);
   }
-  zap_sound(3);
+  ochar_sound(3);
   init_anirate(1);
   obj(rA8).oyvel = -0x50000;
   obj(rA8).oxvel = -obj(rA8).oxvel;
@@ -665,7 +665,7 @@ VZ_ROUTINE(do_skarn_zap) {
   if (rC) {
     call(a_air_init_special);
     fighter(rA13).paction = 0x16;
-    zap_sound(1);
+    ochar_sound(1);
     VZ_ANIMATE2_A9(2u << 16);
     get_proj_obj_63();
     zap_move_a10(0, 16);
@@ -681,7 +681,7 @@ VZ_ROUTINE(do_skarn_zap) {
   get_proj_obj_63();
   zap_move_a10(16, 63);
   create_proj_proc(a_skarn_zap_proc);
-  zap_sound(1);
+  ochar_sound(1);
   zap_released();
   VZ_ANIMATE(4);
   delete_slave();
@@ -719,7 +719,7 @@ VZ_ROUTINE(do_vaelis_zap2) {
 VZ_ROUTINE(vaelis_zap_throw) {
   VZ_BEGIN(vaelis_zap_throw);
   init_special_act(0x1B);
-  zap_sound(2);
+  ochar_sound(2);
   get_his_action();
   fighter(rA13).pcell8 = static_cast<i16>(rA1) == kActHitFalling ? 1 : 0;
   VZ_ANIMATE_A9((fighter(rA13).pcell8 ? 1u : 3u) << 16 | kShotThrowAni);
@@ -743,7 +743,7 @@ VZ_ROUTINE(vaelis_zap_throw) {
 VZ_ROUTINE(vaelis_zap_proc) {
   VZ_BEGIN(vaelis_zap_proc);
   fighter(rA13).pcell8 = rA11;
-  zap_move(8, 32);
+  multi_move(8, 32);
   zap_ani_part(kShotThrowAni, 2);
   do_next_a9_frame();
   VZ_SLEEP(fighter(rA13).pcell8 == 0x80000 ? 3 : 1);
@@ -756,7 +756,7 @@ VZ_ROUTINE(vaelis_zap_proc) {
 
 VZ_ROUTINE(vaelis_zap_struck) {
   VZ_BEGIN(vaelis_zap_struck);
-  zap_sound(3);
+  ochar_sound(3);
   rA0 = static_cast<u32>(-128);
   rA1 = 0;
   match_him_adjust();
@@ -796,7 +796,7 @@ VZ_ROUTINE(do_vaelis_air_zap) {
     fighter(rA13).pcell8 = static_cast<u16>(kept);
   }
   fighter(rA13).paction = 0x0B;
-  zap_sound(2);
+  ochar_sound(2);
   VZ_ANIMATE2_A9(2u << 16 | kAirZapThrowAni);
   {
     // The fireball's process makes its own picture; the throw's slave outlives the call.
@@ -826,7 +826,7 @@ VZ_ROUTINE(vaelis_air_zap_proc) {
   rA8 = rA10;
   rA9 = rA11;
   for (rA10 = 0; rA10 < 4; ++rA10) {
-    if (rA10 == 3) zap_move(9, 9);
+    if (rA10 == 3) multi_move(9, 9);
     do_next_a9_frame();
     for (rA11 = kAirZapFormTicks; rA11; --rA11) {
       strike_check_a0(kAirZapFormStrikes[rA10]);
@@ -846,7 +846,7 @@ VZ_ROUTINE(vaelis_air_zap_ground) {
   if (static_cast<u32>(ground_y.get() - obj_y(obj(rA8))) <= static_cast<u32>(kAirZapBurstHeight)) {
     set_obj_y(obj(rA8), ground_y.get() - kAirZapBurstHeight);
     reset_proc_stack();
-    zap_sound(3);
+    ochar_sound(3);
     jump(a_vaelis_air_zap_burst.address());
   }
   VZ_END;
@@ -855,7 +855,7 @@ VZ_ROUTINE(vaelis_air_zap_ground) {
 // A hit or a block: the burst from the fireball's front edge, drawn back and up over him.
 VZ_ROUTINE(vaelis_air_zap_hit) {
   VZ_BEGIN(vaelis_air_zap_hit);
-  zap_sound(rB2 ? 4 : 3);
+  ochar_sound(rB2 ? 4 : 3);
   reset_proc_stack();
   lowest_mpart();
   set_obj_y(obj(rA8), static_cast<i32>(rA1));
@@ -866,7 +866,7 @@ VZ_ROUTINE(vaelis_air_zap_hit) {
     rightmost_mpart();
     set_obj_x(obj(rA8), static_cast<i32>(rA3));
   }
-  zap_move(-kAirZapBurstBack, -kAirZapBurstBack);
+  multi_move(-kAirZapBurstBack, -kAirZapBurstBack);
   VZ_JUMP(a_vaelis_air_zap_burst);
 }
 
@@ -898,7 +898,7 @@ u32 blade_step() {
 VZ_ROUTINE(do_skarn_blade) {
   VZ_BEGIN(do_skarn_blade);
   init_special_act(0x1C);
-  zap_sound(6);
+  ochar_sound(6);
   VZ_ANIMATE2_A9(4u << 16 | kBladeThrowAni);
   VZ_SLEEP(8);
   {
@@ -928,13 +928,13 @@ VZ_ROUTINE(skarn_blade_proc) {
     set_obj_y(o, ground_y.get());
     flip_single();
     set_obj_x(o, whole(worldtlx.get()) + 199);
-    zap_move(-192, 0);
+    multi_move(-192, 0);
     insobj(rA8);
     zap_ani_part(kBladeAni, 1, true);
     do_next_a9_frame();
   }
   set_proj_vel(0x80000, 2);
-  zap_sound(5);
+  ochar_sound(5);
   set_proj_strike(kBladeStrike);
   fighter(rA13).pcell8 = kBladeTicksClose;
   for (;;) {
@@ -964,7 +964,7 @@ VZ_ROUTINE(skarn_blade_proc) {
 VZ_ROUTINE(skarn_blade_hit) {
   VZ_BEGIN(skarn_blade_hit);
   proc(rA13).procid = kBladeHitId;
-  zap_sound(5);
+  ochar_sound(5);
   stop_a8();
   {
     const i32 y = obj_y(obj(rA8));

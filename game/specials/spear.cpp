@@ -136,7 +136,7 @@ VZ_ROUTINE(spear_cast) {
     DispObj& me = obj(rA8);
     const i16 own = me.ochar;
     me.ochar = kDizoroda;  // every spear thrower cries with the same voice
-    zap_sound(2);
+    ochar_sound(2);
     obj(rA8).ochar = own;
   }
   {
@@ -321,7 +321,7 @@ VZ_ROUTINE(spear_pull) {
   }
   rA0 = 2;
   randu();
-  zap_sound(rA0 - 1);
+  ochar_sound(rA0 - 1);
   init_anirate(3);
   for (fighter(rA13).pcell9 = kPullLimit; fighter(rA13).pcell9; --fighter(rA13).pcell9) {
     VZ_SLEEP(1);

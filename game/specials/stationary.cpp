@@ -49,7 +49,6 @@ constexpr u32 kBodyShake = 0x60006;
 constexpr u32 kLegSlamDamage = 12;
 
 // rA9 := the fighter's second-table animation `n`.
-void second_ani(u32 n) { get_char_ani2(n); }
 
 // A move's own object (bolt, companion, effects) drawn from the fighter's art is his, as a slave
 // is: his id (by which his art's pages draw it), his character and his palette (the headers of
@@ -175,7 +174,7 @@ VZ_ROUTINE(stat_scream) {
   VZ_BEGIN(stat_scream);
   if (fighter(his_process()).paction == kActScreamed) VZ_JUMP(a_r_scream);
   init_special_act(static_cast<u16>(kActScream));
-  second_ani(0);
+  get_char_ani2(0);
   VZ_ANIMATE(3);
   init_anirate(3);
   rA10 = rA13;
@@ -260,7 +259,7 @@ VZ_ROUTINE(axe_body) {
   init_special_act(0x115);
   ochar_sound_of(5);
   me().pstrguard = 4;
-  second_ani(2);
+  get_char_ani2(2);
   VZ_ANIMATE(rA10);
   init_anirate(3);
   // rA10's high half: it hit.
@@ -287,7 +286,7 @@ VZ_ROUTINE(stat_reflect) {
   VZ_BEGIN(stat_reflect);
   init_special_act(static_cast<u16>(kActReflect));
   ochar_sound_of(7);
-  second_ani(3);
+  get_char_ani2(3);
   VZ_ANIMATE(5);
   VZ_ANIMATE(5);
   action(0x60E);
@@ -301,7 +300,7 @@ VZ_ROUTINE(stat_squeeze) {
   VZ_BEGIN(stat_squeeze);
   init_special_act(0x111);
   me().pstrike = 16;
-  second_ani(2);
+  get_char_ani2(2);
   VZ_ANIMATE(3);
   for (rA10 = 6; rA10; --rA10) {
     test_strike(16, kSpareBosses);
@@ -310,7 +309,7 @@ VZ_ROUTINE(stat_squeeze) {
   }
   if (!rC || rB2) {
     VZ_SLEEP(10);
-    second_ani(2);
+    get_char_ani2(2);
     rA0 = 5;
     VZ_JSRP(a_backwards_ani);
     back_to_normal();
@@ -337,7 +336,7 @@ VZ_ROUTINE(stat_squeeze) {
   }
   action(0x60F);  // lets him go
   VZ_SLEEP(8);
-  second_ani(2);
+  get_char_ani2(2);
   rA0 = 2;
   VZ_JSRP(a_backwards_ani);
   back_to_normal();
@@ -373,7 +372,7 @@ VZ_ROUTINE(pound_body) {
   if (rA11 & (1u << 17)) {
     // The companion object plays the second-table animation 0 alongside.
     VZ_SLEEP(10);
-    second_ani(0);
+    get_char_ani2(0);
     me().pcell8 = rA9;
     {
       const u32 s8 = rA8;
@@ -391,7 +390,7 @@ VZ_ROUTINE(pound_body) {
     }
     group_sound_of(kEffortVoice);
   }
-  second_ani(rA10 & 0xFFFF);
+  get_char_ani2(rA10 & 0xFFFF);
   rA0 = (rA10 >> 16) & 0xFF;
   for (;;) {
     {
@@ -441,7 +440,7 @@ VZ_ROUTINE(pound_body) {
 VZ_ROUTINE(stat_inviso_toggle) {
   VZ_BEGIN(stat_inviso_toggle);
   call(a_init_special);
-  second_ani(11);
+  get_char_ani2(11);
   VZ_ANIMATE(2);
   create_fx(kVanishFx);
   VZ_SLEEP(6);
@@ -458,7 +457,7 @@ VZ_ROUTINE(stat_inviso_toggle) {
 VZ_ROUTINE(stat_vanish) {
   VZ_BEGIN(stat_vanish);
   init_special_act(0x30C);
-  second_ani(1);
+  get_char_ani2(1);
   VZ_ANIMATE(3);
   create_fx(kVanishFx);
   ochar_sound_of(9);
@@ -475,7 +474,7 @@ VZ_ROUTINE(stat_leg_grab) {
   init_special_act(0x110);
   rsnd_big_whoosh();
   me().pstrike = 16;
-  second_ani(0);
+  get_char_ani2(0);
   VZ_ANIMATE(3);
   test_strike(16, kSpareBosses);
   if (!rC) {
@@ -507,7 +506,7 @@ VZ_ROUTINE(stat_guard_strike) {
   ochar_sound_of(0);
   me().pstrguard = 4;
   me().pstrike = 18;
-  second_ani(1);
+  get_char_ani2(1);
   VZ_ANIMATE(2);
   test_strike(18, kSpareNone);
   action(0x618);
@@ -523,7 +522,7 @@ VZ_ROUTINE(stat_guard_strike) {
 VZ_ROUTINE(stat_swat_gun) {
   VZ_BEGIN(stat_swat_gun);
   init_special_act(0x11C);
-  second_ani(5);
+  get_char_ani2(5);
   VZ_ANIMATE(2);
   init_anirate(2);
   rA11 = 0;
@@ -637,13 +636,13 @@ VZ_ROUTINE(do_vezi_lightning) {
   init_special_act(0x120);
   update_tsl(l_litening.addr());
   shake(2, 16);
-  second_ani(12);
+  get_char_ani2(12);
   VZ_ANIMATE(2);
   ochar_sound_of(5);
   rA10 = rA13;
   new_process(0x201, a_vezi_bolt);
   VZ_SLEEP(10);
-  second_ani(12);
+  get_char_ani2(12);
   rA0 = 2;
   VZ_JSRP(a_backwards_ani2);
   back_to_normal();
@@ -661,7 +660,7 @@ constexpr u32 kBoltTicks = 0xFF, kBoltConnected = 0x100;
 // rA9 its script, rA11 the bolt object, rA12 as above.
 VZ_ROUTINE(vezi_bolt) {
   VZ_BEGIN(vezi_bolt);
-  second_ani(24);
+  get_char_ani2(24);
   {
     const u32 f = rA8;
     rA5 = rd32(rA9);
@@ -710,7 +709,7 @@ VZ_ROUTINE(vezi_bolt) {
 VZ_ROUTINE(stat_do_fan_lift) {
   VZ_BEGIN(stat_do_fan_lift);
   init_special_act(0x11B);
-  second_ani(1);
+  get_char_ani2(1);
   VZ_ANIMATE(4);
   ochar_sound_of(2);
   init_anirate(4);
@@ -805,7 +804,7 @@ VZ_ROUTINE(flash_proc) {
 VZ_ROUTINE(stat_spin) {
   VZ_BEGIN(stat_spin);
   init_special_act(0x11D);
-  second_ani(12);
+  get_char_ani2(12);
   VZ_ANIMATE(2);
   ochar_sound_of(15);
   shake(kBodyShake >> 16, kBodyShake & 0xFFFF);
@@ -860,7 +859,7 @@ VZ_ROUTINE(stat_shock_grab) {
     rA5 = s5;
     rC = (far || blocking || he_is_airborne()) ? 0 : 1;
   }
-  second_ani(0);
+  get_char_ani2(0);
   if (!rC) {
     VZ_ACT_MFRAMEW(3, 0x632);
     back_to_normal();
@@ -900,7 +899,7 @@ VZ_ROUTINE(stat_shock_grab) {
 VZ_ROUTINE(stat_drill) {
   VZ_BEGIN(stat_drill);
   call(a_init_special);
-  second_ani(0);
+  get_char_ani2(0);
   VZ_ACT_MFRAMEW(4, 0x11E);
   me().pstrike = 20;
   init_anirate(2);
@@ -952,7 +951,7 @@ VZ_ROUTINE(stat_drill) {
       VZ_RETS;
     }
   }
-  second_ani(0);
+  get_char_ani2(0);
   do_next_a9_frame();
   VZ_SLEEP(6);
   back_to_normal();
@@ -1084,7 +1083,7 @@ u32 since_press(u32 code) {
 // 2 (its whirlwind) in a process of its own.
 void flurry_effects() {
   const u32 s8 = rA8, s9 = rA9;
-  second_ani(2);
+  get_char_ani2(2);
   const u32 script = rA9, frame = rd32(rA9);
   for (i32 side : {-1, 1}) {
     rA5 = frame;

@@ -69,7 +69,7 @@ VZ_ROUTINE(do_dido_zap) {
   VZ_BEGIN(do_dido_zap);
   init_special_act(kActSteer);
   VZ_ANIMATE2_A9(3u << 16 | kSteerAni);
-  zap_sound(7);
+  ochar_sound(7);
   {
     const u32 own = rA9;
     zap_ani_part(kSteerAni, 3, true);
@@ -93,7 +93,7 @@ VZ_ROUTINE(do_dido_zap) {
   if (fighter(rA13).pcell9 != 0) {
     for (fighter(rA13).pcell9 = 0; fighter(rA13).pcell9 < kSteerTicks; ++fighter(rA13).pcell9) {
       VZ_SLEEP(1);
-      if ((fighter(rA13).pcell9 & 7) == 0) zap_sound(0x12);
+      if ((fighter(rA13).pcell9 & 7) == 0) ochar_sound(0x12);
       {
         const u32 victim = his_object();
         if (victim) {

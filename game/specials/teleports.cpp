@@ -36,8 +36,6 @@ namespace vz {
 
 constexpr u32 kFxTrailEffect = 1;
 
-void pk_ani(u32 n) { get_char_ani(n); }
-void pk_ani2(u32 n) { get_char_ani2(n); }
 void pk_step() {
   do_next_a9_frame();
   if (rZ && rd32(rA9) == 0) rA9 -= 4;
@@ -130,7 +128,7 @@ void move_me(i32 dx, i32 dy) {
 }
 // Shows the first frame of the fighter's animation `n` (second table when `second`).
 void first_frame(u32 n, bool second) {
-  second ? pk_ani2(n) : pk_ani(n);
+  second ? get_char_ani2(n) : get_char_ani(n);
   do_next_a9_frame();
 }
 void last_frame(u32 n) {
@@ -200,7 +198,7 @@ VZ_ROUTINE(tele_blocked_body) {
   VZ_BEGIN(tele_blocked_body);
   move_me(static_cast<i32>(rA0), 0);
   face_opponent();
-  pk_ani(kAniBounce);
+  get_char_ani(kAniBounce);
   rA9 += 4;
   do_next_a9_frame();
   flight_args(0x10000, static_cast<u32>(-0x80000), 0x6000, 2);
@@ -524,7 +522,7 @@ VZ_ROUTINE(do_zorrin_melt) {
   {
     // The copy left behind; a full pool leaves none.
     const u32 me_o = rA8, s9 = rA9, s11 = rA11;
-    pk_ani2(1);
+    get_char_ani2(1);
     gmo_proc();
     const u32 copy = rA8, keeper = rA0;
     if (copy) {
@@ -549,7 +547,7 @@ VZ_ROUTINE(do_zorrin_melt) {
   teleport_next_to();
   ground_player();
   face_opponent();
-  pk_ani(34);
+  get_char_ani(34);
   VZ_ANIMATE(2);
   call(a_player_normpal);
   first_frame(0, false);
@@ -595,7 +593,7 @@ VZ_ROUTINE(sink_drop) {
   flight_args(kFlightKeep, kFlightKeep, 0xA000, kAniRateHold);
   rA6 = a_sink_drop_tick.address();
   VZ_JSRP(a_flight_call);
-  pk_ani(4);
+  get_char_ani(4);
   VZ_ANIMATE(3);
   VZ_SLEEP(8);
   VZ_RETS;
@@ -732,7 +730,7 @@ VZ_ROUTINE(limb_burst) {
     obj(rA8).oyvel = vy;
   }
   pk_act(kActLimbs);
-  pk_ani2(kAniLimbs);
+  get_char_ani2(kAniLimbs);
   VZ_ANIMATE(3);
   make_limbs(a_robo_limb_out.address());
   pk_effect(kFxLimbsOut);

@@ -48,9 +48,6 @@ VZ_DECLARE(belvane_implode);
 
 inline FighterData& pk_me() { return fighter(rA13); }
 inline void pk_act(i16 a) { pk_me().paction = a; }
-// rA9 := the fighter's animation `n` of its first / second table.
-void pk_ani(u32 n);
-void pk_ani2(u32 n);
 // The next frame of rA9 (held on the end word of the script's last part).
 void pk_step();
 // rA0 kept: the fighter's own sound, an effect, a speed towards / away from him, a rate.

@@ -19,18 +19,6 @@ inline void zap_ani_part(u32 n, u32 part, bool second = false) {
   for (u32 k = 1; k < part; ++k) find_part2();
 }
 
-inline void zap_sound(u32 n) {
-  rA0 = n;
-  ochar_sound();
-}
-
-// The current picture moved by (dx, dy) in its facing.
-inline void zap_move(i32 dx, i32 dy) {
-  rA0 = static_cast<u32>(dx);
-  rA1 = static_cast<u32>(dy);
-  multi_adjust_xy();
-}
-
 // The new picture rA10 (if any) moved by (dx, dy) in its facing.
 inline void zap_move_a10(i32 dx, i32 dy) {
   if (!rA10) return;
