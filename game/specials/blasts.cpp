@@ -743,8 +743,7 @@ VZ_ROUTINE(column_shake) {
   VZ_BEGIN(column_shake);
   obj(rA8).ochar = kColumnOwner;
   ochar_sound(0);
-  rA11 = 0x60006;
-  shake_a11();
+  shake_camera(6, 6);
   VZ_ANIMATE(4);
   VZ_JUMP(a_delete_proj_and_die);
 }

@@ -82,8 +82,7 @@ void leap_pose(u32 n, u32 index, bool second) {
 }
 void leap_shake(u32 amplitude, u32 swings) {
   KeepRegs keep{rA11};
-  rA11 = amplitude << 16 | swings;
-  shake_a11();
+  shake_camera(amplitude, swings);
 }
 i32 height_above_ground() { return leaper().pground - obj_y(leaper_obj()); }
 i32 his_distance() {

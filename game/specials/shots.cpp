@@ -197,8 +197,7 @@ VZ_ROUTINE(morv_shot_trail) {
 VZ_ROUTINE(morv_shot_impact) {
   VZ_BEGIN(morv_shot_impact);
   if (!rB2) {
-    rA11 = 0x50005;
-    shake_a11();
+    shake_camera(5, 5);
   }
   hob_ochar_sound(kMorvShotSounds);
   stop_a8();
@@ -761,8 +760,7 @@ VZ_ROUTINE(vaelis_zap_struck) {
   rA1 = 0;
   match_him_adjust();
   set_obj_y(obj(rA8), ground_y.get() - 224);
-  rA11 = 0x40008;
-  shake_a11();
+  shake_camera(4, 8);
   stop_a8();
   // The burst: the picture's second part from its fourth word.
   zap_ani_part(kShotAni, 2);
@@ -872,8 +870,7 @@ VZ_ROUTINE(vaelis_air_zap_hit) {
 
 VZ_ROUTINE(vaelis_air_zap_burst) {
   VZ_BEGIN(vaelis_air_zap_burst);
-  rA11 = 0x40008;
-  shake_a11();
+  shake_camera(4, 8);
   stop_a8();
   zap_ani_part(kShotAni, 2);
   VZ_ANIMATE(2);

@@ -62,8 +62,7 @@ void make_his(u32 o, u32 fighter) {
 
 void shake(u32 amplitude, u32 swings) {
   KeepRegs keep{rA11};
-  rA11 = amplitude << 16 | swings;
-  shake_a11();
+  shake_camera(amplitude, swings);
 }
 void action(i16 a) { me().paction = a; }
 // The next frame of rA9, held on the last one at the end of the script's last part.

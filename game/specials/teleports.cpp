@@ -383,8 +383,7 @@ VZ_ROUTINE(grisk_slammed) {
   do_next_a9_frame();
   group_sound_of(2);
   rsnd_ground();
-  rA11 = 8u << 16 | 8;
-  shake_a11();
+  shake_camera(8, 8);
   pk_act(kActSlammed);
   rA10 = 15;
   damage_to_me();
