@@ -129,8 +129,7 @@ VZ_ROUTINE(rolling_ball_hit) {
 VZ_ROUTINE(ball_bounce_off) {
   VZ_BEGIN(ball_bounce_off);
   hit_sounds(2, 3);
-  flight_of(rB2 ? 0x10000 : 0x50000, static_cast<u32>(-0x80000), 0x6000, 2);
-  VZ_JSRP(a_flight);
+  VZ_FLIGHT(rB2 ? 0x10000 : 0x50000, -0x80000, 0x6000, 2);
   VZ_JUMP(a_jump_up_land_jsrp);
 }
 
@@ -175,8 +174,7 @@ VZ_ROUTINE(air_ball) {
   }
   pk_speed_x(0);
   obj(rA8).ograv = 0x5000;
-  flight_of(kFlightKeep, kFlightKeep, kFlightKeep, 2);
-  VZ_JSRP(a_flight);
+  VZ_FLIGHT(kFlightKeep, kFlightKeep, kFlightKeep, 2);
   VZ_JUMP(a_jump_up_land_jump);
 }
 
@@ -255,8 +253,7 @@ VZ_ROUTINE(bouncing_ball) {
     next_anirate();
   }
   ball_done();
-  flight_of(0, 0, 0x6000, 2);
-  VZ_JSRP(a_flight);
+  VZ_FLIGHT(0, 0, 0x6000, 2);
   VZ_JUMP(a_jump_up_land_jsrp);
 }
 
@@ -683,8 +680,7 @@ VZ_ROUTINE(zophira_roll) {
       VZ_SLEEP(1);
       next_anirate();
     }
-    flight_of(kFlightKeep, kFlightKeep, kFlightKeep, 2);
-    VZ_JSRP(a_flight);
+    VZ_FLIGHT(kFlightKeep, kFlightKeep, kFlightKeep, 2);
     VZ_JUMP(a_jump_up_land_jump);
   }
   for (rA10 = 11; rA10; --rA10) {

@@ -201,8 +201,7 @@ VZ_ROUTINE(tele_blocked_body) {
   get_char_ani(kAniBounce);
   rA9 += 4;
   do_next_a9_frame();
-  flight_args(0x10000, static_cast<u32>(-0x80000), 0x6000, 2);
-  VZ_JSRP(a_flight);
+  VZ_FLIGHT(0x10000, -0x80000, 0x6000, 2);
   VZ_JUMP(a_jump_up_land_jump);
 }
 
@@ -389,8 +388,7 @@ VZ_ROUTINE(grisk_slammed) {
   damage_to_me();
   inc_p_hit();
   set_quarter_damage();
-  flight_args(0x30000, static_cast<u32>(-0xA0000), 0x8000, 4);
-  VZ_JSRP(a_flight);
+  VZ_FLIGHT(0x30000, -0xA0000, 0x8000, 4);
   VZ_JUMP(a_land_on_my_back);
 }
 
@@ -421,10 +419,8 @@ VZ_ROUTINE(sctele_body) {
   face_opponent();
   flip_multi();
   set_noedge();
-  flight_args(0xA0000, static_cast<u32>(-0x30000), 0x5000, 3);
   rA9 = 1u << 16 | 8;
-  rA6 = a_sctele_calla_1.address();
-  VZ_JSRP(a_flight_call);
+  VZ_FLIGHT_CALL(0xA0000, -0x30000, 0x5000, 3, a_sctele_calla_1.address());
   clear_inviso();
   clear_noedge();
   VZ_RETS;
@@ -493,10 +489,8 @@ VZ_ROUTINE(forward_tele) {
   pk_sound(12);
   face_opponent();
   pk_me().pweapon = 7;
-  flight_args(static_cast<u32>(-0xA0000), static_cast<u32>(-0x30000), 0x5000, 1);
   rA9 = 1u << 16 | 46;
-  rA6 = a_forward_tele_tick.address();
-  VZ_JSRP(a_flight_call);
+  VZ_FLIGHT_CALL(-0xA0000, -0x30000, 0x5000, 1, a_forward_tele_tick.address());
   VZ_RETS;
 }
 VZ_ROUTINE(forward_tele_tick) {
@@ -589,9 +583,7 @@ VZ_ROUTINE(sink_drop) {
   propell_hit_reset();
   last_frame(25);
   pk_towards(0x40000);
-  flight_args(kFlightKeep, kFlightKeep, 0xA000, kAniRateHold);
-  rA6 = a_sink_drop_tick.address();
-  VZ_JSRP(a_flight_call);
+  VZ_FLIGHT_CALL(kFlightKeep, kFlightKeep, 0xA000, kAniRateHold, a_sink_drop_tick.address());
   get_char_ani(4);
   VZ_ANIMATE(3);
   VZ_SLEEP(8);
@@ -617,8 +609,7 @@ VZ_ROUTINE(sink_drop_hit) {
   }
   ani_part_of(25, 3, false);
   do_next_a9_frame();
-  flight_args(0x10000, kFlightKeep, kFlightKeep, 6);
-  VZ_JSRP(a_flight);
+  VZ_FLIGHT(0x10000, kFlightKeep, kFlightKeep, 6);
   VZ_JUMP(a_jump_up_land_jump);
 }
 
@@ -667,9 +658,7 @@ VZ_ROUTINE(sink_uppercut) {
     VZ_SLEEP(1);
   } while (pk_my_y() > pk_ground_level());
   obj(rA8).ograv = pk_me().pstrike_time ? 0xB000 : 0xF000;
-  flight_args(0, kFlightKeep, kFlightKeep, kFlightKeep);
-  rA6 = a_upper_tick.address();
-  VZ_JSRP(a_flight_call);
+  VZ_FLIGHT_CALL(0, kFlightKeep, kFlightKeep, kFlightKeep, a_upper_tick.address());
   VZ_JUMP(a_jump_up_land_jsrp);
 }
 VZ_ROUTINE(upper_tick) {

@@ -38,8 +38,7 @@ inline void zap_picture_of(u32 n, u32 part, bool second) {
   rA9 = own;
   if (rA10) {
     KeepRegs keep{rA0};
-    rA0 = rA10;
-    insobj();
+    insobj(rA10);
   }
 }
 
@@ -55,11 +54,8 @@ inline bool zap_trail_image(i16 owner, u32 n, u32 part, bool second) {
   gso_dmawnz_np();
   if (!rA8) return false;
   obj(rA8).oid = obj(flying).oid;
-  rA0 = rA8;
-  rA1 = flying;
-  lineup_1pwm();
-  rA0 = rA8;
-  insobj();
+  lineup_1pwm(rA8, flying);
+  insobj(rA8);
   return true;
 }
 
