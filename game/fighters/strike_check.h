@@ -76,6 +76,6 @@ VZ_DECLARE(upcut_striker);
 }  // namespace vz
 
 // striker with its registers loaded: ticks a frame, action word, animation, ticks to test, strike.
-#define VZ_STRIKER(ticks, action, ani, test_ticks, strike)                                 \
+#define VZ_STRIKER(ticks, action, ani, test_ticks, strike)                                    \
   VZ_JSRP_WITH(::vz::a_striker, ::vz::rA0 = (ticks), ::vz::rA1 = (action), ::vz::rA9 = (ani), \
                ::vz::rA10 = (test_ticks), ::vz::rA11 = (strike))

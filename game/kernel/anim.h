@@ -13,6 +13,7 @@
 #include "game/kernel/proc.h"
 #include "host/machine/code.h"
 #include "host/machine/fatal.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 
@@ -67,6 +68,10 @@ inline void pose_a9(u32 ani) {
 void pose2_a9();     // second table
 void pose_him_a9();  // pose_a9 on the partner object under the partner process
 void pose_him_a0();  // rA0 script or animation number, on the partner; sets his saved rA9
+inline void pose_him_a0(u32 ani) {
+  rA0 = ani;
+  pose_him_a0();
+}
 
 // Playing (entered with jsrp; they sleep and return with rets).
 VZ_DECLARE(mframew);      // rA0 ticks per frame
@@ -77,7 +82,7 @@ inline Flow act_mframew(u32 ticks, u32 action) {
   rA1 = action;
   return Flow::to(a_act_mframew);
 }
-VZ_DECLARE(animate_a9);   // rA9 = animation (low) | ticks (high), first table
+VZ_DECLARE(animate_a9);  // rA9 = animation (low) | ticks (high), first table
 VZ_DECLARE(animate2_a9);
 VZ_DECLARE(animate_a0_frames);  // rA0 = frames (low) | ticks (high)
 VZ_DECLARE(backwards_ani);      // rA0 ticks, rA9 animation or script
@@ -129,7 +134,7 @@ void multi_adjust_xy();  // rA0 dx (negated when mirrored), rA1 dy
 // multi_adjust_xy with its steps named; rA0 and rA1 hold them afterwards.
 void multi_move(i32 dx, i32 dy);
 void adjust_xy_a5();
-void match_ani_points();   // rA8 onto rA0
+void match_ani_points();  // rA8 onto rA0
 inline void match_ani_points(u32 onto) {
   rA0 = onto;
   match_ani_points();
@@ -137,7 +142,7 @@ inline void match_ani_points(u32 onto) {
 void lineup_a0_onto_a1();  // rA1 onto rA0
 void ground_player();
 void ground_multi();
-void highest_mpart();    // -> rA0
+void highest_mpart();  // -> rA0
 inline void highest_mpart(u32 o) {
   rA8 = o;
   highest_mpart();
@@ -180,3 +185,7 @@ inline void get_char_ani2(u32 ani) {
   VZ_JSRP_WITH(::vz::a_backwards_ani, ::vz::rA0 = (ticks), ::vz::rA9 = (ani))
 #define VZ_FRAMEW(ticks, script) \
   VZ_JSRP_WITH(::vz::a_framew, ::vz::rA0 = (ticks), ::vz::rA9 = (script))
+#define VZ_ANIMATE2_A9(ani) VZ_JSRP_WITH(::vz::a_animate2_a9, ::vz::rA9 = (ani))
+#define VZ_DOUBLE_MFRAMEW(ticks) VZ_JSRP_WITH(::vz::a_double_mframew, ::vz::rA0 = (ticks))
+#define VZ_BACKWARDS_ANI2(ticks, ani) \
+  VZ_JSRP_WITH(::vz::a_backwards_ani2, ::vz::rA0 = (ticks), ::vz::rA9 = (ani))

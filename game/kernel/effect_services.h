@@ -16,6 +16,11 @@ namespace vz {
 VZ_DECLARE(delete_proj_and_die);
 // rA0 = x velocity (16.16), negated when the object faces left; rA1 = animation rate. Plain call.
 VZ_DECLARE(set_proj_vel);
+inline void set_proj_vel(u32 speed, u32 rate) {
+  rA0 = speed;
+  rA1 = rate;
+  call(a_set_proj_vel);
+}
 // Start-up: the projectile processes' kinds keep a fighter's room (the strike check reads them).
 void projectile_kinds();
 

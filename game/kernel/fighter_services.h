@@ -55,8 +55,8 @@ inline void stuff_shad_adj(u32 character, u32 cell) {
   rA1 = cell;
   call(a_stuff_shad_adj);
 }
-VZ_DECLARE(stop_me);         // both velocities, gravity and the recorded x velocity to 0
-VZ_DECLARE(set_x_vel);       // rA0 16.16: the recorded x velocity of the player whose object is rA8
+VZ_DECLARE(stop_me);    // both velocities, gravity and the recorded x velocity to 0
+VZ_DECLARE(set_x_vel);  // rA0 16.16: the recorded x velocity of the player whose object is rA8
 inline void set_x_vel(u32 velocity) {
   rA0 = velocity;
   call(a_set_x_vel);

@@ -86,8 +86,8 @@ inline void inc_my_aggressor(u32 amount, u32 side) {
   rA6 = side;
   inc_my_aggressor();
 }
-void am_i_aggressor();    // -> rC
-void get_my_strength();   // -> rA0, rZ
+void am_i_aggressor();   // -> rC
+void get_my_strength();  // -> rA0, rZ
 void get_his_strength();
 void get_my_matchw();  // -> rA0
 void get_his_matchw();
@@ -125,14 +125,18 @@ void get_his_char_ani();
 void get_his_char_ani2();
 void get_his_char_long();
 void get_his_char_word();
-void get_his_a11_ani();               // rA11 animation -> rA11 script, rA10 his object
-void stop_him();                      // -> rA10 his object
-void xfer_otherguy();                 // rA7
-inline void xfer_otherguy(u32 at) {
-  rA7 = at;
+void get_his_a11_ani();  // rA11 animation -> rA11 script, rA10 his object
+inline void get_his_a11_ani(u32 ani) {
+  rA11 = ani;
+  get_his_a11_ani();
+}
+void stop_him();       // -> rA10 his object
+void xfer_otherguy();  // rA7
+inline void xfer_otherguy(u32 routine) {
+  rA7 = routine;
   xfer_otherguy();
 }
-void takeover_him();                  // rA7: the routine he is to run
+void takeover_him();  // rA7: the routine he is to run
 inline void takeover_him(u32 routine) {
   rA7 = routine;
   takeover_him();
@@ -151,18 +155,18 @@ VZ_DECLARE(wait_forever);
 VZ_DECLARE_WAKE(wait_forever_wake);
 
 // Small values.
-void get_tsl();               // rA0 stamp pair, rA8 -> rA1 ticks since this player's stamp
+void get_tsl();  // rA0 stamp pair, rA8 -> rA1 ticks since this player's stamp
 inline void get_tsl(u32 stamps) {
   rA0 = stamps;
   get_tsl();
 }
-void update_tsl();            // rA0 stamp pair
+void update_tsl();  // rA0 stamp pair
 inline void update_tsl(u32 stamps) {
   rA0 = stamps;
   update_tsl();
 }
-void p1p2_pick();             // rA0 packed -> this player's half
-void randu_minimum();         // rA0 count, rA1 minimum
+void p1p2_pick();      // rA0 packed -> this player's half
+void randu_minimum();  // rA0 count, rA1 minimum
 inline void randu_minimum(u32 count, u32 minimum) {
   rA0 = count;
   rA1 = minimum;

@@ -16,6 +16,7 @@ extern const GameArray<u32, kFxRows> fx_table;
 // rA0 effect number, rA8..rA11 its inputs -> rA0 the new process, or 0 (empty row, number out
 // of range, full pool). Does not sleep.
 void create_fx();
+// create_fx with effect `n` (rA0 holds the answer, as create_fx leaves it).
 inline void create_fx(u32 n) {
   rA0 = n;
   create_fx();

@@ -21,6 +21,10 @@ void is_he_right();  // -> rC (yes when he has no object); rA3, rA4 = his x, my 
 void is_he_left();
 void face_opponent();
 void away_x_vel();  // rA0 speed
+inline void away_x_vel(i32 speed) {
+  rA0 = static_cast<u32>(speed);
+  away_x_vel();
+}
 void towards_x_vel();
 inline void away_x_vel(u32 speed) {
   rA0 = speed;
@@ -50,12 +54,17 @@ VZ_DECLARE(shake_him_up);
 void match_him_with_me();
 void match_him_with_me_f();
 void match_me_with_him();
-void lineup_1pwm();    // rA0 object moved onto rA1
+void lineup_1pwm();  // rA0 object moved onto rA1
+inline void lineup_1pwm(u32 moved, u32 onto) {
+  rA0 = moved;
+  rA1 = onto;
+  lineup_1pwm();
+}
 void adjust_him_x();   // rA0
 void adjust_him_xy();  // rA0, rA1
-inline void adjust_him_xy(u32 dx, u32 dy) {
-  rA0 = dx;
-  rA1 = dy;
+inline void adjust_him_xy(i32 dx, i32 dy) {
+  rA0 = static_cast<u32>(dx);
+  rA1 = static_cast<u32>(dy);
   adjust_him_xy();
 }
 void adjust_him_a0();   // rA0 packed y:x
@@ -85,6 +94,6 @@ VZ_DECLARE(scroll_center);
 #define VZ_SHAKE_HIM_UP(offset, ticks, count) \
   VZ_JSRP_WITH(::vz::a_shake_him_up, ::vz::rA0 = (offset), ::vz::rA1 = (ticks), ::vz::rA2 = (count))
 // gravity_ani with its registers loaded: ticks a frame, y velocity, tick routine, script, gravity.
-#define VZ_GRAVITY_ANI(ticks, y_vel, tick_routine, script, gravity)                               \
-  VZ_JSRP_WITH(::vz::a_gravity_ani, ::vz::rA0 = (ticks), ::vz::rA1 = (y_vel),                    \
+#define VZ_GRAVITY_ANI(ticks, y_vel, tick_routine, script, gravity)           \
+  VZ_JSRP_WITH(::vz::a_gravity_ani, ::vz::rA0 = (ticks), ::vz::rA1 = (y_vel), \
                ::vz::rA6 = (tick_routine), ::vz::rA9 = (script), ::vz::rA10 = (gravity))

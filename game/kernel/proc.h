@@ -116,6 +116,7 @@ inline void kilall(u32 id, u32 mask) {
   rA1 = mask;
   kilall();
 }
+// existp with its id and mask named (rA0, rA1).
 inline void existp(u32 id, u32 mask) {
   rA0 = id;
   rA1 = mask;

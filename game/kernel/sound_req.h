@@ -35,7 +35,7 @@ extern const GameArray<u32, kSoundGroups> group_table_reduced;  // ... reduced s
 extern const GameArray<u32, kCharacters> ochar_sound_table;
 extern const GameArray<u32, kCharacters> ochar_sound_table_reduced;
 
-void send_code_a3();             // rA3 request word
+void send_code_a3();  // rA3 request word
 // send_code_a3 with the word given; rA3 holds it afterwards.
 void send_request(u32 word);
 // The request word that plays music track `track`.
@@ -50,8 +50,8 @@ inline void his_ochar_sound(u32 number) {
   rA0 = number;
   his_ochar_sound();
 }
-void borrow_ochar_sound();       // rA0, rA1 fighter id lent to rA8
-void rsnd_ochar_sound();         // rA0 = first << 16 | count
+void borrow_ochar_sound();  // rA0, rA1 fighter id lent to rA8
+void rsnd_ochar_sound();    // rA0 = first << 16 | count
 // The same with rA0 loaded (and left so).
 inline void triple_sound(u32 index) {
   rA0 = index;
@@ -72,7 +72,11 @@ void ochar_sound_of(u32 n);
 void his_ochar_sound_of(u32 n);
 void hit_or_blocked_sound();  // rA0 = hit << 16 | blocked, rB2 = 0 when the strike hit
 void hob_ochar_sound();       // the same through ochar_sound
-void sweep_sounds();          // rA8
+inline void hob_ochar_sound(u32 sound) {
+  rA0 = sound;
+  hob_ochar_sound();
+}
+void sweep_sounds();  // rA8
 void nosounds();
 inline void clear_sound_ram() {}
 inline void sndres() {}

@@ -19,6 +19,13 @@ namespace vz {
 VZ_DECLARE(air_thrown_by_tavro);
 VZ_DECLARE(air_thrown_by_belvane);
 VZ_DECLARE(paired_air_throw);
+inline Flow paired_air_throw(u32 pause_rate, u32 victim_routine, u32 my_ani, u32 his_ani) {
+  rA0 = pause_rate;
+  rA7 = victim_routine;
+  rA9 = my_ani;
+  rA11 = his_ani;
+  return Flow::to(a_paired_air_throw);
+}
 
 namespace air_throws_impl {
 // Both bodies fall this slowly while the ninja's air throw pairs them.
@@ -37,51 +44,38 @@ VZ_ROUTINE(paired_air_throw) {
   match_him_with_me_f();
   double_next_a9();
   VZ_SLEEP(rd32(rA12) & 0xFFFF);
-  rA0 = rd32(rA12) >> 16;
-  VZ_JSRP(a_double_mframew);
+  VZ_DOUBLE_MFRAMEW(rd32(rA12) >> 16);
   pop();
-  rA7 = pop();
-  xfer_to_thrown();
+  xfer_to_thrown(pop());
   VZ_SLEEP(10);
   VZ_JUMP(a_drop_down_land);
 }
 
 VZ_ROUTINE(tavro_air_slam) {
   VZ_BEGIN(tavro_air_slam);
-  rA9 = 0;
-  rA11 = 61;
-  rA0 = 8 | 2u << 16;
-  rA7 = a_air_thrown_by_tavro.address();
-  VZ_JUMP(a_paired_air_throw);
+  return paired_air_throw(8 | 2u << 16, a_air_thrown_by_tavro.address(), 0, 61);
 }
 
 VZ_ROUTINE(air_thrown_by_tavro) {
   VZ_BEGIN(air_thrown_by_tavro);
-  throw_helpers::th_fly(0x60000, 0x30000, 0x8000, 4);
-  VZ_JSRP(a_flight);
+  VZ_FLIGHT(0x60000, 0x30000, 0x8000, 4);
   group_sound_of(2);
   shake_n_sound();
   throw_helpers::th_damage_me(16);
-  throw_helpers::th_fly(0x30000, static_cast<u32>(-0x60000), 0x8000, 4);
-  VZ_JSRP(a_flight);
+  VZ_FLIGHT(0x30000, -0x60000, 0x8000, 4);
   VZ_JUMP(a_land_on_my_back);
 }
 
 VZ_ROUTINE(belvane_air_slam) {
   VZ_BEGIN(belvane_air_slam);
-  rA9 = 6;
-  rA11 = 65;
-  rA0 = 6 | 3u << 16;
-  rA7 = a_air_thrown_by_belvane.address();
-  VZ_JUMP(a_paired_air_throw);
+  return paired_air_throw(6 | 3u << 16, a_air_thrown_by_belvane.address(), 6, 65);
 }
 
 VZ_ROUTINE(air_thrown_by_belvane) {
   VZ_BEGIN(air_thrown_by_belvane);
   inc_p_hit();
   fighter(rA13).pcombodmg = static_cast<i16>(fighter(rA13).pcombodmg + 25);
-  rA10 = 25;
-  VZ_JUMP(a_thrown_thud_bounce_a10);
+  return thrown_thud_bounce_a10(25);
 }
 
 // The ground throw's grab in the air; ends in reaction_exit itself.
@@ -91,14 +85,11 @@ VZ_ROUTINE(rodav_air_slam) {
   rA11 = 52;
   air_slam_init();
   throw_helpers::on_him_keeping_scripts([] { face_opponent(); });
-  rA0 = 4;
-  VZ_JSRP(a_grab_animation);
+  VZ_GRAB_ANIMATION(4);
   VZ_SLEEP(3);
   throw_voice();
-  rA0 = 3;
-  VZ_JSRP(a_double_mframew);
-  rA7 = a_thrown_thud_bounce.address();
-  xfer_to_thrown();
+  VZ_DOUBLE_MFRAMEW(3);
+  xfer_to_thrown(a_thrown_thud_bounce.address());
   VZ_SLEEP(10);
   VZ_JUMP(a_drop_down_land_jump);
 }
@@ -113,14 +104,10 @@ VZ_ROUTINE(nj_air_slam) {
   find_part2();
   obj(rA8).ograv = air_throws_impl::kNjAirGravity;
   if (rA10) obj(rA10).ograv = air_throws_impl::kNjAirGravity;
-  rA0 = 3;
-  VZ_JSRP(a_double_mframew);
-  rA7 = a_thrown_by_nj.address();
-  xfer_to_thrown();
-  throw_helpers::th_fly(0, 0x18000, 0x8000, kAniRateHold);
-  VZ_JSRP(a_flight);
-  rA9 = air_throws_impl::kAniNjAirLand | 3u << 16;
-  VZ_JSRP(a_animate_a9);
+  VZ_DOUBLE_MFRAMEW(3);
+  xfer_to_thrown(a_thrown_by_nj.address());
+  VZ_FLIGHT(0, 0x18000, 0x8000, kAniRateHold);
+  VZ_ANIMATE_A9(air_throws_impl::kAniNjAirLand | 3u << 16);
   VZ_RETS;
 }
 

@@ -54,8 +54,7 @@ void arc_drop_trail() {
   const u32 s0 = rA0;
   for (u32 o = static_cast<u32>(obj(rA8).ograv); o;) {
     const u32 next = static_cast<u32>(obj(o).ograv);
-    rA0 = o;
-    delobj();
+    delobj(o);
     o = next;
   }
   rA0 = s0;
@@ -77,24 +76,23 @@ void arc_trail_follow(u32 head) {
 }
 
 VZ_DECLARE(bk_zap_throw);
+inline Flow bk_zap_throw(u32 act, u32 y_speed, u32 x_speed, u32 gravity) {
+  rA0 = act;
+  rA4 = y_speed;
+  rA5 = x_speed;
+  rA6 = gravity;
+  return Flow::to(a_bk_zap_throw);
+}
 
-// rA0 action, rA1 initial y speed, rA2 x speed, rA3 gravity.
+// The throw takes rA0 action, rA4 initial y speed, rA5 x speed, rA6 gravity (bk_zap_throw above).
 VZ_ROUTINE(do_bk_zaplo) {
   VZ_BEGIN(do_bk_zaplo);
-  rA0 = 0x2B;
-  rA4 = 0xFFFA0000;
-  rA5 = 0xC0000;
-  rA6 = 0x6000;
-  VZ_JUMP(a_bk_zap_throw);
+  return bk_zap_throw(0x2B, 0xFFFA0000, 0xC0000, 0x6000);
 }
 
 VZ_ROUTINE(do_bk_zaphi) {
   VZ_BEGIN(do_bk_zaphi);
-  rA0 = 0x2C;
-  rA4 = 0xFFF60000;
-  rA5 = 0xA0000;
-  rA6 = 0x8000;
-  VZ_JUMP(a_bk_zap_throw);
+  return bk_zap_throw(0x2C, 0xFFF60000, 0xA0000, 0x8000);
 }
 
 VZ_ROUTINE(bk_zap_throw) {
@@ -102,17 +100,15 @@ VZ_ROUTINE(bk_zap_throw) {
   push(rA4);
   push(rA5);
   push(rA6);
-  rA1 = rA0;
-  call(a_init_special_act);
+  init_special_act(rA0);
   zap_ani_part(kArcAni, 1, true);
   rA11 = rA9;
   get_proj_obj_m();
   if (rA10) {
-    rA0 = rA10;
-    insobj();
+    insobj(rA10);
     obj(rA10).ozval = obj(rA8).ozval + 1;
   }
-  zap_sound(3);
+  ochar_sound(3);
   zap_ani_part(kArcThrowAni, 1);
   if (rA10) double_next_a9();
   VZ_SLEEP(8);
@@ -123,8 +119,7 @@ VZ_ROUTINE(bk_zap_throw) {
     VZ_JSRP(a_mframew);
   }
   do_next_a9_frame();
-  rA7 = a_bk_snot_proc;
-  create_proj_proc();
+  create_proj_proc(a_bk_snot_proc);
   {
     const u32 p = rA0;
     const u32 gravity = pop(), xs = pop(), ys = pop();
@@ -172,20 +167,18 @@ VZ_ROUTINE(bk_snot_proc) {
       set_obj_x(d, obj_x(obj(shot)));
       set_obj_y(d, obj_y(obj(shot)));
       d.ozval = obj(prev).ozval - 1;
-      rA0 = t;
-      insobj();
+      insobj(t);
       obj(prev).ograv = static_cast<i32>(t);
       prev = t;
     }
     obj(prev).ograv = 0;
     rA8 = shot;
     s.oyvel = ys;
-    zap_speed(xs, 3);
+    set_proj_vel(xs, 3);
   }
   for (;;) {
     {
-      rA0 = kArcStrike;
-      set_proj_strike();
+      set_proj_strike(kArcStrike);
       rA11 = kArcStrike;
       if (proj_would_reflect()) {
         proj_reflect();
@@ -194,8 +187,7 @@ VZ_ROUTINE(bk_snot_proc) {
         call(a_set_proj_vel);
         rC = 0;
       } else {
-        rA0 = kArcStrike;
-        proj_strike_check();
+        proj_strike_check(kArcStrike);
       }
     }
     if (rC) break;
@@ -209,12 +201,11 @@ VZ_ROUTINE(bk_snot_proc) {
     }
   }
   proj_struck();
-  zap_sound(2);
+  ochar_sound(2);
   arc_drop_trail();
   zap_ani_part(kArcAni, 4, true);
   stop_a8();
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(3);
   VZ_JUMP(a_delete_proj_and_die);
 }
 

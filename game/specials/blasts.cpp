@@ -83,36 +83,27 @@ void slave_next_frame() {
 bool box_hits(u32 strike, u32 top_reach, u32 size, u32 from) {
   const u32 s8 = rA8;
   rA8 = from;
-  rA0 = strike;
-  rA1 = top_reach;
-  rA2 = size;
-  proj_box_check();
+  proj_box_check(strike, top_reach, size);
   rA8 = s8;
   return rC != 0;
 }
 
-void stamp(const GameArray<i16, 2>& pair) {
-  rA0 = pair.addr();
-  update_tsl();
-}
+void stamp(const GameArray<i16, 2>& pair) { update_tsl(pair.addr()); }
 
 // A fireball's burst one picture width ahead of it and 16 px down.
 void fireball_burst() {
-  zap_sound(1);
+  ochar_sound(1);
   leftmost_mpart();
   rightmost_mpart();
   const i32 w = std::abs(static_cast<i32>(rA3) - static_cast<i32>(rA2));
-  rA11 = 0x10u << 16 | static_cast<u16>(w);
-  zap_explode_fx();
+  zap_explode_fx(0x10u << 16 | static_cast<u16>(w));
 }
 
 }  // namespace
 
 u32 start_linked(u16 id, u32 routine) {
   const u32 me = rA13, s1 = rA1, s7 = rA7;
-  rA1 = id;
-  rA7 = routine;
-  getprc();
+  new_process(id, routine);
   rA1 = s1, rA7 = s7;
   if (!rA0) return 0;
   use_layout<FighterData>(rA0);
@@ -129,6 +120,11 @@ VZ_DECLARE(beam_proc);
 VZ_DECLARE(beam_struck);
 VZ_DECLARE(puddle_proc);
 VZ_DECLARE(grenade_throw);
+inline Flow grenade_throw(u32 act, u32 variant) {
+  rA1 = act;
+  rA11 = variant;
+  return Flow::to(a_grenade_throw);
+}
 VZ_DECLARE(grenade_proc);
 VZ_DECLARE(grenade_fall);
 VZ_DECLARE(trail_carrier);
@@ -137,6 +133,11 @@ VZ_DECLARE(trail_blast);
 VZ_DECLARE(wendo_fireball);
 VZ_DECLARE(wendo_fireball_proc);
 VZ_DECLARE(xerin_fireballs);
+inline Flow xerin_fireballs(u32 act, u32 shots) {
+  rA1 = act;
+  rA11 = shots;
+  return Flow::to(a_xerin_fireballs);
+}
 VZ_DECLARE(skull_proc);
 VZ_DECLARE(column_spawner);
 VZ_DECLARE(column_proc);
@@ -146,11 +147,9 @@ VZ_DECLARE(column_shake);
 
 VZ_ROUTINE(do_halvor_blast) {
   VZ_BEGIN(do_halvor_blast);
-  rA1 = 0x1A;
-  call(a_init_special_act);
-  zap_sound(0);
-  rA9 = 3u << 16 | kBlastAni;
-  VZ_JSRP(a_animate_a9);
+  init_special_act(0x1A);
+  ochar_sound(0);
+  VZ_ANIMATE_A9(3u << 16 | kBlastAni);
   zap_picture_of(kBlastAni, 2, false);
   fighter(rA13).pcell9 = rA11;
   zap_move_a10(48, 56);
@@ -159,11 +158,9 @@ VZ_ROUTINE(do_halvor_blast) {
 
 VZ_ROUTINE(do_ninja_halvor_blast) {
   VZ_BEGIN(do_ninja_halvor_blast);
-  rA1 = 0x1A;
-  call(a_init_special_act);
-  zap_sound(0xB);
-  rA9 = 4u << 16 | kNinjaBlastAni;
-  VZ_JSRP(a_animate2_a9);
+  init_special_act(0x1A);
+  ochar_sound(0xB);
+  VZ_ANIMATE2_A9(4u << 16 | kNinjaBlastAni);
   zap_picture_of(kNinjaBlastPic, 1, true);
   fighter(rA13).pcell9 = rA11;
   // Laid 48 px ahead at his point's height, not 56 px lower as Halvor's: the ninjas' bank shares
@@ -182,20 +179,17 @@ VZ_ROUTINE(blast_growth) {
       const u32 k = fighter(rA13).pcell8;
       slave_next_frame();
       if (box_hits(kBlastStrike, kBlastBoxes[k][0], kBlastBoxes[k][1], rA8)) {
-        rA0 = kHobFourThree;
-        hob_ochar_sound();
+        hob_ochar_sound(kHobFourThree);
         rA10 = fighter(rA13).pslave;
         rA11 = fighter(rA13).pcell9;
-        rA7 = a_blast_struck;
-        create_proj_proc();
+        create_proj_proc(a_blast_struck);
         break;
       }
       fighter(rA13).pcell8 = k + 1;
       if (k + 1 == 5) {
         rA10 = fighter(rA13).pslave;
         rA11 = fighter(rA13).pcell9;
-        rA7 = a_blast_proc;
-        create_proj_proc();
+        create_proj_proc(a_blast_proc);
         break;
       }
     }
@@ -206,8 +200,7 @@ VZ_ROUTINE(blast_growth) {
     zap_ani_part(kBlastAni, 4);
   else
     zap_ani_part(kNinjaBlastAni, 4, true);
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   VZ_RETS;
 }
 
@@ -215,27 +208,22 @@ VZ_ROUTINE(blast_growth) {
 VZ_ROUTINE(blast_proc) {
   VZ_BEGIN(blast_proc);
   rA9 = rA11;
-  zap_speed(0xA0000, 4);
-  rA11 = kBlastStrike;
-  VZ_JSRP(a_proj_flight);
+  set_proj_vel(0xA0000, 4);
+  VZ_PROJ_FLIGHT(kBlastStrike);
   VZ_JUMP(a_blast_struck);
 }
 
 VZ_ROUTINE(blast_struck) {
   VZ_BEGIN(blast_struck);
-  rA0 = kHobFourThree;
-  hob_ochar_sound();
+  hob_ochar_sound(kHobFourThree);
   proj_struck();
   stop_a8();
-  rA0 = static_cast<u32>(-144);
-  rA1 = 0;
-  match_him_keep_y();
+  match_him_keep_y(-144, 0);
   if (obj(rA8).ochar == kHalvor)
     zap_ani_part(kBlastAni, 3);
   else
     zap_ani_part(kNinjaBlastAni, 3, true);
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   VZ_JUMP(a_delete_proj_and_die);
 }
 
@@ -243,15 +231,11 @@ VZ_ROUTINE(blast_struck) {
 
 VZ_ROUTINE(do_halvor_beam) {
   VZ_BEGIN(do_halvor_beam);
-  rA1 = 0x07;
-  call(a_init_special_act);
-  rA9 = 3u << 16 | kBlastAni;
-  VZ_JSRP(a_animate_a9);
+  init_special_act(0x07);
+  VZ_ANIMATE_A9(3u << 16 | kBlastAni);
   zap_picture_of(kBlastAni, 2, false);
-  rA7 = a_beam_proc;
-  create_proj_proc();
-  rA1 = 24;
-  VZ_JUMP(a_zap_recover_a1);
+  create_proj_proc(a_beam_proc);
+  return zap_recover_a1(24);
 }
 
 VZ_ROUTINE(beam_proc) {
@@ -262,29 +246,24 @@ VZ_ROUTINE(beam_proc) {
     {
       const u32 k = fighter(rA13).pcell8;
       do_next_a9_frame();
-      rA0 = kBeamStrikes[k];
-      proj_strike_check();
+      proj_strike_check(kBeamStrikes[k]);
       if (rC) VZ_JUMP(a_beam_struck);
       fighter(rA13).pcell8 = k + 1;
     }
     VZ_SLEEP(3);
     if (fighter(rA13).pcell8 == 3) break;
   }
-  zap_speed(0xA0000, 4);
-  rA11 = 0x12;
-  VZ_JSRP(a_proj_flight);
+  set_proj_vel(0xA0000, 4);
+  VZ_PROJ_FLIGHT(0x12);
   VZ_JUMP(a_beam_struck);
 }
 
 VZ_ROUTINE(beam_struck) {
   VZ_BEGIN(beam_struck);
   stop_a8();
-  rA0 = static_cast<u32>(-250);
-  rA1 = 0;
-  match_him_keep_y();
+  match_him_keep_y(-250, 0);
   zap_ani_part(kBlastAni, 3);
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(3);
   VZ_JUMP(a_delete_proj_and_die);
 }
 
@@ -292,14 +271,11 @@ VZ_ROUTINE(beam_struck) {
 
 VZ_ROUTINE(do_ninja_halvor_puddle) {
   VZ_BEGIN(do_ninja_halvor_puddle);
-  rA1 = 0x26;
-  call(a_init_special_act);
-  zap_sound(0xE);
-  rA9 = 3u << 16 | kPuddleAni;
-  VZ_JSRP(a_animate2_a9);
+  init_special_act(0x26);
+  ochar_sound(0xE);
+  VZ_ANIMATE2_A9(3u << 16 | kPuddleAni);
   zap_picture_of(kPuddleAni, 2, true);
-  rA7 = a_puddle_proc;
-  create_proj_proc();
+  create_proj_proc(a_puddle_proc);
   if (rA0) {
     // Its own id, so the projectile ids do not find it.
     const u32 q = rA0;
@@ -308,8 +284,7 @@ VZ_ROUTINE(do_ninja_halvor_puddle) {
     proc(q).procid = static_cast<i16>(rA0);
   }
   stamp(l_puddle);
-  rA1 = 0x20;
-  VZ_JUMP(a_zap_recover_a1);
+  return zap_recover_a1(0x20);
 }
 
 VZ_ROUTINE(puddle_proc) {
@@ -317,8 +292,7 @@ VZ_ROUTINE(puddle_proc) {
   proj(rA13).paction = 0;
   obj(rA8).ozval = kPuddleDepth;
   zap_ani_part(kPuddleAni, 3, true);
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(3);
   fighter(rA13).pcell8 = kPuddleTicks;
   rA10 = 0;  // 1 once he has stepped in
   for (;;) {
@@ -327,8 +301,7 @@ VZ_ROUTINE(puddle_proc) {
     if (!rC) {
       // A boss is never tested, so the round's end leaves his puddle its whole time.
       if (winner_status.get() != 0) break;
-      rA0 = kPuddleStrike;
-      proj_strike_check();
+      proj_strike_check(kPuddleStrike);
       if (rC) {
         // He slides between the puddle's edges: his reaction reads them from his saved registers.
         const u32 hp = proj(rA13).popp_proc;
@@ -354,8 +327,7 @@ VZ_ROUTINE(puddle_proc) {
   }
   proj_struck();
   zap_ani_part(kPuddleAni, 4, true);
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   VZ_JUMP(a_delete_proj_and_die);
 }
 
@@ -363,41 +335,32 @@ VZ_ROUTINE(puddle_proc) {
 
 VZ_ROUTINE(do_dunvar_grenade_high) {
   VZ_BEGIN(do_dunvar_grenade_high);
-  rA1 = 0x18;
-  rA11 = 1;
-  VZ_JUMP(a_grenade_throw);
+  return grenade_throw(0x18, 1);
 }
 
 VZ_ROUTINE(do_dunvar_grenade_low) {
   VZ_BEGIN(do_dunvar_grenade_low);
-  rA1 = 0x19;
-  rA11 = 0;
-  VZ_JUMP(a_grenade_throw);
+  return grenade_throw(0x19, 0);
 }
 
 VZ_ROUTINE(do_dunvar_grenades_close) {
   VZ_BEGIN(do_dunvar_grenades_close);
-  rA1 = 0x18;
-  rA11 = 2;
-  VZ_JUMP(a_grenade_throw);
+  return grenade_throw(0x18, 2);
 }
 
 VZ_ROUTINE(do_dunvar_grenades_spread) {
   VZ_BEGIN(do_dunvar_grenades_spread);
-  rA1 = 0x18;
-  rA11 = 3;
-  VZ_JUMP(a_grenade_throw);
+  return grenade_throw(0x18, 3);
 }
 
 namespace {
 // One grenade: variant 0 low, 1 high.
 void toss_grenade(u32 high) {
-  zap_sound(1);
+  ochar_sound(1);
   zap_picture_of(kGrenadeAni, 2, true);
   zap_move_a10(32, 32);
   rA11 = high;
-  rA7 = a_grenade_proc.address();
-  create_proj_proc();
+  create_proj_proc(a_grenade_proc.address());
 }
 }  // namespace
 
@@ -406,24 +369,19 @@ VZ_ROUTINE(grenade_throw) {
   VZ_BEGIN(grenade_throw);
   set_variant(rA11);
   call(a_init_special_act);
-  rA9 = kGrenadeAni;
-  get_char_ani2();
+  get_char_ani2(kGrenadeAni);
   rA0 = 3u << 16 | 3;
   VZ_JSRP(a_animate_a0_frames);
-  rA0 = 0;
-  group_sound();
+  group_sound(0);
   // The double tosses throw the high one first.
   toss_grenade(variant() == 0 ? 0 : 1);
   if (variant() == 2) VZ_SLEEP(1);
   if (variant() == 3) VZ_SLEEP(10);
   if (variant() >= 2) toss_grenade(0);
   zap_released();
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   VZ_SLEEP(16);
-  rA9 = kGrenadeAni;
-  rA0 = 3;
-  VZ_JSRP(a_backwards_ani2);
+  VZ_BACKWARDS_ANI2(3, kGrenadeAni);
   if (variant() >= 2) VZ_SLEEP(48);
   VZ_RETS;
 }
@@ -434,13 +392,10 @@ VZ_ROUTINE(grenade_proc) {
   zap_ani_part(kGrenadeAni, 2, true);
   do_next_a9_frame();
   obj(rA8).oyvel = rA11 ? -0x60000 : -0x30000;
-  zap_speed(0x80000, 4);
-  rA11 = kGrenadeStrike;
-  rA6 = a_grenade_fall;
-  VZ_JSRP(a_proj_flight_a6);
-  rA11 = 0;
-  zap_explode_fx();
-  zap_sound(0);
+  set_proj_vel(0x80000, 4);
+  VZ_PROJ_FLIGHT_A6(a_grenade_fall, kGrenadeStrike);
+  zap_explode_fx(0);
+  ochar_sound(0);
   VZ_JUMP(a_delete_proj_and_die);
 }
 
@@ -454,18 +409,14 @@ VZ_ROUTINE(grenade_fall) {
 
 VZ_ROUTINE(do_irrath_fire_trail) {
   VZ_BEGIN(do_irrath_fire_trail);
-  rA1 = 0x17;
-  call(a_init_special_act);
-  zap_sound(4);
-  rA9 = 2u << 16 | kBlastAni;
-  VZ_JSRP(a_animate_a9);
-  zap_sound(3);
+  init_special_act(0x17);
+  ochar_sound(4);
+  VZ_ANIMATE_A9(2u << 16 | kBlastAni);
+  ochar_sound(3);
   get_proj_obj_63();
-  rA7 = a_trail_carrier;
-  create_proj_proc();
+  create_proj_proc(a_trail_carrier);
   if (rd32(rA9) != 0) do_next_a9_frame();
-  rA1 = 42;
-  VZ_JUMP(a_zap_recover_a1);
+  return zap_recover_a1(42);
 }
 
 // The invisible carrier: it never changes frame; its explosions show where it goes.
@@ -481,12 +432,10 @@ VZ_ROUTINE(trail_carrier) {
     }
   }
   proj(rA13).paction = 0x17;
-  zap_move(48, 48);
+  multi_move(48, 48);
   fighter(rA13).pstrike_time = kTrailEvery;
-  zap_speed(0xA0000, kAniRateHold);
-  rA11 = kTrailStrike;
-  rA6 = a_trail_tick;
-  VZ_JSRP(a_proj_flight_a6);
+  set_proj_vel(0xA0000, kAniRateHold);
+  VZ_PROJ_FLIGHT_A6(a_trail_tick, kTrailStrike);
   VZ_JUMP(a_delete_proj_and_die);
 }
 
@@ -495,11 +444,10 @@ VZ_ROUTINE(trail_tick) {
   fighter(rA13).pstrike_time = static_cast<u16>(fighter(rA13).pstrike_time - 1);
   if (fighter(rA13).pstrike_time == 0) {
     fighter(rA13).pstrike_time = kTrailEvery;
-    const u32 s0 = rA0, s1 = rA1, s7 = rA7;
+    KeepRegs keep{rA0, rA1, rA7};
     rA1 = kTrailBlastId;
     rA7 = a_trail_blast.address();
     getprc();  // a full pool skips this one
-    rA0 = s0, rA1 = s1, rA7 = s7;
   }
   VZ_END;
 }
@@ -516,20 +464,15 @@ VZ_ROUTINE(trail_blast) {
     if (!rA8) VZ_SUCIDE;
     DispObj& b = obj(rA8);
     b.oid = obj(carrier).oid;
-    rA0 = rA8;
-    rA1 = carrier;
-    lineup_1pwm();
+    lineup_1pwm(rA8, carrier);
     b.ozval = 1;
-    rA0 = rA8;
-    insobj();
+    insobj(rA8);
     do_next_a9_frame();
   }
   VZ_SLEEP(2);
   obj(rA8).ozval = 0;
-  rA0 = 2;
-  VZ_JSRP(a_mframew);
-  rA0 = rA8;
-  delobj();
+  VZ_ANIMATE(2);
+  delobj(rA8);
   VZ_SUCIDE;
 }
 
@@ -555,21 +498,16 @@ VZ_ROUTINE(wendo_fireball) {
   if (rC) {
     call(a_air_init_special);
     fighter(rA13).paction = 0x15;
-    zap_sound(0);
-    rA9 = 2u << 16 | 1;
-    VZ_JSRP(a_animate2_a9);
+    ochar_sound(0);
+    VZ_ANIMATE2_A9(2u << 16 | 1);
   } else if (rA11 == 0x13) {
-    rA1 = rA11;
-    call(a_init_special_act);
-    zap_sound(0);
-    rA9 = 4u << 16 | kBlastAni;
-    VZ_JSRP(a_animate_a9);
+    init_special_act(rA11);
+    ochar_sound(0);
+    VZ_ANIMATE_A9(4u << 16 | kBlastAni);
   } else {
-    rA1 = rA11;
-    call(a_init_special_act);
-    zap_sound(0);
-    rA9 = 4u << 16 | 0;
-    VZ_JSRP(a_animate2_a9);
+    init_special_act(rA11);
+    ochar_sound(0);
+    VZ_ANIMATE2_A9(4u << 16 | 0);
   }
   // The fireball grows in his hand: four boxes from it, the first at once. Its picture grows with
   // his frames (move cell 9: its script past the shown frame).
@@ -577,11 +515,9 @@ VZ_ROUTINE(wendo_fireball) {
   fighter(rA13).pslave = rA10;
   fighter(rA13).pcell8 = 0;
   {
-    const u32 s9 = rA9;
-    rA9 = 63;
-    get_char_ani();
+    KeepRegs keep{rA9};
+    get_char_ani(63);
     fighter(rA13).pcell9 = rA9 && rd32(rA9) ? rA9 + 4 : 0;
-    rA9 = s9;
   }
   for (;;) {
     {
@@ -597,8 +533,7 @@ VZ_ROUTINE(wendo_fireball) {
       fighter(rA13).pcell8 = k + 1;
       if (k + 1 == 4) {
         rA10 = ball;
-        rA7 = a_wendo_fireball_proc;
-        create_proj_proc();
+        create_proj_proc(a_wendo_fireball_proc);
         break;
       }
       if (rd32(rA9) != 0) do_next_a9_frame();
@@ -608,8 +543,7 @@ VZ_ROUTINE(wendo_fireball) {
   }
   if (fighter(rA13).pweapon) {
     zap_ani_part(1, 3, true);
-    rA0 = 2;
-    VZ_JSRP(a_mframew);
+    VZ_ANIMATE(2);
     VZ_JUMP(a_drop_down_land);
   }
   zap_released();
@@ -622,8 +556,7 @@ VZ_ROUTINE(wendo_fireball) {
     VZ_SLEEP(16);
     zap_ani_part(kBlastAni, 3);
   }
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   VZ_RETS;
 }
 
@@ -631,11 +564,9 @@ VZ_ROUTINE(wendo_fireball_proc) {
   VZ_BEGIN(wendo_fireball_proc);
   zap_ani_part(63, 1);
   do_next_a9_frame();
-  zap_speed(0x80000, 4);
-  rA11 = kFireballStrike;
-  VZ_JSRP(a_proj_flight);
-  rA0 = 0x10003;
-  hob_ochar_sound();
+  set_proj_vel(0x80000, 4);
+  VZ_PROJ_FLIGHT(kFireballStrike);
+  hob_ochar_sound(0x10003);
   fireball_burst();
   VZ_JUMP(a_delete_proj_and_die);
 }
@@ -644,23 +575,17 @@ VZ_ROUTINE(wendo_fireball_proc) {
 
 VZ_ROUTINE(do_xerin_skull) {
   VZ_BEGIN(do_xerin_skull);
-  rA1 = 0x10;
-  rA11 = 1;
-  VZ_JUMP(a_xerin_fireballs);
+  return xerin_fireballs(0x10, 1);
 }
 
 VZ_ROUTINE(do_xerin_skulls2) {
   VZ_BEGIN(do_xerin_skulls2);
-  rA1 = 0x11;
-  rA11 = 2;
-  VZ_JUMP(a_xerin_fireballs);
+  return xerin_fireballs(0x11, 2);
 }
 
 VZ_ROUTINE(do_xerin_skulls3) {
   VZ_BEGIN(do_xerin_skulls3);
-  rA1 = 0x12;
-  rA11 = 3;
-  VZ_JUMP(a_xerin_fireballs);
+  return xerin_fireballs(0x12, 3);
 }
 
 // rA1 the action word, rA11 the shots. Move cell 8: shots left; 9: shots fired.
@@ -670,15 +595,12 @@ VZ_ROUTINE(xerin_fireballs) {
   fighter(rA13).pcell9 = 0;
   call(a_init_special_act);
   for (;;) {
-    zap_sound(3);
-    rA9 = kBlastAni;
-    get_char_ani();
+    ochar_sound(3);
+    get_char_ani(kBlastAni);
     if (fighter(rA13).pcell9) rA9 += 3 * 4;  // the later shots skip the wind-up
-    rA0 = 3;
-    VZ_JSRP(a_mframew);
+    VZ_ANIMATE(3);
     get_proj_obj_63();
-    rA7 = a_skull_proc;
-    create_proj_proc();
+    create_proj_proc(a_skull_proc);
     stamp(l_zap);
     fighter(rA13).pcell9 = fighter(rA13).pcell9 + 1;
     if (fighter(rA13).pcell9 == 3) {
@@ -705,40 +627,31 @@ VZ_ROUTINE(skull_proc) {
   VZ_BEGIN(skull_proc);
   zap_ani_part(63, 1);
   do_next_a9_frame();
-  rA0 = kSkullStrike;
-  set_proj_strike();
+  set_proj_strike(kSkullStrike);
   {
     // Against a reflector the flight's reflection test decides first.
     const u32 him = proj(rA13).popp_obj, hp = proj(rA13).popp_proc;
     const bool reflects = him && (obj(him).ochar == kReflectingBoss ||
                                   (is_process(hp) && fighter(hp).paction == kActReflecting));
     if (!reflects) {
-      rA0 = kSkullStrike;
-      rA1 = kSkullBox;
-      rA2 = kSkullBoxSize;
-      proj_box_check();
+      proj_box_check(kSkullStrike, kSkullBox, kSkullBoxSize);
       if (rC) {
         const u32 b2 = rB2;
-        rA11 = kSkullNear;
-        zap_explode_fx();
+        zap_explode_fx(kSkullNear);
         rB2 = b2;
-        rA0 = 0x20006;
-        hob_ochar_sound();
+        hob_ochar_sound(0x20006);
         VZ_JUMP(a_delete_proj_and_die);
       }
     }
   }
-  zap_speed(0x80000, 4);
-  rA11 = kSkullStrike;
-  VZ_JSRP(a_proj_flight);
+  set_proj_vel(0x80000, 4);
+  VZ_PROJ_FLIGHT(kSkullStrike);
   {
     const u32 b2 = rB2;
-    rA11 = kSkullFar;
-    zap_explode_fx();
+    zap_explode_fx(kSkullFar);
     rB2 = b2;
   }
-  rA0 = 0x20006;
-  hob_ochar_sound();
+  hob_ochar_sound(0x20006);
   VZ_JUMP(a_delete_proj_and_die);
 }
 
@@ -746,17 +659,13 @@ VZ_ROUTINE(skull_proc) {
 
 VZ_ROUTINE(do_xerin_columns) {
   VZ_BEGIN(do_xerin_columns);
-  rA1 = 0x0F;
-  call(a_init_special_act);
-  rA9 = 3u << 16 | kColumnCallAni;
-  VZ_JSRP(a_animate2_a9);
-  zap_sound(1);
+  init_special_act(0x0F);
+  VZ_ANIMATE2_A9(3u << 16 | kColumnCallAni);
+  ochar_sound(1);
   start_linked(kColumnId, a_column_spawner.address());
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(3);
   VZ_SLEEP(16);
-  rA0 = 2;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(2);
   VZ_RETS;
 }
 
@@ -794,11 +703,9 @@ VZ_ROUTINE(column_proc) {
     rA8 = rA10;
     set_obj_x(obj(rA8), x);
     set_obj_y(obj(rA8), ground_y.get() - 16);
-    rA0 = rA8;
-    insobj();
+    insobj(rA8);
   }
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   // The base shakes the ground and goes; the flame rises out of it.
   start_linked(kColumnId, a_column_shake.address());
   {
@@ -808,22 +715,19 @@ VZ_ROUTINE(column_proc) {
     anim_fields(rA13).pslave = 0;
     if (!rA10) VZ_SUCIDE;
     obj(rA10).oid = obj(base).oid;
-    rA0 = rA10;
-    insobj();
+    insobj(rA10);
     rA8 = rA10;
   }
   proj(rA13).paction = 0x0F;
   obj(rA8).oyvel = -0x80000;
-  rA0 = 4;
-  init_anirate();
+  init_anirate(4);
   fighter(rA13).pshake_obj = 0;
   for (;;) {
     VZ_SLEEP(1);
     if (fighter(rA13).pshake_obj == 0) {
       call(a_q_is_he_a_boss);
       if (!rC) {
-        rA0 = kColumnStrike;
-        call(a_strike_check_a0);
+        strike_check_a0(kColumnStrike);
         if (rC) fighter(rA13).pshake_obj = 1;
       }
     }
@@ -838,11 +742,9 @@ VZ_ROUTINE(column_proc) {
 VZ_ROUTINE(column_shake) {
   VZ_BEGIN(column_shake);
   obj(rA8).ochar = kColumnOwner;
-  zap_sound(0);
-  rA11 = 0x60006;
-  shake_a11();
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  ochar_sound(0);
+  shake_camera(6, 6);
+  VZ_ANIMATE(4);
   VZ_JUMP(a_delete_proj_and_die);
 }
 

@@ -83,8 +83,7 @@ VZ_ROUTINE(do_belvane_bomb_near) {
 
 VZ_ROUTINE(bomb_throw) {
   VZ_BEGIN(bomb_throw);
-  rA1 = 0x0D;
-  call(a_init_special_act);
+  init_special_act(0x0D);
   VZ_JSRP(a_robo_open_chest);
   {
     // At most two bombs, and none while a projectile of his side flies.
@@ -108,8 +107,7 @@ VZ_ROUTINE(bomb_throw) {
   rA5 = rA10;
   if (rA5) a5_front_plus_1();
   zap_move_a10(0, 40);
-  rA7 = fighter(rA13).pcell8;
-  create_proj_proc();
+  create_proj_proc(fighter(rA13).pcell8);
   zap_released();
   VZ_SLEEP(22);
   VZ_JUMP(a_robo_close_chest);
@@ -132,7 +130,7 @@ VZ_ROUTINE(bomb_near) {
 VZ_ROUTINE(bomb_proc) {
   VZ_BEGIN(bomb_proc);
   proc(rA13).procid = static_cast<i16>(kBombId);
-  zap_speed(rA0, 3);
+  set_proj_vel(rA0, 3);
   fighter(rA13).pground = static_cast<i16>(ground_y.get() - kBombLanding);
   zap_ani_part(kBombAni, 1, true);
   do_next_a9_frame();
@@ -152,7 +150,7 @@ VZ_ROUTINE(bomb_proc) {
       set_obj_y(o, landing);
       const u32 toggle = fighter(rA13).pshake_obj ^ 1;
       fighter(rA13).pshake_obj = toggle;
-      zap_sound(toggle ? 9 : 8);
+      ochar_sound(toggle ? 9 : 8);
       const u32 bounces = fighter(rA13).pcell9;
       if (static_cast<i32>(rA11) < 0 || bounces >= 2) break;
       o.oyvel = kBounceVel[bounces];
@@ -174,14 +172,13 @@ VZ_ROUTINE(bomb_proc) {
   call(a_q_is_he_a_boss);
   if (rC) VZ_JUMP(a_delete_proj_and_die);
   create_fx_of(kBombBlastFx);
-  zap_sound(10);
+  ochar_sound(10);
   set_inviso();
   obj(rA8).ochar = kBomber;
   fighter(rA13).pcell8 = kBombBlastTicks;
   for (;;) {
     VZ_SLEEP(1);
-    rA0 = kBombStrike;
-    call(a_strike_check_a0);
+    strike_check_a0(kBombStrike);
     if (rC) break;
     fighter(rA13).pcell8 = fighter(rA13).pcell8 - 1;
     if (fighter(rA13).pcell8 == 0) break;
@@ -193,22 +190,17 @@ VZ_ROUTINE(bomb_proc) {
 
 VZ_ROUTINE(do_belvane_net) {
   VZ_BEGIN(do_belvane_net);
-  rA1 = 0x0A;
-  call(a_init_special_act);
+  init_special_act(0x0A);
   VZ_JSRP(a_robo_open_chest);
-  rA0 = l_net.addr();
-  update_tsl();
-  zap_sound(5);
+  update_tsl(l_net.addr());
+  ochar_sound(5);
   zap_picture_of(kNetAni, 1, true);
   zap_move_a10(-24, 48);
-  rA7 = a_net_proc;
-  create_proj_proc();
+  create_proj_proc(a_net_proc);
   VZ_SLEEP(11);
   zap_released();
   VZ_SLEEP(26);
-  rA9 = 0;
-  rA0 = 4;
-  VZ_JSRP(a_backwards_ani2);
+  VZ_BACKWARDS_ANI2(4, 0);
   VZ_RETS;
 }
 
@@ -217,13 +209,11 @@ VZ_ROUTINE(net_proc) {
   zap_ani_part(kNetAni, 1, true);
   do_next_a9_frame();
   obj(rA8).oyvel = 0x8000;
-  zap_speed(0x60000, 2);
-  rA11 = kNetStrike;
-  VZ_JSRP(a_proj_flight);
+  set_proj_vel(0x60000, 2);
+  VZ_PROJ_FLIGHT(kNetStrike);
   stop_a8();
   zap_ani_part(kNetAni, 2, true);
-  rA0 = 4;
-  init_anirate();
+  init_anirate(4);
   // On him while he struggles in it (a blocked net: one tick).
   do {
     {
@@ -241,16 +231,15 @@ VZ_ROUTINE(net_proc) {
         const content::move_art::NetHold at = obj(him).ochar == kVorth
                                                   ? content::move_art::kNetOnVorth
                                                   : content::move_art::kNetOnHim;
-        zap_move(at.dx, at.dy);
+        multi_move(at.dx, at.dy);
       }
     }
     VZ_SLEEP(1);
     if (rd32(rA9) != 0) do_next_a9_frame();
   } while (victim_waits_at(net_struggle.address()));
-  zap_sound(0x15);
+  ochar_sound(0x15);
   zap_ani_part(kNetAni, 3, true);
-  rA0 = 2;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(2);
   VZ_JUMP(a_delete_proj_and_die);
 }
 
@@ -258,18 +247,13 @@ VZ_ROUTINE(net_proc) {
 
 VZ_ROUTINE(do_dorin_hat) {
   VZ_BEGIN(do_dorin_hat);
-  rA1 = 0x0C;
-  call(a_init_special_act);
-  zap_sound(1);
-  rA9 = 3u << 16 | kHatAni;
-  VZ_JSRP(a_animate_a9);
+  init_special_act(0x0C);
+  ochar_sound(1);
+  VZ_ANIMATE_A9(3u << 16 | kHatAni);
   zap_picture_of(kHatAni, 4, false);
-  rA7 = a_hat_proc;
-  create_proj_proc();
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  create_proj_proc(a_hat_proc);
+  VZ_ANIMATE(3);
+  VZ_ANIMATE(5);
   VZ_RETS;
 }
 
@@ -278,34 +262,29 @@ VZ_ROUTINE(hat_proc) {
   zap_ani_part(kHatAni, 4);
   do_next_a9_frame();
   obj(rA8).oyvel = -0x20000;
-  zap_speed(0x80000, 4);
+  set_proj_vel(0x80000, 4);
   fighter(rA13).pstrike_time = 1;
-  rA11 = kHatStrike;
-  rA6 = a_hat_tick;
-  VZ_JSRP(a_proj_flight_a6);
+  VZ_PROJ_FLIGHT_A6(a_hat_tick, kHatStrike);
   proj_struck();
   obj(rA8).ozval = 0x50;
   if (!rB2) {
-    zap_sound(2);
+    ochar_sound(2);
     // On him while he reels. The generated hat is drawn around its anchor, so it sits on his
     // point unmoved, where a hat drawn 104 px ahead of its anchor would need (-104, 0).
     do {
       stop_a8();
-      rA0 = 0;
-      rA1 = 0;
-      match_him_keep_y();
+      match_him_keep_y(0, 0);
       if (rd32(rA9) != 0) do_next_a9_frame();
       VZ_SLEEP(1);
     } while (victim_waits_at(rhat_wake.address()));
-    zap_speed(0xB0000, 5);
+    set_proj_vel(0xB0000, 5);
   }
-  zap_sound(3);
+  ochar_sound(3);
   zap_ani_part(kHatAni, 5);
-  rA0 = 4;
-  init_anirate();
+  init_anirate(4);
   obj(rA8).oyvel = -0x50000;
   flip_single();
-  zap_move(-160, -8);
+  multi_move(-160, -8);
   obj(rA8).oxvel = -obj(rA8).oxvel;
   VZ_JUMP(a_shot_fly_off);
 }
@@ -316,11 +295,10 @@ VZ_ROUTINE(hat_tick) {
   fighter(rA13).pstrike_time = static_cast<u16>(fighter(rA13).pstrike_time - 1);
   if (fighter(rA13).pstrike_time == 0) {
     fighter(rA13).pstrike_time = 2;
-    const u32 s0 = rA0, s1 = rA1, s7 = rA7;
+    KeepRegs keep{rA0, rA1, rA7};
     rA1 = kHatTrailId;
     rA7 = a_hat_trail.address();
     getprc();  // a full pool skips this image
-    rA0 = s0, rA1 = s1, rA7 = s7;
   }
   obj(rA8).oyvel = add_wrap(obj(rA8).oyvel, 0x3000);
   VZ_END;
@@ -330,10 +308,8 @@ VZ_ROUTINE(hat_tick) {
 VZ_ROUTINE(hat_trail) {
   VZ_BEGIN(hat_trail);
   if (!zap_trail_image(kHatOwner, kHatTrailAni, 1, true)) VZ_SUCIDE;
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
-  rA0 = rA8;
-  delobj();
+  VZ_ANIMATE(4);
+  delobj(rA8);
   VZ_SUCIDE;
 }
 

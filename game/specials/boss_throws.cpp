@@ -40,17 +40,14 @@ void boss_takeover() {
   fighter(rA13).paction = kActThrowing;
   const u32 hp = his_process();
   if (!is_active_process(hp)) return;
-  const u32 s7 = rA7, s10 = rA10;
-  rA7 = a_flipped_pause.address();
-  takeover_him();
+  KeepRegs keep{rA7, rA10};
+  takeover_him(a_flipped_pause.address());
   proc(hp).pa11 = static_cast<u32>(kActThrowing);
-  rA7 = s7, rA10 = s10;
 }
 
 // rA11 := the victim's animation `ani`, at part `part`; rA10 his object.
 void his_ani_part(u32 ani, u32 part) {
-  rA11 = ani;
-  get_his_a11_ani();
+  get_his_a11_ani(ani);
   for (u32 n = part; n > 1; --n) {
     const u32 s9 = rA9;
     rA9 = rA11;
@@ -62,8 +59,7 @@ void his_ani_part(u32 ani, u32 part) {
 
 // The victim into his slam with his own script, and the screen shakes.
 void release_to_slam() {
-  rA7 = a_slammed_by_boss.address();
-  xfer_otherguy();
+  xfer_otherguy(a_slammed_by_boss.address());
   th_shake(kBossShake);
 }
 
@@ -79,13 +75,11 @@ VZ_ROUTINE(drelmo_slam) {
   f_norepell.set(kBossThrowNoRepell);
   ochar_sound_of(0);
   boss_throws_impl::boss_takeover();
-  rA9 = kAniGrab | 2u << 16;
-  VZ_JSRP(a_animate_a9);
+  VZ_ANIMATE_A9(kAniGrab | 2u << 16);
   me_in_back();
   {
     const u32 s9 = rA9;
-    rA0 = 28;
-    pose_him_a0();
+    pose_him_a0(28);
     call(a_vonoog_lineup_1);
     rA9 = s9;
   }
@@ -97,11 +91,9 @@ VZ_ROUTINE(drelmo_slam) {
   VZ_JSRP(a_drelmo_lift_step);
   rA0 = 26, rA1 = static_cast<u32>(-20);
   VZ_JSRP(a_drelmo_lift_step);
-  rA7 = a_thrown_by_drelmo.address();
-  xfer_otherguy();
+  xfer_otherguy(a_thrown_by_drelmo.address());
   boss_throws_impl::th_ani_part(kAniGrab, 3);
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   VZ_SLEEP(32);
   VZ_RETS;
 }
@@ -118,10 +110,8 @@ VZ_ROUTINE(drelmo_lift_step) {
 // Flung back over Drelmo's head, towards him.
 VZ_ROUTINE(thrown_by_drelmo) {
   VZ_BEGIN(thrown_by_drelmo);
-  rA9 = 67;
-  get_char_ani();
-  boss_throws_impl::th_fly(static_cast<u32>(-0x70000), static_cast<u32>(-0xC0000), 0xB000, 6);
-  VZ_JSRP(a_flight);
+  get_char_ani(67);
+  VZ_FLIGHT(-0x70000, -0xC0000, 0xB000, 6);
   boss_throws_impl::th_damage_me(kBossThrowDamage);
   VZ_JUMP(a_land_on_my_back);
 }
@@ -136,21 +126,16 @@ VZ_ROUTINE(vo_slam) {
   f_norepell.set(kBossThrowNoRepell);
   group_sound_of(0);
   boss_throws_impl::boss_takeover();
-  rA9 = kAniGrab | 4u << 16;
-  VZ_JSRP(a_animate_a9);
+  VZ_ANIMATE_A9(kAniGrab | 4u << 16);
   match_him_with_me_f();
-  rA11 = 77;
-  get_his_a11_ani();
-  rA0 = 4;
-  VZ_JSRP(a_double_mframew);
+  get_his_a11_ani(77);
+  VZ_DOUBLE_MFRAMEW(4);
   VZ_SLEEP(20);
   group_sound_of(4);
   triple_sound_of(2);
-  rA0 = 4;
-  VZ_JSRP(a_double_mframew);
+  VZ_DOUBLE_MFRAMEW(4);
   me_in_back();
-  rA0 = 4;
-  VZ_JSRP(a_double_mframew);
+  VZ_DOUBLE_MFRAMEW(4);
   boss_throws_impl::th_past_end();
   do_next_a9_frame();
   boss_throws_impl::release_to_slam();
@@ -165,13 +150,10 @@ VZ_ROUTINE(wepuru_slam) {
   call(a_init_special);
   f_norepell.set(kWepuruThrowNoRepell);
   boss_throws_impl::boss_takeover();
-  rA9 = boss_throws_impl::kAniBossGrab | 4u << 16;
-  VZ_JSRP(a_animate_a9);
+  VZ_ANIMATE_A9(boss_throws_impl::kAniBossGrab | 4u << 16);
   match_him_with_me_f();
-  rA11 = 59;
-  get_his_a11_ani();
-  rA0 = 4;
-  VZ_JSRP(a_double_mframew);
+  get_his_a11_ani(59);
+  VZ_DOUBLE_MFRAMEW(4);
   boss_throws_impl::th_past_end();
   boss_throws_impl::release_to_slam();
   VZ_JUMP(a_boss_throw_rest);
@@ -187,22 +169,17 @@ VZ_ROUTINE(vorth_slam) {
   boss_throws_impl::clear_his_inviso();
   group_sound_of(0);
   boss_throws_impl::boss_takeover();
-  rA9 = boss_throws_impl::kAniBossGrab | 4u << 16;
-  VZ_JSRP(a_animate_a9);
+  VZ_ANIMATE_A9(boss_throws_impl::kAniBossGrab | 4u << 16);
   fighter(rA13).pcell8 = a_vorth_grab.address();
   VZ_JSRP(a_vorth_edge_of_world_lineup);
   ochar_sound_of(0);
   boss_throws_impl::th_his_group(4);
-  rA0 = 0x30003;
-  rA1 = 3;
-  rA2 = 3;
-  VZ_JSRP(a_shake_him_up);
+  VZ_SHAKE_HIM_UP(0x30003, 3, 3);
   VZ_SLEEP(15);
   boss_throws_impl::his_ani_part(78, 2);
   boss_throws_impl::th_ani_part(boss_throws_impl::kAniBossGrab, 3);
   me_in_back();
-  rA0 = 4;
-  VZ_JSRP(a_double_mframew);
+  VZ_DOUBLE_MFRAMEW(4);
   boss_throws_impl::release_to_slam();
   boss_throws_impl::th_ani_part(boss_throws_impl::kAniBossGrab, 4);
   do_next_a9_frame();
@@ -213,8 +190,7 @@ VZ_ROUTINE(vorth_slam) {
 VZ_ROUTINE(boss_throw_rest) {
   VZ_BEGIN(boss_throw_rest);
   VZ_SLEEP(16);
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(5);
   flip_multi();
   VZ_RETS;
 }
@@ -222,8 +198,7 @@ VZ_ROUTINE(boss_throw_rest) {
 VZ_ROUTINE(vorth_grab) {
   VZ_BEGIN(vorth_grab);
   match_him_with_me_f();
-  rA11 = 78;
-  get_his_a11_ani();
+  get_his_a11_ani(78);
   boss_throws_impl::th_ani_part(boss_throws_impl::kAniBossGrab, 2);
   double_next_a9();
   VZ_END;
@@ -242,8 +217,7 @@ VZ_ROUTINE(vorth_edge_of_world_lineup) {
       rA0 = s0, rA3 = s3;
       if (!near_edge) break;
       fighter(rA13).pcell9 = static_cast<u32>(obj(rA8).oxval);
-      rA0 = 0x60000;
-      away_x_vel();
+      away_x_vel(0x60000);
       rA0 = s0;
     }
     VZ_SLEEP(1);
@@ -262,10 +236,7 @@ VZ_ROUTINE(slammed_by_boss) {
   boss_throws_impl::th_shake(0x80008);
   rsnd_ground();
   ground_player();
-  rA0 = 0x30000;
-  rA1 = 44 | 3u << 16;
-  rA2 = static_cast<u32>(-8);
-  VZ_JUMP(a_lying_bounce);
+  return lying_bounce(0x30000, 44 | 3u << 16, static_cast<u32>(-8));
 }
 
 }  // namespace vz

@@ -24,34 +24,26 @@ void carry_mark_hit() {
 
 void carry_take(u32 continuation) {
   if (!is_active_process(his_process())) return;
-  const u32 s7 = rA7;
-  rA7 = continuation;
-  takeover_him();
-  rA7 = s7;
+  KeepRegs keep{rA7};
+  takeover_him(continuation);
 }
 
 void carry_park(u32 action) {
-  const u32 s0 = rA0;
-  rA0 = action;
-  xfer_him_to_flipped_pause();
-  rA0 = s0;
+  KeepRegs keep{rA0};
+  xfer_him_to_flipped_pause(action);
 }
 
 void carry_place(i32 dx, i32 dy) {
-  const u32 s0 = rA0, s1 = rA1;
+  KeepRegs keep{rA0, rA1};
   match_him_with_me_f();
-  rA0 = static_cast<u32>(dx);
-  rA1 = static_cast<u32>(dy);
-  adjust_him_xy();
-  rA0 = s0, rA1 = s1;
+  adjust_him_xy(dx, dy);
 }
 
 void carry_place_for(const GameArray<CarryOffset, kCharacters>& table) {
-  const u32 s0 = rA0;
+  KeepRegs keep{rA0};
   match_him_with_me_f();
   rA0 = table.addr();
   adjust_him_tbl();
-  rA0 = s0;
 }
 
 void carry_glue(i32 dx, i32 dy) {

@@ -35,8 +35,7 @@ namespace {
 
 // Ticks since this player's stamp in `stamp` (1920 when never stamped).
 u32 since(const GameArray<i16, 2>& stamp) {
-  rA0 = stamp.addr();
-  get_tsl();
+  get_tsl(stamp.addr());
   return rA1;
 }
 u32 x_dist() {
@@ -229,9 +228,7 @@ bool he_is_boss() {
 }
 bool no_process_either(u32 a, u32 b) {
   for (u32 id : {a, b}) {
-    rA0 = id;
-    rA1 = 0xFFFF;
-    existp();
+    existp(id, 0xFFFF);
     if (!rZ) return false;
   }
   return true;

@@ -38,22 +38,17 @@ void show_next() { do_next_a9_frame(); }
 
 void list_picture() {
   if (!rA10) return;
-  rA0 = rA10;
-  insobj();
+  insobj(rA10);
 }
 
 // The picture from animation `n` (its first part), made on the thrower; his script is kept.
 void picture_of(u32 n, bool second = false) {
-  const u32 own = rA9;
+  KeepRegs keep{rA9};
   zap_ani_part(n, 1, second);
   get_proj_obj_m();
-  rA9 = own;
 }
 
-void stamp_zap() {
-  rA0 = l_zap.addr();
-  update_tsl();
-}
+void stamp_zap() { update_tsl(l_zap.addr()); }
 
 }  // namespace
 
@@ -87,9 +82,8 @@ VZ_ROUTINE(do_ot_zap) {
 VZ_ROUTINE(tavro_zap_throw) {
   VZ_BEGIN(tavro_zap_throw);
   fighter(rA13).pcell8 = rA11;
-  rA1 = 0x01;
-  call(a_init_special_act);
-  zap_sound(1);
+  init_special_act(0x01);
+  ochar_sound(1);
   rA9 = kAniThrow;
   pose_a9();
   VZ_SLEEP(3);
@@ -104,43 +98,35 @@ VZ_ROUTINE(tavro_zap_throw) {
     VZ_JSRP(a_mframew);
   }
   rA11 = fighter(rA13).pcell8;
-  rA7 = a_tavro_zap_proc;
-  create_proj_proc();
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  create_proj_proc(a_tavro_zap_proc);
+  VZ_ANIMATE(4);
   stamp_zap();
-  rA1 = 0x18;
-  VZ_JUMP(a_zap_recover_a1);
+  return zap_recover_a1(0x18);
 }
 
 // rA11 = strike number.
 VZ_ROUTINE(tavro_zap_proc) {
   VZ_BEGIN(tavro_zap_proc);
-  rA0 = rA11;
-  rA1 = kPointBlankReach;
-  rA2 = kPointBlankSize;
-  proj_box_check();
+  proj_box_check(rA11, kPointBlankReach, kPointBlankSize);
   if (rC) {
-    zap_move(56, 32);
+    multi_move(56, 32);
     VZ_JUMP(a_tavro_zap_struck);
   }
   zap_ani_part(kAniZap, 2);
   show_next();
-  zap_speed(0x80000, 1);
+  set_proj_vel(0x80000, 1);
   VZ_JSRP(a_proj_flight);
   stop_a8();
-  zap_move(13, 0);
+  multi_move(13, 0);
   VZ_JUMP(a_tavro_zap_struck);
 }
 
 VZ_ROUTINE(tavro_zap_struck) {
   VZ_BEGIN(tavro_zap_struck);
-  rA0 = kTavroSounds;
-  hob_ochar_sound();
+  hob_ochar_sound(kTavroSounds);
   proj_struck();
   zap_ani_part(kAniZap, 3);
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   VZ_JUMP(a_delete_proj_and_die);
 }
 
@@ -148,33 +134,28 @@ VZ_ROUTINE(tavro_zap_struck) {
 
 VZ_ROUTINE(do_wep_zap) {
   VZ_BEGIN(do_wep_zap);
-  rA1 = 0x03;
-  call(a_init_special_act);
-  rA9 = 3u << 16 | kAniThrow;
-  VZ_JSRP(a_animate_a9);
-  zap_sound(8);
+  init_special_act(0x03);
+  VZ_ANIMATE_A9(3u << 16 | kAniThrow);
+  ochar_sound(8);
   picture_of(15);
   if (obj(rA8).ochar == roster::vorth)
     zap_move_a10(40, -26);
   else
     zap_move_a10(56, 53);
   list_picture();
-  rA7 = a_wep_zap_proc;
-  create_proj_proc();
+  create_proj_proc(a_wep_zap_proc);
   // The release flickers: the frame here, the fighter's own palette, the frame two words back.
   for (rA10 = 3; rA10; --rA10) {
     {
-      const u32 at = rA9;
+      KeepRegs keep{rA9};
       show_next();
-      rA9 = at;
     }
     VZ_SLEEP(3);
     call(a_player_normpal);
     {
-      const u32 at = rA9;
+      KeepRegs keep{rA9};
       rA9 -= 8;
       show_next();
-      rA9 = at;
     }
     VZ_SLEEP(3);
   }
@@ -185,11 +166,10 @@ VZ_ROUTINE(do_wep_zap) {
 
 VZ_ROUTINE(wep_zap_proc) {
   VZ_BEGIN(wep_zap_proc);
-  zap_speed(0xA0000, 2);
-  rA11 = 6;
-  VZ_JSRP(a_proj_flight);
+  set_proj_vel(0xA0000, 2);
+  VZ_PROJ_FLIGHT(6);
   if (rB2)
-    zap_sound(0xA);
+    ochar_sound(0xA);
   else
     rsnd_big_smack();
   set_proj_z();
@@ -199,8 +179,7 @@ VZ_ROUTINE(wep_zap_proc) {
     match_me_with_him();
     set_obj_y(obj(rA8), obj(rA8).ochar == roster::wepuru ? y : y + 96);
   }
-  rA9 = 4u << 16 | 19;
-  VZ_JSRP(a_animate_a9);
+  VZ_ANIMATE_A9(4u << 16 | 19);
   VZ_JUMP(a_delete_proj_and_die);
 }
 
@@ -208,11 +187,9 @@ VZ_ROUTINE(wep_zap_proc) {
 
 VZ_ROUTINE(do_tyvask_zap) {
   VZ_BEGIN(do_tyvask_zap);
-  rA1 = 0x29;
-  call(a_init_special_act);
-  zap_sound(0);
-  rA9 = 3u << 16 | kAniThrow;
-  VZ_JSRP(a_animate_a9);
+  init_special_act(0x29);
+  ochar_sound(0);
+  VZ_ANIMATE_A9(3u << 16 | kAniThrow);
   get_proj_obj_63();
   zap_move_a10(0, -12);
   rA0 = 4;
@@ -221,8 +198,7 @@ VZ_ROUTINE(do_tyvask_zap) {
   } else {
     VZ_JSRP(a_mframew);
   }
-  rA7 = a_tyvask_zap_proc;
-  create_proj_proc();
+  create_proj_proc(a_tyvask_zap_proc);
   VZ_SLEEP(0x1C);
   show_next();
   VZ_SLEEP(4);
@@ -236,34 +212,29 @@ VZ_ROUTINE(tyvask_zap_proc) {
   zap_ani_part(kAniZap, 2);
   show_next();
   // Two close tests a few ticks apart before it flies.
-  rA0 = 0x16;
-  proj_strike_check();
+  proj_strike_check(0x16);
   if (rC) VZ_JUMP(a_tyvask_zap_struck);
   VZ_SLEEP(3);
   show_next();
-  rA0 = 0x16;
-  proj_strike_check();
+  proj_strike_check(0x16);
   if (rC) VZ_JUMP(a_tyvask_zap_struck);
   VZ_SLEEP(3);
-  zap_speed(0xA0000, 3);
-  rA11 = 0x17;
-  VZ_JSRP(a_proj_flight);
+  set_proj_vel(0xA0000, 3);
+  VZ_PROJ_FLIGHT(0x17);
   VZ_JUMP(a_tyvask_zap_struck);
 }
 
 VZ_ROUTINE(tyvask_zap_struck) {
   VZ_BEGIN(tyvask_zap_struck);
   proj_struck();
-  rA0 = kTyvaskSounds;
-  hob_ochar_sound();
+  hob_ochar_sound(kTyvaskSounds);
   set_proj_z();
   stop_a8();
   match_me_with_him();
   flip_single();
-  zap_move(-128, 0);
+  multi_move(-128, 0);
   zap_ani_part(kAniZap, 3);
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(3);
   VZ_JUMP(a_delete_proj_and_die);
 }
 
@@ -271,8 +242,7 @@ VZ_ROUTINE(tyvask_zap_struck) {
 
 VZ_ROUTINE(do_tulvek_zap) {
   VZ_BEGIN(do_tulvek_zap);
-  rA1 = 0x27;
-  call(a_init_special_act);
+  init_special_act(0x27);
   {
     get_his_action();
     const bool falling = static_cast<i16>(rA1) == kActFalling;
@@ -280,14 +250,12 @@ VZ_ROUTINE(do_tulvek_zap) {
     rA0 = (falling ? 2u : 4u) << 16 | 3;
   }
   VZ_JSRP(a_animate_a0_frames);
-  zap_sound(9);
+  ochar_sound(9);
   picture_of(0x13, true);
   zap_move_a10(-40, -16);
   list_picture();
-  rA7 = a_tulvek_zap_proc;
-  create_proj_proc();
-  rA1 = 0x23;
-  VZ_JUMP(a_zap_recover_a1);
+  create_proj_proc(a_tulvek_zap_proc);
+  return zap_recover_a1(0x23);
 }
 
 VZ_ROUTINE(tulvek_zap_proc) {
@@ -295,18 +263,16 @@ VZ_ROUTINE(tulvek_zap_proc) {
   {
     const u32 hp = proj(rA13).popp_proc;
     const bool falling = is_process(hp) && fighter(hp).paction == kActFalling;
-    zap_speed(falling ? 0xD0000 : 0xA0000, 3);
+    set_proj_vel(falling ? 0xD0000 : 0xA0000, 3);
   }
-  rA11 = 0x19;
-  VZ_JSRP(a_proj_flight);
-  zap_sound(0xD);
+  VZ_PROJ_FLIGHT(0x19);
+  ochar_sound(0xD);
   {
     const DispObj& o = obj(rA8);
     rA10 = static_cast<u32>(obj_x(o) + ((o.oflags & kFlipX) ? -96 : 96));
     rA11 = static_cast<u32>(obj_y(o) + 64);
   }
-  rA0 = kFxExplosion;
-  create_fx();
+  create_fx(kFxExplosion);
   VZ_JUMP(a_delete_proj_and_die);
 }
 
@@ -314,7 +280,7 @@ VZ_ROUTINE(tulvek_zap_proc) {
 
 VZ_ROUTINE(do_zophira_zap) {
   VZ_BEGIN(do_zophira_zap);
-  zap_sound(8);
+  ochar_sound(8);
   am_i_airborn();
   if (rC) {
     fighter(rA13).paction = 0x25;
@@ -322,28 +288,22 @@ VZ_ROUTINE(do_zophira_zap) {
     zap_ani_part(20, 2, true);
     show_next();
     VZ_SLEEP(5);
-    rA0 = 3;
-    VZ_JSRP(a_mframew);
+    VZ_ANIMATE(3);
     rA10 = rA8;
     rA11 = 1;  // thrown in the air
-    rA7 = a_zophira_zap_proc;
-    create_proj_proc();
+    create_proj_proc(a_zophira_zap_proc);
     VZ_SLEEP(5);
-    rA0 = 3;
-    VZ_JSRP(a_mframew);
+    VZ_ANIMATE(3);
     VZ_JUMP(a_drop_down_land);
   }
-  rA1 = 0x24;
-  call(a_init_special_act);
+  init_special_act(0x24);
   rA9 = 20;
   pose2_a9();
   VZ_SLEEP(7);
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(3);
   rA10 = rA8;
   rA11 = 0;
-  rA7 = a_zophira_zap_proc;
-  create_proj_proc();
+  create_proj_proc(a_zophira_zap_proc);
   zap_released();
   VZ_SLEEP(0x25);
   VZ_RETS;
@@ -359,19 +319,16 @@ VZ_ROUTINE(zophira_zap_proc) {
     if (!rA10) VZ_SUCIDE;
     rA8 = rA10;
     if (air)
-      zap_move(26, 16);
+      multi_move(26, 16);
     else
-      zap_move(58, 22);
+      multi_move(58, 22);
   }
-  rA0 = rA8;
-  insobj();
-  zap_speed(0xB0000, 4);
-  rA11 = 0x17;
-  VZ_JSRP(a_proj_flight);
+  insobj(rA8);
+  set_proj_vel(0xB0000, 4);
+  VZ_PROJ_FLIGHT(0x17);
   stop_a8();
   zap_ani_part(0x15, 2, true);
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(3);
   VZ_JUMP(a_delete_proj_and_die);
 }
 
@@ -381,21 +338,18 @@ VZ_ROUTINE(do_drelmo_zap) {
   VZ_BEGIN(do_drelmo_zap);
   call(a_init_special);
   zap_ani_part(6, 1);
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   VZ_SLEEP(4);
   // The next part is the fireball's own script; the thrower goes on from here afterwards.
   rA11 = rA9;
   find_part2();
   get_proj_obj_m();
   list_picture();
-  zap_sound(5);
-  rA7 = a_drelmo_zap_proc;
-  create_proj_proc();
+  ochar_sound(5);
+  create_proj_proc(a_drelmo_zap_proc);
   stamp_zap();
   rA9 = rA11;
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(5);
   am_i_joy();
   if (rC) {
     zap_released();
@@ -412,12 +366,9 @@ VZ_ROUTINE(drelmo_zap_arc) {
 
 VZ_ROUTINE(drelmo_zap_proc) {
   VZ_BEGIN(drelmo_zap_proc);
-  zap_speed(0xA0000, 3);
-  rA11 = 3;
-  rA6 = a_drelmo_zap_arc;
-  VZ_JSRP(a_proj_flight_a6);
-  rA11 = 0;
-  zap_explode_fx();
+  set_proj_vel(0xA0000, 3);
+  VZ_PROJ_FLIGHT_A6(a_drelmo_zap_arc, 3);
+  zap_explode_fx(0);
   VZ_JUMP(a_delete_proj_and_die);
 }
 
@@ -425,38 +376,32 @@ VZ_ROUTINE(drelmo_zap_proc) {
 
 VZ_ROUTINE(do_orrug_zap) {
   VZ_BEGIN(do_orrug_zap);
-  rA1 = 0x0E;
-  call(a_init_special_act);
-  rA9 = 3u << 16 | kAniThrow;
-  VZ_JSRP(a_animate_a9);
-  zap_sound(1);
+  init_special_act(0x0E);
+  VZ_ANIMATE_A9(3u << 16 | kAniThrow);
+  ochar_sound(1);
   picture_of(0x17);
   list_picture();
   zap_move_a10(-20, -6);
-  rA7 = a_orrug_zap_proc;
-  create_proj_proc();
+  create_proj_proc(a_orrug_zap_proc);
   VZ_SLEEP(32);
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   VZ_RETS;
 }
 
 VZ_ROUTINE(orrug_zap_proc) {
   VZ_BEGIN(orrug_zap_proc);
-  zap_speed(0xA0000, 3);
-  rA11 = 4;
-  VZ_JSRP(a_proj_flight);
+  set_proj_vel(0xA0000, 3);
+  VZ_PROJ_FLIGHT(4);
   {
     // The burst lands 96 px beyond the picture in its flight, blocked or not.
     DispObj& o = obj(rA8);
     const i32 x = obj_x(o);
-    zap_move(0x60, 0);
+    multi_move(0x60, 0);
     rA10 = static_cast<u32>(obj_x(o));
     set_obj_x(o, x);
     rA11 = static_cast<u32>(obj_y(o) + 64);
   }
-  rA0 = kFxExplosion;
-  create_fx();
+  create_fx(kFxExplosion);
   VZ_JUMP(a_delete_proj_and_die);
 }
 

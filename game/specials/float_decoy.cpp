@@ -54,11 +54,6 @@ FighterData& me_f() { return fighter(rA13); }
 u32 float_pose() { return me_f().pbutton_entry & 0xFFFF; }  // move cell 3 (16 bits)
 // Over the arena's floor line, which lies below the stance on most arenas.
 i32 float_height() { return height_over_floor(); }
-i32 recorded_x_speed() {
-  if (rA8 == p1_obj.get()) return p1_xvel.get();
-  if (rA8 == p2_obj.get()) return p2_xvel.get();
-  return obj(rA8).oxvel;
-}
 bool stick(void (*test)()) {
   test();
   return rC != 0;
@@ -67,7 +62,7 @@ bool stick(void (*test)()) {
 // Pose `p` shown from its animation's start at its rate.
 void float_show(u32 p) {
   me_f().pbutton_entry = p;
-  pk_ani2(kFloatAni + p);
+  get_char_ani2(kFloatAni + p);
   do_next_a9_frame();
   pk_rate(float_rates.get(p));
 }
@@ -77,7 +72,7 @@ void float_steer() {
   const i32 d = float_height();
   const bool right = stick(is_stick_right), left = stick(is_stick_left);
   if (right || left) {
-    i32 v = recorded_x_speed() + (right ? kFloatPush : -kFloatPush);
+    i32 v = recorded_x_speed(rA8) + (right ? kFloatPush : -kFloatPush);
     v = v > kFloatMostX ? kFloatMostX : v < -kFloatMostX ? -kFloatMostX : v;
     pk_speed_x(v);
     const u32 pose = float_pose();
@@ -88,7 +83,7 @@ void float_steer() {
       face_opponent();
     }
   } else {
-    i32 v = recorded_x_speed();
+    i32 v = recorded_x_speed(rA8);
     const i32 s = v >> 4;
     v = s == 0 || s == -1 ? 0 : v - s;
     pk_speed_x(v);
@@ -147,8 +142,7 @@ VZ_DECLARE(decoy_touch_tick);
 
 VZ_ROUTINE(vaelis_float) {
   VZ_BEGIN(vaelis_float);
-  rA1 = static_cast<u16>(kFloatAction);
-  call(a_init_special_act);
+  init_special_act(static_cast<u16>(kFloatAction));
   set_ignore_y();
   float_show(0);
   pk_sound(5);
@@ -159,7 +153,7 @@ VZ_ROUTINE(vaelis_float) {
   back_to_normal();
   pk_act(kFloatAction);
   me_f().pbutton_entry = 0;
-  pk_ani2(kFloatAni);
+  get_char_ani2(kFloatAni);
   find_part2();
   do_next_a9_frame();
   obj(rA8).ograv = kFloatSettle;
@@ -177,7 +171,7 @@ VZ_ROUTINE(vaelis_float) {
 VZ_ROUTINE(vaelis_float_resume) {
   VZ_BEGIN(vaelis_float_resume);
   call(a_air_init_special);
-  pk_ani2(kFloatAni);
+  get_char_ani2(kFloatAni);
   find_part2();
   rA9 += 4 * kFloatResumeWord;
   do_next_a9_frame();
@@ -210,11 +204,7 @@ VZ_ROUTINE(float_end) {
   me_f().pbutton_entry = 0;
   face_opponent();
   reset_proc_stack();
-  rA0 = kFlightKeep;
-  rA1 = kFlightKeep;
-  rA2 = kFloatFall;
-  rA3 = kFloatFallRate;
-  VZ_JSRP(a_flight);
+  VZ_FLIGHT(kFlightKeep, kFlightKeep, kFloatFall, kFloatFallRate);
   VZ_JUMP(a_jump_up_land_jump);
 }
 
@@ -232,9 +222,7 @@ VZ_ROUTINE(frozen_decoy) {
     rA11 = static_cast<u32>(gap < 0 ? -gap : gap);
     rA0 = kDecoyIds;
     p1p2_pick();
-    rA1 = rA0;
-    rA7 = a_decoy_proc.address();
-    getprc();
+    new_process(rA0, a_decoy_proc.address());
     if (const u32 p = rA0) {
       mem.clear(p + kProcDataStart, sizeof(FighterData));
       fighter(p).popp_obj = fighter(me_p).popp_obj;
@@ -244,17 +232,14 @@ VZ_ROUTINE(frozen_decoy) {
     rA11 = s11;
   }
   pk_sound(4);
-  pk_ani(kDecoyJumpAni);
+  get_char_ani(kDecoyJumpAni);
   rA9 += 4;
   do_next_a9_frame();
-  rA0 = static_cast<u32>(kDecoyJumpAway);
-  rA1 = static_cast<u32>(kDecoyJumpRise);
-  rA2 = static_cast<u32>(kDecoyJumpGravity);
-  rA3 = kDecoyRate;
-  VZ_JSRP(a_flight);
+  VZ_FLIGHT(static_cast<u32>(kDecoyJumpAway), static_cast<u32>(kDecoyJumpRise),
+            static_cast<u32>(kDecoyJumpGravity), kDecoyRate);
   pk_act(kLandedAction);
   face_opponent();
-  pk_ani(kDecoyLandAni);
+  get_char_ani(kDecoyLandAni);
   do_next_a9_frame();
   VZ_SLEEP(3);
   VZ_RETS;
@@ -274,7 +259,7 @@ VZ_ROUTINE(decoy_proc) {
   {
     // The copy: Halvor's stance picture made whole, then his present frame and place, frozen.
     const u32 halvor = rA8;
-    pk_ani(0);
+    get_char_ani(0);
     gmo_proc();
     const u32 copy = rA8, keeper = rA0;
     if (!copy) {
@@ -293,8 +278,7 @@ VZ_ROUTINE(decoy_proc) {
     rA0 = obj(halvor).oshape;
     ani2();
     call(a_player_froze_pal);
-    rA0 = copy;
-    insobj();
+    insobj(copy);
     // A share of the turn-back lock while the copy stands, not the lock set to 1: the copy wears
     // his own id, which the check for his objects still out passes over, so only the lock keeps
     // the shape-shifter from turning back while it stands; set to 1, the clear that the ice
@@ -303,9 +287,7 @@ VZ_ROUTINE(decoy_proc) {
     pk_effect(kDecoyFx);
   }
   for (rA10 = 0; rA10 < kDecoySlideTicks; ++rA10) {
-    rA0 = static_cast<u32>(-kDecoySlide);
-    rA1 = 0;
-    multi_adjust_xy();
+    multi_move(-kDecoySlide, 0);
     VZ_SLEEP(1);
   }
   if (pk_he_boss()) VZ_JUMP(a_decoy_dissolve);
@@ -315,13 +297,9 @@ VZ_ROUTINE(decoy_proc) {
     VZ_JSRP(a_decoy_touch_tick);
   }
   for (rA10 = 0; rA10 < kDecoyShivers; ++rA10) {
-    rA0 = static_cast<u32>(kDecoyShiver);
-    rA1 = 0;
-    multi_adjust_xy();
+    multi_move(kDecoyShiver, 0);
     for (rA11 = kDecoyShiverTicks; rA11; --rA11) VZ_JSRP(a_decoy_touch_tick);
-    rA0 = static_cast<u32>(-kDecoyShiver);
-    rA1 = 0;
-    multi_adjust_xy();
+    multi_move(-kDecoyShiver, 0);
     for (rA11 = kDecoyShiverTicks; rA11; --rA11) VZ_JSRP(a_decoy_touch_tick);
   }
   VZ_JUMP(a_decoy_dissolve);

@@ -113,15 +113,13 @@ Flow gate_of_type(u32 type) {
 }
 
 Flow launch_after_hold(const GameArray<i16, 2>& stamp, u32 ticks, Flow too_short) {
-  rA0 = stamp.addr();
-  get_tsl();
+  get_tsl(stamp.addr());
   if (rA1 <= ticks) return too_short;
   return Flow::to(move_gate_table.get(rA6 > 7 ? 0 : rA6), "gate");
 }
 
 Flow launch_after_hold(const GameArray<i16, 2>& stamp, u32 ticks) {
-  rA0 = stamp.addr();
-  get_tsl();
+  get_tsl(stamp.addr());
   if (rA1 <= ticks) return sucide();
   return launch_after_hold(stamp, ticks, Flow::plain_return());
 }
@@ -132,9 +130,7 @@ void q_buttons_exactly() {
 }
 
 void q_no_zap_proc() {
-  rA0 = rA8 == p1_obj.get() ? 0x700 : 0x800;
-  rA1 = 0xFFFF;
-  existp();
+  existp(rA8 == p1_obj.get() ? 0x700 : 0x800, 0xFFFF);
   rC = rZ ? 1 : 0;
 }
 

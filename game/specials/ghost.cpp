@@ -39,10 +39,8 @@ constexpr i32 kGhostBehind = -128;
 
 void ghost_list(u32 o) {
   if (!o) return;
-  const u32 s0 = rA0;
-  rA0 = o;
-  insobj();
-  rA0 = s0;
+  KeepRegs keep{rA0};
+  insobj(o);
 }
 
 constexpr i16 kGhostY[roster::kFighters] = {8, 8,  16, 8, 4, 8, 8,  12, 12, 4, 8, 16, 0,
@@ -83,19 +81,14 @@ VZ_DECLARE(ghost_fade);
 
 VZ_ROUTINE(do_grisk_ego) {
   VZ_BEGIN(do_grisk_ego);
-  rA0 = l_ego.addr();
-  update_tsl();
-  rA0 = 7;
-  group_sound();
-  rA1 = 0x29;
-  call(a_init_special_act);
-  rA9 = 2u << 16 | kEgoThrowAni;
-  VZ_JSRP(a_animate2_a9);
+  update_tsl(l_ego.addr());
+  group_sound(7);
+  init_special_act(0x29);
+  VZ_ANIMATE2_A9(2u << 16 | kEgoThrowAni);
   zap_ani_part(kEgoAni, 1);
   get_proj_obj_m();
   ghost_list(rA10);
-  rA7 = a_ego_proc;
-  create_proj_proc();
+  create_proj_proc(a_ego_proc);
   VZ_SLEEP(0x20);
   VZ_RETS;
 }
@@ -107,9 +100,8 @@ VZ_ROUTINE(ego_proc) {
   rA0 = character_palettes_1.addr();
   call(a_get_player_palette);
   zap_ani_part(kEgoAni, 1);
-  zap_speed(kEgoSpeed, 3);
-  rA11 = kEgoStrike;
-  VZ_JSRP(a_proj_flight);
+  set_proj_vel(kEgoSpeed, 3);
+  VZ_PROJ_FLIGHT(kEgoStrike);
   proj_struck();
   obj(rA8).ozval = 0x50;
   {
@@ -130,7 +122,7 @@ VZ_ROUTINE(ego_proc) {
   establish_his_enemy();
   obj(rA8).ograv = static_cast<i32>(fighter(rA13).pcell8);
   zap_ani_part(kEgoAni, 1);
-  zap_speed(kEgoSpeed, 3);
+  set_proj_vel(kEgoSpeed, 3);
   for (;;) {
     VZ_SLEEP(1);
     next_anirate();
@@ -142,12 +134,11 @@ VZ_ROUTINE(ego_proc) {
 
 VZ_ROUTINE(ego_blocked) {
   VZ_BEGIN(ego_blocked);
-  zap_sound(5);
+  ochar_sound(5);
   stop_a8();
   rA10 = static_cast<u32>(obj_x(obj(rA8)));
   rA11 = static_cast<u32>(obj_y(obj(rA8)));
-  rA0 = kFxEgoGone;
-  create_fx();
+  create_fx(kFxEgoGone);
   set_inviso();
   VZ_SLEEP(30);
   VZ_JUMP(a_delete_proj_and_die);
@@ -157,25 +148,21 @@ VZ_ROUTINE(ego_blocked) {
 
 VZ_ROUTINE(do_grisk_ghost) {
   VZ_BEGIN(do_grisk_ghost);
-  rA1 = 0x2E;
-  call(a_init_special_act);
-  zap_sound(0x14);
+  init_special_act(0x2E);
+  ochar_sound(0x14);
   rA9 = 1u << 16 | kGhostAni;  // one frame a tick
   VZ_JSRP(a_animate2_a9);
   {
-    const u32 own = rA9;
+    KeepRegs keep{rA9};
     zap_ani_part(kGhostAni, 3, true);
     get_proj_obj_m();
-    rA9 = own;
   }
   ghost_list(rA10);
-  rA7 = a_ghost_proc;
-  create_proj_proc();
+  create_proj_proc(a_ghost_proc);
   rA1 = 0x23;
   VZ_JSRP(a_zap_recover_a1);
   zap_ani_part(kGhostAni, 2, true);
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   VZ_JUMP(a_reaction_exit);
 }
 
@@ -183,26 +170,18 @@ VZ_ROUTINE(ghost_proc) {
   VZ_BEGIN(ghost_proc);
   obj(rA8).oid = proc(rA13).procid;
   zap_ani_part(kGhostAni, 3, true);
-  rA0 = kGhostStrike;
-  set_proj_strike();
+  set_proj_strike(kGhostStrike);
   // Two close boxes, a little longer each time, before it flies.
   do_next_a9_frame();
-  rA0 = kGhostStrike;
-  rA1 = 44u << 16 | 128;
-  rA2 = 27u << 16 | 72;
-  proj_box_check();
+  proj_box_check(kGhostStrike, 44u << 16 | 128, 27u << 16 | 72);
   if (rC) VZ_JUMP(a_ghost_hold);
   VZ_SLEEP(3);
   do_next_a9_frame();
-  rA0 = kGhostStrike;
-  rA1 = 44u << 16 | 144;
-  rA2 = 27u << 16 | 88;
-  proj_box_check();
+  proj_box_check(kGhostStrike, 44u << 16 | 144, 27u << 16 | 88);
   if (rC) VZ_JUMP(a_ghost_hold);
   VZ_SLEEP(3);
-  zap_speed(kGhostSpeed, 3);
-  rA11 = kGhostStrike;
-  VZ_JSRP(a_proj_flight);
+  set_proj_vel(kGhostSpeed, 3);
+  VZ_PROJ_FLIGHT(kGhostStrike);
   VZ_JUMP(a_ghost_hold);
 }
 
@@ -221,8 +200,7 @@ VZ_ROUTINE(ghost_hold) {
   // The holding figure is drawn 128 px ahead of its anchor: it goes onto him before the strike
   // tick is drawn, or that tick shows it where it flew, up to a body's width off him.
   center_on_poor_shmuck();
-  rA0 = 3;
-  init_anirate();
+  init_anirate(3);
   for (;;) {
     next_anirate();
     VZ_SLEEP(1);
@@ -235,8 +213,7 @@ VZ_ROUTINE(ghost_hold) {
 VZ_ROUTINE(ghost_fade) {
   VZ_BEGIN(ghost_fade);
   zap_ani_part(kGhostAni, 5, true);
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   VZ_JUMP(a_delete_proj_and_die);
 }
 

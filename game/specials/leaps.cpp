@@ -81,22 +81,8 @@ void leap_pose(u32 n, u32 index, bool second) {
   second ? pose2_a9() : pose_a9();
 }
 void leap_shake(u32 amplitude, u32 swings) {
-  const u32 s11 = rA11;
-  rA11 = amplitude << 16 | swings;
-  shake_a11();
-  rA11 = s11;
-}
-void leap_set_xvel(i32 v) {
-  const u32 s0 = rA0;
-  rA0 = static_cast<u32>(v);
-  call(a_set_x_vel);
-  rA0 = s0;
-}
-// The recorded x velocity of the player whose object is `o` (the object's own for anyone else).
-i32 xvel_of(u32 o) {
-  if (o && o == p1_obj.get()) return p1_xvel.get();
-  if (o && o == p2_obj.get()) return p2_xvel.get();
-  return o ? obj(o).oxvel : 0;
+  KeepRegs keep{rA11};
+  shake_camera(amplitude, swings);
 }
 i32 height_above_ground() { return leaper().pground - obj_y(leaper_obj()); }
 i32 his_distance() {
@@ -110,8 +96,7 @@ bool leap_computer() { return !(leaper().pflags & kFlagHuman); }
 // One test of strike `row`: rC contact, rB2 blocked, rA7 the reaction it chose for him.
 void leap_strike(u32 row) {
   const u32 s0 = rA0;
-  rA0 = row;
-  call(a_strike_check_a0);
+  strike_check_a0(row);
   rA0 = s0;
 }
 // The flight registers: rA0 x speed away, rA1 y velocity, rA2 gravity, rA3 rate; rA9 is left as
@@ -124,28 +109,25 @@ void leap_flight(i32 away, i32 yvel, i32 grav, u32 rate) {
 }
 // The bounce of a blocked leap: the jump's second frame, then the flight.
 void leap_bounce_frame() {
-  pk_ani(kAniBounce);
+  get_char_ani(kAniBounce);
   rA9 += 4;
   do_next_a9_frame();
 }
 // Shows his animation `n` from word `word` on, leaving his script position in his saved rA9;
 // rA11 his script position.
 void pose_him_from(u32 n, u32 part, u32 word) {
-  const u32 s9 = rA9, s14 = rA14;
+  KeepRegs keep{rA9, rA14};
   rA9 = n;
   get_his_char_ani();
   rA14 = part;
   find_part_a14();
-  rA0 = rA9 + 4 * word;
-  pose_him_a0();
+  pose_him_a0(rA9 + 4 * word);
   rA11 = his_process() ? proc(his_process()).pa9 : 0;
-  rA9 = s9, rA14 = s14;
 }
 void kill_shakes() {
-  const u32 s0 = rA0;
+  KeepRegs keep{rA0};
   rA0 = kShakeProcId;
   dallprc();
-  rA0 = s0;
 }
 
 // Per-move cells of the fighter's process (packed fields: copied, never bound by reference).
@@ -217,14 +199,12 @@ VZ_ROUTINE(zorrin_dive_body) {
     ochar_sound_of(9 + (rA0 & 1));
   }
   pk_towards(10 * kPx);
-  set_cell_speed(static_cast<u32>(xvel_of(rA8)));
+  set_cell_speed(static_cast<u32>(recorded_x_speed(rA8)));
   call(a_stop_me);
-  pk_ani2(0);
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
-  leap_set_xvel(static_cast<i32>(cell_speed()));
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
+  get_char_ani2(0);
+  VZ_ANIMATE(3);
+  pk_speed_x(static_cast<i32>(cell_speed()));
+  VZ_ANIMATE(3);
   for (rA10 = 26; rA10; --rA10) {
     VZ_SLEEP(1);
     leap_strike(0x14);
@@ -236,8 +216,7 @@ VZ_ROUTINE(zorrin_dive_body) {
     if (!rC) VZ_RETS;
     face_opponent();
     leap_pose(kAniJumpUp, 1, false);
-    leap_flight(0, kPx, kPx / 2, kAniRateHold);
-    VZ_JSRP(a_flight);
+    VZ_FLIGHT(0, kPx, kPx / 2, kAniRateHold);
     VZ_RETS;
   }
   call(a_lights_on_hit);
@@ -295,8 +274,7 @@ VZ_ROUTINE(zorrin_dive_recover) {
   pk_act(kDiveRecover);
   clear_noflip();
   leap_bounce_frame();
-  leap_flight(4 * kPx, -8 * kPx, 0x6000, 3);
-  VZ_JSRP(a_flight);
+  VZ_FLIGHT(4 * kPx, -8 * kPx, 0x6000, 3);
   VZ_RETS;
 }
 
@@ -317,25 +295,21 @@ void rising_grab_carry_step() {
   const u32 before = rA9;
   next_anirate();
   if (rA9 != before && his_object()) {
-    const u32 s10 = rA10;
+    KeepRegs keep{rA10};
     rA10 = his_object();
     advance_him();
-    rA10 = s10;
   }
 }
 }  // namespace
 
 VZ_ROUTINE(quilla_rising_grab) {
   VZ_BEGIN(quilla_rising_grab);
-  rA1 = kRisingGrabAction;
-  call(a_init_special_act);
+  init_special_act(kRisingGrabAction);
   ochar_sound_of(3);
   ochar_sound_of(5);
-  pk_ani2(1);
-  rA0 = 2;
-  VZ_JSRP(a_mframew);
-  rA0 = 4;
-  init_anirate();
+  get_char_ani2(1);
+  VZ_ANIMATE(2);
+  init_anirate(4);
   pk_towards(4 * kPx);
   leaper_obj().oyvel = -2 * kPx;
   leaper_obj().ograv = -0xC000;
@@ -356,15 +330,12 @@ VZ_ROUTINE(quilla_rising_grab) {
   pk_act(kRisingGrabDone);
   clear_nocol();
   if (!cell_flag()) {
-    leap_flight(static_cast<i32>(kFlightKeep), static_cast<i32>(kFlightKeep), 0xA000, 4);
-    rA6 = a_leap_no_repell_tick.address();
-    VZ_JSRP(a_flight_call);
+    VZ_FLIGHT_CALL(kFlightKeep, kFlightKeep, 0xA000, 4, a_leap_no_repell_tick.address());
     VZ_RETS;
   }
   as_him([] { clear_inviso(); });
   if (rB2) {
-    leap_flight(0, -6 * kPx, kPx / 2, 4);
-    VZ_JSRP(a_flight);
+    VZ_FLIGHT(0, -6 * kPx, kPx / 2, 4);
     VZ_JUMP(a_jump_up_land_jsrp);
   }
   leap_shake(3, 48);
@@ -374,8 +345,7 @@ VZ_ROUTINE(quilla_rising_grab) {
   inc_his_p_hit();
   call(a_stop_me);
   stop_him();
-  rA0 = 4;
-  init_anirate();
+  init_anirate(4);
   set_cell_count(1);
   pk_towards(3 * kPx);
   leaper_obj().oyvel = -3 * kPx;
@@ -399,15 +369,13 @@ VZ_ROUTINE(quilla_rising_grab) {
     rA10 = s10;
     if (his_process()) fighter(his_process()).paction = kRisingThrown;
   }
-  pk_ani2(1);
+  get_char_ani2(1);
   rA14 = 3;
   find_part_a14();
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   leap_pose(kAniJumpUp, 1, false);
   face_opponent();
-  leap_flight(0, 2 * kPx, kPx / 2, kAniRateHold);
-  VZ_JSRP(a_flight);
+  VZ_FLIGHT(0, 2 * kPx, kPx / 2, kAniRateHold);
   VZ_JUMP(a_jump_up_land_jsrp);
 }
 
@@ -419,16 +387,14 @@ VZ_DECLARE(bike_kick_blocked);
 VZ_DECLARE(bike_kick_struck);
 VZ_ROUTINE(bike_kick) {
   VZ_BEGIN(bike_kick);
-  rA1 = kBikeAction;
-  call(a_init_special_act);
+  init_special_act(kBikeAction);
   set_cell_count(0x12);
   set_cell_speed(9 * kPx);
   VZ_JUMP(a_bike_kick_body);
 }
 VZ_ROUTINE(bike_kick_long) {
   VZ_BEGIN(bike_kick_long);
-  rA1 = kBikeAction;
-  call(a_init_special_act);
+  init_special_act(kBikeAction);
   set_cell_count(0x14);
   set_cell_speed(0xB4000);
   pk_trail(6);
@@ -439,10 +405,8 @@ VZ_ROUTINE(bike_kick_body) {
   VZ_BEGIN(bike_kick_body);
   ochar_sound_of(4);
   set_cell_kept(0);
-  pk_ani2(2);
-  leap_flight(-static_cast<i32>(cell_speed()), -0x38000, 0x3000, 4);
-  rA6 = a_bike_kick_tick.address();
-  VZ_JSRP(a_flight_call);
+  get_char_ani2(2);
+  VZ_FLIGHT_CALL(-static_cast<i32>(cell_speed()), -0x38000, 0x3000, 4, a_bike_kick_tick.address());
   VZ_RETS;
 }
 
@@ -460,9 +424,8 @@ VZ_ROUTINE(bike_kick_blocked) {
   call(a_stop_me);
   call(a_lights_on_hit);
   pk_act(kBikeBlocked);
-  pk_ani2(2);
-  leap_flight(kPx, -5 * kPx, 0x4000, 4);
-  VZ_JSRP(a_flight);
+  get_char_ani2(2);
+  VZ_FLIGHT(kPx, -5 * kPx, 0x4000, 4);
   VZ_JUMP(a_jump_up_land_jump);
 }
 
@@ -483,16 +446,12 @@ VZ_ROUTINE(bike_kick_struck) {
       if (!up) {
         match_him_with_me_f();
         ground_him();
-        rA0 = static_cast<u32>(-32);
-        rA1 = 0;
-        adjust_him_xy();
+        adjust_him_xy(-32, 0);
       } else if (his_distance() <= 48) {
         const i32 y = obj_y(obj(him));
         match_him_with_me_f();
         set_obj_y(obj(him), y);
-        rA0 = static_cast<u32>(-32);
-        rA1 = 0;
-        adjust_him_xy();
+        adjust_him_xy(-32, 0);
       }
     }
   }
@@ -501,9 +460,8 @@ VZ_ROUTINE(bike_kick_struck) {
   rA0 = 5 * kPx;
   away_x_vel_him();
   VZ_SLEEP(1);
-  pk_ani2(2);
-  rA0 = 3;
-  init_anirate();
+  get_char_ani2(2);
+  init_anirate(3);
   set_cell_count(8);
   for (rA10 = 48; rA10; --rA10) {
     next_anirate();
@@ -514,18 +472,16 @@ VZ_ROUTINE(bike_kick_struck) {
     }
     if (leaper().panicount == 3 && his_object()) {
       leap_shake(3, 3);
-      const u32 s10 = rA10;
+      KeepRegs keep{rA10};
       rA10 = his_object();
       advance_him();
-      rA10 = s10;
     }
-    if (xvel_of(his_object()) == 0 && his_distance() <= 48) call(a_stop_me);
+    if (recorded_x_speed(his_object()) == 0 && his_distance() <= 48) call(a_stop_me);
     VZ_SLEEP(1);
     sans_repell_3();
   }
   carry_release(a_r_bike_kicked_done);
-  leap_flight(0, 0, 0x4000, 4);
-  VZ_JSRP(a_flight);
+  VZ_FLIGHT(0, 0, 0x4000, 4);
   zero_turbo_bar();
   VZ_RETS;
 }
@@ -534,9 +490,8 @@ VZ_ROUTINE(bike_kick_struck) {
 
 VZ_ROUTINE(dunvar_tackle) {
   VZ_BEGIN(dunvar_tackle);
-  rA1 = kTackleAction;
-  call(a_init_special_act);
-  pk_ani2(1);
+  init_special_act(kTackleAction);
+  get_char_ani2(1);
   do_next_a9_frame();
   ochar_sound_of(2);
   pk_towards(12 * kPx);
@@ -548,8 +503,8 @@ VZ_ROUTINE(dunvar_tackle) {
     VZ_SLEEP(1);
     sans_repell_3();
     {
-      const i32 v = xvel_of(rA8);
-      leap_set_xvel(v - v / 64);
+      const i32 v = recorded_x_speed(rA8);
+      pk_speed_x(v - v / 64);
     }
     rC = 0;
     if (!pk_he_boss()) leap_strike(0x15);
@@ -562,10 +517,9 @@ VZ_ROUTINE(dunvar_tackle) {
   }
   if (rB2) VZ_JUMP(a_grisk_tele_blocked_2);
   {
-    const u32 s5 = rA5, s6 = rA6;
+    KeepRegs keep{rA5, rA6};
     d_front_me_a5();
     if (static_cast<i32>(rA5) <= 224) set_his_noedge();
-    rA5 = s5, rA6 = s6;
   }
   ochar_sound_of(4);
   stop_him();
@@ -588,34 +542,29 @@ VZ_ROUTINE(dunvar_tackle) {
   }
   match_him_with_me_f();
   {
-    const u32 s9 = rA9;
+    KeepRegs keep{rA9};
     rA9 = 1u << 16 | kAniVictimDown;
     pose_him_a9();
-    rA9 = s9;
   }
   {
-    const u32 s0 = rA0;
+    KeepRegs keep{rA0};
     rA0 = tackle_carry_offsets.addr();
     adjust_him_tbl();
-    rA0 = s0;
   }
   call(a_stop_me);
   ground_player();
   stop_him();
-  rA11 = kAniTackled;
-  get_his_a11_ani();
-  pk_ani2(1);
+  get_his_a11_ani(kAniTackled);
+  get_char_ani2(1);
   find_part2();
   group_sound_of(4);
   rsnd_big_whoosh();
-  rA0 = 3;
-  VZ_JSRP(a_double_mframew);
+  VZ_DOUBLE_MFRAMEW(3);
   carry_release(a_r_zoom_flipped);
   if (his_process()) proc(his_process()).pa9 = rA11;
   do_next_a9_frame();
   VZ_SLEEP(10);
-  rA0 = 6;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(6);
   VZ_RETS;
 }
 
@@ -626,7 +575,7 @@ VZ_DECLARE(wep_glue_tick);
 VZ_DECLARE(vorth_pycho_hit);
 namespace {
 void vorth_psycho_land_frame() {
-  pk_ani(kAniStomp);
+  get_char_ani(kAniStomp);
   do_next_a9_frame();
 }
 }  // namespace
@@ -634,16 +583,14 @@ void vorth_psycho_land_frame() {
 VZ_ROUTINE(do_wep_stomp) {
   VZ_BEGIN(do_wep_stomp);
   call(a_init_special);
-  rA0 = l_warp.addr();
-  update_tsl();
+  update_tsl(l_warp.addr());
   pk_act(kStompAction);
   set_cell_kept(his_object() ? static_cast<u32>(obj_x(obj(his_object())))
                              : static_cast<u32>(obj_x(leaper_obj())));
   ochar_sound_of(8);
   ochar_sound_of(1);
-  pk_ani(kAniStomp);
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
+  get_char_ani(kAniStomp);
+  VZ_ANIMATE(3);
   leaper_obj().oyvel = -10 * kPx;
   leaper_obj().ograv = -2 * kPx;
   do {
@@ -654,9 +601,7 @@ VZ_ROUTINE(do_wep_stomp) {
   VZ_SLEEP(8);
   set_obj_x(leaper_obj(), static_cast<i32>(cell_kept()));
   set_cell_flag(0);
-  leap_flight(0, 4 * kPx, kPx, kAniRateHold);
-  rA6 = a_wep_stomp_tick.address();
-  VZ_JSRP(a_flight_call);
+  VZ_FLIGHT_CALL(0, 4 * kPx, kPx, kAniRateHold, a_wep_stomp_tick.address());
   leap_shake(10, 15);
   ochar_sound_of(7);
   vorth_psycho_land_frame();
@@ -693,20 +638,15 @@ VZ_ROUTINE(vorth_pycho_hit) {
   rA0 = 9;
   his_group_sound();
   {
-    const u32 s9 = rA9;
+    KeepRegs keep{rA9};
     rA9 = kAniVictimDown;
     get_his_char_ani();
     find_part2();
     find_last_frame();
-    rA0 = rA9;
-    pose_him_a0();
-    rA9 = s9;
+    pose_him_a0(rA9);
   }
   carry_park(kStompAction);
-  leap_flight(static_cast<i32>(kFlightKeep), static_cast<i32>(kFlightKeep),
-              static_cast<i32>(kFlightKeep), kAniRateHold);
-  rA6 = a_wep_glue_tick.address();
-  VZ_JSRP(a_flight_call);
+  VZ_FLIGHT_CALL(kFlightKeep, kFlightKeep, kFlightKeep, kAniRateHold, a_wep_glue_tick.address());
   ochar_sound_of(7);
   ground_him();
   leap_shake(10, 15);
@@ -715,17 +655,15 @@ VZ_ROUTINE(vorth_pycho_hit) {
   damage_to_him_no_aggr();
   VZ_SLEEP(8);
   for (rA10 = 3; rA10; --rA10) {
-    pk_ani(kAniStomp);
-    rA0 = 4;
-    VZ_JSRP(a_mframew);
+    get_char_ani(kAniStomp);
+    VZ_ANIMATE(4);
     ochar_sound_of(7);
     leap_shake(8, 5);
     check_winner_status();
     VZ_SLEEP(5);
   }
-  pk_ani(kAniStomp);
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  get_char_ani(kAniStomp);
+  VZ_ANIMATE(4);
   {
     const u32 s3 = rA3, s5 = rA5, s6 = rA6;
     get_my_dfe();
@@ -737,7 +675,7 @@ VZ_ROUTINE(vorth_pycho_hit) {
   VZ_JSRP(a_flight);
   pk_act(0);
   leap_shake(8, 8);
-  pk_ani(kAniStomp);
+  get_char_ani(kAniStomp);
   find_part2();
   rA9 += 8;
   do_next_a9_frame();
@@ -756,10 +694,9 @@ VZ_DECLARE(pounce_landed);
 
 VZ_ROUTINE(irrath_pounce) {
   VZ_BEGIN(irrath_pounce);
-  rA1 = kPounceAction;
-  call(a_init_special_act);
+  init_special_act(kPounceAction);
   ochar_sound_of(0);
-  pk_ani2(0);
+  get_char_ani2(0);
   do_next_a9_frame();
   set_cell_kept(his_object() ? static_cast<u32>(obj_x(obj(his_object())))
                              : static_cast<u32>(obj_x(leaper_obj())));
@@ -770,12 +707,10 @@ VZ_ROUTINE(irrath_pounce) {
   } while (height_above_ground() < 232);
   set_obj_x(leaper_obj(), static_cast<i32>(cell_kept()));
   propell_hit_reset();
-  pk_ani2(0);
+  get_char_ani2(0);
   rA9 += 8;
   do_next_a9_frame();
-  leap_flight(0, 6 * kPx, kPx / 2, 2);
-  rA6 = a_pounce_tick.address();
-  VZ_JSRP(a_flight_call);
+  VZ_FLIGHT_CALL(0, 6 * kPx, kPx / 2, 2, a_pounce_tick.address());
   VZ_JUMP(a_pounce_landed);
 }
 
@@ -791,9 +726,7 @@ VZ_ROUTINE(pounce_tick) {
 
 VZ_ROUTINE(pounce_glued) {
   VZ_BEGIN(pounce_glued);
-  leap_flight(0, static_cast<i32>(kFlightKeep), static_cast<i32>(kFlightKeep), kFlightKeep);
-  rA6 = a_pounce_glue_tick.address();
-  VZ_JSRP(a_flight_call);
+  VZ_FLIGHT_CALL(0, kFlightKeep, kFlightKeep, kFlightKeep, a_pounce_glue_tick.address());
   VZ_JUMP(a_pounce_landed);
 }
 
@@ -807,9 +740,7 @@ VZ_ROUTINE(pounce_glue_tick) {
     stop_him();
     if (up) {
       match_him_with_me();
-      rA0 = 0;
-      rA1 = 32;
-      adjust_him_xy();
+      adjust_him_xy(0, 32);
     } else {
       set_obj_x(obj(him), obj_x(leaper_obj()));
       ground_him();
@@ -824,10 +755,9 @@ VZ_ROUTINE(pounce_landing) {
   ochar_sound_of(1);
   leap_shake(7, 4);
   f_norepell.set(18);
-  pk_ani2(0);
+  get_char_ani2(0);
   find_part2();
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(3);
   VZ_RETS;
 }
 
@@ -852,21 +782,19 @@ VZ_ROUTINE(pounce_landed) {
   // The bounce on him that hands him on to r_pounce2.
   leap_shake(8, 8);
   do_next_a9_frame();
-  leap_set_xvel(0);
-  leap_flight(static_cast<i32>(kFlightKeep), -10 * kPx, 0xC000, 2);
-  VZ_JSRP(a_flight);
+  pk_speed_x(0);
+  VZ_FLIGHT(kFlightKeep, -10 * kPx, 0xC000, 2);
   carry_release(a_r_pounce2);
   VZ_JSRP(a_pounce_landing);
   do_next_a9_frame();
   VZ_SLEEP(4);
   rA0 = 6 * kPx;
   edge_pick_a0();
-  leap_set_xvel(static_cast<i32>(rA0));
+  pk_speed_x(static_cast<i32>(rA0));
   // Off him again, towards the roomier side.
   leap_shake(8, 8);
   do_next_a9_frame();
-  leap_flight(static_cast<i32>(kFlightKeep), -10 * kPx, 0xC000, 2);
-  VZ_JSRP(a_flight);
+  VZ_FLIGHT(kFlightKeep, -10 * kPx, 0xC000, 2);
   VZ_JSRP(a_pounce_landing);
   do_next_a9_frame();
   VZ_SLEEP(4);
@@ -878,11 +806,9 @@ VZ_ROUTINE(pounce_landed) {
 
 VZ_ROUTINE(quake_stomp) {
   VZ_BEGIN(quake_stomp);
-  rA1 = kQuakeAction;
-  call(a_init_special_act);
-  pk_ani2(0);
-  leap_flight(0, -10 * kPx, 0xC000, 2);
-  VZ_JSRP(a_flight);
+  init_special_act(kQuakeAction);
+  get_char_ani2(0);
+  VZ_FLIGHT(0, -10 * kPx, 0xC000, 2);
   ochar_sound_of(1);
   leap_shake(8, 8);
   set_cell_kept(0);
@@ -893,10 +819,9 @@ VZ_ROUTINE(quake_stomp) {
     set_cell_kept(1);
   }
   pk_act(kQuakeRecover);
-  pk_ani2(0);
+  get_char_ani2(0);
   find_part2();
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(3);
   VZ_SLEEP(cell_kept() ? 16 : 28);
   do_next_a9_frame();
   VZ_SLEEP(4);
@@ -915,9 +840,7 @@ VZ_ROUTINE(vey_dive_attack) {
   group_sound_of(0);
   ochar_sound_of(0);
   rA9 = kAniFlipKick;
-  leap_flight(-8 * kPx, 3 * kPx, 0x4000, 2);
-  rA6 = a_vey_dive_tick.address();
-  VZ_JSRP(a_flight_call);
+  VZ_FLIGHT_CALL(-8 * kPx, 3 * kPx, 0x4000, 2, a_vey_dive_tick.address());
   VZ_JUMP(a_jump_up_land_jsrp);
 }
 
@@ -942,8 +865,7 @@ VZ_ROUTINE(vey_dive_blocked) {
   call(a_stop_me);
   pk_act(kDiveAttackBlocked);
   leap_bounce_frame();
-  leap_flight(0x4000, -7 * kPx, 0x6000, 3);
-  VZ_JSRP(a_flight);
+  VZ_FLIGHT(0x4000, -7 * kPx, 0x6000, 3);
   VZ_JUMP(a_jump_up_land_jump);
 }
 
@@ -952,10 +874,9 @@ VZ_ROUTINE(vey_dive_blocked) {
 VZ_DECLARE(rising_fly_fall);
 VZ_ROUTINE(rising_fly_attack) {
   VZ_BEGIN(rising_fly_attack);
-  rA1 = kRisingFlyAction;
-  call(a_init_special_act);
+  init_special_act(kRisingFlyAction);
   ochar_sound_of(4);
-  pk_ani(kAniJumpUp);
+  get_char_ani(kAniJumpUp);
   find_last_frame();
   do_next_a9_frame();
   leaper_obj().oyvel = -12 * kPx;
@@ -964,9 +885,8 @@ VZ_ROUTINE(rising_fly_attack) {
   } while (height_above_ground() < 96);
   group_sound_of(0);
   leaper_obj().oyvel = 0;
-  pk_ani2(3);
-  rA0 = 3;
-  init_anirate();
+  get_char_ani2(3);
+  init_anirate(3);
   pk_towards(10 * kPx);
   face_opponent();
   for (rA10 = 26; rA10; --rA10) {
@@ -976,7 +896,7 @@ VZ_ROUTINE(rising_fly_attack) {
     if (rC) break;
   }
   if (!rC) {
-    leap_set_xvel(0);
+    pk_speed_x(0);
     VZ_JUMP(a_rising_fly_fall);
   }
   call(a_stop_me);
@@ -991,8 +911,7 @@ VZ_ROUTINE(rising_fly_fall) {
   VZ_BEGIN(rising_fly_fall);
   leap_pose(kAniJumpUp, 1, false);
   face_opponent();
-  leap_flight(static_cast<i32>(kFlightKeep), 2 * kPx, kPx / 2, kAniRateHold);
-  VZ_JSRP(a_flight);
+  VZ_FLIGHT(kFlightKeep, 2 * kPx, kPx / 2, kAniRateHold);
   VZ_JUMP(a_jump_up_land_jsrp);
 }
 
@@ -1000,8 +919,7 @@ VZ_ROUTINE(rising_fly_fall) {
 
 VZ_ROUTINE(aimed_fly_attack) {
   VZ_BEGIN(aimed_fly_attack);
-  rA1 = kAimedAction;
-  call(a_init_special_act);
+  init_special_act(kAimedAction);
   ochar_sound_of(2);
   ochar_sound_of(5);
   pk_towards(10 * kPx);
@@ -1010,9 +928,8 @@ VZ_ROUTINE(aimed_fly_attack) {
     rA10 = t;
     leaper_obj().oyvel = aimed_rise(t);
   }
-  pk_ani2(3);
-  rA0 = 1;
-  init_anirate();
+  get_char_ani2(3);
+  init_anirate(1);
   set_cell_kept(0);
   for (rA11 = 1; rA10; --rA10, ++rA11) {
     VZ_SLEEP(1);
@@ -1026,12 +943,10 @@ VZ_ROUTINE(aimed_fly_attack) {
     next_anirate();
   }
   if (!cell_kept()) {
-    leap_flight(static_cast<i32>(kFlightKeep), static_cast<i32>(kFlightKeep), 0xA000, kAniRateHold);
-    VZ_JSRP(a_flight);
-    pk_ani2(3);
+    VZ_FLIGHT(kFlightKeep, kFlightKeep, 0xA000, kAniRateHold);
+    get_char_ani2(3);
     find_part2();
-    rA0 = 3;
-    VZ_JSRP(a_mframew);
+    VZ_ANIMATE(3);
     VZ_RETS;
   }
   if (!rB2) pk_act(kAimedHit);
@@ -1039,12 +954,10 @@ VZ_ROUTINE(aimed_fly_attack) {
   pk_act(kAimedRecover);
   call(a_stop_me);
   VZ_SLEEP(20);
-  leap_flight(0, 0, 0xA000, kAniRateHold);
-  VZ_JSRP(a_flight);
-  pk_ani2(3);
+  VZ_FLIGHT(0, 0, 0xA000, kAniRateHold);
+  get_char_ani2(3);
   find_part2();
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(3);
   if (!cell_flag()) VZ_RETS;
   leap_pose(0, 0, false);
   set_no_block();
@@ -1059,9 +972,8 @@ VZ_ROUTINE(zavo_trail_rise) {
   call(a_init_special);
   ochar_sound_of(1);
   pk_act(kTrailRiseAction);
-  pk_ani2(1);
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  get_char_ani2(1);
+  VZ_ANIMATE(4);
   leaper_obj().oyvel = -12 * kPx;
   leaper_obj().ograv = 0xB000;
   pk_towards(10 * kPx);
@@ -1075,7 +987,7 @@ VZ_ROUTINE(zavo_trail_rise) {
       if (rC) {
         set_cell_flag(1);
         if (!rB2) {
-          set_cell_kept(static_cast<u32>(xvel_of(rA8)));
+          set_cell_kept(static_cast<u32>(recorded_x_speed(rA8)));
           leaper().pcell9 = static_cast<u32>(leaper_obj().oyvel);
           set_cell_speed(static_cast<u32>(leaper_obj().ograv));
           call(a_stop_me);
@@ -1083,7 +995,7 @@ VZ_ROUTINE(zavo_trail_rise) {
           VZ_SLEEP(6);
           leaper_obj().oyvel = static_cast<i32>(leaper().pcell9);
           leaper_obj().ograv = static_cast<i32>(cell_speed());
-          leap_set_xvel(-static_cast<i32>(cell_kept()));
+          pk_speed_x(-static_cast<i32>(cell_kept()));
         }
       }
     }
@@ -1094,8 +1006,8 @@ VZ_ROUTINE(zavo_trail_rise) {
   leaper_obj().ograv = 0x18000;
   while (leaper_obj().oyvel < 0) {
     {
-      const i32 v = xvel_of(rA8);
-      leap_set_xvel(-(v / 2));
+      const i32 v = recorded_x_speed(rA8);
+      pk_speed_x(-(v / 2));
     }
     sans_repell_3();
     VZ_SLEEP(1);
@@ -1103,13 +1015,11 @@ VZ_ROUTINE(zavo_trail_rise) {
   call(a_stop_me);
   VZ_SLEEP(12);
   leap_pose(1, 3, true);
-  leap_flight(0, 0, kPx / 2, kAniRateHold);
-  VZ_JSRP(a_flight);
-  pk_ani2(1);
+  VZ_FLIGHT(0, 0, kPx / 2, kAniRateHold);
+  get_char_ani2(1);
   rA14 = 3;
   find_part_a14();
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(3);
   VZ_RETS;
 }
 
@@ -1122,12 +1032,11 @@ VZ_ROUTINE(air_homing) {
   pk_act(kHomingAction);
   call(a_air_init_special);
   ochar_sound_of(35);
-  pk_ani2(6);
+  get_char_ani2(6);
   find_part2();
   do_next_a9_frame();
   VZ_SLEEP(3);
-  rA0 = 4;
-  init_anirate();
+  init_anirate(4);
   rA10 = kHomeCloseTicks;
   // The first pass aims at once; each later one waits a tick here first.
   VZ_WAKE(air_grab_sleep);
@@ -1139,7 +1048,7 @@ VZ_ROUTINE(air_homing) {
     const i32 dy = obj_y(obj(him)) - obj_y(leaper_obj());
     i32 vx = 0, vy = 0;
     if (homing_velocity(dx, dy, vx, vy)) {
-      leap_set_xvel(vx);
+      pk_speed_x(vx);
       leaper_obj().oyvel = vy;
     }
     const u32 s7 = rA7, s14 = rA14;
@@ -1156,8 +1065,7 @@ VZ_ROUTINE(air_homing) {
 VZ_ROUTINE(air_homing_end) {
   VZ_BEGIN(air_homing_end);
   leap_pose(kAniFlipKick, 0, false);
-  leap_flight(static_cast<i32>(kFlightKeep), static_cast<i32>(kFlightKeep), kPx / 2, kAniRateHold);
-  VZ_JSRP(a_flight);
+  VZ_FLIGHT(kFlightKeep, kFlightKeep, kPx / 2, kAniRateHold);
   VZ_JUMP(a_jump_up_land_jsrp);
 }
 

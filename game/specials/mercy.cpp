@@ -21,9 +21,7 @@ constexpr u32 kMercyHoldTicks = 48;
 }  // namespace
 
 void q_loser_waiting() {
-  rA0 = kRoundMasterId;
-  rA1 = 0xFFFF;
-  existp();
+  existp(kRoundMasterId, 0xFFFF);
   rC = (!rZ && proc(rA0).pwake == grimtide_wait_wake.address()) ? 1 : 0;
 }
 
@@ -37,8 +35,7 @@ VZ_ROUTINE(q_mercy_req) {
   get_x_dist();
   if (rA3 < kMercyDistance) VZ_END;
   if (p1_matchw.get() == 0 || p2_matchw.get() == 0) VZ_END;
-  rA0 = l_run.addr();
-  get_tsl();
+  get_tsl(l_run.addr());
   if (rA1 < kMercyHoldTicks) VZ_END;
   call(a_q_finish_state);
   VZ_END;

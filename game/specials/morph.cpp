@@ -58,15 +58,9 @@ constexpr u32 kP1Buttons = 0x10 | 0x10000, kP2Buttons = 0x1000 | 0x100000;
 
 // Starts the look-changing fade for the fighter of this process.
 void start_fade() {
-  const u32 s0 = rA0, s1 = rA1, s7 = rA7, s9 = rA9;
+  KeepRegs keep{rA0, rA1, rA7, rA9};
   rA9 = rA13;
-  rA7 = a_do_rarazerad_fade;
-  rA1 = kRarazeradFadeId;
-  getprc();
-  rA0 = s0;
-  rA1 = s1;
-  rA7 = s7;
-  rA9 = s9;
+  new_process(kRarazeradFadeId, a_do_rarazerad_fade);
 }
 
 // A new look's palette.
@@ -84,10 +78,9 @@ void new_look() {
 VZ_ROUTINE(ochar_begin_calls) {
   VZ_BEGIN(ochar_begin_calls);
   {
-    const u32 s0 = rA0;
+    KeepRegs keep{rA0};
     rA0 = begin_call_table.addr();
     ochar_call();
-    rA0 = s0;
   }
   VZ_END;
 }
@@ -115,13 +108,8 @@ VZ_ROUTINE(ninja_begin) {
   if (f_inchoose.get()) VZ_END;
   create_fx_of(kFxNinja);
   if (me().pflags & kFlagHuman) {
-    const u32 s0 = rA0, s1 = rA1, s7 = rA7;
-    rA7 = a_rarazerad_code_watch;
-    rA1 = kRarazeradWatchId;
-    getprc();
-    rA0 = s0;
-    rA1 = s1;
-    rA7 = s7;
+    KeepRegs keep{rA0, rA1, rA7};
+    new_process(kRarazeradWatchId, a_rarazerad_code_watch);
   }
   VZ_END;
 }
@@ -132,9 +120,8 @@ VZ_ROUTINE(rarazerad_begin) {
   obj(rA8).oflags = static_cast<i16>(obj(rA8).oflags | kActRarazeradLookFlag);
   me().pflags = static_cast<i16>(me().pflags | kFlagRarazerad);
   {
-    const u32 s0 = rA0;
+    KeepRegs keep{rA0};
     new_look();
-    rA0 = s0;
   }
   start_fade();
   VZ_END;
@@ -176,8 +163,7 @@ VZ_ROUTINE(become_rarazerad) {
   rA9 = 0;
   pose_a9();
   VZ_SLEEP(8);
-  rA9 = 13 | 5u << 16;
-  VZ_JSRP(a_animate_a9);
+  VZ_ANIMATE_A9(13 | 5u << 16);
   for (rA10 = 16; rA10; --rA10) {
     VZ_SLEEP(2);
     new_look();
@@ -191,7 +177,7 @@ VZ_ROUTINE(become_rarazerad) {
 VZ_ROUTINE(get_rarazerad_id) {
   VZ_BEGIN(get_rarazerad_id);
   {
-    const u32 s1 = rA1;
+    KeepRegs keep{rA1};
     const i16 now = obj(rA8).ochar;
     i32 at = -1;
     for (u32 k = 0; k < kRarazeradLooks; ++k)
@@ -201,7 +187,6 @@ VZ_ROUTINE(get_rarazerad_id) {
     u32 k = rA0 - 1;
     if (at >= 0 && k >= static_cast<u32>(at)) ++k;
     rA0 = static_cast<u32>(static_cast<i32>(rarazerad_ids.get(k % kRarazeradLooks)));
-    rA1 = s1;
   }
   VZ_END;
 }
@@ -223,24 +208,16 @@ VZ_ROUTINE(xerin_morph) {
     VZ_RETS;
   morph_in_progress.set(1);
   {
-    const u32 s0 = rA0, s1 = rA1, s7 = rA7;
-    rA7 = a_morph_lock;
-    rA1 = 0;
-    getprc();
-    rA0 = s0;
-    rA1 = s1;
-    rA7 = s7;
+    KeepRegs keep{rA0, rA1, rA7};
+    new_process(0, a_morph_lock);
   }
-  rA1 = kMorphAction;
-  call(a_init_special_act);
+  init_special_act(kMorphAction);
   call(a_stop_me);
-  rA0 = kMorphSound;
-  ochar_sound();
+  ochar_sound(kMorphSound);
   push(rA9);
   set_no_block();
   rA9 = morph_animations.get(rA9);
-  rA0 = kMorphRate;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(kMorphRate);
   {
     const u32 target = pop();
     obj(rA8).ochar = static_cast<i16>(target);
@@ -250,23 +227,18 @@ VZ_ROUTINE(xerin_morph) {
       call(a_ground_ochar);
       call(a_ochar_bank_bit);
       me().pground = static_cast<i16>(obj_y(obj(rA8)));
-      rA0 = l_morph.addr();
-      update_tsl();
+      update_tsl(l_morph.addr());
     }
     call(a_player_normpal);
-    rA9 = 0;
-    get_char_ani();
+    get_char_ani(0);
     do_next_a9_frame();
     rA0 = target;
     rA1 = (rA8 == p1_obj.get() ? p1_shadadj : p2_shadadj).addr();
     call(a_stuff_shad_adj);
   }
   {
-    const u32 s8 = rA8, s12 = rA12, s13 = rA13;
+    KeepRegs keep{rA8, rA12, rA13};
     host().InitPlayerVRAM();
-    rA8 = s8;
-    rA12 = s12;
-    rA13 = s13;
   }
   VZ_RETS;
 }

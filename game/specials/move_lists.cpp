@@ -86,8 +86,7 @@ bool bare_matches(int index, std::initializer_list<u32> codes) {
 }
 
 u32 ticks_since(const GameArray<i16, 2>& stamp) {
-  rA0 = stamp.addr();
-  get_tsl();
+  get_tsl(stamp.addr());
   return rA1;
 }
 
@@ -136,9 +135,7 @@ u32 opponent_hits() {
 bool fighter_grisked() { return rA8 && l_norb_flash.get(stamp_index(rA8)) != 0; }
 
 bool no_process_of_side(u32 p1, u32 p2) {
-  rA0 = rA8 == p1_obj.get() ? p1 : p2;
-  rA1 = 0xFFFF;
-  existp();
+  existp(rA8 == p1_obj.get() ? p1 : p2, 0xFFFF);
   return rZ;
 }
 

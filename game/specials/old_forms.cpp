@@ -47,10 +47,8 @@ inline OldZapData& old_zap(u32 p) { return pdata<OldZapData>(p); }
 
 void old_list(u32 o) {
   if (!o) return;
-  const u32 s0 = rA0;
-  rA0 = o;
-  insobj();
-  rA0 = s0;
+  KeepRegs keep{rA0};
+  insobj(o);
 }
 
 struct OldBox {
@@ -92,15 +90,14 @@ VZ_ROUTINE(zorrin_zap_throw) {
   zap_ani_part(kOldThrowAni, 1);
   get_proj_obj_63();
   if (rA10) obj(rA10).ozval = obj(rA8).ozval + 1;
-  zap_sound(8);
+  ochar_sound(8);
   rA0 = 3;
   if (rA10) {
     VZ_JSRP(a_double_mframew);
   } else {
     VZ_JSRP(a_mframew);
   }
-  rA7 = a_zorrin_zap_proc;
-  create_proj_proc();
+  create_proj_proc(a_zorrin_zap_proc);
   if (rA0) old_zap(rA0).pvariant_proj = old_zap(rA13).pvariant;
   VZ_SLEEP(0x24);
   VZ_RETS;
@@ -109,24 +106,20 @@ VZ_ROUTINE(zorrin_zap_throw) {
 VZ_ROUTINE(zorrin_zap_proc) {
   VZ_BEGIN(zorrin_zap_proc);
   zap_ani_part(kOldZapAni, 2);
-  rA0 = 2;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(2);
   for (rA11 = 2; rA11; --rA11) {
     do_next_a9_frame();
     VZ_SLEEP(1);
-    rA0 = 0x10;
-    proj_strike_check();
+    proj_strike_check(0x10);
     if (rC) VZ_JUMP(a_zorrin_zap_struck);
     VZ_SLEEP(1);
-    rA0 = 0x10;
-    proj_strike_check();
+    proj_strike_check(0x10);
     if (rC) VZ_JUMP(a_zorrin_zap_struck);
   }
   zap_ani_part(kOldZapAni, 3);
-  zap_speed(0xA0000, 3);
+  set_proj_vel(0xA0000, 3);
   if (old_zap(rA13).pvariant_proj == 0) {
-    rA11 = 0x11;
-    VZ_JSRP(a_proj_flight);
+    VZ_PROJ_FLIGHT(0x11);
     VZ_JUMP(a_zorrin_zap_struck);
   }
   // Thrown away: out past the edge untested, then back in from the other side.
@@ -141,23 +134,20 @@ VZ_ROUTINE(zorrin_zap_proc) {
     const i32 left = whole(worldtlx.get());
     set_obj_x(o, o.oxvel > 0 ? left - 64 : left + 463);
   }
-  rA11 = 0x12;
-  VZ_JSRP(a_proj_flight);
+  VZ_PROJ_FLIGHT(0x12);
   VZ_JUMP(a_zorrin_zap_struck);
 }
 
 VZ_ROUTINE(zorrin_zap_struck) {
   VZ_BEGIN(zorrin_zap_struck);
   proj_struck();
-  rA0 = 0x50005;
-  hob_ochar_sound();
+  hob_ochar_sound(0x50005);
   stop_a8();
   zap_ani_part(kOldZapAni, 4);
   match_me_with_him();
   if (old_zap(rA13).pvariant_proj == 0) flip_single();
-  zap_move(-144, 0);
-  rA0 = 4;
-  init_anirate();
+  multi_move(-144, 0);
+  init_anirate(4);
   for (;;) {
     VZ_SLEEP(1);
     next_anirate();
@@ -177,56 +167,48 @@ VZ_ROUTINE(zorrin_zap_struck) {
 
 VZ_ROUTINE(do_oldzorr_zap) {
   VZ_BEGIN(do_oldzorr_zap);
-  rA1 = 0x30;
-  call(a_init_special_act);
-  zap_sound(8);
+  init_special_act(0x30);
+  ochar_sound(8);
   {
     // The picture the throw lets go of, made ready on the thrower.
     zap_ani_part(kOldThrowAni, 4);
     get_proj_obj_m();
     q_his_react_flag_set();
     zap_ani_part(kOldThrowAni, 1);
-    rA0 = rC ? 2 : 4;
-    init_anirate();
+    init_anirate(rC ? 2 : 4);
     do_next_a9_frame();
   }
   for (fighter(rA13).pcell9 = 0; fighter(rA13).pcell9 < 3; ++fighter(rA13).pcell9) {
     do_next_a9_frame();
     {
       const OldBox& b = kOldZorrBoxes[fighter(rA13).pcell9];
-      rA0 = 0x11;
-      rA1 = 16u << 16 | b.reach;
-      rA2 = 32u << 16 | b.width;
-      proj_box_check();
+      proj_box_check(0x11, 16u << 16 | b.reach, 32u << 16 | b.width);
     }
     if (rC) break;
     VZ_SLEEP(3);
   }
   old_list(rA10);
-  rA7 = fighter(rA13).pcell9 < 3 ? a_oldzorr_zap_struck.address() : a_oldzorr_zap_proc.address();
-  create_proj_proc();
+  create_proj_proc(fighter(rA13).pcell9 < 3 ? a_oldzorr_zap_struck.address()
+                                            : a_oldzorr_zap_proc.address());
   zap_released();
   VZ_SLEEP(0x18);
   zap_ani_part(kOldThrowAni, 3);
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   VZ_RETS;
 }
 
 VZ_ROUTINE(oldzorr_zap_proc) {
   VZ_BEGIN(oldzorr_zap_proc);
   zap_ani_part(kOldThrowAni, 4);
-  zap_speed(0xA0000, 3);
-  rA11 = 0x11;
-  VZ_JSRP(a_proj_flight);
+  set_proj_vel(0xA0000, 3);
+  VZ_PROJ_FLIGHT(0x11);
   VZ_JUMP(a_oldzorr_zap_struck);
 }
 
 VZ_ROUTINE(oldzorr_zap_struck) {
   VZ_BEGIN(oldzorr_zap_struck);
   proj_struck();
-  rA0 = 0x60006;
-  hob_ochar_sound();
+  hob_ochar_sound(0x60006);
   stop_a8();
   // The burst onto him, keeping its own height and facing: drawn around its anchor, it sits on
   // him unmoved, where a burst drawn 188 px ahead of its anchor would need (-188, 0).
@@ -234,8 +216,7 @@ VZ_ROUTINE(oldzorr_zap_struck) {
   rA1 = 0;
   match_me_keep_y();
   zap_ani_part(kOldThrowAni, 5);
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   VZ_JUMP(a_delete_proj_and_die);
 }
 
@@ -243,19 +224,17 @@ VZ_ROUTINE(oldzorr_zap_struck) {
 
 VZ_ROUTINE(do_vey_zap) {
   VZ_BEGIN(do_vey_zap);
-  rA1 = 0x2F;
-  call(a_init_special_act);
+  init_special_act(0x2F);
   zap_ani_part(kOldThrowAni, 1);
   do_next_a9_frame();
   VZ_SLEEP(6);
-  zap_sound(1);
+  ochar_sound(1);
   get_proj_obj_63();
   do_next_a9_frame();
   VZ_SLEEP(5);
   if (rA10) double_next_a9();
   VZ_SLEEP(3);
-  rA7 = a_vey_zap_proc;
-  create_proj_proc();
+  create_proj_proc(a_vey_zap_proc);
   if (const u32 p = rA0) {
     old_zap(p).pthrower_proc = rA13;
     am_i_joy();
@@ -275,9 +254,7 @@ VZ_ROUTINE(do_vey_zap) {
     if (hand) {
       DispObj& h = obj(hand);
       h.oid = obj(thrower).oid;
-      rA0 = hand;
-      rA1 = thrower;
-      lineup_1pwm();
+      lineup_1pwm(hand, thrower);
       old_list(hand);
       obj(hand).ozval = 0x51;
       obj(hand).ograv = 0;
@@ -285,9 +262,7 @@ VZ_ROUTINE(do_vey_zap) {
     }
   }
   for (fighter(rA13).pcell9 = 0; rA10; ++fighter(rA13).pcell9) {
-    rA0 = rA10;
-    rA1 = rA8;
-    lineup_1pwm();
+    lineup_1pwm(rA10, rA8);
     if (fighter(rA13).pcell9 % 3 == 0) {
       if (rd32(rA11) == 0) break;
       do_next_a11_for_a10();
@@ -295,9 +270,7 @@ VZ_ROUTINE(do_vey_zap) {
     VZ_SLEEP(1);
   }
   for (fighter(rA13).pcell9 = 10; rA10 && fighter(rA13).pcell9; --fighter(rA13).pcell9) {
-    rA0 = rA10;
-    rA1 = rA8;
-    lineup_1pwm();
+    lineup_1pwm(rA10, rA8);
     VZ_SLEEP(1);
   }
   delete_slave_no_proc();
@@ -308,20 +281,17 @@ VZ_ROUTINE(vey_zap_proc) {
   VZ_BEGIN(vey_zap_proc);
   zap_ani_part(kOldZapAni, 1);
   rA9 += 16;  // flies from the script's fifth word
-  zap_speed(0xC0000, 4);
-  rA11 = 0x10;
-  rA6 = a_vey_zap_steer.address();
-  VZ_JSRP(a_proj_flight_a6);
-  zap_sound(3);
+  set_proj_vel(0xC0000, 4);
+  VZ_PROJ_FLIGHT_A6(a_vey_zap_steer.address(), 0x10);
+  ochar_sound(3);
   proj_struck();
   obj(rA8).ozval = 0x50;
   if (rB2) {
     match_me_with_him();
     zap_ani_part(kOldZapAni, 2);
-    rA0 = 5;
-    init_anirate();
+    init_anirate(5);
     obj(rA8).oyvel = static_cast<i32>(rand_state.get(0)) < 0 ? 0x50000 : -0x50000;
-    zap_move(0, 48);
+    multi_move(0, 48);
     obj(rA8).oxvel = -obj(rA8).oxvel;
   }
   for (rA11 = kOldFlyOnLimit; rA11; --rA11) {
@@ -365,8 +335,7 @@ VZ_ROUTINE(vey_zap_steer) {
 
 VZ_ROUTINE(do_morv_old_zap) {
   VZ_BEGIN(do_morv_old_zap);
-  rA1 = 0x03;
-  call(a_init_special_act);
+  init_special_act(0x03);
   zap_ani_part(kOldThrowAni, 1);
   do_next_a9_frame();
   fighter(rA13).pcell8 = 0;
@@ -388,7 +357,7 @@ VZ_ROUTINE(do_morv_old_air_zap) {
 // pcell8: 1 in the air.
 VZ_ROUTINE(morv_old_zap) {
   VZ_BEGIN(morv_old_zap);
-  zap_sound(0xD);
+  ochar_sound(0xD);
   {
     const u32 own = rA9;
     zap_ani_part(4, 1, true);
@@ -411,9 +380,7 @@ VZ_ROUTINE(morv_old_zap) {
     VZ_JSRP(a_mframew);
   }
   {
-    rA1 = kProjIdP1;
-    rA7 = a_morv_old_zap_proc;
-    getprc();
+    new_process(kProjIdP1, a_morv_old_zap_proc);
     if (rA0) fighter(rA0).pshake_obj = rA13;
   }
   rA0 = 2;
@@ -424,11 +391,9 @@ VZ_ROUTINE(morv_old_zap) {
   }
   delete_slave();
   if (fighter(rA13).pcell8 == 0) {
-    rA1 = 0x18;
-    VZ_JUMP(a_zap_recover_a1);
+    return zap_recover_a1(0x18);
   }
-  rA0 = l_zap.addr();
-  update_tsl();
+  update_tsl(l_zap.addr());
   VZ_JUMP(a_drop_down_land);
 }
 
@@ -454,17 +419,14 @@ VZ_ROUTINE(morv_old_zap_proc) {
     rA8 = rA10;
     old_list(rA8);
   }
-  zap_speed(0x80000, 2);
-  rA11 = 0x11;
-  VZ_JSRP(a_proj_flight);
+  set_proj_vel(0x80000, 2);
+  VZ_PROJ_FLIGHT(0x11);
   proj_struck();
-  rA0 = 0x10002;
-  hob_ochar_sound();
+  hob_ochar_sound(0x10002);
   stop_a8();
   zap_ani_part(kOldZapAni, 2);
-  zap_speed(0x10000, 3);
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
+  set_proj_vel(0x10000, 3);
+  VZ_ANIMATE(3);
   VZ_JUMP(a_delete_proj_and_die);
 }
 

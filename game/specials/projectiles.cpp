@@ -60,10 +60,9 @@ void discard_picture(u32 o) {
   const u32 keeper = static_cast<u32>(obj(o).ograv);
   if (keeper && keeper != rA13 && is_active_process(keeper) &&
       proc(keeper).pwake == a_multi_dummy_wake.address()) {
-    const u32 s0 = rA0;
+    KeepRegs keep{rA0};
     rA0 = keeper;
     kill();
-    rA0 = s0;
   }
   obj_unlink(objlst.addr(), o);
   obj_free(o);
@@ -132,16 +131,13 @@ void get_proj_obj_m() {
 
 void get_proj_obj_63() {
   const u32 s9 = rA9;
-  rA9 = 63;
-  get_char_ani();
+  get_char_ani(63);
   rA11 = rA9;
   get_proj_obj_m();
   rA9 = s9;
   if (rA10) {
-    const u32 s0 = rA0;
-    rA0 = rA10;
-    insobj();
-    rA0 = s0;
+    KeepRegs keep{rA0};
+    insobj(rA10);
   }
 }
 
@@ -177,10 +173,8 @@ VZ_ROUTINE(set_proj_vel) {
   VZ_BEGIN(set_proj_vel);
   if (rA8) obj(rA8).oxvel = static_cast<i32>(obj(rA8).oflags & kFlipX ? 0u - rA0 : rA0);
   {
-    const u32 s0 = rA0;
-    rA0 = rA1;
-    init_anirate();
-    rA0 = s0;
+    KeepRegs keep{rA0};
+    init_anirate(rA1);
   }
   VZ_END;
 }
@@ -250,9 +244,7 @@ void proj_reflect() {
   leftmost_mpart();
   rightmost_mpart();
   const i32 width = std::abs(static_cast<i32>(rA2) - static_cast<i32>(rA3));
-  rA0 = static_cast<u32>(width - shift);
-  rA1 = 0;
-  multi_adjust_xy();
+  multi_move(width - shift, 0);
 }
 
 void q_his_react_flag_set() {
@@ -304,8 +296,7 @@ void zap_explode_fx() {
   const DispObj& o = obj(rA8);
   rA10 = static_cast<u32>(static_cast<u16>(obj_y(o))) << 16 | static_cast<u16>(obj_x(o));
   if (o.oflags & kFlipX) rA11 = (rA11 & 0xFFFF0000) | static_cast<u16>(0u - (rA11 & 0xFFFF));
-  rA0 = 16;
-  create_fx();
+  create_fx(16);
 }
 
 // ---- flight ----
@@ -319,8 +310,7 @@ VZ_ROUTINE(proj_flight) {
 VZ_ROUTINE(proj_flight_a6) {
   VZ_BEGIN(proj_flight_a6);
   me_proj().ptickrtn = rA6;
-  rA0 = rA11;
-  set_proj_strike();
+  set_proj_strike(rA11);
   for (;;) {
     VZ_SLEEP(1);
     next_anirate();
@@ -334,8 +324,7 @@ VZ_ROUTINE(proj_flight_a6) {
       call(a_set_proj_vel);
       continue;
     }
-    rA0 = rA11;
-    set_proj_strike();
+    set_proj_strike(rA11);
     proj_strike_check();
     if (rC) VZ_RETS;
   }
@@ -352,8 +341,7 @@ VZ_ROUTINE(delete_proj_and_die) {
       rA0 = keeper;
       kill();
     }
-    rA0 = rA8;
-    delobj();
+    delobj(rA8);
   }
   VZ_SUCIDE;
 }
@@ -374,12 +362,9 @@ void release_demorph() {
 }  // namespace
 
 void start_clear_demorph(u32 clear) {
-  const u32 s0 = rA0, s1 = rA1, s7 = rA7;
-  rA1 = 0;
-  rA7 = clear;
-  getprc();
+  KeepRegs keep{rA0, rA1, rA7};
+  new_process(0, clear);
   if (!rA0) release_demorph();
-  rA0 = s0, rA1 = s1, rA7 = s7;
 }
 
 VZ_ROUTINE(clear_demorph) {

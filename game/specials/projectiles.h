@@ -17,6 +17,7 @@
 #include "game/kernel/proc_data.h"
 #include "host/machine/code.h"
 #include "host/machine/image.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 
@@ -80,28 +81,55 @@ const char* zap_row_name(u32 row);
 VZ_DECLARE(do_zap);
 
 // The projectile object and process (plain calls on the thrower's registers).
-void get_proj_obj_m();      // rA9 script -> rA10 new picture (0: the pool is empty), not listed
-void get_proj_obj_63();     // -> rA10 picture of animation 63, listed; rA11 its script; rA9 kept
-void create_proj_proc();    // rA7 start, rA10 picture -> rA0 the process (0: none was made)
+void get_proj_obj_m();    // rA9 script -> rA10 new picture (0: the pool is empty), not listed
+void get_proj_obj_63();   // -> rA10 picture of animation 63, listed; rA11 its script; rA9 kept
+void create_proj_proc();  // rA7 start, rA10 picture -> rA0 the process (0: none was made)
+inline void create_proj_proc(u32 at) {
+  rA7 = at;
+  create_proj_proc();
+}
 void set_proj_z();          // rA8: in front of both fighters
 void proj_onscreen_test();  // rA8 -> rC = 1 while on screen
 void proj_strike_check();   // rA0 strike number -> rC, rB2
-void proj_box_check();      // rA0 strike, rA1/rA2 box words -> rC, rB2
-void proj_reflect();        // the projectile turns on its thrower
+inline void proj_strike_check(u32 strike) {
+  rA0 = strike;
+  proj_strike_check();
+}
+void proj_box_check();  // rA0 strike, rA1/rA2 box words -> rC, rB2
+inline void proj_box_check(u32 strike, u32 box1, u32 box2) {
+  rA0 = strike;
+  rA1 = box1;
+  rA2 = box2;
+  proj_box_check();
+}
+void proj_reflect();  // the projectile turns on its thrower
 // Whether the opponent turns projectiles back and this one (strike rA11) would reach him.
 bool proj_would_reflect();
 void is_zare_protected();     // -> rC = 1 when the opponent is protected
 void q_his_react_flag_set();  // -> rC = 1 when the opponent is taken over by a move
 void set_proj_strike();       // rA0 strike number: the first data word := its row; rA0 kept
-void p1p2_pid_stuff();        // rA0 two ids: the current process takes this player's
-void proj_struck();           // action word 0x500
-void zap_released();          // action word 0x604
-void match_him_adjust();      // rA0 dx, rA1 dy
-void match_him_keep_y();      // rA0 dx, rA1 dy, the picture's y kept
+inline void set_proj_strike(u32 strike) {
+  rA0 = strike;
+  set_proj_strike();
+}
+void p1p2_pid_stuff();    // rA0 two ids: the current process takes this player's
+void proj_struck();       // action word 0x500
+void zap_released();      // action word 0x604
+void match_him_adjust();  // rA0 dx, rA1 dy
+void match_him_keep_y();  // rA0 dx, rA1 dy, the picture's y kept
+inline void match_him_keep_y(i32 dx, i32 dy) {
+  rA0 = static_cast<u32>(dx);
+  rA1 = static_cast<u32>(dy);
+  match_him_keep_y();
+}
 // The picture onto his point keeping its own y and facing, then moved by rA0 dx, rA1 dy.
 void match_me_keep_y();
 // rA11 packed y:x offset: effect 16 at the picture moved by it (x mirrored with the picture).
 void zap_explode_fx();
+inline void zap_explode_fx(u32 offset) {
+  rA11 = offset;
+  zap_explode_fx();
+}
 
 // Entered with jsrp from a projectile process: rA11 strike number (proj_flight_a6: rA6 the
 // per-tick routine). Returns along the process stack on contact (rC = 1, rB2 = 1 when blocked);
@@ -110,6 +138,10 @@ VZ_DECLARE(proj_flight);
 VZ_DECLARE(proj_flight_a6);
 // rA1 ticks: action word 0x604, sleep, return along the process stack. Jumped to.
 VZ_DECLARE(zap_recover_a1);
+inline Flow zap_recover_a1(u32 ticks) {
+  rA1 = ticks;
+  return Flow::to(a_zap_recover_a1);
+}
 // The shape-shifter's turn-back lock's release after 80, 180 or 300 ticks (processes, id 0).
 VZ_DECLARE(clear_demorph);
 VZ_DECLARE(clear_demorph2);
@@ -124,3 +156,16 @@ VZ_DECLARE(drop_down_land);
 VZ_DECLARE(drop_down_land_jump);
 
 }  // namespace vz
+
+// The flight with its strike (and per-tick routine) loaded in register order; a sleep point.
+#define VZ_PROJ_FLIGHT(strike)    \
+  do {                            \
+    ::vz::rA11 = (strike);        \
+    VZ_JSRP(::vz::a_proj_flight); \
+  } while (0)
+#define VZ_PROJ_FLIGHT_A6(tick_routine, strike) \
+  do {                                          \
+    ::vz::rA6 = (tick_routine);                 \
+    ::vz::rA11 = (strike);                      \
+    VZ_JSRP(::vz::a_proj_flight_a6);            \
+  } while (0)

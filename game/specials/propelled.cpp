@@ -136,8 +136,7 @@ VZ_ROUTINE(propell_bounce) {
     call(a_stop_me);
     match_me_with_him();
     face_opponent();
-    rA9 = kAniBounce;
-    get_char_ani();
+    get_char_ani(kAniBounce);
     rA9 += 4;
     do_next_a9_frame();
     rA0 = dx;
@@ -170,8 +169,7 @@ VZ_ROUTINE(propell_miss) {
   push(rA0);
   call(a_stop_me);
   find_ani_part2();
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(3);
   VZ_SLEEP(rd32(rA12));
   pop();
   VZ_RETS;

@@ -96,10 +96,9 @@ void marker_on_him(u32 mark) {
   set_obj_x(m, obj_x(h));
   set_obj_y(m, obj_y(h));
   m.oflags = static_cast<i16>((m.oflags & ~kFlipX) | (h.oflags & kFlipX));
-  const u32 s8 = rA8;
+  KeepRegs keep{rA8};
   rA8 = mark;
-  zap_move(-16, down);
-  rA8 = s8;
+  multi_move(-16, down);
 }
 
 void place_marker() {
@@ -127,8 +126,7 @@ void choose_picture() {
 
 void drop_marker() {
   if (const u32 mark = missile().hmarker) {
-    rA0 = mark;
-    delobj();
+    delobj(mark);
     missile().hmarker = 0;
   }
 }
@@ -175,7 +173,7 @@ VZ_ROUTINE(chest_open_at) {
   VZ_BEGIN(chest_open_at);
   {
     const u32 rate = rA0;
-    zap_sound(0xB);
+    ochar_sound(0xB);
     rA9 = rate << 16 | kChestAni;
   }
   VZ_JUMP(a_animate2_a9);
@@ -198,8 +196,7 @@ VZ_ROUTINE(robo_close_chest) {
 
 VZ_ROUTINE(do_robo_rocket) {
   VZ_BEGIN(do_robo_rocket);
-  rA1 = 9;
-  call(a_init_special_act);
+  init_special_act(9);
   fighter(rA13).pweapon = a_rocket_proc.address();
   fighter(rA13).pcell9 = 0;
   VZ_JUMP(a_robo_launch);
@@ -207,8 +204,7 @@ VZ_ROUTINE(do_robo_rocket) {
 
 VZ_ROUTINE(do_robo_rockets2) {
   VZ_BEGIN(do_robo_rockets2);
-  rA1 = 9;
-  call(a_init_special_act);
+  init_special_act(9);
   fighter(rA13).pweapon = a_rocket_proc.address();
   fighter(rA13).pcell9 = 1;
   VZ_JUMP(a_robo_launch);
@@ -216,9 +212,8 @@ VZ_ROUTINE(do_robo_rockets2) {
 
 VZ_ROUTINE(do_robo_homing) {
   VZ_BEGIN(do_robo_homing);
-  rA1 = 8;
-  call(a_init_special_act);
-  zap_sound(0xC);
+  init_special_act(8);
+  ochar_sound(0xC);
   fighter(rA13).pweapon = a_homing_proc.address();
   fighter(rA13).pcell9 = 0;
   VZ_JUMP(a_robo_launch);
@@ -235,8 +230,7 @@ VZ_ROUTINE(robo_launch) {
     get_proj_obj_63();
     if (rA10) obj(rA10).ozval = 0;
     zap_move_a10(7, 45);
-    rA7 = fighter(rA13).pweapon;
-    create_proj_proc();
+    create_proj_proc(fighter(rA13).pweapon);
     fighter(rA13).pcell8 = fighter(rA13).pcell8 - 1;
     if (fighter(rA13).pcell8 == 0) break;
     VZ_SLEEP(10);
@@ -252,15 +246,13 @@ VZ_ROUTINE(robo_launch) {
 VZ_ROUTINE(rocket_proc) {
   VZ_BEGIN(rocket_proc);
   proc(rA13).procid = static_cast<i16>(rocket_id(fired_by_p1()));
-  zap_sound(3);
+  ochar_sound(3);
   zap_ani_part(kRocketAni, kRocketPart);
   do_next_a9_frame();
   q_his_react_flag_set();
-  zap_speed(rC ? kRocketFast : kRocketSlow, 3);
+  set_proj_vel(rC ? kRocketFast : kRocketSlow, 3);
   fighter(rA13).pcell8 = 0;
-  rA11 = kRocketStrike;
-  rA6 = a_rocket_tick;
-  VZ_JSRP(a_proj_flight_a6);
+  VZ_PROJ_FLIGHT_A6(a_rocket_tick, kRocketStrike);
   VZ_JUMP(a_rocket_explode);
 }
 
@@ -283,7 +275,7 @@ VZ_ROUTINE(rocket_tick) {
 
 VZ_ROUTINE(rocket_explode) {
   VZ_BEGIN(rocket_explode);
-  zap_sound(0xA);
+  ochar_sound(0xA);
   rA10 = static_cast<u32>(obj_x(obj(rA8)));
   rA11 = static_cast<u32>(obj_y(obj(rA8)));
   create_fx_of(kRocketBlastFx);
@@ -295,7 +287,7 @@ VZ_ROUTINE(rocket_explode) {
 VZ_ROUTINE(homing_proc) {
   VZ_BEGIN(homing_proc);
   proc(rA13).procid = static_cast<i16>(homing_id(fired_by_p1()));
-  zap_sound(4);
+  ochar_sound(4);
   {
     HomingData& d = missile();
     d.hlife = kHomingLife;
@@ -304,9 +296,8 @@ VZ_ROUTINE(homing_proc) {
     d.hstep_count = static_cast<i16>(rd16(homing_steps.addr() + 6));
     d.hmarker = 0;
   }
-  zap_speed(kHomingSpeed, 3);
-  rA0 = kRocketStrike;
-  set_proj_strike();
+  set_proj_vel(kHomingSpeed, 3);
+  set_proj_strike(kRocketStrike);
   a8_front_plus_1();
   {
     // The target marker: the first frame of its animation, with the missile's ids.
@@ -323,8 +314,7 @@ VZ_ROUTINE(homing_proc) {
       obj(mark).ozval = kMarkerDepth;
       // On him from its first frame: made where it stands, it would show at the world's corner.
       marker_on_him(mark);
-      rA0 = mark;
-      insobj();
+      insobj(mark);
       missile().hmarker = mark;
       missile().hmark_count = kMarkerReload;
     }
@@ -413,8 +403,7 @@ VZ_ROUTINE(homing_home) {
       }
     }
   }
-  rA0 = kRocketStrike;
-  proj_strike_check();
+  proj_strike_check(kRocketStrike);
   drop_marker();
   VZ_JUMP(a_rocket_explode);
 }

@@ -37,12 +37,7 @@ constexpr u32 kBallSpeed = 0xB0000, kViewWidth = 399;
 constexpr u32 kSpinUpTicks = 240;
 
 // Ticks counted down in rA10 (the ticks left, this one included).
-i32 recorded_x_speed() {
-  if (rA8 == p1_obj.get()) return p1_xvel.get();
-  if (rA8 == p2_obj.get()) return p2_xvel.get();
-  return obj(rA8).oxvel;
-}
-void slow_by_eighth() { pk_speed_x(recorded_x_speed() - (recorded_x_speed() >> 3)); }
+void slow_by_eighth() { pk_speed_x(recorded_x_speed(rA8) - (recorded_x_speed(rA8) >> 3)); }
 void down_by(i32 dy) { set_obj_y(obj(rA8), obj_y(obj(rA8)) + dy); }
 void flight_of(u32 x, u32 y, u32 g, u32 ticks) {
   rA0 = x;
@@ -52,15 +47,13 @@ void flight_of(u32 x, u32 y, u32 g, u32 ticks) {
 }
 // rA9 := the second entry of the fighter's jump (the ball's curl), shown.
 void ball_frames() {
-  pk_ani(kAniBounce);
+  get_char_ani(kAniBounce);
   rA9 += 4;
   do_next_a9_frame();
 }
 void hit_sounds(u32 hit, u32 blocked) {
-  const u32 s0 = rA0;
-  rA0 = hit << 16 | blocked;
-  hob_ochar_sound();
-  rA0 = s0;
+  KeepRegs keep{rA0};
+  hob_ochar_sound(hit << 16 | blocked);
 }
 // Shows frame `index` of the fighter's current animation script start `script`.
 void frame_at(u32 script, u32 index) {
@@ -136,8 +129,7 @@ VZ_ROUTINE(rolling_ball_hit) {
 VZ_ROUTINE(ball_bounce_off) {
   VZ_BEGIN(ball_bounce_off);
   hit_sounds(2, 3);
-  flight_of(rB2 ? 0x10000 : 0x50000, static_cast<u32>(-0x80000), 0x6000, 2);
-  VZ_JSRP(a_flight);
+  VZ_FLIGHT(rB2 ? 0x10000 : 0x50000, -0x80000, 0x6000, 2);
   VZ_JUMP(a_jump_up_land_jsrp);
 }
 
@@ -145,8 +137,7 @@ VZ_ROUTINE(ball_bounce_off) {
 
 VZ_ROUTINE(air_ball) {
   VZ_BEGIN(air_ball);
-  rA1 = static_cast<u16>(kActAirBall);
-  call(a_init_special_act);
+  init_special_act(static_cast<u16>(kActAirBall));
   pk_sound(4);
   set_noflip();
   pk_towards(pk_he_airborne() ? 0x90000 : 0x70000);
@@ -160,10 +151,9 @@ VZ_ROUTINE(air_ball) {
     if (pk_strike(0x13)) {
       pk_act(kActBallHit);
       {
-        const u32 s0 = rA0;
+        KeepRegs keep{rA0};
         rA0 = 7u << 16 | 8;
         hit_or_blocked_sound();
-        rA0 = s0;
       }
       if (rB2) {
         flight_of(0, static_cast<u32>(-0x90000), 0x6000, 2);
@@ -184,8 +174,7 @@ VZ_ROUTINE(air_ball) {
   }
   pk_speed_x(0);
   obj(rA8).ograv = 0x5000;
-  flight_of(kFlightKeep, kFlightKeep, kFlightKeep, 2);
-  VZ_JSRP(a_flight);
+  VZ_FLIGHT(kFlightKeep, kFlightKeep, kFlightKeep, 2);
   VZ_JUMP(a_jump_up_land_jump);
 }
 
@@ -224,7 +213,7 @@ void ball_bounce_step() {
       pk_speed_x(random_sign_speed());
     }
   }
-  if (recorded_x_speed() >= 0) {
+  if (recorded_x_speed(rA8) >= 0) {
     rightmost_mpart();
     if (static_cast<i32>(rA3) >= whole(worldtlx.get()) + static_cast<i32>(kViewWidth)) {
       pk_speed_x(-static_cast<i32>(kBallSpeed));
@@ -242,8 +231,7 @@ void ball_bounce_step() {
 
 VZ_ROUTINE(bouncing_ball) {
   VZ_BEGIN(bouncing_ball);
-  rA1 = static_cast<u16>(kActAirBall);
-  call(a_init_special_act);
+  init_special_act(static_cast<u16>(kActAirBall));
   pk_sound(4);
   set_noflip();
   rA7 = a_psycho_ball_scroll.address();
@@ -252,7 +240,7 @@ VZ_ROUTINE(bouncing_ball) {
   pk_speed_x(random_sign_speed());
   obj(rA8).oyvel = random_sign_speed();
   obj(rA8).ograv = 0;
-  pk_ani(kAniBounce);
+  get_char_ani(kAniBounce);
   do_next_a9_frame();
   pk_rate(3);
   for (rA10 = 64; rA10; --rA10) {
@@ -265,8 +253,7 @@ VZ_ROUTINE(bouncing_ball) {
     next_anirate();
   }
   ball_done();
-  flight_of(0, 0, 0x6000, 2);
-  VZ_JSRP(a_flight);
+  VZ_FLIGHT(0, 0, 0x6000, 2);
   VZ_JUMP(a_jump_up_land_jsrp);
 }
 
@@ -285,9 +272,8 @@ VZ_ROUTINE(trail_charge_long) {
 }
 VZ_ROUTINE(trail_charge_body) {
   VZ_BEGIN(trail_charge_body);
-  rA1 = static_cast<u16>(kActCharge);
-  call(a_init_special_act);
-  pk_ani2(4);
+  init_special_act(static_cast<u16>(kActCharge));
+  get_char_ani2(4);
   pk_sound(8);
   pk_trail(pk_me().pweapon);
   clear_shadow_bit();
@@ -307,8 +293,7 @@ VZ_ROUTINE(trail_charge_body) {
   VZ_SLEEP(16);
   rA9 = 4;
   find_ani2_part2();
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(3);
   VZ_RETS;
 }
 
@@ -329,7 +314,7 @@ VZ_ROUTINE(trail_glide_body) {
   VZ_BEGIN(trail_glide_body);
   call(a_init_special);
   pk_act(kActGlide);
-  pk_ani2(0);
+  get_char_ani2(0);
   do_next_a9_frame();
   pk_towards(static_cast<i32>(pk_me().pbutton_entry));
   pk_trail(pk_me().pweapon);
@@ -349,7 +334,7 @@ VZ_ROUTINE(trail_glide_body) {
     VZ_SLEEP(1);
   }
   if (rA10) {
-    pk_ani2(0);
+    get_char_ani2(0);
     find_last_frame();
     do_next_a9_frame();
     pk_stop();
@@ -364,8 +349,7 @@ VZ_ROUTINE(trail_glide_body) {
   }
   rA9 = 0;
   find_ani2_part2();
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(3);
   VZ_RETS;
 }
 
@@ -390,13 +374,12 @@ u32 decay_strike() { return spinning() ? 9 : 0x10; }
 }  // namespace
 VZ_ROUTINE(decaying_charge) {
   VZ_BEGIN(decaying_charge);
-  rA1 = static_cast<u16>(kActDecay);
-  call(a_init_special_act);
+  init_special_act(static_cast<u16>(kActDecay));
   if (spinning()) {
-    pk_ani(35);
+    get_char_ani(35);
   } else {
     pk_sound(3);
-    pk_ani2(2);
+    get_char_ani2(2);
     do_next_a9_frame();
     VZ_SLEEP(3);
     do_next_a9_frame();
@@ -409,12 +392,12 @@ VZ_ROUTINE(decaying_charge) {
     VZ_SLEEP(1);
     if (pk_strike(decay_strike())) VZ_JUMP(a_decay_contact);
   }
-  pk_me().pshake_obj = static_cast<u32>(recorded_x_speed());
+  pk_me().pshake_obj = static_cast<u32>(recorded_x_speed(rA8));
   for (rA10 = 16; rA10; --rA10) {
     if (spinning()) pk_step();
     VZ_SLEEP(1);
     {
-      const i32 kept = static_cast<i32>(pk_me().pshake_obj), v = recorded_x_speed();
+      const i32 kept = static_cast<i32>(pk_me().pshake_obj), v = recorded_x_speed(rA8);
       const i32 slower = v - (v >> 5);
       pk_speed_x((slower < 0) != (kept < 0) ? 0 : slower);
     }
@@ -431,8 +414,7 @@ VZ_ROUTINE(decay_miss) {
   if (!spinning()) {
     rA9 = 2;
     find_ani2_part2();
-    rA0 = 5;
-    VZ_JSRP(a_mframew);
+    VZ_ANIMATE(5);
     VZ_RETS;
   }
   for (rA10 = 8; rA10; --rA10) {
@@ -454,7 +436,7 @@ VZ_ROUTINE(decay_contact) {
     VZ_JUMP(a_decay_miss);
   }
   {
-    const i32 v = recorded_x_speed();
+    const i32 v = recorded_x_speed(rA8);
     if (v >= 0x40000 || v <= -0x40000) pk_towards(0x40000);
   }
   f_norepell.set(0x20);
@@ -473,10 +455,9 @@ VZ_ROUTINE(decay_contact) {
 
 VZ_ROUTINE(ground_slide) {
   VZ_BEGIN(ground_slide);
-  rA1 = static_cast<u16>(kActSlide);
-  call(a_init_special_act);
+  init_special_act(static_cast<u16>(kActSlide));
   pk_towards(obj(rA8).ochar == roster::halvor_masked ? 0xB0000 : 0x80000);
-  pk_ani2(2);
+  get_char_ani2(2);
   do_next_a9_frame();
   pk_rate(4);
   pk_sound(6);
@@ -486,7 +467,7 @@ VZ_ROUTINE(ground_slide) {
     if (rA10 <= 20 && pk_strike(0x10)) break;
   }
   if (rA10 && !rB2) {
-    pk_ani2(2);
+    get_char_ani2(2);
     frame_at(rA9, 2);
     half_x_vel();
     VZ_SLEEP(3);
@@ -499,10 +480,10 @@ VZ_ROUTINE(ground_slide) {
     pk_act(kActSlideEnd);
     VZ_SLEEP(22);
   }
-  pk_ani2(2);
+  get_char_ani2(2);
   frame_at(rA9, 1);
   VZ_SLEEP(4);
-  pk_ani2(2);
+  get_char_ani2(2);
   frame_at(rA9, 0);
   VZ_SLEEP(4);
   pk_stamp(l_slide);
@@ -513,13 +494,11 @@ VZ_ROUTINE(ground_slide) {
 
 VZ_ROUTINE(lunge) {
   VZ_BEGIN(lunge);
-  rA1 = static_cast<u16>(kActLunge);
-  call(a_init_special_act);
+  init_special_act(static_cast<u16>(kActLunge));
   pk_sound(3);
   pk_towards(0x60000);
-  pk_ani2(2);
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  get_char_ani2(2);
+  VZ_ANIMATE(4);
   pk_stop();
   if (pk_strike(0x17) && !rB2) {
     VZ_SLEEP(6);
@@ -530,8 +509,7 @@ VZ_ROUTINE(lunge) {
     do_next_a9_frame();
     VZ_SLEEP(32);
   }
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   VZ_RETS;
 }
 
@@ -540,9 +518,8 @@ VZ_ROUTINE(lunge) {
 VZ_ROUTINE(dash_through) {
   VZ_BEGIN(dash_through);
   demorph_allowed.set(demorph_allowed.get() + 1);
-  rA1 = static_cast<u16>(kActDashThrough);
-  call(a_init_special_act);
-  pk_ani2(1);
+  init_special_act(static_cast<u16>(kActDashThrough));
+  get_char_ani2(1);
   pk_towards(0xD0000);
   pk_rate(1);
   pk_sound(2);
@@ -561,22 +538,16 @@ VZ_ROUTINE(dash_through) {
     pk_act(kActDashBlocked);
     set_no_block();
     pk_stop();
-    rA0 = 1;
-    VZ_JSRP(a_mframew);
-    rA0 = 1;
-    VZ_JSRP(a_mframew);
-    rA0 = 4;
-    rA1 = 3;
-    rA2 = 4;
-    VZ_JSRP(a_shake_a8_up);
+    VZ_ANIMATE(1);
+    VZ_ANIMATE(1);
+    VZ_SHAKE_A8_UP(4, 3, 4);
     start_clear_demorph();
     VZ_RETS;
   }
   rA9 = 1;
   find_ani2_part2();
   pk_stop();
-  rA0 = 2;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(2);
   start_clear_demorph();
   VZ_RETS;
 }
@@ -585,9 +556,8 @@ VZ_ROUTINE(dash_through) {
 
 VZ_ROUTINE(double_dash) {
   VZ_BEGIN(double_dash);
-  rA1 = static_cast<u16>(kActDoubleDash);
-  call(a_init_special_act);
-  pk_ani(70);
+  init_special_act(static_cast<u16>(kActDoubleDash));
+  get_char_ani(70);
   pk_towards(0xD0000);
   for (rA10 = 16; rA10; --rA10) {
     VZ_SLEEP(1);
@@ -600,12 +570,9 @@ VZ_ROUTINE(double_dash) {
     pk_act(kActDashBlocked);
     set_no_block();
     pk_stop();
-    pk_ani(70);
+    get_char_ani(70);
     frame_at(rA9, 3);
-    rA0 = 4;
-    rA1 = 3;
-    rA2 = 4;
-    VZ_JSRP(a_shake_a8_up);
+    VZ_SHAKE_A8_UP(4, 3, 4);
     VZ_RETS;
   }
   for (rA10 = 14; rA10; --rA10) {
@@ -616,7 +583,7 @@ VZ_ROUTINE(double_dash) {
   pk_stop();
   VZ_SLEEP(6);
   face_opponent();
-  pk_ani2(11);
+  get_char_ani2(11);
   do_next_a9_frame();
   pk_rate(2);
   pk_towards(0xD0000);
@@ -627,8 +594,7 @@ VZ_ROUTINE(double_dash) {
   }
   pk_stop();
   VZ_SLEEP(20);
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(3);
   VZ_RETS;
 }
 
@@ -636,13 +602,12 @@ VZ_ROUTINE(double_dash) {
 
 VZ_ROUTINE(palette_dash) {
   VZ_BEGIN(palette_dash);
-  rA1 = static_cast<u16>(kActPalDash);
-  call(a_init_special_act);
+  init_special_act(static_cast<u16>(kActPalDash));
   rA0 = 4;
   call(a_player_swpal);
   pk_sound(6);
   pk_effect(kFxPalDash);
-  pk_ani(18);
+  get_char_ani(18);
   do_next_a9_frame();
   pk_rate(1);
   pk_towards(0x80000);
@@ -659,7 +624,7 @@ VZ_ROUTINE(palette_dash) {
   }
   if (rA10) {
     rA11 = rB2;
-    pk_ani(18);
+    get_char_ani(18);
     find_last_frame();
     do_next_a9_frame();
     pk_stop();
@@ -681,10 +646,9 @@ VZ_ROUTINE(palette_dash) {
 VZ_DECLARE(roll_end);
 VZ_ROUTINE(zophira_roll) {
   VZ_BEGIN(zophira_roll);
-  rA1 = static_cast<u16>(kActRoll);
-  call(a_init_special_act);
+  init_special_act(static_cast<u16>(kActRoll));
   pk_sound(10);
-  pk_ani(4);
+  get_char_ani(4);
   do_next_a9_frame();
   VZ_SLEEP(3);
   ball_frames();
@@ -704,9 +668,7 @@ VZ_ROUTINE(zophira_roll) {
       const i32 y = obj_y(obj(rA8));
       match_me_with_him();
       set_obj_y(obj(rA8), y);
-      rA0 = 32;
-      rA1 = 0;
-      multi_adjust_xy();
+      multi_move(32, 0);
     }
     face_opponent();
     ball_frames();
@@ -718,8 +680,7 @@ VZ_ROUTINE(zophira_roll) {
       VZ_SLEEP(1);
       next_anirate();
     }
-    flight_of(kFlightKeep, kFlightKeep, kFlightKeep, 2);
-    VZ_JSRP(a_flight);
+    VZ_FLIGHT(kFlightKeep, kFlightKeep, kFlightKeep, 2);
     VZ_JUMP(a_jump_up_land_jump);
   }
   for (rA10 = 11; rA10; --rA10) {

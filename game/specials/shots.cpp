@@ -66,10 +66,7 @@ constexpr i16 kActHitFalling = 0x507;
 constexpr u32 kBladeThrowAni = 3, kBladeAni = 2, kBladeStrike = 0x13, kBladeTicksClose = 16;
 constexpr u32 kSpitNearBox = 0x001C005E, kSpitFarBox = 0x001C0096, kSpitBoxSize = 0x000C0034;
 
-void stamp_shot(const GameArray<i16, 2>& stamp) {
-  rA0 = stamp.addr();
-  update_tsl();
-}
+void stamp_shot(const GameArray<i16, 2>& stamp) { update_tsl(stamp.addr()); }
 
 // Counts move cell 9 down; true (and reloaded) every `every`th tick.
 bool shot_count_down(u32 every) {
@@ -96,6 +93,10 @@ VZ_DECLARE(quilla_shot_proc);
 VZ_DECLARE(quilla_shot_impact);
 VZ_DECLARE(ashtel_shot_proc);
 VZ_DECLARE(halvor_ice_throw);
+inline Flow halvor_ice_throw(u32 x_offset) {
+  rA11 = x_offset;
+  return Flow::to(a_halvor_ice_throw);
+}
 VZ_DECLARE(halvor_ice_proc);
 VZ_DECLARE(spit_proc);
 VZ_DECLARE(spit_struck);
@@ -103,6 +104,10 @@ VZ_DECLARE(orb_throw);
 VZ_DECLARE(orb_proc);
 VZ_DECLARE(orb_hum);
 VZ_DECLARE(boomerang_throw);
+inline Flow boomerang_throw(u32 variant) {
+  rA11 = variant;
+  return Flow::to(a_boomerang_throw);
+}
 VZ_DECLARE(boomerang_proc);
 VZ_DECLARE(boomerang_tick);
 VZ_DECLARE(boomerang_trail_tick);
@@ -125,53 +130,44 @@ VZ_ROUTINE(morv_throw) {
   rA9 = kShotThrowAni;
   pose_a9();
   VZ_SLEEP(6);
-  zap_sound(0);
+  ochar_sound(0);
   do_next_a9_frame();
   get_proj_obj_63();
   VZ_SLEEP(4);
   rA11 = fighter(rA13).pcell8;
-  rA7 = a_morv_shot_proc;
-  create_proj_proc();
-  rA0 = 0x40000;
-  away_x_vel();
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  create_proj_proc(a_morv_shot_proc);
+  away_x_vel(0x40000);
+  VZ_ANIMATE(4);
   call(a_stop_me);
   VZ_RETS;
 }
 
 VZ_ROUTINE(do_morv_zap1) {
   VZ_BEGIN(do_morv_zap1);
-  rA1 = 0x03;
-  call(a_init_special_act);
+  init_special_act(0x03);
   rA11 = 0;
   VZ_JSRP(a_morv_throw);
   stamp_shot(l_morvzap2);
-  rA1 = 22;
-  VZ_JUMP(a_zap_recover_a1);
+  return zap_recover_a1(22);
 }
 
 VZ_ROUTINE(do_morv_zap2) {
   VZ_BEGIN(do_morv_zap2);
-  rA1 = 0x04;
-  call(a_init_special_act);
+  init_special_act(0x04);
   rA11 = 0;
   VZ_JSRP(a_morv_throw);
   do_next_a9_frame();
   get_proj_obj_63();
   VZ_SLEEP(6);
-  zap_sound(0);
+  ochar_sound(0);
   rA11 = 1;
-  rA7 = a_morv_shot_proc;
-  create_proj_proc();
-  rA0 = 0x40000;
-  away_x_vel();
+  create_proj_proc(a_morv_shot_proc);
+  away_x_vel(0x40000);
   do_next_a9_frame();
   VZ_SLEEP(32);
   stamp_shot(l_morvzap2);
   call(a_stop_me);
-  rA0 = 7;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(7);
   VZ_RETS;
 }
 
@@ -182,15 +178,12 @@ VZ_ROUTINE(morv_shot_proc) {
   zap_ani_part(kShotAni, 1);
   do_next_a9_frame();
   // At point-blank range he is struck at once, protected or not.
-  rA0 = kShotStrikeClose;
-  call(a_strike_check_a0);
+  strike_check_a0(kShotStrikeClose);
   if (rC) VZ_JUMP(a_morv_shot_impact);
   VZ_SLEEP(3);
   fighter(rA13).pcell9 = 3;
-  zap_speed(0x80000, 4);
-  rA11 = kShotStrikeFlight;
-  rA6 = a_morv_shot_trail;
-  VZ_JSRP(a_proj_flight_a6);
+  set_proj_vel(0x80000, 4);
+  VZ_PROJ_FLIGHT_A6(a_morv_shot_trail, kShotStrikeFlight);
   VZ_JUMP(a_morv_shot_impact);
 }
 
@@ -204,18 +197,15 @@ VZ_ROUTINE(morv_shot_trail) {
 VZ_ROUTINE(morv_shot_impact) {
   VZ_BEGIN(morv_shot_impact);
   if (!rB2) {
-    rA11 = 0x50005;
-    shake_a11();
+    shake_camera(5, 5);
   }
-  rA0 = kMorvShotSounds;
-  hob_ochar_sound();
+  hob_ochar_sound(kMorvShotSounds);
   stop_a8();
   match_me_with_him();
-  zap_move(-179, 0);
-  if (fighter(rA13).pcell8) zap_move(-26, -37);
+  multi_move(-179, 0);
+  if (fighter(rA13).pcell8) multi_move(-26, -37);
   zap_ani_part(kShotAni, 2);
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   VZ_JUMP(a_delete_proj_and_die);
 }
 
@@ -225,46 +215,38 @@ VZ_ROUTINE(do_quilla_zap) {
   VZ_BEGIN(do_quilla_zap);
   // The turn-back lock and its release start together, so a miss or a broken throw frees it too.
   raise_demorph_lock(a_clear_demorph.address());
-  rA1 = 0x02;
-  call(a_init_special_act);
-  zap_sound(0);
-  rA9 = 3u << 16 | kShotThrowAni;
-  VZ_JSRP(a_animate_a9);
+  init_special_act(0x02);
+  ochar_sound(0);
+  VZ_ANIMATE_A9(3u << 16 | kShotThrowAni);
   get_proj_obj_63();
-  rA7 = a_quilla_shot_proc;
-  create_proj_proc();
-  rA1 = 35;
-  VZ_JUMP(a_zap_recover_a1);
+  create_proj_proc(a_quilla_shot_proc);
+  return zap_recover_a1(35);
 }
 
 VZ_ROUTINE(quilla_shot_proc) {
   VZ_BEGIN(quilla_shot_proc);
   zap_ani_part(kShotAni, 1);
   do_next_a9_frame();
-  rA0 = kShotStrikeClose;
-  proj_strike_check();
+  proj_strike_check(kShotStrikeClose);
   if (rC) {
-    zap_move(-16, 0);
+    multi_move(-16, 0);
     VZ_JUMP(a_quilla_shot_impact);
   }
-  zap_speed(0x80000, 3);
-  rA11 = kShotStrikeFlight;
-  VZ_JSRP(a_proj_flight);
+  set_proj_vel(0x80000, 3);
+  VZ_PROJ_FLIGHT(kShotStrikeFlight);
   stop_a8();
-  zap_move(13, 0);
+  multi_move(13, 0);
   VZ_JUMP(a_quilla_shot_impact);
 }
 
 VZ_ROUTINE(quilla_shot_impact) {
   VZ_BEGIN(quilla_shot_impact);
   create_fx_of(kShotGlobFx);
-  rA0 = kQuillaShotSounds;
-  hob_ochar_sound();
+  hob_ochar_sound(kQuillaShotSounds);
   proj_struck();
-  zap_speed(0x20000, 4);
+  set_proj_vel(0x20000, 4);
   zap_ani_part(kShotAni, 2);
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   VZ_JUMP(a_delete_proj_and_die);
 }
 
@@ -272,28 +254,23 @@ VZ_ROUTINE(quilla_shot_impact) {
 
 VZ_ROUTINE(do_ashtel_zap) {
   VZ_BEGIN(do_ashtel_zap);
-  rA1 = 0x05;
-  call(a_init_special_act);
-  zap_sound(0);
+  init_special_act(0x05);
+  ochar_sound(0);
   // Against a fighter already taken over he throws at once.
   q_his_react_flag_set();
   fighter(rA13).pcell8 = rC;
-  rA9 = (rC ? 1u : 3u) << 16 | kShotThrowAni;
-  VZ_JSRP(a_animate_a9);
+  VZ_ANIMATE_A9((rC ? 1u : 3u) << 16 | kShotThrowAni);
   {
     // The bow stays his slave; the shot is a picture of its own.
     const u32 bow = fighter(rA13).pslave;
     get_proj_obj_63();
     rA11 = fighter(rA13).pcell8;
-    rA7 = a_ashtel_shot_proc;
-    create_proj_proc();
+    create_proj_proc(a_ashtel_shot_proc);
     fighter(rA13).pslave = bow;
   }
   zap_released();
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
-  rA1 = 1;
-  VZ_JUMP(a_zap_recover_a1);
+  VZ_ANIMATE(3);
+  return zap_recover_a1(1);
 }
 
 // rA11 = the fast flag.
@@ -303,16 +280,13 @@ VZ_ROUTINE(ashtel_shot_proc) {
   call(a_ind_rog_zap_pal2);
   zap_ani_part(kShotThrowAni, 3);
   do_next_a9_frame();
-  zap_sound(1);
-  zap_speed(0xA0000, 4);
-  rA11 = kShotStrikeFlight;
-  VZ_JSRP(a_proj_flight);
-  rA0 = kAshtelShotSounds;
-  hob_ochar_sound();
+  ochar_sound(1);
+  set_proj_vel(0xA0000, 4);
+  VZ_PROJ_FLIGHT(kShotStrikeFlight);
+  hob_ochar_sound(kAshtelShotSounds);
   stop_a8();
   zap_ani_part(kShotThrowAni, 4);
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   VZ_JUMP(a_delete_proj_and_die);
 }
 
@@ -320,24 +294,21 @@ VZ_ROUTINE(ashtel_shot_proc) {
 
 VZ_ROUTINE(do_halvor_ice) {
   VZ_BEGIN(do_halvor_ice);
-  rA11 = 0;
-  VZ_JUMP(a_halvor_ice_throw);
+  return halvor_ice_throw(0);
 }
 
 // Beyond the opponent.
 VZ_ROUTINE(do_halvor_ice_far) {
   VZ_BEGIN(do_halvor_ice_far);
   is_he_right();
-  rA11 = static_cast<u32>(rC ? kIceBeside : -kIceBeside);
-  VZ_JUMP(a_halvor_ice_throw);
+  return halvor_ice_throw(static_cast<u32>(rC ? kIceBeside : -kIceBeside));
 }
 
 // Between the two.
 VZ_ROUTINE(do_halvor_ice_near) {
   VZ_BEGIN(do_halvor_ice_near);
   is_he_right();
-  rA11 = static_cast<u32>(rC ? -kIceBeside : kIceBeside);
-  VZ_JUMP(a_halvor_ice_throw);
+  return halvor_ice_throw(static_cast<u32>(rC ? -kIceBeside : kIceBeside));
 }
 
 // rA11 = the ice's x offset from the opponent.
@@ -345,23 +316,16 @@ VZ_ROUTINE(halvor_ice_throw) {
   VZ_BEGIN(halvor_ice_throw);
   fighter(rA13).pcell8 = rA11;
   raise_demorph_lock(a_clear_demorph.address());
-  rA1 = 0x06;
-  call(a_init_special_act);
-  zap_sound(0);
-  rA9 = 3u << 16;
-  VZ_JSRP(a_animate2_a9);
-  rA0 = 2;
-  VZ_JSRP(a_mframew);
+  init_special_act(0x06);
+  ochar_sound(0);
+  VZ_ANIMATE2_A9(3u << 16);
+  VZ_ANIMATE(2);
   zap_picture_of(0, 4, true);  // the ice is the fourth part of the same animation
   rA11 = fighter(rA13).pcell8;
-  rA7 = a_halvor_ice_proc;
-  create_proj_proc();
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
+  create_proj_proc(a_halvor_ice_proc);
+  VZ_ANIMATE(3);
   delete_slave();
-  rA9 = 0;
-  rA0 = 3;
-  VZ_JSRP(a_backwards_ani2);
+  VZ_BACKWARDS_ANI2(3, 0);
   VZ_RETS;
 }
 
@@ -377,7 +341,7 @@ VZ_ROUTINE(halvor_ice_proc) {
     set_obj_y(o, ceiling_y.get() - kIceDrop);
   }
   VZ_SLEEP(8);
-  zap_sound(1);
+  ochar_sound(1);
   {
     DispObj& o = obj(rA8);
     set_obj_y(o, obj_y(o) + kIceShown);
@@ -385,11 +349,9 @@ VZ_ROUTINE(halvor_ice_proc) {
   }
   for (;;) {
     VZ_SLEEP(1);
-    rA0 = kShotStrikeFlight;
-    proj_strike_check();
+    proj_strike_check(kShotStrikeFlight);
     if (rC) {
-      rA0 = kIceSounds;
-      hob_ochar_sound();
+      hob_ochar_sound(kIceSounds);
       obj(rA8).oyvel = kIceShatterFall;
       break;
     }
@@ -403,8 +365,7 @@ VZ_ROUTINE(halvor_ice_proc) {
       }
     }
   }
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(3);
   VZ_JUMP(a_delete_proj_and_die);
 }
 
@@ -414,18 +375,14 @@ VZ_ROUTINE(do_zavivar_spit) {
   VZ_BEGIN(do_zavivar_spit);
   // The lock's release starts with the move, so a miss frees it too.
   raise_demorph_lock(a_clear_demorph.address());
-  rA1 = 0x23;
-  call(a_init_special_act);
-  zap_sound(8);
-  rA9 = 3u << 16 | kSpitAni;
-  VZ_JSRP(a_animate2_a9);
+  init_special_act(0x23);
+  ochar_sound(8);
+  VZ_ANIMATE2_A9(3u << 16 | kSpitAni);
   zap_picture_of(kSpitAni, 3, true);
-  rA7 = a_spit_proc;
-  create_proj_proc();
+  create_proj_proc(a_spit_proc);
   zap_released();
   VZ_SLEEP(31);
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   VZ_RETS;
 }
 
@@ -435,21 +392,14 @@ VZ_ROUTINE(spit_proc) {
   // Its first two frames reach out before it flies, each with a box test.
   do_next_a9_frame();
   VZ_SLEEP(2);
-  rA0 = kSpitStrike;
-  rA1 = kSpitNearBox;
-  rA2 = kSpitBoxSize;
-  proj_box_check();
+  proj_box_check(kSpitStrike, kSpitNearBox, kSpitBoxSize);
   if (rC) VZ_JUMP(a_spit_struck);
   do_next_a9_frame();
   VZ_SLEEP(2);
-  rA0 = kSpitStrike;
-  rA1 = kSpitFarBox;
-  rA2 = kSpitBoxSize;
-  proj_box_check();
+  proj_box_check(kSpitStrike, kSpitFarBox, kSpitBoxSize);
   if (rC) VZ_JUMP(a_spit_struck);
-  zap_speed(0x80000, 3);
-  rA11 = kSpitStrike;
-  VZ_JSRP(a_proj_flight);
+  set_proj_vel(0x80000, 3);
+  VZ_PROJ_FLIGHT(kSpitStrike);
   VZ_JUMP(a_spit_struck);
 }
 
@@ -463,10 +413,9 @@ VZ_ROUTINE(spit_struck) {
   create_fx_of(kSpitGlobFx);
   match_me_with_him();
   flip_single();
-  zap_move(-192, 0);
+  multi_move(-192, 0);
   zap_ani_part(kSpitAni, 4, true);
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(3);
   VZ_JUMP(a_delete_proj_and_die);
 }
 
@@ -477,8 +426,7 @@ namespace {
 void orb_start(u32 clear, const GameArray<i16, 2>& stamp, u32 action, u32 speed) {
   raise_demorph_lock(clear);
   stamp_shot(stamp);
-  rA1 = action;
-  call(a_init_special_act);
+  init_special_act(action);
   fighter(rA13).pcell8 = speed;
 }
 }  // namespace
@@ -498,15 +446,12 @@ VZ_ROUTINE(do_zavivar_orb_slow) {
 // Move cell 8 = the orb's speed.
 VZ_ROUTINE(orb_throw) {
   VZ_BEGIN(orb_throw);
-  rA9 = 3u << 16 | kOrbAni;
-  VZ_JSRP(a_animate2_a9);
+  VZ_ANIMATE2_A9(3u << 16 | kOrbAni);
   zap_picture_of(kOrbAni, 3, true);
   rA11 = fighter(rA13).pcell8;
-  rA7 = a_orb_proc;
-  create_proj_proc();
+  create_proj_proc(a_orb_proc);
   VZ_SLEEP(8);
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   VZ_RETS;
 }
 
@@ -516,21 +461,18 @@ VZ_ROUTINE(orb_proc) {
   zap_ani_part(kOrbAni, 3, true);
   do_next_a9_frame();
   fighter(rA13).pcell9 = 3;
-  zap_speed(rA11, 3);
-  rA11 = kOrbStrike;
-  rA6 = a_orb_hum;
-  VZ_JSRP(a_proj_flight_a6);
+  set_proj_vel(rA11, 3);
+  VZ_PROJ_FLIGHT_A6(a_orb_hum, kOrbStrike);
   stop_a8();
-  zap_sound(5);
+  ochar_sound(5);
   zap_ani_part(kOrbAni, 4, true);
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(3);
   VZ_JUMP(a_delete_proj_and_die);
 }
 
 VZ_ROUTINE(orb_hum) {
   VZ_BEGIN(orb_hum);
-  if (shot_count_down(3)) zap_sound(0x12);
+  if (shot_count_down(3)) ochar_sound(0x12);
   VZ_END;
 }
 
@@ -538,26 +480,22 @@ VZ_ROUTINE(orb_hum) {
 
 VZ_ROUTINE(do_zove_boomerang) {
   VZ_BEGIN(do_zove_boomerang);
-  rA11 = 0;
-  VZ_JUMP(a_boomerang_throw);
+  return boomerang_throw(0);
 }
 
 VZ_ROUTINE(do_zove_boomerang_rise) {
   VZ_BEGIN(do_zove_boomerang_rise);
-  rA11 = static_cast<u32>(kBoomerangRises);
-  VZ_JUMP(a_boomerang_throw);
+  return boomerang_throw(static_cast<u32>(kBoomerangRises));
 }
 
 VZ_ROUTINE(do_zove_boomerang_fall) {
   VZ_BEGIN(do_zove_boomerang_fall);
-  rA11 = static_cast<u32>(kBoomerangFalls);
-  VZ_JUMP(a_boomerang_throw);
+  return boomerang_throw(static_cast<u32>(kBoomerangFalls));
 }
 
 VZ_ROUTINE(do_zove_boomerang_return) {
   VZ_BEGIN(do_zove_boomerang_return);
-  rA11 = static_cast<u32>(kBoomerangReturns);
-  VZ_JUMP(a_boomerang_throw);
+  return boomerang_throw(static_cast<u32>(kBoomerangReturns));
 }
 
 // rA11 = the variant.
@@ -565,24 +503,20 @@ VZ_ROUTINE(boomerang_throw) {
   VZ_BEGIN(boomerang_throw);
   raise_demorph_lock(a_clear_demorph2.address());
   fighter(rA13).pcell8 = rA11;
-  rA1 = 0x20;
-  call(a_init_special_act);
-  zap_sound(0);
-  zap_sound(3);
-  zap_sound(4);
+  init_special_act(0x20);
+  ochar_sound(0);
+  ochar_sound(3);
+  ochar_sound(4);
   rA9 = kBoomerangThrowAni;
   pose2_a9();
   VZ_SLEEP(6);
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   zap_picture_of(kBoomerangAni, 1, true);
   rA11 = fighter(rA13).pcell8;
-  rA7 = a_boomerang_proc;
-  create_proj_proc();
+  create_proj_proc(a_boomerang_proc);
   zap_released();
   VZ_SLEEP(32);
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(3);
   VZ_RETS;
 }
 
@@ -593,15 +527,12 @@ VZ_ROUTINE(boomerang_proc) {
   fighter(rA13).pcell9 = 2;
   zap_ani_part(kBoomerangAni, 1, true);
   do_next_a9_frame();
-  zap_speed(0x90000, 2);
-  rA11 = kBoomerangStrike;
-  rA6 = a_boomerang_tick;
-  VZ_JSRP(a_proj_flight_a6);
+  set_proj_vel(0x90000, 2);
+  VZ_PROJ_FLIGHT_A6(a_boomerang_tick, kBoomerangStrike);
   proj_struck();
   if (rB2) {
     // Blocked: it bounces back and up.
-    rA0 = 2;
-    init_anirate();
+    init_anirate(2);
     obj(rA8).oyvel = -0x30000;
     obj(rA8).oxvel = -obj(rA8).oxvel;
   } else {
@@ -628,11 +559,8 @@ VZ_ROUTINE(shot_fly_off) {
 VZ_ROUTINE(boomerang_trail_tick) {
   VZ_BEGIN(boomerang_trail_tick);
   if (shot_count_down(2)) {
-    const u32 s0 = rA0, s1 = rA1, s7 = rA7;
-    rA1 = kBoomerangTrailId;
-    rA7 = a_boomerang_trail.address();
-    getprc();
-    rA0 = s0, rA1 = s1, rA7 = s7;
+    KeepRegs keep{rA0, rA1, rA7};
+    new_process(kBoomerangTrailId, a_boomerang_trail.address());
   }
   VZ_END;
 }
@@ -661,10 +589,8 @@ VZ_ROUTINE(boomerang_tick) {
 VZ_ROUTINE(boomerang_trail) {
   VZ_BEGIN(boomerang_trail);
   if (!zap_trail_image(kZove, kBoomerangAni, 2, true)) VZ_SUCIDE;
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
-  rA0 = rA8;
-  delobj();
+  VZ_ANIMATE(3);
+  delobj(rA8);
   VZ_SUCIDE;
 }
 
@@ -673,36 +599,28 @@ VZ_ROUTINE(boomerang_trail) {
 VZ_ROUTINE(do_nessara_fan) {
   VZ_BEGIN(do_nessara_fan);
   raise_demorph_lock(a_clear_demorph3.address());
-  zap_sound(0);
+  ochar_sound(0);
   stamp_shot(l_throw_fan);
   am_i_airborn();
   if (rC) {
     call(a_air_init_special);
     fighter(rA13).paction = 0x1F;
-    rA9 = 2u << 16;
-    VZ_JSRP(a_animate2_a9);
+    VZ_ANIMATE2_A9(2u << 16);
     zap_picture_of(kFanAni, 4, false);
     zap_move_a10(0, 0x18);
-    rA7 = a_fan_proc;
-    create_proj_proc();
-    rA0 = 3;
-    VZ_JSRP(a_mframew);
+    create_proj_proc(a_fan_proc);
+    VZ_ANIMATE(3);
     VZ_JUMP(a_drop_down_land);
   }
-  rA1 = 0x1E;
-  call(a_init_special_act);
-  rA9 = 3u << 16 | kFanAni;
-  VZ_JSRP(a_animate_a9);
+  init_special_act(0x1E);
+  VZ_ANIMATE_A9(3u << 16 | kFanAni);
   zap_picture_of(kFanAni, 4, false);
   zap_move_a10(0, 0x18);
-  rA7 = a_fan_proc;
-  create_proj_proc();
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
+  create_proj_proc(a_fan_proc);
+  VZ_ANIMATE(3);
   zap_released();
   VZ_SLEEP(32);
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(3);
   VZ_RETS;
 }
 
@@ -713,30 +631,26 @@ VZ_ROUTINE(fan_proc) {
       static_cast<i16>(static_cast<u16>(proc(rA13).procid) == kProjIdP2 ? kFanIdP2 : kFanIdP1);
   zap_ani_part(kFanAni, 4);
   do_next_a9_frame();
-  zap_speed(0x80000, 1);
-  rA11 = kFanStrike;
-  VZ_JSRP(a_proj_flight);
+  set_proj_vel(0x80000, 1);
+  VZ_PROJ_FLIGHT(kFanStrike);
   proj_struck();
   obj(rA8).ozval = 0x50;
   if (!rB2) {
-    zap_sound(1);
+    ochar_sound(1);
     // Held on him, spinning, while he bleeds in his reaction.
     do {
       stop_a8();
-      rA0 = static_cast<u32>(-48);
-      rA1 = 0;
-      match_him_keep_y();
+      match_him_keep_y(-48, 0);
       zap_ani_part(kFanAni, 4);
       do_next_a9_frame();
       do_next_a9_frame();
       VZ_SLEEP(1);
     } while (is_process(proj(rA13).popp_proc) &&
              proc(proj(rA13).popp_proc).pwake == rhat_wake.address());
-    zap_speed(0xB0000, 5);
+    set_proj_vel(0xB0000, 5);
   }
-  zap_sound(3);
-  rA0 = 1;
-  init_anirate();
+  ochar_sound(3);
+  init_anirate(1);
   obj(rA8).oyvel = -0x50000;
   obj(rA8).oxvel = -obj(rA8).oxvel;
   VZ_JUMP(a_shot_fly_off);
@@ -750,37 +664,27 @@ VZ_ROUTINE(do_skarn_zap) {
   if (rC) {
     call(a_air_init_special);
     fighter(rA13).paction = 0x16;
-    zap_sound(1);
-    rA9 = 2u << 16;
-    VZ_JSRP(a_animate2_a9);
+    ochar_sound(1);
+    VZ_ANIMATE2_A9(2u << 16);
     get_proj_obj_63();
     zap_move_a10(0, 16);
-    rA7 = a_skarn_zap_proc;
-    create_proj_proc();
-    rA0 = 0x60000;
-    away_x_vel();
+    create_proj_proc(a_skarn_zap_proc);
+    away_x_vel(0x60000);
     VZ_SLEEP(6);
-    rA0 = 0x40000;
-    away_x_vel();
-    rA0 = 4;
-    VZ_JSRP(a_mframew);
+    away_x_vel(0x40000);
+    VZ_ANIMATE(4);
     VZ_JUMP(a_drop_down_land);
   }
-  rA1 = 0x0E;
-  call(a_init_special_act);
-  rA9 = 3u << 16 | kShotThrowAni;
-  VZ_JSRP(a_animate_a9);
+  init_special_act(0x0E);
+  VZ_ANIMATE_A9(3u << 16 | kShotThrowAni);
   get_proj_obj_63();
   zap_move_a10(16, 63);
-  rA7 = a_skarn_zap_proc;
-  create_proj_proc();
-  zap_sound(1);
+  create_proj_proc(a_skarn_zap_proc);
+  ochar_sound(1);
   zap_released();
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   delete_slave();
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(5);
   VZ_RETS;
 }
 
@@ -788,9 +692,8 @@ VZ_ROUTINE(skarn_zap_proc) {
   VZ_BEGIN(skarn_zap_proc);
   zap_ani_part(kShotAni, 1);
   do_next_a9_frame();
-  zap_speed(0xA0000, 3);
-  rA11 = kSkarnZapStrike;
-  VZ_JSRP(a_proj_flight);
+  set_proj_vel(0xA0000, 3);
+  VZ_PROJ_FLIGHT(kSkarnZapStrike);
   rA10 = static_cast<u32>(obj_x(obj(rA8)));
   rA11 = static_cast<u32>(obj_y(obj(rA8)));
   create_fx_of(kZapBurstFx);
@@ -814,19 +717,16 @@ VZ_ROUTINE(do_vaelis_zap2) {
 // Move cell 7 = the variant (0 one shot, 1 two); move cell 8 the fast flag, 9 the shots left.
 VZ_ROUTINE(vaelis_zap_throw) {
   VZ_BEGIN(vaelis_zap_throw);
-  rA1 = 0x1B;
-  call(a_init_special_act);
-  zap_sound(2);
+  init_special_act(0x1B);
+  ochar_sound(2);
   get_his_action();
   fighter(rA13).pcell8 = static_cast<i16>(rA1) == kActHitFalling ? 1 : 0;
-  rA9 = (fighter(rA13).pcell8 ? 1u : 3u) << 16 | kShotThrowAni;
-  VZ_JSRP(a_animate_a9);
+  VZ_ANIMATE_A9((fighter(rA13).pcell8 ? 1u : 3u) << 16 | kShotThrowAni);
   fighter(rA13).pcell9 = fighter(rA13).pweapon + 1;
   for (;;) {
     zap_picture_of(kShotThrowAni, 2, false);
     rA11 = fighter(rA13).pcell8 ? 0xA0000 : 0x80000;
-    rA7 = a_vaelis_zap_proc;
-    create_proj_proc();
+    create_proj_proc(a_vaelis_zap_proc);
     fighter(rA13).pcell9 = fighter(rA13).pcell9 - 1;
     if (fighter(rA13).pcell9 == 0) break;
     VZ_SLEEP(10);
@@ -834,9 +734,7 @@ VZ_ROUTINE(vaelis_zap_throw) {
   zap_released();
   if (fighter(rA13).pweapon) VZ_SLEEP(9);
   VZ_SLEEP(32);
-  rA9 = kShotThrowAni;
-  rA0 = 4;
-  VZ_JSRP(a_backwards_ani);
+  VZ_BACKWARDS_ANI(4, kShotThrowAni);
   VZ_RETS;
 }
 
@@ -844,36 +742,30 @@ VZ_ROUTINE(vaelis_zap_throw) {
 VZ_ROUTINE(vaelis_zap_proc) {
   VZ_BEGIN(vaelis_zap_proc);
   fighter(rA13).pcell8 = rA11;
-  zap_move(8, 32);
+  multi_move(8, 32);
   zap_ani_part(kShotThrowAni, 2);
   do_next_a9_frame();
   VZ_SLEEP(fighter(rA13).pcell8 == 0x80000 ? 3 : 1);
-  rA0 = kVaelisZapStrike;
-  rA1 = kVaelisBox;
-  rA2 = kVaelisBoxSize;
-  proj_box_check();
+  proj_box_check(kVaelisZapStrike, kVaelisBox, kVaelisBoxSize);
   if (rC) VZ_JUMP(a_vaelis_zap_struck);
-  zap_speed(fighter(rA13).pcell8, 4);
-  rA11 = kVaelisZapStrike;
-  VZ_JSRP(a_proj_flight);
+  set_proj_vel(fighter(rA13).pcell8, 4);
+  VZ_PROJ_FLIGHT(kVaelisZapStrike);
   VZ_JUMP(a_vaelis_zap_struck);
 }
 
 VZ_ROUTINE(vaelis_zap_struck) {
   VZ_BEGIN(vaelis_zap_struck);
-  zap_sound(3);
+  ochar_sound(3);
   rA0 = static_cast<u32>(-128);
   rA1 = 0;
   match_him_adjust();
   set_obj_y(obj(rA8), ground_y.get() - 224);
-  rA11 = 0x40008;
-  shake_a11();
+  shake_camera(4, 8);
   stop_a8();
   // The burst: the picture's second part from its fourth word.
   zap_ani_part(kShotAni, 2);
   rA9 += 12;
-  rA0 = 2;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(2);
   VZ_JUMP(a_delete_proj_and_die);
 }
 
@@ -902,24 +794,20 @@ VZ_ROUTINE(do_vaelis_air_zap) {
     fighter(rA13).pcell8 = static_cast<u16>(kept);
   }
   fighter(rA13).paction = 0x0B;
-  zap_sound(2);
-  rA9 = 2u << 16 | kAirZapThrowAni;
-  VZ_JSRP(a_animate2_a9);
+  ochar_sound(2);
+  VZ_ANIMATE2_A9(2u << 16 | kAirZapThrowAni);
   {
     // The fireball's process makes its own picture; the throw's slave outlives the call.
     const u32 slave = anim_fields(rA13).pslave;
     rA10 = rA8;
-    rA7 = a_vaelis_air_zap_proc;
-    create_proj_proc();
+    create_proj_proc(a_vaelis_air_zap_proc);
     anim_fields(rA13).pslave = slave;
   }
   stamp_shot(l_vaezap);
   zap_released();
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(5);
   delete_slave();
-  rA0 = 2;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(2);
   obj(rA8).oyvel = 0x10000;
   if (static_cast<i16>(fighter(rA13).pcell8) == kFloatAction) {
     rA0 = kFloatResumeRow;
@@ -936,20 +824,17 @@ VZ_ROUTINE(vaelis_air_zap_proc) {
   rA8 = rA10;
   rA9 = rA11;
   for (rA10 = 0; rA10 < 4; ++rA10) {
-    if (rA10 == 3) zap_move(9, 9);
+    if (rA10 == 3) multi_move(9, 9);
     do_next_a9_frame();
     for (rA11 = kAirZapFormTicks; rA11; --rA11) {
-      rA0 = kAirZapFormStrikes[rA10];
-      call(a_strike_check_a0);
+      strike_check_a0(kAirZapFormStrikes[rA10]);
       if (rC) VZ_JUMP(a_vaelis_air_zap_hit);
       VZ_SLEEP(1);
     }
   }
   obj(rA8).oyvel = 0x80000;
-  zap_speed(0x80000, 4);
-  rA11 = kAirZapFlightStrike;
-  rA6 = a_vaelis_air_zap_ground;
-  VZ_JSRP(a_proj_flight_a6);
+  set_proj_vel(0x80000, 4);
+  VZ_PROJ_FLIGHT_A6(a_vaelis_air_zap_ground, kAirZapFlightStrike);
   VZ_JUMP(a_vaelis_air_zap_hit);
 }
 
@@ -959,7 +844,7 @@ VZ_ROUTINE(vaelis_air_zap_ground) {
   if (static_cast<u32>(ground_y.get() - obj_y(obj(rA8))) <= static_cast<u32>(kAirZapBurstHeight)) {
     set_obj_y(obj(rA8), ground_y.get() - kAirZapBurstHeight);
     reset_proc_stack();
-    zap_sound(3);
+    ochar_sound(3);
     jump(a_vaelis_air_zap_burst.address());
   }
   VZ_END;
@@ -968,7 +853,7 @@ VZ_ROUTINE(vaelis_air_zap_ground) {
 // A hit or a block: the burst from the fireball's front edge, drawn back and up over him.
 VZ_ROUTINE(vaelis_air_zap_hit) {
   VZ_BEGIN(vaelis_air_zap_hit);
-  zap_sound(rB2 ? 4 : 3);
+  ochar_sound(rB2 ? 4 : 3);
   reset_proc_stack();
   lowest_mpart();
   set_obj_y(obj(rA8), static_cast<i32>(rA1));
@@ -979,18 +864,16 @@ VZ_ROUTINE(vaelis_air_zap_hit) {
     rightmost_mpart();
     set_obj_x(obj(rA8), static_cast<i32>(rA3));
   }
-  zap_move(-kAirZapBurstBack, -kAirZapBurstBack);
+  multi_move(-kAirZapBurstBack, -kAirZapBurstBack);
   VZ_JUMP(a_vaelis_air_zap_burst);
 }
 
 VZ_ROUTINE(vaelis_air_zap_burst) {
   VZ_BEGIN(vaelis_air_zap_burst);
-  rA11 = 0x40008;
-  shake_a11();
+  shake_camera(4, 8);
   stop_a8();
   zap_ani_part(kShotAni, 2);
-  rA0 = 2;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(2);
   VZ_JUMP(a_delete_proj_and_die);
 }
 
@@ -1004,19 +887,16 @@ u32 blade_step() {
   call(a_q_is_he_a_boss);
   if (rC) return 0;
   if (is_process(thrower) && (fighter(thrower).pflags & kFlagTakenOver)) return 1;
-  rA0 = kBladeStrike;
-  call(a_strike_check_a0);
+  strike_check_a0(kBladeStrike);
   return rC ? 2 : 0;
 }
 }  // namespace
 
 VZ_ROUTINE(do_skarn_blade) {
   VZ_BEGIN(do_skarn_blade);
-  rA1 = 0x1C;
-  call(a_init_special_act);
-  zap_sound(6);
-  rA9 = 4u << 16 | kBladeThrowAni;
-  VZ_JSRP(a_animate2_a9);
+  init_special_act(0x1C);
+  ochar_sound(6);
+  VZ_ANIMATE2_A9(4u << 16 | kBladeThrowAni);
   VZ_SLEEP(8);
   {
     // His slave stays his; the blade is listed by its own process.
@@ -1026,13 +906,11 @@ VZ_ROUTINE(do_skarn_blade) {
     get_proj_obj_m();
     rA9 = own;
     rA11 = rA13;
-    rA7 = a_skarn_blade_proc;
-    create_proj_proc();
+    create_proj_proc(a_skarn_blade_proc);
     fighter(rA13).pslave = slave;
   }
   VZ_SLEEP(24);
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(3);
   VZ_RETS;
 }
 
@@ -1047,16 +925,14 @@ VZ_ROUTINE(skarn_blade_proc) {
     set_obj_y(o, ground_y.get());
     flip_single();
     set_obj_x(o, whole(worldtlx.get()) + 199);
-    zap_move(-192, 0);
-    rA0 = rA8;
-    insobj();
+    multi_move(-192, 0);
+    insobj(rA8);
     zap_ani_part(kBladeAni, 1, true);
     do_next_a9_frame();
   }
-  zap_speed(0x80000, 2);
-  zap_sound(5);
-  rA0 = kBladeStrike;
-  set_proj_strike();
+  set_proj_vel(0x80000, 2);
+  ochar_sound(5);
+  set_proj_strike(kBladeStrike);
   fighter(rA13).pcell8 = kBladeTicksClose;
   for (;;) {
     VZ_SLEEP(1);
@@ -1085,7 +961,7 @@ VZ_ROUTINE(skarn_blade_proc) {
 VZ_ROUTINE(skarn_blade_hit) {
   VZ_BEGIN(skarn_blade_hit);
   proc(rA13).procid = kBladeHitId;
-  zap_sound(5);
+  ochar_sound(5);
   stop_a8();
   {
     const i32 y = obj_y(obj(rA8));
@@ -1098,7 +974,7 @@ VZ_ROUTINE(skarn_blade_hit) {
     next_anirate();
     call(a_q_is_he_reacting);
   } while (rC);
-  zap_speed(0x100000, 2);
+  set_proj_vel(0x100000, 2);
   VZ_JUMP(a_shot_fly_off);
 }
 

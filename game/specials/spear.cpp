@@ -49,12 +49,9 @@ VZ_PDATA_AT(SpearProcData, pthrower, 86);
 
 // Moves object `o` by (dx, dy) in its facing.
 void spear_nudge(u32 o, i32 dx, i32 dy) {
-  const u32 s8 = rA8;
+  KeepRegs keep{rA8};
   rA8 = o;
-  rA0 = static_cast<u32>(dx);
-  rA1 = static_cast<u32>(dy);
-  multi_adjust_xy();
-  rA8 = s8;
+  multi_move(dx, dy);
 }
 
 // The thrower's process (rA8 himself, rA10 the spear): the spear sits at the end of the rope
@@ -84,10 +81,8 @@ bool victim_moving(u32 victim) {
 
 void spear_delete(u32 o) {
   if (!o) return;
-  const u32 s0 = rA0;
-  rA0 = o;
-  delobj();
-  rA0 = s0;
+  KeepRegs keep{rA0};
+  delobj(o);
 }
 
 }  // namespace
@@ -108,6 +103,11 @@ VZ_DECLARE(spear_cast);
 VZ_DECLARE(spear_robot_proc);
 VZ_DECLARE(spear_ninja_proc);
 VZ_DECLARE(spear_fly);
+inline Flow spear_fly(u32 dx, u32 dy) {
+  rA0 = dx;
+  rA1 = dy;
+  return Flow::to(a_spear_fly);
+}
 VZ_DECLARE(spear_vanish);
 
 VZ_ROUTINE(do_robo_spear) {
@@ -125,8 +125,7 @@ VZ_ROUTINE(do_ninja_spear) {
 // The start routine of the spear's process is on top of the process stack.
 VZ_ROUTINE(spear_cast) {
   VZ_BEGIN(spear_cast);
-  rA1 = kActSpearCast;
-  call(a_init_special_act);
+  init_special_act(kActSpearCast);
   {
     get_his_action();
     const i16 his = static_cast<i16>(rA1);
@@ -137,7 +136,7 @@ VZ_ROUTINE(spear_cast) {
     DispObj& me = obj(rA8);
     const i16 own = me.ochar;
     me.ochar = kDizoroda;  // every spear thrower cries with the same voice
-    zap_sound(2);
+    ochar_sound(2);
     obj(rA8).ochar = own;
   }
   {
@@ -154,9 +153,7 @@ VZ_ROUTINE(spear_cast) {
       insobja8();
       rA8 = s8;
       obj(spear).oid = obj(thrower).oid;
-      rA0 = spear;
-      rA1 = thrower;
-      lineup_1pwm();
+      lineup_1pwm(spear, thrower);
       zap_move_a10(-208, 18);
     }
     rA7 = pop();
@@ -172,9 +169,7 @@ VZ_ROUTINE(spear_cast) {
   zap_released();
   VZ_SLEEP_TO(kSpearWait, a_spear_wait_done);
   VZ_WAKE(a_spear_wait_done);
-  rA0 = 2;
-  rA9 = kSpearAni;
-  VZ_JSRP(a_backwards_ani2);
+  VZ_BACKWARDS_ANI2(2, kSpearAni);
   fighter(rA13).paction = 0;
   VZ_RETS;
 }
@@ -183,16 +178,12 @@ VZ_ROUTINE(spear_cast) {
 // from the rope's end.
 VZ_ROUTINE(spear_robot_proc) {
   VZ_BEGIN(spear_robot_proc);
-  rA0 = static_cast<u32>(-64);
-  rA1 = 21;
-  VZ_JUMP(a_spear_fly);
+  return spear_fly(static_cast<u32>(-64), 21);
 }
 
 VZ_ROUTINE(spear_ninja_proc) {
   VZ_BEGIN(spear_ninja_proc);
-  rA0 = 6;
-  rA1 = 0;
-  VZ_JUMP(a_spear_fly);
+  return spear_fly(6, 0);
 }
 
 VZ_ROUTINE(spear_fly) {
@@ -208,16 +199,14 @@ VZ_ROUTINE(spear_fly) {
     rA10 = spear;
     if (!rope) {
       rA8 = spear;
-      rA0 = spear;
-      delobj();
+      delobj(spear);
       VZ_SUCIDE;
     }
     anim_fields(rA13).pslave = 0;
     DispObj& r = obj(rope);
     r.oimg = spear_rope_img.addr();
     r.oxvel = obj(spear).oxvel;
-    rA0 = rope;
-    insobj();
+    insobj(rope);
     rA8 = rope;
     zap_move_a10(dx, dy);
   }
@@ -231,17 +220,15 @@ VZ_ROUTINE(spear_fly) {
       s.ofset = static_cast<i16>(len);
       get_his_action();
       if (static_cast<i16>(rA1) != kActReflecting) {
-        rA0 = kSpearStrike;
-        proj_strike_check();
+        proj_strike_check(kSpearStrike);
         if (rC) break;
       }
     }
     VZ_SLEEP(1);
     {
-      const u32 rope = rA8;
+      KeepRegs keep{rA8};
       rA8 = rA10;
       proj_onscreen_test();
-      rA8 = rope;
     }
     if (!rC) {
       spear_delete(rA10);
@@ -300,18 +287,15 @@ VZ_ROUTINE(spear_pull) {
   {
     zap_ani_part(kSpearAni, 3, true);
     rA1 = rd32(rA9 + 8);
-    const u32 s8 = rA8;
+    KeepRegs keep{rA8};
     rA8 = rA10;
     ani_flag();
-    rA8 = s8;
   }
   {
-    const u32 spear = rA10;
-    rA0 = 30;
-    pose_him_a0();
+    KeepRegs keep{rA10};
+    pose_him_a0(30);
     stop_him();
     ground_him();
-    rA10 = spear;
   }
   rA11 = his_object();
   obj(rA11).ozval = 0x4E;
@@ -330,17 +314,15 @@ VZ_ROUTINE(spear_pull) {
   zap_ani_part(kSpearAni, 2, true);
   do_next_a9_frame();
   VZ_SLEEP(4);
-  rA7 = a_spear_victim_pull;
-  xfer_otherguy();
+  xfer_otherguy(a_spear_victim_pull);
   for (fighter(rA13).pcell9 = 3; fighter(rA13).pcell9; --fighter(rA13).pcell9) {
     VZ_SLEEP(1);
     spear_rope_step();
   }
   rA0 = 2;
   randu();
-  zap_sound(rA0 - 1);
-  rA0 = 3;
-  init_anirate();
+  ochar_sound(rA0 - 1);
+  init_anirate(3);
   for (fighter(rA13).pcell9 = kPullLimit; fighter(rA13).pcell9; --fighter(rA13).pcell9) {
     VZ_SLEEP(1);
     next_anirate();
@@ -350,8 +332,7 @@ VZ_ROUTINE(spear_pull) {
   spear_delete(rA10);
   rA10 = 0;
   anim_fields(rA13).pslave = 0;
-  rA0 = l_spear.addr();
-  update_tsl();
+  update_tsl(l_spear.addr());
   VZ_JUMP(a_reaction_exit);
 }
 
@@ -372,10 +353,8 @@ VZ_ROUTINE(spear_victim_pull) {
     VZ_SLEEP(20);
     VZ_JUMP(a_reaction_exit);
   }
-  rA9 = 0x25;
-  get_char_ani();
-  rA0 = 8;
-  init_anirate();
+  get_char_ani(0x25);
+  init_anirate(8);
   do_next_a9_frame();
   for (fighter(rA13).pcell9 = 64; fighter(rA13).pcell9; --fighter(rA13).pcell9) {
     VZ_SLEEP(1);

@@ -49,10 +49,6 @@ constexpr u32 kBodyShake = 0x60006;
 constexpr u32 kLegSlamDamage = 12;
 
 // rA9 := the fighter's second-table animation `n`.
-void second_ani(u32 n) {
-  rA9 = n;
-  get_char_ani2();
-}
 
 // A move's own object (bolt, companion, effects) drawn from the fighter's art is his, as a slave
 // is: his id (by which his art's pages draw it), his character and his palette (the headers of
@@ -65,10 +61,8 @@ void make_his(u32 o, u32 fighter) {
 }
 
 void shake(u32 amplitude, u32 swings) {
-  const u32 s11 = rA11;
-  rA11 = amplitude << 16 | swings;
-  shake_a11();
-  rA11 = s11;
+  KeepRegs keep{rA11};
+  shake_camera(amplitude, swings);
 }
 void action(i16 a) { me().paction = a; }
 // The next frame of rA9, held on the last one at the end of the script's last part.
@@ -96,8 +90,7 @@ void test_strike(u32 row, Spare who) {
     return;
   }
   const u32 s0 = rA0;
-  rA0 = row;
-  call(a_strike_check_a0);
+  strike_check_a0(row);
   rA0 = s0;
 }
 bool he_is_airborne() {
@@ -108,22 +101,17 @@ bool he_is_airborne() {
   return up;
 }
 void his_damage(u32 amount, bool credit) {
-  const u32 s0 = rA0;
+  KeepRegs keep{rA0};
   rA0 = amount;
   credit ? damage_to_him() : damage_to_him_no_aggr();
-  rA0 = s0;
 }
 void send_him(u32 routine) {
-  const u32 s7 = rA7;
-  rA7 = routine;
-  xfer_otherguy();
-  rA7 = s7;
+  KeepRegs keep{rA7};
+  xfer_otherguy(routine);
 }
 void pose_him(u32 ani) {
-  const u32 s0 = rA0;
-  rA0 = ani;
-  pose_him_a0();
-  rA0 = s0;
+  KeepRegs keep{rA0};
+  pose_him_a0(ani);
 }
 
 }  // namespace
@@ -184,24 +172,19 @@ VZ_DEFINE_WAKE(scream_wake);
 VZ_ROUTINE(stat_scream) {
   VZ_BEGIN(stat_scream);
   if (fighter(his_process()).paction == kActScreamed) VZ_JUMP(a_r_scream);
-  rA1 = static_cast<u16>(kActScream);
-  call(a_init_special_act);
-  second_ani(0);
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
-  rA0 = 3;
-  init_anirate();
-  rA0 = kScreamFx;
+  init_special_act(static_cast<u16>(kActScream));
+  get_char_ani2(0);
+  VZ_ANIMATE(3);
+  init_anirate(3);
   rA10 = rA13;
-  create_fx();
+  create_fx(kScreamFx);
   rA10 = 0;
   rA11 = kScreamTicks;
   VZ_WAKE(scream_wake);
   if (rA11 == 0) {
     // The third part.
     find_part2();
-    rA0 = 3;
-    VZ_JSRP(a_mframew);
+    VZ_ANIMATE(3);
     back_to_normal();
     VZ_RETS;
   }
@@ -210,9 +193,7 @@ VZ_ROUTINE(stat_scream) {
     const u32 ran = rA10 & 0xFFFF;
     if (ran % 88 == 0) ochar_sound_of(1);
     if (ran % 16 == 0) {
-      rA7 = a_scream_wave;
-      rA1 = 0x201;
-      getprc();
+      new_process(0x201, a_scream_wave);
     }
     if (!(rA10 & 0x10000)) {
       test_strike(17, kSpareNone);
@@ -247,12 +228,10 @@ VZ_ROUTINE(scream_wave) {
     set_obj_x(o, obj_x(f) + (left ? -40 : 40));
     set_obj_y(o, obj_y(f) + 24);
     o.oxvel = left ? -0x60000 : 0x60000;
-    rA0 = rA8;
-    insobj();
+    insobj(rA8);
   }
   VZ_SLEEP(24);
-  rA0 = rA8;
-  delobj();
+  delobj(rA8);
   VZ_SUCIDE;
 }
 
@@ -260,30 +239,28 @@ VZ_ROUTINE(scream_wave) {
 
 // rA10 the first part's rate, rA11 the pause after it.
 VZ_DECLARE(axe_body);
+inline Flow axe_body(u32 rate, u32 pause) {
+  rA10 = rate;
+  rA11 = pause;
+  return Flow::to(a_axe_body);
+}
 VZ_ROUTINE(stat_axe_up) {
   VZ_BEGIN(stat_axe_up);
-  rA10 = 3;
-  rA11 = 10;
-  VZ_JUMP(a_axe_body);
+  return axe_body(3, 10);
 }
 VZ_ROUTINE(stat_fast_axe_up) {
   VZ_BEGIN(stat_fast_axe_up);
   as_him([] { set_half_damage(); });
-  rA10 = 2;
-  rA11 = 4;
-  VZ_JUMP(a_axe_body);
+  return axe_body(2, 4);
 }
 VZ_ROUTINE(axe_body) {
   VZ_BEGIN(axe_body);
-  rA1 = 0x115;
-  call(a_init_special_act);
+  init_special_act(0x115);
   ochar_sound_of(5);
   me().pstrguard = 4;
-  second_ani(2);
-  rA0 = rA10;
-  VZ_JSRP(a_mframew);
-  rA0 = 3;
-  init_anirate();
+  get_char_ani2(2);
+  VZ_ANIMATE(rA10);
+  init_anirate(3);
   // rA10's high half: it hit.
   for (;;) {
     if (!(rA10 >> 16)) {
@@ -299,40 +276,31 @@ VZ_ROUTINE(axe_body) {
   VZ_SLEEP(rA11);
   delete_slave();
   find_part2();
-  rA0 = 2;
-  rA1 = 0x61C;
-  VZ_JUMP(a_retract_strike_act);
+  return retract_strike_act(2, 0x61C);
 }
 
 // ---- row 4: the reflecting stance ----
 
 VZ_ROUTINE(stat_reflect) {
   VZ_BEGIN(stat_reflect);
-  rA1 = static_cast<u16>(kActReflect);
-  call(a_init_special_act);
+  init_special_act(static_cast<u16>(kActReflect));
   ochar_sound_of(7);
-  second_ani(3);
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  get_char_ani2(3);
+  VZ_ANIMATE(5);
+  VZ_ANIMATE(5);
   action(0x60E);
   delete_slave();
-  rA0 = 4;
-  rA1 = 0x60E;
-  VZ_JUMP(a_retract_strike_act);
+  return retract_strike_act(4, 0x60E);
 }
 
 // ---- row 5: grab and squeeze ----
 
 VZ_ROUTINE(stat_squeeze) {
   VZ_BEGIN(stat_squeeze);
-  rA1 = 0x111;
-  call(a_init_special_act);
+  init_special_act(0x111);
   me().pstrike = 16;
-  second_ani(2);
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
+  get_char_ani2(2);
+  VZ_ANIMATE(3);
   for (rA10 = 6; rA10; --rA10) {
     test_strike(16, kSpareBosses);
     if (rC) break;
@@ -340,7 +308,7 @@ VZ_ROUTINE(stat_squeeze) {
   }
   if (!rC || rB2) {
     VZ_SLEEP(10);
-    second_ani(2);
+    get_char_ani2(2);
     rA0 = 5;
     VZ_JSRP(a_backwards_ani);
     back_to_normal();
@@ -351,11 +319,10 @@ VZ_ROUTINE(stat_squeeze) {
   match_him_with_me_f();
   pose_him(64);
   {
-    const u32 s0 = rA0;
+    KeepRegs keep{rA0};
     rA0 = 8;
     his_group_sound();
     group_sound();
-    rA0 = s0;
   }
   for (rA10 = 4; rA10; --rA10) {
     his_damage(8, true);
@@ -368,7 +335,7 @@ VZ_ROUTINE(stat_squeeze) {
   }
   action(0x60F);  // lets him go
   VZ_SLEEP(8);
-  second_ani(2);
+  get_char_ani2(2);
   rA0 = 2;
   VZ_JSRP(a_backwards_ani);
   back_to_normal();
@@ -381,32 +348,30 @@ VZ_ROUTINE(stat_squeeze) {
 // (bits 24-31); rA11: ticks after the pound (low), sounds before it (bit 16), the companion
 // object (bit 17), the swings of the shake (bits 24-31).
 VZ_DECLARE(pound_body);
+inline Flow pound_body(u32 ani_rates, u32 after) {
+  rA10 = ani_rates;
+  rA11 = after;
+  return Flow::to(a_pound_body);
+}
 VZ_ROUTINE(stat_quake) {
   VZ_BEGIN(stat_quake);
-  rA10 = 0 | 4u << 16 | 3u << 24;
-  rA11 = 0 | 1u << 16 | 14u << 24;
-  VZ_JUMP(a_pound_body);
+  return pound_body(0 | 4u << 16 | 3u << 24, 0 | 1u << 16 | 14u << 24);
 }
 VZ_ROUTINE(stat_pound) {
   VZ_BEGIN(stat_pound);
-  rA10 = 4 | 4u << 16 | 5u << 24;
-  rA11 = 20 | 14u << 24;
-  VZ_JUMP(a_pound_body);
+  return pound_body(4 | 4u << 16 | 5u << 24, 20 | 14u << 24);
 }
 VZ_ROUTINE(stat_pound_two) {
   VZ_BEGIN(stat_pound_two);
-  rA10 = 3 | 2u << 16 | 6u << 24;
-  rA11 = 0 | 1u << 17 | 8u << 24;
-  VZ_JUMP(a_pound_body);
+  return pound_body(3 | 2u << 16 | 6u << 24, 0 | 1u << 17 | 8u << 24);
 }
 VZ_ROUTINE(pound_body) {
   VZ_BEGIN(pound_body);
-  rA1 = 0x113;
-  call(a_init_special_act);
+  init_special_act(0x113);
   if (rA11 & (1u << 17)) {
     // The companion object plays the second-table animation 0 alongside.
     VZ_SLEEP(10);
-    second_ani(0);
+    get_char_ani2(0);
     me().pcell8 = rA9;
     {
       const u32 s8 = rA8;
@@ -417,15 +382,14 @@ VZ_ROUTINE(pound_body) {
         obj(rA8).oxval = obj(s8).oxval;
         obj(rA8).oyval = obj(s8).oyval;
         obj(rA8).oflags = static_cast<i16>(obj(rA8).oflags | (obj(s8).oflags & kFlipX));
-        rA0 = rA8;
-        insobj();
+        insobj(rA8);
       }
       me().pslave = rA8;
       rA8 = s8;
     }
     group_sound_of(kEffortVoice);
   }
-  second_ani(rA10 & 0xFFFF);
+  get_char_ani2(rA10 & 0xFFFF);
   rA0 = (rA10 >> 16) & 0xFF;
   for (;;) {
     {
@@ -433,13 +397,11 @@ VZ_ROUTINE(pound_body) {
       const bool end = rZ;
       const u32 slave = me().pslave;
       if (slave && (rA11 & (1u << 17)) && !end) {
-        const u32 s8 = rA8, s9 = rA9;
+        KeepRegs keep{rA8, rA9};
         rA8 = slave;
         rA9 = me().pcell8;
         do_next_a9_frame();
         me().pcell8 = rZ ? me().pcell8 : rA9;
-        rA8 = s8;
-        rA9 = s9;
       }
       if (end) break;
     }
@@ -449,8 +411,7 @@ VZ_ROUTINE(pound_body) {
     VZ_SLEEP(6);
     triple_sound_of(2);
     group_sound_of(kEffortVoice);
-    rA0 = 3;
-    VZ_JSRP(a_mframew);
+    VZ_ANIMATE(3);
   }
   // The pound.
   if (!he_is_airborne() && !he_is_spared()) {
@@ -462,8 +423,7 @@ VZ_ROUTINE(pound_body) {
   ochar_sound_of(4);
   action(0x604);
   if (rA11 & 0xFFFF) VZ_SLEEP(rA11 & 0xFFFF);
-  rA0 = rA10 >> 24;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(rA10 >> 24);
   delete_slave();
   if (rA11 & (1u << 17)) {
     back_to_normal();
@@ -479,11 +439,9 @@ VZ_ROUTINE(pound_body) {
 VZ_ROUTINE(stat_inviso_toggle) {
   VZ_BEGIN(stat_inviso_toggle);
   call(a_init_special);
-  second_ani(11);
-  rA0 = 2;
-  VZ_JSRP(a_mframew);
-  rA0 = kVanishFx;
-  create_fx();
+  get_char_ani2(11);
+  VZ_ANIMATE(2);
+  create_fx(kVanishFx);
   VZ_SLEEP(6);
   if (obj(rA8).oflags2 & kInviso) {
     clear_inviso();
@@ -497,13 +455,10 @@ VZ_ROUTINE(stat_inviso_toggle) {
 
 VZ_ROUTINE(stat_vanish) {
   VZ_BEGIN(stat_vanish);
-  rA1 = 0x30C;
-  call(a_init_special_act);
-  second_ani(1);
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
-  rA0 = kVanishFx;
-  create_fx();
+  init_special_act(0x30C);
+  get_char_ani2(1);
+  VZ_ANIMATE(3);
+  create_fx(kVanishFx);
   ochar_sound_of(9);
   VZ_SLEEP(10);
   set_inviso();
@@ -515,13 +470,11 @@ VZ_ROUTINE(stat_vanish) {
 
 VZ_ROUTINE(stat_leg_grab) {
   VZ_BEGIN(stat_leg_grab);
-  rA1 = 0x110;
-  call(a_init_special_act);
+  init_special_act(0x110);
   rsnd_big_whoosh();
   me().pstrike = 16;
-  second_ani(0);
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
+  get_char_ani2(0);
+  VZ_ANIMATE(3);
   test_strike(16, kSpareBosses);
   if (!rC) {
     VZ_SLEEP(16);
@@ -534,17 +487,12 @@ VZ_ROUTINE(stat_leg_grab) {
     update_his_hit_queue();
     f_norepell.set(96);
     // He waits while my action word stays 0x608, until the slam sends him off.
-    rA0 = 0x608;
-    xfer_him_to_flipped_pause();
+    xfer_him_to_flipped_pause(0x608);
     pose_him(62);
-    rA0 = 0x00000003;
-    rA1 = 2;
-    rA2 = 4;
-    VZ_JSRP(a_shake_him_up);
+    VZ_SHAKE_HIM_UP(0x00000003, 2, 4);
     send_him(a_r_leg_slammed);
   }
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(5);
   back_to_normal();
   VZ_RETS;
 }
@@ -553,23 +501,18 @@ VZ_ROUTINE(stat_leg_grab) {
 
 VZ_ROUTINE(stat_guard_strike) {
   VZ_BEGIN(stat_guard_strike);
-  rA1 = 0x117;
-  call(a_init_special_act);
+  init_special_act(0x117);
   ochar_sound_of(0);
   me().pstrguard = 4;
   me().pstrike = 18;
-  second_ani(1);
-  rA0 = 2;
-  VZ_JSRP(a_mframew);
+  get_char_ani2(1);
+  VZ_ANIMATE(2);
   test_strike(18, kSpareNone);
   action(0x618);
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   me().pstrguard = 0;
   VZ_SLEEP(8);
-  rA0 = 4;
-  rA1 = 0x618;
-  VZ_JUMP(a_retract_strike_act);
+  return retract_strike_act(4, 0x618);
 }
 
 // ---- row 11: the gun ----
@@ -577,13 +520,10 @@ VZ_ROUTINE(stat_guard_strike) {
 // rA10 ticks left, rA11 1 once it hit.
 VZ_ROUTINE(stat_swat_gun) {
   VZ_BEGIN(stat_swat_gun);
-  rA1 = 0x11C;
-  call(a_init_special_act);
-  second_ani(5);
-  rA0 = 2;
-  VZ_JSRP(a_mframew);
-  rA0 = 2;
-  init_anirate();
+  init_special_act(0x11C);
+  get_char_ani2(5);
+  VZ_ANIMATE(2);
+  init_anirate(2);
   rA11 = 0;
   for (rA10 = 32; rA10; --rA10) {
     if (!rA11) {
@@ -598,11 +538,9 @@ VZ_ROUTINE(stat_swat_gun) {
     next_anirate();
   }
   delete_slave();
-  rA0 = l_swat_gun.addr();
-  update_tsl();
+  update_tsl(l_swat_gun.addr());
   find_part2();
-  rA0 = 2;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(2);
   back_to_normal();
   VZ_RETS;
 }
@@ -623,11 +561,8 @@ VZ_ROUTINE(do_wep_grab) {
   call(a_init_special);
   ochar_sound_of(1);
   me_in_back();
-  rA9 = 9;
-  get_char_ani();
-  rA0 = 3;
-  rA1 = 0x112;
-  VZ_JSRP(a_act_mframew);
+  get_char_ani(9);
+  VZ_ACT_MFRAMEW(3, 0x112);
   for (rA10 = 6; rA10; --rA10) {
     test_strike(7, kSpareDrelmo);
     if (rC) break;
@@ -636,9 +571,7 @@ VZ_ROUTINE(do_wep_grab) {
   if (!rC || rB2) {
     if (rC) rsnd_big_block();
     VZ_SLEEP(13);
-    rA9 = 9;
-    rA0 = 4;
-    VZ_JSRP(a_backwards_ani);
+    VZ_BACKWARDS_ANI(4, 9);
     back_to_normal();
     VZ_RETS;
   }
@@ -666,18 +599,14 @@ VZ_ROUTINE(do_wep_grab) {
   rA0 = 18;
   rA1 = static_cast<u32>(-4);
   VZ_JSRP(a_grab_ani);
-  rA0 = 0x00000003;
-  rA1 = 2;
-  rA2 = 4;
-  VZ_JSRP(a_shake_him_up);
+  VZ_SHAKE_HIM_UP(0x00000003, 2, 4);
   send_him(a_r_grab_dropped);
   // The third part: its first frame at 2 ticks with the one test, the rest at 5.
   find_part2();
   do_next_a9_frame();
   VZ_SLEEP(2);
   test_strike(0, kSpareNone);
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(5);
   back_to_normal();
   VZ_JUMP(a_reaction_exit);
 }
@@ -696,29 +625,23 @@ VZ_ROUTINE(stat_strike_2) {
   rA11 = 18;
   VZ_JSRP(a_striker_2);
   if (rC) VZ_SLEEP(10);
-  rA0 = 4;
-  VZ_JUMP(a_retract_strike);
+  return retract_strike(4);
 }
 
 // ---- row 15: lightning ----
 
 VZ_ROUTINE(do_vezi_lightning) {
   VZ_BEGIN(do_vezi_lightning);
-  rA1 = 0x120;
-  call(a_init_special_act);
-  rA0 = l_litening.addr();
-  update_tsl();
+  init_special_act(0x120);
+  update_tsl(l_litening.addr());
   shake(2, 16);
-  second_ani(12);
-  rA0 = 2;
-  VZ_JSRP(a_mframew);
+  get_char_ani2(12);
+  VZ_ANIMATE(2);
   ochar_sound_of(5);
   rA10 = rA13;
-  rA7 = a_vezi_bolt;
-  rA1 = 0x201;
-  getprc();
+  new_process(0x201, a_vezi_bolt);
   VZ_SLEEP(10);
-  second_ani(12);
+  get_char_ani2(12);
   rA0 = 2;
   VZ_JSRP(a_backwards_ani2);
   back_to_normal();
@@ -736,7 +659,7 @@ constexpr u32 kBoltTicks = 0xFF, kBoltConnected = 0x100;
 // rA9 its script, rA11 the bolt object, rA12 as above.
 VZ_ROUTINE(vezi_bolt) {
   VZ_BEGIN(vezi_bolt);
-  second_ani(24);
+  get_char_ani2(24);
   {
     const u32 f = rA8;
     rA5 = rd32(rA9);
@@ -750,8 +673,7 @@ VZ_ROUTINE(vezi_bolt) {
     set_obj_x(b, obj_x(obj(f)) + (left ? -80 : 80));
     set_obj_y(b, obj_y(obj(f)) + 28);
     b.oflags = static_cast<i16>(b.oflags | (obj(f).oflags & kFlipX));
-    rA0 = rA11;
-    insobj();
+    insobj(rA11);
   }
   rA12 = 0;
   for (;;) {
@@ -766,18 +688,17 @@ VZ_ROUTINE(vezi_bolt) {
     }
     for (; rA12 & kBoltTicks; --rA12) {
       if (!(rA12 & kBoltConnected)) {
-        const u32 s12 = rA12, s13 = rA13;
+        const u32 s12 = rA12;
+        KeepRegs keep{rA13};
         rA13 = rA10;
         test_strike(31, kSpareBosses);
         rA12 = s12 | (rC ? kBoltConnected : 0);
-        rA13 = s13;
       }
       VZ_SLEEP(1);
     }
   }
   shake(12, 6);
-  rA0 = rA11;
-  delobj();
+  delobj(rA11);
   VZ_SUCIDE;
 }
 
@@ -786,20 +707,15 @@ VZ_ROUTINE(vezi_bolt) {
 // rA10 ticks left, rA11 ticks run | 0x10000 once it connected.
 VZ_ROUTINE(stat_do_fan_lift) {
   VZ_BEGIN(stat_do_fan_lift);
-  rA1 = 0x11B;
-  call(a_init_special_act);
-  second_ani(1);
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  init_special_act(0x11B);
+  get_char_ani2(1);
+  VZ_ANIMATE(4);
   ochar_sound_of(2);
-  rA0 = 4;
-  init_anirate();
+  init_anirate(4);
   rA11 = 0;
   for (rA10 = 192; rA10; --rA10) {
     if ((rA11 & 0xFFFF) % 12 == 0) {
-      rA7 = a_fan_gust;
-      rA1 = 0x201;
-      getprc();
+      new_process(0x201, a_fan_gust);
     }
     if (!(rA11 & 0x10000)) {
       test_strike(18, kSpareNone);
@@ -813,8 +729,7 @@ VZ_ROUTINE(stat_do_fan_lift) {
     next_anirate();
   }
   find_part2();
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   back_to_normal();
   VZ_RETS;
 }
@@ -834,12 +749,10 @@ VZ_ROUTINE(fan_gust) {
     set_obj_y(o, obj_y(obj(f)) + 30);
     o.oxvel = left ? -0x80000 : 0x80000;
     o.oyvel = -0x10000;
-    rA0 = rA8;
-    insobj();
+    insobj(rA8);
   }
   VZ_SLEEP(16);
-  rA0 = rA8;
-  delobj();
+  delobj(rA8);
   VZ_SUCIDE;
 }
 
@@ -847,12 +760,9 @@ VZ_ROUTINE(fan_gust) {
 
 VZ_ROUTINE(stat_flash) {
   VZ_BEGIN(stat_flash);
-  rA0 = l_flash.addr();
-  update_tsl();
+  update_tsl(l_flash.addr());
   rA10 = rA13;
-  rA7 = a_flash_proc;
-  rA1 = 0x11F;
-  getprc();
+  new_process(0x11F, a_flash_proc);
   VZ_RETS;
 }
 
@@ -892,15 +802,12 @@ VZ_ROUTINE(flash_proc) {
 
 VZ_ROUTINE(stat_spin) {
   VZ_BEGIN(stat_spin);
-  rA1 = 0x11D;
-  call(a_init_special_act);
-  second_ani(12);
-  rA0 = 2;
-  VZ_JSRP(a_mframew);
+  init_special_act(0x11D);
+  get_char_ani2(12);
+  VZ_ANIMATE(2);
   ochar_sound_of(15);
   shake(kBodyShake >> 16, kBodyShake & 0xFFFF);
-  rA0 = 2;
-  init_anirate();
+  init_anirate(2);
   for (rA10 = 16; rA10; --rA10) {
     test_strike(26, kSpareBosses);
     if (rC) break;
@@ -918,8 +825,7 @@ VZ_ROUTINE(stat_spin) {
       send_him(a_reaction_exit);
   }
   find_part2();
-  rA0 = 2;
-  VZ_JUMP(a_retract_strike);
+  return retract_strike(2);
 }
 
 // ---- row 29: the shock grab ----
@@ -931,9 +837,8 @@ VZ_ROUTINE(shocker_lineup) {
   match_him_with_me_f();
   {
     const u32 off = shocker_offsets.get(static_cast<u16>(obj(his_object()).ochar) % kCharacters);
-    rA0 = static_cast<u32>(static_cast<i32>(static_cast<i16>(off & 0xFFFF)));
-    rA1 = static_cast<u32>(static_cast<i32>(static_cast<i16>(off >> 16)));
-    adjust_him_xy();
+    adjust_him_xy(static_cast<i32>(static_cast<i16>(off & 0xFFFF)),
+                  static_cast<i32>(static_cast<i16>(off >> 16)));
   }
   VZ_RETS;
 }
@@ -953,11 +858,9 @@ VZ_ROUTINE(stat_shock_grab) {
     rA5 = s5;
     rC = (far || blocking || he_is_airborne()) ? 0 : 1;
   }
-  second_ani(0);
+  get_char_ani2(0);
   if (!rC) {
-    rA0 = 3;
-    rA1 = 0x632;
-    VZ_JSRP(a_act_mframew);
+    VZ_ACT_MFRAMEW(3, 0x632);
     back_to_normal();
     VZ_RETS;
   }
@@ -966,8 +869,7 @@ VZ_ROUTINE(stat_shock_grab) {
   ochar_sound_of(5);
   his_damage(32, true);
   carry_take(a_held_by_grab);
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(3);
   VZ_JSRP(a_shocker_lineup);
   for (rA10 = 8; rA10; --rA10) {
     call(a_lights_on_hit);
@@ -982,14 +884,10 @@ VZ_ROUTINE(stat_shock_grab) {
       rA8 = s8;
       rA13 = s13;
     }
-    rA0 = 0x00000002;
-    rA1 = 2;
-    rA2 = 1;
-    VZ_JSRP(a_shake_him_up);
+    VZ_SHAKE_HIM_UP(0x00000002, 2, 1);
   }
   send_him(a_r_shock_fall);
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(3);
   back_to_normal();
   VZ_RETS;
 }
@@ -1000,13 +898,10 @@ VZ_ROUTINE(stat_shock_grab) {
 VZ_ROUTINE(stat_drill) {
   VZ_BEGIN(stat_drill);
   call(a_init_special);
-  second_ani(0);
-  rA0 = 4;
-  rA1 = 0x11E;
-  VZ_JSRP(a_act_mframew);
+  get_char_ani2(0);
+  VZ_ACT_MFRAMEW(4, 0x11E);
   me().pstrike = 20;
-  rA0 = 2;
-  init_anirate();
+  init_anirate(2);
   rA11 = 0;
   for (rA10 = 128; rA10; --rA10) {
     if ((rA11 & 0xFFFF) % 7 == 0) ochar_sound_of(8 + (rA11 & 0xFFFF) / 7 % 3);
@@ -1029,27 +924,20 @@ VZ_ROUTINE(stat_drill) {
     }
     action(0);
     {
-      const u32 s5 = rA5, s6 = rA6;
+      KeepRegs keep{rA5, rA6};
       get_his_dfe();
       rC = (rA5 < 64 || rA6 < 64) ? 1 : 0;
-      rA5 = s5;
-      rA6 = s6;
     }
     if (rC) {
       // The recoil.
       am_i_airborn();
       if (rC) {
-        rA0 = 0x38000;
-        rA1 = static_cast<u32>(-0x60000);
-        rA2 = 0x8000;
-        rA3 = 5;
         rA9 = kAniKnockdown;
-        VZ_JSRP(a_flight);
+        VZ_FLIGHT(0x38000, -0x60000, 0x8000, 5);
         VZ_JUMP(a_land_on_my_back);
       }
       for (rA10 = 0x70000; rA10 >= 0x1000; rA10 >>= 1) {
-        rA0 = rA10;
-        away_x_vel();
+        away_x_vel(rA10);
         VZ_SLEEP(1);
       }
       call(a_stop_me);
@@ -1062,7 +950,7 @@ VZ_ROUTINE(stat_drill) {
       VZ_RETS;
     }
   }
-  second_ani(0);
+  get_char_ani2(0);
   do_next_a9_frame();
   VZ_SLEEP(6);
   back_to_normal();
@@ -1074,27 +962,24 @@ VZ_ROUTINE(stat_drill) {
 // rA9 the animation, rA10 test ticks, rA11 strike row (the action word's high bits: row 33's
 // own and its recovery word).
 VZ_DECLARE(boss_strike);
+inline Flow boss_strike(u32 ani, u32 test_ticks, u32 strike_row) {
+  rA9 = ani;
+  rA10 = test_ticks;
+  rA11 = strike_row;
+  return Flow::to(a_boss_strike);
+}
 VZ_ROUTINE(stat_boss_kick) {
   VZ_BEGIN(stat_boss_kick);
   rsnd_big_whoosh();
-  rA9 = 4;
-  rA10 = 3;
-  rA11 = 0;
-  VZ_JUMP(a_boss_strike);
+  return boss_strike(4, 3, 0);
 }
 VZ_ROUTINE(stat_boss_kick2) {
   VZ_BEGIN(stat_boss_kick2);
-  rA9 = 5;
-  rA10 = 4;
-  rA11 = 1;
-  VZ_JUMP(a_boss_strike);
+  return boss_strike(5, 4, 1);
 }
 VZ_ROUTINE(stat_boss_uppercut) {
   VZ_BEGIN(stat_boss_uppercut);
-  rA9 = 6;
-  rA10 = 3;
-  rA11 = 2 | 0x10E0000;
-  VZ_JUMP(a_boss_strike);
+  return boss_strike(6, 3, 2 | 0x10E0000);
 }
 VZ_ROUTINE(boss_strike) {
   VZ_BEGIN(boss_strike);
@@ -1110,9 +995,7 @@ VZ_ROUTINE(boss_strike) {
   } else {
     VZ_SLEEP(rC ? 18 : 8);
   }
-  rA0 = 4;
-  rA1 = 0x60B;
-  VZ_JUMP(a_retract_strike_act);
+  return retract_strike_act(4, 0x60B);
 }
 
 // ---- row 34: the sub-boss's roar ----
@@ -1121,13 +1004,10 @@ VZ_ROUTINE(do_wep_roar) {
   VZ_BEGIN(do_wep_roar);
   call(a_init_special);
   ochar_sound_of(2);
-  rA9 = 8;
-  get_char_ani();
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
+  get_char_ani(8);
+  VZ_ANIMATE(3);
   VZ_SLEEP(10);
-  rA0 = 3;
-  VZ_JUMP(a_retract_strike);
+  return retract_strike(3);
 }
 
 // ---- row 35: Vorth's grab and pound ----
@@ -1136,11 +1016,8 @@ VZ_ROUTINE(do_zv_grab) {
   VZ_BEGIN(do_zv_grab);
   call(a_init_special);
   ochar_sound_of(1);
-  rA9 = 9;
-  get_char_ani();
-  rA0 = 3;
-  rA1 = 0x112;
-  VZ_JSRP(a_act_mframew);
+  get_char_ani(9);
+  VZ_ACT_MFRAMEW(3, 0x112);
   for (rA10 = 6; rA10; --rA10) {
     test_strike(7, kSpareBosses);
     if (rC) break;
@@ -1152,14 +1029,10 @@ VZ_ROUTINE(do_zv_grab) {
     back_to_normal();
     VZ_RETS;
   }
-  rA0 = 0x504;
-  xfer_him_to_flipped_pause();
+  xfer_him_to_flipped_pause(0x504);
   fighter(rA13).pcell8 = a_vorth_grab.address();
   VZ_JSRP(a_vorth_edge_of_world_lineup);
-  rA0 = 0x00000003;
-  rA1 = 2;
-  rA2 = 3;
-  VZ_JSRP(a_shake_him_up);
+  VZ_SHAKE_HIM_UP(0x00000003, 2, 3);
   for (rA10 = 4; rA10; --rA10) {
     f_norepell.set(64);
     step_frame();
@@ -1169,8 +1042,7 @@ VZ_ROUTINE(do_zv_grab) {
     VZ_SLEEP(8);
   }
   send_him(a_r_roundhouse_hit);
-  rA0 = 4;
-  VZ_JUMP(a_retract_strike);
+  return retract_strike(4);
 }
 
 // ---- rows 37, 40: flurries with their own ends ----
@@ -1200,8 +1072,7 @@ VZ_DECLARE(flurry_effect);
 namespace {
 u32 since_press(u32 code) {
   const u32 s0 = rA0, s1 = rA1;
-  rA0 = last_switch_ram.get(2 * (code % kSwitchCodes));
-  get_tsl();
+  get_tsl(last_switch_ram.get(2 * (code % kSwitchCodes)));
   const u32 t = rA1;
   rA0 = s0;
   rA1 = s1;
@@ -1211,7 +1082,7 @@ u32 since_press(u32 code) {
 // 2 (its whirlwind) in a process of its own.
 void flurry_effects() {
   const u32 s8 = rA8, s9 = rA9;
-  second_ani(2);
+  get_char_ani2(2);
   const u32 script = rA9, frame = rd32(rA9);
   for (i32 side : {-1, 1}) {
     rA5 = frame;
@@ -1221,16 +1092,13 @@ void flurry_effects() {
     set_obj_x(obj(rA8), obj_x(obj(s8)) + 40 * side);
     set_obj_y(obj(rA8), obj_y(obj(s8)));
     if (side < 0) obj(rA8).oflags = static_cast<i16>(obj(rA8).oflags | kFlipX);
-    rA0 = rA8;
-    insobj();
+    insobj(rA8);
     const u32 o = rA8;
     rA8 = s8;
     rA0 = o;
     rA10 = o;
     rA9 = script;
-    rA7 = a_flurry_effect;
-    rA1 = 0x201;
-    getprc();
+    new_process(0x201, a_flurry_effect);
   }
   rA8 = s8;
   rA9 = s9;
@@ -1240,10 +1108,8 @@ void flurry_effects() {
 VZ_ROUTINE(flurry_fx_body) {
   VZ_BEGIN(flurry_fx_body);
   call(a_init_special_act);
-  rA9 = me().pcell8 & 0xFFFF;
-  get_char_ani2();
-  rA0 = me().pcell8 >> 16;
-  init_anirate();
+  get_char_ani2(me().pcell8 & 0xFFFF);
+  init_anirate(me().pcell8 >> 16);
   for (rA10 = me().pweapon ? 20 : 6; rA10; --rA10) {
     VZ_SLEEP(1);
     next_anirate();
@@ -1254,9 +1120,8 @@ VZ_ROUTINE(flurry_fx_body) {
     next_anirate();
     if (me().pweapon && rA10 % 20 == 0) {
       ochar_sound_of(9);
-      const u32 s10 = rA10;
+      KeepRegs keep{rA10};
       flurry_effects();
-      rA10 = s10;
     }
     if (since_press(me().pcell9 >> 16) > 14) break;
     test_strike(me().pcell9 & 0xFFFF, kSpareNone);
@@ -1279,12 +1144,10 @@ VZ_ROUTINE(flurry_fx_body) {
     rA6 = s6;
     if (near_edge) rA11 = 48 | 0x10000;
   }
-  rA0 = 3;
-  init_anirate();
+  init_anirate(3);
   for (rA10 = 0; rA10 < (rA11 & 0xFFFF); ++rA10) {
     if ((rA11 & 0x10000) && rA10 < 24) {
-      rA0 = 0x60000;
-      away_x_vel();
+      away_x_vel(0x60000);
     } else if (rA11 & 0x10000) {
       call(a_stop_me);
     }
@@ -1299,10 +1162,8 @@ VZ_ROUTINE(flurry_fx_body) {
 VZ_ROUTINE(flurry_effect) {
   VZ_BEGIN(flurry_effect);
   rA8 = rA10;
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
-  rA0 = rA8;
-  delobj();
+  VZ_ANIMATE(5);
+  delobj(rA8);
   VZ_SUCIDE;
 }
 

@@ -67,29 +67,24 @@ VZ_DECLARE(dido_zap_struck);
 
 VZ_ROUTINE(do_dido_zap) {
   VZ_BEGIN(do_dido_zap);
-  rA1 = kActSteer;
-  call(a_init_special_act);
-  rA9 = 3u << 16 | kSteerAni;
-  VZ_JSRP(a_animate2_a9);
-  zap_sound(7);
+  init_special_act(kActSteer);
+  VZ_ANIMATE2_A9(3u << 16 | kSteerAni);
+  ochar_sound(7);
   {
     const u32 own = rA9;
     zap_ani_part(kSteerAni, 3, true);
     get_proj_obj_m();
     rA9 = own;
     if (rA10) {
-      rA0 = rA10;
-      insobj();
+      insobj(rA10);
     }
   }
-  rA7 = a_dido_zap_proc;
-  create_proj_proc();
+  create_proj_proc(a_dido_zap_proc);
   fighter(rA13).paction = kActSteer;
   {
-    const u32 s8 = rA8;
+    KeepRegs keep{rA8};
     rA8 = his_object();
     if (rA8) set_ignore_y();
-    rA8 = s8;
   }
   for (fighter(rA13).pcell9 = kSteerWait; fighter(rA13).pcell9; --fighter(rA13).pcell9) {
     VZ_SLEEP(1);
@@ -98,7 +93,7 @@ VZ_ROUTINE(do_dido_zap) {
   if (fighter(rA13).pcell9 != 0) {
     for (fighter(rA13).pcell9 = 0; fighter(rA13).pcell9 < kSteerTicks; ++fighter(rA13).pcell9) {
       VZ_SLEEP(1);
-      if ((fighter(rA13).pcell9 & 7) == 0) zap_sound(0x12);
+      if ((fighter(rA13).pcell9 & 7) == 0) ochar_sound(0x12);
       {
         const u32 victim = his_object();
         if (victim) {
@@ -112,8 +107,7 @@ VZ_ROUTINE(do_dido_zap) {
     }
   }
   zap_ani_part(kSteerAni, 2, true);
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(3);
   VZ_JUMP(a_reaction_exit);
 }
 
@@ -132,15 +126,12 @@ VZ_ROUTINE(dido_zap_proc) {
     do_next_a9_frame();
     {
       const SteerBox& b = kSteerBoxes[fighter(rA13).pcell9];
-      rA0 = rA11;
-      rA1 = 45u << 16 | b.reach;
-      rA2 = 20u << 16 | b.width;
-      proj_box_check();
+      proj_box_check(rA11, 45u << 16 | b.reach, 20u << 16 | b.width);
     }
     if (rC) VZ_JUMP(a_dido_zap_struck);
     VZ_SLEEP(3);
   }
-  zap_speed(0x90000, 3);
+  set_proj_vel(0x90000, 3);
   VZ_JSRP(a_proj_flight);
   VZ_JUMP(a_dido_zap_struck);
 }
@@ -156,14 +147,11 @@ VZ_ROUTINE(dido_zap_struck) {
   stop_a8();
   rA10 = static_cast<u32>(obj_x(obj(rA8)));
   rA11 = static_cast<u32>(obj_y(obj(rA8)));
-  rA0 = 0;
-  create_fx();
-  rA0 = kSteerSounds;
-  hob_ochar_sound();
+  create_fx(0);
+  hob_ochar_sound(kSteerSounds);
   proj_struck();
   zap_ani_part(kSteerAni, 4, true);
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   VZ_JUMP(a_delete_proj_and_die);
 }
 

@@ -36,14 +36,6 @@ namespace vz {
 
 constexpr u32 kFxTrailEffect = 1;
 
-void pk_ani(u32 n) {
-  rA9 = n;
-  get_char_ani();
-}
-void pk_ani2(u32 n) {
-  rA9 = n;
-  get_char_ani2();
-}
 void pk_step() {
   do_next_a9_frame();
   if (rZ && rd32(rA9) == 0) rA9 -= 4;
@@ -51,8 +43,7 @@ void pk_step() {
 void pk_sound(u32 n) { ochar_sound_of(n); }
 u32 pk_effect(u32 n) {
   const u32 s0 = rA0;
-  rA0 = n;
-  create_fx();
+  create_fx(n);
   const u32 made = rA0;
   rA0 = s0;
   return made;
@@ -63,27 +54,21 @@ u32 pk_trail(u32 palette) {
   return p;
 }
 void pk_towards(i32 v) {
-  const u32 s0 = rA0;
+  KeepRegs keep{rA0};
   rA0 = static_cast<u32>(v);
   towards_x_vel();
-  rA0 = s0;
 }
 void pk_away(i32 v) {
-  const u32 s0 = rA0;
-  rA0 = static_cast<u32>(v);
-  away_x_vel();
-  rA0 = s0;
+  KeepRegs keep{rA0};
+  away_x_vel(v);
 }
 void pk_rate(u32 ticks) {
-  const u32 s0 = rA0;
-  rA0 = ticks;
-  init_anirate();
-  rA0 = s0;
+  KeepRegs keep{rA0};
+  init_anirate(ticks);
 }
 bool pk_strike(u32 row) {
   const u32 s0 = rA0;
-  rA0 = row;
-  call(a_strike_check_a0);
+  strike_check_a0(row);
   rA0 = s0;
   return rC != 0;
 }
@@ -102,12 +87,16 @@ bool pk_he_boss() {
   return boss;
 }
 void pk_stamp(const GameArray<i16, 2>& stamp_pair) {
-  const u32 s0 = rA0;
-  rA0 = stamp_pair.addr();
-  update_tsl();
-  rA0 = s0;
+  KeepRegs keep{rA0};
+  update_tsl(stamp_pair.addr());
 }
 void pk_stop() { call(a_stop_me); }
+i32 recorded_x_speed(u32 o) {
+  if (o && o == p1_obj.get()) return p1_xvel.get();
+  if (o && o == p2_obj.get()) return p2_xvel.get();
+  return o ? obj(o).oxvel : 0;
+}
+
 void pk_speed_x(i32 v) {
   const u32 s0 = rA0;
   rA0 = static_cast<u32>(v);
@@ -133,22 +122,13 @@ constexpr u32 kAniLimbs = 7, kFirstLimb = 2, kLastLimb = 8;
 i32 view_left() { return whole(worldtlx.get()); }
 i32 view_top() { return whole(worldtly.get()); }
 void set_my_y(i32 y) { set_obj_y(obj(rA8), y); }
-// The recorded x velocity (what the push-apart copies into the object every tick).
-i32 my_x_speed() {
-  if (rA8 == p1_obj.get()) return p1_xvel.get();
-  if (rA8 == p2_obj.get()) return p2_xvel.get();
-  return obj(rA8).oxvel;
-}
 void move_me(i32 dx, i32 dy) {
-  const u32 s0 = rA0, s1 = rA1;
-  rA0 = static_cast<u32>(dx);
-  rA1 = static_cast<u32>(dy);
-  multi_adjust_xy();
-  rA0 = s0, rA1 = s1;
+  KeepRegs keep{rA0, rA1};
+  multi_move(dx, dy);
 }
 // Shows the first frame of the fighter's animation `n` (second table when `second`).
 void first_frame(u32 n, bool second) {
-  second ? pk_ani2(n) : pk_ani(n);
+  second ? get_char_ani2(n) : get_char_ani(n);
   do_next_a9_frame();
 }
 void last_frame(u32 n) {
@@ -158,11 +138,10 @@ void last_frame(u32 n) {
 }
 // rA9 := part `part` of the fighter's animation `n`.
 void ani_part_of(u32 n, u32 part, bool second) {
-  const u32 s14 = rA14;
+  KeepRegs keep{rA14};
   rA9 = n;
   rA14 = part;
   second ? find_ani2_part_a14() : find_ani_part_a14();
-  rA14 = s14;
 }
 // rA0..rA3 of a flight: x speed away, y velocity, gravity, rate.
 void flight_args(u32 x, u32 y, u32 g, u32 ticks) {
@@ -177,17 +156,14 @@ void flight_args(u32 x, u32 y, u32 g, u32 ticks) {
 // ---- shared routines ----
 
 void teleport_next_to() {
-  const u32 s0 = rA0, s1 = rA1;
+  KeepRegs keep{rA0, rA1};
   i32 d = kTeleportBeside;
   const i32 x = obj_x(obj(his_object()));
   if (std::abs(right_edge.get() + kWrapWidth - x) > kTeleportWorldMargin &&
       std::abs(left_edge.get() - x) > kTeleportWorldMargin)
     d = -kTeleportBeside;
   match_me_with_him();
-  rA0 = static_cast<u32>(d);
-  rA1 = 0;
-  multi_adjust_xy();
-  rA0 = s0, rA1 = s1;
+  multi_move(d, 0);
 }
 
 void limb_onscreen_test() {
@@ -215,18 +191,17 @@ VZ_ROUTINE(grisk_tele_blocked_2) {
   pk_act(kActTeleBlocked);
   match_me_with_him();
   obj(rA8).oflags = static_cast<i16>(obj(rA8).oflags & ~kFlipX);
-  rA0 = my_x_speed() < 0 ? 16u : static_cast<u32>(-16);
+  rA0 = recorded_x_speed(rA8) < 0 ? 16u : static_cast<u32>(-16);
   VZ_JUMP(a_tele_blocked_body);
 }
 VZ_ROUTINE(tele_blocked_body) {
   VZ_BEGIN(tele_blocked_body);
   move_me(static_cast<i32>(rA0), 0);
   face_opponent();
-  pk_ani(kAniBounce);
+  get_char_ani(kAniBounce);
   rA9 += 4;
   do_next_a9_frame();
-  flight_args(0x10000, static_cast<u32>(-0x80000), 0x6000, 2);
-  VZ_JSRP(a_flight);
+  VZ_FLIGHT(0x10000, -0x80000, 0x6000, 2);
   VZ_JUMP(a_jump_up_land_jump);
 }
 
@@ -260,8 +235,7 @@ bool hathead() { return pk_me().pweapon == 1; }
 
 VZ_ROUTINE(floor_tele_body) {
   VZ_BEGIN(floor_tele_body);
-  rA1 = static_cast<u16>(kActFloorTele);
-  call(a_init_special_act);
+  init_special_act(static_cast<u16>(kActFloorTele));
   pk_sound(4);
   pk_me().pcount_word = 0;
   if (hathead()) {
@@ -308,8 +282,7 @@ VZ_ROUTINE(floor_tele_body) {
 VZ_DECLARE(grisk_slammed);
 VZ_ROUTINE(grisk_tele) {
   VZ_BEGIN(grisk_tele);
-  rA1 = static_cast<u16>(kActGriskTele);
-  call(a_init_special_act);
+  init_special_act(static_cast<u16>(kActGriskTele));
   pk_sound(4);
   establish_enemy();
   first_frame(13, false);
@@ -324,10 +297,9 @@ VZ_ROUTINE(grisk_tele) {
   {
     const u32 hp = his_process();
     if (hp) {
-      const u32 s13 = rA13;
+      KeepRegs keep{rA13};
       rA13 = hp;
       establish_enemy();
-      rA13 = s13;
     }
   }
   teleport_next_to();
@@ -335,8 +307,7 @@ VZ_ROUTINE(grisk_tele) {
   obj(rA8).ograv = 0x8000;
   obj(rA8).oyvel = -0xA0000;
   while (pk_my_y() - 16 > pk_ground_level()) VZ_SLEEP(1);
-  rA9 = 35;
-  get_char_ani();
+  get_char_ani(35);
   do_next_a9_frame();
   face_opponent();
   pk_stamp(l_grisk_tele);
@@ -397,8 +368,7 @@ VZ_ROUTINE(grisk_hit) {
     sans_repell_3();
     carry_him();
   }
-  rA7 = a_grisk_slammed.address();
-  takeover_him();
+  takeover_him(a_grisk_slammed.address());
   pk_stop();
   ground_player();
   VZ_RETS;
@@ -412,15 +382,13 @@ VZ_ROUTINE(grisk_slammed) {
   do_next_a9_frame();
   group_sound_of(2);
   rsnd_ground();
-  rA11 = 8u << 16 | 8;
-  shake_a11();
+  shake_camera(8, 8);
   pk_act(kActSlammed);
   rA10 = 15;
   damage_to_me();
   inc_p_hit();
   set_quarter_damage();
-  flight_args(0x30000, static_cast<u32>(-0xA0000), 0x8000, 4);
-  VZ_JSRP(a_flight);
+  VZ_FLIGHT(0x30000, -0xA0000, 0x8000, 4);
   VZ_JUMP(a_land_on_my_back);
 }
 
@@ -451,10 +419,8 @@ VZ_ROUTINE(sctele_body) {
   face_opponent();
   flip_multi();
   set_noedge();
-  flight_args(0xA0000, static_cast<u32>(-0x30000), 0x5000, 3);
   rA9 = 1u << 16 | 8;
-  rA6 = a_sctele_calla_1.address();
-  VZ_JSRP(a_flight_call);
+  VZ_FLIGHT_CALL(0xA0000, -0x30000, 0x5000, 3, a_sctele_calla_1.address());
   clear_inviso();
   clear_noedge();
   VZ_RETS;
@@ -464,7 +430,7 @@ VZ_ROUTINE(sctele_calla_1) {
   VZ_BEGIN(sctele_calla_1);
   sans_repell_3();
   {
-    const i32 v = my_x_speed();
+    const i32 v = recorded_x_speed(rA8);
     if (v == 0) VZ_END;
     DispObj& o = obj(rA8);
     bool wrapped = false;
@@ -523,10 +489,8 @@ VZ_ROUTINE(forward_tele) {
   pk_sound(12);
   face_opponent();
   pk_me().pweapon = 7;
-  flight_args(static_cast<u32>(-0xA0000), static_cast<u32>(-0x30000), 0x5000, 1);
   rA9 = 1u << 16 | 46;
-  rA6 = a_forward_tele_tick.address();
-  VZ_JSRP(a_flight_call);
+  VZ_FLIGHT_CALL(-0xA0000, -0x30000, 0x5000, 1, a_forward_tele_tick.address());
   VZ_RETS;
 }
 VZ_ROUTINE(forward_tele_tick) {
@@ -551,22 +515,19 @@ VZ_ROUTINE(do_zorrin_melt) {
   {
     // The copy left behind; a full pool leaves none.
     const u32 me_o = rA8, s9 = rA9, s11 = rA11;
-    pk_ani2(1);
+    get_char_ani2(1);
     gmo_proc();
     const u32 copy = rA8, keeper = rA0;
     if (copy) {
       obj(copy).ochar = obj(me_o).ochar;
       do_next_a9_frame();
-      rA0 = copy;
-      insobj();
+      insobj(copy);
       rA8 = me_o;
       rA0 = copy;
       match_ani_points();
       rA8 = copy;
       rA11 = keeper;
-      rA1 = kMeltCopyProcId;
-      rA7 = a_melt_step.address();
-      getprc();
+      new_process(kMeltCopyProcId, a_melt_step.address());
       if (!rA0) {
         rA2 = copy;
         kmo_proc();
@@ -579,9 +540,8 @@ VZ_ROUTINE(do_zorrin_melt) {
   teleport_next_to();
   ground_player();
   face_opponent();
-  pk_ani(34);
-  rA0 = 2;
-  VZ_JSRP(a_mframew);
+  get_char_ani(34);
+  VZ_ANIMATE(2);
   call(a_player_normpal);
   first_frame(0, false);
   back_to_normal();
@@ -592,8 +552,7 @@ VZ_ROUTINE(do_zorrin_melt) {
 // rA8 the copy, rA9 its script, rA11 its idle process.
 VZ_ROUTINE(melt_step) {
   VZ_BEGIN(melt_step);
-  rA0 = 2;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(2);
   rA2 = rA8;
   kmo_proc();
   VZ_SUCIDE;
@@ -608,8 +567,7 @@ i32 drop_base() { return ground_y.get() - (kDropSunk - 1); }
 }  // namespace
 VZ_ROUTINE(sink_drop) {
   VZ_BEGIN(sink_drop);
-  rA1 = static_cast<u16>(kActSinkDrop);
-  call(a_init_special_act);
+  init_special_act(static_cast<u16>(kActSinkDrop));
   pk_sound(7);
   first_frame(18, false);
   obj(rA8).oyvel = 0x50000;
@@ -625,12 +583,9 @@ VZ_ROUTINE(sink_drop) {
   propell_hit_reset();
   last_frame(25);
   pk_towards(0x40000);
-  flight_args(kFlightKeep, kFlightKeep, 0xA000, kAniRateHold);
-  rA6 = a_sink_drop_tick.address();
-  VZ_JSRP(a_flight_call);
-  pk_ani(4);
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
+  VZ_FLIGHT_CALL(kFlightKeep, kFlightKeep, 0xA000, kAniRateHold, a_sink_drop_tick.address());
+  get_char_ani(4);
+  VZ_ANIMATE(3);
   VZ_SLEEP(8);
   VZ_RETS;
 }
@@ -654,8 +609,7 @@ VZ_ROUTINE(sink_drop_hit) {
   }
   ani_part_of(25, 3, false);
   do_next_a9_frame();
-  flight_args(0x10000, kFlightKeep, kFlightKeep, 6);
-  VZ_JSRP(a_flight);
+  VZ_FLIGHT(0x10000, kFlightKeep, kFlightKeep, 6);
   VZ_JUMP(a_jump_up_land_jump);
 }
 
@@ -704,9 +658,7 @@ VZ_ROUTINE(sink_uppercut) {
     VZ_SLEEP(1);
   } while (pk_my_y() > pk_ground_level());
   obj(rA8).ograv = pk_me().pstrike_time ? 0xB000 : 0xF000;
-  flight_args(0, kFlightKeep, kFlightKeep, kFlightKeep);
-  rA6 = a_upper_tick.address();
-  VZ_JSRP(a_flight_call);
+  VZ_FLIGHT_CALL(0, kFlightKeep, kFlightKeep, kFlightKeep, a_upper_tick.address());
   VZ_JUMP(a_jump_up_land_jsrp);
 }
 VZ_ROUTINE(upper_tick) {
@@ -735,20 +687,14 @@ u32 make_limbs(u32 start) {
     obj(part).ochar = obj(me_o).ochar;
     obj(part).oid = obj(me_o).oid;
     a8_front_plus_1();
-    rA0 = part;
-    rA1 = me_o;
-    lineup_1pwm();
-    rA0 = part;
-    insobj();
+    lineup_1pwm(part, me_o);
+    insobj(part);
     rA9 = script;
     rA10 = 0;
     rA11 = n;
-    rA1 = kLimbProcId;
-    rA7 = start;
-    getprc();
+    new_process(kLimbProcId, start);
     if (!rA0) {
-      rA0 = part;
-      delobj();
+      delobj(part);
       continue;
     }
     if (n == kLastLimb) last = rA0;
@@ -759,9 +705,7 @@ u32 make_limbs(u32 start) {
 const LimbVelocity limb_velocity(u32 n) { return limb_velocities.get(n - kFirstLimb); }
 void limb_speed(i32 x, i32 y) {
   obj(rA8).oyvel = y;
-  rA0 = static_cast<u32>(x);
-  rA1 = 2;
-  call(a_set_proj_vel);
+  set_proj_vel(static_cast<u32>(x), 2);
 }
 }  // namespace
 
@@ -774,9 +718,8 @@ VZ_ROUTINE(limb_burst) {
     obj(rA8).oyvel = vy;
   }
   pk_act(kActLimbs);
-  pk_ani2(kAniLimbs);
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
+  get_char_ani2(kAniLimbs);
+  VZ_ANIMATE(3);
   make_limbs(a_robo_limb_out.address());
   pk_effect(kFxLimbsOut);
   VZ_SLEEP(1);
@@ -807,9 +750,7 @@ VZ_ROUTINE(belvane_implode) {
   clear_nocol();
   clear_inviso();
   set_shadow_bit();
-  rA9 = kAniLimbs;
-  rA0 = 3;
-  VZ_JSRP(a_backwards_ani2);
+  VZ_BACKWARDS_ANI2(3, kAniLimbs);
   VZ_RETS;
 }
 
@@ -825,8 +766,7 @@ VZ_ROUTINE(robo_limb_out) {
     limb_onscreen_test();
     if (!rC) break;
   }
-  rA0 = rA8;
-  delobj();
+  delobj(rA8);
   VZ_SUCIDE;
 }
 
@@ -857,8 +797,7 @@ VZ_ROUTINE(robo_limb_in) {
     --rA11;
     VZ_SLEEP_TO(1, limb_in_done);
   }
-  rA0 = rA8;
-  delobj();
+  delobj(rA8);
   VZ_SUCIDE;
 }
 

@@ -48,9 +48,6 @@ VZ_DECLARE(belvane_implode);
 
 inline FighterData& pk_me() { return fighter(rA13); }
 inline void pk_act(i16 a) { pk_me().paction = a; }
-// rA9 := the fighter's animation `n` of its first / second table.
-void pk_ani(u32 n);
-void pk_ani2(u32 n);
 // The next frame of rA9 (held on the end word of the script's last part).
 void pk_step();
 // rA0 kept: the fighter's own sound, an effect, a speed towards / away from him, a rate.
@@ -68,6 +65,9 @@ bool pk_he_boss();
 void pk_stamp(const GameArray<i16, 2>& stamp_pair);
 void pk_stop();
 void pk_speed_x(i32 v);  // the recorded x velocity, as set_x_vel
+// The recorded x velocity of the player whose object is `o` (what the push-apart copies into
+// the object every tick); the object's own for anyone else, 0 for no object.
+i32 recorded_x_speed(u32 o);
 // Whole-pixel y of my object and my ground level.
 inline i32 pk_my_y() { return obj_y(obj(rA8)); }
 inline i32 pk_ground_level() { return pk_me().pground; }

@@ -71,23 +71,19 @@ void ground_throw_rest() {
   get_his_char_ani();
   rA11 = rA9;
   rA10 = his_object();
-  rA9 = kAniGrab;
-  get_char_ani();
+  get_char_ani(kAniGrab);
   on_him_keeping_scripts([] {
     face_opponent();
     back_to_normal();
     clear_inviso();
   });
   const u32 s0 = rA0;
-  rA0 = static_cast<u32>(kActThrowing);
-  xfer_him_to_flipped_pause();
+  xfer_him_to_flipped_pause(static_cast<u32>(kActThrowing));
   rA0 = kThrowFxGameflag;
   test_gameflag();
   if (!rZ) {
-    const u32 s9 = rA9, s10 = rA10, s11 = rA11;
-    rA0 = kFxThrowFlag;
-    create_fx();
-    rA9 = s9, rA10 = s10, rA11 = s11;
+    KeepRegs keep{rA9, rA10, rA11};
+    create_fx(kFxThrowFlag);
   }
   rA0 = s0;
 }
@@ -195,11 +191,9 @@ void air_slam_init() {
   get_his_char_ani();
   rA11 = rA9;
   rA10 = his_object();
-  rA9 = mine;
-  get_char_ani2();
+  get_char_ani2(mine);
   const u32 s0 = rA0;
-  rA0 = static_cast<u32>(kActThrowing);
-  xfer_him_to_flipped_pause();
+  xfer_him_to_flipped_pause(static_cast<u32>(kActThrowing));
   rA0 = s0;
   f_norepell.set(kAirThrowNoRepell);
 }
@@ -210,11 +204,10 @@ void xfer_him_to_flipped_pause() {
   fighter(rA13).paction = static_cast<i16>(rA0);
   const u32 hp = live_victim();
   if (!hp) return;
-  const u32 s7 = rA7, s10 = rA10;
+  KeepRegs keep{rA7, rA10};
   rA7 = a_flipped_pause.address();
   takeover_him_sr();
   proc(hp).pa11 = rA0;
-  rA7 = s7, rA10 = s10;
 }
 
 VZ_DEFINE_WAKE(flipped_pause_wait);
@@ -239,34 +232,28 @@ VZ_ROUTINE(flipped_pause) {
 void xfer_to_thrown() {
   const u32 hp = live_victim();
   if (!hp) return;
-  const u32 s10 = rA10;
+  KeepRegs keep{rA10};
   takeover_him();
   proc(hp).pa9 = rA11;
-  rA10 = s10;
 }
 
 // ---- the grab and the sounds ----
 
 VZ_ROUTINE(grab_animation) {
   VZ_BEGIN(grab_animation);
-  rA9 = kAniGrab;
-  get_char_ani();
+  get_char_ani(kAniGrab);
   VZ_JSRP(a_mframew);
   VZ_RETS;
 }
 
 void throw_voice() {
-  const u32 s0 = rA0;
-  rA0 = kGroupVoice;
-  group_sound();
-  rA0 = s0;
+  KeepRegs keep{rA0};
+  group_sound(kGroupVoice);
 }
 
 void throw_grunt() {
-  const u32 s0 = rA0;
-  rA0 = kGroupGrunt;
-  group_sound();
-  rA0 = s0;
+  KeepRegs keep{rA0};
+  group_sound(kGroupGrunt);
 }
 
 VZ_ROUTINE(lie_flat_frame) {
@@ -284,15 +271,13 @@ void thrown_thud() {
   rA9 = kAniKnocked;
   find_ani_part2();
   do_next_a9_frame();
-  rA0 = kGroupThud;
-  group_sound();
+  group_sound(kGroupThud);
   shake_n_sound();
 }
 
 VZ_ROUTINE(thrown_thud_bounce) {
   VZ_BEGIN(thrown_thud_bounce);
-  rA10 = static_cast<u32>(kThudDamage);
-  VZ_JUMP(a_thrown_thud_bounce_a10);
+  return thrown_thud_bounce_a10(static_cast<u32>(kThudDamage));
 }
 
 VZ_ROUTINE(thrown_thud_bounce_a10) {

@@ -11,6 +11,7 @@
 #include "game/kernel/fighter_services.h"
 #include "host/machine/code.h"
 #include "host/machine/image.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 
@@ -48,8 +49,16 @@ void body_slam_init_clone();
 void air_slam_init();
 // rA0 action value: my action word, and the victim parked waiting on it.
 void xfer_him_to_flipped_pause();
+inline void xfer_him_to_flipped_pause(u32 act) {
+  rA0 = act;
+  xfer_him_to_flipped_pause();
+}
 // rA7 victim routine, rA11 his script: the victim restarts there with that script.
 void xfer_to_thrown();
+inline void xfer_to_thrown(u32 routine) {
+  rA7 = routine;
+  xfer_to_thrown();
+}
 void throw_voice();
 void throw_grunt();
 
@@ -58,6 +67,11 @@ VZ_DECLARE(flipped_pause);
 VZ_DECLARE_WAKE(flipped_pause_wait);
 // jsrp: rA0 ticks a frame: part 1 of my animation 35.
 VZ_DECLARE(grab_animation);
+#define VZ_GRAB_ANIMATION(ticks)     \
+  do {                               \
+    ::vz::rA0 = (ticks);             \
+    VZ_JSRP(::vz::a_grab_animation); \
+  } while (0)
 // Plain call (through calla_for_him): the lying frame of the fighter's knock-down.
 VZ_DECLARE(lie_flat_frame);
 
@@ -65,6 +79,10 @@ VZ_DECLARE(lie_flat_frame);
 void thrown_thud();
 VZ_DECLARE(thrown_thud_bounce);
 VZ_DECLARE(thrown_thud_bounce_a10);  // rA10 damage (0: none)
+inline Flow thrown_thud_bounce_a10(u32 damage) {
+  rA10 = damage;
+  return Flow::to(a_thrown_thud_bounce_a10);
+}
 VZ_DECLARE(thrown_by_nj);
 VZ_DECLARE(thrown_by_quilla);
 VZ_DECLARE(thrown_by_tavro);

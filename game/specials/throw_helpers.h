@@ -25,42 +25,37 @@ inline void th_past_end() {
 
 // Shakes the screen, keeping my scripts.
 inline void th_shake(u32 amplitude_swings) {
-  const u32 s11 = rA11;
+  KeepRegs keep{rA11};
   rA11 = amplitude_swings;
   shake_a11();
-  rA11 = s11;
 }
 
 // `amount` off my own bar, keeping rA10.
 inline void th_damage_me(u32 amount) {
-  const u32 s10 = rA10;
+  KeepRegs keep{rA10};
   rA10 = amount;
   damage_to_me();
-  rA10 = s10;
 }
 
 inline void th_his_group(u32 group) {
-  const u32 s0 = rA0;
+  KeepRegs keep{rA0};
   rA0 = group;
   his_group_sound();
-  rA0 = s0;
 }
 
 // rA9 := the start of part `part` of my animation `ani` (first table).
 inline void th_ani_part(u32 ani, u32 part) {
-  const u32 s14 = rA14;
+  KeepRegs keep{rA14};
   rA9 = ani;
   rA14 = part;
   find_ani_part_a14();
-  rA14 = s14;
 }
 
 // `fn` on the victim (his object and process current), keeping my rA9..rA11.
 template <typename F>
 void on_him_keeping_scripts(F&& fn) {
-  const u32 s9 = rA9, s10 = rA10, s11 = rA11;
+  KeepRegs keep{rA9, rA10, rA11};
   as_him(fn);
-  rA9 = s9, rA10 = s10, rA11 = s11;
 }
 
 }  // namespace vz::throw_helpers

@@ -32,6 +32,11 @@ VZ_DECLARE(ground_throw_steps);
 VZ_DECLARE(morv_slam_step);
 VZ_DECLARE(om_slam_watch);
 VZ_DECLARE(two_pair_throw);
+inline Flow two_pair_throw(u32 pair_rate, u32 victim_routine) {
+  rA0 = pair_rate;
+  rA7 = victim_routine;
+  return Flow::to(a_two_pair_throw);
+}
 
 namespace ground_throws_impl {
 
@@ -85,10 +90,7 @@ bool plain_step(ThrowStep s) {
     case O::kMeInBack: me_in_back(); break;
     case O::kFrame: do_next_a9_frame(); break;
     case O::kFlip: flip_multi(); break;
-    case O::kRelease:
-      rA7 = victim_routine(s.arg);
-      xfer_to_thrown();
-      break;
+    case O::kRelease: xfer_to_thrown(victim_routine(s.arg)); break;
     case O::kStance: {
       const u32 s9 = rA9;
       face_opponent();
@@ -121,8 +123,7 @@ u32 my_raw_stamp_lp() {
 
 u32 ticks_since_hp() {
   const u32 s0 = rA0, s1 = rA1;
-  rA0 = l_hp.addr();
-  get_tsl();
+  get_tsl(l_hp.addr());
   const u32 t = rA1;
   rA0 = s0, rA1 = s1;
   return t;
@@ -234,8 +235,7 @@ VZ_ROUTINE(ground_throw_steps) {
       VZ_JSRP(a_double_mframew);
     } else if (rA1 == static_cast<u32>(O::kDropLand)) {
       pop();
-      th_fly(kFlightKeep, kFlightKeep, 0x8000, 2);
-      VZ_JSRP(a_flight);
+      VZ_FLIGHT(kFlightKeep, kFlightKeep, 0x8000, 2);
       VZ_JUMP(a_jump_up_land_jsrp);
     } else {
       pop();
@@ -272,8 +272,7 @@ VZ_GROUND_THROW(ego_slam)
 
 VZ_ROUTINE(thrown_by_halvor) {
   VZ_BEGIN(thrown_by_halvor);
-  th_fly(0x60000, static_cast<u32>(-0x60000), 0xA000, kAniRateHold);
-  VZ_JSRP(a_flight);
+  VZ_FLIGHT(0x60000, -0x60000, 0xA000, kAniRateHold);
   th_damage_me(25);
   VZ_JUMP(a_land_on_my_back);
 }
@@ -281,10 +280,8 @@ VZ_ROUTINE(thrown_by_halvor) {
 // The clone stood in as my opponent: I am linked to the other player again before I land.
 VZ_ROUTINE(thrown_by_ego) {
   VZ_BEGIN(thrown_by_ego);
-  rA9 = 26;
-  get_char_ani();
-  th_fly(0x38000, static_cast<u32>(-0xB8000), 0x8000, 2);
-  VZ_JSRP(a_flight);
+  get_char_ani(26);
+  VZ_FLIGHT(0x38000, -0xB8000, 0x8000, 2);
   th_damage_me(8);
   establish_enemy();
   VZ_JUMP(a_land_on_my_back);
@@ -314,14 +311,11 @@ void belvane_carry() {
 VZ_ROUTINE(belvane_slam) {
   VZ_BEGIN(belvane_slam);
   body_slam_init();
-  rA0 = 3;
-  VZ_JSRP(a_grab_animation);
+  VZ_GRAB_ANIMATION(3);
   VZ_SLEEP(4);
   ochar_sound_of(7);
-  rA0 = 4;
-  init_anirate();
-  rA0 = 0x20000;
-  away_x_vel();
+  init_anirate(4);
+  away_x_vel(0x20000);
   obj(rA8).oyvel = -0x180000;
   obj(rA8).ograv = 0x1A000;
   belvane_carry();
@@ -344,8 +338,7 @@ VZ_ROUTINE(belvane_slam) {
   th_his_group(kThudGroup);
   call(a_stop_me);
   stop_him();
-  rA7 = a_thrown_by_belvane.address();
-  xfer_to_thrown();
+  xfer_to_thrown(a_thrown_by_belvane.address());
   VZ_SLEEP(14);
   face_opponent();
   ground_player();
@@ -365,8 +358,7 @@ VZ_ROUTINE(thrown_by_belvane) {
   fighter(rA13).pcombodmg = 26;
   th_damage_me(26);
   inc_p_hit();
-  th_fly(static_cast<u32>(-0x30000), static_cast<u32>(-0xA0000), 0x8000, 4);
-  VZ_JSRP(a_flight);
+  VZ_FLIGHT(-0x30000, -0xA0000, 0x8000, 4);
   VZ_JUMP(a_land_on_my_back);
 }
 
@@ -375,8 +367,7 @@ VZ_ROUTINE(thrown_by_belvane) {
 VZ_ROUTINE(irrath_slam) {
   VZ_BEGIN(irrath_slam);
   body_slam_init();
-  rA0 = 3;
-  VZ_JSRP(a_grab_animation);
+  VZ_GRAB_ANIMATION(3);
   VZ_SLEEP(3);
   throw_voice();
   me_in_back();
@@ -386,15 +377,12 @@ VZ_ROUTINE(irrath_slam) {
   VZ_SLEEP(4);
   double_next_a9();
   VZ_SLEEP(10);
-  rA0 = 3;
-  VZ_JSRP(a_double_mframew);
+  VZ_DOUBLE_MFRAMEW(3);
   th_past_end();
-  rA7 = a_thrown_by_irrath.address();
-  xfer_to_thrown();
+  xfer_to_thrown(a_thrown_by_irrath.address());
   do_next_a9_frame();
   VZ_SLEEP(10);
-  rA0 = 6;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(6);
   VZ_RETS;
 }
 
@@ -407,10 +395,8 @@ VZ_ROUTINE(thrown_by_irrath) {
   th_damage_me(35);
   set_half_damage();
   VZ_SLEEP(3);
-  th_fly(0x40000, static_cast<u32>(-0xA0000), 0x8000, 4);
-  VZ_JSRP(a_flight);
-  rA10 = 0;
-  VZ_JUMP(a_thrown_thud_bounce_a10);
+  VZ_FLIGHT(0x40000, -0xA0000, 0x8000, 4);
+  return thrown_thud_bounce_a10(0);
 }
 
 // ---- Zorrin's and Tyvask's ----
@@ -423,15 +409,12 @@ VZ_ROUTINE(two_pair_throw) {
   push(rA0);
   VZ_JSRP(a_double_mframew);
   VZ_SLEEP(3);
-  rA0 = rd32(rA12);
-  VZ_JSRP(a_double_mframew);
+  VZ_DOUBLE_MFRAMEW(rd32(rA12));
   pop();
   th_past_end();
-  rA7 = pop();
-  xfer_otherguy();
+  xfer_otherguy(pop());
   VZ_SLEEP(8);
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   VZ_RETS;
 }
 
@@ -441,9 +424,7 @@ VZ_ROUTINE(zorrin_slam) {
   do_next_a9_frame();
   VZ_SLEEP(5);
   match_him_with_me_f();
-  rA0 = 5;
-  rA7 = a_thrown_by_zorrin.address();
-  VZ_JUMP(a_two_pair_throw);
+  return two_pair_throw(5, a_thrown_by_zorrin.address());
 }
 
 VZ_ROUTINE(thrown_by_zorrin) {
@@ -455,19 +436,14 @@ VZ_ROUTINE(thrown_by_zorrin) {
   th_shake(kShakeLanding);
   rsnd_ground();
   ground_player();
-  rA0 = 0x40000;
-  rA1 = 57 | 4u << 16;
-  rA2 = 0;
-  VZ_JUMP(a_lying_bounce);
+  return lying_bounce(0x40000, 57 | 4u << 16, 0);
 }
 
 VZ_ROUTINE(tyvask_slam) {
   VZ_BEGIN(tyvask_slam);
   body_slam_init();
   match_him_with_me_f();
-  rA0 = 3;
-  rA7 = a_thrown_by_tyvask.address();
-  VZ_JUMP(a_two_pair_throw);
+  return two_pair_throw(3, a_thrown_by_tyvask.address());
 }
 
 VZ_ROUTINE(thrown_by_tyvask) {
@@ -475,8 +451,7 @@ VZ_ROUTINE(thrown_by_tyvask) {
   th_ani_part(58, 2);
   find_last_frame();
   do_next_a9_frame();
-  th_fly(0x80000, static_cast<u32>(-0x10000), 0x8000, 6);
-  VZ_JSRP(a_flight);
+  VZ_FLIGHT(0x80000, -0x10000, 0x8000, 6);
   th_damage_me(24);
   VZ_JUMP(a_land_on_my_back);
 }
@@ -495,8 +470,7 @@ VZ_ROUTINE(hat_slam) {
     const u32 hp = his_process();
     fighter(rA13).paction = kActThrowing;
     if (is_active_process(hp)) {
-      rA7 = a_flipped_pause.address();
-      takeover_him();
+      takeover_him(a_flipped_pause.address());
       proc(hp).pa11 = static_cast<u32>(kActThrowing);
     }
     ochar_sound_of(5);
@@ -506,8 +480,7 @@ VZ_ROUTINE(hat_slam) {
     const bool right = rC != 0;
     get_his_dfe();
     const i32 room = static_cast<i32>(right ? rA6 : rA5);
-    rA9 = kAniGrab;
-    get_char_ani();
+    get_char_ani(kAniGrab);
     if (room <= kHatShortRoom) {
       find_last_frame();
       const u32 s8 = rA8;
@@ -524,18 +497,13 @@ VZ_ROUTINE(hat_slam) {
     } else {
       do_next_a9_frame();
       match_him_with_me_f();
-      rA0 = 74;
-      pose_him_a0();
+      pose_him_a0(74);
       push(4);
     }
   }
   if (rd32(rA12) == 4) {
-    rA0 = 0x30001;
-    rA1 = 2;
-    rA2 = 2;
-    VZ_JSRP(a_shake_him_up);
-    rA0 = 4;
-    VZ_JSRP(a_mframew);
+    VZ_SHAKE_HIM_UP(0x30001, 2, 2);
+    VZ_ANIMATE(4);
   }
   {
     const u32 s9 = rA9;
@@ -554,13 +522,10 @@ VZ_ROUTINE(hat_slam) {
     });
     rA9 = s9;
   }
-  rA7 = a_thrown_by_hat.address();
-  xfer_otherguy();
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  xfer_otherguy(a_thrown_by_hat.address());
+  VZ_ANIMATE(4);
   VZ_SLEEP(30);
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(3);
   VZ_RETS;
 }
 
@@ -568,13 +533,11 @@ VZ_ROUTINE(thrown_by_hat) {
   VZ_BEGIN(thrown_by_hat);
   th_ani_part(74, 3);
   rA9 += 8;
-  th_fly(0x80000, static_cast<u32>(-0x30000), 0x8000, 6);
-  VZ_JSRP(a_flight);
+  VZ_FLIGHT(0x80000, -0x30000, 0x8000, 6);
   th_damage_me(30);
   th_ani_part(74, 4);
   shake_n_sound();
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   VZ_JUMP(a_getup_reaction_exit);
 }
 
@@ -586,8 +549,7 @@ VZ_ROUTINE(morv_slam) {
   VZ_BEGIN(morv_slam);
   body_slam_init();
   on_him_keeping_scripts([] { set_ignore_y(); });
-  rA0 = 3;
-  VZ_JSRP(a_grab_animation);
+  VZ_GRAB_ANIMATION(3);
   VZ_SLEEP(3);
   fighter(rA13).pweapon = my_raw_stamp_lp();
   fighter(rA13).pcell8 = 0;
@@ -605,13 +567,12 @@ VZ_ROUTINE(morv_slam) {
     th_his_group(kThudGroup);
     th_shake(0x90009);
     {
-      const u32 s0 = rA0, s14 = rA14;
+      KeepRegs keep{rA0, rA14};
       rA14 = static_cast<u32>(kSlamDamage);
       add_combo_damage();
       rA0 = static_cast<u32>(kSlamDamage);
       damage_to_him();
       inc_his_p_hit();
-      rA0 = s0, rA14 = s14;
     }
     if (thrower_human() && fighter(rA13).pcell8) break;
     fighter(rA13).pcell9 = fighter(rA13).pcell9 - 1;
@@ -626,25 +587,20 @@ VZ_ROUTINE(morv_slam) {
     rA0 = 2;
     VZ_JSRP(a_morv_slam_step);
     flip_multi();
-    rA0 = static_cast<u32>(-15);
-    rA1 = 0;
-    multi_adjust_xy();
+    multi_move(-15, 0);
     {
-      const u32 s8 = rA8;
+      KeepRegs keep{rA8};
       rA8 = rA10;
       flip_multi();
-      rA8 = s8;
     }
     rA0 = 2;
     VZ_JSRP(a_morv_slam_step);
   }
-  rA7 = a_thrown_thud_bounce_a10.address();
-  xfer_to_thrown();
+  xfer_to_thrown(a_thrown_thud_bounce_a10.address());
   his_damage_register(0);
   VZ_SLEEP(10);
   th_ani_part(kAniGrab, 3);
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(5);
   VZ_RETS;
 }
 
@@ -654,8 +610,7 @@ VZ_ROUTINE(morv_slam_step) {
   VZ_BEGIN(morv_slam_step);
   {
     const u32 k = rA0;
-    rA11 = 40;
-    get_his_a11_ani();
+    get_his_a11_ani(40);
     rA11 += 12 * k;
     th_ani_part(kAniGrab, 2);
     rA9 += 4 * k;
@@ -670,18 +625,15 @@ VZ_ROUTINE(morv_slam_step) {
 
 namespace ground_throws_impl {
 void om_slam_hit() {
-  const u32 s10 = rA10, s11 = rA11, s0 = rA0;
+  KeepRegs keep{rA10, rA11, rA0};
   group_sound_of(kThudGroup);
   shake_n_sound();
   rA0 = static_cast<u32>(kSlamDamage);
   damage_to_him();
-  rA0 = s0, rA10 = s10, rA11 = s11;
 }
 bool watch_lives() {
   const u32 s0 = rA0, s1 = rA1;
-  rA0 = kOmSlamWatchId;
-  rA1 = 0xFFFFFFFF;
-  existp();
+  existp(kOmSlamWatchId, 0xFFFFFFFF);
   const bool alive = rZ == 0;
   rA0 = s0, rA1 = s1;
   return alive;
@@ -694,20 +646,18 @@ VZ_ROUTINE(oldmorv_slam) {
   call(a_init_special);
   body_slam_init();
   {
-    const u32 me_proc = rA13, s9 = rA9, s10 = rA10, s11 = rA11;
+    const u32 me_proc = rA13;
+    KeepRegs keep{rA9, rA10, rA11};
     rA0 = kOmSlamWatchId;
     rA7 = a_om_slam_watch.address();
     create_and_kill();
     if (rA0) proc(rA0).pa10 = me_proc;
-    rA9 = s9, rA10 = s10, rA11 = s11;
   }
   match_him_with_me_f();
-  rA0 = 4;
-  VZ_JSRP(a_double_mframew);
+  VZ_DOUBLE_MFRAMEW(4);
   VZ_SLEEP(3);
   throw_voice();
-  rA0 = 4;
-  VZ_JSRP(a_double_mframew);
+  VZ_DOUBLE_MFRAMEW(4);
   ochar_sound_of(5);
   th_his_group(kThudGroup);
   om_slam_hit();
@@ -719,8 +669,7 @@ VZ_ROUTINE(oldmorv_slam) {
       f_norepell.set(kMorvNoRepell);
       rA9 = fighter(rA13).pcell8;
       rA11 = fighter(rA13).pcell9;
-      rA0 = 4;
-      VZ_JSRP(a_double_mframew);
+      VZ_DOUBLE_MFRAMEW(4);
       om_slam_hit();
       ochar_sound_of(5);
       th_his_group(kThudGroup);
@@ -729,12 +678,10 @@ VZ_ROUTINE(oldmorv_slam) {
       fighter(rA13).panicount = static_cast<i16>(fighter(rA13).panicount - 1);
     } while (fighter(rA13).panicount != 0);
   }
-  rA7 = a_slammed_by_om.address();
-  xfer_otherguy();
+  xfer_otherguy(a_slammed_by_om.address());
   VZ_SLEEP(10);
   th_ani_part(kAniGrab, 4);
-  rA0 = 6;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(6);
   VZ_RETS;
 }
 
@@ -756,10 +703,7 @@ VZ_ROUTINE(slammed_by_om) {
   th_damage_me(18);
   th_shake(kShakeLanding);
   ground_player();
-  rA0 = 0x30000;
-  rA1 = 75 | 5u << 16;
-  rA2 = static_cast<u32>(-8);
-  VZ_JUMP(a_lying_bounce);
+  return lying_bounce(0x30000, 75 | 5u << 16, static_cast<u32>(-8));
 }
 
 // rA0 x speed away, rA1 animation | part << 16, rA2 bytes from that part's start: a shake on the
@@ -792,11 +736,10 @@ VZ_ROUTINE(lying_bounce) {
 
 namespace ground_throws_impl {
 void adjust_him_packed(u32 v) {
-  const u32 s0 = rA0, s1 = rA1;
+  KeepRegs keep{rA0, rA1};
   rA0 = static_cast<u32>(sext16(static_cast<u16>(v)));
   rA1 = static_cast<u32>(sext16(static_cast<u16>(v >> 16)));
   adjust_him_xy();
-  rA0 = s0, rA1 = s1;
 }
 u32 his_id() {
   const u32 him = his_object();
@@ -837,8 +780,7 @@ VZ_ROUTINE(do_om_backsnap) {
   }
   ochar_sound_of(6);
   me_in_front();
-  rA9 = 5;
-  get_char_ani2();
+  get_char_ani2(5);
   do_next_a9_frame();
   // snap_that_back: he lies flat on my knee.
   as_him([] {
@@ -848,15 +790,9 @@ VZ_ROUTINE(do_om_backsnap) {
   match_him_with_me();
   adjust_him_packed(back_break_adjusts.get(his_id()));
   VZ_SLEEP(6);
-  rA0 = 0;
-  rA1 = 0x20000;
-  rA2 = 0xA000;
-  rA3 = kAniRateHold;
-  rA6 = a_backsnap_carry.address();
-  VZ_JSRP(a_flight_call);
+  VZ_FLIGHT_CALL(0, 0x20000, 0xA000, kAniRateHold, a_backsnap_carry.address());
   stop_him();
-  rA9 = 5;
-  get_char_ani2();
+  get_char_ani2(5);
   rA9 += 4;
   do_next_a9_frame();
   adjust_him_packed(back_break_adjusts_2.get(his_id()));
@@ -867,11 +803,10 @@ VZ_ROUTINE(do_om_backsnap) {
     const u32 pic = rd32(entry);
     const u32 him = his_object();
     if (pic && him) {
-      const u32 s8 = rA8, s0 = rA0;
+      KeepRegs keep{rA8, rA0};
       rA8 = him;
       rA0 = pic;
       ani2();
-      rA8 = s8, rA0 = s0;
     }
   }
   VZ_SLEEP(3);
@@ -881,16 +816,14 @@ VZ_ROUTINE(do_om_backsnap) {
   VZ_SLEEP(3);
   rA0 = 26;
   damage_to_him();
-  rA7 = a_backsnap_fling.address();
-  takeover_him();
+  takeover_him(a_backsnap_fling.address());
   VZ_SLEEP(24);
   VZ_JUMP(a_do_backup);
 }
 
 VZ_ROUTINE(backsnap_fling) {
   VZ_BEGIN(backsnap_fling);
-  th_fly(0x38000, static_cast<u32>(-0x80000), 0xA000, kAniRateHold);
-  VZ_JSRP(a_flight);
+  VZ_FLIGHT(0x38000, -0x80000, 0xA000, kAniRateHold);
   VZ_JUMP(a_land_on_my_back);
 }
 

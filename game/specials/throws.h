@@ -67,6 +67,12 @@ constexpr u32 kMostSlams = 4;
 // Jumped to by a victim lying where he landed: rA0 x speed away, rA1 animation | part << 16, rA2
 // bytes from that part's start (the frame of the bounce); shakes, bounces and gets up.
 VZ_DECLARE(lying_bounce);
+inline Flow lying_bounce(u32 x_speed, u32 ani_part, u32 offset) {
+  rA0 = x_speed;
+  rA1 = ani_part;
+  rA2 = offset;
+  return Flow::to(a_lying_bounce);
+}
 // Victim routines.
 VZ_DECLARE(thrown_by_halvor);
 VZ_DECLARE(thrown_by_ego);

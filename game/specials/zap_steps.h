@@ -19,18 +19,6 @@ inline void zap_ani_part(u32 n, u32 part, bool second = false) {
   for (u32 k = 1; k < part; ++k) find_part2();
 }
 
-inline void zap_sound(u32 n) {
-  rA0 = n;
-  ochar_sound();
-}
-
-// The current picture moved by (dx, dy) in its facing.
-inline void zap_move(i32 dx, i32 dy) {
-  rA0 = static_cast<u32>(dx);
-  rA1 = static_cast<u32>(dy);
-  multi_adjust_xy();
-}
-
 // The new picture rA10 (if any) moved by (dx, dy) in its facing.
 inline void zap_move_a10(i32 dx, i32 dy) {
   if (!rA10) return;
@@ -38,13 +26,6 @@ inline void zap_move_a10(i32 dx, i32 dy) {
   rA0 = static_cast<u32>(dx);
   rA1 = static_cast<u32>(dy);
   adjust_xy_a5();
-}
-
-// The picture's speed in its facing and the process's animation rate.
-inline void zap_speed(u32 v, u32 rate) {
-  rA0 = v;
-  rA1 = rate;
-  call(a_set_proj_vel);
 }
 
 // The picture of part `part` of the thrower's animation `n`, listed (and his slave); the
@@ -56,10 +37,8 @@ inline void zap_picture_of(u32 n, u32 part, bool second) {
   rA11 = rA9;
   rA9 = own;
   if (rA10) {
-    const u32 s0 = rA0;
-    rA0 = rA10;
-    insobj();
-    rA0 = s0;
+    KeepRegs keep{rA0};
+    insobj(rA10);
   }
 }
 
@@ -75,11 +54,8 @@ inline bool zap_trail_image(i16 owner, u32 n, u32 part, bool second) {
   gso_dmawnz_np();
   if (!rA8) return false;
   obj(rA8).oid = obj(flying).oid;
-  rA0 = rA8;
-  rA1 = flying;
-  lineup_1pwm();
-  rA0 = rA8;
-  insobj();
+  lineup_1pwm(rA8, flying);
+  insobj(rA8);
   return true;
 }
 
