@@ -292,8 +292,7 @@ VZ_ROUTINE(blood_drop_backward) {
 // rA9 the splat: played at 6 ticks a frame, left lying 12 ticks, then gone with its process.
 VZ_ROUTINE(blood_splat) {
   VZ_BEGIN(blood_splat);
-  rA0 = 6;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(6);
   VZ_SLEEP(12);
   delete_object();
   VZ_SUCIDE;
@@ -356,8 +355,7 @@ VZ_ROUTINE(blood_spurt_play) {
   VZ_BEGIN(blood_spurt_play);
   insert_object();
   rA9 = a_blood_spurt.addr();
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(3);
   delete_object();
   VZ_SUCIDE;
 }
@@ -456,8 +454,7 @@ VZ_ROUTINE(blood_drift_drop) {
     insert_object();
   }
   rA9 = a_blood_mist.addr();
-  rA0 = 6;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(6);
   delete_object();
   VZ_SUCIDE;
 }
@@ -521,8 +518,7 @@ VZ_ROUTINE(blood_fountain_drop) {
   obj(rA8).oyvel = -rnd(0x12000);
   x_speed(-(rnd(0x20000) + 0x30000));
   rA9 = a_blood_mist.addr();
-  rA0 = 6;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(6);
   delete_object();
   VZ_SUCIDE;
 }
@@ -548,8 +544,7 @@ VZ_ROUTINE(blood_type_3) {
     insert_object();
   }
   rA9 = a_blood_gush.addr();
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(3);
   delete_object();
   VZ_SUCIDE;
 }

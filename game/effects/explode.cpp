@@ -272,8 +272,7 @@ VZ_ROUTINE(piece_splat) {
   VZ_BEGIN(piece_splat);
   stop_a8();
   find_part2();
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(3);
   rA0 = rA8;
   delobj();
   VZ_SUCIDE;
@@ -558,8 +557,7 @@ VZ_ROUTINE(body_splat) {
   }
   if (!rA8) VZ_SUCIDE;
   rA9 = splat_script.addr();
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(5);
   rA2 = rA8;
   kmo_proc();
   VZ_SUCIDE;

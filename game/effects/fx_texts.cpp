@@ -316,8 +316,7 @@ VZ_DECLARE(finish_play_proc);
 // Plays the picture rA8's script rA9 at 4 ticks a frame; the picture stays.
 VZ_ROUTINE(finish_play_proc) {
   VZ_BEGIN(finish_play_proc);
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   VZ_SUCIDE;
 }
 
@@ -338,8 +337,7 @@ VZ_ROUTINE(fx_finish_title_12) {
   rA8 = finish_picture(a_finish_grimtide.addr(), 159, 80, 1000 << 16, true);
   if (!rA8) VZ_SUCIDE;
   rA9 = a_finish_grimtide.addr();
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   VZ_SUCIDE;
 }
 

@@ -62,8 +62,7 @@ VZ_DECLARE(spark_proc);
 VZ_ROUTINE(spark_proc) {
   VZ_BEGIN(spark_proc);
   rA9 = a_puff.addr();
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   rA0 = rA8;
   delobj();
   VZ_SUCIDE;
@@ -187,8 +186,7 @@ VZ_ROUTINE(glob_proc) {
   rA6 = kFallKeep;
   VZ_JSRP(a_gravity_ani);
   find_part2();
-  rA0 = static_cast<u32>(pdata<PieceData>(rA13).psplash);
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(static_cast<u32>(pdata<PieceData>(rA13).psplash));
   rA0 = rA8;
   delobj();
   VZ_SUCIDE;
@@ -547,8 +545,7 @@ VZ_ROUTINE(freeze_blast) {
     rA0 = rA8;
     insobj();
   }
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(3);
   VZ_JUMP(a_delete_proj_and_die);
 }
 
@@ -575,8 +572,7 @@ VZ_ROUTINE(skinny_blood) {
     rA8 = o;
     rA9 = script;
   }
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(5);
   // rA9 is past the first part's end: the fall.
   obj(rA8).oyvel = px(1);
   rA0 = 6;
@@ -589,8 +585,7 @@ VZ_ROUTINE(skinny_blood) {
   stop_a8();
   set_obj_y(obj(rA8), ground_y.get() - 68);
   find_part2();
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(5);
   VZ_SUCIDE;  // the puddle stays
 }
 

@@ -112,8 +112,7 @@ VZ_ROUTINE(title_word) {
   }
   if (title_word_scripts.get(rA9)) {
     rA9 = title_word_scripts.get(rA9);
-    rA0 = 3;
-    VZ_JSRP(a_mframew);
+    VZ_ANIMATE(3);
   }
   rA0 = rA8;
   delobj();

@@ -309,8 +309,7 @@ VZ_ROUTINE(morv_amicade) {
   rA9 = act_script(my_char());
   do_next_a9_frame();
   VZ_SLEEP(32);
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(3);
   VZ_JUMP(a_amicade_end);
 }
 
@@ -320,8 +319,7 @@ VZ_DECLARE(ashtel_amicade);
 VZ_ROUTINE(ashtel_amicade) {
   VZ_BEGIN(ashtel_amicade);
   rA9 = act_script(my_char());
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(5);
   VZ_SLEEP(32);
   // The falling picture in rA10, the winner kept on the stack.
   rA10 = lay_image(image_ref(ac::Image::falling3), rA8, kAmicadeZ);
@@ -362,8 +360,7 @@ VZ_ROUTINE(halvor_amicade) {
   VZ_BEGIN(halvor_amicade);
   ochar_sound_of(0);
   rA9 = act_script(my_char());
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(5);
   VZ_JUMP(a_amicade_end);
 }
 
@@ -371,11 +368,9 @@ VZ_DECLARE(irrath_amicade);
 VZ_ROUTINE(irrath_amicade) {
   VZ_BEGIN(irrath_amicade);
   rA9 = act_script(my_char());
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(5);
   ochar_sound_of(6);
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(5);
   VZ_JUMP(a_amicade_end);
 }
 
@@ -402,12 +397,10 @@ VZ_ROUTINE(dunvar_amicade) {
   }
   obj(rA8).oflags = static_cast<i16>(obj(rA8).oflags & ~kFlipX);
   rA9 = act_script(my_char());
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(5);
   ochar_sound_of(8);
   VZ_SLEEP(64);
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(5);
   VZ_JUMP(a_amicade_end);
 }
 
@@ -461,8 +454,7 @@ VZ_DECLARE(vaelis_amicade);
 VZ_ROUTINE(vaelis_amicade) {
   VZ_BEGIN(vaelis_amicade);
   rA9 = act_script(my_char());
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(5);
   rsnd_big_block();
   shake_word(0x30003);
   {
@@ -482,8 +474,7 @@ VZ_ROUTINE(vaelis_amicade) {
   }
   do_next_a9_frame();
   VZ_SLEEP(16);
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(5);
   ochar_sound_of(9);
   VZ_SLEEP(64);
   VZ_JUMP(a_amicade_end);
@@ -495,8 +486,7 @@ VZ_ROUTINE(amicade_dropped_slave) {
   for (;;) {
     rA9 = side_script(ac::Side::slave);
     find_part2();
-    rA0 = 2;
-    VZ_JSRP(a_mframew);
+    VZ_ANIMATE(2);
   }
 }
 
@@ -512,8 +502,7 @@ VZ_ROUTINE(ferrox_amicade) {
   rA9 = act_script(my_char());
   do_next_a9_frame();
   VZ_SLEEP(80);
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(5);
   ochar_sound_of(8);
   VZ_JUMP(a_amicade_end);
 }
@@ -524,11 +513,9 @@ VZ_ROUTINE(amicade_trick) {
   rA9 = side_script(ac::Side::trick);
   rA8 = lay_multi(rA8, kAmicadeZ);
   if (!rA8) VZ_SUCIDE;
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   VZ_SLEEP(64);
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   VZ_SUCIDE;
 }
 
@@ -537,14 +524,11 @@ VZ_ROUTINE(wendo_amicade) {
   VZ_BEGIN(wendo_amicade);
   start_side(kAmicadeTimerId, a_amicade_raised);
   rA9 = act_script(my_char());
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(5);
   VZ_SLEEP(32);
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(5);
   VZ_SLEEP(10);
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(5);
   VZ_SLEEP(48);
   VZ_JUMP(a_amicade_end);
 }
@@ -558,11 +542,9 @@ VZ_ROUTINE(amicade_raised) {
     rA8 = o;
     move_multi(0, -48);
   }
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(5);
   VZ_SLEEP(32);
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   VZ_SUCIDE;
 }
 
@@ -579,16 +561,13 @@ VZ_ROUTINE(dorin_amicade) {
   start_side(kAmicadeSideId, a_amicade_vehicle);
   start_side(kAmicadeSideId, a_amicade_horn);
   rA9 = act_script(my_char());
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   start_side(kAmicadeSideId, a_amicade_flyer);
   VZ_SLEEP(96);
   triple_sound_of(139);
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   VZ_SLEEP(48);
-  rA0 = 8;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(8);
   VZ_JUMP(a_amicade_end);
 }
 
@@ -687,14 +666,11 @@ VZ_ROUTINE(rodav_amicade) {
   start_side(kAmicadeTimerId, a_amicade_timer);
   VZ_JSRP(a_robo_open_chest);
   rA9 = act_script(my_char());
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(5);
   ochar_sound_of(34);
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(5);
   VZ_SLEEP(16);
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(5);
   delete_slave();
   VZ_JSRP(a_robo_close_chest);
   VZ_JUMP(a_victory_animation);
@@ -710,14 +686,12 @@ VZ_ROUTINE(nessara_amicade) {
   VZ_BEGIN(nessara_amicade);
   center_around_him();
   second_ani(8);
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(5);
   VZ_SLEEP(112);
   delete_slave();
   second_ani(6);
   find_part2();
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   VZ_JUMP(a_amicade_end);
 }
 
@@ -742,8 +716,7 @@ VZ_ROUTINE(amicade_bubble) {
   find_part2();
   rA8 = lay_multi(rA8, kAmicadeZ);
   if (!rA8) VZ_SUCIDE;
-  rA0 = 1;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(1);
   rA0 = randu_of(0x30000) + 0x20000;
   rA1 = 4;
   call(a_set_proj_vel);
@@ -752,8 +725,7 @@ VZ_ROUTINE(amicade_bubble) {
   obj(rA8).oyvel = static_cast<i32>(rA0);
   VZ_SLEEP(30 + randu_of(20));
   rsnd_small_block();
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   rA2 = rA8;
   kmo_proc();
   VZ_SUCIDE;
@@ -792,13 +764,11 @@ VZ_DECLARE(zophira_amicade);
 VZ_ROUTINE(zophira_amicade) {
   VZ_BEGIN(zophira_amicade);
   second_ani(26);
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(5);
   VZ_SLEEP(96);
   triple_sound_of(1);
   shake_word(0x70008);
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   triple_sound_of(102);
   VZ_SLEEP(32);
   VZ_JUMP(a_amicade_end);
@@ -814,8 +784,7 @@ VZ_ROUTINE(ninja_amicade) {
   rA9 = act_script(my_char());
   do_next_a9_frame();
   VZ_SLEEP(16);
-  rA0 = 6;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(6);
   shake_word(0x60006);
   takeover_him_with(a_r_scared_of_monkey);
   {
@@ -828,8 +797,7 @@ VZ_ROUTINE(ninja_amicade) {
     push(rA8);
     rA8 = rA10;
     rA9 = side_script(ac::Side::monkey);
-    rA0 = 4;
-    VZ_JSRP(a_mframew);
+    VZ_ANIMATE(4);
     rA8 = pop();
   }
   VZ_SLEEP(48);
@@ -846,13 +814,11 @@ VZ_DECLARE(tulvek_amicade);
 VZ_ROUTINE(tulvek_amicade) {
   VZ_BEGIN(tulvek_amicade);
   second_ani(32);
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(5);
   takeover_him_with(a_amicade_hovered);
   VZ_SLEEP(200);
   second_ani(1);
-  rA0 = 2;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(2);
   triple_sound_of(0);
   create_fx_of(30);
   start_side(kAmicadeObjId, a_amicade_gift);
@@ -960,8 +926,7 @@ VZ_ROUTINE(amicade_drop_on_him) {
   }
   obj(rA8).oyvel = 0;
   set_obj_y(obj(rA8), ground_y.get() - 78);
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(5);
   VZ_SUCIDE;
 }
 
@@ -977,8 +942,7 @@ VZ_ROUTINE(grisk_amicade) {
   center_around_him();
   VZ_SLEEP(90);
   second_ani(9);
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(5);
   start_side(kAmicadeObjId, a_bowling_ball);
   VZ_SLEEP(200);
   VZ_JUMP(a_amicade_pose);
@@ -1072,8 +1036,7 @@ VZ_DECLARE(vezi_amicade);
 VZ_ROUTINE(vezi_amicade) {
   VZ_BEGIN(vezi_amicade);
   second_ani(40);
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(5);
   {
     // The effect rains on the object in rA11: the loser.
     const u32 s11 = rA11, him = his_object();
@@ -1120,8 +1083,7 @@ VZ_ROUTINE(zorrin_amicade) {
   VZ_BEGIN(zorrin_amicade);
   ochar_sound_of(0);
   second_ani(6);
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   {
     // The process works on my slave object with part 2 of my animation; with none it still
     // prints.
@@ -1141,8 +1103,7 @@ VZ_ROUTINE(zorrin_amicade) {
 VZ_ROUTINE(zr_zad_proc) {
   VZ_BEGIN(zr_zad_proc);
   if (rA8) {
-    rA0 = 2;
-    VZ_JSRP(a_mframew);
+    VZ_ANIMATE(2);
   }
   rA4 = kOverriderTextId;
   rA8 = s_amicade_overrider.addr();
@@ -1169,11 +1130,9 @@ VZ_DECLARE(tyvask_amicade);
 VZ_ROUTINE(tyvask_amicade) {
   VZ_BEGIN(tyvask_amicade);
   second_ani(5);
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(5);
   VZ_SLEEP(24);
-  rA0 = 8;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(8);
   VZ_SLEEP(10);
   VZ_JUMP(a_amicade_park);
 }
@@ -1184,8 +1143,7 @@ VZ_DECLARE(zavo_amicade);
 VZ_ROUTINE(zavo_amicade) {
   VZ_BEGIN(zavo_amicade);
   second_ani(5);
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(5);
   start_side(kAmicadeSideId, a_amicade_rising);
   VZ_SLEEP(96);
   VZ_JUMP(a_amicade_pose);
@@ -1221,8 +1179,7 @@ VZ_ROUTINE(old_dorin_amicade) {
   VZ_BEGIN(old_dorin_amicade);
   start_side(kFriendEnderId, a_friend_ender);
   second_ani(4);
-  rA0 = 8;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(8);
   VZ_JUMP(a_wait_forever);
 }
 
@@ -1230,10 +1187,8 @@ VZ_DECLARE(old_morv_amicade);
 VZ_ROUTINE(old_morv_amicade) {
   VZ_BEGIN(old_morv_amicade);
   second_ani(6);
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(5);
+  VZ_ANIMATE(5);
   VZ_JUMP(a_amicade_park);
 }
 

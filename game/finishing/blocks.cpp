@@ -451,8 +451,7 @@ VZ_ROUTINE(spawn_rising_effect) {
   rA1 = rA10;
   lineup_a0_onto_a1();
   rA9 += 4;
-  rA0 = kRisingRate;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(kRisingRate);
   obj(rA8).oyvel = kRisingYVel;
   VZ_SLEEP(kRisingTicks);
   rA2 = rA8;

@@ -110,8 +110,7 @@ VZ_ROUTINE(animal_pal_morph) {
   VZ_SLEEP(kMorphFirstFrameTicks);
   rA0 = kMorphSound;
   triple_sound();
-  rA0 = kMorphRate;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(kMorphRate);
   VZ_SLEEP(pop());
   VZ_RETS;
 }

@@ -311,8 +311,7 @@ VZ_ROUTINE(r_anteater_suck) {
   move_multi(kAnteaterDx, my_char() == kAnteaterLowChar ? kAnteaterLowDy : 0, ArgRegs::kLeft);
   rA9 = ochar_sucked_animations.get(my_char());
   if (rA9) {
-    rA0 = 5;
-    VZ_JSRP(a_mframew);
+    VZ_ANIMATE(5);
   }
   set_inviso();
   VZ_JUMP(a_wait_forever);
@@ -362,15 +361,13 @@ VZ_ROUTINE(redazaze_flame) {
     rA0 = rA8;
     insobj();
   }
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   for (rA10 = 2; rA10; --rA10) {
     move_multi(-16, -16, ArgRegs::kLeft);
     do_next_a9_frame();
     VZ_SLEEP(4);
   }
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   shake_screen(0x8000D);
   rA0 = rA8;
   delobj();
@@ -633,10 +630,8 @@ VZ_ROUTINE(r_mauled) {
   face_opponent();
   rA9 = kAniKnocked;
   get_char_ani();
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(3);
+  VZ_ANIMATE(3);
   for (;;) {
     spray_blood(kBloodMaul);
     common_sound(kSoundBleedA);

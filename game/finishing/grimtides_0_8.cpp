@@ -302,21 +302,17 @@ VZ_ROUTINE(remains_proc) {
   }
   shared(32);
   rA9 += 4;
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(5);
   rA10 = rA9;
   for (rA11 = 0; rA11 < 3; ++rA11) {
     rA9 = rA10;
-    rA0 = 5;
-    VZ_JSRP(a_mframew);
+    VZ_ANIMATE(5);
   }
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(5);
   VZ_SLEEP(6);
   shared(33);
   rsnd_stab();
-  rA0 = 6;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(6);
   VZ_JUMP(a_wait_forever);
 }
 
@@ -335,8 +331,7 @@ VZ_ROUTINE(electrocute_rounds) {
     rA0 = kElectroKillId;
     dallprc();
     rA9 = rd32(rA12);
-    rA0 = 4;
-    VZ_JSRP(a_mframew);
+    VZ_ANIMATE(4);
   }
   pop();
   VZ_RETS;
@@ -428,8 +423,7 @@ VZ_ROUTINE(scream_skeleton) {
   VZ_JSRP(a_shake_a8_up);
   VZ_SLEEP(kRipSlideOnTicks);
   rA9 += 4;
-  rA0 = kSkelRate;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(kSkelRate);
   rA8 = rA11;
   rA0 = kSkelBursts;
   VZ_JSRP(a_skeleton_blood_bursts);
@@ -445,21 +439,18 @@ VZ_ROUTINE(tavro_grimtide_1) {
   VZ_JSRP(a_grimtide_start);
   own(5);
   ani2_of(3);
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   own(6);
   takeover_him_with(a_tavro_red_victim);
   rA11 = rA9;
   for (rA10 = 0; rA10 < 4; ++rA10) {
     rA9 = rA11;
-    rA0 = 6;
-    VZ_JSRP(a_mframew);
+    VZ_ANIMATE(6);
   }
   make_him_invisible();
   fx_at_him(21);
   call(a_wfe_him);
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   delete_slave();
   rA0 = kToneProcId;
   dallprc();
@@ -526,8 +517,7 @@ VZ_ROUTINE(tavro_grimtide_2) {
   call(a_his_death_scream);
   screen_shake(0x80008);
   takeover_him_with(a_tavro_victim_last);
-  rA0 = 8;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(8);
   finish_complete();
   VZ_JUMP(a_wait_forever);
 }
@@ -548,8 +538,7 @@ VZ_ROUTINE(tavro_victim_last) {
   shake_args(3, 10);
   VZ_JSRP(a_shake_a8_up);
   his_own(8);
-  rA0 = 8;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(8);
   VZ_JUMP(a_wait_forever);
 }
 
@@ -672,8 +661,7 @@ VZ_ROUTINE(quilla_kiss_crusher) {
   VZ_BEGIN(quilla_kiss_crusher);
   VZ_JSRP(a_grimtide_start);
   ani2_of(2);
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(3);
   ani2_of(4);
   {
     const u32 me_o = rA8;
@@ -703,8 +691,7 @@ VZ_ROUTINE(crusher_object) {
   VZ_BEGIN(crusher_object);
   obj(rA8).ozval = kFrontOfFighters;
   rA9 += 4;
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(3);
   rA0 = 3;
   init_anirate();
   {
@@ -729,10 +716,8 @@ VZ_ROUTINE(crusher_object) {
   rA0 = 13 | 3u << 16;
   VZ_JSRP(a_animate_a0_frames);
   takeover_him_with(a_crusher_victim_2);
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
+  VZ_ANIMATE(4);
   kill_object(rA8);
   rA8 = 0;
   VZ_JUMP(a_wait_forever);
@@ -794,8 +779,7 @@ VZ_ROUTINE(morv_grimtide_1) {
   VZ_JSRP(a_grimtide_start);
   own(7);
   ani2_of(3);
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(5);
   VZ_SLEEP(48);
   takeover_him_with(a_morv_launch);
   rA0 = 32 | 3u << 16;
@@ -808,8 +792,7 @@ VZ_ROUTINE(morv_grimtide_1) {
   ani2_of(3);
   find_part2();
   find_part2();
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(5);
   finish_complete();
   VZ_JUMP(a_victory_animation);
 }
@@ -987,8 +970,7 @@ VZ_ROUTINE(ashtel_grimtide_1) {
   VZ_BEGIN(ashtel_grimtide_1);
   VZ_JSRP(a_grimtide_start);
   ani2_of(5);
-  rA0 = 6;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(6);
   VZ_SLEEP(16);
   push(rA9);
   ani2_of(6);
@@ -1004,8 +986,7 @@ VZ_ROUTINE(ashtel_grimtide_1) {
   }
   rA9 = pop();
   own(10);
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(5);
   VZ_SLEEP(16);
   own(11);
   VZ_SLEEP(32);
@@ -1023,8 +1004,7 @@ VZ_ROUTINE(ashtel_grimtide_1) {
 VZ_ROUTINE(play_and_delete) {
   VZ_BEGIN(play_and_delete);
   rA9 += 4;
-  rA0 = 6;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(6);
   kill_object(rA8);
   VZ_SUCIDE;
 }
@@ -1035,11 +1015,9 @@ VZ_ROUTINE(ashtel_grimtide_2) {
   VZ_BEGIN(ashtel_grimtide_2);
   VZ_JSRP(a_grimtide_start);
   ani2_of(7);
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(5);
   VZ_SLEEP(6);
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(3);
   delete_slave();
   takeover_him_with(a_ashtel_victim);
   VZ_SLEEP(64);
@@ -1071,12 +1049,10 @@ VZ_ROUTINE(halvor_grimtide_1) {
   VZ_JSRP(a_grimtide_start);
   own(7);
   ani2_of(3);
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(5);
   takeover_him_with(a_halvor_victim);
   center_around_him();
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(5);
   delete_slave();
   VZ_SLEEP(64);
   finish_complete();
@@ -1108,8 +1084,7 @@ VZ_ROUTINE(halvor_victim) {
   ground_player();
   rA0 = 0x18000;
   away_x_vel();
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(5);
   call(a_stop_me);
   VZ_JUMP(a_wait_forever);
 }
@@ -1175,8 +1150,7 @@ VZ_ROUTINE(halvor_grimtide_2) {
   fx_at_him(45);
   call(a_his_death_scream);
   make_him_invisible();
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   push(rA9);
   ani2_of(5);
   find_part2();
@@ -1193,8 +1167,7 @@ VZ_ROUTINE(halvor_grimtide_2) {
   rA9 = pop();
   shared(140);
   screen_shake(0xA0010);
-  rA0 = 2;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(2);
   VZ_SLEEP(24);
   finish_complete();
   VZ_JUMP(a_victory_animation);
@@ -1205,10 +1178,8 @@ VZ_ROUTINE(halvor_closing_object) {
   VZ_BEGIN(halvor_closing_object);
   flip_multi();
   find_part2();
-  rA0 = 2;
-  VZ_JSRP(a_mframew);
-  rA0 = 2;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(2);
+  VZ_ANIMATE(2);
   VZ_SUCIDE;
 }
 
@@ -1221,8 +1192,7 @@ VZ_ROUTINE(halvor_freeze) {
   pal_of_first_frame(false);
   do_next_a9_frame();
   set_obj_y(obj(rA8), ground_y.get() - 144);
-  rA0 = 6;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(6);
   VZ_JUMP(a_wait_forever);
 }
 
@@ -1234,20 +1204,17 @@ VZ_ROUTINE(dunvar_grimtide_1) {
   VZ_BEGIN(dunvar_grimtide_1);
   VZ_JSRP(a_grimtide_start);
   ani2_of(3);
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(5);
   VZ_SLEEP(16);
   own(7);
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(5);
   takeover_him_with(a_dunvar_victim);
   for (rA10 = 0; rA10 < 18; ++rA10) {
     own(6);
     ani2_of(3);
     find_part2();
     find_part2();
-    rA0 = 4;
-    VZ_JSRP(a_mframew);
+    VZ_ANIMATE(4);
   }
   finish_complete();
   VZ_JUMP(a_victory_animation);
@@ -1274,8 +1241,7 @@ VZ_ROUTINE(dunvar_grimtide_2) {
   call(a_wfe_him);
   obj(rA8).ozval = 100 << 16;
   ani2_of(4);
-  rA0 = 6;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(6);
   ani2_of(4);
   find_part2();
   find_part2();
@@ -1304,8 +1270,7 @@ VZ_ROUTINE(dunvar_grimtide_2) {
   VZ_SLEEP(3);
   ani2_of(4);
   find_part2();
-  rA0 = 6;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(6);
   VZ_SLEEP(32);
   if (const u32 o = rd32(rA12)) {
     const u32 me_o = rA8;
@@ -1333,8 +1298,7 @@ VZ_ROUTINE(vae_scream_rip) {
   VZ_BEGIN(vae_scream_rip);
   VZ_JSRP(a_grimtide_start);
   ani2_of(4);
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   own(8);
   own(1);
   takeover_him_with(a_r_scream_ripped);
@@ -1360,12 +1324,10 @@ VZ_ROUTINE(vaelis_grimtide_2) {
   VZ_JSRP(a_grimtide_start);
   ani2_of(10);
   takeover_him_with(a_vaelis_push_away);
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   VZ_SLEEP(48);
   takeover_him_with(a_hair_spun);
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(3);
   VZ_SLEEP(64);
   finish_complete();
   VZ_JUMP(a_victory_animation);
@@ -1484,8 +1446,7 @@ VZ_ROUTINE(ferrox_grimtide_1) {
     xfer_otherguy();
     rA7 = s7;
   }
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(5);
   VZ_SLEEP(16);
   own(23);
   for (rA10 = 0; rA10 < 4; ++rA10) {
@@ -1546,8 +1507,7 @@ VZ_ROUTINE(ferrox_grimtide_1) {
   push(rA8);
   rA8 = piece_at(1);  // the new object, under my own object on the stack
   if (rA8) {
-    rA0 = 5;
-    VZ_JSRP(a_mframew);
+    VZ_ANIMATE(5);
   }
   rA8 = pop();
   pop();  // the new object stays as it is
@@ -1558,8 +1518,7 @@ VZ_ROUTINE(ferrox_grimtide_1) {
   find_part2();
   find_part2();
   find_part2();
-  rA0 = 6;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(6);
   delete_slave();
   VZ_JSRP(a_robo_close_chest);
   finish_complete();
@@ -1570,16 +1529,14 @@ VZ_ROUTINE(ferrox_grimtide_2) {
   VZ_BEGIN(ferrox_grimtide_2);
   VZ_JSRP(a_grimtide_start);
   ani2_of(10);
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(5);
   takeover_him_with(a_r_remains_facing);
   VZ_SLEEP(1);
   delete_slave();
   VZ_SLEEP(32);
   ani2_of(10);
   find_part2();
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(5);
   VZ_SLEEP(128);
   finish_complete();
   VZ_JUMP(a_victory_animation);
@@ -1593,22 +1550,18 @@ VZ_ROUTINE(belvane_grimtide_1) {
   own(27);
   ani2_of(13);
   rA11 = rA9;
-  rA0 = 6;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(6);
   for (rA10 = 0; rA10 < 3; ++rA10) {
     rA9 = rA11;
-    rA0 = 4;
-    VZ_JSRP(a_mframew);
+    VZ_ANIMATE(4);
   }
   find_part2();
   obj(rA8).oflags = static_cast<i16>(obj(rA8).oflags & ~kFlipX);
   rA11 = rA9;
-  rA0 = 6;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(6);
   for (rA10 = 0; rA10 < 5; ++rA10) {
     rA9 = rA11;
-    rA0 = 6;
-    VZ_JSRP(a_mframew);
+    VZ_ANIMATE(6);
   }
   {
     // The double explosion reads its second object from its own record's opponent cell, which a
@@ -1638,8 +1591,7 @@ VZ_ROUTINE(belvane_grimtide_2) {
   VZ_JSRP(a_grimtide_start);
   sans_repell_for_good();
   ani2_of(14);
-  rA0 = 1;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(1);
   VZ_SLEEP(32);
   own(29);
   own(30);

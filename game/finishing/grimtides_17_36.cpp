@@ -347,8 +347,7 @@ VZ_ROUTINE(derod_grimtide_1) {
     wobble(4, 0, 3, 8);
     VZ_JSRP(a_shake_a8_up);
     rA9 = a_earth.addr();
-    rA0 = 5;
-    VZ_JSRP(a_mframew);
+    VZ_ANIMATE(5);
   }
   triple_sound_of(0);
   triple_sound_of(1);
@@ -413,8 +412,7 @@ VZ_ROUTINE(zophira_grimtide_1) {
   VZ_SLEEP(10);
   takeover_him_with(a_zophira_scatter);
   lead2_part(22, 2);
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   rA11 = his_object();
   finish_helper_proc(kLateKnifeId, a_zophira_thrower);
   lead2_part(22, 3);
@@ -423,8 +421,7 @@ VZ_ROUTINE(zophira_grimtide_1) {
   VZ_SLEEP(16);
   lead2_part(6, 2);
   if (rA9 && rd32(rA9) && rd32(rA9 + 4) && rd32(rA9 + 8) && rd32(rA9 + 12)) rA9 += 16;
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   VZ_SLEEP(80);
   finish_complete();
   VZ_JUMP(a_victory_animation);
@@ -516,15 +513,13 @@ VZ_ROUTINE(zophira_grimtide_2) {
   VZ_JSRP(a_grimtide_start);
   sans_repell_for_good();
   lead2(6);
-  rA0 = 6;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(6);
   ochar_sound_of(13);
   takeover_him_with(a_zophira_suck);
   ochar_sound_of(14);
   VZ_SLEEP(112);
   lead2(24);
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   finish_helper_proc(kLateKnifeId, a_zophira_stabber);
   VZ_SLEEP(112);
   finish_complete();
@@ -560,8 +555,7 @@ VZ_ROUTINE(dizoroda_grimtide_1) {
   VZ_BEGIN(dizoroda_grimtide_1);
   VZ_JSRP(a_grimtide_start);
   lead2(12);
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(5);
   as_him([] { face_opponent(); });
   rA11 = his_object();
   finish_helper_proc(kLateHelperId, a_dizoroda_catcher);
@@ -588,14 +582,12 @@ VZ_ROUTINE(dizoroda_catcher) {
     flip_multi();
     rA9 = s;
   }
-  rA0 = 7;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(7);
   obj(rA11).oflags2 |= kInviso;
   his_group(9);
   reaction_shake(0xF0010);
   VZ_SLEEP(32);
-  rA0 = 7;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(7);
   rA0 = rA8;
   delobjp();
   VZ_SUCIDE;
@@ -641,8 +633,7 @@ VZ_ROUTINE(tulvek_grimtide_1) {
   VZ_BEGIN(tulvek_grimtide_1);
   VZ_JSRP(a_grimtide_start);
   lead2(12);
-  rA0 = 2;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(2);
   takeover_him_with(a_r_tulvek_finish_slam);
   VZ_SLEEP(160);
   lead2(12);
@@ -660,8 +651,7 @@ VZ_ROUTINE(upcut_grimtide) {
   VZ_JSRP(a_do_duck);
   VZ_SLEEP(8);
   lead1(11);
-  rA0 = 2;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(2);
   takeover_him_with(a_r_tulvek_upcut);
   VZ_SLEEP(64);
   finish_complete();
@@ -695,8 +685,7 @@ VZ_ROUTINE(halvor_classic_grimtide_1) {
   VZ_BEGIN(halvor_classic_grimtide_1);
   VZ_JSRP(a_grimtide_start);
   lead1(14);
-  rA0 = 6;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(6);
   sans_repell_for_good();
   takeover_him_with(a_halvor_cornered);
   VZ_SLEEP(32);
@@ -746,8 +735,7 @@ VZ_ROUTINE(duck_uppercut) {
   VZ_SLEEP(8);
   rsnd_big_whoosh();
   lead1(11);
-  rA0 = 2;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(2);
   VZ_RETS;
 }
 
@@ -774,8 +762,7 @@ VZ_ROUTINE(halvor_classic_grimtide_2) {
   VZ_SLEEP(20);
   ochar_sound_of(14);
   lead2(21);
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(5);
   VZ_SLEEP(10);
   finish_complete();
   VZ_SLEEP(10);
@@ -803,8 +790,7 @@ VZ_ROUTINE(derod_human_grimtide_1) {
   VZ_BEGIN(derod_human_grimtide_1);
   VZ_JSRP(a_grimtide_start);
   lead1(13);
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   VZ_SLEEP(20);
   for (rA10 = 18; rA10 >= 12; rA10 -= 2) {
     create_fx_of(31);
@@ -950,8 +936,7 @@ VZ_ROUTINE(grisk_grimtide_1) {
   VZ_BEGIN(grisk_grimtide_1);
   VZ_JSRP(a_grimtide_start);
   lead2(12);
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(5);
   ochar_sound_of(15);
   finish_helper_proc(kLateHelperId, a_grisk_descender);
   VZ_SLEEP(180);
@@ -1069,8 +1054,7 @@ VZ_ROUTINE(grisk_grimtide_2) {
   body_slam_init();
   obj(rA8).oyvel = kFlyYVel;
   if (rA10) obj(rA10).oyvel = kFlyYVel;
-  rA0 = 1;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(1);
   double_next_a9();
   VZ_SLEEP(2);
   double_next_a9();
@@ -1222,8 +1206,7 @@ VZ_ROUTINE(dido_grimtide_2) {
   VZ_BEGIN(dido_grimtide_2);
   VZ_JSRP(a_grimtide_start);
   lead2(12);
-  rA0 = 2;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(2);
   takeover_him_with(a_r_electrocuted);
   for (rA10 = 0; rA10 < 12; ++rA10) {
     triple_sound_of(kBoltSound);
@@ -1254,8 +1237,7 @@ VZ_ROUTINE(dido_bolt) {
     rA9 = s;
     if (rd32(rA9)) do_next_a9_frame();
   }
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   rA0 = 4;
   init_anirate();
   do {
@@ -1264,8 +1246,7 @@ VZ_ROUTINE(dido_bolt) {
   } while (!rZ);
   reaction_shake(0xC0006);
   find_part2();
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(5);
   rA0 = rA8;
   delobjp();
   VZ_SUCIDE;
@@ -1335,8 +1316,7 @@ VZ_ROUTINE(zorrin_grimtide_1) {
   VZ_BEGIN(zorrin_grimtide_1);
   VZ_JSRP(a_grimtide_start);
   lead2(3);
-  rA0 = 1;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(1);
   VZ_SLEEP(32);
   takeover_him_with(a_wait_forever);
   VZ_JSRP(a_shocker_lineup);
@@ -1376,8 +1356,7 @@ VZ_ROUTINE(zorrin_grimtide_1) {
   rA1 = 0xFFFF;
   kilall();
   lead2_part(3, 2);
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   VZ_SLEEP(48);
   finish_complete();
   VZ_JUMP(a_victory_animation);
@@ -1406,13 +1385,11 @@ VZ_ROUTINE(zorrin_grimtide_2) {
   VZ_JSRP(a_do_duck);
   VZ_SLEEP(48);
   lead1(11);
-  rA0 = 2;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(2);
   takeover_him_with(a_zorrin_blasted);
   reaction_shake(0x8000C);
   VZ_SLEEP(48);
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   VZ_SLEEP(48);
   finish_complete();
   VZ_JUMP(a_victory_animation);
@@ -1463,11 +1440,9 @@ VZ_ROUTINE(tyvask_grimtide_1) {
   VZ_JSRP(a_grimtide_start);
   lead2(1);
   ochar_sound_of(8);
-  rA0 = 6;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(6);
   takeover_him_with(a_r_tulvek_upcut);
-  rA0 = 6;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(6);
   finish_complete();
   VZ_JUMP(a_victory_animation);
 }
@@ -1487,11 +1462,9 @@ VZ_ROUTINE(tyvask_grimtide_2) {
   VZ_BEGIN(tyvask_grimtide_2);
   VZ_JSRP(a_grimtide_start);
   lead2(2);
-  rA0 = 6;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(6);
   VZ_SLEEP(16);
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   takeover_him_with(a_wait_forever);
   if (const u32 him = his_object()) obj(him).oflags2 |= kIgnoreY;
   f_norepell.set(kImpaleNoRepell);
@@ -1565,8 +1538,7 @@ VZ_ROUTINE(bram_grimtide_2) {
   rA0 = static_cast<u32>(kActBrokenBack);
   xfer_him_to_flipped_pause();
   lead2(6);
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   push(rA9);
   rA11 = 79;
   get_his_a11_ani();
@@ -1615,8 +1587,7 @@ VZ_ROUTINE(bram_grimtide_2) {
   takeover_him_with(a_bram_broken);
   VZ_SLEEP(90);
   lead2_part(6, 4);
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   finish_complete();
   VZ_JUMP(a_victory_animation);
 }
@@ -1669,12 +1640,10 @@ VZ_ROUTINE(morv_old_grimtide_1) {
   VZ_SLEEP(30);
   group_sound_of(0);
   lead2(2);
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(3);
   takeover_him_with(a_r_teledeth_flash);
   VZ_SLEEP(140);
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(5);
   finish_complete();
   VZ_JUMP(a_victory_animation);
 }
@@ -1686,8 +1655,7 @@ VZ_ROUTINE(zorrin_old_grimtide_1) {
   VZ_JSRP(a_grimtide_start);
   lead2(4);
   ochar_sound_of(9);
-  rA0 = 6;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(6);
   rA0 = 4;
   init_anirate();
   ochar_sound_of(8);
@@ -1748,19 +1716,15 @@ VZ_ROUTINE(tavro_old_grimtide_1) {
   VZ_JSRP(a_grimtide_start);
   lead2(1);
   group_sound_of(0);
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(5);
   takeover_him_with(a_tavro_old_thrown);
   VZ_SLEEP(80);
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(5);
   VZ_SLEEP(30);
   finish_helper_proc(kLateHelperId, a_tavro_old_completer);
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(5);
   // The last part loops back on itself for the rest of the round.
-  rA0 = 16;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(16);
   VZ_JUMP(a_wait_forever);
 }
 
@@ -1798,10 +1762,8 @@ VZ_ROUTINE(tavro_old_thrown) {
   VZ_SLEEP(60);
   me_in_front();
   lead1(30);
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(3);
+  VZ_ANIMATE(3);
   shake_n_sound();
   rA0 = 3;
   rA10 = 1;

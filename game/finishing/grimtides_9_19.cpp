@@ -382,8 +382,7 @@ VZ_ROUTINE(irrath_grimtide_1) {
   VZ_JSRP(a_grimtide_start);
   sans_repell_for_good();
   ani2_entry(2);
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(3);
   takeover_him_with(a_wait_forever);
   {
     const u32 me_o = rA8, s9 = rA9;
@@ -410,8 +409,7 @@ VZ_ROUTINE(irrath_grimtide_1) {
     rA10 = pop();
     rA9 = pop();
     if (rA10 == 2) finish_complete();
-    rA0 = 3;
-    VZ_JSRP(a_mframew);
+    VZ_ANIMATE(3);
   }
   VZ_JUMP(a_victory_animation);
 }
@@ -433,8 +431,7 @@ VZ_ROUTINE(ir_flesh_rip) {
   takeover_him_with(a_ir_rip_held);
   sans_repell_for_good();
   ani2_entry(3);
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   if (const u32 him = his_object()) {
     rA0 = static_cast<u32>(static_cast<i32>(ochar_rip_xshift.get(char_of(him))));
     rA1 = 0;
@@ -445,8 +442,7 @@ VZ_ROUTINE(ir_flesh_rip) {
   takeover_him_with(a_ir_rip_scream);
   triple_sound_of(kRipSound);
   quake(kRipShake);
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   VZ_SLEEP(64);
   finish_complete();
   VZ_JUMP(a_victory_animation);
@@ -470,8 +466,7 @@ VZ_ROUTINE(ir_rip_scream) {
   rA9 = ochar_pose_scripts.get(char_of(rA8));
   if (rA9 && rd32(rA9 + 8)) {
     rA9 += 8;
-    rA0 = 3;
-    VZ_JSRP(a_mframew);
+    VZ_ANIMATE(3);
   }
   VZ_JUMP(a_wait_forever);
 }
@@ -515,8 +510,7 @@ VZ_ROUTINE(xerin_grimtide_2) {
   VZ_JSRP(a_grimtide_start);
   flip_multi();
   ani2_entry(27);
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   takeover_him_with(a_xerin_lifted);
   VZ_SLEEP(144);
   ani2_entry(27);
@@ -536,12 +530,10 @@ VZ_ROUTINE(xerin_grimtide_1) {
   sans_repell_for_good();
   takeover_him_with(a_wait_forever);
   ani2_entry(27);
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   finish_helper_proc(kLaidFrameId, a_xerin_lay_frame);
   VZ_SLEEP(16);
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(5);
   VZ_SLEEP(16);
   rA10 = his_object();
   rA11 = 0;
@@ -664,8 +656,7 @@ VZ_ROUTINE(xerin_lifted) {
   his_ochar_sound_of(9);
   rA9 = pop();
   if (rA9) {
-    rA0 = 4;
-    VZ_JSRP(a_mframew);
+    VZ_ANIMATE(4);
   }
   VZ_JUMP(a_wait_forever);
 }
@@ -707,8 +698,7 @@ VZ_ROUTINE(nessara_grimtide_2) {
   VZ_JSRP(a_grimtide_start);
   sans_repell_for_good();
   ani2_entry(6);
-  rA0 = 6;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(6);
   ochar_sound_of(13);
   {
     const u32 s9 = rA9;
@@ -724,8 +714,7 @@ VZ_ROUTINE(nessara_grimtide_2) {
   VZ_SLEEP(64);
   takeover_him_with(a_nessara_stretched);
   if (const u32 hp = his_process()) proc(hp).pa11 = ochar_stretch_animations.addr();
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   VZ_SLEEP(80);
   finish_complete();
   VZ_JUMP(a_victory_animation);
@@ -776,8 +765,7 @@ VZ_ROUTINE(zove_grimtide_1) {
   VZ_JSRP(a_grimtide_start);
   sans_repell_for_good();
   ani2_entry(kAniZoveShake);
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   set_his_noedge();
   takeover_him_with(a_zove_bleeding);
   rA11 = kAniShaken;
@@ -856,8 +844,7 @@ VZ_ROUTINE(zove_grimtide_2) {
   VZ_SLEEP(8);
   rsnd_big_whoosh();
   ani1_of(kAniZoveUpper);
-  rA0 = 2;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(2);
   get_x_dist();
   // Out of reach: the uppercut misses and there is no finishing blow.
   if (static_cast<i32>(rA3) > kZoveReach) VZ_JUMP(a_victory_animation);
@@ -866,8 +853,7 @@ VZ_ROUTINE(zove_grimtide_2) {
   VZ_SLEEP(32);
   triple_sound_of(39);
   ani2_entry(kAniZoveUpper);
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   VZ_SLEEP(4);
   delete_slave();
   VZ_SLEEP(32);
@@ -1006,8 +992,7 @@ VZ_ROUTINE(zavivar_second_part) {
   push(rA8);
   rA8 = rA10;
   rA9 = rA11;
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(5);
   rA11 = rA9;
   rA8 = pop();
   VZ_RETS;
@@ -1056,8 +1041,7 @@ VZ_ROUTINE(wendo_grimtide_1) {
   takeover_him_with(a_wendo_remains);
   match_me_with_him();
   ani2_entry(5);
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   set_inviso();
   VZ_SLEEP(96);
   ochar_sound_of(6);
@@ -1065,8 +1049,7 @@ VZ_ROUTINE(wendo_grimtide_1) {
   clear_inviso();
   call(a_player_normpal);
   ani2_entry(6);
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   finish_complete();
   VZ_JUMP(a_victory_animation);
 }
@@ -1096,8 +1079,7 @@ VZ_ROUTINE(wendo_grimtide_2) {
   clear_inviso();
   call(a_player_normpal);
   ani2_entry(6);
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   finish_complete();
   VZ_JUMP(a_victory_animation);
 }
@@ -1136,8 +1118,7 @@ VZ_ROUTINE(wendo_crushed) {
   VZ_SLEEP(kWendoCrushWait);
   call(a_death_scream);
   ani1_of(4);
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(3);
   set_inviso();
   create_fx_of(kFallFx);
   VZ_JUMP(a_wait_forever);
@@ -1155,8 +1136,7 @@ VZ_ROUTINE(derod_grimtide_2) {
   VZ_JSRP(a_grimtide_start);
   ochar_sound_of(0);
   ani2_entry(15);
-  rA0 = 6;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(6);
   takeover_him_with(a_derod_flattened_wait);
   ochar_sound_of(1);
   VZ_SLEEP(8);
@@ -1180,8 +1160,7 @@ VZ_ROUTINE(derod_grimtide_2) {
     rA9 = s9;
   }
   ochar_sound_of(2);
-  rA0 = 6;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(6);
   delete_slave();
   VZ_SLEEP(48);
   finish_complete();
@@ -1261,8 +1240,7 @@ VZ_ROUTINE(dorin_grimtide_2) {
   VZ_SLEEP(16);
   ochar_sound_of(1);
   ani2_entry(4);
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   takeover_him_with(a_wait_forever);
   if (const u32 hp = his_process()) proc(hp).pa11 = 0;
   {
@@ -1388,19 +1366,16 @@ VZ_ROUTINE(skarn_grimtide_1) {
   as_him([] { center_around_me(); });
   set_his_noedge();
   ani2_entry(5);
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   push(rA9);
   takeover_him_with(a_skarn_head_float);
   if (const u32 hp = his_process()) proc(hp).pa11 = ochar_floaters.addr();
   for (rA10 = 0; rA10 < 3; ++rA10) {
     rA9 = rd32(rA12);
     ochar_sound_of(7);
-    rA0 = 5;
-    VZ_JSRP(a_mframew);
+    VZ_ANIMATE(5);
   }
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(5);
   pop();
   VZ_SLEEP(64);
   finish_complete();
@@ -1452,8 +1427,7 @@ VZ_ROUTINE(skarn_head_float) {
   if (!rA10) VZ_JUMP(a_wait_forever);
   rA11 = rA9 - 4;  // the script's start
   rA8 = rA10;
-  rA0 = 8;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(8);
   // Back a frame every 4 ticks to the second frame, then forward again.
   for (rA9 -= 8; rA9 > rA11 + 4;) {
     rA9 -= 4;
@@ -1462,8 +1436,7 @@ VZ_ROUTINE(skarn_head_float) {
     VZ_SLEEP(4);
   }
   rA9 += 4;
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   shake_setup(2, 3, 16);
   VZ_JSRP(a_shake_a8_up);
   obj(rd32(rA12)).ograv = kRiseGrav;
@@ -1489,8 +1462,7 @@ VZ_ROUTINE(skarn_grimtide_2) {
   VZ_BEGIN(skarn_grimtide_2);
   VZ_JSRP(a_grimtide_start);
   ani2_entry(6);
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(5);
   VZ_SLEEP(10);
   push(rA9);
   ani2_entry(7);
@@ -1602,8 +1574,7 @@ VZ_ROUTINE(skarn_scared_double) {
   rA1 = 3;
   call(a_set_proj_vel);
   ani1_of(kAniScaredRun);
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(3);
   VZ_SUCIDE;
 }
 

@@ -32,8 +32,7 @@ VZ_ROUTINE(do_pit_grimtide) {
   rA9 = kAniUppercut;
   get_char_ani();
   find_part2();
-  rA0 = kRecoveryRate;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(kRecoveryRate);
   VZ_JUMP(a_victory_animation);
 }
 

@@ -262,15 +262,13 @@ VZ_ROUTINE(pit_splash_fall) {
   f_death.set(-1);
   if (rA8) {
     rA9 = pit_remains_script.addr();
-    rA0 = 5;
-    VZ_JSRP(a_mframew);
+    VZ_ANIMATE(5);
   }
   rA0 = kSndRemains;
   triple_sound();
   if (rA8) {
     rA9 = pit_remains_script.addr() + 4 * 6;
-    rA0 = 5;
-    VZ_JSRP(a_mframew);
+    VZ_ANIMATE(5);
   }
   VZ_SLEEP(32);
   rA8 = rA11;
@@ -293,8 +291,7 @@ VZ_ROUTINE(pit_splash_proc) {
   rA0 = kSndSplash;
   triple_sound();
   rA9 = pit_splash_script.addr();
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   rA0 = rA8;
   delobj();
   rA8 = 0;

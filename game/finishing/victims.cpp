@@ -134,8 +134,7 @@ VZ_ROUTINE(spun_body) {
   }
   rA9 = rA11;
   find_part2();
-  rA0 = kSpinPart2Rate;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(kSpinPart2Rate);
   set_inviso();
   VZ_JUMP(a_wait_forever);
 }
