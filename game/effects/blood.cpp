@@ -176,9 +176,7 @@ void move_object(i32 dx, i32 dy) {
 // On the fighter rA11 with his facing, then moved (dx mirrored).
 void line_up(u32 position) {
   const u32 s0 = rA0, s1 = rA1;
-  rA0 = rA8;
-  rA1 = rA11;
-  lineup_1pwm();
+  lineup_1pwm(rA8, rA11);
   rA0 = s0, rA1 = s1;
   move_object(dx_of(position), dy_of(position));
 }
@@ -197,22 +195,18 @@ void x_speed(i32 v) {
 }
 void insert_object() {
   const u32 s0 = rA0;
-  rA0 = rA8;
-  insobj();
+  insobj(rA8);
   rA0 = s0;
 }
 void delete_object() {
-  rA0 = rA8;
-  delobj();
+  delobj(rA8);
 }
 i32 rnd(u32 n) { return static_cast<i32>(randu_of(n)); }
 
 // A process of id 0x201 at `start` with the current registers; 0 when the pool is empty.
 u32 start_blood(u32 start) {
   const u32 s0 = rA0, s1 = rA1, s7 = rA7;
-  rA1 = kBloodId;
-  rA7 = start;
-  getprc();
+  new_process(kBloodId, start);
   const u32 p = rA0;
   rA0 = s0, rA1 = s1, rA7 = s7;
   return p;
@@ -445,8 +439,7 @@ VZ_ROUTINE(blood_drift_drop) {
     if (!rA8) VZ_SUCIDE;
     copy_place(at);
     u32 s0 = rA0;
-    rA0 = 0x10000;
-    srand();
+    srand(0x10000);
     obj(rA8).oyvel = static_cast<i32>(rA0);
     rA0 = s0;
     x_speed(rnd(0x20000) + 0x10000);
@@ -556,11 +549,9 @@ VZ_ROUTINE(blood_screams) {
   VZ_BEGIN(blood_screams);
   call(a_death_scream);
   for (rA10 = 0; rA10 < kScreamSounds; ++rA10) {
-    rA0 = kScreamA;
-    triple_sound();
+    triple_sound(kScreamA);
     VZ_SLEEP(16);
-    rA0 = kScreamB;
-    triple_sound();
+    triple_sound(kScreamB);
     VZ_SLEEP(16);
   }
   VZ_SUCIDE;
@@ -571,9 +562,7 @@ VZ_ROUTINE(blood_type_6) {
   rA11 = rA8;
   {
     const u32 s0 = rA0, s1 = rA1, s7 = rA7;
-    rA1 = kBloodSoundId;
-    rA7 = a_blood_screams;
-    getprc();
+    new_process(kBloodSoundId, a_blood_screams);
     rA0 = s0, rA1 = s1, rA7 = s7;
   }
   for (rA10 = 0; rA10 < 5; ++rA10) {
@@ -618,8 +607,7 @@ VZ_ROUTINE(shred_drip) {
     set_obj_x(o, obj_x(s) + ((s.oflags & kFlipX) ? -kShredReach : kShredReach));
     i32 xv = rnd(0x40000) + 0x4000;
     const u32 s0 = rA0;
-    rA0 = 300;
-    randper();
+    randper(300);
     if (rC) xv = -xv;
     rA0 = s0;
     obj(rA8).oxvel = xv;
@@ -655,9 +643,7 @@ VZ_ROUTINE(create_blood_proc) {
   if (f_no_blood.get() || rA0 >= kBloodTypes) VZ_END;
   {
     const u32 s2 = rA2;
-    rA1 = kBloodId;
-    rA7 = blood_types.get(rA0);
-    getprc();
+    new_process(kBloodId, blood_types.get(rA0));
     rA2 = s2;
   }
   VZ_END;

@@ -145,14 +145,12 @@ bool arena_picture(u32 frame) { return ((frame >> 24) & 0x1F) == 0x1F; }
 i32 scaled(i32 v, u32 factor) { return static_cast<i32>((static_cast<i64>(v) * factor) >> 16); }
 
 void spawn(u32 row, i32 x, i32 y, u32 gravity, bool twin) {
-  rA5 = rd32(row);
-  gso_dmawnz();
+  gso_dmawnz(rd32(row));
   if (!rA8) return;
   const u32 o = rA8;
   {
     const i32 xrange = rd16s(row + 8) & ~static_cast<i32>(kPieceTwinBit);
-    rA0 = static_cast<u32>(xrange * 256);
-    randu();
+    randu(static_cast<u32>(xrange * 256));
     i32 xv = static_cast<i32>(rA0) + rd16s(row + 10) * 256;
     rA0 = static_cast<u32>(rd16s(row + 12) * 256);
     randu();
@@ -166,16 +164,13 @@ void spawn(u32 row, i32 x, i32 y, u32 gravity, bool twin) {
   rA9 = rd32(row + 4);
   rA10 = sext16(rd16(row + 16));
   rA11 = gravity;
-  rA1 = kPieceId;
-  rA7 = a_piece_process;
-  getprc();
+  new_process(kPieceId, a_piece_process);
   if (!rA0) {
     obj_free(o);  // no process to fly it: the record goes back to the pool
     return;
   }
   pdata<PieceData>(rA0).planding = rd16s(row + 18);
-  rA0 = o;
-  insobj();
+  insobj(o);
 }
 
 }  // namespace
@@ -183,13 +178,10 @@ void spawn(u32 row, i32 x, i32 y, u32 gravity, bool twin) {
 u32 start_with_object(u32 o, u16 id, u32 at) {
   RegisterFile saved = regs_save();
   rA8 = o;
-  rA1 = id;
-  rA7 = at;
-  getprc();
+  new_process(id, at);
   const u32 p = rA0;
   if (p) {
-    rA0 = o;
-    insobj();
+    insobj(o);
   } else {
     obj_free(o);
   }
@@ -238,13 +230,11 @@ PieceData& piece() { return pdata<PieceData>(rA13); }
 
 // A bounce of lo to hi pixels a tick upwards (hi excluded), the x velocity kept.
 void bounce(u32 lo, u32 hi) {
-  rA0 = (hi - lo) << 16;
-  randu();
+  randu((hi - lo) << 16);
   DispObj& o = obj(rA8);
   o.oyvel = -static_cast<i32>((lo << 16) + rA0 - 1);
   rA11 = kPieceGravity;
-  rA0 = 2;
-  init_anirate();
+  init_anirate(2);
   const i32 limit = piece().pground + o.osizey;
   if (obj_y(o) > limit) set_obj_y(o, limit);
   piece().pbounces = static_cast<i16>(piece().pbounces + 1);
@@ -273,8 +263,7 @@ VZ_ROUTINE(piece_splat) {
   stop_a8();
   find_part2();
   VZ_ANIMATE(3);
-  rA0 = rA8;
-  delobj();
+  delobj(rA8);
   VZ_SUCIDE;
 }
 
@@ -282,8 +271,7 @@ VZ_ROUTINE(piece_process) {
   VZ_BEGIN(piece_process);
   piece().pground = ground_y.get();
   piece().pbounces = 0;
-  rA0 = rA10;
-  init_anirate();
+  init_anirate(rA10);
   VZ_JUMP(a_piece_landings);
 }
 
@@ -312,8 +300,7 @@ VZ_ROUTINE(piece_landings) {
           RegisterFile saved = regs_save();
           const u32 me = rA8;
           for (int i = 0; i < 2; ++i) {
-            rA5 = fx_frame(fx::kRock0);
-            gso_dmawnz();
+            gso_dmawnz(fx_frame(fx::kRock0));
             if (!rA8) break;
             obj(rA8).oxval = obj(me).oxval;
             obj(rA8).oyval = obj(me).oyval;
@@ -328,8 +315,7 @@ VZ_ROUTINE(piece_landings) {
               obj_free(o);
               break;
             }
-            rA0 = o;
-            insobj();
+            insobj(o);
           }
           regs_load(saved);
         }
@@ -354,8 +340,7 @@ VZ_ROUTINE(piece_landings) {
         rA2 = 4;
         VZ_JSRP(a_shake_a8_up);
         stop_a8();
-        rA0 = rA8;
-        delobj();
+        delobj(rA8);
         VZ_SUCIDE;
       case 5:
         if (piece().pbounces == 0) {
@@ -371,8 +356,7 @@ VZ_ROUTINE(piece_landings) {
         }
         [[fallthrough]];
       default:
-        rA0 = rA8;
-        delobj();
+        delobj(rA8);
         VZ_SUCIDE;
     }
   }
@@ -405,8 +389,7 @@ void make_blast(u32 script, i32 x, i32 y, i32 z) {
   set_obj_x(d, x);
   set_obj_y(d, y);
   d.ozval = z;
-  rA0 = rA8;
-  insobj();
+  insobj(rA8);
 }
 
 constexpr i32 kBlastFront = kFrontOfFighters, kBlastBehind = kBehindFighters;
@@ -415,10 +398,8 @@ constexpr u32 kShake88 = 0x80008, kShakeBody = 0xC0012;
 
 void booms() {
   u32 s0 = rA0;
-  rA0 = kBoomA;
-  triple_sound();
-  rA0 = kBoomB;
-  triple_sound();
+  triple_sound(kBoomA);
+  triple_sound(kBoomB);
   rA0 = s0;
 }
 
@@ -456,8 +437,7 @@ Flow ground_explosion(bool loud) {
   obj(rA8).oflags = static_cast<i16>(obj(rA8).oflags | 0x180);
   if (loud) {
     shake(kShake88);
-    rA0 = 31;
-    triple_sound();
+    triple_sound(31);
   }
   rA9 = a_ground_explode.addr();
   rA0 = 3;
@@ -505,8 +485,7 @@ VZ_ROUTINE(fx_proj_fizzle) {
   fighter_sound(14);
   {
     const DispObj& p = obj(rA8);
-    rA9 = a_small_explode.addr();
-    find_part2();
+    find_part2(a_small_explode.addr());
     make_blast(rA9, obj_x(p), obj_y(p) + 48, p.ozval - 1);
   }
   if (!rA8) VZ_SUCIDE;
@@ -558,8 +537,7 @@ VZ_ROUTINE(body_splat) {
   if (!rA8) VZ_SUCIDE;
   rA9 = splat_script.addr();
   VZ_ANIMATE(5);
-  rA2 = rA8;
-  kmo_proc();
+  kmo_proc(rA8);
   VZ_SUCIDE;
 }
 
@@ -568,9 +546,7 @@ void start_splats(const u32* offsets, u32 count, u32 depth) {
   for (u32 i = 0; i < count; ++i) {
     rA10 = offsets[i];
     rA11 = depth;
-    rA1 = kFxChildId;
-    rA7 = a_body_splat;
-    getprc();
+    new_process(kFxChildId, a_body_splat);
   }
   regs_load(saved);
 }
@@ -640,21 +616,17 @@ VZ_DECLARE(debris_proc);
 // with landing kind 5.
 VZ_ROUTINE(debris_proc) {
   VZ_BEGIN(debris_proc);
-  rA0 = 8;
-  randu();
+  randu(8);
   VZ_SLEEP(rA0);
-  rA0 = 5;
-  randu();
+  randu(5);
   piece().pground = static_cast<i16>(ground_y.get() - (4 + static_cast<i32>(rA0)) - 16);
   piece().planding = 5;
   piece().pbounces = 0;
-  rA0 = 0x20000;
-  srand();
+  srand(0x20000);
   obj(rA8).oxvel = static_cast<i32>(rA0);
   obj(rA8).oyvel = 0;
   rA11 = kPieceGravity;
-  rA0 = 4;
-  init_anirate();
+  init_anirate(4);
   VZ_JUMP(a_piece_landings);
 }
 
@@ -668,8 +640,7 @@ VZ_ROUTINE(fx_background_burst) {
     if (arena_picture(rd32(script))) x = scaled(x, 0xCCCC), y = scaled(y, 0xD999);
     for (u32 n = wave == 0 ? 10 : wave == 1 ? 8 : 4; n; --n) {
       RegisterFile saved = regs_save();
-      rA5 = rd32(script);
-      gso_dmawnz();
+      gso_dmawnz(rd32(script));
       if (const u32 o = rA8) {
         set_obj_x(obj(o), x);
         set_obj_y(obj(o), y);
@@ -697,11 +668,9 @@ VZ_ROUTINE(fx_body_explosion) {
 VZ_ROUTINE(fx_late_body_explosion) {
   VZ_BEGIN(fx_late_body_explosion);
   VZ_SLEEP(5);
-  rA0 = kBoomA;
-  triple_sound();
+  triple_sound(kBoomA);
   VZ_SLEEP(1);
-  rA0 = kBoomB;
-  triple_sound();
+  triple_sound(kBoomB);
   shake(kShakeBody);
   pieces(rA8, pieces_body.addr());
   splats(kColumn);

@@ -116,8 +116,7 @@ u32 my_char() { return static_cast<u16>(obj(rA8).ochar) % kCharacters; }
 
 // rA9 := entry n of my second table.
 void second_ani(u32 n) {
-  rA9 = n;
-  get_char_ani2();
+  get_char_ani2(n);
 }
 void shake_word(u32 w) {
   const u32 s11 = rA11;
@@ -127,9 +126,7 @@ void shake_word(u32 w) {
 }
 void lay_on(u32 o, u32 on) {
   const u32 s0 = rA0, s1 = rA1;
-  rA0 = o;
-  rA1 = on;
-  lineup_1pwm();
+  lineup_1pwm(o, on);
   rA0 = s0, rA1 = s1;
 }
 // Gives new object `o` the ids of `from`, depth z, and inserts it.
@@ -146,8 +143,7 @@ void adopt(u32 o, u32 from, i32 z) {
 // (0: the pool is full); rA8 kept.
 u32 lay_image(u32 ref, u32 on, i32 z) {
   const u32 me_o = rA8, s5 = rA5;
-  rA5 = ref;
-  gso_dmawnz();
+  gso_dmawnz(ref);
   const u32 o = rA8;
   rA8 = me_o, rA5 = s5;
   if (!o) return 0;
@@ -186,8 +182,7 @@ u32 his_char() {
 VZ_ROUTINE(do_amicade) {
   VZ_BEGIN(do_amicade);
   if (third_or_fourth_fighter()) {
-    rA9 = 0;
-    pose_a9();
+    pose_a9(0);
     VZ_SLEEP(1);
   }
   rA1 = static_cast<u32>(kFinishAmicade);
@@ -280,8 +275,7 @@ VZ_ROUTINE(amicade_decoration) {
   VZ_SLEEP(20 + randu_of(10));
   {
     const u32 me_o = rA8, s5 = rA5;
-    rA5 = image_ref(ac::Image::decoration1);
-    gso_dmawnz();
+    gso_dmawnz(image_ref(ac::Image::decoration1));
     const u32 o = rA8;
     rA5 = s5;
     if (!o) VZ_SUCIDE;
@@ -336,8 +330,7 @@ VZ_ROUTINE(ashtel_amicade) {
   rsnd_ground();
   shake_word(0x40008);
   push(rA8);
-  rA0 = 500;
-  randper();
+  randper(500);
   rA9 = 208 << 16 | 160;
   if (rC) {
     rA8 = s_amicade_zorrin.addr();
@@ -422,8 +415,7 @@ VZ_ROUTINE(swat_crossing_people) {
     if (!o) VZ_SUCIDE;  // the pool is full: nothing to walk
     adopt(o, me_o, kHighZ);
     rA8 = o;
-    rA0 = row >> 16;
-    swpal();
+    swpal(row >> 16);
     if (him) {
       rA0 = him;
       match_ani_points();
@@ -434,15 +426,13 @@ VZ_ROUTINE(swat_crossing_people) {
     obj(o).oxvel = px16(8);
     obj(o).oflags = static_cast<i16>(obj(o).oflags & ~(kFlipX | kFlipY));
     obj(o).oflags2 &= kBankBit;  // every flag but where its art lies
-    rA0 = 3;
-    init_anirate();
+    init_anirate(3);
   }
   for (rA11 = 80; rA11; --rA11) {
     VZ_SLEEP(1);
     next_anirate();
   }
-  rA2 = rA8;
-  kmo_proc();
+  kmo_proc(rA8);
   VZ_SUCIDE;
 }
 
@@ -720,14 +710,12 @@ VZ_ROUTINE(amicade_bubble) {
   rA0 = randu_of(0x30000) + 0x20000;
   rA1 = 4;
   call(a_set_proj_vel);
-  rA0 = 0x20000;
-  srand();
+  srand(0x20000);
   obj(rA8).oyvel = static_cast<i32>(rA0);
   VZ_SLEEP(30 + randu_of(20));
   rsnd_small_block();
   VZ_ANIMATE(4);
-  rA2 = rA8;
-  kmo_proc();
+  kmo_proc(rA8);
   VZ_SUCIDE;
 }
 
@@ -738,8 +726,7 @@ VZ_ROUTINE(zare_amicade) {
   VZ_BEGIN(zare_amicade);
   call(a_kill_and_stop_scrolling);
   second_ani(13);
-  rA0 = 3 | 4u << 16;
-  VZ_JSRP(a_animate_a0_frames);
+  VZ_ANIMATE_A0_FRAMES(3, 4);
   VZ_SLEEP(16);
   start_side(kFriendEnderId, a_friend_ender);
   for (;;) {
@@ -844,8 +831,7 @@ VZ_ROUTINE(amicade_hovered) {
   rA11 = static_cast<u32>(48) << 16;
   create_fx_of(5);
   triple_sound_of(0);
-  rA0 = kHoverProcId;
-  dallprc();
+  kill_processes(kHoverProcId);
   call(a_stop_me);
   VZ_JUMP(a_wait_forever);
 }
@@ -897,8 +883,7 @@ VZ_DECLARE(amicade_drop_on_him);
 VZ_DECLARE(rodav2_amicade);
 VZ_ROUTINE(rodav2_amicade) {
   VZ_BEGIN(rodav2_amicade);
-  rA0 = 0x18;
-  dallprc();
+  kill_processes(0x18);
   start_side(kAmicadeObjId, a_amicade_drop_on_him);
   VZ_SLEEP(64);
   VZ_JUMP(a_amicade_pose);
@@ -916,8 +901,7 @@ VZ_ROUTINE(amicade_drop_on_him) {
     move_multi(32, -240);
     obj(o).oflags = static_cast<i16>(obj(o).oflags & ~kFlipX);
     obj(o).oyvel = px16(4);
-    rA0 = 5;
-    init_anirate();
+    init_anirate(5);
   }
   while (obj_y(obj(rA8)) < ground_y.get() - 78) {
     VZ_SLEEP(1);
@@ -985,19 +969,16 @@ VZ_ROUTINE(amicade_block) {
     second_ani(43);
     do_next_a9_frame();
     obj(o).oxvel = obj(o).oflags & kFlipX ? px16(-4) : px16(4);
-    rA0 = 0x20000;
-    randu();
+    randu(0x20000);
     obj(o).oyvel = -(px16(5) + static_cast<i32>(rA0));
-    rA0 = 2;
-    init_anirate();
+    init_anirate(2);
   }
   do {
     VZ_SLEEP(1);
     obj(rA8).oyvel = add_wrap(obj(rA8).oyvel, 0x4000);
     next_anirate();
   } while (obj(rA8).oyvel < 0 || obj_y(obj(rA8)) < static_cast<i32>(rA11));
-  rA2 = rA8;
-  kmo_proc();
+  kmo_proc(rA8);
   VZ_SUCIDE;
 }
 
@@ -1008,8 +989,7 @@ VZ_ROUTINE(bowling_ball) {
     second_ani(42);
     const u32 o = lay_multi(me_o, kAmicadeZ);
     if (!o) VZ_SUCIDE;
-    rA0 = 2;
-    init_anirate();
+    init_anirate(2);
     ochar_sound_of(15);
     forward_speed(o, me_o, px16(7));
     rA8 = o;
@@ -1022,8 +1002,7 @@ VZ_ROUTINE(bowling_ball) {
     VZ_SLEEP(1);
     next_anirate();
   }
-  rA2 = rA8;
-  kmo_proc();
+  kmo_proc(rA8);
   VZ_SUCIDE;
 }
 

@@ -76,9 +76,7 @@ void reload_finishing_art() {
 }
 
 void start_process(u16 id, u32 at) {
-  rA1 = id;
-  rA7 = at;
-  getprc();
+  new_process(id, at);
 }
 
 }  // namespace
@@ -98,8 +96,7 @@ VZ_ROUTINE(grimtide_start) {
     f_shadows.set(0);
     VZ_RETS;
   }
-  rA9 = 0;
-  pose_a9();
+  pose_a9(0);
   VZ_SLEEP(1);
   rA1 = static_cast<u32>(kFinishGrimtide);
   call(a_init_death_blow);
@@ -154,8 +151,7 @@ VZ_ROUTINE(make_db_tone) {
 
 VZ_ROUTINE(death_blow_fader) {
   VZ_BEGIN(death_blow_fader);
-  rA0 = kArenaCycleProcId;
-  dallprc();
+  kill_processes(kArenaCycleProcId);
   f_fade.set(1);
   rA9 = kSkyFadeRate;
   start_process(kFaderProcId, a_skydown);
@@ -165,8 +161,7 @@ VZ_ROUTINE(death_blow_fader) {
     ++rA10;
     VZ_SLEEP(1);
   }
-  rA0 = kFaderProcId;
-  dallprc();
+  kill_processes(kFaderProcId);
   f_shadows.set(0);
   VZ_SUCIDE;
 }

@@ -53,8 +53,7 @@ VZ_ROUTINE(do_feralux) {
     f_shadows.set(0);
   } else {
     if (third_or_fourth_fighter()) {
-      rA9 = 0;
-      pose_a9();
+      pose_a9(0);
       VZ_SLEEP(1);
     }
     rA1 = static_cast<u32>(kFinishFeralux);
@@ -87,8 +86,7 @@ VZ_ROUTINE(turn_into_animal) {
   VZ_BEGIN(turn_into_animal);
   face_opponent();
   VZ_SLEEP(kTurnWaitTicks);
-  rA0 = kTurnSound;
-  triple_sound();
+  triple_sound(kTurnSound);
   create_fx_of(kTurnBlastFx);
   VZ_SLEEP(kTurnBlastTicks);
   set_inviso();
@@ -108,8 +106,7 @@ VZ_ROUTINE(animal_pal_morph) {
   }
   do_next_a9_frame();
   VZ_SLEEP(kMorphFirstFrameTicks);
-  rA0 = kMorphSound;
-  triple_sound();
+  triple_sound(kMorphSound);
   VZ_ANIMATE(kMorphRate);
   VZ_SLEEP(pop());
   VZ_RETS;

@@ -179,8 +179,7 @@ void fx_on_him(u32 n) {
 
 void kill_repell() {
   const u32 s0 = rA0;
-  rA0 = kFerRepellProcId;
-  dallprc();
+  kill_processes(kFerRepellProcId);
   rA0 = s0;
 }
 
@@ -236,8 +235,7 @@ void fer_his_xvel_away(i32 v) {
 void fer_take(u32 routine) { takeover_him_with(routine); }
 void fer_rate(u32 ticks) {
   const u32 s0 = rA0;
-  rA0 = ticks;
-  init_anirate();
+  init_anirate(ticks);
   rA0 = s0;
 }
 u32 fer_his_char() {
@@ -262,8 +260,7 @@ void fer_set_body(u32 o) { fighter(rA13).pcell9 = o; }
 void fer_separate_animal(u32 first_frame, bool copy_char) {
   const u32 me_o = rA8, s5 = rA5;
   fer_set_body(me_o);
-  rA5 = first_frame;
-  gso_dmawnz();
+  gso_dmawnz(first_frame);
   const u32 o = rZ ? 0 : rA8;
   rA5 = s5;
   rA8 = me_o;
@@ -276,9 +273,7 @@ void fer_separate_animal(u32 first_frame, bool copy_char) {
   obj(o).opal = obj(me_o).opal;
   obj(o).ograv = 0;
   const u32 s0 = rA0, s1 = rA1;
-  rA0 = o;
-  rA1 = me_o;
-  lineup_1pwm();
+  lineup_1pwm(o, me_o);
   rA0 = s0, rA1 = s1;
   rA8 = o;
   insobja8();
@@ -536,8 +531,7 @@ VZ_ROUTINE(vaelis_feralux) {
   finish_complete();
   kill_repell();
   call(a_player_normpal);
-  rA9 = 0;
-  pose_a9();
+  pose_a9(0);
   ground_player();
   set_obj_y(obj(rA8), obj_y(obj(rA8)) + 144);
   set_obj_x(obj(rA8), whole(worldtlx.get()) + 96);
@@ -797,16 +791,14 @@ VZ_ROUTINE(skunk_drop) {
   rA9 = feralux_anim_part(FerAnim::zophira, 2);
   fer_separate_animal(rd32(rA9), false);
   if (rA8 == fer_body()) VZ_SUCIDE;
-  rA0 = static_cast<u32>(content::feralux::kSprayPalette);
-  swpal();
+  swpal(static_cast<u32>(content::feralux::kSprayPalette));
   move_multi(24, 0);
   obj(rA8).ozval = 81;
   fer_xvel_forward(static_cast<i32>(fer_px(static_cast<i32>(randu_of(4)))));
   obj(rA8).oyvel = -static_cast<i32>(fer_px(static_cast<i32>(randu_of(3))));
   VZ_PART_AT(6);
   VZ_SLEEP(12);
-  rA0 = rA8;
-  delobj();
+  delobj(rA8);
   VZ_SUCIDE;
 }
 
@@ -858,8 +850,7 @@ VZ_ROUTINE(dizoroda_strike) {
   VZ_PART_AT(5);
   VZ_SLEEP(32);
   fer_take(a_r_explode_flash);
-  rA0 = rA8;
-  delobj();
+  delobj(rA8);
   VZ_SUCIDE;
 }
 
@@ -948,8 +939,7 @@ VZ_ROUTINE(derod_piece) {
   fer_stop();
   rsnd_big_block();
   VZ_SLEEP(20);
-  rA0 = rA8;
-  delobj();
+  delobj(rA8);
   VZ_SUCIDE;
 }
 

@@ -60,8 +60,7 @@ u32 my_char() { return static_cast<u16>(obj(rA8).ochar) % kCharacters; }
 void scream() { call(a_death_scream); }
 void common_sound(u32 n) {
   const u32 s0 = rA0;
-  rA0 = n;
-  triple_sound();
+  triple_sound(n);
   rA0 = s0;
 }
 void fx(u32 n) { create_fx_of(n); }
@@ -77,19 +76,15 @@ void object_shake(u32 offset, u32 ticks, u32 count) {
 // A single object of the loser's art at him: his id, his corrected palette, his place and
 // facing, depth z, inserted. rA10 the loser's object; answers rA8, 0 when the pool is empty.
 u32 piece_at_him(u32 ref, i32 z) {
-  rA5 = ref;
-  gso_dmawnz();
+  gso_dmawnz(ref);
   if (rZ || !rA8) return 0;
   const u32 piece = rA8;
   obj(piece).ograv = 0;
   obj(piece).oid = obj(rA10).oid;
   call(a_cutup_correct_pal);
-  rA0 = piece;
-  rA1 = rA10;
-  lineup_1pwm();
+  lineup_1pwm(piece, rA10);
   obj(piece).ozval = z;
-  rA0 = piece;
-  insobj();
+  insobj(piece);
   rA8 = piece;
   return piece;
 }
@@ -175,8 +170,7 @@ VZ_ROUTINE(kill_and_stop_scrolling) {
   VZ_BEGIN(kill_and_stop_scrolling);
   scrolly.set(0);
   stop_scrolling();
-  rA0 = kScrollProcId;
-  dallprc();
+  kill_processes(kScrollProcId);
   VZ_END;
 }
 
@@ -227,8 +221,7 @@ VZ_ROUTINE(scared_pose) {
   VZ_BEGIN(scared_pose);
   {
     const u32 keep9 = rA9;
-    rA9 = kAniScared;
-    pose_a9();
+    pose_a9(kAniScared);
     face_opponent();
     scream();
     rA9 = keep9;
@@ -258,8 +251,7 @@ VZ_ROUTINE(monkey_scare) {
   center_around_me();
   scream();
   face_opponent();
-  rA9 = kAniScared;
-  pose_a9();
+  pose_a9(kAniScared);
   object_shake(3, 3, 8);
   VZ_JSRP(a_shake_a8_up);
   VZ_RETS;
@@ -275,10 +267,8 @@ VZ_ROUTINE(r_scared_of_monkey) {
   no_edge_both_players();
   rA0 = px(8);
   away_x_vel();
-  rA9 = kAniRunOff;
-  get_char_ani();
-  rA0 = 3;
-  init_anirate();
+  get_char_ani(kAniRunOff);
+  init_anirate(3);
   for (rA11 = 80; rA11; --rA11) {
     VZ_SLEEP(1);
     next_anirate();
@@ -345,21 +335,16 @@ VZ_ROUTINE(redazaze_flame) {
   common_sound(kSoundFlame);
   {
     const u32 attacker = rA8;
-    rA9 = kAniFlameSecond;
-    get_char_ani2();
-    rA5 = rd32(rA9);
-    gso_dmawnz();
+    get_char_ani2(kAniFlameSecond);
+    gso_dmawnz(rd32(rA9));
     if (rZ || !rA8) VZ_SUCIDE;
     // Its palette is the one its frame names (gso_dmawnz), as every picture of his bank wears:
     // its fire inks are the same in each.
     obj(rA8).oid = obj(attacker).oid;
-    rA0 = rA8;
-    rA1 = attacker;
-    lineup_1pwm();
+    lineup_1pwm(rA8, attacker);
     obj(rA8).ozval = static_cast<i32>((100u << 16) | (static_cast<u32>(obj(rA8).ozval) & 0xFFFF));
     move_multi(12, 15, ArgRegs::kLeft);
-    rA0 = rA8;
-    insobj();
+    insobj(rA8);
   }
   VZ_ANIMATE(4);
   for (rA10 = 2; rA10; --rA10) {
@@ -369,8 +354,7 @@ VZ_ROUTINE(redazaze_flame) {
   }
   VZ_ANIMATE(4);
   shake_screen(0x8000D);
-  rA0 = rA8;
-  delobj();
+  delobj(rA8);
   VZ_SUCIDE;
 }
 
@@ -488,10 +472,8 @@ VZ_ROUTINE(r_carried_off) {
   spray_blood(kBloodBite);
   rA8 = his_object();
   obj(rA8).oyvel = static_cast<i32>(px(-10));
-  rA0 = 5;
-  init_anirate();
-  rA9 = 6;
-  get_char_ani2();
+  init_anirate(5);
+  get_char_ani2(6);
   rA0 = 4;
   ochar_sound();
   for (u32 p : {first_piece(), second_piece()})
@@ -508,16 +490,13 @@ VZ_ROUTINE(r_run_bleeding) {
   VZ_BEGIN(r_run_bleeding);
   rA9 = kAniRunBleeding;
   find_ani_part2();
-  rA0 = 4;
-  init_anirate();
+  init_anirate(4);
   set_noedge();
   scream();
   face_opponent();
   rA0 = px(3);
   away_x_vel();
-  rA1 = kBleedSoundProcId;
-  rA7 = a_bleeding_sounds;
-  getprc();  // a full pool: the run goes on in silence
+  new_process(kBleedSoundProcId, a_bleeding_sounds);  // a full pool: the run goes on in silence
   finish_cells(rA13).pcountdown = 1;
   for (rA11 = kBleedTicks; rA11; --rA11) {
     VZ_SLEEP(1);
@@ -570,14 +549,12 @@ VZ_ROUTINE(r_flee_and_burst) {
   rA0 = px(4);
   away_x_vel();
   rsnd_stab();
-  rA0 = 2;
-  group_sound();
+  group_sound(2);
   rA9 = kAniRunBleeding | 5u << 16;
   VZ_JSRP(a_animate_a9);
   call(a_stop_me);
   scream();
-  rA9 = kAniScared;
-  pose_a9();
+  pose_a9(kAniScared);
   obj(rA8).opal = ochar_red_trans_pals.get(my_char());
   object_shake(3, 3, 20);
   VZ_JSRP(a_shake_a8_up);
@@ -628,8 +605,7 @@ VZ_ROUTINE(r_mauled) {
   VZ_BEGIN(r_mauled);
   scream();
   face_opponent();
-  rA9 = kAniKnocked;
-  get_char_ani();
+  get_char_ani(kAniKnocked);
   VZ_ANIMATE(3);
   VZ_ANIMATE(3);
   for (;;) {

@@ -149,8 +149,7 @@ constexpr u32 kMaxVictimFrames = 16;
 constexpr u16 kScrollId = 6, kRepellId = 9, kElectroKillId = 0x18;
 
 u32 ani2_of(u32 n) {
-  rA9 = n;
-  get_char_ani2();
+  get_char_ani2(n);
   return rA9;
 }
 void own(u32 n) { ochar_sound_of(n); }
@@ -179,9 +178,7 @@ void fx_at_him(u32 n) { fx_on(his_object(), n); }
 // rA0 onto rA1's position and facing.
 void place_on(u32 o, u32 on) {
   const u32 s0 = rA0, s1 = rA1;
-  rA0 = o;
-  rA1 = on;
-  lineup_a0_onto_a1();
+  lineup_a0_onto_a1(o, on);
   rA0 = s0, rA1 = s1;
 }
 u16 my_ch() { return static_cast<u16>(obj(rA8).ochar) % kCharacters; }
@@ -229,8 +226,7 @@ u32 front_object(u32 on) {
 void kill_object(u32 o) {
   if (!o) return;
   const u32 s2 = rA2;
-  rA2 = o;
-  kmo_proc();
+  kmo_proc(o);
   rA2 = s2;
 }
 
@@ -328,8 +324,7 @@ VZ_ROUTINE(electrocute_rounds) {
       create_fx_of(20);
       rA10 = s10;
     }
-    rA0 = kElectroKillId;
-    dallprc();
+    kill_processes(kElectroKillId);
     rA9 = rd32(rA12);
     VZ_ANIMATE(4);
   }
@@ -373,20 +368,17 @@ VZ_ROUTINE(r_scream_ripped) {
       rA11 = s11;
     }
     if (my_ch() == kVaelisCh || my_ch() == kDidoCh) {
-      rA0 = my_ch() == kVaelisCh ? kVaelisRipPal : kDidoRipPal;
-      swpal();
+      swpal(my_ch() == kVaelisCh ? kVaelisRipPal : kDidoRipPal);
     }
     do_next_a9_frame();
   }
   // Away from the winner while he shakes, then a little further. The winner has usually driven
   // him to the arena's edge, where the fighters' edge limit would hold him in place.
   set_noedge();
-  rA0 = static_cast<u32>(kRipSlideVel);
-  away_x_vel();
+  away_x_vel(static_cast<u32>(kRipSlideVel));
   shake_args(kRipShakeX, kRipShakes);
   VZ_JSRP(a_shake_a8_up);
-  rA0 = static_cast<u32>(kRipSlideOnVel);
-  away_x_vel();
+  away_x_vel(static_cast<u32>(kRipSlideOnVel));
   VZ_SLEEP(kRipSlideOnTicks);
   call(a_stop_me);
   set_inviso();
@@ -452,8 +444,7 @@ VZ_ROUTINE(tavro_grimtide_1) {
   call(a_wfe_him);
   VZ_ANIMATE(4);
   delete_slave();
-  rA0 = kToneProcId;
-  dallprc();
+  kill_processes(kToneProcId);
   finish_complete();
   VZ_JUMP(a_victory_animation);
 }
@@ -472,8 +463,7 @@ VZ_ROUTINE(tavro_red_victim) {
   }
   rA9 = first_ani_or_none(72);
   if (rA9) {
-    rA0 = kMaxVictimFrames | 4u << 16;
-    VZ_JSRP(a_animate_a0_frames);
+    VZ_ANIMATE_A0_FRAMES(kMaxVictimFrames, 4);
   }
   center_around_me();
   shake_args(0xFFFD0000, 5);  // 3 px up
@@ -503,8 +493,7 @@ VZ_ROUTINE(tavro_grimtide_2) {
   rA11 = tavro_victim_scripts.get(ch_of(his_object()));
   rA0 = 6;
   VZ_JSRP(a_double_mframew);
-  rA0 = 2;
-  his_group_sound();
+  his_group_sound(2);
   own(7);
   shake_args(3, 4);
   VZ_JSRP(a_shake_him_up);
@@ -531,10 +520,8 @@ VZ_ROUTINE(tavro_victim_shaken) {
 
 VZ_ROUTINE(tavro_victim_last) {
   VZ_BEGIN(tavro_victim_last);
-  rA9 = tavro_victim_scripts.get(my_ch());
-  find_part2();
-  rA0 = 2 | 8u << 16;
-  VZ_JSRP(a_animate_a0_frames);
+  find_part2(tavro_victim_scripts.get(my_ch()));
+  VZ_ANIMATE_A0_FRAMES(2, 8);
   shake_args(3, 10);
   VZ_JSRP(a_shake_a8_up);
   his_own(8);
@@ -554,8 +541,7 @@ VZ_ROUTINE(quilla_kiss) {
     find_part2();
     const u32 kiss_script = rA9;
     const u32 me_o = rA8;
-    rA5 = rd32(kiss_script);
-    gso_dmawnz();
+    gso_dmawnz(rd32(kiss_script));
     const u32 kiss = rA8;
     rA8 = me_o;
     rA10 = kiss;
@@ -578,8 +564,7 @@ VZ_ROUTINE(quilla_kiss) {
     if (rA10) {
       const u32 s8 = rA8, s9 = rA9;
       rA8 = rA10;
-      rA9 = rA11;
-      do_next_a9_frame();
+      do_next_a9_frame(rA11);
       if (rZ) rA9 -= 4;
       rA11 = rA9;
       wr32(rA12, rd32(rA12) + 1);
@@ -638,8 +623,7 @@ VZ_ROUTINE(quilla_kiss_fly) {
   for (rA10 = 0; rA10 < 16; ++rA10) {
     {
       const u32 s9 = rA9;
-      rA9 = rA11;
-      do_next_a9_frame();
+      do_next_a9_frame(rA11);
       if (rZ) rA9 -= 4;
       rA11 = rA9;
       rA9 = s9;
@@ -648,8 +632,7 @@ VZ_ROUTINE(quilla_kiss_fly) {
   }
   stop_a8();
   takeover_him_with(a_r_remains);
-  rA0 = rA8;
-  delobjp();
+  delobjp(rA8);
   VZ_SUCIDE;
 }
 
@@ -692,8 +675,7 @@ VZ_ROUTINE(crusher_object) {
   obj(rA8).ozval = kFrontOfFighters;
   rA9 += 4;
   VZ_ANIMATE(3);
-  rA0 = 3;
-  init_anirate();
+  init_anirate(3);
   {
     const u32 him = his_object();
     obj(rA8).oxvel = him && obj_x(obj(him)) < obj_x(obj(rA8)) ? -0x20000 : 0x20000;
@@ -713,8 +695,7 @@ VZ_ROUTINE(crusher_object) {
     move_multi(-177, 0);
   }
   takeover_him_with(a_crusher_victim_1);
-  rA0 = 13 | 3u << 16;
-  VZ_JSRP(a_animate_a0_frames);
+  VZ_ANIMATE_A0_FRAMES(13, 3);
   takeover_him_with(a_crusher_victim_2);
   VZ_ANIMATE(4);
   VZ_ANIMATE(4);
@@ -730,8 +711,7 @@ VZ_ROUTINE(crusher_victim_1) {
   rA9 = first_ani_or_none(32);
   if (rA9) {
     find_part2();
-    rA0 = kMaxVictimFrames | 4u << 16;
-    VZ_JSRP(a_animate_a0_frames);
+    VZ_ANIMATE_A0_FRAMES(kMaxVictimFrames, 4);
   }
   VZ_JUMP(a_wait_forever);
 }
@@ -753,8 +733,7 @@ VZ_ROUTINE(crusher_victim_2) {
   screen_shake(0xC000C);
   rA9 = first_ani_or_none(4);
   if (rA9) {
-    rA0 = kMaxVictimFrames | 4u << 16;
-    VZ_JSRP(a_animate_a0_frames);
+    VZ_ANIMATE_A0_FRAMES(kMaxVictimFrames, 4);
   }
   rA9 = 5;
   as_him([] { get_char_ani2(); });
@@ -762,10 +741,8 @@ VZ_ROUTINE(crusher_victim_2) {
   do_next_a9_frame();
   ground_player();
   move_multi(-168, -144);
-  rA0 = kScrollId;
-  dallprc();
-  rA0 = kRepellId;
-  dallprc();
+  kill_processes(kScrollId);
+  kill_processes(kRepellId);
   VZ_JUMP(a_wait_forever);
 }
 
@@ -782,8 +759,7 @@ VZ_ROUTINE(morv_grimtide_1) {
   VZ_ANIMATE(5);
   VZ_SLEEP(48);
   takeover_him_with(a_morv_launch);
-  rA0 = 32 | 3u << 16;
-  VZ_JSRP(a_animate_a0_frames);
+  VZ_ANIMATE_A0_FRAMES(32, 3);
   ani2_of(3);
   find_last_frame();
   do_next_a9_frame();
@@ -804,8 +780,7 @@ VZ_ROUTINE(morv_launch) {
   screen_shake(0x4000E);
   rA9 = first_ani_or_none(32);
   if (rA9) find_part2();
-  rA0 = 3;
-  init_anirate();
+  init_anirate(3);
   obj(rA8).oyvel = -0x20000;
   for (rA10 = 1;; ++rA10) {
     VZ_SLEEP(1);
@@ -834,8 +809,7 @@ VZ_ROUTINE(morv_cutup) {
       if (!rA8) continue;
       const u32 piece = rA8;
       if (!finish_helper_proc(kPieceProcId, a_morv_piece)) {
-        rA0 = piece;  // no process to carry it: the piece is left out
-        delobjp();
+        delobjp(piece);  // no process to carry it: the piece is left out
       }
       rA8 = me_o;
     }
@@ -847,8 +821,7 @@ VZ_ROUTINE(morv_cutup) {
 // rA8 a piece: a random wait, the fall, a bounce, then it lies.
 VZ_ROUTINE(morv_piece) {
   VZ_BEGIN(morv_piece);
-  rA0 = 32;
-  randu();
+  randu(32);
   rA0 += 31;
   VZ_SLEEP(rA0);
   rA1 = 0;
@@ -856,8 +829,7 @@ VZ_ROUTINE(morv_piece) {
   VZ_JSRP(a_gravity_ani_ysize);
   rsnd_stab();
   {
-    rA0 = 0x30001;
-    randu();
+    randu(0x30001);
     const i32 speed = static_cast<i32>(rA0 + 0xFFFF);
     obj(rA8).oxvel = (rand_state.get(0) & 1) ? -speed : speed;
   }
@@ -910,8 +882,7 @@ VZ_ROUTINE(morv_grimtide_2) {
   set_obj_y(obj(rA8), scaled_feet_y(obj(rA8)) - 221);
   takeover_him_with(a_morv_victim_crushed);
   ani2_of(4);
-  rA0 = 1;
-  init_anirate();
+  init_anirate(1);
   obj(rA8).oyvel = 0x140000;
   while (obj_y(obj(rA8)) < scaled_feet_y(obj(rA8))) {
     VZ_SLEEP(1);
@@ -954,8 +925,7 @@ VZ_ROUTINE(morv_victim_crushed) {
   rA9 =
       victim_shown_script(my_ch(), gc::kMorvStamped.slot, static_cast<int>(gc::kMorvStamped.look));
   if (rA9) {
-    rA0 = kMaxVictimFrames | 3u << 16;
-    VZ_JSRP(a_animate_a0_frames);
+    VZ_ANIMATE_A0_FRAMES(kMaxVictimFrames, 3);
   }
   set_inviso();
   create_fx_of(33);
@@ -1071,8 +1041,7 @@ VZ_ROUTINE(halvor_victim) {
   shake_args(4, 10);
   VZ_JSRP(a_shake_a8_up);
   if (rA9) {
-    rA0 = kMaxVictimFrames | 4u << 16;
-    VZ_JSRP(a_animate_a0_frames);
+    VZ_ANIMATE_A0_FRAMES(kMaxVictimFrames, 4);
   }
   screen_shake(0xA0010);
   shared(0);
@@ -1082,8 +1051,7 @@ VZ_ROUTINE(halvor_victim) {
   switch_oid();
   do_next_a9_frame();
   ground_player();
-  rA0 = 0x18000;
-  away_x_vel();
+  away_x_vel(0x18000);
   VZ_ANIMATE(5);
   call(a_stop_me);
   VZ_JUMP(a_wait_forever);
@@ -1264,8 +1232,7 @@ VZ_ROUTINE(dunvar_grimtide_2) {
   VZ_JSRP(a_flight);
   face_opponent();
   shared(24);
-  rA9 = 26;
-  get_char_ani();
+  get_char_ani(26);
   do_next_a9_frame();
   VZ_SLEEP(3);
   ani2_of(4);
@@ -1306,13 +1273,10 @@ VZ_ROUTINE(vae_scream_rip) {
     proc(hp).pa11 = ochar_ripped_anis.addr();
     proc(hp).pa10 = rA8;
   }
-  rA0 = 12 | 5u << 16;
-  VZ_JSRP(a_animate_a0_frames);
+  VZ_ANIMATE_A0_FRAMES(12, 5);
   VZ_SLEEP(64);
-  rA9 = 0;
-  get_char_ani2();
-  rA0 = 5;
-  VZ_JSRP(a_backwards_ani2);
+  get_char_ani2(0);
+  VZ_BACKWARDS_ANI2(5);
   finish_complete();
   VZ_JUMP(a_victory_animation);
 }
@@ -1335,8 +1299,7 @@ VZ_ROUTINE(vaelis_grimtide_2) {
 
 VZ_ROUTINE(vaelis_push_away) {
   VZ_BEGIN(vaelis_push_away);
-  rA0 = 0x40000;
-  away_x_vel();
+  away_x_vel(0x40000);
   for (;;) {
     {
       const u32 him = his_object();
@@ -1359,8 +1322,7 @@ u32 piece_at(u32 i) { return rd32(rA12 + 4 * i); }
 // on `on`, in front, inserted.
 u32 chest_piece(u32 k, u32 of, u32 on) {
   const u32 s8 = rA8, s5 = rA5;
-  rA5 = pose_ref(7, static_cast<int>(gc::kFerroxPieces[k]));
-  gso_dmawnz();
+  gso_dmawnz(pose_ref(7, static_cast<int>(gc::kFerroxPieces[k])));
   const u32 o = rA8;
   rA8 = s8, rA5 = s5;
   if (!o) return 0;
@@ -1595,12 +1557,10 @@ VZ_ROUTINE(belvane_grimtide_2) {
   VZ_SLEEP(32);
   own(29);
   own(30);
-  rA0 = 2;
-  init_anirate();
+  init_anirate(2);
   for (rA10 = 0; rA10 < 32; ++rA10) {
     if (rA10 == 16) {
-      rA0 = 1;
-      init_anirate();
+      init_anirate(1);
     }
     VZ_SLEEP(1);
     next_anirate();
@@ -1611,8 +1571,7 @@ VZ_ROUTINE(belvane_grimtide_2) {
   find_part2();
   own(29);
   own(30);
-  rA0 = 1;
-  init_anirate();
+  init_anirate(1);
   for (rA10 = 0; rA10 < 16; ++rA10) {
     VZ_SLEEP(1);
     next_anirate();
@@ -1624,8 +1583,7 @@ VZ_ROUTINE(belvane_grimtide_2) {
   find_part2();
   find_part2();
   find_part2();
-  rA0 = 2;
-  init_anirate();
+  init_anirate(2);
   // Rising faster by 0.125 a tick: at a steady 0.125 the 96 pixels would outlast the move.
   obj(rA8).oyvel = 0;
   for (rA10 = 1; height_over_floor() < 96; ++rA10) {
@@ -1676,8 +1634,7 @@ VZ_ROUTINE(belvane_cutup) {
       const u32 piece = rA8;
       rA11 = keep;
       if (!finish_helper_proc(kPieceProcId, a_belvane_piece)) {
-        rA0 = piece;
-        delobjp();
+        delobjp(piece);
       }
     }
     rA8 = me_o;
@@ -1698,8 +1655,7 @@ VZ_ROUTINE(belvane_cutup) {
 VZ_ROUTINE(belvane_piece) {
   VZ_BEGIN(belvane_piece);
   VZ_SLEEP(rA11);
-  rA0 = rA8;
-  delobjp();
+  delobjp(rA8);
   VZ_SUCIDE;
 }
 

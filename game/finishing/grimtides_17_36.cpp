@@ -162,12 +162,10 @@ constexpr i16 kActBrokenBack = 0x504;
 
 // Animation n of my first or second table into rA9.
 void lead1(u32 n) {
-  rA9 = n;
-  get_char_ani();
+  get_char_ani(n);
 }
 void lead2(u32 n) {
-  rA9 = n;
-  get_char_ani2();
+  get_char_ani2(n);
 }
 // Animation n of my second table, at part k (1 the first).
 void lead2_part(u32 n, u32 k) {
@@ -182,8 +180,7 @@ void wobble(i32 x, i32 y, u32 ticks, u32 count) {
 }
 void his_group(u32 g) {
   const u32 s0 = rA0;
-  rA0 = g;
-  his_group_sound();
+  his_group_sound(g);
   rA0 = s0;
 }
 u16 char_of(u32 o) { return static_cast<u16>(obj(o).ochar) % kCharacters; }
@@ -193,16 +190,13 @@ i32 half_hi(u32 w) { return static_cast<i16>(w >> 16); }
 // (position and facing), moved by dx, dy, at depth z, inserted -> the object (0: pool full).
 u32 frame_object(u32 frame, u32 like, u32 on, i32 dx, i32 dy, i32 z) {
   const u32 s8 = rA8;
-  rA5 = frame;
-  gso_dmawnz();
+  gso_dmawnz(frame);
   const u32 o = frame ? rA8 : 0;
   rA8 = s8;
   if (!o) return 0;
   obj(o).oid = obj(like).oid;
   obj(o).ochar = obj(like).ochar;
-  rA0 = o;
-  rA1 = on;
-  lineup_1pwm();
+  lineup_1pwm(o, on);
   rA8 = o;
   move_multi(dx, dy);
   obj(o).ozval = z;
@@ -354,8 +348,7 @@ VZ_ROUTINE(derod_grimtide_1) {
   VZ_JSRP(a_white_flash);
   VZ_JSRP(a_white_flash);
   if (rA8) {
-    rA2 = rA8;
-    kmo_proc();
+    kmo_proc(rA8);
   }
   reaction_shake(0x80010);
   VZ_SLEEP(48);
@@ -371,8 +364,7 @@ VZ_ROUTINE(derod_bouncer) {
   rA0 = randu_of(kBouncerSpeeds) + kBouncerMinSpeed;
   rA1 = kAniRateHold;
   call(a_set_proj_vel);
-  rA0 = 3;
-  init_anirate();
+  init_anirate(3);
   obj(rA8).oyvel = 0;
   for (rA11 = 0; rA11 < 3; ++rA11) {
     do {
@@ -407,8 +399,7 @@ VZ_ROUTINE(zophira_grimtide_1) {
   VZ_BEGIN(zophira_grimtide_1);
   VZ_JSRP(a_grimtide_start);
   lead2(22);
-  rA0 = 36 | 2u << 16;
-  VZ_JSRP(a_animate_a0_frames);
+  VZ_ANIMATE_A0_FRAMES(36, 2);
   VZ_SLEEP(10);
   takeover_him_with(a_zophira_scatter);
   lead2_part(22, 2);
@@ -416,8 +407,7 @@ VZ_ROUTINE(zophira_grimtide_1) {
   rA11 = his_object();
   finish_helper_proc(kLateKnifeId, a_zophira_thrower);
   lead2_part(22, 3);
-  rA0 = 21 | 4u << 16;
-  VZ_JSRP(a_animate_a0_frames);
+  VZ_ANIMATE_A0_FRAMES(21, 4);
   VZ_SLEEP(16);
   lead2_part(6, 2);
   if (rA9 && rd32(rA9) && rd32(rA9 + 4) && rd32(rA9 + 8) && rd32(rA9 + 12)) rA9 += 16;
@@ -474,8 +464,7 @@ VZ_ROUTINE(zophira_knife) {
     }
     VZ_SLEEP(1);
   }
-  rA0 = rA8;
-  delobjp();
+  delobjp(rA8);
   VZ_SUCIDE;
 }
 
@@ -488,8 +477,7 @@ VZ_ROUTINE(zophira_scatter) {
   reaction_shake(0x60010);
   wobble(0, 4, 3, 3);
   VZ_JSRP(a_shake_a8_up);
-  rA0 = 4 << 16;
-  away_x_vel();
+  away_x_vel(4 << 16);
   set_noedge();
   call(a_kill_and_stop_scrolling);
   wobble(0, 4, 3, 20);
@@ -561,8 +549,7 @@ VZ_ROUTINE(dizoroda_grimtide_1) {
   finish_helper_proc(kLateHelperId, a_dizoroda_catcher);
   VZ_SLEEP(128);
   lead2(12);
-  rA0 = 2;
-  VZ_JSRP(a_backwards_ani2);
+  VZ_BACKWARDS_ANI2(2);
   finish_complete();
   VZ_JUMP(a_victory_animation);
 }
@@ -588,8 +575,7 @@ VZ_ROUTINE(dizoroda_catcher) {
   reaction_shake(0xF0010);
   VZ_SLEEP(32);
   VZ_ANIMATE(7);
-  rA0 = rA8;
-  delobjp();
+  delobjp(rA8);
   VZ_SUCIDE;
 }
 
@@ -613,8 +599,7 @@ VZ_ROUTINE(dizoroda_grimtide_2) {
     if (at && rd32(at + 4) && rd32(at + 8) && rd32(at + 12)) {
       const u32 s8 = rA8, s9 = rA9;
       rA8 = t;
-      rA9 = at + 12;
-      do_next_a9_frame();
+      do_next_a9_frame(at + 12);
       move_multi(18, 26);
       rA8 = s8, rA9 = s9;
     }
@@ -637,8 +622,7 @@ VZ_ROUTINE(tulvek_grimtide_1) {
   takeover_him_with(a_r_tulvek_finish_slam);
   VZ_SLEEP(160);
   lead2(12);
-  rA0 = 2;
-  VZ_JSRP(a_backwards_ani2);
+  VZ_BACKWARDS_ANI2(2);
   VZ_SLEEP(10);
   finish_complete();
   VZ_JUMP(a_victory_animation);
@@ -717,8 +701,7 @@ VZ_ROUTINE(halvor_cornered) {
     move_multi(half_lo(off), -half_hi(off));
   }
   face_opponent();
-  rA9 = kAniScared;
-  pose_a9();
+  pose_a9(kAniScared);
   group_sound_of(2);
   wobble(2, 2, 3, 8);
   VZ_JSRP(a_shake_a8_up);
@@ -877,14 +860,12 @@ VZ_ROUTINE(derod_human_grimtide_2) {
   set_noedge();
   obj(rA8).oyvel = kTeleY;
   obj(rA8).ograv = kTeleGrav;
-  rA0 = static_cast<u32>(kTeleX);
-  away_x_vel();
+  away_x_vel(static_cast<u32>(kTeleX));
   // The player's velocity record alone moves nobody: the flight itself goes away from him.
   is_he_right();
   obj(rA8).oxvel = rC ? -kTeleX : kTeleX;
   lead2(8);
-  rA0 = 3;
-  init_anirate();
+  init_anirate(3);
   rA11 = 0;
   do {
     VZ_SLEEP(1);
@@ -911,8 +892,7 @@ VZ_ROUTINE(derod_human_grimtide_2) {
     obj(rA8).oyvel = 1 << 16;
     obj(rA8).ograv = rA10 ? 0xC000 : 0x8000;
     lead2(8);
-    rA0 = 30;
-    init_anirate();
+    init_anirate(30);
     do {
       VZ_SLEEP(1);
       next_anirate();
@@ -941,8 +921,7 @@ VZ_ROUTINE(grisk_grimtide_1) {
   finish_helper_proc(kLateHelperId, a_grisk_descender);
   VZ_SLEEP(180);
   lead2(12);
-  rA0 = 2;
-  VZ_JSRP(a_backwards_ani2);
+  VZ_BACKWARDS_ANI2(2);
   finish_complete();
   VZ_JUMP(a_victory_animation);
 }
@@ -956,8 +935,7 @@ VZ_ROUTINE(grisk_descender) {
     if (!d) VZ_SUCIDE;
     rA8 = d;
     rA9 = s;
-    rA0 = 2;
-    init_anirate();
+    init_anirate(2);
     obj(d).oyvel = 4 << 16;
   }
   for (rA10 = 48; rA10; --rA10) {
@@ -983,8 +961,7 @@ VZ_ROUTINE(grisk_descender) {
   takeover_him_with(a_hair_spun);
   rA0 = 2;
   if (rA9) VZ_JSRP(a_mframew);
-  rA0 = rA8;
-  delobjp();
+  delobjp(rA8);
   VZ_SUCIDE;
 }
 
@@ -1021,8 +998,7 @@ VZ_ROUTINE(grisk_grimtide_2) {
   // The trail of shadow images in its third colouring; a full pool gives no trail to set.
   pk_trail(kGriskTrailPalette);
   lead1(13);
-  rA0 = 2;
-  init_anirate();
+  init_anirate(2);
   obj(rA8).oyvel = kFlyYVel;
   obj(rA8).ograv = kFlyGrav;
   while (above_ground() < kFlyHeight) {
@@ -1216,8 +1192,7 @@ VZ_ROUTINE(dido_grimtide_2) {
   }
   takeover_him_with(a_dido_burst);
   lead2(12);
-  rA0 = 2;
-  VZ_JSRP(a_backwards_ani2);
+  VZ_BACKWARDS_ANI2(2);
   finish_complete();
   VZ_JUMP(a_victory_animation);
 }
@@ -1238,8 +1213,7 @@ VZ_ROUTINE(dido_bolt) {
     if (rd32(rA9)) do_next_a9_frame();
   }
   VZ_ANIMATE(4);
-  rA0 = 4;
-  init_anirate();
+  init_anirate(4);
   do {
     VZ_SLEEP(1);
     next_anirate();
@@ -1247,8 +1221,7 @@ VZ_ROUTINE(dido_bolt) {
   reaction_shake(0xC0006);
   find_part2();
   VZ_ANIMATE(5);
-  rA0 = rA8;
-  delobjp();
+  delobjp(rA8);
   VZ_SUCIDE;
 }
 
@@ -1276,22 +1249,16 @@ VZ_ROUTINE(zr_shocker_shaker) {
     if (const u32 him = his_object()) obj(him).oflags2 &= ~kInviso;
     for (rA10 = 0; rA10 < 2; ++rA10) {
       if (rA10 == 1) {
-        rA0 = a_player_froze_pal.address();
-        calla_for_him();
+        calla_for_him(a_player_froze_pal.address());
       }
       do_next_a9_frame();
-      rA0 = 0;
-      rA1 = 4;
-      adjust_him_xy();
+      adjust_him_xy(0, 4);
       VZ_SLEEP(3);
       do_next_a9_frame();
-      rA0 = 0;
-      rA1 = static_cast<u32>(-4);
-      adjust_him_xy();
+      adjust_him_xy(0, static_cast<u32>(-4));
       VZ_SLEEP(3);
     }
-    rA0 = a_player_normpal.address();
-    calla_for_him();
+    calla_for_him(a_player_normpal.address());
     --rA11;
   }
   VZ_RETS;
@@ -1452,9 +1419,7 @@ constexpr i16 kImpaleNoRepell = 3000;
 constexpr i32 kImpaleLift = 32 + 16 + 32;  // the lift's three steps
 void his_frame_and_move(i32 dx, i32 dy) {
   double_next_a9();
-  rA0 = static_cast<u32>(dx);
-  rA1 = static_cast<u32>(dy);
-  adjust_him_xy();
+  adjust_him_xy(static_cast<u32>(dx), static_cast<u32>(dy));
 }
 }  // namespace grim1736
 
@@ -1495,9 +1460,7 @@ VZ_ROUTINE(tyvask_grimtide_2) {
     lowest_mpart();
     const i32 foot = static_cast<i32>(rA1);
     rA8 = s8;
-    rA0 = 0;
-    rA1 = static_cast<u32>(tips + kImpaleLift - foot);
-    adjust_him_xy();
+    adjust_him_xy(0, static_cast<u32>(tips + kImpaleLift - foot));
   }
   VZ_SLEEP(10);
   as_him([] { spray_blood(12); });
@@ -1549,25 +1512,17 @@ VZ_ROUTINE(bram_grimtide_2) {
   VZ_SLEEP(60);
   group_sound_of(0);
   do_next_a9_frame();
-  rA0 = 0;
-  rA1 = 22;
-  adjust_him_xy();
+  adjust_him_xy(0, 22);
   VZ_SLEEP(6);
   do_next_a9_frame();
-  rA0 = 0;
-  rA1 = 26;
-  adjust_him_xy();
+  adjust_him_xy(0, 26);
   VZ_SLEEP(6);
   me_in_front();
   do_next_a9_frame();
-  rA0 = 0;
-  rA1 = 24;
-  adjust_him_xy();
+  adjust_him_xy(0, 24);
   VZ_SLEEP(6);
   do_next_a9_frame();
-  rA0 = 0;
-  rA1 = 25;
-  adjust_him_xy();
+  adjust_him_xy(0, 25);
   f_norepell.set(5000);
   if (const u32 him = his_object()) {
     const u16 ch = char_of(him);
@@ -1580,9 +1535,7 @@ VZ_ROUTINE(bram_grimtide_2) {
     }
     match_him_with_me();
     const u32 off = ochar_broken_back_offsets.get(ch);
-    rA0 = static_cast<u32>(half_lo(off));
-    rA1 = static_cast<u32>(half_hi(off));
-    adjust_him_xy();
+    adjust_him_xy(static_cast<u32>(half_lo(off)), static_cast<u32>(half_hi(off)));
   }
   takeover_him_with(a_bram_broken);
   VZ_SLEEP(90);
@@ -1656,8 +1609,7 @@ VZ_ROUTINE(zorrin_old_grimtide_1) {
   lead2(4);
   ochar_sound_of(9);
   VZ_ANIMATE(6);
-  rA0 = 4;
-  init_anirate();
+  init_anirate(4);
   ochar_sound_of(8);
   takeover_him_with(a_zorrin_old_frozen);
   for (rA10 = 90; rA10; --rA10) {

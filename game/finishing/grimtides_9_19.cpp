@@ -110,13 +110,11 @@ constexpr i32 kFallFrom = 432, kFallYVel = 0x20000, kFallGrav = 0x6000;
 constexpr u32 kFallShake = 0xA000A, kFallFx = 33, kWendoRemainsWait = 10, kWendoCrushWait = 20;
 
 u32 ani2_entry(u32 n) {
-  rA9 = n;
-  get_char_ani2();
+  get_char_ani2(n);
   return rA9;
 }
 u32 ani1_of(u32 n) {
-  rA9 = n;
-  get_char_ani();
+  get_char_ani(n);
   return rA9;
 }
 void quake(u32 word) {
@@ -127,9 +125,7 @@ void quake(u32 word) {
 }
 void set_on(u32 o, u32 on) {
   const u32 s0 = rA0, s1 = rA1;
-  rA0 = o;
-  rA1 = on;
-  lineup_a0_onto_a1();
+  lineup_a0_onto_a1(o, on);
   rA0 = s0, rA1 = s1;
 }
 u16 char_of(u32 o) { return static_cast<u16>(obj(o).ochar) % kCharacters; }
@@ -154,8 +150,7 @@ u32 multipart_on(u32 on, i32 dx, i32 dy, i32 z) {
 void kill_multipart(u32 o) {
   if (!o) return;
   const u32 s2 = rA2;
-  rA2 = o;
-  kmo_proc();
+  kmo_proc(o);
   rA2 = s2;
 }
 // One frame of the second object rA10 (script rA11) beside the attacker's.
@@ -323,18 +318,15 @@ VZ_ROUTINE(dorin_grimtide_1) {
   sans_repell_for_good();
   ochar_sound_of(6);
   ani2_entry(2);
-  rA0 = 32 | 1u << 16;
-  VZ_JSRP(a_animate_a0_frames);
+  VZ_ANIMATE_A0_FRAMES(32, 1);
   quake(0x40020);
   takeover_him_with(a_dorin_pulled_in);
   finish_helper_proc(kSoundLoopId, a_dorin_sound_loop);
   ani2_entry(3);
-  rA0 = 48 | 3u << 16;
-  VZ_JSRP(a_animate_a0_frames);
+  VZ_ANIMATE_A0_FRAMES(48, 3);
   call(a_player_normpal);
   ani2_entry(2);
-  rA0 = 32 | 1u << 16;
-  VZ_JSRP(a_animate_a0_frames);
+  VZ_ANIMATE_A0_FRAMES(32, 1);
   finish_complete();
   VZ_JUMP(a_victory_animation);
 }
@@ -397,9 +389,7 @@ VZ_ROUTINE(irrath_grimtide_1) {
     });
     rA9 = s9;
   }
-  rA0 = static_cast<u32>(kIrrathBackDx);
-  rA1 = 0;
-  adjust_him_xy();
+  adjust_him_xy(static_cast<u32>(kIrrathBackDx), 0);
   // Each crushing step, then the next part of the press; the completion comes before the last.
   for (rA10 = 0; rA10 < 3; ++rA10) {
     push(rA9);
@@ -452,8 +442,7 @@ VZ_ROUTINE(ir_rip_held) {
   VZ_BEGIN(ir_rip_held);
   face_opponent();
   back_to_normal();
-  rA9 = kStretchPose;
-  pose_a9();
+  pose_a9(kStretchPose);
   do_next_a9_frame();
   VZ_JUMP(a_wait_forever);
 }
@@ -514,8 +503,7 @@ VZ_ROUTINE(xerin_grimtide_2) {
   takeover_him_with(a_xerin_lifted);
   VZ_SLEEP(144);
   ani2_entry(27);
-  rA0 = 4;
-  VZ_JSRP(a_backwards_ani2);
+  VZ_BACKWARDS_ANI2(4);
   finish_complete();
   VZ_JUMP(a_victory_animation);
 }
@@ -602,8 +590,7 @@ VZ_ROUTINE(xerin_struck) {
 // Lifted and slowed to a hover, the winner's art rises over him, he becomes that art and drops.
 VZ_ROUTINE(xerin_lifted) {
   VZ_BEGIN(xerin_lifted);
-  rA9 = kAniLaidDown;
-  pose_a9();
+  pose_a9(kAniLaidDown);
   obj(rA8).ograv = kLiftGrav;
   for (rA11 = 0; rA11 < kLiftTicks; ++rA11) VZ_SLEEP(1);
   obj(rA8).ograv = 0;
@@ -670,8 +657,7 @@ VZ_ROUTINE(nessara_grimtide_1) {
   do_next_a9_frame();
   sans_repell_for_good();
   VZ_SLEEP(16);
-  rA0 = 4 | 5u << 16;
-  VZ_JSRP(a_animate_a0_frames);
+  VZ_ANIMATE_A0_FRAMES(4, 5);
   takeover_him_with(a_r_bat_bite);
   do_next_a9_frame();
   VZ_SLEEP(16);
@@ -702,8 +688,7 @@ VZ_ROUTINE(nessara_grimtide_2) {
   ochar_sound_of(13);
   {
     const u32 s9 = rA9;
-    rA0 = a_player_normpal.address();
-    calla_for_him();
+    calla_for_him(a_player_normpal.address());
     if (const u32 him = his_object()) {
       rA9 = kStretchPose | stretch_pose_word(char_of(him)) << 16;
       pose_him_a9();
@@ -753,8 +738,7 @@ constexpr u32 kAniShaken = 68, kAniZoveShake = 10, kShakenVoice = 8, kShakeGoneD
 u32 steps(u32 count, u32 ticks) { return count | ticks << 16; }
 void shaken_voice() {
   const u32 s0 = rA0;
-  rA0 = kShakenVoice;
-  his_group_sound();
+  his_group_sound(kShakenVoice);
   rA0 = s0;
 }
 }  // namespace grim919
@@ -791,16 +775,14 @@ VZ_ROUTINE(zove_grimtide_1) {
   call(a_his_death_scream);
   rA0 = steps(70, 1);
   VZ_JSRP(a_zove_double_steps);
-  rA0 = a_zove_victim_gone.address();
-  calla_for_him();
+  calla_for_him(a_zove_victim_gone.address());
   VZ_JSRP(a_white_flash);
   ani2_entry(kAniZoveShake);
   find_part2();
   rA0 = steps(32, 3);
   VZ_JSRP(a_animate_a0_frames);
   ani2_entry(kAniZoveShake);
-  rA0 = 4;
-  VZ_JSRP(a_backwards_ani2);
+  VZ_BACKWARDS_ANI2(4);
   finish_complete();
   VZ_JUMP(a_victory_animation);
 }
@@ -1036,8 +1018,7 @@ VZ_ROUTINE(wendo_grimtide_1) {
   ochar_sound_of(7);
   ochar_sound_of(6);
   ani2_entry(6);
-  rA0 = 4;
-  VZ_JSRP(a_backwards_ani2);
+  VZ_BACKWARDS_ANI2(4);
   takeover_him_with(a_wendo_remains);
   match_me_with_him();
   ani2_entry(5);
@@ -1071,8 +1052,7 @@ VZ_ROUTINE(wendo_grimtide_2) {
   VZ_JSRP(a_grimtide_start);
   ochar_sound_of(6);
   ani2_entry(6);
-  rA0 = 4;
-  VZ_JSRP(a_backwards_ani2);
+  VZ_BACKWARDS_ANI2(4);
   set_inviso();
   finish_helper_proc(kPieceProcId, a_wendo_falling);
   VZ_SLEEP(96);
@@ -1198,8 +1178,7 @@ VZ_ROUTINE(derod_block_drop) {
     obj(rA10).oyvel = add_wrap(obj(rA10).oyvel, kBlockGrav);
   }
   takeover_him_with(a_derod_crushed);
-  rA0 = rA10;
-  delobjp();
+  delobjp(rA10);
   VZ_SUCIDE;
 }
 
@@ -1258,8 +1237,7 @@ VZ_ROUTINE(dorin_grimtide_2) {
   }
   VZ_SLEEP(192);
   ani2_entry(4);
-  rA0 = 4;
-  VZ_JSRP(a_backwards_ani2);
+  VZ_BACKWARDS_ANI2(4);
   finish_complete();
   VZ_JUMP(a_victory_animation);
 }
@@ -1403,8 +1381,7 @@ VZ_ROUTINE(skarn_head_float) {
     rA9 = head_script;
     if (head_script && rd32(head_script)) {
       const u32 me_o = rA8;
-      rA5 = rd32(head_script);
-      gso_dmawnz();
+      gso_dmawnz(rd32(head_script));
       const u32 head = rA8;
       rA8 = me_o;
       if (head) {
@@ -1527,13 +1504,11 @@ VZ_ROUTINE(skarn_second_part) {
 VZ_ROUTINE(skarn_scared) {
   VZ_BEGIN(skarn_scared);
   center_around_me();
-  rA9 = kAniScaredPose;
-  pose_a9();
+  pose_a9(kAniScaredPose);
   finish_helper_proc(kFinishObjProcId, a_skarn_scared_double);
   face_opponent();
   call(a_death_scream);
-  rA0 = 0x10000;
-  away_x_vel();
+  away_x_vel(0x10000);
   shake_setup(0x40000, 3, 12);
   VZ_JSRP(a_shake_a8_up);
   call(a_stop_me);
@@ -1556,13 +1531,11 @@ VZ_ROUTINE(skarn_scared_double) {
     obj(o).oid = obj(victim).oid;
     obj(o).ochar = obj(victim).ochar;
     set_on(o, victim);
-    rA0 = static_cast<u32>(static_cast<i32>(ochar_scared_pals.get(ch)));
-    swpal();
+    swpal(static_cast<u32>(static_cast<i32>(ochar_scared_pals.get(ch))));
     obj(o).oflags = static_cast<i16>(obj(o).oflags | kScaredDoubleFlag);
     insobja8();
   }
-  rA9 = kAniScaredPose;
-  pose_a9();
+  pose_a9(kAniScaredPose);
   rA0 = static_cast<u32>(-0x20000);
   rA1 = 3;
   call(a_set_proj_vel);

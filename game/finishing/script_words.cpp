@@ -21,8 +21,7 @@ constexpr u32 kMirroredPieces = 0x40;  // oflags2: the victim wears his alternat
 
 VZ_ROUTINE(death_scream) {
   VZ_BEGIN(death_scream);
-  rA0 = kDeathScreamGroup;
-  group_sound();
+  group_sound(kDeathScreamGroup);
   VZ_END;
 }
 

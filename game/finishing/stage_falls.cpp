@@ -156,23 +156,19 @@ VZ_ROUTINE(ceiling_fall_tick) {
 VZ_ROUTINE(ceiling_spike_impact) {
   VZ_BEGIN(ceiling_spike_impact);
   fighter(rA13).ptickrtn = 0;
-  rA0 = kSndSpikes;
-  triple_sound();
-  rA0 = 2;
-  group_sound();
+  triple_sound(kSndSpikes);
+  group_sound(2);
   call(a_stop_me);
   rA11 = 0x80008;
   shake_a11();
-  rA9 = kFallAni;
-  get_char_ani();
+  get_char_ani(kFallAni);
   find_part2();
   find_last_frame();
   do_next_a9_frame();
   set_obj_y(obj(rA8), obj_y(obj(rA8)) - kImpactLift);
   {
     const bool both_down = (PadData.get() & kPadsDown) == kPadsDown;
-    rA0 = 50;
-    randper();
+    randper(50);
     if (!both_down && !rC) {
       // Left on the spikes, bleeding.
       rA0 = 11;
@@ -185,8 +181,7 @@ VZ_ROUTINE(ceiling_spike_impact) {
   VZ_SLEEP(128);
   obj(rA8).oyvel = 0x2000;
   VZ_SLEEP(112);
-  rA0 = 2;
-  group_sound();
+  group_sound(2);
   rA0 = 0;
   rA1 = 0x20000;
   rA2 = 0x8000;
@@ -217,8 +212,7 @@ VZ_ROUTINE(pit_splash_fall) {
   VZ_BEGIN(pit_splash_fall);
   center_around_me();
   spray_blood(1);
-  rA0 = 2;
-  group_sound();
+  group_sound(2);
   get_my_dfe();
   {
     const i32 behind = static_cast<i32>(obj(rA8).oflags & kFlipX ? rA6 : rA5);
@@ -239,9 +233,7 @@ VZ_ROUTINE(pit_splash_fall) {
       d.oflags = static_cast<i16>((d.oflags & ~kFlipX) | (obj(victim).oflags & kFlipX));
       d.ozval = kSplashDepth;
       rA8 = s;
-      rA1 = kPitSplashProcId;
-      rA7 = a_pit_splash_proc;
-      getprc();
+      new_process(kPitSplashProcId, a_pit_splash_proc);
       rA8 = victim;
     }
   }
@@ -264,8 +256,7 @@ VZ_ROUTINE(pit_splash_fall) {
     rA9 = pit_remains_script.addr();
     VZ_ANIMATE(5);
   }
-  rA0 = kSndRemains;
-  triple_sound();
+  triple_sound(kSndRemains);
   if (rA8) {
     rA9 = pit_remains_script.addr() + 4 * 6;
     VZ_ANIMATE(5);
@@ -274,11 +265,9 @@ VZ_ROUTINE(pit_splash_fall) {
   rA8 = rA11;
   {
     const u32 sw = switch_word.get();
-    rA0 = 200;
-    randper();
+    randper(200);
     if ((sw & kSinkSwitches) != kSinkSwitches || rC) {
-      rA0 = kSndSunk;
-      triple_sound();
+      triple_sound(kSndSunk);
       finish_complete();
     }
   }
@@ -288,12 +277,10 @@ VZ_ROUTINE(pit_splash_fall) {
 // rA8 the splash.
 VZ_ROUTINE(pit_splash_proc) {
   VZ_BEGIN(pit_splash_proc);
-  rA0 = kSndSplash;
-  triple_sound();
+  triple_sound(kSndSplash);
   rA9 = pit_splash_script.addr();
   VZ_ANIMATE(4);
-  rA0 = rA8;
-  delobj();
+  delobj(rA8);
   rA8 = 0;
   VZ_JUMP(a_wait_forever);
 }

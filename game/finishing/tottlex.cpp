@@ -38,8 +38,7 @@ VZ_ROUTINE(do_tottlex) {
     reset_proc_stack();
     VZ_JUMP(a_wait_forever);
   }
-  rA9 = 0;
-  pose_a9();
+  pose_a9(0);
   VZ_SLEEP(kTottlexPoseTicks);
   takeover_him_with(a_turn_into_a_baby);
   VZ_SLEEP(kTottlexHold);

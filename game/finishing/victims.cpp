@@ -132,8 +132,7 @@ VZ_ROUTINE(spun_body) {
     do_next_a9_frame();
     ++rA10;
   }
-  rA9 = rA11;
-  find_part2();
+  find_part2(rA11);
   VZ_ANIMATE(kSpinPart2Rate);
   set_inviso();
   VZ_JUMP(a_wait_forever);

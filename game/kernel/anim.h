@@ -13,6 +13,7 @@
 #include "game/kernel/proc.h"
 #include "host/machine/code.h"
 #include "host/machine/fatal.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 
@@ -53,6 +54,10 @@ u32 ani_operand_bytes(u32 command);
 
 // Stepping (plain calls).
 void do_next_a9_frame();     // -> rZ 1 at the end; else rZ 0, rC 1 when the next step is due now
+inline void do_next_a9_frame(u32 script) {
+  rA9 = script;
+  do_next_a9_frame();
+}
 void do_first_a9_frame();    // rA9 animation number
 void do_next_a11_for_a10();  // object rA10, script rA11
 // One frame of rA9 on rA8 (held on its end word) and one of rA11 on rA10 in the partner
@@ -60,6 +65,10 @@ void do_next_a11_for_a10();  // object rA10, script rA11
 void double_next_a9();
 void do_his_next_a9_frame();  // on the partner object
 void pose_a9();               // rA9 = animation (low) | word index (high), first table
+inline void pose_a9(u32 ani) {
+  rA9 = ani;
+  pose_a9();
+}
 void pose2_a9();              // second table
 void pose_him_a9();           // pose_a9 on the partner object under the partner process
 void pose_him_a0();           // rA0 script or animation number, on the partner; sets his saved rA9
@@ -81,10 +90,18 @@ void frame_a10a11();
 
 // Rate counters in the running process.
 void init_anirate();  // rA0 rate
+inline void init_anirate(u32 rate) {
+  rA0 = rate;
+  init_anirate();
+}
 void next_anirate();  // -> rZ 1 when the script is at its end
 
 // Part searches.
 void find_part2();
+inline void find_part2(u32 script) {
+  rA9 = script;
+  find_part2();
+}
 void find_part_a14();
 void find_ani_part2();
 void find_ani2_part2();
@@ -103,6 +120,11 @@ void multi_move(i32 dx, i32 dy);
 void adjust_xy_a5();
 void match_ani_points();   // rA8 onto rA0
 void lineup_a0_onto_a1();  // rA1 onto rA0
+inline void lineup_a0_onto_a1(u32 a0, u32 a1) {
+  rA0 = a0;
+  rA1 = a1;
+  lineup_a0_onto_a1();
+}
 void ground_player();
 void ground_multi();
 void highest_mpart();    // -> rA0
@@ -114,6 +136,17 @@ void rightmost_mpart();  // -> rA3
 // Looks animation rA9 up in the fighter tables of object rA8 (through the installed links).
 void get_char_ani();
 void get_char_ani2();
+// The typed forms answer the script found (rA9).
+inline u32 get_char_ani(u32 ani) {
+  rA9 = ani;
+  get_char_ani();
+  return rA9;
+}
+inline u32 get_char_ani2(u32 ani) {
+  rA9 = ani;
+  get_char_ani2();
+  return rA9;
+}
 
 }  // namespace vz
 
@@ -123,4 +156,16 @@ void get_char_ani2();
   do {                        \
     ::vz::rA0 = (ticks);      \
     VZ_JSRP(::vz::a_mframew); \
+  } while (0)
+// a_animate_a0_frames: the running script's first `frames` frames, one every `ticks` ticks.
+#define VZ_ANIMATE_A0_FRAMES(frames, ticks)                       \
+  do {                                                            \
+    ::vz::rA0 = ::vz::packed({.high = (ticks), .low = (frames)}); \
+    VZ_JSRP(::vz::a_animate_a0_frames);                           \
+  } while (0)
+// a_backwards_ani2: rA9 played from its last frame back, one every `ticks` ticks.
+#define VZ_BACKWARDS_ANI2(ticks)     \
+  do {                               \
+    ::vz::rA0 = (ticks);             \
+    VZ_JSRP(::vz::a_backwards_ani2); \
   } while (0)

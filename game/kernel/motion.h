@@ -7,6 +7,7 @@
 
 #include "game/kernel/proc_data.h"
 #include "host/machine/code.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 
@@ -20,6 +21,10 @@ void is_he_right();  // -> rC (yes when he has no object); rA3, rA4 = his x, my 
 void is_he_left();
 void face_opponent();
 void away_x_vel();  // rA0 speed
+inline void away_x_vel(u32 speed) {
+  rA0 = speed;
+  away_x_vel();
+}
 void towards_x_vel();
 void half_x_vel();
 void distance_from_ground();  // -> rA0 ground_y - y, rA2 y
@@ -42,8 +47,18 @@ void match_him_with_me();
 void match_him_with_me_f();
 void match_me_with_him();
 void lineup_1pwm();     // rA0 object moved onto rA1
+inline void lineup_1pwm(u32 o, u32 onto) {
+  rA0 = o;
+  rA1 = onto;
+  lineup_1pwm();
+}
 void adjust_him_x();    // rA0
 void adjust_him_xy();   // rA0, rA1
+inline void adjust_him_xy(u32 dx, u32 dy) {
+  rA0 = dx;
+  rA1 = dy;
+  adjust_him_xy();
+}
 void adjust_him_a0();   // rA0 packed y:x
 void adjust_him_tbl();  // rA0 per-character table of packed offsets
 void advance_him();     // rA10 object, rA11 script

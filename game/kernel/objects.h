@@ -52,10 +52,18 @@ inline bool oid_matches(i16 oid, u32 id, u32 mask) {
 void oinit();     // forgets every object; chains the pool; display defaults
 void getobj();    // -> rA0 record, rZ 0; or rA0 0, rZ 1
 void insobj();    // rA0 into objlst in depth order
+inline void insobj(u32 o) {
+  rA0 = o;
+  insobj();
+}
 void insobj2();   // rA0 into objlst2
 void insobj3();   // rA0 into objlst3
 void insobj_v();  // rA0 into the list whose head cell is rB4
 void delobj();    // rA0 out of objlst onto the free chain (not in it: nothing)
+inline void delobj(u32 o) {
+  rA0 = o;
+  delobj();
+}
 void delobj2();
 void delobj3();
 void delobj_lista4();  // rA0 out of the list whose head cell is rA4

@@ -13,6 +13,7 @@
 #include "game/kernel/objects.h"
 #include "game/kernel/proc.h"
 #include "host/machine/code.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 
@@ -41,6 +42,11 @@ extern const GameArray<u16, 7> solid_object_img;  // a 14-byte pseudo frame head
 void object_setup();    // rA7 take palette, rA5 header -> rA8 (empty pool: VZ LOCK 6)
 void get_single_obj();  // rA5 header, rB0 frame word -> rA8, rZ
 void gso_dmawnz();      // rA5 frame reference (0: blank) -> rA8, rZ; draw mode 2
+inline u32 gso_dmawnz(u32 frame) {
+  rA5 = frame;
+  gso_dmawnz();
+  return rA8;
+}
 void gso_dmawnz_np();
 void gso_dmawnz_ns();    // ... then no-scroll
 void gso_dmawnz_coor();  // ... then placed at rA4 (packed y:x)
@@ -51,6 +57,10 @@ void make_solid_object();  // rA0 colour, rA3 packed h:w -> rA8, rZ
 void get_multi_obj();      // rA5 frame reference, rA7 take palette -> rA8, rZ
 void gmo_proc();           // rA9 script -> rA8 object, rA0 keeper process (or 0), rZ
 void kmo_proc();           // rA2 multipart object: kill its keeper, delete it from objlst
+inline void kmo_proc(u32 o) {
+  rA2 = o;
+  kmo_proc();
+}
 VZ_DECLARE(multi_dummy_proc);
 VZ_DECLARE_WAKE(a_multi_dummy_wake);  // where a keeper sleeps
 void set_dma_mode_2();                // rA8: draw mode 2 and the maker bit
@@ -102,6 +112,10 @@ void slave_in_front();
 void insobja8();
 void insobj2a8();
 void delobjp();
+inline void delobjp(u32 o) {
+  rA0 = o;
+  delobjp();
+}
 void delobjp2();
 void kill_ocp();          // rA0 id, rA1 mask: from objlst, objlst2, objlst3
 void dallobj();           // rA0 id, exact

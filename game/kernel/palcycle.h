@@ -6,6 +6,7 @@
 #include "game/kernel/proc_data.h"
 #include "host/machine/code.h"
 #include "host/machine/image.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 
@@ -25,6 +26,10 @@ extern const GameVar<u32> morph_in_progress, demorph_in_progress, demorph_allowe
 constexpr u32 kMorphMinTicks = 512;
 
 void swpal();  // rA0 palette of rA8
+inline void swpal(u32 pal) {
+  rA0 = pal;
+  swpal();
+}
 // rA10 palette id, rA11 first:count:ticks-per-step:- packed from the top byte down.
 VZ_DECLARE(cycle_forward);
 VZ_DECLARE(pemrypal_stuff);

@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 #include "host/machine/image.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 
@@ -19,10 +20,25 @@ void rand_seed();
 
 void random();  // rA0 = new first word
 void randu();   // rA0 = n -> 1..n
+inline u32 randu(u32 n) {
+  rA0 = n;
+  randu();
+  return rA0;
+}
 // randu for C++ callers: 1..n, rA0 kept.
 u32 randu_of(u32 n);
 void srand();    // rA0 = n -> 1-n..n
+inline u32 srand(u32 n) {
+  rA0 = n;
+  srand();
+  return rA0;
+}
 void randper();  // rA0 = p per mille -> rC, rA0 = drawn 0..999
+inline u32 randper(u32 per_mille) {
+  rA0 = per_mille;
+  randper();
+  return rC;
+}
 
 // Tests only: the words random() answers next, first to last, before the generator runs again
 // (it does not move for them). A forced 0 makes randper say yes and randu answer 1. The game

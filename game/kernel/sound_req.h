@@ -11,6 +11,7 @@
 #include "game/kernel/fighter_services.h"  // kCharacters
 #include "host/machine/code.h"
 #include "host/machine/image.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 
@@ -40,9 +41,21 @@ void send_request(u32 word);
 // The request word that plays music track `track`.
 constexpr u32 track_request(u32 track) { return kKindTrack << 30 | track; }
 void triple_sound();             // rA0 index; rC = 1
+inline void triple_sound(u32 index) {
+  rA0 = index;
+  triple_sound();
+}
 void group_sound();              // rA0 group, rA8 object
+inline void group_sound(u32 group) {
+  rA0 = group;
+  group_sound();
+}
 void group_sound_char(i32 who);  // rA0 group, of character id `who` (no object)
 void his_group_sound();          // rA0 group; the opponent's object of the running process
+inline void his_group_sound(u32 group) {
+  rA0 = group;
+  his_group_sound();
+}
 void ochar_sound();              // rA0 fighter sound number, rA8 object; rC = 1
 void his_ochar_sound();          // rA0, with the opponent's fighter lent to rA8
 void borrow_ochar_sound();       // rA0, rA1 fighter id lent to rA8
