@@ -167,11 +167,10 @@ constexpr u32 pos(i32 dx, i32 dy) {
 }
 
 void move_object(i32 dx, i32 dy) {
-  const u32 s0 = rA0, s1 = rA1;
+  KeepRegs keep{rA0, rA1};
   rA0 = static_cast<u32>(dx);
   rA1 = static_cast<u32>(dy);
   multi_adjust_xy();
-  rA0 = s0, rA1 = s1;
 }
 // On the fighter rA11 with his facing, then moved (dx mirrored).
 void line_up(u32 position) {
@@ -187,16 +186,14 @@ void copy_place(u32 position) {
   move_object(dx_of(position), dy_of(position));
 }
 void x_speed(i32 v) {
-  const u32 s0 = rA0, s1 = rA1;
+  KeepRegs keep{rA0, rA1};
   rA0 = static_cast<u32>(v);
   rA1 = 0;
   call(a_set_proj_vel);
-  rA0 = s0, rA1 = s1;
 }
 void insert_object() {
-  const u32 s0 = rA0;
+  KeepRegs keep{rA0};
   insobj(rA8);
-  rA0 = s0;
 }
 void delete_object() {
   delobj(rA8);
@@ -205,10 +202,9 @@ i32 rnd(u32 n) { return static_cast<i32>(randu_of(n)); }
 
 // A process of id 0x201 at `start` with the current registers; 0 when the pool is empty.
 u32 start_blood(u32 start) {
-  const u32 s0 = rA0, s1 = rA1, s7 = rA7;
+  KeepRegs keep{rA0, rA1, rA7};
   new_process(kBloodId, start);
   const u32 p = rA0;
-  rA0 = s0, rA1 = s1, rA7 = s7;
   return p;
 }
 
@@ -348,8 +344,7 @@ VZ_ROUTINE(blood_spurt_plain) {
 VZ_ROUTINE(blood_spurt_play) {
   VZ_BEGIN(blood_spurt_play);
   insert_object();
-  rA9 = a_blood_spurt.addr();
-  VZ_ANIMATE(3);
+  VZ_ANIMATE_SCRIPT(a_blood_spurt.addr(), 3);
   delete_object();
   VZ_SUCIDE;
 }
@@ -446,8 +441,7 @@ VZ_ROUTINE(blood_drift_drop) {
     flip_single();
     insert_object();
   }
-  rA9 = a_blood_mist.addr();
-  VZ_ANIMATE(6);
+  VZ_ANIMATE_SCRIPT(a_blood_mist.addr(), 6);
   delete_object();
   VZ_SUCIDE;
 }
@@ -510,8 +504,7 @@ VZ_ROUTINE(blood_fountain_drop) {
   insert_object();
   obj(rA8).oyvel = -rnd(0x12000);
   x_speed(-(rnd(0x20000) + 0x30000));
-  rA9 = a_blood_mist.addr();
-  VZ_ANIMATE(6);
+  VZ_ANIMATE_SCRIPT(a_blood_mist.addr(), 6);
   delete_object();
   VZ_SUCIDE;
 }
@@ -536,8 +529,7 @@ VZ_ROUTINE(blood_type_3) {
     x_speed(0x10000);
     insert_object();
   }
-  rA9 = a_blood_gush.addr();
-  VZ_ANIMATE(3);
+  VZ_ANIMATE_SCRIPT(a_blood_gush.addr(), 3);
   delete_object();
   VZ_SUCIDE;
 }
@@ -561,9 +553,8 @@ VZ_ROUTINE(blood_type_6) {
   VZ_BEGIN(blood_type_6);
   rA11 = rA8;
   {
-    const u32 s0 = rA0, s1 = rA1, s7 = rA7;
+    KeepRegs keep{rA0, rA1, rA7};
     new_process(kBloodSoundId, a_blood_screams);
-    rA0 = s0, rA1 = s1, rA7 = s7;
   }
   for (rA10 = 0; rA10 < 5; ++rA10) {
     spray_blood(0);
@@ -642,9 +633,8 @@ VZ_ROUTINE(create_blood_proc) {
   blood_table_addr.set(ochar_blood_palettes.addr());
   if (f_no_blood.get() || rA0 >= kBloodTypes) VZ_END;
   {
-    const u32 s2 = rA2;
+    KeepRegs keep{rA2};
     new_process(kBloodId, blood_types.get(rA0));
-    rA2 = s2;
   }
   VZ_END;
 }

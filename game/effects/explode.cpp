@@ -381,8 +381,7 @@ namespace {
 // The multi-part picture of `script` at (x, y) and depth `z`, its owner kept in the object:
 // rA8 the picture (0 when the pool is empty).
 void make_blast(u32 script, i32 x, i32 y, i32 z) {
-  rA9 = script;
-  gmo_proc();
+  gmo_proc(script);
   if (!rA8) return;
   DispObj& d = obj(rA8);
   d.ograv = static_cast<i32>(rA0);
@@ -397,24 +396,20 @@ constexpr u32 kBoomA = 0, kBoomB = 1;
 constexpr u32 kShake88 = 0x80008, kShakeBody = 0xC0012;
 
 void booms() {
-  u32 s0 = rA0;
+  KeepRegs keep{rA0};
   triple_sound(kBoomA);
   triple_sound(kBoomB);
-  rA0 = s0;
 }
 
 void shake(u32 word) {
-  u32 s11 = rA11;
+  KeepRegs keep{rA11};
   rA11 = word;
   shake_a11();
-  rA11 = s11;
 }
 
 void fighter_sound(u32 n) {
-  u32 s0 = rA0;
-  rA0 = n;
-  ochar_sound();
-  rA0 = s0;
+  KeepRegs keep{rA0};
+  ochar_sound(n);
 }
 
 }  // namespace
@@ -535,8 +530,7 @@ VZ_ROUTINE(body_splat) {
     if (rA8) obj(rA8).opal = pal;
   }
   if (!rA8) VZ_SUCIDE;
-  rA9 = splat_script.addr();
-  VZ_ANIMATE(5);
+  VZ_ANIMATE_SCRIPT(splat_script.addr(), 5);
   kmo_proc(rA8);
   VZ_SUCIDE;
 }
@@ -572,11 +566,10 @@ void splats(const u32 (&set)[N], i32 depth = kSplatFront) {
 void one_splat(u32 offset) { start_splats(&offset, 1, static_cast<u32>(kSplatFront)); }
 
 void pieces(u32 source, u32 list) {
-  u32 s9 = rA9, s11 = rA11;
+  KeepRegs keep{rA9, rA11};
   rA9 = source;
   rA11 = list;
   explode_pieces_now();
-  rA9 = s9, rA11 = s11;
 }
 
 }  // namespace
@@ -694,11 +687,10 @@ VZ_ROUTINE(fx_double_explosion) {
     if (second) {
       pieces(second, pieces_body.addr());
       const u32 set[] = {add_yx(rA10, yx(0, 32)), add_yx(rA10, yx(0, 64)), add_yx(rA10, yx(0, 96))};
-      const u32 s8 = rA8;
+      KeepRegs keep{rA8};
       rA8 = second;
       splats(set);
       splats(set);
-      rA8 = s8;
     }
   }
   VZ_JSRP(a_white_flash);

@@ -46,16 +46,14 @@ u32 screen_object(u32 frame, i32 x, i32 y, u16 id, i32 z) {
 
 void insert(u32 o) {
   if (!o) return;
-  u32 s0 = rA0;
+  KeepRegs keep{rA0};
   insobj(o);
-  rA0 = s0;
 }
 void insert2(u32 o) {
   if (!o) return;
-  u32 s0 = rA0;
+  KeepRegs keep{rA0};
   rA0 = o;
   insobj2();
-  rA0 = s0;
 }
 void remove_any(u32 o) {
   if (!o) return;
@@ -65,17 +63,15 @@ void remove_any(u32 o) {
   obj_free(o);
 }
 void kill_and_delete(u16 id) {
-  u32 s0 = rA0, s1 = rA1;
+  KeepRegs keep{rA0, rA1};
   kill_processes(id);
   rA0 = sext16(id);
   rA1 = 0xFFFFFFFF;
   kill_ocp();
-  rA0 = s0, rA1 = s1;
 }
 void sound(u32 index) {
-  u32 s0 = rA0;
+  KeepRegs keep{rA0};
   triple_sound(index);
-  rA0 = s0;
 }
 bool attract() { return gstate.get() == 1; }
 i16 width(u32 o) { return o ? obj(o).osizex : 0; }
@@ -151,10 +147,9 @@ VZ_ROUTINE(fx_combo) {
   rA9 = rA10;  // the damage, kept over the wait
   rA10 = obj(rA8).oid == 2 ? 2 : 1;
   {
-    u32 s9 = rA9;
+    KeepRegs keep{rA9};
     rA9 = 0;
     new_process(kComboId, a_combo_line);
-    rA9 = s9;
   }
   VZ_SLEEP(10);
   rA11 = rA9;
@@ -326,8 +321,7 @@ VZ_ROUTINE(fx_finish_title_12) {
   sound(98);
   rA8 = finish_picture(a_finish_grimtide.addr(), 159, 80, 1000 << 16, true);
   if (!rA8) VZ_SUCIDE;
-  rA9 = a_finish_grimtide.addr();
-  VZ_ANIMATE(4);
+  VZ_ANIMATE_SCRIPT(a_finish_grimtide.addr(), 4);
   VZ_SUCIDE;
 }
 
@@ -442,10 +436,9 @@ VZ_ROUTINE(fx_finish_title_6) {
     rsnd_big_smack();
     if (rA10) {
       set_obj_x(obj(rA10), obj_x(obj(rA10)) + 28);
-      u32 s8 = rA8;
+      KeepRegs keep{rA8};
       rA8 = rA10;
       spray_blood(1);
-      rA8 = s8;
     }
     VZ_SLEEP(6);
   }

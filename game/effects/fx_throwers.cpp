@@ -26,19 +26,17 @@ constexpr i32 px(i32 n) { return n << 16; }
 u32 draw(u32 n) { return randu_of(n); }
 i32 between(i32 lo, u32 count) { return lo + static_cast<i32>(draw(count)) - 1; }
 i32 either_way(u32 n) {
-  u32 s0 = rA0;
+  KeepRegs keep{rA0};
   srand(n);
   i32 v = static_cast<i32>(rA0);
-  rA0 = s0;
   return v;
 }
 
 // A new object showing `frame` (0: a blank one), or 0 when the pool is empty.
 u32 new_object(u32 frame) {
-  u32 s5 = rA5, s8 = rA8;
+  KeepRegs keep{rA5, rA8};
   gso_dmawnz(frame);
   u32 o = rA8;
-  rA5 = s5, rA8 = s8;
   return o;
 }
 
@@ -59,8 +57,7 @@ VZ_DECLARE(spark_proc);
 // Plays the puff script on the spark rA8 at 4 ticks a frame and deletes it.
 VZ_ROUTINE(spark_proc) {
   VZ_BEGIN(spark_proc);
-  rA9 = a_puff.addr();
-  VZ_ANIMATE(4);
+  VZ_ANIMATE_SCRIPT(a_puff.addr(), 4);
   delobj(rA8);
   VZ_SUCIDE;
 }
@@ -209,17 +206,15 @@ void glob(u32 o, u32 script, i32 xv, i32 yv, u32 gravity, u32 rate, u32 splash_r
 
 // The script of the fighter rA8's second-table animation `n`.
 u32 fighter_script2(u32 n) {
-  u32 s9 = rA9;
+  KeepRegs keep{rA9};
   get_char_ani2(n);
   u32 script = rA9;
-  rA9 = s9;
   return script;
 }
 u32 fighter_script(u32 n) {
-  u32 s9 = rA9;
+  KeepRegs keep{rA9};
   get_char_ani(n);
   u32 script = rA9;
-  rA9 = s9;
   return script;
 }
 
@@ -232,11 +227,10 @@ VZ_ROUTINE(fx_glob_burst) {
       const bool one = obj(rA8).ochar == roster::quilla;
       u32 script = one ? fighter_script(0x24) : fighter_script2(0x19);
       if (one) {
-        u32 s9 = rA9;
+        KeepRegs keep{rA9};
         find_part2(script);
         find_part2();
         script = rA9;
-        rA9 = s9;
       }
       const u32 o = new_object(rd32(script));
       if (!o) break;
@@ -335,10 +329,8 @@ VZ_ROUTINE(rock_proc) {
 VZ_ROUTINE(fx_rubble) {
   VZ_BEGIN(fx_rubble);
   {
-    u32 s11 = rA11;
-    rA11 = 0x90009;
-    shake_a11();
-    rA11 = s11;
+    KeepRegs keep{rA11};
+    shake_camera(9, 9);
   }
   for (const Rock& r : kRubble) {
     const u32 script = rubble_scripts.get(static_cast<u32>(r.picture) % kRubbleScripts);
@@ -517,8 +509,7 @@ VZ_ROUTINE(freeze_blast) {
     obj(rA8).ochar = 4;
     const u32 script = fighter_script2(1);
     obj(rA8).ochar = ch;
-    rA9 = script;
-    gmo_proc();
+    gmo_proc(script);
     if (!rA8) VZ_SUCIDE;
     DispObj& d = obj(rA8);
     d.ograv = static_cast<i32>(rA0);

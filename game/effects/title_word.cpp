@@ -109,8 +109,7 @@ VZ_ROUTINE(title_word) {
     VZ_SLEEP(4);
   }
   if (title_word_scripts.get(rA9)) {
-    rA9 = title_word_scripts.get(rA9);
-    VZ_ANIMATE(3);
+    VZ_ANIMATE_SCRIPT(title_word_scripts.get(rA9), 3);
   }
   delobj(rA8);
   VZ_SUCIDE;

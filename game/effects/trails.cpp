@@ -16,22 +16,19 @@ u16 side(u16 p1, u16 p2) { return player_one(rA8) ? p1 : p2; }
 TrailData& trail() { return pdata<TrailData>(rA13); }
 
 void kill_id(u16 id) {
-  u32 s0 = rA0;
+  KeepRegs keep{rA0};
   kill_processes(id);
-  rA0 = s0;
 }
 void delete_objects(u16 id) {
-  u32 s0 = rA0;
+  KeepRegs keep{rA0};
   rA0 = id;
   dallobj();
-  rA0 = s0;
 }
 bool running(u16 id) {
-  u32 s0 = rA0;
+  KeepRegs keep{rA0};
   rA0 = id;
   exprc();
   const bool found = rA0 != 0;
-  rA0 = s0;
   return found;
 }
 
@@ -154,19 +151,17 @@ VZ_ROUTINE(fx_form_copy) {
   proc(rA13).procid = static_cast<i16>(obj(rA8).oid == 2 ? kFormCopyP2 : kFormCopyP1);
   get_char_ani2(7);
   {
-    const u32 fighter = rA8;
+    KeepRegs keep{rA8};
     gso_dmawnz(rd32(rA9));
     rA10 = rA8;
-    rA8 = fighter;
   }
   if (!rA10) VZ_SUCIDE;
   obj(rA10).ochar = obj(rA8).ochar;
   obj(rA10).oid = obj(rA8).oid;
   insobj(rA10);
   {
-    u32 s0 = rA0;
+    KeepRegs keep{rA0};
     init_anirate(5);
-    rA0 = s0;
   }
   for (;;) {
     {
@@ -179,10 +174,9 @@ VZ_ROUTINE(fx_form_copy) {
           f.ochar == kFormCharacter && f.oshape >= kFormFirst && f.oshape <= kFormLast;
       if (shown) {
         copy.oflags2 &= ~kInviso;
-        const u32 s8 = rA8;
+        KeepRegs keep{rA8};
         rA8 = rA10;
         next_anirate();
-        rA8 = s8;
       } else {
         copy.oflags2 = (copy.oflags2 | kInviso) & ~kShadow;
       }

@@ -119,25 +119,21 @@ void second_ani(u32 n) {
   get_char_ani2(n);
 }
 void shake_word(u32 w) {
-  const u32 s11 = rA11;
+  KeepRegs keep{rA11};
   rA11 = w;
   shake_a11();
-  rA11 = s11;
 }
 void lay_on(u32 o, u32 on) {
-  const u32 s0 = rA0, s1 = rA1;
+  KeepRegs keep{rA0, rA1};
   lineup_1pwm(o, on);
-  rA0 = s0, rA1 = s1;
 }
 // Gives new object `o` the ids of `from`, depth z, and inserts it.
 void adopt(u32 o, u32 from, i32 z) {
   obj(o).oid = obj(from).oid;
   obj(o).ochar = obj(from).ochar;
   obj(o).ozval = z;
-  const u32 s8 = rA8;
-  rA8 = o;
-  insobja8();
-  rA8 = s8;
+  KeepRegs keep{rA8};
+  insobja8(o);
 }
 // A single object of frame `ref` with rA8's ids, laid on `on`, depth z, inserted -> the object
 // (0: the pool is full); rA8 kept.
@@ -195,8 +191,7 @@ VZ_ROUTINE(do_amicade) {
   send_code_a3();
   VZ_SLEEP(kAmicadeStartTicks);
   call(a_init_special);
-  rA0 = amicade_table.addr();
-  ochar_jump();
+  ochar_jump(amicade_table.addr());
 }
 
 VZ_ROUTINE(amicade_timer) {
@@ -384,9 +379,8 @@ VZ_ROUTINE(dunvar_amicade) {
   VZ_BEGIN(dunvar_amicade);
   start_side(kAmicadeTimerId, a_amicade_timer_160);
   {
-    const u32 s10 = rA10;
+    KeepRegs keep{rA10};
     for (rA10 = 0; rA10 < 13; ++rA10) start_side(kAmicadeTimerId, a_swat_crossing_people);
-    rA10 = s10;
   }
   obj(rA8).oflags = static_cast<i16>(obj(rA8).oflags & ~kFlipX);
   rA9 = act_script(my_char());
@@ -454,12 +448,12 @@ VZ_ROUTINE(vaelis_amicade) {
     if (!slave) slave = lay_image(rd32(side_script(ac::Side::slave)), rA8, kAmicadeZ + 1);
     me_d.pslave = 0;
     if (slave) {
-      const u32 me_o = rA8, s9 = rA9;
+      KeepRegs keep{rA8, rA9};
+      const u32 me_o = rA8;
       rA8 = slave;
       start_side(kAmicadeTimerId, a_amicade_dropped_slave);
       forward_speed(slave, me_o, px16(10));
       obj(slave).oyvel = px16(-10);
-      rA8 = me_o, rA9 = s9;
     }
   }
   do_next_a9_frame();
@@ -820,8 +814,7 @@ VZ_ROUTINE(amicade_hovered) {
     // A fighter without a broken-back picture keeps his frame.
     const u32 pic = ochar_broken_bax_by_morv.get(static_cast<u16>(obj(rA8).ochar) % kCharacters);
     if (pic) {
-      rA0 = pic;
-      ani2();
+      ani2(pic);
     }
     set_obj_y(obj(rA8), obj_y(obj(rA8)) - 32);
   }

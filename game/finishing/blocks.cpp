@@ -60,12 +60,10 @@ void step_tongue(u32 tongue) {
   u32 at = static_cast<u32>(obj(tongue).ograv);
   if (!at) return;
   if (!rd32(at)) return;  // held on its end word
-  const u32 s0 = rA0, s8 = rA8;
+  KeepRegs keep{rA0, rA8};
   rA8 = tongue;
-  rA0 = rd32(at);
-  ani2();
+  ani2(rd32(at));
   obj(tongue).ograv = static_cast<i32>(at + 4);
-  rA0 = s0, rA8 = s8;
 }
 
 // The piece rA10 drawn along by the grab object rA8: on its front edge, centred on its bottom.
@@ -92,10 +90,9 @@ void pull_piece() {
 
 // How far rA8's lowest row lies below the ground line (negative: above it).
 i32 lowest_row_below_ground() {
-  const u32 s1 = rA1;
+  KeepRegs keep{rA1};
   lowest_mpart();
   const i32 below = static_cast<i32>(rA1) - ground_y.get();
-  rA1 = s1;
   return below;
 }
 
@@ -224,8 +221,7 @@ VZ_ROUTINE(tongue_extend_ani) {
   if (!rA8) VZ_RETS;
   rA9 = static_cast<u32>(obj(rA8).ograv);
   while (rA9 && rd32(rA9)) {
-    rA0 = rd32(rA9);
-    ani2();
+    ani2(rd32(rA9));
     rA9 += 4;
     obj(rA8).ograv = static_cast<i32>(rA9);
     VZ_SLEEP(kTongueExtendRate);
@@ -439,11 +435,10 @@ VZ_ROUTINE(spawn_rising_effect) {
 namespace {
 // rA8 in the entry of `table` for rA11's character; -1 there: his normal palette.
 void pick_pal_from(const GameArray<i16, kCharacters>& table) {
-  const u32 s0 = rA0;
+  KeepRegs keep{rA0};
   const u32 ch = static_cast<u16>(obj(rA11).ochar) % kCharacters;
   const i16 pal = table.get(ch);
   swpal(pal == -1 ? character_palettes_1.get(ch) : static_cast<u32>(static_cast<i32>(pal)));
-  rA0 = s0;
 }
 }  // namespace
 

@@ -69,8 +69,7 @@ void reload_finishing_art() {
   for (u32 o = objlst.get(); o; o = obj(o).olink) {
     if (!obj(o).oshape) continue;
     rA8 = o;
-    rA0 = obj(o).oshape;
-    ani2();
+    ani2(obj(o).oshape);
   }
   regs_load(saved);
 }

@@ -65,8 +65,7 @@ VZ_ROUTINE(do_feralux) {
     VZ_SLEEP(kFeraluxPrologueTicks);
   }
   call(a_init_special);
-  rA0 = feralux_table.addr();
-  ochar_jump();
+  ochar_jump(feralux_table.addr());
 }
 
 VZ_ROUTINE(no_feralux) {

@@ -159,10 +159,9 @@ void animal_on_ground() { set_obj_y(obj(rA8), ground_y.get() - obj(rA8).osizey -
 void set_facing_xvel() {
   const i32 v = static_cast<i32>(rA0);
   obj(rA8).oxvel = (obj(rA8).oflags & kFlipX) ? -v : v;
-  const u32 s0 = rA0;
+  KeepRegs keep{rA0};
   rA0 = static_cast<u32>(obj(rA8).oxvel);
   call(a_set_x_vel);
-  rA0 = s0;
 }
 
 void animal_step() {
@@ -171,16 +170,14 @@ void animal_step() {
 }
 
 void fx_on_him(u32 n) {
-  const u32 s8 = rA8;
+  KeepRegs keep{rA8};
   rA8 = his_object();
   if (rA8) create_fx_of(n);
-  rA8 = s8;
 }
 
 void kill_repell() {
-  const u32 s0 = rA0;
+  KeepRegs keep{rA0};
   kill_processes(kFerRepellProcId);
-  rA0 = s0;
 }
 
 VZ_ROUTINE(animate_ticks) {
@@ -215,38 +212,34 @@ namespace {
 void fer_quake(u32 word) { reaction_shake(word); }
 // x velocity v toward (negative: away from) the opponent, on rA8, recorded for a fighter.
 void fer_xvel_toward(i32 v) {
-  const u32 s3 = rA3, s4 = rA4, s0 = rA0;
+  KeepRegs keep{rA3, rA4, rA0};
   is_he_right();
   const i32 x = rC ? v : -v;
   obj(rA8).oxvel = x;
   rA0 = static_cast<u32>(x);
   call(a_set_x_vel);
-  rA0 = s0, rA3 = s3, rA4 = s4;
 }
 void fer_xvel_forward(i32 v) {
-  const u32 s0 = rA0;
+  KeepRegs keep{rA0};
   rA0 = static_cast<u32>(v);
   set_facing_xvel();
-  rA0 = s0;
 }
 void fer_his_xvel_away(i32 v) {
   as_him([v] { fer_xvel_toward(-v); });
 }
 void fer_take(u32 routine) { takeover_him_with(routine); }
 void fer_rate(u32 ticks) {
-  const u32 s0 = rA0;
+  KeepRegs keep{rA0};
   init_anirate(ticks);
-  rA0 = s0;
 }
 u32 fer_his_char() {
   const u32 h = his_object();
   return h ? static_cast<u16>(obj(h).ochar) % kCharacters : 0;
 }
 u32 fer_x_gap() {
-  const u32 s3 = rA3, s4 = rA4;
+  KeepRegs keep{rA3, rA4};
   get_x_dist();
   const u32 d = rA3;
-  rA3 = s3, rA4 = s4;
   return d;
 }
 void fer_stop() { call(a_stop_me); }
@@ -275,8 +268,7 @@ void fer_separate_animal(u32 first_frame, bool copy_char) {
   const u32 s0 = rA0, s1 = rA1;
   lineup_1pwm(o, me_o);
   rA0 = s0, rA1 = s1;
-  rA8 = o;
-  insobja8();
+  insobja8(o);
 }
 // A separate animal of animation `a`, rA9 at its start.
 void fer_animal_of(FerAnim a, bool copy_char) {
@@ -413,12 +405,10 @@ VZ_ROUTINE(quilla_feralux) {
     if (fer_x_gap() <= 8) break;
   }
   fer_stop();
-  rA10 = 48;
-  VZ_JSRP(a_animate_ticks);
+  VZ_ANIMATE_TICKS(48);
   obj(rA8).ograv = -0x10000;
   if (const u32 h = his_object()) obj(h).ograv = -0x10000;
-  rA10 = 24;
-  VZ_JSRP(a_animate_ticks);
+  VZ_ANIMATE_TICKS(24);
   fer_stop();
   stop_him();
   as_him([] { call(a_death_scream); });
@@ -987,8 +977,7 @@ VZ_ROUTINE(zorrin_eel) {
   VZ_SLEEP(30);
   fer_rate(4);
   fer_xvel_toward(fer_px(3));
-  rA10 = 30;
-  VZ_JSRP(a_animate_ticks);
+  VZ_ANIMATE_TICKS(30);
   fer_stop();
   rA9 = feralux_anim_part(FerAnim::zorrin, 2);
   do_next_a9_frame();
@@ -1020,14 +1009,11 @@ VZ_ROUTINE(tyvask_feralux) {
   VZ_JSRP(a_turn_into_animal);
   fer_own_animation(FerAnim::tyvask);
   fer_rate(5);
-  rA10 = 120;
-  VZ_JSRP(a_animate_ticks);
+  VZ_ANIMATE_TICKS(120);
   obj(rA8).oyvel = -static_cast<i32>(fer_px(1));
-  rA10 = 70;
-  VZ_JSRP(a_animate_ticks);
+  VZ_ANIMATE_TICKS(70);
   fer_stop();
-  rA10 = 20;
-  VZ_JSRP(a_animate_ticks);
+  VZ_ANIMATE_TICKS(20);
   rA11 =
       his_object() ? static_cast<u32>(obj_x(obj(his_object()))) : static_cast<u32>(obj_x(obj(rA8)));
   // The animal's frames are as tall as the fighter, so even risen it shares the loser's height
@@ -1038,18 +1024,16 @@ VZ_ROUTINE(tyvask_feralux) {
       const i32 d = obj_x(obj(rA8)) - static_cast<i32>(rA11);
       if (d >= -5 && d <= 5) break;
       // Recorded too, since the push-apart copies the fighter's velocity into his object every tick.
-      const u32 s0 = rA0;
+      KeepRegs keep{rA0};
       rA0 = d < 0 ? fer_px(2) : static_cast<u32>(-static_cast<i32>(fer_px(2)));
       obj(rA8).oxvel = static_cast<i32>(rA0);
       call(a_set_x_vel);
-      rA0 = s0;
     }
     VZ_SLEEP(1);
     next_anirate();
   }
   fer_stop();
-  rA10 = 20;
-  VZ_JSRP(a_animate_ticks);
+  VZ_ANIMATE_TICKS(20);
   fer_take(a_r_carried_off);
   VZ_SLEEP(70);
   finish_complete();

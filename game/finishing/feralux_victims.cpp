@@ -8,6 +8,7 @@
 #include "game/fighters/characters.h"
 #include "game/fighters/falls.h"
 #include "game/fighters/reactions.h"
+#include "game/finishing/blocks.h"
 #include "game/finishing/feralux.h"
 #include "game/finishing/finishing.h"
 #include "game/flow/game_flow.h"
@@ -31,7 +32,6 @@ namespace vz {
 VZ_DECLARE(bite_flight);
 VZ_DECLARE(monkey_scare);
 VZ_DECLARE(bleeding_sounds);
-VZ_DECLARE(gravity_ani_ysize);
 
 namespace feralux_victims {
 namespace {
@@ -59,9 +59,8 @@ u32 my_char() { return static_cast<u16>(obj(rA8).ochar) % kCharacters; }
 
 void scream() { call(a_death_scream); }
 void common_sound(u32 n) {
-  const u32 s0 = rA0;
+  KeepRegs keep{rA0};
   triple_sound(n);
-  rA0 = s0;
 }
 void fx(u32 n) { create_fx_of(n); }
 void shake_screen(u32 word) { reaction_shake(word); }
@@ -220,11 +219,10 @@ VZ_ROUTINE(bite_flight) {
 VZ_ROUTINE(scared_pose) {
   VZ_BEGIN(scared_pose);
   {
-    const u32 keep9 = rA9;
+    KeepRegs keep{rA9};
     pose_a9(kAniScared);
     face_opponent();
     scream();
-    rA9 = keep9;
   }
   VZ_END;
 }
@@ -314,10 +312,9 @@ VZ_ROUTINE(r_rodav_teledeth) {
   call(a_cutup_body_init);
   rA8 = rA10;
   if (first_piece()) {
-    const u32 s8 = rA8;
+    KeepRegs keep{rA8};
     rA8 = first_piece();
     set_inviso();
-    rA8 = s8;
   }
   fx(kFxTeledeth);
   VZ_JUMP(a_wait_forever);
@@ -407,9 +404,7 @@ VZ_ROUTINE(scale_steps) {
 // attacker poses. The kind is not completed.
 VZ_ROUTINE(refused_finish) {
   VZ_BEGIN(refused_finish);
-  rA0 = kGameProcId;
-  rA1 = 0xFFFFFFFF;
-  existp();
+  existp(kGameProcId, 0xFFFFFFFF);
   if (!rZ && proc(rA0).pwake == wait_grimtide_finish.address())
     proc(rA0).pwake = finish_phase_exit.address();
   VZ_JUMP(a_victory_animation);
@@ -474,8 +469,7 @@ VZ_ROUTINE(r_carried_off) {
   obj(rA8).oyvel = static_cast<i32>(px(-10));
   init_anirate(5);
   get_char_ani2(6);
-  rA0 = 4;
-  ochar_sound();
+  ochar_sound(4);
   for (u32 p : {first_piece(), second_piece()})
     if (p) obj(p).oyvel = static_cast<i32>(px(-10));
   for (rA11 = 40; rA11; --rA11) {

@@ -163,23 +163,20 @@ void shake_args(u32 offset, u32 count) {
 void shared(u32 n) { triple_sound_of(n); }
 void his_own(u32 n) { his_ochar_sound_of(n); }
 void screen_shake(u32 word) {
-  const u32 s11 = rA11;
+  KeepRegs keep{rA11};
   rA11 = word;
   shake_a11();
-  rA11 = s11;
 }
 void fx_on(u32 o, u32 n) {
-  const u32 s8 = rA8;
+  KeepRegs keep{rA8};
   rA8 = o;
   create_fx_of(n);
-  rA8 = s8;
 }
 void fx_at_him(u32 n) { fx_on(his_object(), n); }
 // rA0 onto rA1's position and facing.
 void place_on(u32 o, u32 on) {
-  const u32 s0 = rA0, s1 = rA1;
+  KeepRegs keep{rA0, rA1};
   lineup_a0_onto_a1(o, on);
-  rA0 = s0, rA1 = s1;
 }
 u16 my_ch() { return static_cast<u16>(obj(rA8).ochar) % kCharacters; }
 u16 ch_of(u32 o) { return static_cast<u16>(obj(o).ochar) % kCharacters; }
@@ -197,13 +194,12 @@ u32 first_ani_or_none(u32 n) {
 void pal_of_first_frame(bool player) {
   const u32 hdr = frame_header_addr(rd32(rA9));
   if (!is_header(hdr)) return;
-  const u32 s0 = rA0;
+  KeepRegs keep{rA0};
   rA0 = sext16(static_cast<u16>(frame_palette_on_a8(hdr)));
   if (player)
     call(a_player_swpal);
   else
     swpal();
-  rA0 = s0;
 }
 // A multi-part object of script rA9, with my object id, in front of both fighters on `on`;
 // rA8 the object (0: pool full), rA9 its first frame.
@@ -217,17 +213,14 @@ u32 front_object(u32 on) {
   obj(o).oid = obj(me_o).oid;
   obj(o).ozval = kFrontOfFighters;
   place_on(o, on);
-  const u32 s8 = rA8;
-  rA8 = o;
-  insobja8();
-  rA8 = s8;
+  KeepRegs keep{rA8};
+  insobja8(o);
   return o;
 }
 void kill_object(u32 o) {
   if (!o) return;
-  const u32 s2 = rA2;
+  KeepRegs keep{rA2};
   kmo_proc(o);
-  rA2 = s2;
 }
 
 }  // namespace
@@ -301,8 +294,7 @@ VZ_ROUTINE(remains_proc) {
   VZ_ANIMATE(5);
   rA10 = rA9;
   for (rA11 = 0; rA11 < 3; ++rA11) {
-    rA9 = rA10;
-    VZ_ANIMATE(5);
+    VZ_ANIMATE_SCRIPT(rA10, 5);
   }
   VZ_ANIMATE(5);
   VZ_SLEEP(6);
@@ -319,14 +311,12 @@ VZ_ROUTINE(electrocute_rounds) {
   push(rA9);
   for (; rA11; --rA11) {
     {
-      const u32 s10 = rA10;
+      KeepRegs keep{rA10};
       rA10 = 3;
       create_fx_of(20);
-      rA10 = s10;
     }
     kill_processes(kElectroKillId);
-    rA9 = rd32(rA12);
-    VZ_ANIMATE(4);
+    VZ_ANIMATE_SCRIPT(rd32(rA12), 4);
   }
   pop();
   VZ_RETS;
@@ -362,10 +352,9 @@ VZ_ROUTINE(r_scream_ripped) {
   rA9 = rA11 ? rd32(rA11 + 4 * my_ch()) : 0;
   if (rA9) {
     {
-      const u32 s11 = rA11;
+      KeepRegs keep{rA11};
       rA11 = rA8;
       pick_grisk_pal();
-      rA11 = s11;
     }
     if (my_ch() == kVaelisCh || my_ch() == kDidoCh) {
       swpal(my_ch() == kVaelisCh ? kVaelisRipPal : kDidoRipPal);
@@ -436,8 +425,7 @@ VZ_ROUTINE(tavro_grimtide_1) {
   takeover_him_with(a_tavro_red_victim);
   rA11 = rA9;
   for (rA10 = 0; rA10 < 4; ++rA10) {
-    rA9 = rA11;
-    VZ_ANIMATE(6);
+    VZ_ANIMATE_SCRIPT(rA11, 6);
   }
   make_him_invisible();
   fx_at_him(21);
@@ -551,8 +539,7 @@ VZ_ROUTINE(quilla_kiss) {
       obj(kiss).ochar = obj(me_o).ochar;
       place_on(kiss, me_o);
       obj(kiss).ozval = kFrontOfFighters;
-      rA8 = kiss;
-      insobja8();
+      insobja8(kiss);
       rA8 = me_o;
     }
     ani2_of(2);
@@ -562,7 +549,7 @@ VZ_ROUTINE(quilla_kiss) {
     do_next_a9_frame();
     if (rZ) break;
     if (rA10) {
-      const u32 s8 = rA8, s9 = rA9;
+      KeepRegs keep{rA8, rA9};
       rA8 = rA10;
       do_next_a9_frame(rA11);
       if (rZ) rA9 -= 4;
@@ -575,17 +562,15 @@ VZ_ROUTINE(quilla_kiss) {
           swpal();
         }
       }
-      rA8 = s8, rA9 = s9;
     }
     VZ_SLEEP(4);
   }
   pop();
   own(6);
   if (rA10) {
-    const u32 s8 = rA8;
+    KeepRegs keep{rA8};
     rA8 = rA10;
     finish_helper_proc(kToneProcId, a_quilla_kiss_fly);
-    rA8 = s8;
   }
   VZ_SLEEP(144);
   finish_complete();
@@ -622,11 +607,10 @@ VZ_ROUTINE(quilla_kiss_fly) {
   }
   for (rA10 = 0; rA10 < 16; ++rA10) {
     {
-      const u32 s9 = rA9;
+      KeepRegs keep{rA9};
       do_next_a9_frame(rA11);
       if (rZ) rA9 -= 4;
       rA11 = rA9;
-      rA9 = s9;
     }
     VZ_SLEEP(1);
   }
@@ -824,18 +808,14 @@ VZ_ROUTINE(morv_piece) {
   randu(32);
   rA0 += 31;
   VZ_SLEEP(rA0);
-  rA1 = 0;
-  rA10 = 0x6000;
-  VZ_JSRP(a_gravity_ani_ysize);
+  VZ_GRAVITY_ANI_YSIZE(0, 0x6000);
   rsnd_stab();
   {
     randu(0x30001);
     const i32 speed = static_cast<i32>(rA0 + 0xFFFF);
     obj(rA8).oxvel = (rand_state.get(0) & 1) ? -speed : speed;
   }
-  rA1 = static_cast<u32>(-0x40000);
-  rA10 = 0x6000;
-  VZ_JSRP(a_gravity_ani_ysize);
+  VZ_GRAVITY_ANI_YSIZE(static_cast<u32>(-0x40000), 0x6000);
   rsnd_stab();
   stop_a8();
   VZ_JUMP(a_wait_forever);
@@ -863,8 +843,7 @@ VZ_ROUTINE(morv_grimtide_2) {
   no_edge_limits();
   takeover_him_with(a_morv_victim_watch);
   obj(rA8).oflags = static_cast<i16>(obj(rA8).oflags & ~kFlipX);
-  rA0 = pose_ref(my_ch(), static_cast<int>(gc::kMorvVictimFrame));
-  ani2();
+  ani2(pose_ref(my_ch(), static_cast<int>(gc::kMorvVictimFrame)));
   own(10);
   push(static_cast<u32>(obj_x(obj(rA8))));
   for (rA10 = kMorvScaleStart; rA10 < kMorvScaleEnd; rA10 += kMorvScaleStep) {
@@ -1004,8 +983,7 @@ VZ_ROUTINE(ashtel_victim) {
   shared(1);
   screen_shake(0xA000D);
   call(a_death_scream);
-  rA11 = 4;
-  VZ_JSRP(a_electrocute_rounds);
+  VZ_ELECTROCUTE_ROUNDS(4);
   VZ_JUMP(a_collapse_on_ground);
 }
 
@@ -1068,12 +1046,11 @@ VZ_ROUTINE(halvor_grimtide_2) {
   call(a_wfe_him);
   make_him_face_me();
   {
-    const u32 s9 = rA9;
+    KeepRegs keep{rA9};
     rA9 = 0;
     if (his_object()) as_him([] { rA9 = first_ani_or_none(49); });
     rA11 = rA9;
     rA10 = his_object();
-    rA9 = s9;
   }
   if (rA11)
     double_next_a9();
@@ -1082,7 +1059,7 @@ VZ_ROUTINE(halvor_grimtide_2) {
   VZ_SLEEP(6);
   do_next_a9_frame();
   {
-    const u32 s9 = rA9;
+    KeepRegs keep{rA9};
     as_him([] {
       rA9 = first_ani_or_none(30);
       if (rA9) {
@@ -1091,7 +1068,6 @@ VZ_ROUTINE(halvor_grimtide_2) {
         do_next_a9_frame();
       }
     });
-    rA9 = s9;
   }
   match_him_with_me();
   if (const u32 him = his_object()) set_obj_y(obj(him), ground_y.get() - 288);
@@ -1196,8 +1172,7 @@ VZ_ROUTINE(dunvar_victim) {
   screen_shake(0xA0010);
   shared(30);
   call(a_death_scream);
-  rA11 = 9;
-  VZ_JSRP(a_electrocute_rounds);
+  VZ_ELECTROCUTE_ROUNDS(9);
   VZ_JUMP(a_collapse_on_ground);
 }
 
@@ -1240,14 +1215,13 @@ VZ_ROUTINE(dunvar_grimtide_2) {
   VZ_ANIMATE(6);
   VZ_SLEEP(32);
   if (const u32 o = rd32(rA12)) {
-    const u32 me_o = rA8;
+    KeepRegs keep{rA8};
     rA8 = o;
     ani2_of(4);
     find_part2();
     find_part2();
     find_part2();
     do_next_a9_frame();
-    rA8 = me_o;
   }
   VZ_SLEEP(2);
   kill_object(pop());
@@ -1329,19 +1303,15 @@ u32 chest_piece(u32 k, u32 of, u32 on) {
   obj(o).oid = obj(of).oid;
   place_on(o, on);
   obj(o).ozval = kFrontOfFighters;
-  const u32 t = rA8;
-  rA8 = o;
-  insobja8();
-  rA8 = t;
+  KeepRegs keep{rA8};
+  insobja8(o);
   return o;
 }
 void piece_frame(u32 o, u32 k) {
   if (!o) return;
-  const u32 s8 = rA8, s0 = rA0;
+  KeepRegs keep{rA8, rA0};
   rA8 = o;
-  rA0 = pose_ref(7, static_cast<int>(gc::kFerroxPieces[k]));
-  ani2();
-  rA8 = s8, rA0 = s0;
+  ani2(pose_ref(7, static_cast<int>(gc::kFerroxPieces[k])));
 }
 void move_obj(u32 o, i32 dy) {
   if (o) set_obj_y(obj(o), obj_y(obj(o)) + dy);
@@ -1352,7 +1322,7 @@ i32 world_rows_of(i32 rows) { return static_cast<i32>((static_cast<i64>(rows) * 
 // bottom: 0.85 of it, at least 4, rounded up to even, and centred in the gap.
 void respan_middle(u32 middle, u32 lower, u32 upper) {
   if (!middle || !lower || !upper) return;
-  const u32 s8 = rA8, s0 = rA0, s1 = rA1;
+  KeepRegs keep{rA8, rA0, rA1};
   rA8 = lower;
   highest_mpart();
   const i32 top = static_cast<i32>(rA0);
@@ -1368,7 +1338,6 @@ void respan_middle(u32 middle, u32 lower, u32 upper) {
   lowest_mpart();
   const i32 centre = (static_cast<i32>(rA0) + static_cast<i32>(rA1)) / 2;
   set_obj_y(obj(middle), obj_y(obj(middle)) + (top + bottom) / 2 - centre);
-  rA8 = s8, rA0 = s0, rA1 = s1;
 }
 constexpr i32 kLiftSteps[4] = {9, 9, 9, 15};
 constexpr i32 kCloseUpper[3] = {40, 4, 3}, kCloseLower[3] = {36, 8, 3};
@@ -1403,10 +1372,9 @@ VZ_ROUTINE(ferrox_grimtide_1) {
     push(upper);
   }
   {
-    const u32 s7 = rA7;
+    KeepRegs keep{rA7};
     rA7 = a_wait_forever;
     xfer_otherguy();
-    rA7 = s7;
   }
   VZ_ANIMATE(5);
   VZ_SLEEP(16);
@@ -1426,8 +1394,7 @@ VZ_ROUTINE(ferrox_grimtide_1) {
           if (rA9) {
             rA9 += 4 * k;
             if (rd32(rA9)) {
-              rA0 = rd32(rA9);
-              ani2();
+              ani2(rd32(rA9));
             }
           }
         });
@@ -1449,10 +1416,9 @@ VZ_ROUTINE(ferrox_grimtide_1) {
     push(o);
   }
   if (const u32 m = piece_at(3)) {
-    const u32 s8 = rA8;
+    KeepRegs keep{rA8};
     rA8 = m;
     set_inviso();
-    rA8 = s8;
   }
   // On the stack now: the new object (0), upper (1), lower (2), middle (3) piece.
   piece_frame(piece_at(2), kPieceLower);
@@ -1514,27 +1480,24 @@ VZ_ROUTINE(belvane_grimtide_1) {
   rA11 = rA9;
   VZ_ANIMATE(6);
   for (rA10 = 0; rA10 < 3; ++rA10) {
-    rA9 = rA11;
-    VZ_ANIMATE(4);
+    VZ_ANIMATE_SCRIPT(rA11, 4);
   }
   find_part2();
   obj(rA8).oflags = static_cast<i16>(obj(rA8).oflags & ~kFlipX);
   rA11 = rA9;
   VZ_ANIMATE(6);
   for (rA10 = 0; rA10 < 5; ++rA10) {
-    rA9 = rA11;
-    VZ_ANIMATE(6);
+    VZ_ANIMATE_SCRIPT(rA11, 6);
   }
   {
     // The double explosion reads its second object from its own record's opponent cell, which a
     // new process inherits from whatever used the record last: the victim is put there. Its
     // splats sit on that object at the offset in rA10, none.
-    const u32 s10 = rA10;
+    KeepRegs keep{rA10};
     rA10 = 0;
     rA0 = 34;
     create_fx();
     if (rA0) anim_fields(rA0).popp_obj = his_object();
-    rA10 = s10;
   }
   call(a_wfe_him);
   delete_slave();

@@ -179,9 +179,8 @@ void wobble(i32 x, i32 y, u32 ticks, u32 count) {
   rA2 = count;
 }
 void his_group(u32 g) {
-  const u32 s0 = rA0;
+  KeepRegs keep{rA0};
   his_group_sound(g);
-  rA0 = s0;
 }
 u16 char_of(u32 o) { return static_cast<u16>(obj(o).ochar) % kCharacters; }
 i32 half_lo(u32 w) { return static_cast<i16>(w & 0xFFFF); }
@@ -206,11 +205,10 @@ u32 frame_object(u32 frame, u32 like, u32 on, i32 dx, i32 dy, i32 z) {
 }
 // The second-table script of `n`'s first word for object `o` (its own tables).
 u32 script_of(u32 o, u32 n) {
-  const u32 s8 = rA8, s9 = rA9;
+  KeepRegs keep{rA8, rA9};
   rA8 = o;
   lead2(n);
   const u32 s = rA9;
-  rA8 = s8, rA9 = s9;
   return s;
 }
 
@@ -256,9 +254,7 @@ constexpr u16 kFinishSceneState = 0x11;
 // cells are cleared with their objects and processes, so the rest of the round finds no freed
 // record through them.
 void clear_all_but_round_flow() {
-  rA0 = kGameProcId;
-  rA1 = 0xFFFFFFFF;
-  existp();
+  existp(kGameProcId, 0xFFFFFFFF);
   const u32 flow = rZ ? 0 : rA0;
   if (flow) proc(flow).procid = static_cast<i16>(proc(flow).procid | kImmuneBit);
   murder_myoinit_score();
@@ -281,10 +277,11 @@ VZ_ROUTINE(derod_grimtide_1) {
   push(static_cast<u16>(obj(rA8).oid) | static_cast<u32>(static_cast<u16>(obj(rA8).ochar)) << 16);
   for (rA11 = kBouncers; rA11; --rA11) {
     {
-      const u32 s9 = rA9, s10 = rA10;
+      KeepRegs keep{rA9, rA10};
       lead2(4);
       get_proj_obj_m();
       if (rA10) {
+        KeepRegs keep{rA8};
         const u32 me_o = rA8;
         obj(rA10).ozval = kFrontOfFighters;
         rA8 = rA10;
@@ -293,9 +290,7 @@ VZ_ROUTINE(derod_grimtide_1) {
         move_multi(0, kBouncerDy);
         insobja8();
         finish_helper_proc(kFinishObjProcId, a_derod_bouncer);
-        rA8 = me_o;
       }
-      rA9 = s9, rA10 = s10;
     }
     VZ_SLEEP(kBouncerEvery);
   }
@@ -320,8 +315,7 @@ VZ_ROUTINE(derod_grimtide_1) {
   }
   {
     const u32 who = rd32(rA12);
-    rA9 = a_earth.addr();
-    gmo_proc();
+    gmo_proc(a_earth.addr());
     if (rA8) {
       obj(rA8).ograv = static_cast<i32>(rA0);
       obj(rA8).oid = static_cast<i16>(who & 0xFFFF);
@@ -340,8 +334,7 @@ VZ_ROUTINE(derod_grimtide_1) {
   if (rA8) {
     wobble(4, 0, 3, 8);
     VZ_JSRP(a_shake_a8_up);
-    rA9 = a_earth.addr();
-    VZ_ANIMATE(5);
+    VZ_ANIMATE_SCRIPT(a_earth.addr(), 5);
   }
   triple_sound_of(0);
   triple_sound_of(1);
@@ -597,11 +590,10 @@ VZ_ROUTINE(dizoroda_grimtide_2) {
     u32 at = s;
     while (at && rd32(at)) at += 4;
     if (at && rd32(at + 4) && rd32(at + 8) && rd32(at + 12)) {
-      const u32 s8 = rA8, s9 = rA9;
+      KeepRegs keep{rA8, rA9};
       rA8 = t;
       do_next_a9_frame(at + 12);
       move_multi(18, 26);
-      rA8 = s8, rA9 = s9;
     }
   }
   finish_helper_proc(kFlameProcId, a_redazaze_flame);
@@ -725,10 +717,9 @@ VZ_ROUTINE(duck_uppercut) {
 namespace grim1736 {
 // The uppercut missed: the victim stands more than 80 px off.
 bool out_of_reach() {
-  const u32 s3 = rA3, s4 = rA4;
+  KeepRegs keep{rA3, rA4};
   get_x_dist();
   const bool far = static_cast<i32>(rA3) > kLaunchReach;
-  rA3 = s3, rA4 = s4;
   return far;
 }
 }  // namespace grim1736
@@ -806,14 +797,10 @@ VZ_ROUTINE(derod_inflate) {
   for (finish_cells(rA13).prounds = 8; finish_cells(rA13).prounds <= 16;
        finish_cells(rA13).prounds += 4) {
     finish_cells(rA13).psteps_per_round = finish_cells(rA13).prounds;
-    rA2 = kScaleStep;
-    VZ_JSRP(a_scale_steps);
-    rA2 = static_cast<u32>(-kScaleStep);
-    VZ_JSRP(a_scale_steps);
-    rA2 = static_cast<u32>(kScaleStep) << 16;
-    VZ_JSRP(a_scale_steps);
-    rA2 = static_cast<u32>(-kScaleStep) << 16;
-    VZ_JSRP(a_scale_steps);
+    VZ_SCALE_STEPS(kScaleStep);
+    VZ_SCALE_STEPS(static_cast<u32>(-kScaleStep));
+    VZ_SCALE_STEPS(static_cast<u32>(kScaleStep) << 16);
+    VZ_SCALE_STEPS(static_cast<u32>(-kScaleStep) << 16);
   }
   VZ_JUMP(a_victim_explode);
 }
@@ -1306,9 +1293,7 @@ VZ_ROUTINE(zorrin_grimtide_1) {
       // Let go: the victim falls alive, the finish is refused.
       takeover_him_with(a_zorrin_knocked_down);
       f_death.set(kFinishNone);
-      rA0 = kShockProcId;
-      rA1 = 0xFFFF;
-      kilall();
+      kilall(kShockProcId, 0xFFFF);
       VZ_JUMP(a_refused_finish);
     }
   }
@@ -1316,12 +1301,8 @@ VZ_ROUTINE(zorrin_grimtide_1) {
   rA0 = kShockObjId;
   rA1 = 0xFFFF;
   kill_ocp();
-  rA0 = kShockObjId;
-  rA1 = 0xFFFF;
-  kilall();
-  rA0 = kShockProcId;
-  rA1 = 0xFFFF;
-  kilall();
+  kilall(kShockObjId, 0xFFFF);
+  kilall(kShockProcId, 0xFFFF);
   lead2_part(3, 2);
   VZ_ANIMATE(4);
   VZ_SLEEP(48);
@@ -1389,13 +1370,9 @@ VZ_ROUTINE(zorrin_blasted) {
     set_obj_x(obj(rA8), obj_x(obj(me_o)));
     set_obj_y(obj(rA8), obj_y(obj(me_o)) - kBlastedAbove);
   }
-  rA1 = 0;
-  rA10 = kBlastedGrav;
-  VZ_JSRP(a_gravity_ani_ysize);
+  VZ_GRAVITY_ANI_YSIZE(0, kBlastedGrav);
   rsnd_stab();
-  rA1 = static_cast<u32>(kBlastedBounce);
-  rA10 = kBlastedGrav;
-  VZ_JSRP(a_gravity_ani_ysize);
+  VZ_GRAVITY_ANI_YSIZE(static_cast<u32>(kBlastedBounce), kBlastedGrav);
   rsnd_stab();
   VZ_JUMP(a_wait_forever);
 }
@@ -1527,11 +1504,9 @@ VZ_ROUTINE(bram_grimtide_2) {
   if (const u32 him = his_object()) {
     const u16 ch = char_of(him);
     if (const u32 frame = ochar_broken_bax_by_morv.get(ch)) {
-      const u32 s8 = rA8, s0 = rA0;
+      KeepRegs keep{rA8, rA0};
       rA8 = him;
-      rA0 = frame;
-      ani2();
-      rA8 = s8, rA0 = s0;
+      ani2(frame);
     }
     match_him_with_me();
     const u32 off = ochar_broken_back_offsets.get(ch);
@@ -1618,11 +1593,10 @@ VZ_ROUTINE(zorrin_old_grimtide_1) {
   }
   takeover_him_with(a_r_teledeth_flash);
   {
-    const u32 s8 = rA8, s13 = rA13;
+    KeepRegs keep{rA8, rA13};
     rA8 = his_object();
     rA13 = his_process();
     if (rA8 && rA13) delete_slave();
-    rA8 = s8, rA13 = s13;
   }
   VZ_SLEEP(32);
   finish_complete();

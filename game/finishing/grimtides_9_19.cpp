@@ -118,15 +118,13 @@ u32 ani1_of(u32 n) {
   return rA9;
 }
 void quake(u32 word) {
-  const u32 s11 = rA11;
+  KeepRegs keep{rA11};
   rA11 = word;
   shake_a11();
-  rA11 = s11;
 }
 void set_on(u32 o, u32 on) {
-  const u32 s0 = rA0, s1 = rA1;
+  KeepRegs keep{rA0, rA1};
   lineup_a0_onto_a1(o, on);
-  rA0 = s0, rA1 = s1;
 }
 u16 char_of(u32 o) { return static_cast<u16>(obj(o).ochar) % kCharacters; }
 // A multipart object of script rA9 with my object id on `on`, moved by dx, dy, at depth z,
@@ -149,18 +147,16 @@ u32 multipart_on(u32 on, i32 dx, i32 dy, i32 z) {
 }
 void kill_multipart(u32 o) {
   if (!o) return;
-  const u32 s2 = rA2;
+  KeepRegs keep{rA2};
   kmo_proc(o);
-  rA2 = s2;
 }
 // One frame of the second object rA10 (script rA11) beside the attacker's.
 void step_second() {
-  const u32 s8 = rA8, s9 = rA9;
+  KeepRegs keep{rA8, rA9};
   rA8 = rA10;
   rA9 = rA11;
   if (rA8 && rA9) do_next_a9_frame();
   rA11 = rA9;
-  rA8 = s8, rA9 = s9;
 }
 // A shake of rA8 (shake_a8_up): `offset` (x low half, y high half) there and back, `ticks` each
 // way, `count` times.
@@ -526,14 +522,13 @@ VZ_ROUTINE(xerin_grimtide_1) {
   rA10 = his_object();
   rA11 = 0;
   if (rA10) {
-    const u32 me_o = rA8, s9 = rA9;
+    KeepRegs keep{rA8, rA9};
     rA8 = rA10;
     ani1_of(kAniHeld);
     rA11 = rA9 + 4 * kHeldFrom;
     // A short table (the bosses' art) has no such entry: he is not held.
     const u32 w = rA9 ? rd32(rA11) : 0;
     if (!w || !is_header(frame_header_addr(w))) rA10 = 0;
-    rA8 = me_o, rA9 = s9;
   }
   if (rA10) {
     make_him_face_me();
@@ -605,6 +600,7 @@ VZ_ROUTINE(xerin_lifted) {
   }
   stop_a8();
   {
+    KeepRegs keep{rA8};
     const u32 me_o = rA8;
     rA8 = his_object();
     if (rA8) {
@@ -612,7 +608,6 @@ VZ_ROUTINE(xerin_lifted) {
       rA8 = me_o;
       finish_helper_proc(kRisingId, a_spawn_rising_effect);
     }
-    rA8 = me_o;
   }
   VZ_SLEEP(5);
   his_ochar_sound_of(8);
@@ -687,13 +682,12 @@ VZ_ROUTINE(nessara_grimtide_2) {
   VZ_ANIMATE(6);
   ochar_sound_of(13);
   {
-    const u32 s9 = rA9;
+    KeepRegs keep{rA9};
     calla_for_him(a_player_normpal.address());
     if (const u32 him = his_object()) {
       rA9 = kStretchPose | stretch_pose_word(char_of(him)) << 16;
       pose_him_a9();
     }
-    rA9 = s9;
   }
   takeover_him_with(a_wait_forever);
   VZ_SLEEP(64);
@@ -737,9 +731,8 @@ namespace grim919 {
 constexpr u32 kAniShaken = 68, kAniZoveShake = 10, kShakenVoice = 8, kShakeGoneDx = 128;
 u32 steps(u32 count, u32 ticks) { return count | ticks << 16; }
 void shaken_voice() {
-  const u32 s0 = rA0;
+  KeepRegs keep{rA0};
   his_group_sound(kShakenVoice);
-  rA0 = s0;
 }
 }  // namespace grim919
 
@@ -973,8 +966,7 @@ VZ_ROUTINE(zavivar_second_part) {
   if (!rA10) VZ_RETS;
   push(rA8);
   rA8 = rA10;
-  rA9 = rA11;
-  VZ_ANIMATE(5);
+  VZ_ANIMATE_SCRIPT(rA11, 5);
   rA11 = rA9;
   rA8 = pop();
   VZ_RETS;
@@ -1083,9 +1075,7 @@ VZ_ROUTINE(wendo_falling) {
   rA11 = rA8;
   takeover_him_with(a_wendo_crushed);
   rA8 = rA11;
-  rA1 = static_cast<u32>(kFallYVel);
-  rA10 = static_cast<u32>(kFallGrav);
-  VZ_JSRP(a_gravity_ani_ysize);
+  VZ_GRAVITY_ANI_YSIZE(static_cast<u32>(kFallYVel), static_cast<u32>(kFallGrav));
   obj(rA8).ochar = 13;
   ochar_sound_of(8);
   quake(kFallShake);
@@ -1131,8 +1121,7 @@ VZ_ROUTINE(derod_grimtide_2) {
       obj(block).oid = obj(me_o).oid;
       set_on(block, me_o);
       set_obj_y(obj(block), obj_y(obj(block)) - kBlockAbove);
-      rA8 = block;
-      insobja8();
+      insobja8(block);
       rA8 = me_o;
       rA10 = block;
       finish_helper_proc(kFallingBlockId, a_derod_block_drop);
@@ -1223,7 +1212,8 @@ VZ_ROUTINE(dorin_grimtide_2) {
   takeover_him_with(a_wait_forever);
   if (const u32 hp = his_process()) proc(hp).pa11 = 0;
   {
-    const u32 me_o = rA8, s9 = rA9, s10 = rA10;
+    KeepRegs keep{rA8, rA9, rA10};
+    const u32 me_o = rA8;
     get_proj_obj_m();
     if (rA10) {
       rA8 = rA10;
@@ -1233,7 +1223,6 @@ VZ_ROUTINE(dorin_grimtide_2) {
       rA7 = a_dorin_blade;
       create_proj_proc();
     }
-    rA8 = me_o, rA9 = s9, rA10 = s10;
   }
   VZ_SLEEP(192);
   ani2_entry(4);
@@ -1301,11 +1290,10 @@ VZ_ROUTINE(dorin_cut) {
     chain_cutup_pieces();
   } else if (const u32 piece = first_piece_slot(rA13)) {
     set_first_piece_slot(rA13, static_cast<u32>(obj(piece).ograv));
-    const u32 me_obj = rA8, s10 = rA10;
+    KeepRegs keep{rA8, rA10};
     rA8 = piece;
     rA10 = blade_vel_slot(rA13);
     finish_helper_proc(kPieceProcId, a_dorin_piece_off);
-    rA8 = me_obj, rA10 = s10;
   }
   VZ_JUMP(a_wait_forever);
 }
@@ -1315,15 +1303,11 @@ VZ_ROUTINE(dorin_piece_off) {
   VZ_BEGIN(dorin_piece_off);
   rA11 = static_cast<u32>(static_cast<i32>(rA10) >> 1);
   obj(rA8).oxvel = static_cast<i32>(rA11);
-  rA1 = 0;
-  rA10 = kPieceGrav;
-  VZ_JSRP(a_gravity_ani_ysize);
+  VZ_GRAVITY_ANI_YSIZE(0, kPieceGrav);
   rsnd_stab();
   rA11 = static_cast<u32>(static_cast<i32>(rA11) >> 1);
   obj(rA8).oxvel = static_cast<i32>(rA11);
-  rA1 = static_cast<u32>(kPieceHop);
-  rA10 = kPieceGrav;
-  VZ_JSRP(a_gravity_ani_ysize);
+  VZ_GRAVITY_ANI_YSIZE(static_cast<u32>(kPieceHop), kPieceGrav);
   rsnd_stab();
   VZ_SUCIDE;
 }
@@ -1408,8 +1392,7 @@ VZ_ROUTINE(skarn_head_float) {
   // Back a frame every 4 ticks to the second frame, then forward again.
   for (rA9 -= 8; rA9 > rA11 + 4;) {
     rA9 -= 4;
-    rA0 = rd32(rA9);
-    ani2();
+    ani2(rd32(rA9));
     VZ_SLEEP(4);
   }
   rA9 += 4;
@@ -1452,10 +1435,10 @@ VZ_ROUTINE(skarn_grimtide_2) {
   VZ_JSRP(a_skarn_second_part);
   {
     // His previous frame once more; his script stays where it is.
+    KeepRegs keep{rA9};
     const u32 at = rA9;
     rA9 = at - 8;
     if (rd32(rA9)) do_next_a9_frame();
-    rA9 = at;
   }
   rA0 = 5;
   VZ_JSRP(a_skarn_second_part);

@@ -117,9 +117,7 @@ VZ_ROUTINE(ceiling_spike_fall) {
   }
   spray_blood(1);
   // The camera follows the body up; with no camera running there is none to hand over.
-  rA0 = kScrollProcId;
-  rA1 = 0xFFFF;
-  existp();
+  existp(kScrollProcId, 0xFFFF);
   if (!rZ && rA0) {
     proc(rA0).pa11 = rA8;
     rA7 = a_ceiling_camera;
@@ -145,10 +143,9 @@ VZ_ROUTINE(ceiling_fall_tick) {
     jump(a_ceiling_spike_impact);
   }
   {
-    const u32 s0 = rA0;
+    KeepRegs keep{rA0};
     distance_off_ground();
     if (static_cast<i32>(rA0) >= kShadowsOffAbove) f_shadows.set(0);
-    rA0 = s0;
   }
   VZ_END;
 }
@@ -159,8 +156,7 @@ VZ_ROUTINE(ceiling_spike_impact) {
   triple_sound(kSndSpikes);
   group_sound(2);
   call(a_stop_me);
-  rA11 = 0x80008;
-  shake_a11();
+  shake_camera(8, 8);
   get_char_ani(kFallAni);
   find_part2();
   find_last_frame();
@@ -253,13 +249,11 @@ VZ_ROUTINE(pit_splash_fall) {
   }
   f_death.set(-1);
   if (rA8) {
-    rA9 = pit_remains_script.addr();
-    VZ_ANIMATE(5);
+    VZ_ANIMATE_SCRIPT(pit_remains_script.addr(), 5);
   }
   triple_sound(kSndRemains);
   if (rA8) {
-    rA9 = pit_remains_script.addr() + 4 * 6;
-    VZ_ANIMATE(5);
+    VZ_ANIMATE_SCRIPT(pit_remains_script.addr() + 4 * 6, 5);
   }
   VZ_SLEEP(32);
   rA8 = rA11;
@@ -278,8 +272,7 @@ VZ_ROUTINE(pit_splash_fall) {
 VZ_ROUTINE(pit_splash_proc) {
   VZ_BEGIN(pit_splash_proc);
   triple_sound(kSndSplash);
-  rA9 = pit_splash_script.addr();
-  VZ_ANIMATE(4);
+  VZ_ANIMATE_SCRIPT(pit_splash_script.addr(), 4);
   delobj(rA8);
   rA8 = 0;
   VZ_JUMP(a_wait_forever);

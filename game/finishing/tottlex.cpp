@@ -72,10 +72,9 @@ VZ_ROUTINE(turn_into_a_baby) {
       const i32 top = ground_y.get() - b.osizey - kBabyLift;
       set_obj_y(b, top);
       {
-        const u32 s0 = rA0;
+        KeepRegs keep{rA0};
         highest_mpart();
         set_obj_y(b, top + top - static_cast<i32>(rA0));
-        rA0 = s0;
       }
       insobja8();
     }

@@ -33,10 +33,7 @@ constexpr u32 kVaelisSpin = 8, kHairSpin = 39, kFemNinjaSpin = 27;
 constexpr u32 kElectrocutedRounds = 9999;
 
 void his_sound(u32 n) {
-  as_him([n] {
-    rA0 = n;
-    ochar_sound();
-  });
+  as_him([n] { ochar_sound(n); });
 }
 
 // The spins' opening: the scream, the camera on the victim, the winner's two sounds, the shake
@@ -89,10 +86,8 @@ void show_victim_look(int look) {
   if (!rA8) return;
   const u32 s = victim_look_script(static_cast<u16>(obj(rA8).ochar), look);
   if (!s) return;
-  const u32 s0 = rA0;
-  rA0 = rd32(s);
-  ani2();
-  rA0 = s0;
+  KeepRegs keep{rA0};
+  ani2(rd32(s));
 }
 
 VZ_ROUTINE(hair_spun) {
@@ -142,8 +137,7 @@ VZ_ROUTINE(spun_body) {
 VZ_ROUTINE(r_electrocuted) {
   VZ_BEGIN(r_electrocuted);
   call(a_death_scream);
-  rA11 = kElectrocutedRounds;
-  VZ_JSRP(a_electrocute_rounds);
+  VZ_ELECTROCUTE_ROUNDS(kElectrocutedRounds);
   VZ_JUMP(a_wait_forever);
 }
 

@@ -157,6 +157,12 @@ inline u32 get_char_ani2(u32 ani) {
     ::vz::rA0 = (ticks);      \
     VZ_JSRP(::vz::a_mframew); \
   } while (0)
+// VZ_ANIMATE on the script `script`: rA9 = script, then rA0 = ticks.
+#define VZ_ANIMATE_SCRIPT(script, ticks) \
+  do {                                   \
+    ::vz::rA9 = (script);                \
+    VZ_ANIMATE(ticks);                   \
+  } while (0)
 // a_animate_a0_frames: the running script's first `frames` frames, one every `ticks` ticks.
 #define VZ_ANIMATE_A0_FRAMES(frames, ticks)                       \
   do {                                                            \

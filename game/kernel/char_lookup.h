@@ -11,6 +11,7 @@
 #include "game/kernel/fighter_services.h"
 #include "host/machine/code.h"
 #include "host/machine/image.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 
@@ -25,6 +26,10 @@ void get_char_long();  // rA0 table of u32 -> rA0 entry, rA1 table, rZ entry is 
 void get_char_word();  // rA0 table of i16 -> rA0 entry (sign-extended), rA1 its address, rN, rZ
 void ochar_call();     // rA0 table of routines: plain call of the entry (0: nothing)
 [[noreturn]] void ochar_jump();  // rA0 table of routines: continue at the entry
+[[noreturn]] inline void ochar_jump(u32 table) {
+  rA0 = table;
+  ochar_jump();
+}
 void boss_pick_ani();            // rA9 packed: high half for a boss, low half for anyone else
 // Entry rA0 of `table`, or entry 0 when rA0 > rA1 (unsigned). The caller continues there:
 // `return long_jump(table);`.

@@ -48,6 +48,10 @@ void ani();
 void ani_flag();
 // Show frame rA0 on rA8 without touching the flags; rC = 0.
 void ani2();
+inline void ani2(u32 frame) {
+  rA0 = frame;
+  ani2();
+}
 
 // Copies image, size and anchor of the header at `hdr` into the object.
 void take_header(DispObj& o, u32 hdr);

@@ -56,6 +56,11 @@ void gbo_dmawnz();         // rA5 frame reference -> rA8, oshape not set (empty 
 void make_solid_object();  // rA0 colour, rA3 packed h:w -> rA8, rZ
 void get_multi_obj();      // rA5 frame reference, rA7 take palette -> rA8, rZ
 void gmo_proc();           // rA9 script -> rA8 object, rA0 keeper process (or 0), rZ
+inline u32 gmo_proc(u32 script) {
+  rA9 = script;
+  gmo_proc();
+  return rA8;
+}
 void kmo_proc();           // rA2 multipart object: kill its keeper, delete it from objlst
 inline void kmo_proc(u32 o) {
   rA2 = o;
@@ -110,6 +115,10 @@ void slave_in_front();
 
 // Lists.
 void insobja8();
+inline void insobja8(u32 o) {
+  rA8 = o;
+  insobja8();
+}
 void insobj2a8();
 void delobjp();
 inline void delobjp(u32 o) {

@@ -101,7 +101,19 @@ VZ_DECLARE(sucide_routine);
 inline CodePoint& a_sucide = a_sucide_routine;
 void kill();
 void kilall();
+inline void kilall(u32 id, u32 mask) {
+  rA0 = id;
+  rA1 = mask;
+  kilall();
+}
 void existp();
+// Answers the process found (rA0; 0: none).
+inline u32 existp(u32 id, u32 mask) {
+  rA0 = id;
+  rA1 = mask;
+  existp();
+  return rA0;
+}
 void prcdsp();
 
 // jsrp: pushes `ret` on the current process stack and continues at `target`.

@@ -57,6 +57,10 @@ inline void his_group_sound(u32 group) {
   his_group_sound();
 }
 void ochar_sound();              // rA0 fighter sound number, rA8 object; rC = 1
+inline void ochar_sound(u32 n) {
+  rA0 = n;
+  ochar_sound();
+}
 void his_ochar_sound();          // rA0, with the opponent's fighter lent to rA8
 void borrow_ochar_sound();       // rA0, rA1 fighter id lent to rA8
 void rsnd_ochar_sound();         // rA0 = first << 16 | count
