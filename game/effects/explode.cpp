@@ -335,10 +335,7 @@ VZ_ROUTINE(piece_landings) {
       case 4:
         stop_a8();
         obj(rA8).oyvel = 0x18000;
-        rA0 = 4;
-        rA1 = 3;
-        rA2 = 4;
-        VZ_JSRP(a_shake_a8_up);
+        VZ_SHAKE_A8_UP(4, 3, 4);
         stop_a8();
         delobj(rA8);
         VZ_SUCIDE;

@@ -295,8 +295,7 @@ VZ_DECLARE(morv_amicade);
 VZ_ROUTINE(morv_amicade) {
   VZ_BEGIN(morv_amicade);
   start_side(kAmicadeTimerId, a_amicade_timer);
-  rA9 = act_script(my_char());
-  do_next_a9_frame();
+  do_next_a9_frame(act_script(my_char()));
   VZ_SLEEP(32);
   VZ_ANIMATE(3);
   VZ_JUMP(a_amicade_end);
@@ -307,8 +306,7 @@ VZ_ROUTINE(morv_amicade) {
 VZ_DECLARE(ashtel_amicade);
 VZ_ROUTINE(ashtel_amicade) {
   VZ_BEGIN(ashtel_amicade);
-  rA9 = act_script(my_char());
-  VZ_ANIMATE(5);
+  VZ_ANIMATE_SCRIPT(act_script(my_char()), 5);
   VZ_SLEEP(32);
   // The falling picture in rA10, the winner kept on the stack.
   rA10 = lay_image(image_ref(ac::Image::falling3), rA8, kAmicadeZ);
@@ -347,16 +345,14 @@ VZ_DECLARE(halvor_amicade);
 VZ_ROUTINE(halvor_amicade) {
   VZ_BEGIN(halvor_amicade);
   ochar_sound_of(0);
-  rA9 = act_script(my_char());
-  VZ_ANIMATE(5);
+  VZ_ANIMATE_SCRIPT(act_script(my_char()), 5);
   VZ_JUMP(a_amicade_end);
 }
 
 VZ_DECLARE(irrath_amicade);
 VZ_ROUTINE(irrath_amicade) {
   VZ_BEGIN(irrath_amicade);
-  rA9 = act_script(my_char());
-  VZ_ANIMATE(5);
+  VZ_ANIMATE_SCRIPT(act_script(my_char()), 5);
   ochar_sound_of(6);
   VZ_ANIMATE(5);
   VZ_JUMP(a_amicade_end);
@@ -383,8 +379,7 @@ VZ_ROUTINE(dunvar_amicade) {
     for (rA10 = 0; rA10 < 13; ++rA10) start_side(kAmicadeTimerId, a_swat_crossing_people);
   }
   obj(rA8).oflags = static_cast<i16>(obj(rA8).oflags & ~kFlipX);
-  rA9 = act_script(my_char());
-  VZ_ANIMATE(5);
+  VZ_ANIMATE_SCRIPT(act_script(my_char()), 5);
   ochar_sound_of(8);
   VZ_SLEEP(64);
   VZ_ANIMATE(5);
@@ -437,8 +432,7 @@ VZ_DECLARE(amicade_dropped_slave);
 VZ_DECLARE(vaelis_amicade);
 VZ_ROUTINE(vaelis_amicade) {
   VZ_BEGIN(vaelis_amicade);
-  rA9 = act_script(my_char());
-  VZ_ANIMATE(5);
+  VZ_ANIMATE_SCRIPT(act_script(my_char()), 5);
   rsnd_big_block();
   shake_word(0x30003);
   {
@@ -468,8 +462,7 @@ VZ_ROUTINE(vaelis_amicade) {
 VZ_ROUTINE(amicade_dropped_slave) {
   VZ_BEGIN(amicade_dropped_slave);
   for (;;) {
-    rA9 = side_script(ac::Side::slave);
-    find_part2();
+    find_part2(side_script(ac::Side::slave));
     VZ_ANIMATE(2);
   }
 }
@@ -483,8 +476,7 @@ VZ_DECLARE(ferrox_amicade);
 VZ_ROUTINE(ferrox_amicade) {
   VZ_BEGIN(ferrox_amicade);
   start_side(kAmicadeTimerId, a_amicade_trick);
-  rA9 = act_script(my_char());
-  do_next_a9_frame();
+  do_next_a9_frame(act_script(my_char()));
   VZ_SLEEP(80);
   VZ_ANIMATE(5);
   ochar_sound_of(8);
@@ -507,8 +499,7 @@ VZ_DECLARE(wendo_amicade);
 VZ_ROUTINE(wendo_amicade) {
   VZ_BEGIN(wendo_amicade);
   start_side(kAmicadeTimerId, a_amicade_raised);
-  rA9 = act_script(my_char());
-  VZ_ANIMATE(5);
+  VZ_ANIMATE_SCRIPT(act_script(my_char()), 5);
   VZ_SLEEP(32);
   VZ_ANIMATE(5);
   VZ_SLEEP(10);
@@ -544,8 +535,7 @@ VZ_ROUTINE(dorin_amicade) {
   start_side(kAmicadeTimerId, a_amicade_timer);
   start_side(kAmicadeSideId, a_amicade_vehicle);
   start_side(kAmicadeSideId, a_amicade_horn);
-  rA9 = act_script(my_char());
-  VZ_ANIMATE(4);
+  VZ_ANIMATE_SCRIPT(act_script(my_char()), 4);
   start_side(kAmicadeSideId, a_amicade_flyer);
   VZ_SLEEP(96);
   triple_sound_of(139);
@@ -649,8 +639,7 @@ VZ_ROUTINE(rodav_amicade) {
   VZ_BEGIN(rodav_amicade);
   start_side(kAmicadeTimerId, a_amicade_timer);
   VZ_JSRP(a_robo_open_chest);
-  rA9 = act_script(my_char());
-  VZ_ANIMATE(5);
+  VZ_ANIMATE_SCRIPT(act_script(my_char()), 5);
   ochar_sound_of(34);
   VZ_ANIMATE(5);
   VZ_SLEEP(16);
@@ -762,8 +751,7 @@ VZ_ROUTINE(ninja_amicade) {
   VZ_BEGIN(ninja_amicade);
   if (my_char() != 18) clear_inviso();
   center_around_me();
-  rA9 = act_script(my_char());
-  do_next_a9_frame();
+  do_next_a9_frame(act_script(my_char()));
   VZ_SLEEP(16);
   VZ_ANIMATE(6);
   shake_word(0x60006);
@@ -777,8 +765,7 @@ VZ_ROUTINE(ninja_amicade) {
   if (rA10) {
     push(rA8);
     rA8 = rA10;
-    rA9 = side_script(ac::Side::monkey);
-    VZ_ANIMATE(4);
+    VZ_ANIMATE_SCRIPT(side_script(ac::Side::monkey), 4);
     rA8 = pop();
   }
   VZ_SLEEP(48);

@@ -317,13 +317,8 @@ VZ_ROUTINE(launch_drop_fall) {
   shake_a11();
   rsnd_big_smack();
   call(a_death_scream);
-  rA0 = static_cast<u32>(kLaunchXVel);
-  rA1 = static_cast<u32>(kLaunchYVel);
-  rA2 = 0;
-  rA3 = kLaunchRate;
-  rA9 = kAniLaunch;
-  rA6 = a_launch_drop_tick;
-  VZ_JSRP(a_flight_call);
+  VZ_FLIGHT_CALL(static_cast<u32>(kLaunchXVel), static_cast<u32>(kLaunchYVel), 0, kLaunchRate,
+                 a_launch_drop_tick, kAniLaunch);
   // Landed before it ever got out of sight.
   VZ_JUMP(a_reaction_land);
 }

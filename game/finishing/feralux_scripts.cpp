@@ -282,8 +282,7 @@ void fer_y_above_ground(i32 k) {
 void fer_lift(i32 k) { set_obj_y(obj(rA8), obj_y(obj(rA8)) - k); }
 void fer_own_animation(FerAnim a) {
   clear_inviso();
-  rA9 = feralux_anim(a);
-  do_next_a9_frame();
+  do_next_a9_frame(feralux_anim(a));
 }
 
 }  // namespace
@@ -372,10 +371,7 @@ VZ_ROUTINE(tavro_feralux) {
   if (fer_his_char() == 11) move_multi(32, 0);
   as_him([] { spray_blood(6); });
   fer_take(a_r_shaken);
-  rA0 = 6;
-  rA1 = 3;
-  rA2 = 16;
-  VZ_JSRP(a_shake_a8_up);
+  VZ_SHAKE_A8_UP(6, 3, 16);
   VZ_PART_AT(5);
   fer_take(a_collapse_on_ground);
   VZ_SLEEP(48);

@@ -65,13 +65,6 @@ void common_sound(u32 n) {
 void fx(u32 n) { create_fx_of(n); }
 void shake_screen(u32 word) { reaction_shake(word); }
 
-// shake_a8_up's arguments: offset x (low) and y (high), ticks each way, count.
-void object_shake(u32 offset, u32 ticks, u32 count) {
-  rA0 = offset;
-  rA1 = ticks;
-  rA2 = count;
-}
-
 // A single object of the loser's art at him: his id, his corrected palette, his place and
 // facing, depth z, inserted. rA10 the loser's object; answers rA8, 0 when the pool is empty.
 u32 piece_at_him(u32 ref, i32 z) {
@@ -207,9 +200,7 @@ VZ_ROUTINE(bite_flight) {
   rA10 = kBiteFall;
   VZ_JSRP(a_gravity_ani_ysize);
   rsnd_stab();
-  rA1 = px(-2);
-  rA10 = kBiteFall;
-  VZ_JSRP(a_gravity_ani_ysize);
+  VZ_GRAVITY_ANI_YSIZE(px(-2), kBiteFall);
   rsnd_stab();
   VZ_JUMP(a_wait_forever);
 }
@@ -230,16 +221,14 @@ VZ_ROUTINE(scared_pose) {
 VZ_ROUTINE(scared_and_shaking) {
   VZ_BEGIN(scared_and_shaking);
   call(a_scared_pose);
-  object_shake(0x40000, 3, 12);
-  VZ_JSRP(a_shake_a8_up);
+  VZ_SHAKE_A8_UP(0x40000, 3, 12);
   VZ_JUMP(a_wait_forever);
 }
 
 VZ_ROUTINE(r_scared_of_skunk) {
   VZ_BEGIN(r_scared_of_skunk);
   call(a_scared_pose);
-  object_shake(0x40000, 3, 12);
-  VZ_JSRP(a_shake_a8_up);
+  VZ_SHAKE_A8_UP(0x40000, 3, 12);
   VZ_JUMP(a_collapse_on_ground);
 }
 
@@ -250,8 +239,7 @@ VZ_ROUTINE(monkey_scare) {
   scream();
   face_opponent();
   pose_a9(kAniScared);
-  object_shake(3, 3, 8);
-  VZ_JSRP(a_shake_a8_up);
+  VZ_SHAKE_A8_UP(3, 3, 8);
   VZ_RETS;
 }
 
@@ -263,8 +251,7 @@ VZ_ROUTINE(r_scared_of_monkey) {
   call(a_kill_and_stop_scrolling);
   sans_repell_for_good();
   no_edge_both_players();
-  rA0 = px(8);
-  away_x_vel();
+  away_x_vel(px(8));
   get_char_ani(kAniRunOff);
   init_anirate(3);
   for (rA11 = 80; rA11; --rA11) {
@@ -488,8 +475,7 @@ VZ_ROUTINE(r_run_bleeding) {
   set_noedge();
   scream();
   face_opponent();
-  rA0 = px(3);
-  away_x_vel();
+  away_x_vel(px(3));
   new_process(kBleedSoundProcId, a_bleeding_sounds);  // a full pool: the run goes on in silence
   finish_cells(rA13).pcountdown = 1;
   for (rA11 = kBleedTicks; rA11; --rA11) {
@@ -540,8 +526,7 @@ VZ_ROUTINE(r_stabbed_vanish) {
 VZ_ROUTINE(r_flee_and_burst) {
   VZ_BEGIN(r_flee_and_burst);
   face_opponent();
-  rA0 = px(4);
-  away_x_vel();
+  away_x_vel(px(4));
   rsnd_stab();
   group_sound(2);
   rA9 = kAniRunBleeding | 5u << 16;
@@ -550,8 +535,7 @@ VZ_ROUTINE(r_flee_and_burst) {
   scream();
   pose_a9(kAniScared);
   obj(rA8).opal = ochar_red_trans_pals.get(my_char());
-  object_shake(3, 3, 20);
-  VZ_JSRP(a_shake_a8_up);
+  VZ_SHAKE_A8_UP(3, 3, 20);
   set_inviso();
   fx(kFxBurst);
   VZ_JUMP(a_wait_forever);
@@ -570,8 +554,7 @@ VZ_ROUTINE(r_knocked_flying) {
   VZ_BEGIN(r_knocked_flying);
   struck_off_his_feet();
   set_noedge();
-  rA0 = px(19);
-  away_x_vel();
+  away_x_vel(px(19));
   knocked_flight(kFlightKeep, px(-8), kBiteFall);
   VZ_JSRP(a_flight);
   VZ_JUMP(a_land_on_my_back);
@@ -589,8 +572,7 @@ VZ_ROUTINE(r_writhe) {
 
 VZ_ROUTINE(r_shaken) {
   VZ_BEGIN(r_shaken);
-  object_shake(6, 3, 16);
-  VZ_JSRP(a_shake_a8_up);
+  VZ_SHAKE_A8_UP(6, 3, 16);
   VZ_JUMP(a_wait_forever);
 }
 
@@ -605,13 +587,11 @@ VZ_ROUTINE(r_mauled) {
   for (;;) {
     spray_blood(kBloodMaul);
     common_sound(kSoundBleedA);
-    object_shake(3, 3, 5);
-    VZ_JSRP(a_shake_a8_up);
+    VZ_SHAKE_A8_UP(3, 3, 5);
     spray_blood(kBloodMaul);
     scream();
     common_sound(kSoundBleedB);
-    object_shake(5, 3, 3);
-    VZ_JSRP(a_shake_a8_up);
+    VZ_SHAKE_A8_UP(5, 3, 3);
   }
 }
 

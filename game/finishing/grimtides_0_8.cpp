@@ -153,13 +153,6 @@ u32 ani2_of(u32 n) {
   return rA9;
 }
 void own(u32 n) { ochar_sound_of(n); }
-// A shake of an object (shake_a8_up, shake_him_up): `offset` (x low half, y high half) there and
-// back, 3 ticks each way, `count` times.
-void shake_args(u32 offset, u32 count) {
-  rA0 = offset;
-  rA1 = 3;
-  rA2 = count;
-}
 void shared(u32 n) { triple_sound_of(n); }
 void his_own(u32 n) { his_ochar_sound_of(n); }
 void screen_shake(u32 word) {
@@ -365,8 +358,7 @@ VZ_ROUTINE(r_scream_ripped) {
   // him to the arena's edge, where the fighters' edge limit would hold him in place.
   set_noedge();
   away_x_vel(static_cast<u32>(kRipSlideVel));
-  shake_args(kRipShakeX, kRipShakes);
-  VZ_JSRP(a_shake_a8_up);
+  VZ_SHAKE_A8_UP(kRipShakeX, 3, kRipShakes);
   away_x_vel(static_cast<u32>(kRipSlideOnVel));
   VZ_SLEEP(kRipSlideOnTicks);
   call(a_stop_me);
@@ -400,8 +392,7 @@ VZ_ROUTINE(scream_skeleton) {
   }
   // It shakes with the body as that slides off, but stays: only the fighters' velocities are
   // applied (away_x_vel does nothing for another object).
-  shake_args(kRipShakeX, kRipShakes);
-  VZ_JSRP(a_shake_a8_up);
+  VZ_SHAKE_A8_UP(kRipShakeX, 3, kRipShakes);
   VZ_SLEEP(kRipSlideOnTicks);
   rA9 += 4;
   VZ_ANIMATE(kSkelRate);
@@ -454,15 +445,12 @@ VZ_ROUTINE(tavro_red_victim) {
     VZ_ANIMATE_A0_FRAMES(kMaxVictimFrames, 4);
   }
   center_around_me();
-  shake_args(0xFFFD0000, 5);  // 3 px up
-  VZ_JSRP(a_shake_a8_up);
+  VZ_SHAKE_A8_UP(0xFFFD0000, 3, 5);  // 3 px up
   create_fx_of(20);
-  shake_args(0xFFFB0000, 10);
-  VZ_JSRP(a_shake_a8_up);
+  VZ_SHAKE_A8_UP(0xFFFB0000, 3, 10);
   for (;;) {
     create_fx_of(20);
-    shake_args(0xFFFB0000, 40);
-    VZ_JSRP(a_shake_a8_up);
+    VZ_SHAKE_A8_UP(0xFFFB0000, 3, 40);
   }
 }
 
@@ -483,13 +471,11 @@ VZ_ROUTINE(tavro_grimtide_2) {
   VZ_JSRP(a_double_mframew);
   his_group_sound(2);
   own(7);
-  shake_args(3, 4);
-  VZ_JSRP(a_shake_him_up);
+  VZ_SHAKE_HIM_UP(3, 3, 4);
   VZ_SLEEP(11);
   own(7);
   takeover_him_with(a_tavro_victim_shaken);
-  shake_args(3, 4);
-  VZ_JSRP(a_shake_a8_up);
+  VZ_SHAKE_A8_UP(3, 3, 4);
   own(7);
   call(a_his_death_scream);
   screen_shake(0x80008);
@@ -501,8 +487,7 @@ VZ_ROUTINE(tavro_grimtide_2) {
 
 VZ_ROUTINE(tavro_victim_shaken) {
   VZ_BEGIN(tavro_victim_shaken);
-  shake_args(3, 4);
-  VZ_JSRP(a_shake_a8_up);
+  VZ_SHAKE_A8_UP(3, 3, 4);
   VZ_JUMP(a_wait_forever);
 }
 
@@ -510,8 +495,7 @@ VZ_ROUTINE(tavro_victim_last) {
   VZ_BEGIN(tavro_victim_last);
   find_part2(tavro_victim_scripts.get(my_ch()));
   VZ_ANIMATE_A0_FRAMES(2, 8);
-  shake_args(3, 10);
-  VZ_JSRP(a_shake_a8_up);
+  VZ_SHAKE_A8_UP(3, 3, 10);
   his_own(8);
   VZ_ANIMATE(8);
   VZ_JUMP(a_wait_forever);
@@ -894,8 +878,7 @@ VZ_ROUTINE(morv_victim_watch) {
   call(a_death_scream);
   rA9 = first_ani_or_none(72);
   if (rA9) do_next_a9_frame();
-  shake_args(4, 9);
-  VZ_JSRP(a_shake_a8_up);
+  VZ_SHAKE_A8_UP(4, 3, 9);
   VZ_JUMP(a_wait_forever);
 }
 
@@ -1016,8 +999,7 @@ VZ_ROUTINE(halvor_victim) {
   // Frozen stiff where he stands, for as long as a collapse would take him down.
   rA9 = victim_look_script(my_ch(), static_cast<int>(gc::Look::frozen_stiff));
   if (rA9) do_next_a9_frame();
-  shake_args(4, 10);
-  VZ_JSRP(a_shake_a8_up);
+  VZ_SHAKE_A8_UP(4, 3, 10);
   if (rA9) {
     VZ_ANIMATE_A0_FRAMES(kMaxVictimFrames, 4);
   }

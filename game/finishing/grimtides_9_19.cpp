@@ -158,13 +158,6 @@ void step_second() {
   if (rA8 && rA9) do_next_a9_frame();
   rA11 = rA9;
 }
-// A shake of rA8 (shake_a8_up): `offset` (x low half, y high half) there and back, `ticks` each
-// way, `count` times.
-void shake_setup(u32 offset, u32 ticks, u32 count) {
-  rA0 = offset;
-  rA1 = ticks;
-  rA2 = count;
-}
 
 }  // namespace grim919
 
@@ -629,12 +622,8 @@ VZ_ROUTINE(xerin_lifted) {
   VZ_SLEEP(48);
   push(rA9);
   fighter(rA13).pground -= kDropLine;
-  rA0 = 0;
-  rA1 = static_cast<u32>(kXerinDropYVel);
-  rA2 = static_cast<u32>(kXerinDropGrav);
-  rA3 = kNeverAdvance;
-  rA9 = 0;
-  VZ_JSRP(a_flight);
+  VZ_FLIGHT(0, static_cast<u32>(kXerinDropYVel), static_cast<u32>(kXerinDropGrav), kNeverAdvance,
+            0);
   his_ochar_sound_of(9);
   rA9 = pop();
   if (rA9) {
@@ -712,8 +701,7 @@ VZ_ROUTINE(nessara_stretched) {
     triple_sound_of(37);
     call(a_death_scream);
     if (rA9 && rd32(rA9)) do_next_a9_frame();
-    shake_setup(0x30003, 3, 8);
-    VZ_JSRP(a_shake_a8_up);
+    VZ_SHAKE_A8_UP(0x30003, 3, 8);
   }
   set_inviso();
   create_fx_of(kStretchGone);
@@ -749,8 +737,7 @@ VZ_ROUTINE(zove_grimtide_1) {
   get_his_a11_ani();
   match_him_with_me_f();
   if (rA10) double_next_a9();
-  shake_setup(0x30000, 3, 5);
-  VZ_JSRP(a_shake_him_up);
+  VZ_SHAKE_HIM_UP(0x30000, 3, 5);
   shaken_voice();
   rA0 = steps(6, 4);
   VZ_JSRP(a_zove_double_steps);
@@ -1174,8 +1161,7 @@ VZ_ROUTINE(derod_block_drop) {
 VZ_ROUTINE(derod_crushed) {
   VZ_BEGIN(derod_crushed);
   rsnd_big_block();
-  shake_setup(0x20000, 2, 4);
-  VZ_JSRP(a_shake_a8_up);
+  VZ_SHAKE_A8_UP(0x20000, 2, 4);
   VZ_SLEEP(32);
   set_inviso();
   create_fx_of(kStretchGone);
@@ -1397,8 +1383,7 @@ VZ_ROUTINE(skarn_head_float) {
   }
   rA9 += 4;
   VZ_ANIMATE(4);
-  shake_setup(2, 3, 16);
-  VZ_JSRP(a_shake_a8_up);
+  VZ_SHAKE_A8_UP(2, 3, 16);
   obj(rd32(rA12)).ograv = kRiseGrav;
   for (rA11 = 0; rA11 < kRiseTicks; ++rA11) {
     VZ_SLEEP(1);
@@ -1492,8 +1477,7 @@ VZ_ROUTINE(skarn_scared) {
   face_opponent();
   call(a_death_scream);
   away_x_vel(0x10000);
-  shake_setup(0x40000, 3, 12);
-  VZ_JSRP(a_shake_a8_up);
+  VZ_SHAKE_A8_UP(0x40000, 3, 12);
   call(a_stop_me);
   VZ_SLEEP(10);
   VZ_JUMP(a_collapse_on_ground);
@@ -1522,8 +1506,7 @@ VZ_ROUTINE(skarn_scared_double) {
   rA0 = static_cast<u32>(-0x20000);
   rA1 = 3;
   call(a_set_proj_vel);
-  shake_setup(0x40000, 3, 12);
-  VZ_JSRP(a_shake_a8_up);
+  VZ_SHAKE_A8_UP(0x40000, 3, 12);
   stop_a8();
   VZ_SLEEP(10);
   rA0 = 0xA0000;

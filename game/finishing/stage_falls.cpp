@@ -123,13 +123,7 @@ VZ_ROUTINE(ceiling_spike_fall) {
     rA7 = a_ceiling_camera;
     fastxfer();
   }
-  rA0 = 0x10000;
-  rA1 = static_cast<u32>(-14 << 16);
-  rA2 = 0x2000;
-  rA3 = 5;
-  rA9 = kFallAni;
-  rA6 = a_ceiling_fall_tick;
-  VZ_JSRP(a_flight_call);
+  VZ_FLIGHT_CALL(0x10000, static_cast<u32>(-14 << 16), 0x2000, 5, a_ceiling_fall_tick, kFallAni);
   // It never reached the spikes: the finishing move is over all the same.
   finish_complete();
   VZ_JUMP(a_wait_forever);

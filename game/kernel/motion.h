@@ -43,6 +43,45 @@ VZ_DECLARE(gravity_ani);
 VZ_DECLARE(shake_a8_up);
 VZ_DECLARE(shake_him_up);
 
+}  // namespace vz
+
+// The sleeping calls above with their registers loaded, in register order.
+#define VZ_FLIGHT(x_speed, y_vel, gravity, ticks, ani) \
+  do {                                                 \
+    ::vz::rA0 = (x_speed);                             \
+    ::vz::rA1 = (y_vel);                               \
+    ::vz::rA2 = (gravity);                             \
+    ::vz::rA3 = (ticks);                               \
+    ::vz::rA9 = (ani);                                 \
+    VZ_JSRP(::vz::a_flight);                           \
+  } while (0)
+#define VZ_FLIGHT_CALL(x_speed, y_vel, gravity, ticks, tick, ani) \
+  do {                                                            \
+    ::vz::rA0 = (x_speed);                                        \
+    ::vz::rA1 = (y_vel);                                          \
+    ::vz::rA2 = (gravity);                                        \
+    ::vz::rA3 = (ticks);                                          \
+    ::vz::rA6 = (tick);                                           \
+    ::vz::rA9 = (ani);                                            \
+    VZ_JSRP(::vz::a_flight_call);                                 \
+  } while (0)
+#define VZ_SHAKE_A8_UP(offset, ticks, count) \
+  do {                                       \
+    ::vz::rA0 = (offset);                    \
+    ::vz::rA1 = (ticks);                     \
+    ::vz::rA2 = (count);                     \
+    VZ_JSRP(::vz::a_shake_a8_up);            \
+  } while (0)
+#define VZ_SHAKE_HIM_UP(offset, ticks, count) \
+  do {                                        \
+    ::vz::rA0 = (offset);                     \
+    ::vz::rA1 = (ticks);                      \
+    ::vz::rA2 = (count);                      \
+    VZ_JSRP(::vz::a_shake_him_up);            \
+  } while (0)
+
+namespace vz {
+
 void match_him_with_me();
 void match_him_with_me_f();
 void match_me_with_him();
