@@ -47,37 +47,29 @@ VZ_DECLARE(shake_him_up);
 
 // The sleeping calls above with their registers loaded, in register order.
 #define VZ_FLIGHT(x_speed, y_vel, gravity, ticks, ani) \
-  do {                                                 \
-    ::vz::rA0 = (x_speed);                             \
-    ::vz::rA1 = (y_vel);                               \
-    ::vz::rA2 = (gravity);                             \
-    ::vz::rA3 = (ticks);                               \
-    ::vz::rA9 = (ani);                                 \
-    VZ_JSRP(::vz::a_flight);                           \
+  VZ_FLIGHT_(a_flight, x_speed, y_vel, gravity, ticks, ani)
+#define VZ_FLIGHT_CALL(x_speed, y_vel, gravity, ticks, tick, ani)   \
+  do {                                                              \
+    ::vz::rA6 = (tick);                                             \
+    VZ_FLIGHT_(a_flight_call, x_speed, y_vel, gravity, ticks, ani); \
   } while (0)
-#define VZ_FLIGHT_CALL(x_speed, y_vel, gravity, ticks, tick, ani) \
-  do {                                                            \
-    ::vz::rA0 = (x_speed);                                        \
-    ::vz::rA1 = (y_vel);                                          \
-    ::vz::rA2 = (gravity);                                        \
-    ::vz::rA3 = (ticks);                                          \
-    ::vz::rA6 = (tick);                                           \
-    ::vz::rA9 = (ani);                                            \
-    VZ_JSRP(::vz::a_flight_call);                                 \
+#define VZ_FLIGHT_(target, x_speed, y_vel, gravity, ticks, ani) \
+  do {                                                          \
+    ::vz::rA0 = (x_speed);                                      \
+    ::vz::rA1 = (y_vel);                                        \
+    ::vz::rA2 = (gravity);                                      \
+    ::vz::rA3 = (ticks);                                        \
+    ::vz::rA9 = (ani);                                          \
+    VZ_JSRP(::vz::target);                                      \
   } while (0)
-#define VZ_SHAKE_A8_UP(offset, ticks, count) \
-  do {                                       \
-    ::vz::rA0 = (offset);                    \
-    ::vz::rA1 = (ticks);                     \
-    ::vz::rA2 = (count);                     \
-    VZ_JSRP(::vz::a_shake_a8_up);            \
-  } while (0)
-#define VZ_SHAKE_HIM_UP(offset, ticks, count) \
-  do {                                        \
-    ::vz::rA0 = (offset);                     \
-    ::vz::rA1 = (ticks);                      \
-    ::vz::rA2 = (count);                      \
-    VZ_JSRP(::vz::a_shake_him_up);            \
+#define VZ_SHAKE_A8_UP(offset, ticks, count) VZ_SHAKE_UP_(a_shake_a8_up, offset, ticks, count)
+#define VZ_SHAKE_HIM_UP(offset, ticks, count) VZ_SHAKE_UP_(a_shake_him_up, offset, ticks, count)
+#define VZ_SHAKE_UP_(target, offset, ticks, count) \
+  do {                                             \
+    ::vz::rA0 = (offset);                          \
+    ::vz::rA1 = (ticks);                           \
+    ::vz::rA2 = (count);                           \
+    VZ_JSRP(::vz::target);                         \
   } while (0)
 
 namespace vz {
