@@ -11,6 +11,7 @@
 #include "content/anim_content.h"
 #include "content/roster.h"
 #include "game/data/vars.h"
+#include "game/fighters/reactions.h"
 #include "game/finishing/blocks.h"
 #include "game/finishing/feralux.h"
 #include "game/finishing/finishing.h"
@@ -114,15 +115,6 @@ u32 side_script(ac::Side s) {
 u32 image_ref(ac::Image i) { return amicade_images.get(static_cast<u32>(i)); }
 u32 my_char() { return static_cast<u16>(obj(rA8).ochar) % kCharacters; }
 
-// rA9 := entry n of my second table.
-void second_ani(u32 n) {
-  get_char_ani2(n);
-}
-void shake_word(u32 w) {
-  KeepRegs keep{rA11};
-  rA11 = w;
-  shake_a11();
-}
 void lay_on(u32 o, u32 on) {
   KeepRegs keep{rA0, rA1};
   lineup_1pwm(o, on);
@@ -321,7 +313,7 @@ VZ_ROUTINE(ashtel_amicade) {
     rA8 = pop();
   }
   rsnd_ground();
-  shake_word(0x40008);
+  reaction_shake(0x40008);
   push(rA8);
   randper(500);
   rA9 = 208 << 16 | 160;
@@ -389,14 +381,12 @@ VZ_ROUTINE(dunvar_amicade) {
 // rA10 the passer-by's row: he walks on from the left edge and is gone 80 ticks later.
 VZ_ROUTINE(swat_crossing_people) {
   VZ_BEGIN(swat_crossing_people);
-  rA0 = 24;
-  rA1 = 16;
-  randu_minimum();
+  randu_minimum(24, 16);
   VZ_SLEEP(rA0);
   if (rA10) VZ_SLEEP(18 * rA10);
   {
     const u32 row = amicade_crossers.get(rA10);
-    second_ani(static_cast<i16>(row & 0xFFFF));
+    get_char_ani2(static_cast<i16>(row & 0xFFFF));
     const u32 me_o = rA8, him = his_object();
     gmo_proc();
     const u32 o = rA8;
@@ -434,7 +424,7 @@ VZ_ROUTINE(vaelis_amicade) {
   VZ_BEGIN(vaelis_amicade);
   VZ_ANIMATE_SCRIPT(act_script(my_char()), 5);
   rsnd_big_block();
-  shake_word(0x30003);
+  reaction_shake(0x30003);
   {
     // His slave object (or, with none on him, the juggled thing made on him) flies off.
     FighterData& me_d = pdata<FighterData>(rA13);
@@ -618,9 +608,7 @@ VZ_ROUTINE(xerin_amicade) {
 // jsrp: one hop of the picture rA10, back on its line.
 VZ_ROUTINE(amicade_hop) {
   VZ_BEGIN(amicade_hop);
-  rA0 = 0x40001;
-  rA1 = 0x40000;
-  randu_minimum();
+  randu_minimum(0x40001, 0x40000);
   obj(rA10).oyvel = -static_cast<i32>(rA0);
   do {
     VZ_SLEEP(1);
@@ -658,11 +646,11 @@ VZ_DECLARE(nessara_amicade);
 VZ_ROUTINE(nessara_amicade) {
   VZ_BEGIN(nessara_amicade);
   center_around_him();
-  second_ani(8);
+  get_char_ani2(8);
   VZ_ANIMATE(5);
   VZ_SLEEP(112);
   delete_slave();
-  second_ani(6);
+  get_char_ani2(6);
   find_part2();
   VZ_ANIMATE(4);
   VZ_JUMP(a_amicade_end);
@@ -685,7 +673,7 @@ VZ_ROUTINE(amicade_bubbles) {
 
 VZ_ROUTINE(amicade_bubble) {
   VZ_BEGIN(amicade_bubble);
-  second_ani(8);
+  get_char_ani2(8);
   find_part2();
   rA8 = lay_multi(rA8, kAmicadeZ);
   if (!rA8) VZ_SUCIDE;
@@ -708,12 +696,12 @@ VZ_DECLARE(zare_amicade);
 VZ_ROUTINE(zare_amicade) {
   VZ_BEGIN(zare_amicade);
   call(a_kill_and_stop_scrolling);
-  second_ani(13);
+  get_char_ani2(13);
   VZ_ANIMATE_A0_FRAMES(3, 4);
   VZ_SLEEP(16);
   start_side(kFriendEnderId, a_friend_ender);
   for (;;) {
-    second_ani(13);
+    get_char_ani2(13);
     rA9 += 12;
     do_next_a9_frame();
     rA1 = static_cast<u32>(px16(-10));
@@ -721,7 +709,7 @@ VZ_ROUTINE(zare_amicade) {
     rA0 = rA6 = rA9 = kFallKeep;
     VZ_JSRP(a_gravity_ani);
     triple_sound_of(206);
-    second_ani(13);
+    get_char_ani2(13);
     rA9 += 8;
     do_next_a9_frame();
     VZ_SLEEP(3);
@@ -733,11 +721,11 @@ VZ_ROUTINE(zare_amicade) {
 VZ_DECLARE(zophira_amicade);
 VZ_ROUTINE(zophira_amicade) {
   VZ_BEGIN(zophira_amicade);
-  second_ani(26);
+  get_char_ani2(26);
   VZ_ANIMATE(5);
   VZ_SLEEP(96);
   triple_sound_of(1);
-  shake_word(0x70008);
+  reaction_shake(0x70008);
   VZ_ANIMATE(4);
   triple_sound_of(102);
   VZ_SLEEP(32);
@@ -754,7 +742,7 @@ VZ_ROUTINE(ninja_amicade) {
   do_next_a9_frame(act_script(my_char()));
   VZ_SLEEP(16);
   VZ_ANIMATE(6);
-  shake_word(0x60006);
+  reaction_shake(0x60006);
   takeover_him_with(a_r_scared_of_monkey);
   {
     const ac::Image which = my_char() == 19   ? ac::Image::monkey19
@@ -781,11 +769,11 @@ VZ_DECLARE(amicade_gift);
 VZ_DECLARE(tulvek_amicade);
 VZ_ROUTINE(tulvek_amicade) {
   VZ_BEGIN(tulvek_amicade);
-  second_ani(32);
+  get_char_ani2(32);
   VZ_ANIMATE(5);
   takeover_him_with(a_amicade_hovered);
   VZ_SLEEP(200);
-  second_ani(1);
+  get_char_ani2(1);
   VZ_ANIMATE(2);
   triple_sound_of(0);
   create_fx_of(30);
@@ -842,7 +830,7 @@ VZ_ROUTINE(amicade_hover) {
 // Animation 33 of his second table stood before the winner, played once, then left.
 VZ_ROUTINE(amicade_gift) {
   VZ_BEGIN(amicade_gift);
-  second_ani(33);
+  get_char_ani2(33);
   {
     const u32 me_o = rA8;
     const u32 o = lay_multi(me_o, obj(me_o).ozval + 1);
@@ -874,7 +862,7 @@ VZ_ROUTINE(amicade_drop_on_him) {
   {
     const u32 him = his_object();
     if (!him) VZ_SUCIDE;
-    second_ani(44);
+    get_char_ani2(44);
     const u32 o = lay_multi(him, kAmicadeZ);
     if (!o) VZ_SUCIDE;
     rA8 = o;
@@ -905,7 +893,7 @@ VZ_ROUTINE(grisk_amicade) {
   start_side(kAmicadeObjId, a_amicade_block_rain);
   center_around_him();
   VZ_SLEEP(90);
-  second_ani(9);
+  get_char_ani2(9);
   VZ_ANIMATE(5);
   start_side(kAmicadeObjId, a_bowling_ball);
   VZ_SLEEP(200);
@@ -926,7 +914,7 @@ VZ_ROUTINE(amicade_block) {
   VZ_BEGIN(amicade_block);
   {
     const u32 me_o = rA8;
-    second_ani(43);
+    get_char_ani2(43);
     const u32 o = lay_multi(me_o, kAmicadeZ);
     if (!o) VZ_SUCIDE;
     rA8 = o;
@@ -946,7 +934,7 @@ VZ_ROUTINE(amicade_block) {
   {
     // Off it flies, towards the winner's facing (laid on him, it took his), tumbling again.
     const u32 o = rA8;
-    second_ani(43);
+    get_char_ani2(43);
     do_next_a9_frame();
     obj(o).oxvel = obj(o).oflags & kFlipX ? px16(-4) : px16(4);
     randu(0x20000);
@@ -966,7 +954,7 @@ VZ_ROUTINE(bowling_ball) {
   VZ_BEGIN(bowling_ball);
   {
     const u32 me_o = rA8;
-    second_ani(42);
+    get_char_ani2(42);
     const u32 o = lay_multi(me_o, kAmicadeZ);
     if (!o) VZ_SUCIDE;
     init_anirate(2);
@@ -994,7 +982,7 @@ VZ_DECLARE(amicade_growth);
 VZ_DECLARE(vezi_amicade);
 VZ_ROUTINE(vezi_amicade) {
   VZ_BEGIN(vezi_amicade);
-  second_ani(40);
+  get_char_ani2(40);
   VZ_ANIMATE(5);
   {
     // The effect rains on the object in rA11: the loser.
@@ -1023,7 +1011,7 @@ VZ_ROUTINE(amicade_growth) {
   {
     const u32 him = his_object();
     if (!him) VZ_SUCIDE;
-    second_ani(41);
+    get_char_ani2(41);
     const u32 o = lay_multi(him, kAmicadeZ);
     if (!o) VZ_SUCIDE;
     rA8 = o;
@@ -1041,13 +1029,13 @@ VZ_DECLARE(zorrin_amicade);
 VZ_ROUTINE(zorrin_amicade) {
   VZ_BEGIN(zorrin_amicade);
   ochar_sound_of(0);
-  second_ani(6);
+  get_char_ani2(6);
   VZ_ANIMATE(4);
   {
     // The process works on my slave object with part 2 of my animation; with none it still
     // prints.
     const u32 me_o = rA8, s9 = rA9, slave = pdata<FighterData>(rA13).pslave;
-    second_ani(6);
+    get_char_ani2(6);
     find_part2();
     rA8 = slave;
     start_side(kAmicadeObjId, a_zr_zad_proc);
@@ -1088,7 +1076,7 @@ VZ_ROUTINE(zr_zad_proc) {
 VZ_DECLARE(tyvask_amicade);
 VZ_ROUTINE(tyvask_amicade) {
   VZ_BEGIN(tyvask_amicade);
-  second_ani(5);
+  get_char_ani2(5);
   VZ_ANIMATE(5);
   VZ_SLEEP(24);
   VZ_ANIMATE(8);
@@ -1101,7 +1089,7 @@ VZ_DECLARE(amicade_rising);
 VZ_DECLARE(zavo_amicade);
 VZ_ROUTINE(zavo_amicade) {
   VZ_BEGIN(zavo_amicade);
-  second_ani(5);
+  get_char_ani2(5);
   VZ_ANIMATE(5);
   start_side(kAmicadeSideId, a_amicade_rising);
   VZ_SLEEP(96);
@@ -1112,7 +1100,7 @@ VZ_ROUTINE(amicade_rising) {
   VZ_BEGIN(amicade_rising);
   {
     const u32 me_o = rA8;
-    second_ani(5);
+    get_char_ani2(5);
     find_part2();
     const u32 o = lay_multi(me_o, kAmicadeZ);
     if (!o) VZ_SUCIDE;
@@ -1137,7 +1125,7 @@ VZ_DECLARE(old_dorin_amicade);
 VZ_ROUTINE(old_dorin_amicade) {
   VZ_BEGIN(old_dorin_amicade);
   start_side(kFriendEnderId, a_friend_ender);
-  second_ani(4);
+  get_char_ani2(4);
   VZ_ANIMATE(8);
   VZ_JUMP(a_wait_forever);
 }
@@ -1145,7 +1133,7 @@ VZ_ROUTINE(old_dorin_amicade) {
 VZ_DECLARE(old_morv_amicade);
 VZ_ROUTINE(old_morv_amicade) {
   VZ_BEGIN(old_morv_amicade);
-  second_ani(6);
+  get_char_ani2(6);
   VZ_ANIMATE(5);
   VZ_ANIMATE(5);
   VZ_JUMP(a_amicade_park);

@@ -74,10 +74,6 @@ void reload_finishing_art() {
   regs_load(saved);
 }
 
-void start_process(u16 id, u32 at) {
-  new_process(id, at);
-}
-
 }  // namespace
 
 bool third_or_fourth_fighter() { return fighter_ids.get(2) != -1 || fighter_ids.get(3) != -1; }
@@ -126,8 +122,8 @@ VZ_ROUTINE(init_death_blow) {
     call(a_init_special);
     if (kind != kFinishStage && kind != kFinishTottlex) {
       if (kind != kFinishRavagix && third_or_fourth_fighter()) reload_finishing_art();
-      if (kind != kFinishAmicade) start_process(kToneProcId, a_make_db_tone);
-      start_process(kFaderProcId, a_death_blow_fader);
+      if (kind != kFinishAmicade) new_process(kToneProcId, a_make_db_tone);
+      new_process(kFaderProcId, a_death_blow_fader);
     }
   }
   rC = 0;
@@ -153,7 +149,7 @@ VZ_ROUTINE(death_blow_fader) {
   kill_processes(kArenaCycleProcId);
   f_fade.set(1);
   rA9 = kSkyFadeRate;
-  start_process(kFaderProcId, a_skydown);
+  new_process(kFaderProcId, a_skydown);
   rA10 = 0;
   while (rA10 < kFadeSteps) {
     BGND_BRIGHTNESS.set(static_cast<i16>(fadeout_tab.get(rA10) - kRampBase));

@@ -113,8 +113,7 @@ VZ_ROUTINE(animal_pal_morph) {
 
 VZ_ROUTINE(animal_morph_back) {
   VZ_BEGIN(animal_morph_back);
-  rA0 = kMorphRate;
-  VZ_JSRP(a_backwards_ani);
+  VZ_BACKWARDS_ANI(kMorphRate);
   VZ_JUMP(a_feralux_finish);
 }
 

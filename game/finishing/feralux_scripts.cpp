@@ -353,8 +353,7 @@ VZ_ROUTINE(feralux_back_grounded) {
   VZ_BEGIN(feralux_back_grounded);
   triple_sound_of(kFerMorphSound);
   ground_player();
-  rA0 = 5;
-  VZ_JSRP(a_backwards_ani);
+  VZ_BACKWARDS_ANI(5);
   VZ_JUMP(a_feralux_finish);
 }
 

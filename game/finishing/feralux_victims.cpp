@@ -58,12 +58,6 @@ u32 px(i32 n) { return static_cast<u32>(n) << 16; }
 u32 my_char() { return static_cast<u16>(obj(rA8).ochar) % kCharacters; }
 
 void scream() { call(a_death_scream); }
-void common_sound(u32 n) {
-  KeepRegs keep{rA0};
-  triple_sound(n);
-}
-void fx(u32 n) { create_fx_of(n); }
-void shake_screen(u32 word) { reaction_shake(word); }
 
 // A single object of the loser's art at him: his id, his corrected palette, his place and
 // facing, depth z, inserted. rA10 the loser's object; answers rA8, 0 when the pool is empty.
@@ -84,7 +78,7 @@ u32 piece_at_him(u32 ref, i32 z) {
 // The blow that sends the victim flying: blood, the shake, his scream, the stab.
 void struck_off_his_feet() {
   spray_blood(kBloodBite);
-  shake_screen(0x60006);
+  reaction_shake(0x60006);
   scream();
   rsnd_stab();
 }
@@ -142,7 +136,7 @@ VZ_ROUTINE(cutup_body_init) {
 
 VZ_ROUTINE(bit_in_half) {
   VZ_BEGIN(bit_in_half);
-  shake_screen(0x60006);
+  reaction_shake(0x60006);
   scream();
   rsnd_stab();
   spray_blood(kBloodHalves);
@@ -170,7 +164,7 @@ VZ_ROUTINE(kill_and_stop_scrolling) {
 
 VZ_ROUTINE(r_bat_bite) {
   VZ_BEGIN(r_bat_bite);
-  shake_screen(0x60008);
+  reaction_shake(0x60008);
   rsnd_stab();
   spray_blood(kBloodBite);
   call(a_cutup_body_init);
@@ -181,7 +175,7 @@ VZ_ROUTINE(r_bat_bite) {
 VZ_ROUTINE(r_tulvek_upcut) {
   VZ_BEGIN(r_tulvek_upcut);
   rsnd_big_smack();
-  shake_screen(0x80008);
+  reaction_shake(0x80008);
   spray_blood(kBloodBite);
   call(a_cutup_body_init);
   rA1 = px(-8);
@@ -273,7 +267,7 @@ VZ_ROUTINE(r_explode_flash) {
   VZ_BEGIN(r_explode_flash);
   scream();
   set_inviso();
-  fx(kFxFlashBurst);
+  create_fx_of(kFxFlashBurst);
   VZ_JSRP(a_white_flash);
   VZ_JUMP(a_wait_forever);
 }
@@ -294,7 +288,7 @@ VZ_ROUTINE(r_anteater_suck) {
 
 VZ_ROUTINE(r_rodav_teledeth) {
   VZ_BEGIN(r_rodav_teledeth);
-  shake_screen(0x60008);
+  reaction_shake(0x60008);
   rsnd_big_smack();
   call(a_cutup_body_init);
   rA8 = rA10;
@@ -303,20 +297,20 @@ VZ_ROUTINE(r_rodav_teledeth) {
     rA8 = first_piece();
     set_inviso();
   }
-  fx(kFxTeledeth);
+  create_fx_of(kFxTeledeth);
   VZ_JUMP(a_wait_forever);
 }
 
 VZ_ROUTINE(r_teledeth_flash) {
   VZ_BEGIN(r_teledeth_flash);
-  fx(kFxTeleFlash);
+  create_fx_of(kFxTeleFlash);
   VZ_JUMP(a_r_rodav_teledeth);
 }
 
 // Runs on the attacker's object (rA8 at the start).
 VZ_ROUTINE(redazaze_flame) {
   VZ_BEGIN(redazaze_flame);
-  common_sound(kSoundFlame);
+  triple_sound_of(kSoundFlame);
   {
     const u32 attacker = rA8;
     get_char_ani2(kAniFlameSecond);
@@ -337,7 +331,7 @@ VZ_ROUTINE(redazaze_flame) {
     VZ_SLEEP(4);
   }
   VZ_ANIMATE(4);
-  shake_screen(0x8000D);
+  reaction_shake(0x8000D);
   delobj(rA8);
   VZ_SUCIDE;
 }
@@ -380,8 +374,7 @@ VZ_ROUTINE(scale_steps) {
     obj(rA8).oscale = rA9;
     call(a_center_and_ground_me);
   }
-  rA0 = 17;
-  his_ochar_sound();
+  his_ochar_sound(17);
   VZ_RETS;
 }
 
@@ -402,8 +395,8 @@ VZ_ROUTINE(refused_finish) {
 VZ_ROUTINE(victim_explode) {
   VZ_BEGIN(victim_explode);
   show_victim_look(static_cast<int>(content::grimtides::Look::blown_up));
-  fx(kFxExplode);
-  fx(kFxBurst);
+  create_fx_of(kFxExplode);
+  create_fx_of(kFxBurst);
   VZ_SLEEP(kBurstFlashTicks + kBurstShownTicks);
   set_inviso();
   VZ_JUMP(a_wait_forever);
@@ -412,11 +405,11 @@ VZ_ROUTINE(victim_explode) {
 VZ_ROUTINE(victim_burst) {
   VZ_BEGIN(victim_burst);
   show_victim_look(static_cast<int>(content::grimtides::Look::blown_up));
-  fx(kFxBurst);
+  create_fx_of(kFxBurst);
   VZ_SLEEP(7);
-  fx(kFxBurst);
+  create_fx_of(kFxBurst);
   VZ_SLEEP(7);
-  fx(kFxBurst);
+  create_fx_of(kFxBurst);
   VZ_SLEEP(kBurstFlashTicks + kBurstShownTicks);
   set_inviso();
   VZ_JUMP(a_wait_forever);
@@ -431,17 +424,16 @@ VZ_ROUTINE(r_eel_shock) {
   for (finish_cells(rA13).pcountdown = 8; finish_cells(rA13).pcountdown;
        --finish_cells(rA13).pcountdown) {
     call(a_player_froze_pal);
-    rA0 = 8;
-    his_ochar_sound();
+    his_ochar_sound(8);
     VZ_SLEEP(8);
     call(a_player_normpal);
     VZ_SLEEP(8);
   }
   set_inviso();
   obj(his_object()).oflags2 |= kInviso;
-  fx(kFxBurst);
+  create_fx_of(kFxBurst);
   VZ_SLEEP(7);
-  fx(kFxBurst);
+  create_fx_of(kFxBurst);
   VZ_JUMP(a_wait_forever);
 }
 
@@ -493,8 +485,8 @@ VZ_ROUTINE(r_run_bleeding) {
 VZ_ROUTINE(bleeding_sounds) {
   VZ_BEGIN(bleeding_sounds);
   for (rA10 = 6; rA10; --rA10) {
-    common_sound(kSoundBleedA);
-    common_sound(kSoundBleedB);
+    triple_sound_of(kSoundBleedA);
+    triple_sound_of(kSoundBleedB);
     VZ_SLEEP(16);
   }
   VZ_SUCIDE;
@@ -503,18 +495,18 @@ VZ_ROUTINE(bleeding_sounds) {
 VZ_ROUTINE(r_burst_stabs) {
   VZ_BEGIN(r_burst_stabs);
   scream();
-  fx(kFxExplode);
+  create_fx_of(kFxExplode);
   VZ_SLEEP(2);
-  fx(kFxExplode);
+  create_fx_of(kFxExplode);
   VZ_SLEEP(2);
-  fx(kFxExplode);
+  create_fx_of(kFxExplode);
   VZ_JUMP(a_r_stabbed_vanish);
 }
 
 VZ_ROUTINE(r_stabbed_vanish) {
   VZ_BEGIN(r_stabbed_vanish);
   rsnd_stab();
-  shake_screen(0xA000A);
+  reaction_shake(0xA000A);
   set_inviso();
   VZ_SLEEP(5);
   rsnd_stab();
@@ -537,7 +529,7 @@ VZ_ROUTINE(r_flee_and_burst) {
   obj(rA8).opal = ochar_red_trans_pals.get(my_char());
   VZ_SHAKE_A8_UP(3, 3, 20);
   set_inviso();
-  fx(kFxBurst);
+  create_fx_of(kFxBurst);
   VZ_JUMP(a_wait_forever);
 }
 
@@ -586,11 +578,11 @@ VZ_ROUTINE(r_mauled) {
   VZ_ANIMATE(3);
   for (;;) {
     spray_blood(kBloodMaul);
-    common_sound(kSoundBleedA);
+    triple_sound_of(kSoundBleedA);
     VZ_SHAKE_A8_UP(3, 3, 5);
     spray_blood(kBloodMaul);
     scream();
-    common_sound(kSoundBleedB);
+    triple_sound_of(kSoundBleedB);
     VZ_SHAKE_A8_UP(5, 3, 3);
   }
 }

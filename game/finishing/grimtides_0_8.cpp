@@ -10,6 +10,7 @@
 #include "game/effects/fx_art.h"
 #include "game/fighters/anitabs.h"
 #include "game/fighters/characters.h"
+#include "game/fighters/reactions.h"
 #include "game/finishing/blocks.h"
 #include "game/finishing/finishing.h"
 #include "game/kernel/anim.h"
@@ -152,14 +153,6 @@ u32 ani2_of(u32 n) {
   get_char_ani2(n);
   return rA9;
 }
-void own(u32 n) { ochar_sound_of(n); }
-void shared(u32 n) { triple_sound_of(n); }
-void his_own(u32 n) { his_ochar_sound_of(n); }
-void screen_shake(u32 word) {
-  KeepRegs keep{rA11};
-  rA11 = word;
-  shake_a11();
-}
 void fx_on(u32 o, u32 n) {
   KeepRegs keep{rA8};
   rA8 = o;
@@ -282,7 +275,7 @@ VZ_ROUTINE(remains_proc) {
     rA8 = o;
     flip_multi();
   }
-  shared(32);
+  triple_sound_of(32);
   rA9 += 4;
   VZ_ANIMATE(5);
   rA10 = rA9;
@@ -291,7 +284,7 @@ VZ_ROUTINE(remains_proc) {
   }
   VZ_ANIMATE(5);
   VZ_SLEEP(6);
-  shared(33);
+  triple_sound_of(33);
   rsnd_stab();
   VZ_ANIMATE(6);
   VZ_JUMP(a_wait_forever);
@@ -317,9 +310,9 @@ VZ_ROUTINE(electrocute_rounds) {
 
 VZ_ROUTINE(scream_sound_proc) {
   VZ_BEGIN(scream_sound_proc);
-  shared(0x70);
+  triple_sound_of(0x70);
   VZ_SLEEP(64);
-  shared(0x70);
+  triple_sound_of(0x70);
   VZ_SUCIDE;
 }
 
@@ -339,7 +332,7 @@ VZ_DECLARE(scream_skeleton);
 VZ_ROUTINE(r_scream_ripped) {
   VZ_BEGIN(r_scream_ripped);
   finish_helper_proc(kPieceProcId, a_scream_sound_proc);
-  screen_shake(0x60030);
+  reaction_shake(0x60030);
   face_opponent();
   finish_helper_proc(kPieceProcId, a_scream_skeleton);
   rA9 = rA11 ? rd32(rA11 + 4 * my_ch()) : 0;
@@ -409,10 +402,10 @@ VZ_DECLARE(tavro_red_victim);
 VZ_ROUTINE(tavro_grimtide_1) {
   VZ_BEGIN(tavro_grimtide_1);
   VZ_JSRP(a_grimtide_start);
-  own(5);
+  ochar_sound_of(5);
   ani2_of(3);
   VZ_ANIMATE(4);
-  own(6);
+  ochar_sound_of(6);
   takeover_him_with(a_tavro_red_victim);
   rA11 = rA9;
   for (rA10 = 0; rA10 < 4; ++rA10) {
@@ -467,18 +460,17 @@ VZ_ROUTINE(tavro_grimtide_2) {
   rA9 = tavro_winner_script.get(0);
   rA10 = his_object();
   rA11 = tavro_victim_scripts.get(ch_of(his_object()));
-  rA0 = 6;
-  VZ_JSRP(a_double_mframew);
+  VZ_DOUBLE_MFRAMEW(6);
   his_group_sound(2);
-  own(7);
+  ochar_sound_of(7);
   VZ_SHAKE_HIM_UP(3, 3, 4);
   VZ_SLEEP(11);
-  own(7);
+  ochar_sound_of(7);
   takeover_him_with(a_tavro_victim_shaken);
   VZ_SHAKE_A8_UP(3, 3, 4);
-  own(7);
+  ochar_sound_of(7);
   call(a_his_death_scream);
-  screen_shake(0x80008);
+  reaction_shake(0x80008);
   takeover_him_with(a_tavro_victim_last);
   VZ_ANIMATE(8);
   finish_complete();
@@ -496,7 +488,7 @@ VZ_ROUTINE(tavro_victim_last) {
   find_part2(tavro_victim_scripts.get(my_ch()));
   VZ_ANIMATE_A0_FRAMES(2, 8);
   VZ_SHAKE_A8_UP(3, 3, 10);
-  his_own(8);
+  his_ochar_sound_of(8);
   VZ_ANIMATE(8);
   VZ_JUMP(a_wait_forever);
 }
@@ -550,7 +542,7 @@ VZ_ROUTINE(quilla_kiss) {
     VZ_SLEEP(4);
   }
   pop();
-  own(6);
+  ochar_sound_of(6);
   if (rA10) {
     KeepRegs keep{rA8};
     rA8 = rA10;
@@ -623,14 +615,14 @@ VZ_ROUTINE(quilla_kiss_crusher) {
       move_multi(-32, -16);
       rA8 = me_o;
     }
-    own(6);
+    ochar_sound_of(6);
     if (o) {
       rA8 = o;
       finish_helper_proc(kFinishObjProcId, a_crusher_object);
       rA8 = me_o;
     }
   }
-  own(7);
+  ochar_sound_of(7);
   center_around_him();
   VZ_SLEEP(144);
   finish_complete();
@@ -698,7 +690,7 @@ VZ_ROUTINE(crusher_victim_2) {
   rA10 = rA8;
   finish_helper_proc(kPieceProcId, a_blood_twice);
   create_fx_of(44);
-  screen_shake(0xC000C);
+  reaction_shake(0xC000C);
   rA9 = first_ani_or_none(4);
   if (rA9) {
     VZ_ANIMATE_A0_FRAMES(kMaxVictimFrames, 4);
@@ -722,7 +714,7 @@ VZ_DECLARE(morv_cutup);
 VZ_ROUTINE(morv_grimtide_1) {
   VZ_BEGIN(morv_grimtide_1);
   VZ_JSRP(a_grimtide_start);
-  own(7);
+  ochar_sound_of(7);
   ani2_of(3);
   VZ_ANIMATE(5);
   VZ_SLEEP(48);
@@ -745,7 +737,7 @@ VZ_ROUTINE(morv_launch) {
   VZ_BEGIN(morv_launch);
   call(a_death_scream);
   set_ignore_y();
-  screen_shake(0x4000E);
+  reaction_shake(0x4000E);
   rA9 = first_ani_or_none(32);
   if (rA9) find_part2();
   init_anirate(3);
@@ -828,7 +820,7 @@ VZ_ROUTINE(morv_grimtide_2) {
   takeover_him_with(a_morv_victim_watch);
   obj(rA8).oflags = static_cast<i16>(obj(rA8).oflags & ~kFlipX);
   ani2(pose_ref(my_ch(), static_cast<int>(gc::kMorvVictimFrame)));
-  own(10);
+  ochar_sound_of(10);
   push(static_cast<u32>(obj_x(obj(rA8))));
   for (rA10 = kMorvScaleStart; rA10 < kMorvScaleEnd; rA10 += kMorvScaleStep) {
     obj(rA8).oscale = rA10 | rA10 << 16;
@@ -853,10 +845,10 @@ VZ_ROUTINE(morv_grimtide_2) {
   }
   stop_a8();
   set_obj_y(obj(rA8), scaled_feet_y(obj(rA8)));
-  own(8);
-  own(9);
+  ochar_sound_of(8);
+  ochar_sound_of(9);
   rsnd_ground();
-  screen_shake(0xA000A);
+  reaction_shake(0xA000A);
   VZ_SLEEP(16);
   finish_complete();
   VZ_JUMP(a_wait_forever);
@@ -917,16 +909,16 @@ VZ_ROUTINE(ashtel_grimtide_1) {
     }
   }
   rA9 = pop();
-  own(10);
+  ochar_sound_of(10);
   VZ_ANIMATE(5);
   VZ_SLEEP(16);
-  own(11);
+  ochar_sound_of(11);
   VZ_SLEEP(32);
   call(a_his_death_scream);
   make_him_invisible();
-  own(12);
+  ochar_sound_of(12);
   VZ_SLEEP(16);
-  own(11);
+  ochar_sound_of(11);
   VZ_SLEEP(32);
   finish_complete();
   VZ_JUMP(a_victory_animation);
@@ -962,9 +954,9 @@ VZ_ROUTINE(ashtel_victim) {
   rA0 = static_cast<u32>(-184);
   rA1 = 0;
   his_face_and_place();
-  shared(0);
-  shared(1);
-  screen_shake(0xA000D);
+  triple_sound_of(0);
+  triple_sound_of(1);
+  reaction_shake(0xA000D);
   call(a_death_scream);
   VZ_ELECTROCUTE_ROUNDS(4);
   VZ_JUMP(a_collapse_on_ground);
@@ -978,7 +970,7 @@ VZ_DECLARE(halvor_freeze);
 VZ_ROUTINE(halvor_grimtide_1) {
   VZ_BEGIN(halvor_grimtide_1);
   VZ_JSRP(a_grimtide_start);
-  own(7);
+  ochar_sound_of(7);
   ani2_of(3);
   VZ_ANIMATE(5);
   takeover_him_with(a_halvor_victim);
@@ -992,7 +984,7 @@ VZ_ROUTINE(halvor_grimtide_1) {
 
 VZ_ROUTINE(halvor_victim) {
   VZ_BEGIN(halvor_victim);
-  his_own(8);
+  his_ochar_sound_of(8);
   face_opponent();
   call(a_death_scream);
   call(a_player_froze_pal);
@@ -1003,9 +995,9 @@ VZ_ROUTINE(halvor_victim) {
   if (rA9) {
     VZ_ANIMATE_A0_FRAMES(kMaxVictimFrames, 4);
   }
-  screen_shake(0xA0010);
-  shared(0);
-  shared(1);
+  reaction_shake(0xA0010);
+  triple_sound_of(0);
+  triple_sound_of(1);
   rA9 = 4;
   as_him([] { get_char_ani2(); });
   switch_oid();
@@ -1053,8 +1045,8 @@ VZ_ROUTINE(halvor_grimtide_2) {
   }
   match_him_with_me();
   if (const u32 him = his_object()) set_obj_y(obj(him), ground_y.get() - 288);
-  screen_shake(0xA0010);
-  shared(135);
+  reaction_shake(0xA0010);
+  triple_sound_of(135);
   takeover_him_with(a_halvor_freeze);
   rA9 -= 4;
   rA11 = rA9;  // the frame the shakes come back to
@@ -1069,9 +1061,9 @@ VZ_ROUTINE(halvor_grimtide_2) {
     if (rA10 & 1) rA9 = rA11;
   }
   VZ_SLEEP(32);
-  shared(36);
-  shared(37);
-  screen_shake(0xA000A);
+  triple_sound_of(36);
+  triple_sound_of(37);
+  reaction_shake(0xA000A);
   a8_back_minus_1();
   fx_at_him(45);
   call(a_his_death_scream);
@@ -1091,8 +1083,8 @@ VZ_ROUTINE(halvor_grimtide_2) {
     }
   }
   rA9 = pop();
-  shared(140);
-  screen_shake(0xA0010);
+  triple_sound_of(140);
+  reaction_shake(0xA0010);
   VZ_ANIMATE(2);
   VZ_SLEEP(24);
   finish_complete();
@@ -1132,11 +1124,11 @@ VZ_ROUTINE(dunvar_grimtide_1) {
   ani2_of(3);
   VZ_ANIMATE(5);
   VZ_SLEEP(16);
-  own(7);
+  ochar_sound_of(7);
   VZ_ANIMATE(5);
   takeover_him_with(a_dunvar_victim);
   for (rA10 = 0; rA10 < 18; ++rA10) {
-    own(6);
+    ochar_sound_of(6);
     ani2_of(3);
     find_part2();
     find_part2();
@@ -1151,8 +1143,8 @@ VZ_ROUTINE(dunvar_victim) {
   rA0 = static_cast<u32>(static_cast<i32>(dunvar_victim_xoffs.get(my_ch())));
   rA1 = 0;
   his_face_and_place();
-  screen_shake(0xA0010);
-  shared(30);
+  reaction_shake(0xA0010);
+  triple_sound_of(30);
   call(a_death_scream);
   VZ_ELECTROCUTE_ROUNDS(9);
   VZ_JUMP(a_collapse_on_ground);
@@ -1188,7 +1180,7 @@ VZ_ROUTINE(dunvar_grimtide_2) {
   rA9 = 26;
   VZ_JSRP(a_flight);
   face_opponent();
-  shared(24);
+  triple_sound_of(24);
   get_char_ani(26);
   do_next_a9_frame();
   VZ_SLEEP(3);
@@ -1222,8 +1214,8 @@ VZ_ROUTINE(vae_scream_rip) {
   VZ_JSRP(a_grimtide_start);
   ani2_of(4);
   VZ_ANIMATE(4);
-  own(8);
-  own(1);
+  ochar_sound_of(8);
+  ochar_sound_of(1);
   takeover_him_with(a_r_scream_ripped);
   if (const u32 hp = his_process()) {
     proc(hp).pa11 = ochar_ripped_anis.addr();
@@ -1329,7 +1321,7 @@ VZ_ROUTINE(ferrox_grimtide_1) {
   VZ_BEGIN(ferrox_grimtide_1);
   VZ_JSRP(a_grimtide_start);
   VZ_JSRP(a_robo_open_chest);
-  own(22);
+  ochar_sound_of(22);
   center_around_him();
   ani2_of(8);
   do_next_a9_frame();
@@ -1360,7 +1352,7 @@ VZ_ROUTINE(ferrox_grimtide_1) {
   }
   VZ_ANIMATE(5);
   VZ_SLEEP(16);
-  own(23);
+  ochar_sound_of(23);
   for (rA10 = 0; rA10 < 4; ++rA10) {
     {
       const i32 up = kLiftSteps[rA10];
@@ -1390,7 +1382,7 @@ VZ_ROUTINE(ferrox_grimtide_1) {
     clear_shadow_bit();
     set_inviso();
   });
-  own(24);
+  ochar_sound_of(24);
   ani2_of(16);
   {
     const u32 o = his_object() ? front_object(his_object()) : 0;
@@ -1457,7 +1449,7 @@ VZ_ROUTINE(ferrox_grimtide_2) {
 VZ_ROUTINE(belvane_grimtide_1) {
   VZ_BEGIN(belvane_grimtide_1);
   VZ_JSRP(a_grimtide_start);
-  own(27);
+  ochar_sound_of(27);
   ani2_of(13);
   rA11 = rA9;
   VZ_ANIMATE(6);
@@ -1477,8 +1469,7 @@ VZ_ROUTINE(belvane_grimtide_1) {
     // splats sit on that object at the offset in rA10, none.
     KeepRegs keep{rA10};
     rA10 = 0;
-    rA0 = 34;
-    create_fx();
+    create_fx(34);
     if (rA0) anim_fields(rA0).popp_obj = his_object();
   }
   call(a_wfe_him);
@@ -1500,8 +1491,8 @@ VZ_ROUTINE(belvane_grimtide_2) {
   ani2_of(14);
   VZ_ANIMATE(1);
   VZ_SLEEP(32);
-  own(29);
-  own(30);
+  ochar_sound_of(29);
+  ochar_sound_of(30);
   init_anirate(2);
   for (rA10 = 0; rA10 < 32; ++rA10) {
     if (rA10 == 16) {
@@ -1514,16 +1505,16 @@ VZ_ROUTINE(belvane_grimtide_2) {
   ani2_of(14);
   find_part2();
   find_part2();
-  own(29);
-  own(30);
+  ochar_sound_of(29);
+  ochar_sound_of(30);
   init_anirate(1);
   for (rA10 = 0; rA10 < 16; ++rA10) {
     VZ_SLEEP(1);
     next_anirate();
     if (rZ) rA9 -= 4;
   }
-  own(29);
-  own(30);
+  ochar_sound_of(29);
+  ochar_sound_of(30);
   ani2_of(14);
   find_part2();
   find_part2();
@@ -1537,8 +1528,8 @@ VZ_ROUTINE(belvane_grimtide_2) {
     next_anirate();
     if (rZ) rA9 -= 4;
     if (rA10 % 32 == 0) {
-      own(29);
-      own(30);
+      ochar_sound_of(29);
+      ochar_sound_of(30);
     }
   }
   stop_a8();
@@ -1565,7 +1556,7 @@ VZ_ROUTINE(belvane_grimtide_2) {
 
 VZ_ROUTINE(belvane_cutup) {
   VZ_BEGIN(belvane_cutup);
-  screen_shake(0x60020);
+  reaction_shake(0x60020);
   back_to_normal();
   set_inviso();
   {

@@ -1483,8 +1483,7 @@ VZ_ROUTINE(bram_grimtide_2) {
   rA11 = 79;
   get_his_a11_ani();
   rA9 = pop();
-  rA0 = 4;
-  VZ_JSRP(a_double_mframew);
+  VZ_DOUBLE_MFRAMEW(4);
   his_group(8);
   VZ_SLEEP(60);
   group_sound_of(0);

@@ -525,15 +525,13 @@ VZ_ROUTINE(xerin_grimtide_1) {
   }
   if (rA10) {
     make_him_face_me();
-    rA0 = 4;
-    VZ_JSRP(a_double_mframew);
+    VZ_DOUBLE_MFRAMEW(4);
   }
   takeover_him_with(a_xerin_struck);
   VZ_SLEEP(32);
   flip_multi();
   rA9 = kAniTurnBack;
-  rA0 = 5;
-  VZ_JSRP(a_backwards_ani);
+  VZ_BACKWARDS_ANI(5);
   finish_complete();
   VZ_JUMP(a_victory_animation);
 }
@@ -713,6 +711,11 @@ VZ_ROUTINE(nessara_stretched) {
 
 VZ_DECLARE(zove_bleeding);
 VZ_DECLARE(zove_double_steps);
+#define VZ_ZOVE_DOUBLE_STEPS(word)      \
+  do {                                  \
+    ::vz::rA0 = (word);                 \
+    VZ_JSRP(::vz::a_zove_double_steps); \
+  } while (0)
 VZ_DECLARE(zove_victim_gone);
 
 namespace grim919 {
@@ -739,22 +742,17 @@ VZ_ROUTINE(zove_grimtide_1) {
   if (rA10) double_next_a9();
   VZ_SHAKE_HIM_UP(0x30000, 3, 5);
   shaken_voice();
-  rA0 = steps(6, 4);
-  VZ_JSRP(a_zove_double_steps);
-  rA0 = steps(10, 3);
-  VZ_JSRP(a_zove_double_steps);
+  VZ_ZOVE_DOUBLE_STEPS(steps(6, 4));
+  VZ_ZOVE_DOUBLE_STEPS(steps(10, 3));
   shaken_voice();
-  rA0 = steps(31, 2);
-  VZ_JSRP(a_zove_double_steps);
+  VZ_ZOVE_DOUBLE_STEPS(steps(31, 2));
   shaken_voice();
   match_him_with_me();
   rA11 = zove_shake_blur.addr() +
          4 * kBlurWords * (his_object() ? char_of(his_object()) % kCharacters : 0);
-  rA0 = steps(30, 2);
-  VZ_JSRP(a_zove_double_steps);
+  VZ_ZOVE_DOUBLE_STEPS(steps(30, 2));
   call(a_his_death_scream);
-  rA0 = steps(70, 1);
-  VZ_JSRP(a_zove_double_steps);
+  VZ_ZOVE_DOUBLE_STEPS(steps(70, 1));
   calla_for_him(a_zove_victim_gone.address());
   VZ_JSRP(a_white_flash);
   ani2_entry(kAniZoveShake);
@@ -1401,6 +1399,11 @@ VZ_DECLARE(skarn_scared);
 VZ_DECLARE(skarn_scared_double);
 VZ_DECLARE(skarn_double_steps);
 VZ_DECLARE(skarn_second_part);
+#define VZ_SKARN_SECOND_PART(ticks)     \
+  do {                                  \
+    ::vz::rA0 = (ticks);                \
+    VZ_JSRP(::vz::a_skarn_second_part); \
+  } while (0)
 
 // His double comes out of him; the victim's own scared double runs off and he collapses.
 VZ_ROUTINE(skarn_grimtide_2) {
@@ -1416,8 +1419,7 @@ VZ_ROUTINE(skarn_grimtide_2) {
   rA9 = pop();
   VZ_JSRP(a_skarn_double_steps);
   ochar_sound_of(9);
-  rA0 = 5;
-  VZ_JSRP(a_skarn_second_part);
+  VZ_SKARN_SECOND_PART(5);
   {
     // His previous frame once more; his script stays where it is.
     KeepRegs keep{rA9};
@@ -1425,14 +1427,12 @@ VZ_ROUTINE(skarn_grimtide_2) {
     rA9 = at - 8;
     if (rd32(rA9)) do_next_a9_frame();
   }
-  rA0 = 5;
-  VZ_JSRP(a_skarn_second_part);
+  VZ_SKARN_SECOND_PART(5);
   VZ_SLEEP(6);
   VZ_JSRP(a_skarn_double_steps);
   takeover_him_with(a_skarn_scared);
   ochar_sound_of(9);
-  rA0 = 3;
-  VZ_JSRP(a_skarn_second_part);
+  VZ_SKARN_SECOND_PART(3);
   VZ_JSRP(a_skarn_double_steps);
   kill_multipart(rA10);
   rA10 = 0;

@@ -45,8 +45,7 @@ void spin_opening(u32 second_sound) {
   his_sound(second_sound);
   rA11 = kSpinShake;
   shake_a11();
-  rA0 = kSpinEffect;
-  create_fx();
+  create_fx(kSpinEffect);
 }
 
 namespace gc = content::grimtides;

@@ -169,6 +169,18 @@ inline u32 get_char_ani2(u32 ani) {
     ::vz::rA0 = ::vz::packed({.high = (ticks), .low = (frames)}); \
     VZ_JSRP(::vz::a_animate_a0_frames);                           \
   } while (0)
+// a_double_mframew: rA9 on rA8 and rA11 on rA10, one frame every `ticks` ticks.
+#define VZ_DOUBLE_MFRAMEW(ticks)     \
+  do {                               \
+    ::vz::rA0 = (ticks);             \
+    VZ_JSRP(::vz::a_double_mframew); \
+  } while (0)
+// a_backwards_ani: rA9 played from its last frame back, one every `ticks` ticks.
+#define VZ_BACKWARDS_ANI(ticks)     \
+  do {                              \
+    ::vz::rA0 = (ticks);            \
+    VZ_JSRP(::vz::a_backwards_ani); \
+  } while (0)
 // a_backwards_ani2: rA9 played from its last frame back, one every `ticks` ticks.
 #define VZ_BACKWARDS_ANI2(ticks)     \
   do {                               \

@@ -142,6 +142,11 @@ void get_tsl();               // rA0 stamp pair, rA8 -> rA1 ticks since this pla
 void update_tsl();            // rA0 stamp pair
 void p1p2_pick();             // rA0 packed -> this player's half
 void randu_minimum();         // rA0 count, rA1 minimum
+inline void randu_minimum(u32 count, u32 minimum) {
+  rA0 = count;
+  rA1 = minimum;
+  randu_minimum();
+}
 void double_compare();        // rZ = rA2 is rA0 or rA1
 void get_rough_hypotenuse();  // rA7, rA14 -> rA14, rA7
 void inc_a0_word();

@@ -6,6 +6,7 @@
 
 #include "host/machine/code.h"
 #include "host/machine/image.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 
@@ -15,6 +16,11 @@ extern const GameArray<u32, kFxRows> fx_table;
 // rA0 effect number, rA8..rA11 its inputs -> rA0 the new process, or 0 (empty row, number out
 // of range, full pool). Does not sleep.
 void create_fx();
+inline u32 create_fx(u32 n) {
+  rA0 = n;
+  create_fx();
+  return rA0;
+}
 void create_fx_of(u32 n);  // the same with effect `n`, rA0 kept
 
 // The effects, each a routine of its own (explode.h, trails.h, fx_texts.h, title_word.h, shake.h).

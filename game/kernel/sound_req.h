@@ -62,6 +62,10 @@ inline void ochar_sound(u32 n) {
   ochar_sound();
 }
 void his_ochar_sound();          // rA0, with the opponent's fighter lent to rA8
+inline void his_ochar_sound(u32 n) {
+  rA0 = n;
+  his_ochar_sound();
+}
 void borrow_ochar_sound();       // rA0, rA1 fighter id lent to rA8
 void rsnd_ochar_sound();         // rA0 = first << 16 | count
 // The same with the row, group or number given, rA0 kept.
