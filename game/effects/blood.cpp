@@ -168,9 +168,7 @@ constexpr u32 pos(i32 dx, i32 dy) {
 
 void move_object(i32 dx, i32 dy) {
   KeepRegs keep{rA0, rA1};
-  rA0 = static_cast<u32>(dx);
-  rA1 = static_cast<u32>(dy);
-  multi_adjust_xy();
+  multi_move(dx, dy);
 }
 // On the fighter rA11 with his facing, then moved (dx mirrored).
 void line_up(u32 position) {

@@ -390,7 +390,6 @@ void make_blast(u32 script, i32 x, i32 y, i32 z) {
 
 constexpr i32 kBlastFront = kFrontOfFighters, kBlastBehind = kBehindFighters;
 constexpr u32 kBoomA = 0, kBoomB = 1;
-constexpr u32 kShake88 = 0x80008, kShakeBody = 0xC0012;
 
 void booms() {
   KeepRegs keep{rA0};
@@ -398,15 +397,10 @@ void booms() {
   triple_sound(kBoomB);
 }
 
-void shake(u32 word) {
+// A camera shake, rA11 kept.
+void shake(u32 amplitude, u32 swings) {
   KeepRegs keep{rA11};
-  rA11 = word;
-  shake_a11();
-}
-
-void fighter_sound(u32 n) {
-  KeepRegs keep{rA0};
-  ochar_sound(n);
+  shake_camera(amplitude, swings);
 }
 
 }  // namespace
@@ -428,7 +422,7 @@ Flow ground_explosion(bool loud) {
   if (!rA8) return sucide();
   obj(rA8).oflags = static_cast<i16>(obj(rA8).oflags | 0x180);
   if (loud) {
-    shake(kShake88);
+    shake(8, 8);
     triple_sound(31);
   }
   rA9 = a_ground_explode.addr();
@@ -452,7 +446,7 @@ VZ_ROUTINE(fx_proj_ground_hit) {
   proc(rA13).procid = static_cast<i16>(kPieceId);
   make_blast(a_ground_explode.addr(), obj_x(obj(rA8)), obj_y(obj(rA8)) + 10, kBlastFront);
   if (!rA8) VZ_SUCIDE;
-  shake(kShake88);
+  shake(8, 8);
   rA9 = a_ground_explode.addr();
   rA0 = 3;
   VZ_JUMP(a_blast_play);
@@ -461,9 +455,9 @@ VZ_ROUTINE(fx_proj_ground_hit) {
 VZ_ROUTINE(fx_proj_explosion) {
   VZ_BEGIN(fx_proj_explosion);
   proc(rA13).procid = static_cast<i16>(kSmallBlastId);
-  shake(kShake88);
-  fighter_sound(13);
-  fighter_sound(13);
+  shake(8, 8);
+  ochar_sound_of(13);
+  ochar_sound_of(13);
   make_blast(a_small_explode.addr(), obj_x(obj(rA8)), obj_y(obj(rA8)) + 48, kBlastBehind);
   if (!rA8) VZ_SUCIDE;
   rA9 = a_small_explode.addr();
@@ -474,7 +468,7 @@ VZ_ROUTINE(fx_proj_explosion) {
 VZ_ROUTINE(fx_proj_fizzle) {
   VZ_BEGIN(fx_proj_fizzle);
   proc(rA13).procid = static_cast<i16>(kSmallBlastId);
-  fighter_sound(14);
+  ochar_sound_of(14);
   {
     const DispObj& p = obj(rA8);
     find_part2(a_small_explode.addr());
@@ -623,7 +617,7 @@ VZ_ROUTINE(debris_proc) {
 VZ_ROUTINE(fx_background_burst) {
   VZ_BEGIN(fx_background_burst);
   booms();
-  shake(0xA0010);
+  shake(10, 16);
   for (u32 wave = 0; wave < 3 && rA10; ++wave) {
     const u32 script = debris_script(wave);
     i32 x = obj_x(obj(rA10)), y = obj_y(obj(rA10));
@@ -648,7 +642,7 @@ VZ_ROUTINE(fx_background_burst) {
 VZ_ROUTINE(fx_body_explosion) {
   VZ_BEGIN(fx_body_explosion);
   booms();
-  shake(kShakeBody);
+  shake(12, 18);
   pieces(rA8, pieces_body.addr());
   VZ_SLEEP(2);
   VZ_JSRP(a_white_flash);
@@ -661,7 +655,7 @@ VZ_ROUTINE(fx_late_body_explosion) {
   triple_sound(kBoomA);
   VZ_SLEEP(1);
   triple_sound(kBoomB);
-  shake(kShakeBody);
+  shake(12, 18);
   pieces(rA8, pieces_body.addr());
   splats(kColumn);
   VZ_SUCIDE;
@@ -677,7 +671,7 @@ VZ_ROUTINE(fx_bloody_explosion) {
 VZ_ROUTINE(fx_double_explosion) {
   VZ_BEGIN(fx_double_explosion);
   booms();
-  shake(kShakeBody);
+  shake(12, 18);
   pieces(rA8, pieces_body.addr());
   {
     const u32 second = anim_fields(rA13).popp_obj;
@@ -697,7 +691,7 @@ VZ_ROUTINE(fx_double_explosion) {
 VZ_ROUTINE(fx_explosion_flash) {
   VZ_BEGIN(fx_explosion_flash);
   pieces(rA8, pieces_body.addr());
-  shake(0x60010);
+  shake(6, 16);
   booms();
   VZ_JSRP(a_white_flash);
   VZ_SUCIDE;
@@ -726,7 +720,7 @@ VZ_ROUTINE(fx_small_scatter) {
 VZ_ROUTINE(fx_sinking_explosion) {
   VZ_BEGIN(fx_sinking_explosion);
   booms();
-  shake(kShakeBody);
+  shake(12, 18);
   pieces(rA8, pieces_vanishing.addr());
   splats(kColumn);
   VZ_SUCIDE;
@@ -734,7 +728,7 @@ VZ_ROUTINE(fx_sinking_explosion) {
 
 VZ_ROUTINE(fx_body_shatter) {
   VZ_BEGIN(fx_body_shatter);
-  shake(0x6000A);
+  shake(6, 10);
   pieces(rA8, pieces_sinking.addr());
   for (rA9 = 0; rA9 < 6; ++rA9) {
     one_splat(kShatter[rA9]);

@@ -399,10 +399,10 @@ VZ_ROUTINE(falling_letter_proc) {
 VZ_ROUTINE(fx_finish_title_5) {
   VZ_BEGIN(fx_finish_title_5);
   {
-    u32 s3 = rA3;
-    rA3 = kKindTrack << 30 | 18;
-    send_code_a3();
-    rA3 = s3;
+    {
+      KeepRegs keep{rA3};
+      send_request(track_request(18));
+    }
     RegisterFile saved = regs_save();
     for (i32 i = 7; i >= 0; --i) {
       rA10 = static_cast<u32>(i);

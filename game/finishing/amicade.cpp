@@ -179,8 +179,7 @@ VZ_ROUTINE(do_amicade) {
     reset_proc_stack();
     VZ_JUMP(a_wait_forever);
   }
-  rA3 = kAmicadeTune;
-  send_code_a3();
+  send_request(kAmicadeTune);
   VZ_SLEEP(kAmicadeStartTicks);
   call(a_init_special);
   ochar_jump(amicade_table.addr());

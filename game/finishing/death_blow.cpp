@@ -135,10 +135,9 @@ VZ_ROUTINE(init_death_blow) {
 // bringing the old one back then would undo the flow's step.
 VZ_ROUTINE(make_db_tone) {
   VZ_BEGIN(make_db_tone);
-  rA3 = death_blow_tone();
   rA11 = static_cast<u16>(gstate.get());
   gstate.set(0);
-  send_code_a3();
+  send_request(death_blow_tone());
   VZ_SLEEP(kToneTicks);
   if (gstate.get() == 0) gstate.set(static_cast<i16>(static_cast<u16>(rA11)));
   VZ_SUCIDE;

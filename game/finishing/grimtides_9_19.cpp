@@ -711,11 +711,7 @@ VZ_ROUTINE(nessara_stretched) {
 
 VZ_DECLARE(zove_bleeding);
 VZ_DECLARE(zove_double_steps);
-#define VZ_ZOVE_DOUBLE_STEPS(word)      \
-  do {                                  \
-    ::vz::rA0 = (word);                 \
-    VZ_JSRP(::vz::a_zove_double_steps); \
-  } while (0)
+#define VZ_ZOVE_DOUBLE_STEPS(word) VZ_JSRP_WITH(rA0, word, a_zove_double_steps)
 VZ_DECLARE(zove_victim_gone);
 
 namespace grim919 {
@@ -1399,11 +1395,7 @@ VZ_DECLARE(skarn_scared);
 VZ_DECLARE(skarn_scared_double);
 VZ_DECLARE(skarn_double_steps);
 VZ_DECLARE(skarn_second_part);
-#define VZ_SKARN_SECOND_PART(ticks)     \
-  do {                                  \
-    ::vz::rA0 = (ticks);                \
-    VZ_JSRP(::vz::a_skarn_second_part); \
-  } while (0)
+#define VZ_SKARN_SECOND_PART(ticks) VZ_JSRP_WITH(rA0, ticks, a_skarn_second_part)
 
 // His double comes out of him; the victim's own scared double runs off and he collapses.
 VZ_ROUTINE(skarn_grimtide_2) {

@@ -164,26 +164,11 @@ inline u32 get_char_ani2(u32 ani) {
     VZ_ANIMATE(ticks);                   \
   } while (0)
 // a_animate_a0_frames: the running script's first `frames` frames, one every `ticks` ticks.
-#define VZ_ANIMATE_A0_FRAMES(frames, ticks)                       \
-  do {                                                            \
-    ::vz::rA0 = ::vz::packed({.high = (ticks), .low = (frames)}); \
-    VZ_JSRP(::vz::a_animate_a0_frames);                           \
-  } while (0)
+#define VZ_ANIMATE_A0_FRAMES(frames, ticks) \
+  VZ_JSRP_WITH(rA0, ::vz::packed({.high = (ticks), .low = (frames)}), a_animate_a0_frames)
 // a_double_mframew: rA9 on rA8 and rA11 on rA10, one frame every `ticks` ticks.
-#define VZ_DOUBLE_MFRAMEW(ticks)     \
-  do {                               \
-    ::vz::rA0 = (ticks);             \
-    VZ_JSRP(::vz::a_double_mframew); \
-  } while (0)
+#define VZ_DOUBLE_MFRAMEW(ticks) VZ_JSRP_WITH(rA0, ticks, a_double_mframew)
 // a_backwards_ani: rA9 played from its last frame back, one every `ticks` ticks.
-#define VZ_BACKWARDS_ANI(ticks)     \
-  do {                              \
-    ::vz::rA0 = (ticks);            \
-    VZ_JSRP(::vz::a_backwards_ani); \
-  } while (0)
+#define VZ_BACKWARDS_ANI(ticks) VZ_JSRP_WITH(rA0, ticks, a_backwards_ani)
 // a_backwards_ani2: rA9 played from its last frame back, one every `ticks` ticks.
-#define VZ_BACKWARDS_ANI2(ticks)     \
-  do {                               \
-    ::vz::rA0 = (ticks);             \
-    VZ_JSRP(::vz::a_backwards_ani2); \
-  } while (0)
+#define VZ_BACKWARDS_ANI2(ticks) VZ_JSRP_WITH(rA0, ticks, a_backwards_ani2)

@@ -177,6 +177,13 @@ void set_kill_hook(u16 kind, KillHook hook);
     VZ_CAT(vz_label_, c) :;                            \
   } while (0)
 
+// VZ_JSRP to `target` with one register loaded: the sleeping forms VZ_<NAME>(value) of the
+// routines that take one register.
+#define VZ_JSRP_WITH(reg, value, target) \
+  do {                                   \
+    ::vz::reg = (value);                 \
+    VZ_JSRP(::vz::target);               \
+  } while (0)
 #define VZ_RETS return ::vz::rets()
 #define VZ_SUCIDE return ::vz::sucide()
 // Continue at `target` (a code address; 0 is a lock-up).
