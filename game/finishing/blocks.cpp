@@ -313,8 +313,7 @@ VZ_ROUTINE(launch_drop_fall) {
   VZ_BEGIN(launch_drop_fall);
   set_ignore_y();
   spray_blood(kBloodSplash);
-  rA11 = kLaunchShake;
-  shake_a11();
+  shake_a11(kLaunchShake);
   rsnd_big_smack();
   call(a_death_scream);
   VZ_FLIGHT_CALL(static_cast<u32>(kLaunchXVel), static_cast<u32>(kLaunchYVel), 0, kLaunchRate,
@@ -400,8 +399,7 @@ VZ_ROUTINE(chop_off_his_height) {
     set_obj_y(h, obj_y(h) + n);
     h.osizey = static_cast<i16>(h.osizey - chopped_height(n));
   }
-  rA11 = kChopShake;
-  shake_a11();
+  shake_a11(kChopShake);
   ochar_sound_of(kChopSound);
   his_group_sound(kChopVoice);
   as_him([] { spray_blood(kBloodSplash); });

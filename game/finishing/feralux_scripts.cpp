@@ -451,8 +451,7 @@ VZ_ROUTINE(ashtel_feralux) {
   VZ_SLEEP(8);
   stop_him();
   VZ_FRAMES_AT(16, 5);
-  rA9 = feralux_anim_part(FerAnim::morph3, 4);
-  do_next_a9_frame();
+  do_next_a9_frame(feralux_anim_part(FerAnim::morph3, 4));
   call(a_wfe_him);
   VZ_SLEEP(40);
   triple_sound_of(kFerMorphSound);
@@ -598,8 +597,7 @@ VZ_ROUTINE(dorin_feralux) {
   VZ_SLEEP(8);
   stop_him();
   VZ_FRAMES_AT(16, 5);
-  rA9 = feralux_anim_part(FerAnim::morph9, 5);
-  do_next_a9_frame();
+  do_next_a9_frame(feralux_anim_part(FerAnim::morph9, 5));
   call(a_wfe_him);
   VZ_SLEEP(40);
   VZ_BACK(9);
@@ -668,8 +666,7 @@ VZ_ROUTINE(derod_robot_feralux) {
     next_anirate();
     if (fer_x_gap() <= 96) break;
   }
-  rA9 = feralux_anim_part(FerAnim::morph14, 2);
-  do_next_a9_frame();
+  do_next_a9_frame(feralux_anim_part(FerAnim::morph14, 2));
   fer_stop();
   fer_quake(0xA000A);
   fer_take(a_r_knocked_flying);
@@ -974,8 +971,7 @@ VZ_ROUTINE(zorrin_eel) {
   fer_xvel_toward(fer_px(3));
   VZ_ANIMATE_TICKS(30);
   fer_stop();
-  rA9 = feralux_anim_part(FerAnim::zorrin, 2);
-  do_next_a9_frame();
+  do_next_a9_frame(feralux_anim_part(FerAnim::zorrin, 2));
   VZ_SLEEP(8);
   do_next_a9_frame();
   f_norepell.set(768);

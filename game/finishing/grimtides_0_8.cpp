@@ -149,10 +149,6 @@ namespace {
 constexpr u32 kMaxVictimFrames = 16;
 constexpr u16 kScrollId = 6, kRepellId = 9, kElectroKillId = 0x18;
 
-u32 ani2_of(u32 n) {
-  get_char_ani2(n);
-  return rA9;
-}
 void fx_on(u32 o, u32 n) {
   KeepRegs keep{rA8};
   rA8 = o;
@@ -403,7 +399,7 @@ VZ_ROUTINE(tavro_grimtide_1) {
   VZ_BEGIN(tavro_grimtide_1);
   VZ_JSRP(a_grimtide_start);
   ochar_sound_of(5);
-  ani2_of(3);
+  get_char_ani2(3);
   VZ_ANIMATE(4);
   ochar_sound_of(6);
   takeover_him_with(a_tavro_red_victim);
@@ -501,7 +497,7 @@ VZ_ROUTINE(quilla_kiss) {
   VZ_BEGIN(quilla_kiss);
   VZ_JSRP(a_grimtide_start);
   {
-    ani2_of(2);
+    get_char_ani2(2);
     find_part2();
     const u32 kiss_script = rA9;
     const u32 me_o = rA8;
@@ -518,7 +514,7 @@ VZ_ROUTINE(quilla_kiss) {
       insobja8(kiss);
       rA8 = me_o;
     }
-    ani2_of(2);
+    get_char_ani2(2);
   }
   push(0);
   for (;;) {
@@ -534,8 +530,7 @@ VZ_ROUTINE(quilla_kiss) {
       if (rd32(rA12) >= 2) {
         const u32 hdr = frame_header_addr(obj(rA8).oshape);
         if (is_header(hdr)) {
-          rA0 = sext16(static_cast<u16>(frame_palette_on_a8(hdr)));
-          swpal();
+          swpal(sext16(static_cast<u16>(frame_palette_on_a8(hdr))));
         }
       }
     }
@@ -603,9 +598,9 @@ VZ_DECLARE(crusher_victim_2);
 VZ_ROUTINE(quilla_kiss_crusher) {
   VZ_BEGIN(quilla_kiss_crusher);
   VZ_JSRP(a_grimtide_start);
-  ani2_of(2);
+  get_char_ani2(2);
   VZ_ANIMATE(3);
-  ani2_of(4);
+  get_char_ani2(4);
   {
     const u32 me_o = rA8;
     const u32 o = front_object(me_o);
@@ -715,17 +710,17 @@ VZ_ROUTINE(morv_grimtide_1) {
   VZ_BEGIN(morv_grimtide_1);
   VZ_JSRP(a_grimtide_start);
   ochar_sound_of(7);
-  ani2_of(3);
+  get_char_ani2(3);
   VZ_ANIMATE(5);
   VZ_SLEEP(48);
   takeover_him_with(a_morv_launch);
   VZ_ANIMATE_A0_FRAMES(32, 3);
-  ani2_of(3);
+  get_char_ani2(3);
   find_last_frame();
   do_next_a9_frame();
   VZ_SLEEP(16);
   takeover_him_with(a_morv_cutup);
-  ani2_of(3);
+  get_char_ani2(3);
   find_part2();
   find_part2();
   VZ_ANIMATE(5);
@@ -836,7 +831,7 @@ VZ_ROUTINE(morv_grimtide_2) {
   move_multi(-32, 0);
   set_obj_y(obj(rA8), scaled_feet_y(obj(rA8)) - 221);
   takeover_him_with(a_morv_victim_crushed);
-  ani2_of(4);
+  get_char_ani2(4);
   init_anirate(1);
   obj(rA8).oyvel = 0x140000;
   while (obj_y(obj(rA8)) < scaled_feet_y(obj(rA8))) {
@@ -893,11 +888,11 @@ VZ_DECLARE(play_and_delete);
 VZ_ROUTINE(ashtel_grimtide_1) {
   VZ_BEGIN(ashtel_grimtide_1);
   VZ_JSRP(a_grimtide_start);
-  ani2_of(5);
+  get_char_ani2(5);
   VZ_ANIMATE(6);
   VZ_SLEEP(16);
   push(rA9);
-  ani2_of(6);
+  get_char_ani2(6);
   {
     const u32 me_o = rA8;
     const u32 o = front_object(his_object() ? his_object() : me_o);
@@ -938,7 +933,7 @@ VZ_DECLARE(ashtel_victim);
 VZ_ROUTINE(ashtel_grimtide_2) {
   VZ_BEGIN(ashtel_grimtide_2);
   VZ_JSRP(a_grimtide_start);
-  ani2_of(7);
+  get_char_ani2(7);
   VZ_ANIMATE(5);
   VZ_SLEEP(6);
   VZ_ANIMATE(3);
@@ -971,7 +966,7 @@ VZ_ROUTINE(halvor_grimtide_1) {
   VZ_BEGIN(halvor_grimtide_1);
   VZ_JSRP(a_grimtide_start);
   ochar_sound_of(7);
-  ani2_of(3);
+  get_char_ani2(3);
   VZ_ANIMATE(5);
   takeover_him_with(a_halvor_victim);
   center_around_him();
@@ -1014,7 +1009,7 @@ VZ_DECLARE(halvor_closing_object);
 VZ_ROUTINE(halvor_grimtide_2) {
   VZ_BEGIN(halvor_grimtide_2);
   VZ_JSRP(a_grimtide_start);
-  ani2_of(5);
+  get_char_ani2(5);
   do_next_a9_frame();
   VZ_SLEEP(8);
   call(a_wfe_him);
@@ -1070,7 +1065,7 @@ VZ_ROUTINE(halvor_grimtide_2) {
   make_him_invisible();
   VZ_ANIMATE(4);
   push(rA9);
-  ani2_of(5);
+  get_char_ani2(5);
   find_part2();
   rA9 += 4;
   {
@@ -1121,7 +1116,7 @@ VZ_DECLARE(dunvar_victim);
 VZ_ROUTINE(dunvar_grimtide_1) {
   VZ_BEGIN(dunvar_grimtide_1);
   VZ_JSRP(a_grimtide_start);
-  ani2_of(3);
+  get_char_ani2(3);
   VZ_ANIMATE(5);
   VZ_SLEEP(16);
   ochar_sound_of(7);
@@ -1129,7 +1124,7 @@ VZ_ROUTINE(dunvar_grimtide_1) {
   takeover_him_with(a_dunvar_victim);
   for (rA10 = 0; rA10 < 18; ++rA10) {
     ochar_sound_of(6);
-    ani2_of(3);
+    get_char_ani2(3);
     find_part2();
     find_part2();
     VZ_ANIMATE(4);
@@ -1157,9 +1152,9 @@ VZ_ROUTINE(dunvar_grimtide_2) {
   as_him([] { call(a_player_normpal); });
   call(a_wfe_him);
   obj(rA8).ozval = 100 << 16;
-  ani2_of(4);
+  get_char_ani2(4);
   VZ_ANIMATE(6);
-  ani2_of(4);
+  get_char_ani2(4);
   find_part2();
   find_part2();
   {
@@ -1184,14 +1179,14 @@ VZ_ROUTINE(dunvar_grimtide_2) {
   get_char_ani(26);
   do_next_a9_frame();
   VZ_SLEEP(3);
-  ani2_of(4);
+  get_char_ani2(4);
   find_part2();
   VZ_ANIMATE(6);
   VZ_SLEEP(32);
   if (const u32 o = rd32(rA12)) {
     KeepRegs keep{rA8};
     rA8 = o;
-    ani2_of(4);
+    get_char_ani2(4);
     find_part2();
     find_part2();
     find_part2();
@@ -1212,7 +1207,7 @@ VZ_ROUTINE(dunvar_grimtide_2) {
 VZ_ROUTINE(vae_scream_rip) {
   VZ_BEGIN(vae_scream_rip);
   VZ_JSRP(a_grimtide_start);
-  ani2_of(4);
+  get_char_ani2(4);
   VZ_ANIMATE(4);
   ochar_sound_of(8);
   ochar_sound_of(1);
@@ -1234,7 +1229,7 @@ VZ_DECLARE(vaelis_push_away);
 VZ_ROUTINE(vaelis_grimtide_2) {
   VZ_BEGIN(vaelis_grimtide_2);
   VZ_JSRP(a_grimtide_start);
-  ani2_of(10);
+  get_char_ani2(10);
   takeover_him_with(a_vaelis_push_away);
   VZ_ANIMATE(4);
   VZ_SLEEP(48);
@@ -1323,7 +1318,7 @@ VZ_ROUTINE(ferrox_grimtide_1) {
   VZ_JSRP(a_robo_open_chest);
   ochar_sound_of(22);
   center_around_him();
-  ani2_of(8);
+  get_char_ani2(8);
   do_next_a9_frame();
   VZ_SLEEP(6);
   {
@@ -1383,7 +1378,7 @@ VZ_ROUTINE(ferrox_grimtide_1) {
     set_inviso();
   });
   ochar_sound_of(24);
-  ani2_of(16);
+  get_char_ani2(16);
   {
     const u32 o = his_object() ? front_object(his_object()) : 0;
     if (o) fx_on(o, 12);
@@ -1404,7 +1399,7 @@ VZ_ROUTINE(ferrox_grimtide_1) {
     respan_middle(piece_at(3), piece_at(2), piece_at(1));
     VZ_SLEEP(4);
   }
-  ani2_of(16);
+  get_char_ani2(16);
   rA9 += 4;
   push(rA8);
   rA8 = piece_at(1);  // the new object, under my own object on the stack
@@ -1416,7 +1411,7 @@ VZ_ROUTINE(ferrox_grimtide_1) {
   kill_object(pop());
   kill_object(pop());
   pop();
-  ani2_of(8);
+  get_char_ani2(8);
   find_part2();
   find_part2();
   find_part2();
@@ -1430,13 +1425,13 @@ VZ_ROUTINE(ferrox_grimtide_1) {
 VZ_ROUTINE(ferrox_grimtide_2) {
   VZ_BEGIN(ferrox_grimtide_2);
   VZ_JSRP(a_grimtide_start);
-  ani2_of(10);
+  get_char_ani2(10);
   VZ_ANIMATE(5);
   takeover_him_with(a_r_remains_facing);
   VZ_SLEEP(1);
   delete_slave();
   VZ_SLEEP(32);
-  ani2_of(10);
+  get_char_ani2(10);
   find_part2();
   VZ_ANIMATE(5);
   VZ_SLEEP(128);
@@ -1450,7 +1445,7 @@ VZ_ROUTINE(belvane_grimtide_1) {
   VZ_BEGIN(belvane_grimtide_1);
   VZ_JSRP(a_grimtide_start);
   ochar_sound_of(27);
-  ani2_of(13);
+  get_char_ani2(13);
   rA11 = rA9;
   VZ_ANIMATE(6);
   for (rA10 = 0; rA10 < 3; ++rA10) {
@@ -1488,7 +1483,7 @@ VZ_ROUTINE(belvane_grimtide_2) {
   VZ_BEGIN(belvane_grimtide_2);
   VZ_JSRP(a_grimtide_start);
   sans_repell_for_good();
-  ani2_of(14);
+  get_char_ani2(14);
   VZ_ANIMATE(1);
   VZ_SLEEP(32);
   ochar_sound_of(29);
@@ -1502,7 +1497,7 @@ VZ_ROUTINE(belvane_grimtide_2) {
     next_anirate();
     if (rZ) rA9 -= 4;
   }
-  ani2_of(14);
+  get_char_ani2(14);
   find_part2();
   find_part2();
   ochar_sound_of(29);
@@ -1515,7 +1510,7 @@ VZ_ROUTINE(belvane_grimtide_2) {
   }
   ochar_sound_of(29);
   ochar_sound_of(30);
-  ani2_of(14);
+  get_char_ani2(14);
   find_part2();
   find_part2();
   find_part2();

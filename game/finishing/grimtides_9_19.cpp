@@ -11,6 +11,7 @@
 #include "game/effects/blood.h"
 #include "game/fighters/characters.h"
 #include "game/fighters/control.h"
+#include "game/fighters/reactions.h"
 #include "game/finishing/blocks.h"
 #include "game/finishing/feralux.h"
 #include "game/finishing/finishing.h"
@@ -112,15 +113,6 @@ constexpr u32 kFallShake = 0xA000A, kFallFx = 33, kWendoRemainsWait = 10, kWendo
 u32 ani2_entry(u32 n) {
   get_char_ani2(n);
   return rA9;
-}
-u32 ani1_of(u32 n) {
-  get_char_ani(n);
-  return rA9;
-}
-void quake(u32 word) {
-  KeepRegs keep{rA11};
-  rA11 = word;
-  shake_a11();
 }
 void set_on(u32 o, u32 on) {
   KeepRegs keep{rA0, rA1};
@@ -308,7 +300,7 @@ VZ_ROUTINE(dorin_grimtide_1) {
   ochar_sound_of(6);
   ani2_entry(2);
   VZ_ANIMATE_A0_FRAMES(32, 1);
-  quake(0x40020);
+  reaction_shake(0x40020);
   takeover_him_with(a_dorin_pulled_in);
   finish_helper_proc(kSoundLoopId, a_dorin_sound_loop);
   ani2_entry(3);
@@ -420,7 +412,7 @@ VZ_ROUTINE(ir_flesh_rip) {
   VZ_SLEEP(32);
   takeover_him_with(a_ir_rip_scream);
   triple_sound_of(kRipSound);
-  quake(kRipShake);
+  reaction_shake(kRipShake);
   VZ_ANIMATE(4);
   VZ_SLEEP(64);
   finish_complete();
@@ -517,7 +509,7 @@ VZ_ROUTINE(xerin_grimtide_1) {
   if (rA10) {
     KeepRegs keep{rA8, rA9};
     rA8 = rA10;
-    ani1_of(kAniHeld);
+    get_char_ani(kAniHeld);
     rA11 = rA9 + 4 * kHeldFrom;
     // A short table (the bosses' art) has no such entry: he is not held.
     const u32 w = rA9 ? rd32(rA11) : 0;
@@ -539,7 +531,7 @@ VZ_ROUTINE(xerin_grimtide_1) {
 // rA8 the attacker: a shake, his sound, the frame laid down before him; it stays.
 VZ_ROUTINE(xerin_lay_frame) {
   VZ_BEGIN(xerin_lay_frame);
-  quake(kLaidShake);
+  reaction_shake(kLaidShake);
   ochar_sound_of(7);
   {
     const u32 me_o = rA8;
@@ -559,11 +551,11 @@ VZ_ROUTINE(xerin_lay_frame) {
 VZ_ROUTINE(xerin_struck) {
   VZ_BEGIN(xerin_struck);
   create_fx_of(kStruckFx);
-  quake(kStruckShake);
+  reaction_shake(kStruckShake);
   call(a_death_scream);
   rsnd_stab();
   set_obj_y(obj(rA8), fighter(rA13).pground);
-  ani1_of(kAniStruckDown);
+  get_char_ani(kAniStruckDown);
   find_part2();
   if (rd32(rA9)) {
     while (rd32(rA9 + 4)) rA9 += 4;  // the part's last frame
@@ -799,7 +791,7 @@ VZ_ROUTINE(zove_grimtide_2) {
   VZ_JSRP(a_do_duck);
   VZ_SLEEP(8);
   rsnd_big_whoosh();
-  ani1_of(kAniZoveUpper);
+  get_char_ani(kAniZoveUpper);
   VZ_ANIMATE(2);
   get_x_dist();
   // Out of reach: the uppercut misses and there is no finishing blow.
@@ -1059,7 +1051,7 @@ VZ_ROUTINE(wendo_falling) {
   VZ_GRAVITY_ANI_YSIZE(static_cast<u32>(kFallYVel), static_cast<u32>(kFallGrav));
   obj(rA8).ochar = 13;
   ochar_sound_of(8);
-  quake(kFallShake);
+  reaction_shake(kFallShake);
   VZ_SUCIDE;
 }
 
@@ -1068,7 +1060,7 @@ VZ_ROUTINE(wendo_crushed) {
   center_around_me();
   VZ_SLEEP(kWendoCrushWait);
   call(a_death_scream);
-  ani1_of(4);
+  get_char_ani(4);
   VZ_ANIMATE(3);
   set_inviso();
   create_fx_of(kFallFx);
@@ -1504,7 +1496,7 @@ VZ_ROUTINE(skarn_scared_double) {
   rA0 = 0xA0000;
   rA1 = 3;
   call(a_set_proj_vel);
-  ani1_of(kAniScaredRun);
+  get_char_ani(kAniScaredRun);
   VZ_ANIMATE(3);
   VZ_SUCIDE;
 }

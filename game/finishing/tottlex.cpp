@@ -61,8 +61,7 @@ VZ_ROUTINE(turn_into_a_baby) {
     rA5 = s5;
     if (baby) {
       if (baby_palette(ch) != -1) {
-        rA0 = static_cast<u32>(baby_palette(ch));
-        swpal();
+        swpal(static_cast<u32>(baby_palette(ch)));
       }
       DispObj& b = obj(baby);
       set_obj_x(b, obj_x(obj(me_o)));

@@ -43,8 +43,7 @@ void spin_opening(u32 second_sound) {
   center_around_me();
   his_sound(7);
   his_sound(second_sound);
-  rA11 = kSpinShake;
-  shake_a11();
+  shake_a11(kSpinShake);
   create_fx(kSpinEffect);
 }
 
@@ -115,8 +114,7 @@ VZ_ROUTINE(spun_body) {
   {
     const u32 hdr = frame_header_addr(rd32(rA9));
     if (is_header(hdr)) {
-      rA0 = sext16(static_cast<u16>(frame_palette_on_a8(hdr)));
-      swpal();
+      swpal(sext16(static_cast<u16>(frame_palette_on_a8(hdr))));
     }
   }
   do_next_a9_frame();
