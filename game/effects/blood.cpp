@@ -167,18 +167,13 @@ constexpr u32 pos(i32 dx, i32 dy) {
 }
 
 void move_object(i32 dx, i32 dy) {
-  const u32 s0 = rA0, s1 = rA1;
-  rA0 = static_cast<u32>(dx);
-  rA1 = static_cast<u32>(dy);
-  multi_adjust_xy();
-  rA0 = s0, rA1 = s1;
+  KeepRegs keep{rA0, rA1};
+  multi_move(dx, dy);
 }
 // On the fighter rA11 with his facing, then moved (dx mirrored).
 void line_up(u32 position) {
   const u32 s0 = rA0, s1 = rA1;
-  rA0 = rA8;
-  rA1 = rA11;
-  lineup_1pwm();
+  lineup_1pwm(rA8, rA11);
   rA0 = s0, rA1 = s1;
   move_object(dx_of(position), dy_of(position));
 }
@@ -189,32 +184,25 @@ void copy_place(u32 position) {
   move_object(dx_of(position), dy_of(position));
 }
 void x_speed(i32 v) {
-  const u32 s0 = rA0, s1 = rA1;
+  KeepRegs keep{rA0, rA1};
   rA0 = static_cast<u32>(v);
   rA1 = 0;
   call(a_set_proj_vel);
-  rA0 = s0, rA1 = s1;
 }
 void insert_object() {
-  const u32 s0 = rA0;
-  rA0 = rA8;
-  insobj();
-  rA0 = s0;
+  KeepRegs keep{rA0};
+  insobj(rA8);
 }
 void delete_object() {
-  rA0 = rA8;
-  delobj();
+  delobj(rA8);
 }
 i32 rnd(u32 n) { return static_cast<i32>(randu_of(n)); }
 
 // A process of id 0x201 at `start` with the current registers; 0 when the pool is empty.
 u32 start_blood(u32 start) {
-  const u32 s0 = rA0, s1 = rA1, s7 = rA7;
-  rA1 = kBloodId;
-  rA7 = start;
-  getprc();
+  KeepRegs keep{rA0, rA1, rA7};
+  new_process(kBloodId, start);
   const u32 p = rA0;
-  rA0 = s0, rA1 = s1, rA7 = s7;
   return p;
 }
 
@@ -292,8 +280,7 @@ VZ_ROUTINE(blood_drop_backward) {
 // rA9 the splat: played at 6 ticks a frame, left lying 12 ticks, then gone with its process.
 VZ_ROUTINE(blood_splat) {
   VZ_BEGIN(blood_splat);
-  rA0 = 6;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(6);
   VZ_SLEEP(12);
   delete_object();
   VZ_SUCIDE;
@@ -355,9 +342,7 @@ VZ_ROUTINE(blood_spurt_plain) {
 VZ_ROUTINE(blood_spurt_play) {
   VZ_BEGIN(blood_spurt_play);
   insert_object();
-  rA9 = a_blood_spurt.addr();
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE_SCRIPT(a_blood_spurt.addr(), 3);
   delete_object();
   VZ_SUCIDE;
 }
@@ -447,17 +432,14 @@ VZ_ROUTINE(blood_drift_drop) {
     if (!rA8) VZ_SUCIDE;
     copy_place(at);
     u32 s0 = rA0;
-    rA0 = 0x10000;
-    srand();
+    srand(0x10000);
     obj(rA8).oyvel = static_cast<i32>(rA0);
     rA0 = s0;
     x_speed(rnd(0x20000) + 0x10000);
     flip_single();
     insert_object();
   }
-  rA9 = a_blood_mist.addr();
-  rA0 = 6;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE_SCRIPT(a_blood_mist.addr(), 6);
   delete_object();
   VZ_SUCIDE;
 }
@@ -520,9 +502,7 @@ VZ_ROUTINE(blood_fountain_drop) {
   insert_object();
   obj(rA8).oyvel = -rnd(0x12000);
   x_speed(-(rnd(0x20000) + 0x30000));
-  rA9 = a_blood_mist.addr();
-  rA0 = 6;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE_SCRIPT(a_blood_mist.addr(), 6);
   delete_object();
   VZ_SUCIDE;
 }
@@ -547,9 +527,7 @@ VZ_ROUTINE(blood_type_3) {
     x_speed(0x10000);
     insert_object();
   }
-  rA9 = a_blood_gush.addr();
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE_SCRIPT(a_blood_gush.addr(), 3);
   delete_object();
   VZ_SUCIDE;
 }
@@ -561,11 +539,9 @@ VZ_ROUTINE(blood_screams) {
   VZ_BEGIN(blood_screams);
   call(a_death_scream);
   for (rA10 = 0; rA10 < kScreamSounds; ++rA10) {
-    rA0 = kScreamA;
-    triple_sound();
+    triple_sound(kScreamA);
     VZ_SLEEP(16);
-    rA0 = kScreamB;
-    triple_sound();
+    triple_sound(kScreamB);
     VZ_SLEEP(16);
   }
   VZ_SUCIDE;
@@ -575,11 +551,8 @@ VZ_ROUTINE(blood_type_6) {
   VZ_BEGIN(blood_type_6);
   rA11 = rA8;
   {
-    const u32 s0 = rA0, s1 = rA1, s7 = rA7;
-    rA1 = kBloodSoundId;
-    rA7 = a_blood_screams;
-    getprc();
-    rA0 = s0, rA1 = s1, rA7 = s7;
+    KeepRegs keep{rA0, rA1, rA7};
+    new_process(kBloodSoundId, a_blood_screams);
   }
   for (rA10 = 0; rA10 < 5; ++rA10) {
     spray_blood(0);
@@ -623,8 +596,7 @@ VZ_ROUTINE(shred_drip) {
     set_obj_x(o, obj_x(s) + ((s.oflags & kFlipX) ? -kShredReach : kShredReach));
     i32 xv = rnd(0x40000) + 0x4000;
     const u32 s0 = rA0;
-    rA0 = 300;
-    randper();
+    randper(300);
     if (rC) xv = -xv;
     rA0 = s0;
     obj(rA8).oxvel = xv;
@@ -659,11 +631,8 @@ VZ_ROUTINE(create_blood_proc) {
   blood_table_addr.set(ochar_blood_palettes.addr());
   if (f_no_blood.get() || rA0 >= kBloodTypes) VZ_END;
   {
-    const u32 s2 = rA2;
-    rA1 = kBloodId;
-    rA7 = blood_types.get(rA0);
-    getprc();
-    rA2 = s2;
+    KeepRegs keep{rA2};
+    new_process(kBloodId, blood_types.get(rA0));
   }
   VZ_END;
 }

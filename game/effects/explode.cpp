@@ -145,14 +145,12 @@ bool arena_picture(u32 frame) { return ((frame >> 24) & 0x1F) == 0x1F; }
 i32 scaled(i32 v, u32 factor) { return static_cast<i32>((static_cast<i64>(v) * factor) >> 16); }
 
 void spawn(u32 row, i32 x, i32 y, u32 gravity, bool twin) {
-  rA5 = rd32(row);
-  gso_dmawnz();
+  gso_dmawnz(rd32(row));
   if (!rA8) return;
   const u32 o = rA8;
   {
     const i32 xrange = rd16s(row + 8) & ~static_cast<i32>(kPieceTwinBit);
-    rA0 = static_cast<u32>(xrange * 256);
-    randu();
+    randu(static_cast<u32>(xrange * 256));
     i32 xv = static_cast<i32>(rA0) + rd16s(row + 10) * 256;
     rA0 = static_cast<u32>(rd16s(row + 12) * 256);
     randu();
@@ -166,16 +164,13 @@ void spawn(u32 row, i32 x, i32 y, u32 gravity, bool twin) {
   rA9 = rd32(row + 4);
   rA10 = sext16(rd16(row + 16));
   rA11 = gravity;
-  rA1 = kPieceId;
-  rA7 = a_piece_process;
-  getprc();
+  new_process(kPieceId, a_piece_process);
   if (!rA0) {
     obj_free(o);  // no process to fly it: the record goes back to the pool
     return;
   }
   pdata<PieceData>(rA0).planding = rd16s(row + 18);
-  rA0 = o;
-  insobj();
+  insobj(o);
 }
 
 }  // namespace
@@ -183,13 +178,10 @@ void spawn(u32 row, i32 x, i32 y, u32 gravity, bool twin) {
 u32 start_with_object(u32 o, u16 id, u32 at) {
   RegisterFile saved = regs_save();
   rA8 = o;
-  rA1 = id;
-  rA7 = at;
-  getprc();
+  new_process(id, at);
   const u32 p = rA0;
   if (p) {
-    rA0 = o;
-    insobj();
+    insobj(o);
   } else {
     obj_free(o);
   }
@@ -238,13 +230,11 @@ PieceData& piece() { return pdata<PieceData>(rA13); }
 
 // A bounce of lo to hi pixels a tick upwards (hi excluded), the x velocity kept.
 void bounce(u32 lo, u32 hi) {
-  rA0 = (hi - lo) << 16;
-  randu();
+  randu((hi - lo) << 16);
   DispObj& o = obj(rA8);
   o.oyvel = -static_cast<i32>((lo << 16) + rA0 - 1);
   rA11 = kPieceGravity;
-  rA0 = 2;
-  init_anirate();
+  init_anirate(2);
   const i32 limit = piece().pground + o.osizey;
   if (obj_y(o) > limit) set_obj_y(o, limit);
   piece().pbounces = static_cast<i16>(piece().pbounces + 1);
@@ -272,10 +262,8 @@ VZ_ROUTINE(piece_splat) {
   VZ_BEGIN(piece_splat);
   stop_a8();
   find_part2();
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
-  rA0 = rA8;
-  delobj();
+  VZ_ANIMATE(3);
+  delobj(rA8);
   VZ_SUCIDE;
 }
 
@@ -283,8 +271,7 @@ VZ_ROUTINE(piece_process) {
   VZ_BEGIN(piece_process);
   piece().pground = ground_y.get();
   piece().pbounces = 0;
-  rA0 = rA10;
-  init_anirate();
+  init_anirate(rA10);
   VZ_JUMP(a_piece_landings);
 }
 
@@ -313,8 +300,7 @@ VZ_ROUTINE(piece_landings) {
           RegisterFile saved = regs_save();
           const u32 me = rA8;
           for (int i = 0; i < 2; ++i) {
-            rA5 = fx_frame(fx::kRock0);
-            gso_dmawnz();
+            gso_dmawnz(fx_frame(fx::kRock0));
             if (!rA8) break;
             obj(rA8).oxval = obj(me).oxval;
             obj(rA8).oyval = obj(me).oyval;
@@ -329,8 +315,7 @@ VZ_ROUTINE(piece_landings) {
               obj_free(o);
               break;
             }
-            rA0 = o;
-            insobj();
+            insobj(o);
           }
           regs_load(saved);
         }
@@ -350,13 +335,9 @@ VZ_ROUTINE(piece_landings) {
       case 4:
         stop_a8();
         obj(rA8).oyvel = 0x18000;
-        rA0 = 4;
-        rA1 = 3;
-        rA2 = 4;
-        VZ_JSRP(a_shake_a8_up);
+        VZ_SHAKE_A8_UP(4, 3, 4);
         stop_a8();
-        rA0 = rA8;
-        delobj();
+        delobj(rA8);
         VZ_SUCIDE;
       case 5:
         if (piece().pbounces == 0) {
@@ -372,8 +353,7 @@ VZ_ROUTINE(piece_landings) {
         }
         [[fallthrough]];
       default:
-        rA0 = rA8;
-        delobj();
+        delobj(rA8);
         VZ_SUCIDE;
     }
   }
@@ -398,43 +378,29 @@ namespace {
 // The multi-part picture of `script` at (x, y) and depth `z`, its owner kept in the object:
 // rA8 the picture (0 when the pool is empty).
 void make_blast(u32 script, i32 x, i32 y, i32 z) {
-  rA9 = script;
-  gmo_proc();
+  gmo_proc(script);
   if (!rA8) return;
   DispObj& d = obj(rA8);
   d.ograv = static_cast<i32>(rA0);
   set_obj_x(d, x);
   set_obj_y(d, y);
   d.ozval = z;
-  rA0 = rA8;
-  insobj();
+  insobj(rA8);
 }
 
 constexpr i32 kBlastFront = kFrontOfFighters, kBlastBehind = kBehindFighters;
 constexpr u32 kBoomA = 0, kBoomB = 1;
-constexpr u32 kShake88 = 0x80008, kShakeBody = 0xC0012;
 
 void booms() {
-  u32 s0 = rA0;
-  rA0 = kBoomA;
-  triple_sound();
-  rA0 = kBoomB;
-  triple_sound();
-  rA0 = s0;
+  KeepRegs keep{rA0};
+  triple_sound(kBoomA);
+  triple_sound(kBoomB);
 }
 
-void shake(u32 word) {
-  u32 s11 = rA11;
-  rA11 = word;
-  shake_a11();
-  rA11 = s11;
-}
-
-void fighter_sound(u32 n) {
-  u32 s0 = rA0;
-  rA0 = n;
-  ochar_sound();
-  rA0 = s0;
+// A camera shake, rA11 kept.
+void shake(u32 amplitude, u32 swings) {
+  KeepRegs keep{rA11};
+  shake_camera(amplitude, swings);
 }
 
 }  // namespace
@@ -456,9 +422,8 @@ Flow ground_explosion(bool loud) {
   if (!rA8) return sucide();
   obj(rA8).oflags = static_cast<i16>(obj(rA8).oflags | 0x180);
   if (loud) {
-    shake(kShake88);
-    rA0 = 31;
-    triple_sound();
+    shake(8, 8);
+    triple_sound(31);
   }
   rA9 = a_ground_explode.addr();
   rA0 = 3;
@@ -481,7 +446,7 @@ VZ_ROUTINE(fx_proj_ground_hit) {
   proc(rA13).procid = static_cast<i16>(kPieceId);
   make_blast(a_ground_explode.addr(), obj_x(obj(rA8)), obj_y(obj(rA8)) + 10, kBlastFront);
   if (!rA8) VZ_SUCIDE;
-  shake(kShake88);
+  shake(8, 8);
   rA9 = a_ground_explode.addr();
   rA0 = 3;
   VZ_JUMP(a_blast_play);
@@ -490,9 +455,9 @@ VZ_ROUTINE(fx_proj_ground_hit) {
 VZ_ROUTINE(fx_proj_explosion) {
   VZ_BEGIN(fx_proj_explosion);
   proc(rA13).procid = static_cast<i16>(kSmallBlastId);
-  shake(kShake88);
-  fighter_sound(13);
-  fighter_sound(13);
+  shake(8, 8);
+  ochar_sound_of(13);
+  ochar_sound_of(13);
   make_blast(a_small_explode.addr(), obj_x(obj(rA8)), obj_y(obj(rA8)) + 48, kBlastBehind);
   if (!rA8) VZ_SUCIDE;
   rA9 = a_small_explode.addr();
@@ -503,11 +468,10 @@ VZ_ROUTINE(fx_proj_explosion) {
 VZ_ROUTINE(fx_proj_fizzle) {
   VZ_BEGIN(fx_proj_fizzle);
   proc(rA13).procid = static_cast<i16>(kSmallBlastId);
-  fighter_sound(14);
+  ochar_sound_of(14);
   {
     const DispObj& p = obj(rA8);
-    rA9 = a_small_explode.addr();
-    find_part2();
+    find_part2(a_small_explode.addr());
     make_blast(rA9, obj_x(p), obj_y(p) + 48, p.ozval - 1);
   }
   if (!rA8) VZ_SUCIDE;
@@ -557,11 +521,8 @@ VZ_ROUTINE(body_splat) {
     if (rA8) obj(rA8).opal = pal;
   }
   if (!rA8) VZ_SUCIDE;
-  rA9 = splat_script.addr();
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
-  rA2 = rA8;
-  kmo_proc();
+  VZ_ANIMATE_SCRIPT(splat_script.addr(), 5);
+  kmo_proc(rA8);
   VZ_SUCIDE;
 }
 
@@ -570,9 +531,7 @@ void start_splats(const u32* offsets, u32 count, u32 depth) {
   for (u32 i = 0; i < count; ++i) {
     rA10 = offsets[i];
     rA11 = depth;
-    rA1 = kFxChildId;
-    rA7 = a_body_splat;
-    getprc();
+    new_process(kFxChildId, a_body_splat);
   }
   regs_load(saved);
 }
@@ -598,11 +557,10 @@ void splats(const u32 (&set)[N], i32 depth = kSplatFront) {
 void one_splat(u32 offset) { start_splats(&offset, 1, static_cast<u32>(kSplatFront)); }
 
 void pieces(u32 source, u32 list) {
-  u32 s9 = rA9, s11 = rA11;
+  KeepRegs keep{rA9, rA11};
   rA9 = source;
   rA11 = list;
   explode_pieces_now();
-  rA9 = s9, rA11 = s11;
 }
 
 }  // namespace
@@ -642,36 +600,31 @@ VZ_DECLARE(debris_proc);
 // with landing kind 5.
 VZ_ROUTINE(debris_proc) {
   VZ_BEGIN(debris_proc);
-  rA0 = 8;
-  randu();
+  randu(8);
   VZ_SLEEP(rA0);
-  rA0 = 5;
-  randu();
+  randu(5);
   piece().pground = static_cast<i16>(ground_y.get() - (4 + static_cast<i32>(rA0)) - 16);
   piece().planding = 5;
   piece().pbounces = 0;
-  rA0 = 0x20000;
-  srand();
+  srand(0x20000);
   obj(rA8).oxvel = static_cast<i32>(rA0);
   obj(rA8).oyvel = 0;
   rA11 = kPieceGravity;
-  rA0 = 4;
-  init_anirate();
+  init_anirate(4);
   VZ_JUMP(a_piece_landings);
 }
 
 VZ_ROUTINE(fx_background_burst) {
   VZ_BEGIN(fx_background_burst);
   booms();
-  shake(0xA0010);
+  shake(10, 16);
   for (u32 wave = 0; wave < 3 && rA10; ++wave) {
     const u32 script = debris_script(wave);
     i32 x = obj_x(obj(rA10)), y = obj_y(obj(rA10));
     if (arena_picture(rd32(script))) x = scaled(x, 0xCCCC), y = scaled(y, 0xD999);
     for (u32 n = wave == 0 ? 10 : wave == 1 ? 8 : 4; n; --n) {
       RegisterFile saved = regs_save();
-      rA5 = rd32(script);
-      gso_dmawnz();
+      gso_dmawnz(rd32(script));
       if (const u32 o = rA8) {
         set_obj_x(obj(o), x);
         set_obj_y(obj(o), y);
@@ -689,7 +642,7 @@ VZ_ROUTINE(fx_background_burst) {
 VZ_ROUTINE(fx_body_explosion) {
   VZ_BEGIN(fx_body_explosion);
   booms();
-  shake(kShakeBody);
+  shake(12, 18);
   pieces(rA8, pieces_body.addr());
   VZ_SLEEP(2);
   VZ_JSRP(a_white_flash);
@@ -699,12 +652,10 @@ VZ_ROUTINE(fx_body_explosion) {
 VZ_ROUTINE(fx_late_body_explosion) {
   VZ_BEGIN(fx_late_body_explosion);
   VZ_SLEEP(5);
-  rA0 = kBoomA;
-  triple_sound();
+  triple_sound(kBoomA);
   VZ_SLEEP(1);
-  rA0 = kBoomB;
-  triple_sound();
-  shake(kShakeBody);
+  triple_sound(kBoomB);
+  shake(12, 18);
   pieces(rA8, pieces_body.addr());
   splats(kColumn);
   VZ_SUCIDE;
@@ -720,18 +671,17 @@ VZ_ROUTINE(fx_bloody_explosion) {
 VZ_ROUTINE(fx_double_explosion) {
   VZ_BEGIN(fx_double_explosion);
   booms();
-  shake(kShakeBody);
+  shake(12, 18);
   pieces(rA8, pieces_body.addr());
   {
     const u32 second = anim_fields(rA13).popp_obj;
     if (second) {
       pieces(second, pieces_body.addr());
       const u32 set[] = {add_yx(rA10, yx(0, 32)), add_yx(rA10, yx(0, 64)), add_yx(rA10, yx(0, 96))};
-      const u32 s8 = rA8;
+      KeepRegs keep{rA8};
       rA8 = second;
       splats(set);
       splats(set);
-      rA8 = s8;
     }
   }
   VZ_JSRP(a_white_flash);
@@ -741,7 +691,7 @@ VZ_ROUTINE(fx_double_explosion) {
 VZ_ROUTINE(fx_explosion_flash) {
   VZ_BEGIN(fx_explosion_flash);
   pieces(rA8, pieces_body.addr());
-  shake(0x60010);
+  shake(6, 16);
   booms();
   VZ_JSRP(a_white_flash);
   VZ_SUCIDE;
@@ -770,7 +720,7 @@ VZ_ROUTINE(fx_small_scatter) {
 VZ_ROUTINE(fx_sinking_explosion) {
   VZ_BEGIN(fx_sinking_explosion);
   booms();
-  shake(kShakeBody);
+  shake(12, 18);
   pieces(rA8, pieces_vanishing.addr());
   splats(kColumn);
   VZ_SUCIDE;
@@ -778,7 +728,7 @@ VZ_ROUTINE(fx_sinking_explosion) {
 
 VZ_ROUTINE(fx_body_shatter) {
   VZ_BEGIN(fx_body_shatter);
-  shake(0x6000A);
+  shake(6, 10);
   pieces(rA8, pieces_sinking.addr());
   for (rA9 = 0; rA9 < 6; ++rA9) {
     one_splat(kShatter[rA9]);

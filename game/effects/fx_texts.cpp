@@ -46,17 +46,14 @@ u32 screen_object(u32 frame, i32 x, i32 y, u16 id, i32 z) {
 
 void insert(u32 o) {
   if (!o) return;
-  u32 s0 = rA0;
-  rA0 = o;
-  insobj();
-  rA0 = s0;
+  KeepRegs keep{rA0};
+  insobj(o);
 }
 void insert2(u32 o) {
   if (!o) return;
-  u32 s0 = rA0;
+  KeepRegs keep{rA0};
   rA0 = o;
   insobj2();
-  rA0 = s0;
 }
 void remove_any(u32 o) {
   if (!o) return;
@@ -66,19 +63,15 @@ void remove_any(u32 o) {
   obj_free(o);
 }
 void kill_and_delete(u16 id) {
-  u32 s0 = rA0, s1 = rA1;
-  rA0 = id;
-  dallprc();
+  KeepRegs keep{rA0, rA1};
+  kill_processes(id);
   rA0 = sext16(id);
   rA1 = 0xFFFFFFFF;
   kill_ocp();
-  rA0 = s0, rA1 = s1;
 }
 void sound(u32 index) {
-  u32 s0 = rA0;
-  rA0 = index;
-  triple_sound();
-  rA0 = s0;
+  KeepRegs keep{rA0};
+  triple_sound(index);
 }
 bool attract() { return gstate.get() == 1; }
 i16 width(u32 o) { return o ? obj(o).osizex : 0; }
@@ -154,12 +147,9 @@ VZ_ROUTINE(fx_combo) {
   rA9 = rA10;  // the damage, kept over the wait
   rA10 = obj(rA8).oid == 2 ? 2 : 1;
   {
-    u32 s9 = rA9;
+    KeepRegs keep{rA9};
     rA9 = 0;
-    rA1 = kComboId;
-    rA7 = a_combo_line;
-    getprc();
-    rA9 = s9;
+    new_process(kComboId, a_combo_line);
   }
   VZ_SLEEP(10);
   rA11 = rA9;
@@ -195,8 +185,7 @@ VZ_ROUTINE(fx_throw_praise) {
   VZ_BEGIN(fx_throw_praise);
   proc(rA13).procid = static_cast<i16>(kPraiseId);
   VZ_SLEEP(69);
-  rA0 = 4;
-  randu();
+  randu(4);
   rA10 = throw_rating_table.addr() + 8 * (rA0 - 1);
   sound(rd32(rA10 + 4));
   // The letters are laid out into an empty second list, so they come out as a chain of their own.
@@ -235,8 +224,7 @@ VZ_ROUTINE(mercy_ghost_proc) {
   VZ_SLEEP(20);
   // A new title word may have cleared it already (and its record gone to someone else).
   if (obj(rA8).oid == static_cast<i16>(kTitleWordId) && obj(rA8).opal == kMercyGhostPal) {
-    rA0 = rA8;
-    delobj();
+    delobj(rA8);
   }
   VZ_SUCIDE;
 }
@@ -264,9 +252,7 @@ void mercy_ghost() {
   d.opal = kMercyGhostPal;
   RegisterFile saved = regs_save();
   rA8 = o;
-  rA1 = kFxId;
-  rA7 = a_mercy_ghost_proc;
-  getprc();
+  new_process(kFxId, a_mercy_ghost_proc);
   const bool started = rA0 != 0;
   regs_load(saved);
   if (started)
@@ -304,8 +290,7 @@ VZ_ROUTINE(fx_mercy) {
     obj(rA8).opal = 6;
     VZ_SLEEP(5);
   }
-  rA0 = rA8;
-  delobj();
+  delobj(rA8);
   VZ_SLEEP(8);
   VZ_SUCIDE;
 }
@@ -316,8 +301,7 @@ VZ_DECLARE(finish_play_proc);
 // Plays the picture rA8's script rA9 at 4 ticks a frame; the picture stays.
 VZ_ROUTINE(finish_play_proc) {
   VZ_BEGIN(finish_play_proc);
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   VZ_SUCIDE;
 }
 
@@ -337,9 +321,7 @@ VZ_ROUTINE(fx_finish_title_12) {
   sound(98);
   rA8 = finish_picture(a_finish_grimtide.addr(), 159, 80, 1000 << 16, true);
   if (!rA8) VZ_SUCIDE;
-  rA9 = a_finish_grimtide.addr();
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE_SCRIPT(a_finish_grimtide.addr(), 4);
   VZ_SUCIDE;
 }
 
@@ -353,9 +335,7 @@ VZ_ROUTINE(fx_finish_title_3) {
     // whatever the script's length.
     RegisterFile saved = regs_save();
     rA9 = a_finish_feralux.addr();
-    rA1 = kFxId;
-    rA7 = a_finish_play_proc;
-    getprc();
+    new_process(kFxId, a_finish_play_proc);
     regs_load(saved);
   }
   VZ_SLEEP(42);
@@ -373,17 +353,13 @@ VZ_ROUTINE(fx_finish_title_4) {
   VZ_BEGIN(fx_finish_title_4);
   {
     RegisterFile saved = regs_save();
-    rA1 = kFxId;
-    rA7 = a_finish_sound_proc;
-    getprc();
+    new_process(kFxId, a_finish_sound_proc);
     for (u32 script : {a_finish_amicade.addr(), a_finish_star.addr()}) {
       const bool word = script == a_finish_amicade.addr();
       rA8 = finish_picture(script, 159, word ? 80 : 70, 0x100 << 16, word);
       if (!rA8) break;
       rA9 = script;
-      rA1 = kFxId;
-      rA7 = a_finish_play_proc;
-      getprc();
+      new_process(kFxId, a_finish_play_proc);
     }
     regs_load(saved);
   }
@@ -394,8 +370,7 @@ VZ_DECLARE(falling_letter_proc);
 // Letter rA10 (0..7) of the kind 5 title: waits, falls, bounces twice and stays.
 VZ_ROUTINE(falling_letter_proc) {
   VZ_BEGIN(falling_letter_proc);
-  rA0 = 16;
-  randu();
+  randu(16);
   VZ_SLEEP(15 + rA0);
   rA8 = screen_object(fx_frame(fx::Frame(fx::kLetter0 + rA10)), 40 + 30 * static_cast<i32>(rA10),
                       -48, kFxId, static_cast<i32>(7 - rA10) << 16);
@@ -412,8 +387,7 @@ VZ_ROUTINE(falling_letter_proc) {
     {
       // Bounces of 2 to 4, then 1 to 2 pixels a tick.
       const u32 lo = rA11 ? 1 : 2, span = rA11 ? 1 : 2;
-      rA0 = span << 16;
-      randu();
+      randu(span << 16);
       obj(rA8).oyvel = -static_cast<i32>((lo << 16) + rA0 - 1);
     }
     VZ_SLEEP(1);
@@ -425,16 +399,14 @@ VZ_ROUTINE(falling_letter_proc) {
 VZ_ROUTINE(fx_finish_title_5) {
   VZ_BEGIN(fx_finish_title_5);
   {
-    u32 s3 = rA3;
-    rA3 = kKindTrack << 30 | 18;
-    send_code_a3();
-    rA3 = s3;
+    {
+      KeepRegs keep{rA3};
+      send_request(track_request(18));
+    }
     RegisterFile saved = regs_save();
     for (i32 i = 7; i >= 0; --i) {
       rA10 = static_cast<u32>(i);
-      rA1 = kFxId;
-      rA7 = a_falling_letter_proc;
-      getprc();
+      new_process(kFxId, a_falling_letter_proc);
     }
     regs_load(saved);
   }
@@ -444,10 +416,8 @@ VZ_ROUTINE(fx_finish_title_5) {
 
 VZ_ROUTINE(fx_finish_title_6) {
   VZ_BEGIN(fx_finish_title_6);
-  rA0 = 9;
-  dallprc();
-  rA0 = 6;
-  dallprc();
+  kill_processes(9);
+  kill_processes(6);
   rA10 = p1_matchw.get() == 2 ? p2_obj.get() : p1_obj.get();
   rA8 = screen_object(rd32(a_finish_ravagix.addr()), 68, 80, kFxId, 0x100 << 16);
   if (!rA8) VZ_SUCIDE;
@@ -466,10 +436,9 @@ VZ_ROUTINE(fx_finish_title_6) {
     rsnd_big_smack();
     if (rA10) {
       set_obj_x(obj(rA10), obj_x(obj(rA10)) + 28);
-      u32 s8 = rA8;
+      KeepRegs keep{rA8};
       rA8 = rA10;
       spray_blood(1);
-      rA8 = s8;
     }
     VZ_SLEEP(6);
   }
@@ -515,8 +484,7 @@ VZ_ROUTINE(halvik_peek) {
 
 VZ_ROUTINE(fx_random_cry) {
   VZ_BEGIN(fx_random_cry);
-  rA0 = 6;
-  randu();
+  randu(6);
   sound(uppercut_sounds.get(rA0 - 1));
   VZ_SUCIDE;
 }
@@ -525,18 +493,15 @@ VZ_ROUTINE(fx_uppercut_sound) {
   VZ_BEGIN(fx_uppercut_sound);
   for (i16 ch : {p1_char.get(), p2_char.get()})
     if (ch == roster::drelmo || ch == roster::vetra_orrug) VZ_SUCIDE;
-  rA0 = kUppercutSoundId;
-  dallprc();
+  kill_processes(kUppercutSoundId);
   proc(rA13).procid = static_cast<i16>(kUppercutSoundId);
   VZ_SLEEP(19);
-  rA0 = 40;
-  randper();
+  randper(40);
   if (rC) {
     rA11 = 27;
     VZ_JUMP(a_halvik_peek);
   }
-  rA0 = 20;
-  randper();
+  randper(20);
   if (rC) {
     sound(107);
     VZ_SUCIDE;
@@ -571,8 +536,7 @@ VZ_ROUTINE(fx_warning_label) {
     set_obj_y(obj(rA8), 42);
     VZ_SLEEP(6);
   }
-  rA0 = rA8;
-  delobj();
+  delobj(rA8);
   VZ_SUCIDE;
 }
 

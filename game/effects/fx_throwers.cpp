@@ -26,21 +26,17 @@ constexpr i32 px(i32 n) { return n << 16; }
 u32 draw(u32 n) { return randu_of(n); }
 i32 between(i32 lo, u32 count) { return lo + static_cast<i32>(draw(count)) - 1; }
 i32 either_way(u32 n) {
-  u32 s0 = rA0;
-  rA0 = n;
-  srand();
+  KeepRegs keep{rA0};
+  srand(n);
   i32 v = static_cast<i32>(rA0);
-  rA0 = s0;
   return v;
 }
 
 // A new object showing `frame` (0: a blank one), or 0 when the pool is empty.
 u32 new_object(u32 frame) {
-  u32 s5 = rA5, s8 = rA8;
-  rA5 = frame;
-  gso_dmawnz();
+  KeepRegs keep{rA5, rA8};
+  gso_dmawnz(frame);
   u32 o = rA8;
-  rA5 = s5, rA8 = s8;
   return o;
 }
 
@@ -61,11 +57,8 @@ VZ_DECLARE(spark_proc);
 // Plays the puff script on the spark rA8 at 4 ticks a frame and deletes it.
 VZ_ROUTINE(spark_proc) {
   VZ_BEGIN(spark_proc);
-  rA9 = a_puff.addr();
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
-  rA0 = rA8;
-  delobj();
+  VZ_ANIMATE_SCRIPT(a_puff.addr(), 4);
+  delobj(rA8);
   VZ_SUCIDE;
 }
 
@@ -179,18 +172,15 @@ VZ_DECLARE(glob_proc);
 // frame (ground line in the process data), then splashes with its script's next part at 4.
 VZ_ROUTINE(glob_proc) {
   VZ_BEGIN(glob_proc);
-  rA0 = rA11;
-  init_anirate();
+  init_anirate(rA11);
   do_next_a9_frame();
   rA1 = kFallKeep;
   rA0 = kFallKeep;
   rA6 = kFallKeep;
   VZ_JSRP(a_gravity_ani);
   find_part2();
-  rA0 = static_cast<u32>(pdata<PieceData>(rA13).psplash);
-  VZ_JSRP(a_mframew);
-  rA0 = rA8;
-  delobj();
+  VZ_ANIMATE(static_cast<u32>(pdata<PieceData>(rA13).psplash));
+  delobj(rA8);
   VZ_SUCIDE;
 }
 
@@ -216,19 +206,15 @@ void glob(u32 o, u32 script, i32 xv, i32 yv, u32 gravity, u32 rate, u32 splash_r
 
 // The script of the fighter rA8's second-table animation `n`.
 u32 fighter_script2(u32 n) {
-  u32 s9 = rA9;
-  rA9 = n;
-  get_char_ani2();
+  KeepRegs keep{rA9};
+  get_char_ani2(n);
   u32 script = rA9;
-  rA9 = s9;
   return script;
 }
 u32 fighter_script(u32 n) {
-  u32 s9 = rA9;
-  rA9 = n;
-  get_char_ani();
+  KeepRegs keep{rA9};
+  get_char_ani(n);
   u32 script = rA9;
-  rA9 = s9;
   return script;
 }
 
@@ -241,12 +227,10 @@ VZ_ROUTINE(fx_glob_burst) {
       const bool one = obj(rA8).ochar == roster::quilla;
       u32 script = one ? fighter_script(0x24) : fighter_script2(0x19);
       if (one) {
-        u32 s9 = rA9;
-        rA9 = script;
-        find_part2();
+        KeepRegs keep{rA9};
+        find_part2(script);
         find_part2();
         script = rA9;
-        rA9 = s9;
       }
       const u32 o = new_object(rd32(script));
       if (!o) break;
@@ -295,8 +279,7 @@ VZ_ROUTINE(fx_glob_rain) {
     {
       u32 script = fighter_script2(0x19);
       const u32 s9 = rA9;
-      rA9 = script;
-      find_part2();
+      find_part2(script);
       script = rA9;
       rA9 = s9;
       const u32 o = new_object(rd32(script));
@@ -330,8 +313,7 @@ VZ_DECLARE(rock_proc);
 // with even chance 2 px more, and lies where it stops.
 VZ_ROUTINE(rock_proc) {
   VZ_BEGIN(rock_proc);
-  rA0 = 3;
-  init_anirate();
+  init_anirate(3);
   VZ_JSRP(a_piece_fly);
   obj(rA8).oxvel /= 2;
   obj(rA8).oyvel = -px(3);
@@ -347,10 +329,8 @@ VZ_ROUTINE(rock_proc) {
 VZ_ROUTINE(fx_rubble) {
   VZ_BEGIN(fx_rubble);
   {
-    u32 s11 = rA11;
-    rA11 = 0x90009;
-    shake_a11();
-    rA11 = s11;
+    KeepRegs keep{rA11};
+    shake_camera(9, 9);
   }
   for (const Rock& r : kRubble) {
     const u32 script = rubble_scripts.get(static_cast<u32>(r.picture) % kRubbleScripts);
@@ -378,8 +358,7 @@ VZ_ROUTINE(body_part_proc) {
   VZ_BEGIN(body_part_proc);
   pdata<PieceData>(rA13).pground = static_cast<i16>(ground_y.get() - between(1, 6));
   rA11 = 0x8000;
-  rA0 = 2;
-  init_anirate();
+  init_anirate(2);
   for (rA10 = 0; rA10 < 3; ++rA10) {
     {
       DispObj& d = obj(rA8);
@@ -467,8 +446,7 @@ VZ_DECLARE(ring_spark_proc);
 // One spark of the ring: rA8 its object, rA10 its pair in the table, rA9 its script.
 VZ_ROUTINE(ring_spark_proc) {
   VZ_BEGIN(ring_spark_proc);
-  rA0 = 5;
-  init_anirate();
+  init_anirate(5);
   for (rA11 = 0; rA11 < 20; ++rA11) {
     if (rA11 % 4 == 0) {
       if (rd32(rA10) == 0xFFFFFFFF) rA10 = spark_ring_table.addr();
@@ -479,8 +457,7 @@ VZ_ROUTINE(ring_spark_proc) {
     VZ_SLEEP(1);
     next_anirate();
   }
-  rA0 = rA8;
-  delobj();
+  delobj(rA8);
   VZ_SUCIDE;
 }
 
@@ -502,9 +479,7 @@ VZ_ROUTINE(fx_spark_ring) {
       rA10 = spark_ring_table.addr() + 8 * k;
       u32 s1 = rA1, s7 = rA7, s8 = rA8;
       rA8 = o;
-      rA1 = kFxId;
-      rA7 = a_ring_spark_proc;
-      getprc();
+      new_process(kFxId, a_ring_spark_proc);
       const u32 p = rA0;
       rA1 = s1, rA7 = s7, rA8 = s8;
       regs_load(saved);
@@ -512,8 +487,7 @@ VZ_ROUTINE(fx_spark_ring) {
         obj_free(o);
         break;
       }
-      rA0 = o;
-      insobj();
+      insobj(o);
     }
   }
   VZ_SUCIDE;
@@ -535,8 +509,7 @@ VZ_ROUTINE(freeze_blast) {
     obj(rA8).ochar = 4;
     const u32 script = fighter_script2(1);
     obj(rA8).ochar = ch;
-    rA9 = script;
-    gmo_proc();
+    gmo_proc(script);
     if (!rA8) VZ_SUCIDE;
     DispObj& d = obj(rA8);
     d.ograv = static_cast<i32>(rA0);
@@ -544,11 +517,9 @@ VZ_ROUTINE(freeze_blast) {
     set_obj_x(d, cx);
     set_obj_y(d, cy);
     d.ozval = 0x52 << 16;
-    rA0 = rA8;
-    insobj();
+    insobj(rA8);
   }
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(3);
   VZ_JUMP(a_delete_proj_and_die);
 }
 
@@ -570,17 +541,14 @@ VZ_ROUTINE(skinny_blood) {
     d.oxval = add_wrap(obj(rA8).oxval, px(static_cast<i16>(rA11)));
     d.oyval = add_wrap(obj(rA8).oyval, px(static_cast<i16>(rA11 >> 16)));
     d.ozval = 100 << 16;
-    rA0 = o;
-    insobj();
+    insobj(o);
     rA8 = o;
     rA9 = script;
   }
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(5);
   // rA9 is past the first part's end: the fall.
   obj(rA8).oyvel = px(1);
-  rA0 = 6;
-  init_anirate();
+  init_anirate(6);
   while (obj_y(obj(rA8)) < ground_y.get() - 68) {
     VZ_SLEEP(1);
     next_anirate();
@@ -589,8 +557,7 @@ VZ_ROUTINE(skinny_blood) {
   stop_a8();
   set_obj_y(obj(rA8), ground_y.get() - 68);
   find_part2();
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(5);
   VZ_SUCIDE;  // the puddle stays
 }
 

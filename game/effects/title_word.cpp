@@ -93,11 +93,9 @@ VZ_ROUTINE(title_word) {
   obj(rA8).oflags = static_cast<u16>((obj(rA8).oflags & ~0xFFF0u) | kScreenRel);
   obj(rA8).oflags2 |= kScaledBit;
   obj(rA8).oid = static_cast<i16>(kTitleWordId);
-  rA0 = rA8;
-  insobj();
+  insobj(rA8);
   if (kTitleSounds[rA9] != kNoSound) {
-    rA0 = kTitleSounds[rA9];
-    triple_sound();
+    triple_sound(kTitleSounds[rA9]);
   }
   for (rA10 = kFirstScale; rA10 < kFullScale; rA10 += kScaleStep) {
     place(rA8, rA10);
@@ -111,12 +109,9 @@ VZ_ROUTINE(title_word) {
     VZ_SLEEP(4);
   }
   if (title_word_scripts.get(rA9)) {
-    rA9 = title_word_scripts.get(rA9);
-    rA0 = 3;
-    VZ_JSRP(a_mframew);
+    VZ_ANIMATE_SCRIPT(title_word_scripts.get(rA9), 3);
   }
-  rA0 = rA8;
-  delobj();
+  delobj(rA8);
   VZ_SUCIDE;
 }
 

@@ -16,23 +16,19 @@ u16 side(u16 p1, u16 p2) { return player_one(rA8) ? p1 : p2; }
 TrailData& trail() { return pdata<TrailData>(rA13); }
 
 void kill_id(u16 id) {
-  u32 s0 = rA0;
-  rA0 = id;
-  dallprc();
-  rA0 = s0;
+  KeepRegs keep{rA0};
+  kill_processes(id);
 }
 void delete_objects(u16 id) {
-  u32 s0 = rA0;
+  KeepRegs keep{rA0};
   rA0 = id;
   dallobj();
-  rA0 = s0;
 }
 bool running(u16 id) {
-  u32 s0 = rA0;
+  KeepRegs keep{rA0};
   rA0 = id;
   exprc();
   const bool found = rA0 != 0;
-  rA0 = s0;
   return found;
 }
 
@@ -41,8 +37,7 @@ bool running(u16 id) {
 u32 afterimage(u32 palette, i32 depth, u16 owner_id, u32 owner_at) {
   RegisterFile saved = regs_save();
   const u32 fighter = rA8;
-  rA5 = obj(fighter).oshape;
-  gso_dmawnz();
+  gso_dmawnz(obj(fighter).oshape);
   const u32 o = rA8;
   u32 made = 0;
   if (o) {
@@ -54,12 +49,9 @@ u32 afterimage(u32 palette, i32 depth, u16 owner_id, u32 owner_at) {
     d.opal = static_cast<i16>(palette);
     d.ozval = depth;
     rA8 = o;
-    rA1 = owner_id;
-    rA7 = owner_at;
-    getprc();
+    new_process(owner_id, owner_at);
     if (rA0) {
-      rA0 = o;
-      insobj();
+      insobj(o);
       made = o;
     } else {
       obj_free(o);
@@ -89,8 +81,7 @@ VZ_ROUTINE(trail_owner_proc) {
 VZ_ROUTINE(agg_shadow_proc) {
   VZ_BEGIN(agg_shadow_proc);
   VZ_SLEEP(14);
-  rA0 = rA8;
-  delobj();
+  delobj(rA8);
   VZ_SUCIDE;
 }
 
@@ -118,8 +109,7 @@ VZ_ROUTINE(trail_proc) {
       const u32 o = trail().pcopies[rA10];
       // Only a copy still showing as this side's afterimage is ours to delete.
       if (obj(o).oid == side(kShadowP1, kShadowP2)) {
-        rA0 = o;
-        delobj();
+        delobj(o);
       }
     }
     VZ_SLEEP(2);
@@ -159,25 +149,19 @@ constexpr i16 kFormCharacter = 35;
 VZ_ROUTINE(fx_form_copy) {
   VZ_BEGIN(fx_form_copy);
   proc(rA13).procid = static_cast<i16>(obj(rA8).oid == 2 ? kFormCopyP2 : kFormCopyP1);
-  rA9 = 7;
-  get_char_ani2();
+  get_char_ani2(7);
   {
-    const u32 fighter = rA8;
-    rA5 = rd32(rA9);
-    gso_dmawnz();
+    KeepRegs keep{rA8};
+    gso_dmawnz(rd32(rA9));
     rA10 = rA8;
-    rA8 = fighter;
   }
   if (!rA10) VZ_SUCIDE;
   obj(rA10).ochar = obj(rA8).ochar;
   obj(rA10).oid = obj(rA8).oid;
-  rA0 = rA10;
-  insobj();
+  insobj(rA10);
   {
-    u32 s0 = rA0;
-    rA0 = 5;
-    init_anirate();
-    rA0 = s0;
+    KeepRegs keep{rA0};
+    init_anirate(5);
   }
   for (;;) {
     {
@@ -190,10 +174,9 @@ VZ_ROUTINE(fx_form_copy) {
           f.ochar == kFormCharacter && f.oshape >= kFormFirst && f.oshape <= kFormLast;
       if (shown) {
         copy.oflags2 &= ~kInviso;
-        const u32 s8 = rA8;
+        KeepRegs keep{rA8};
         rA8 = rA10;
         next_anirate();
-        rA8 = s8;
       } else {
         copy.oflags2 = (copy.oflags2 | kInviso) & ~kShadow;
       }

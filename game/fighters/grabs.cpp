@@ -244,7 +244,7 @@ punch:
       VZ_ANIMATE(kEndRate36);
       VZ_RETS;
     }
-    VZ_ANIMATE_A0_FRAMES(kEndFrames | kEndRate << 16);
+    VZ_ANIMATE_A0_FRAMES(kEndFrames, kEndRate);
     VZ_RETS;
   }
   if (which() == kGrab36) {

@@ -54,9 +54,7 @@ void set_flight(i32 a, i32 b, i32 g) {
   rA9 = kAniKnockdown;
 }
 
-void start_with(u32 variant, u32 branch, u32 hook) {
-  reaction_start(variant, branch, hook);
-}
+void start_with(u32 variant, u32 branch, u32 hook) { reaction_start(variant, branch, hook); }
 
 const GameVar<i32>& my_x_record() { return rA8 == p1_obj.get() ? p1_xvel : p2_xvel; }
 
@@ -725,7 +723,7 @@ VZ_ROUTINE(r_smash_stun) {
   if (!(fighter(his_process()).pflags & kFlagHuman)) {
     me().paction = kActionStunned;
     get_char_ani(kAniStunned);
-    VZ_ANIMATE_A0_FRAMES(5u << 16 | 16);
+    VZ_ANIMATE_A0_FRAMES(16, 5);
   }
   VZ_JUMP(a_reaction_exit);
 }

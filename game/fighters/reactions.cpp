@@ -315,7 +315,7 @@ VZ_ROUTINE(r_spinner) {
   ground_player();
   if (is_boss_char(obj(rA8).ochar)) VZ_JUMP(a_reaction_exit);
   get_char_ani(kAniStunned);
-  VZ_ANIMATE_A0_FRAMES(5u << 16 | 12);
+  VZ_ANIMATE_A0_FRAMES(12, 5);
   VZ_JUMP(a_reaction_exit);
 }
 

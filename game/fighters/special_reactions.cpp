@@ -147,7 +147,7 @@ VZ_ROUTINE(r_gut_hit) {
   group_sound_of(2);
   find_ani_part2(kAniStagger);
   shake(0x3000C);
-  VZ_ANIMATE_A0_FRAMES(4u << 16 | 13);
+  VZ_ANIMATE_A0_FRAMES(13, 4);
   VZ_JUMP(a_reaction_exit);
 }
 

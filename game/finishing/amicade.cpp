@@ -11,6 +11,7 @@
 #include "content/anim_content.h"
 #include "content/roster.h"
 #include "game/data/vars.h"
+#include "game/fighters/reactions.h"
 #include "game/finishing/blocks.h"
 #include "game/finishing/feralux.h"
 #include "game/finishing/finishing.h"
@@ -114,40 +115,23 @@ u32 side_script(ac::Side s) {
 u32 image_ref(ac::Image i) { return amicade_images.get(static_cast<u32>(i)); }
 u32 my_char() { return static_cast<u16>(obj(rA8).ochar) % kCharacters; }
 
-// rA9 := entry n of my second table.
-void second_ani(u32 n) {
-  rA9 = n;
-  get_char_ani2();
-}
-void shake_word(u32 w) {
-  const u32 s11 = rA11;
-  rA11 = w;
-  shake_a11();
-  rA11 = s11;
-}
 void lay_on(u32 o, u32 on) {
-  const u32 s0 = rA0, s1 = rA1;
-  rA0 = o;
-  rA1 = on;
-  lineup_1pwm();
-  rA0 = s0, rA1 = s1;
+  KeepRegs keep{rA0, rA1};
+  lineup_1pwm(o, on);
 }
 // Gives new object `o` the ids of `from`, depth z, and inserts it.
 void adopt(u32 o, u32 from, i32 z) {
   obj(o).oid = obj(from).oid;
   obj(o).ochar = obj(from).ochar;
   obj(o).ozval = z;
-  const u32 s8 = rA8;
-  rA8 = o;
-  insobja8();
-  rA8 = s8;
+  KeepRegs keep{rA8};
+  insobja8(o);
 }
 // A single object of frame `ref` with rA8's ids, laid on `on`, depth z, inserted -> the object
 // (0: the pool is full); rA8 kept.
 u32 lay_image(u32 ref, u32 on, i32 z) {
   const u32 me_o = rA8, s5 = rA5;
-  rA5 = ref;
-  gso_dmawnz();
+  gso_dmawnz(ref);
   const u32 o = rA8;
   rA8 = me_o, rA5 = s5;
   if (!o) return 0;
@@ -186,8 +170,7 @@ u32 his_char() {
 VZ_ROUTINE(do_amicade) {
   VZ_BEGIN(do_amicade);
   if (third_or_fourth_fighter()) {
-    rA9 = 0;
-    pose_a9();
+    pose_a9(0);
     VZ_SLEEP(1);
   }
   rA1 = static_cast<u32>(kFinishAmicade);
@@ -196,12 +179,10 @@ VZ_ROUTINE(do_amicade) {
     reset_proc_stack();
     VZ_JUMP(a_wait_forever);
   }
-  rA3 = kAmicadeTune;
-  send_code_a3();
+  send_request(kAmicadeTune);
   VZ_SLEEP(kAmicadeStartTicks);
   call(a_init_special);
-  rA0 = amicade_table.addr();
-  ochar_jump();
+  ochar_jump(amicade_table.addr());
 }
 
 VZ_ROUTINE(amicade_timer) {
@@ -280,8 +261,7 @@ VZ_ROUTINE(amicade_decoration) {
   VZ_SLEEP(20 + randu_of(10));
   {
     const u32 me_o = rA8, s5 = rA5;
-    rA5 = image_ref(ac::Image::decoration1);
-    gso_dmawnz();
+    gso_dmawnz(image_ref(ac::Image::decoration1));
     const u32 o = rA8;
     rA5 = s5;
     if (!o) VZ_SUCIDE;
@@ -306,11 +286,9 @@ VZ_DECLARE(morv_amicade);
 VZ_ROUTINE(morv_amicade) {
   VZ_BEGIN(morv_amicade);
   start_side(kAmicadeTimerId, a_amicade_timer);
-  rA9 = act_script(my_char());
-  do_next_a9_frame();
+  do_next_a9_frame(act_script(my_char()));
   VZ_SLEEP(32);
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(3);
   VZ_JUMP(a_amicade_end);
 }
 
@@ -319,9 +297,7 @@ VZ_ROUTINE(morv_amicade) {
 VZ_DECLARE(ashtel_amicade);
 VZ_ROUTINE(ashtel_amicade) {
   VZ_BEGIN(ashtel_amicade);
-  rA9 = act_script(my_char());
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE_SCRIPT(act_script(my_char()), 5);
   VZ_SLEEP(32);
   // The falling picture in rA10, the winner kept on the stack.
   rA10 = lay_image(image_ref(ac::Image::falling3), rA8, kAmicadeZ);
@@ -336,10 +312,9 @@ VZ_ROUTINE(ashtel_amicade) {
     rA8 = pop();
   }
   rsnd_ground();
-  shake_word(0x40008);
+  reaction_shake(0x40008);
   push(rA8);
-  rA0 = 500;
-  randper();
+  randper(500);
   rA9 = 208 << 16 | 160;
   if (rC) {
     rA8 = s_amicade_zorrin.addr();
@@ -361,21 +336,16 @@ VZ_DECLARE(halvor_amicade);
 VZ_ROUTINE(halvor_amicade) {
   VZ_BEGIN(halvor_amicade);
   ochar_sound_of(0);
-  rA9 = act_script(my_char());
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE_SCRIPT(act_script(my_char()), 5);
   VZ_JUMP(a_amicade_end);
 }
 
 VZ_DECLARE(irrath_amicade);
 VZ_ROUTINE(irrath_amicade) {
   VZ_BEGIN(irrath_amicade);
-  rA9 = act_script(my_char());
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE_SCRIPT(act_script(my_char()), 5);
   ochar_sound_of(6);
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(5);
   VZ_JUMP(a_amicade_end);
 }
 
@@ -396,32 +366,26 @@ VZ_ROUTINE(dunvar_amicade) {
   VZ_BEGIN(dunvar_amicade);
   start_side(kAmicadeTimerId, a_amicade_timer_160);
   {
-    const u32 s10 = rA10;
+    KeepRegs keep{rA10};
     for (rA10 = 0; rA10 < 13; ++rA10) start_side(kAmicadeTimerId, a_swat_crossing_people);
-    rA10 = s10;
   }
   obj(rA8).oflags = static_cast<i16>(obj(rA8).oflags & ~kFlipX);
-  rA9 = act_script(my_char());
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE_SCRIPT(act_script(my_char()), 5);
   ochar_sound_of(8);
   VZ_SLEEP(64);
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(5);
   VZ_JUMP(a_amicade_end);
 }
 
 // rA10 the passer-by's row: he walks on from the left edge and is gone 80 ticks later.
 VZ_ROUTINE(swat_crossing_people) {
   VZ_BEGIN(swat_crossing_people);
-  rA0 = 24;
-  rA1 = 16;
-  randu_minimum();
+  randu_minimum(24, 16);
   VZ_SLEEP(rA0);
   if (rA10) VZ_SLEEP(18 * rA10);
   {
     const u32 row = amicade_crossers.get(rA10);
-    second_ani(static_cast<i16>(row & 0xFFFF));
+    get_char_ani2(static_cast<i16>(row & 0xFFFF));
     const u32 me_o = rA8, him = his_object();
     gmo_proc();
     const u32 o = rA8;
@@ -429,8 +393,7 @@ VZ_ROUTINE(swat_crossing_people) {
     if (!o) VZ_SUCIDE;  // the pool is full: nothing to walk
     adopt(o, me_o, kHighZ);
     rA8 = o;
-    rA0 = row >> 16;
-    swpal();
+    swpal(row >> 16);
     if (him) {
       rA0 = him;
       match_ani_points();
@@ -441,15 +404,13 @@ VZ_ROUTINE(swat_crossing_people) {
     obj(o).oxvel = px16(8);
     obj(o).oflags = static_cast<i16>(obj(o).oflags & ~(kFlipX | kFlipY));
     obj(o).oflags2 &= kBankBit;  // every flag but where its art lies
-    rA0 = 3;
-    init_anirate();
+    init_anirate(3);
   }
   for (rA11 = 80; rA11; --rA11) {
     VZ_SLEEP(1);
     next_anirate();
   }
-  rA2 = rA8;
-  kmo_proc();
+  kmo_proc(rA8);
   VZ_SUCIDE;
 }
 
@@ -460,11 +421,9 @@ VZ_DECLARE(amicade_dropped_slave);
 VZ_DECLARE(vaelis_amicade);
 VZ_ROUTINE(vaelis_amicade) {
   VZ_BEGIN(vaelis_amicade);
-  rA9 = act_script(my_char());
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE_SCRIPT(act_script(my_char()), 5);
   rsnd_big_block();
-  shake_word(0x30003);
+  reaction_shake(0x30003);
   {
     // His slave object (or, with none on him, the juggled thing made on him) flies off.
     FighterData& me_d = pdata<FighterData>(rA13);
@@ -472,18 +431,17 @@ VZ_ROUTINE(vaelis_amicade) {
     if (!slave) slave = lay_image(rd32(side_script(ac::Side::slave)), rA8, kAmicadeZ + 1);
     me_d.pslave = 0;
     if (slave) {
-      const u32 me_o = rA8, s9 = rA9;
+      KeepRegs keep{rA8, rA9};
+      const u32 me_o = rA8;
       rA8 = slave;
       start_side(kAmicadeTimerId, a_amicade_dropped_slave);
       forward_speed(slave, me_o, px16(10));
       obj(slave).oyvel = px16(-10);
-      rA8 = me_o, rA9 = s9;
     }
   }
   do_next_a9_frame();
   VZ_SLEEP(16);
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(5);
   ochar_sound_of(9);
   VZ_SLEEP(64);
   VZ_JUMP(a_amicade_end);
@@ -493,10 +451,8 @@ VZ_ROUTINE(vaelis_amicade) {
 VZ_ROUTINE(amicade_dropped_slave) {
   VZ_BEGIN(amicade_dropped_slave);
   for (;;) {
-    rA9 = side_script(ac::Side::slave);
-    find_part2();
-    rA0 = 2;
-    VZ_JSRP(a_mframew);
+    find_part2(side_script(ac::Side::slave));
+    VZ_ANIMATE(2);
   }
 }
 
@@ -509,11 +465,9 @@ VZ_DECLARE(ferrox_amicade);
 VZ_ROUTINE(ferrox_amicade) {
   VZ_BEGIN(ferrox_amicade);
   start_side(kAmicadeTimerId, a_amicade_trick);
-  rA9 = act_script(my_char());
-  do_next_a9_frame();
+  do_next_a9_frame(act_script(my_char()));
   VZ_SLEEP(80);
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(5);
   ochar_sound_of(8);
   VZ_JUMP(a_amicade_end);
 }
@@ -524,11 +478,9 @@ VZ_ROUTINE(amicade_trick) {
   rA9 = side_script(ac::Side::trick);
   rA8 = lay_multi(rA8, kAmicadeZ);
   if (!rA8) VZ_SUCIDE;
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   VZ_SLEEP(64);
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   VZ_SUCIDE;
 }
 
@@ -536,15 +488,11 @@ VZ_DECLARE(wendo_amicade);
 VZ_ROUTINE(wendo_amicade) {
   VZ_BEGIN(wendo_amicade);
   start_side(kAmicadeTimerId, a_amicade_raised);
-  rA9 = act_script(my_char());
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE_SCRIPT(act_script(my_char()), 5);
   VZ_SLEEP(32);
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(5);
   VZ_SLEEP(10);
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(5);
   VZ_SLEEP(48);
   VZ_JUMP(a_amicade_end);
 }
@@ -558,11 +506,9 @@ VZ_ROUTINE(amicade_raised) {
     rA8 = o;
     move_multi(0, -48);
   }
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(5);
   VZ_SLEEP(32);
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   VZ_SUCIDE;
 }
 
@@ -578,17 +524,13 @@ VZ_ROUTINE(dorin_amicade) {
   start_side(kAmicadeTimerId, a_amicade_timer);
   start_side(kAmicadeSideId, a_amicade_vehicle);
   start_side(kAmicadeSideId, a_amicade_horn);
-  rA9 = act_script(my_char());
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE_SCRIPT(act_script(my_char()), 4);
   start_side(kAmicadeSideId, a_amicade_flyer);
   VZ_SLEEP(96);
   triple_sound_of(139);
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   VZ_SLEEP(48);
-  rA0 = 8;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(8);
   VZ_JUMP(a_amicade_end);
 }
 
@@ -665,9 +607,7 @@ VZ_ROUTINE(xerin_amicade) {
 // jsrp: one hop of the picture rA10, back on its line.
 VZ_ROUTINE(amicade_hop) {
   VZ_BEGIN(amicade_hop);
-  rA0 = 0x40001;
-  rA1 = 0x40000;
-  randu_minimum();
+  randu_minimum(0x40001, 0x40000);
   obj(rA10).oyvel = -static_cast<i32>(rA0);
   do {
     VZ_SLEEP(1);
@@ -686,15 +626,11 @@ VZ_ROUTINE(rodav_amicade) {
   VZ_BEGIN(rodav_amicade);
   start_side(kAmicadeTimerId, a_amicade_timer);
   VZ_JSRP(a_robo_open_chest);
-  rA9 = act_script(my_char());
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE_SCRIPT(act_script(my_char()), 5);
   ochar_sound_of(34);
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(5);
   VZ_SLEEP(16);
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(5);
   delete_slave();
   VZ_JSRP(a_robo_close_chest);
   VZ_JUMP(a_victory_animation);
@@ -709,15 +645,13 @@ VZ_DECLARE(nessara_amicade);
 VZ_ROUTINE(nessara_amicade) {
   VZ_BEGIN(nessara_amicade);
   center_around_him();
-  second_ani(8);
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  get_char_ani2(8);
+  VZ_ANIMATE(5);
   VZ_SLEEP(112);
   delete_slave();
-  second_ani(6);
+  get_char_ani2(6);
   find_part2();
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   VZ_JUMP(a_amicade_end);
 }
 
@@ -738,24 +672,20 @@ VZ_ROUTINE(amicade_bubbles) {
 
 VZ_ROUTINE(amicade_bubble) {
   VZ_BEGIN(amicade_bubble);
-  second_ani(8);
+  get_char_ani2(8);
   find_part2();
   rA8 = lay_multi(rA8, kAmicadeZ);
   if (!rA8) VZ_SUCIDE;
-  rA0 = 1;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(1);
   rA0 = randu_of(0x30000) + 0x20000;
   rA1 = 4;
   call(a_set_proj_vel);
-  rA0 = 0x20000;
-  srand();
+  srand(0x20000);
   obj(rA8).oyvel = static_cast<i32>(rA0);
   VZ_SLEEP(30 + randu_of(20));
   rsnd_small_block();
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
-  rA2 = rA8;
-  kmo_proc();
+  VZ_ANIMATE(4);
+  kmo_proc(rA8);
   VZ_SUCIDE;
 }
 
@@ -765,13 +695,12 @@ VZ_DECLARE(zare_amicade);
 VZ_ROUTINE(zare_amicade) {
   VZ_BEGIN(zare_amicade);
   call(a_kill_and_stop_scrolling);
-  second_ani(13);
-  rA0 = 3 | 4u << 16;
-  VZ_JSRP(a_animate_a0_frames);
+  get_char_ani2(13);
+  VZ_ANIMATE_A0_FRAMES(3, 4);
   VZ_SLEEP(16);
   start_side(kFriendEnderId, a_friend_ender);
   for (;;) {
-    second_ani(13);
+    get_char_ani2(13);
     rA9 += 12;
     do_next_a9_frame();
     rA1 = static_cast<u32>(px16(-10));
@@ -779,7 +708,7 @@ VZ_ROUTINE(zare_amicade) {
     rA0 = rA6 = rA9 = kFallKeep;
     VZ_JSRP(a_gravity_ani);
     triple_sound_of(206);
-    second_ani(13);
+    get_char_ani2(13);
     rA9 += 8;
     do_next_a9_frame();
     VZ_SLEEP(3);
@@ -791,14 +720,12 @@ VZ_ROUTINE(zare_amicade) {
 VZ_DECLARE(zophira_amicade);
 VZ_ROUTINE(zophira_amicade) {
   VZ_BEGIN(zophira_amicade);
-  second_ani(26);
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  get_char_ani2(26);
+  VZ_ANIMATE(5);
   VZ_SLEEP(96);
   triple_sound_of(1);
-  shake_word(0x70008);
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  reaction_shake(0x70008);
+  VZ_ANIMATE(4);
   triple_sound_of(102);
   VZ_SLEEP(32);
   VZ_JUMP(a_amicade_end);
@@ -811,12 +738,10 @@ VZ_ROUTINE(ninja_amicade) {
   VZ_BEGIN(ninja_amicade);
   if (my_char() != 18) clear_inviso();
   center_around_me();
-  rA9 = act_script(my_char());
-  do_next_a9_frame();
+  do_next_a9_frame(act_script(my_char()));
   VZ_SLEEP(16);
-  rA0 = 6;
-  VZ_JSRP(a_mframew);
-  shake_word(0x60006);
+  VZ_ANIMATE(6);
+  reaction_shake(0x60006);
   takeover_him_with(a_r_scared_of_monkey);
   {
     const ac::Image which = my_char() == 19   ? ac::Image::monkey19
@@ -827,9 +752,7 @@ VZ_ROUTINE(ninja_amicade) {
   if (rA10) {
     push(rA8);
     rA8 = rA10;
-    rA9 = side_script(ac::Side::monkey);
-    rA0 = 4;
-    VZ_JSRP(a_mframew);
+    VZ_ANIMATE_SCRIPT(side_script(ac::Side::monkey), 4);
     rA8 = pop();
   }
   VZ_SLEEP(48);
@@ -845,14 +768,12 @@ VZ_DECLARE(amicade_gift);
 VZ_DECLARE(tulvek_amicade);
 VZ_ROUTINE(tulvek_amicade) {
   VZ_BEGIN(tulvek_amicade);
-  second_ani(32);
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  get_char_ani2(32);
+  VZ_ANIMATE(5);
   takeover_him_with(a_amicade_hovered);
   VZ_SLEEP(200);
-  second_ani(1);
-  rA0 = 2;
-  VZ_JSRP(a_mframew);
+  get_char_ani2(1);
+  VZ_ANIMATE(2);
   triple_sound_of(0);
   create_fx_of(30);
   start_side(kAmicadeObjId, a_amicade_gift);
@@ -867,8 +788,7 @@ VZ_ROUTINE(amicade_hovered) {
     // A fighter without a broken-back picture keeps his frame.
     const u32 pic = ochar_broken_bax_by_morv.get(static_cast<u16>(obj(rA8).ochar) % kCharacters);
     if (pic) {
-      rA0 = pic;
-      ani2();
+      ani2(pic);
     }
     set_obj_y(obj(rA8), obj_y(obj(rA8)) - 32);
   }
@@ -878,8 +798,7 @@ VZ_ROUTINE(amicade_hovered) {
   rA11 = static_cast<u32>(48) << 16;
   create_fx_of(5);
   triple_sound_of(0);
-  rA0 = kHoverProcId;
-  dallprc();
+  kill_processes(kHoverProcId);
   call(a_stop_me);
   VZ_JUMP(a_wait_forever);
 }
@@ -910,7 +829,7 @@ VZ_ROUTINE(amicade_hover) {
 // Animation 33 of his second table stood before the winner, played once, then left.
 VZ_ROUTINE(amicade_gift) {
   VZ_BEGIN(amicade_gift);
-  second_ani(33);
+  get_char_ani2(33);
   {
     const u32 me_o = rA8;
     const u32 o = lay_multi(me_o, obj(me_o).ozval + 1);
@@ -931,8 +850,7 @@ VZ_DECLARE(amicade_drop_on_him);
 VZ_DECLARE(rodav2_amicade);
 VZ_ROUTINE(rodav2_amicade) {
   VZ_BEGIN(rodav2_amicade);
-  rA0 = 0x18;
-  dallprc();
+  kill_processes(0x18);
   start_side(kAmicadeObjId, a_amicade_drop_on_him);
   VZ_SLEEP(64);
   VZ_JUMP(a_amicade_pose);
@@ -943,15 +861,14 @@ VZ_ROUTINE(amicade_drop_on_him) {
   {
     const u32 him = his_object();
     if (!him) VZ_SUCIDE;
-    second_ani(44);
+    get_char_ani2(44);
     const u32 o = lay_multi(him, kAmicadeZ);
     if (!o) VZ_SUCIDE;
     rA8 = o;
     move_multi(32, -240);
     obj(o).oflags = static_cast<i16>(obj(o).oflags & ~kFlipX);
     obj(o).oyvel = px16(4);
-    rA0 = 5;
-    init_anirate();
+    init_anirate(5);
   }
   while (obj_y(obj(rA8)) < ground_y.get() - 78) {
     VZ_SLEEP(1);
@@ -960,8 +877,7 @@ VZ_ROUTINE(amicade_drop_on_him) {
   }
   obj(rA8).oyvel = 0;
   set_obj_y(obj(rA8), ground_y.get() - 78);
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(5);
   VZ_SUCIDE;
 }
 
@@ -976,9 +892,8 @@ VZ_ROUTINE(grisk_amicade) {
   start_side(kAmicadeObjId, a_amicade_block_rain);
   center_around_him();
   VZ_SLEEP(90);
-  second_ani(9);
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  get_char_ani2(9);
+  VZ_ANIMATE(5);
   start_side(kAmicadeObjId, a_bowling_ball);
   VZ_SLEEP(200);
   VZ_JUMP(a_amicade_pose);
@@ -998,7 +913,7 @@ VZ_ROUTINE(amicade_block) {
   VZ_BEGIN(amicade_block);
   {
     const u32 me_o = rA8;
-    second_ani(43);
+    get_char_ani2(43);
     const u32 o = lay_multi(me_o, kAmicadeZ);
     if (!o) VZ_SUCIDE;
     rA8 = o;
@@ -1018,22 +933,19 @@ VZ_ROUTINE(amicade_block) {
   {
     // Off it flies, towards the winner's facing (laid on him, it took his), tumbling again.
     const u32 o = rA8;
-    second_ani(43);
+    get_char_ani2(43);
     do_next_a9_frame();
     obj(o).oxvel = obj(o).oflags & kFlipX ? px16(-4) : px16(4);
-    rA0 = 0x20000;
-    randu();
+    randu(0x20000);
     obj(o).oyvel = -(px16(5) + static_cast<i32>(rA0));
-    rA0 = 2;
-    init_anirate();
+    init_anirate(2);
   }
   do {
     VZ_SLEEP(1);
     obj(rA8).oyvel = add_wrap(obj(rA8).oyvel, 0x4000);
     next_anirate();
   } while (obj(rA8).oyvel < 0 || obj_y(obj(rA8)) < static_cast<i32>(rA11));
-  rA2 = rA8;
-  kmo_proc();
+  kmo_proc(rA8);
   VZ_SUCIDE;
 }
 
@@ -1041,11 +953,10 @@ VZ_ROUTINE(bowling_ball) {
   VZ_BEGIN(bowling_ball);
   {
     const u32 me_o = rA8;
-    second_ani(42);
+    get_char_ani2(42);
     const u32 o = lay_multi(me_o, kAmicadeZ);
     if (!o) VZ_SUCIDE;
-    rA0 = 2;
-    init_anirate();
+    init_anirate(2);
     ochar_sound_of(15);
     forward_speed(o, me_o, px16(7));
     rA8 = o;
@@ -1058,8 +969,7 @@ VZ_ROUTINE(bowling_ball) {
     VZ_SLEEP(1);
     next_anirate();
   }
-  rA2 = rA8;
-  kmo_proc();
+  kmo_proc(rA8);
   VZ_SUCIDE;
 }
 
@@ -1071,9 +981,8 @@ VZ_DECLARE(amicade_growth);
 VZ_DECLARE(vezi_amicade);
 VZ_ROUTINE(vezi_amicade) {
   VZ_BEGIN(vezi_amicade);
-  second_ani(40);
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  get_char_ani2(40);
+  VZ_ANIMATE(5);
   {
     // The effect rains on the object in rA11: the loser.
     const u32 s11 = rA11, him = his_object();
@@ -1101,7 +1010,7 @@ VZ_ROUTINE(amicade_growth) {
   {
     const u32 him = his_object();
     if (!him) VZ_SUCIDE;
-    second_ani(41);
+    get_char_ani2(41);
     const u32 o = lay_multi(him, kAmicadeZ);
     if (!o) VZ_SUCIDE;
     rA8 = o;
@@ -1119,14 +1028,13 @@ VZ_DECLARE(zorrin_amicade);
 VZ_ROUTINE(zorrin_amicade) {
   VZ_BEGIN(zorrin_amicade);
   ochar_sound_of(0);
-  second_ani(6);
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  get_char_ani2(6);
+  VZ_ANIMATE(4);
   {
     // The process works on my slave object with part 2 of my animation; with none it still
     // prints.
     const u32 me_o = rA8, s9 = rA9, slave = pdata<FighterData>(rA13).pslave;
-    second_ani(6);
+    get_char_ani2(6);
     find_part2();
     rA8 = slave;
     start_side(kAmicadeObjId, a_zr_zad_proc);
@@ -1141,8 +1049,7 @@ VZ_ROUTINE(zorrin_amicade) {
 VZ_ROUTINE(zr_zad_proc) {
   VZ_BEGIN(zr_zad_proc);
   if (rA8) {
-    rA0 = 2;
-    VZ_JSRP(a_mframew);
+    VZ_ANIMATE(2);
   }
   rA4 = kOverriderTextId;
   rA8 = s_amicade_overrider.addr();
@@ -1168,12 +1075,10 @@ VZ_ROUTINE(zr_zad_proc) {
 VZ_DECLARE(tyvask_amicade);
 VZ_ROUTINE(tyvask_amicade) {
   VZ_BEGIN(tyvask_amicade);
-  second_ani(5);
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  get_char_ani2(5);
+  VZ_ANIMATE(5);
   VZ_SLEEP(24);
-  rA0 = 8;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(8);
   VZ_SLEEP(10);
   VZ_JUMP(a_amicade_park);
 }
@@ -1183,9 +1088,8 @@ VZ_DECLARE(amicade_rising);
 VZ_DECLARE(zavo_amicade);
 VZ_ROUTINE(zavo_amicade) {
   VZ_BEGIN(zavo_amicade);
-  second_ani(5);
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  get_char_ani2(5);
+  VZ_ANIMATE(5);
   start_side(kAmicadeSideId, a_amicade_rising);
   VZ_SLEEP(96);
   VZ_JUMP(a_amicade_pose);
@@ -1195,7 +1099,7 @@ VZ_ROUTINE(amicade_rising) {
   VZ_BEGIN(amicade_rising);
   {
     const u32 me_o = rA8;
-    second_ani(5);
+    get_char_ani2(5);
     find_part2();
     const u32 o = lay_multi(me_o, kAmicadeZ);
     if (!o) VZ_SUCIDE;
@@ -1220,20 +1124,17 @@ VZ_DECLARE(old_dorin_amicade);
 VZ_ROUTINE(old_dorin_amicade) {
   VZ_BEGIN(old_dorin_amicade);
   start_side(kFriendEnderId, a_friend_ender);
-  second_ani(4);
-  rA0 = 8;
-  VZ_JSRP(a_mframew);
+  get_char_ani2(4);
+  VZ_ANIMATE(8);
   VZ_JUMP(a_wait_forever);
 }
 
 VZ_DECLARE(old_morv_amicade);
 VZ_ROUTINE(old_morv_amicade) {
   VZ_BEGIN(old_morv_amicade);
-  second_ani(6);
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  get_char_ani2(6);
+  VZ_ANIMATE(5);
+  VZ_ANIMATE(5);
   VZ_JUMP(a_amicade_park);
 }
 

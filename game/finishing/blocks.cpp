@@ -60,12 +60,10 @@ void step_tongue(u32 tongue) {
   u32 at = static_cast<u32>(obj(tongue).ograv);
   if (!at) return;
   if (!rd32(at)) return;  // held on its end word
-  const u32 s0 = rA0, s8 = rA8;
+  KeepRegs keep{rA0, rA8};
   rA8 = tongue;
-  rA0 = rd32(at);
-  ani2();
+  ani2(rd32(at));
   obj(tongue).ograv = static_cast<i32>(at + 4);
-  rA0 = s0, rA8 = s8;
 }
 
 // The piece rA10 drawn along by the grab object rA8: on its front edge, centred on its bottom.
@@ -92,10 +90,9 @@ void pull_piece() {
 
 // How far rA8's lowest row lies below the ground line (negative: above it).
 i32 lowest_row_below_ground() {
-  const u32 s1 = rA1;
+  KeepRegs keep{rA1};
   lowest_mpart();
   const i32 below = static_cast<i32>(rA1) - ground_y.get();
-  rA1 = s1;
   return below;
 }
 
@@ -119,15 +116,12 @@ const GameArray<i16, kCharacters> ochar_drop_xoffs{
 
 void make_cutup_piece(u32 ref, i32 z) {
   const u32 victim = rA10, s5 = rA5;
-  rA5 = ref;
-  gso_dmawnz();
+  gso_dmawnz(ref);
   rA5 = s5;
   if (!rA8) return;
   DispObj& piece = obj(rA8);
   piece.oid = obj(victim).oid;
-  rA0 = rA8;
-  rA1 = victim;
-  lineup_a0_onto_a1();
+  lineup_a0_onto_a1(rA8, victim);
   call(a_cutup_correct_pal);
   obj(rA8).ozval = z;
   insobja8();
@@ -136,9 +130,7 @@ void make_cutup_piece(u32 ref, i32 z) {
 
 u32 finish_helper_proc(u16 id, u32 at) {
   const u32 s1 = rA1, s7 = rA7, me_p = rA13;
-  rA1 = id;
-  rA7 = at;
-  getprc();
+  new_process(id, at);
   const u32 p = rA0;
   rA1 = s1, rA7 = s7;
   if (!p) return 0;
@@ -178,46 +170,38 @@ void chain_cutup_pieces() {
 // on the stack (0: the attacker's).
 VZ_ROUTINE(tongue_out_ani) {
   VZ_BEGIN(tongue_out_ani);
-  rA9 = kAniTongue;
-  get_char_ani2();
+  get_char_ani2(kAniTongue);
   rA10 = rA9;
   rA11 = static_cast<u16>(kTongueDx) | static_cast<u32>(static_cast<u16>(kTongueDy)) << 16;
   push(0);
-  rA9 = kAniTongueMouth;
-  get_char_ani2();
+  get_char_ani2(kAniTongueMouth);
   VZ_JUMP(a_tongue_out_common);
 }
 
 VZ_ROUTINE(tongue_out_short) {
   VZ_BEGIN(tongue_out_short);
-  rA9 = kAniTongueShort;
-  get_char_ani2();
+  get_char_ani2(kAniTongueShort);
   find_part2();
   rA10 = rA9;
   rA11 = static_cast<u16>(kShortTongueDx) | static_cast<u32>(static_cast<u16>(kShortTongueDy))
                                                 << 16;
   push(static_cast<u32>(kShortTongueZ));
-  rA9 = kAniTongueMouth;
-  get_char_ani2();
+  get_char_ani2(kAniTongueMouth);
   VZ_JUMP(a_tongue_out_common);
 }
 
 // Two mouth frames, the tongue out, four more mouth frames.
 VZ_ROUTINE(tongue_out_common) {
   VZ_BEGIN(tongue_out_common);
-  rA0 = 2 | kTongueMouthRate << 16;
-  VZ_JSRP(a_animate_a0_frames);
+  VZ_ANIMATE_A0_FRAMES(2, kTongueMouthRate);
   {
     const u32 attacker = rA8, script = rA10, z = pop();
-    rA5 = rd32(script);
-    gso_dmawnz();
+    gso_dmawnz(rd32(script));
     const u32 tongue = rA8;
     rA8 = attacker;
     if (tongue) {
       obj(tongue).oid = obj(attacker).oid;
-      rA0 = tongue;
-      rA1 = attacker;
-      lineup_a0_onto_a1();
+      lineup_a0_onto_a1(tongue, attacker);
       rA8 = tongue;
       move_multi(sext16(rA11), sext16(rA11 >> 16), ArgRegs::kLeft);
       obj(tongue).ozval = z ? static_cast<i32>(z) : obj(attacker).ozval;
@@ -227,8 +211,7 @@ VZ_ROUTINE(tongue_out_common) {
     }
     set_tongue_slot(rA13, tongue);
   }
-  rA0 = 4 | kTongueMouthRate << 16;
-  VZ_JSRP(a_animate_a0_frames);
+  VZ_ANIMATE_A0_FRAMES(4, kTongueMouthRate);
   VZ_RETS;
 }
 
@@ -238,8 +221,7 @@ VZ_ROUTINE(tongue_extend_ani) {
   if (!rA8) VZ_RETS;
   rA9 = static_cast<u32>(obj(rA8).ograv);
   while (rA9 && rd32(rA9)) {
-    rA0 = rd32(rA9);
-    ani2();
+    ani2(rd32(rA9));
     rA9 += 4;
     obj(rA8).ograv = static_cast<i32>(rA9);
     VZ_SLEEP(kTongueExtendRate);
@@ -276,8 +258,7 @@ VZ_ROUTINE(tongue_eat_ani) {
   if (rA10) {
     const u32 piece = rA10;
     rA10 = static_cast<u32>(obj(piece).ograv);
-    rA0 = piece;
-    delobjp();
+    delobjp(piece);
   }
   if (const u32 grab = grab_slot(rA13)) {
     DispObj& g = obj(grab);
@@ -303,9 +284,7 @@ VZ_ROUTINE(r_cut_into_pieces) {
   VZ_BEGIN(r_cut_into_pieces);
   {
     const i32 own_y = obj_y(obj(rA8));
-    rA0 = rA8;
-    rA1 = his_object();
-    lineup_a0_onto_a1();
+    lineup_a0_onto_a1(rA8, his_object());
     flip_multi();
     move_multi(kCutAwayDx, 0, ArgRegs::kLeft);
     set_obj_y(obj(rA8), own_y);
@@ -334,17 +313,11 @@ VZ_ROUTINE(launch_drop_fall) {
   VZ_BEGIN(launch_drop_fall);
   set_ignore_y();
   spray_blood(kBloodSplash);
-  rA11 = kLaunchShake;
-  shake_a11();
+  shake_a11(kLaunchShake);
   rsnd_big_smack();
   call(a_death_scream);
-  rA0 = static_cast<u32>(kLaunchXVel);
-  rA1 = static_cast<u32>(kLaunchYVel);
-  rA2 = 0;
-  rA3 = kLaunchRate;
-  rA9 = kAniLaunch;
-  rA6 = a_launch_drop_tick;
-  VZ_JSRP(a_flight_call);
+  VZ_FLIGHT_CALL(static_cast<u32>(kLaunchXVel), static_cast<u32>(kLaunchYVel), 0, kLaunchRate,
+                 a_launch_drop_tick, kAniLaunch);
   // Landed before it ever got out of sight.
   VZ_JUMP(a_reaction_land);
 }
@@ -371,9 +344,7 @@ VZ_ROUTINE(launch_drop_hang) {
   fighter(rA13).ptickrtn = 0;
   VZ_SLEEP(kDropWait);
   {
-    rA0 = rA8;
-    rA1 = his_object();
-    lineup_a0_onto_a1();
+    lineup_a0_onto_a1(rA8, his_object());
     flip_multi();
     const u32 ch = static_cast<u16>(obj(rA8).ochar) % kCharacters;
     const i32 dx = ochar_drop_xoffs.get(ch) + (drop_flag(rA13) ? kFlagDx : 0);
@@ -428,11 +399,9 @@ VZ_ROUTINE(chop_off_his_height) {
     set_obj_y(h, obj_y(h) + n);
     h.osizey = static_cast<i16>(h.osizey - chopped_height(n));
   }
-  rA11 = kChopShake;
-  shake_a11();
+  shake_a11(kChopShake);
   ochar_sound_of(kChopSound);
-  rA0 = kChopVoice;
-  his_group_sound();
+  his_group_sound(kChopVoice);
   as_him([] { spray_blood(kBloodSplash); });
   VZ_SLEEP(kChopTicks);
   VZ_RETS;
@@ -447,28 +416,22 @@ VZ_ROUTINE(spawn_rising_effect) {
   obj(rA8).ozval = kFrontOfFighters;
   insobja8();
   other_player_oid(rA10, rA8);
-  rA0 = rA8;
-  rA1 = rA10;
-  lineup_a0_onto_a1();
+  lineup_a0_onto_a1(rA8, rA10);
   rA9 += 4;
-  rA0 = kRisingRate;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(kRisingRate);
   obj(rA8).oyvel = kRisingYVel;
   VZ_SLEEP(kRisingTicks);
-  rA2 = rA8;
-  kmo_proc();
+  kmo_proc(rA8);
   VZ_SUCIDE;
 }
 
 namespace {
 // rA8 in the entry of `table` for rA11's character; -1 there: his normal palette.
 void pick_pal_from(const GameArray<i16, kCharacters>& table) {
-  const u32 s0 = rA0;
+  KeepRegs keep{rA0};
   const u32 ch = static_cast<u16>(obj(rA11).ochar) % kCharacters;
   const i16 pal = table.get(ch);
-  rA0 = pal == -1 ? character_palettes_1.get(ch) : static_cast<u32>(static_cast<i32>(pal));
-  swpal();
-  rA0 = s0;
+  swpal(pal == -1 ? character_palettes_1.get(ch) : static_cast<u32>(static_cast<i32>(pal)));
 }
 }  // namespace
 

@@ -47,6 +47,12 @@ VZ_DECLARE(r_launch_drop_stab);    // flag 0
 VZ_DECLARE(r_launch_drop_stab_2);  // flag 1: dropped 88 px further and stopped higher
 // Process call: rA8 object, rA1 starting y velocity, rA10 gravity a tick.
 VZ_DECLARE(gravity_ani_ysize);
+#define VZ_GRAVITY_ANI_YSIZE(yvel, gravity) \
+  do {                                      \
+    ::vz::rA1 = (yvel);                     \
+    ::vz::rA10 = (gravity);                 \
+    VZ_JSRP(::vz::a_gravity_ani_ysize);     \
+  } while (0)
 // Process call from the attacker: rA6 pixels the victim sinks.
 VZ_DECLARE(chop_off_his_height);
 // Process (id 0x100): rA8 the object to sit on, rA9 the script.

@@ -69,16 +69,9 @@ void reload_finishing_art() {
   for (u32 o = objlst.get(); o; o = obj(o).olink) {
     if (!obj(o).oshape) continue;
     rA8 = o;
-    rA0 = obj(o).oshape;
-    ani2();
+    ani2(obj(o).oshape);
   }
   regs_load(saved);
-}
-
-void start_process(u16 id, u32 at) {
-  rA1 = id;
-  rA7 = at;
-  getprc();
 }
 
 }  // namespace
@@ -98,8 +91,7 @@ VZ_ROUTINE(grimtide_start) {
     f_shadows.set(0);
     VZ_RETS;
   }
-  rA9 = 0;
-  pose_a9();
+  pose_a9(0);
   VZ_SLEEP(1);
   rA1 = static_cast<u32>(kFinishGrimtide);
   call(a_init_death_blow);
@@ -130,8 +122,8 @@ VZ_ROUTINE(init_death_blow) {
     call(a_init_special);
     if (kind != kFinishStage && kind != kFinishTottlex) {
       if (kind != kFinishRavagix && third_or_fourth_fighter()) reload_finishing_art();
-      if (kind != kFinishAmicade) start_process(kToneProcId, a_make_db_tone);
-      start_process(kFaderProcId, a_death_blow_fader);
+      if (kind != kFinishAmicade) new_process(kToneProcId, a_make_db_tone);
+      new_process(kFaderProcId, a_death_blow_fader);
     }
   }
   rC = 0;
@@ -143,10 +135,9 @@ VZ_ROUTINE(init_death_blow) {
 // bringing the old one back then would undo the flow's step.
 VZ_ROUTINE(make_db_tone) {
   VZ_BEGIN(make_db_tone);
-  rA3 = death_blow_tone();
   rA11 = static_cast<u16>(gstate.get());
   gstate.set(0);
-  send_code_a3();
+  send_request(death_blow_tone());
   VZ_SLEEP(kToneTicks);
   if (gstate.get() == 0) gstate.set(static_cast<i16>(static_cast<u16>(rA11)));
   VZ_SUCIDE;
@@ -154,19 +145,17 @@ VZ_ROUTINE(make_db_tone) {
 
 VZ_ROUTINE(death_blow_fader) {
   VZ_BEGIN(death_blow_fader);
-  rA0 = kArenaCycleProcId;
-  dallprc();
+  kill_processes(kArenaCycleProcId);
   f_fade.set(1);
   rA9 = kSkyFadeRate;
-  start_process(kFaderProcId, a_skydown);
+  new_process(kFaderProcId, a_skydown);
   rA10 = 0;
   while (rA10 < kFadeSteps) {
     BGND_BRIGHTNESS.set(static_cast<i16>(fadeout_tab.get(rA10) - kRampBase));
     ++rA10;
     VZ_SLEEP(1);
   }
-  rA0 = kFaderProcId;
-  dallprc();
+  kill_processes(kFaderProcId);
   f_shadows.set(0);
   VZ_SUCIDE;
 }

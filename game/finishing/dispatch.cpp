@@ -53,15 +53,13 @@ const GameArray<u32, 37> grimtide_2_table{"grimtide_2_table",
 VZ_ROUTINE(do_grimtide_1) {
   VZ_BEGIN(do_grimtide_1);
   call(a_init_special);
-  rA0 = grimtide_1_table.addr();
-  ochar_jump();
+  ochar_jump(grimtide_1_table.addr());
 }
 
 VZ_ROUTINE(do_grimtide_2) {
   VZ_BEGIN(do_grimtide_2);
   call(a_init_special);
-  rA0 = grimtide_2_table.addr();
-  ochar_jump();
+  ochar_jump(grimtide_2_table.addr());
 }
 
 }  // namespace vz

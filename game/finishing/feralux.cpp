@@ -53,8 +53,7 @@ VZ_ROUTINE(do_feralux) {
     f_shadows.set(0);
   } else {
     if (third_or_fourth_fighter()) {
-      rA9 = 0;
-      pose_a9();
+      pose_a9(0);
       VZ_SLEEP(1);
     }
     rA1 = static_cast<u32>(kFinishFeralux);
@@ -66,8 +65,7 @@ VZ_ROUTINE(do_feralux) {
     VZ_SLEEP(kFeraluxPrologueTicks);
   }
   call(a_init_special);
-  rA0 = feralux_table.addr();
-  ochar_jump();
+  ochar_jump(feralux_table.addr());
 }
 
 VZ_ROUTINE(no_feralux) {
@@ -87,8 +85,7 @@ VZ_ROUTINE(turn_into_animal) {
   VZ_BEGIN(turn_into_animal);
   face_opponent();
   VZ_SLEEP(kTurnWaitTicks);
-  rA0 = kTurnSound;
-  triple_sound();
+  triple_sound(kTurnSound);
   create_fx_of(kTurnBlastFx);
   VZ_SLEEP(kTurnBlastTicks);
   set_inviso();
@@ -108,18 +105,15 @@ VZ_ROUTINE(animal_pal_morph) {
   }
   do_next_a9_frame();
   VZ_SLEEP(kMorphFirstFrameTicks);
-  rA0 = kMorphSound;
-  triple_sound();
-  rA0 = kMorphRate;
-  VZ_JSRP(a_mframew);
+  triple_sound(kMorphSound);
+  VZ_ANIMATE(kMorphRate);
   VZ_SLEEP(pop());
   VZ_RETS;
 }
 
 VZ_ROUTINE(animal_morph_back) {
   VZ_BEGIN(animal_morph_back);
-  rA0 = kMorphRate;
-  VZ_JSRP(a_backwards_ani);
+  VZ_BACKWARDS_ANI(kMorphRate);
   VZ_JUMP(a_feralux_finish);
 }
 

@@ -46,6 +46,7 @@ VZ_DECLARE(kill_and_stop_scrolling);  // plain call: the camera frozen, its proc
 VZ_DECLARE(center_and_ground_me);
 // jsrp in the winner's process: rA2 the scale delta, the steps-per-round cell the count.
 VZ_DECLARE(scale_steps);
+#define VZ_SCALE_STEPS(delta) VZ_JSRP_WITH(::vz::a_scale_steps, ::vz::rA2 = (delta))
 VZ_DECLARE(scared_pose);     // plain call
 VZ_DECLARE(redazaze_flame);  // process (id 0x201) on the attacker's object
 VZ_DECLARE(refused_finish);  // jump: ends a finish that did not kill

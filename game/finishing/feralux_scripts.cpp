@@ -160,10 +160,9 @@ void animal_on_ground() { set_obj_y(obj(rA8), ground_y.get() - obj(rA8).osizey -
 void set_facing_xvel() {
   const i32 v = static_cast<i32>(rA0);
   obj(rA8).oxvel = (obj(rA8).oflags & kFlipX) ? -v : v;
-  const u32 s0 = rA0;
+  KeepRegs keep{rA0};
   rA0 = static_cast<u32>(obj(rA8).oxvel);
   call(a_set_x_vel);
-  rA0 = s0;
 }
 
 void animal_step() {
@@ -172,17 +171,14 @@ void animal_step() {
 }
 
 void fx_on_him(u32 n) {
-  const u32 s8 = rA8;
+  KeepRegs keep{rA8};
   rA8 = his_object();
   if (rA8) create_fx_of(n);
-  rA8 = s8;
 }
 
 void kill_repell() {
-  const u32 s0 = rA0;
-  rA0 = kFerRepellProcId;
-  dallprc();
-  rA0 = s0;
+  KeepRegs keep{rA0};
+  kill_processes(kFerRepellProcId);
 }
 
 VZ_ROUTINE(animate_ticks) {
@@ -217,39 +213,34 @@ namespace {
 void fer_quake(u32 word) { reaction_shake(word); }
 // x velocity v toward (negative: away from) the opponent, on rA8, recorded for a fighter.
 void fer_xvel_toward(i32 v) {
-  const u32 s3 = rA3, s4 = rA4, s0 = rA0;
+  KeepRegs keep{rA3, rA4, rA0};
   is_he_right();
   const i32 x = rC ? v : -v;
   obj(rA8).oxvel = x;
   rA0 = static_cast<u32>(x);
   call(a_set_x_vel);
-  rA0 = s0, rA3 = s3, rA4 = s4;
 }
 void fer_xvel_forward(i32 v) {
-  const u32 s0 = rA0;
+  KeepRegs keep{rA0};
   rA0 = static_cast<u32>(v);
   set_facing_xvel();
-  rA0 = s0;
 }
 void fer_his_xvel_away(i32 v) {
   as_him([v] { fer_xvel_toward(-v); });
 }
 void fer_take(u32 routine) { takeover_him_with(routine); }
 void fer_rate(u32 ticks) {
-  const u32 s0 = rA0;
-  rA0 = ticks;
-  init_anirate();
-  rA0 = s0;
+  KeepRegs keep{rA0};
+  init_anirate(ticks);
 }
 u32 fer_his_char() {
   const u32 h = his_object();
   return h ? static_cast<u16>(obj(h).ochar) % kCharacters : 0;
 }
 u32 fer_x_gap() {
-  const u32 s3 = rA3, s4 = rA4;
+  KeepRegs keep{rA3, rA4};
   get_x_dist();
   const u32 d = rA3;
-  rA3 = s3, rA4 = s4;
   return d;
 }
 void fer_stop() { call(a_stop_me); }
@@ -263,8 +254,7 @@ void fer_set_body(u32 o) { fighter(rA13).pcell9 = o; }
 void fer_separate_animal(u32 first_frame, bool copy_char) {
   const u32 me_o = rA8, s5 = rA5;
   fer_set_body(me_o);
-  rA5 = first_frame;
-  gso_dmawnz();
+  gso_dmawnz(first_frame);
   const u32 o = rZ ? 0 : rA8;
   rA5 = s5;
   rA8 = me_o;
@@ -277,12 +267,9 @@ void fer_separate_animal(u32 first_frame, bool copy_char) {
   obj(o).opal = obj(me_o).opal;
   obj(o).ograv = 0;
   const u32 s0 = rA0, s1 = rA1;
-  rA0 = o;
-  rA1 = me_o;
-  lineup_1pwm();
+  lineup_1pwm(o, me_o);
   rA0 = s0, rA1 = s1;
-  rA8 = o;
-  insobja8();
+  insobja8(o);
 }
 // A separate animal of animation `a`, rA9 at its start.
 void fer_animal_of(FerAnim a, bool copy_char) {
@@ -296,8 +283,7 @@ void fer_y_above_ground(i32 k) {
 void fer_lift(i32 k) { set_obj_y(obj(rA8), obj_y(obj(rA8)) - k); }
 void fer_own_animation(FerAnim a) {
   clear_inviso();
-  rA9 = feralux_anim(a);
-  do_next_a9_frame();
+  do_next_a9_frame(feralux_anim(a));
 }
 
 }  // namespace
@@ -368,8 +354,7 @@ VZ_ROUTINE(feralux_back_grounded) {
   VZ_BEGIN(feralux_back_grounded);
   triple_sound_of(kFerMorphSound);
   ground_player();
-  rA0 = 5;
-  VZ_JSRP(a_backwards_ani);
+  VZ_BACKWARDS_ANI(5);
   VZ_JUMP(a_feralux_finish);
 }
 
@@ -386,10 +371,7 @@ VZ_ROUTINE(tavro_feralux) {
   if (fer_his_char() == 11) move_multi(32, 0);
   as_him([] { spray_blood(6); });
   fer_take(a_r_shaken);
-  rA0 = 6;
-  rA1 = 3;
-  rA2 = 16;
-  VZ_JSRP(a_shake_a8_up);
+  VZ_SHAKE_A8_UP(6, 3, 16);
   VZ_PART_AT(5);
   fer_take(a_collapse_on_ground);
   VZ_SLEEP(48);
@@ -420,15 +402,13 @@ VZ_ROUTINE(quilla_feralux) {
     if (fer_x_gap() <= 8) break;
   }
   fer_stop();
-  rA10 = 48;
-  VZ_JSRP(a_animate_ticks);
+  VZ_ANIMATE_TICKS(48);
   rA0 = victim_shown_script(fer_his_char(), content::grimtides::kQuillaCarried.slot,
                             static_cast<int>(content::grimtides::kQuillaCarried.look));
   if (rA0) pose_him_a0();
   obj(rA8).ograv = -0x10000;
   if (const u32 h = his_object()) obj(h).ograv = -0x10000;
-  rA10 = 24;
-  VZ_JSRP(a_animate_ticks);
+  VZ_ANIMATE_TICKS(24);
   fer_stop();
   stop_him();
   as_him([] { call(a_death_scream); });
@@ -476,8 +456,7 @@ VZ_ROUTINE(ashtel_feralux) {
   VZ_SLEEP(8);
   stop_him();
   VZ_FRAMES_AT(16, 5);
-  rA9 = feralux_anim_part(FerAnim::morph3, 4);
-  do_next_a9_frame();
+  do_next_a9_frame(feralux_anim_part(FerAnim::morph3, 4));
   call(a_wfe_him);
   VZ_SLEEP(40);
   triple_sound_of(kFerMorphSound);
@@ -541,8 +520,7 @@ VZ_ROUTINE(vaelis_feralux) {
   finish_complete();
   kill_repell();
   call(a_player_normpal);
-  rA9 = 0;
-  pose_a9();
+  pose_a9(0);
   ground_player();
   set_obj_y(obj(rA8), obj_y(obj(rA8)) + 144);
   set_obj_x(obj(rA8), whole(worldtlx.get()) + 96);
@@ -624,8 +602,7 @@ VZ_ROUTINE(dorin_feralux) {
   VZ_SLEEP(8);
   stop_him();
   VZ_FRAMES_AT(16, 5);
-  rA9 = feralux_anim_part(FerAnim::morph9, 5);
-  do_next_a9_frame();
+  do_next_a9_frame(feralux_anim_part(FerAnim::morph9, 5));
   call(a_wfe_him);
   VZ_SLEEP(40);
   VZ_BACK(9);
@@ -694,8 +671,7 @@ VZ_ROUTINE(derod_robot_feralux) {
     next_anirate();
     if (fer_x_gap() <= 96) break;
   }
-  rA9 = feralux_anim_part(FerAnim::morph14, 2);
-  do_next_a9_frame();
+  do_next_a9_frame(feralux_anim_part(FerAnim::morph14, 2));
   fer_stop();
   fer_quake(0xA000A);
   fer_take(a_r_knocked_flying);
@@ -802,16 +778,14 @@ VZ_ROUTINE(skunk_drop) {
   rA9 = feralux_anim_part(FerAnim::zophira, 2);
   fer_separate_animal(rd32(rA9), false);
   if (rA8 == fer_body()) VZ_SUCIDE;
-  rA0 = static_cast<u32>(content::feralux::kSprayPalette);
-  swpal();
+  swpal(static_cast<u32>(content::feralux::kSprayPalette));
   move_multi(24, 0);
   obj(rA8).ozval = 81;
   fer_xvel_forward(static_cast<i32>(fer_px(static_cast<i32>(randu_of(4)))));
   obj(rA8).oyvel = -static_cast<i32>(fer_px(static_cast<i32>(randu_of(3))));
   VZ_PART_AT(6);
   VZ_SLEEP(12);
-  rA0 = rA8;
-  delobj();
+  delobj(rA8);
   VZ_SUCIDE;
 }
 
@@ -863,8 +837,7 @@ VZ_ROUTINE(dizoroda_strike) {
   VZ_PART_AT(5);
   VZ_SLEEP(32);
   fer_take(a_r_explode_flash);
-  rA0 = rA8;
-  delobj();
+  delobj(rA8);
   VZ_SUCIDE;
 }
 
@@ -953,8 +926,7 @@ VZ_ROUTINE(derod_piece) {
   fer_stop();
   rsnd_big_block();
   VZ_SLEEP(20);
-  rA0 = rA8;
-  delobj();
+  delobj(rA8);
   VZ_SUCIDE;
 }
 
@@ -1002,11 +974,9 @@ VZ_ROUTINE(zorrin_eel) {
   VZ_SLEEP(30);
   fer_rate(4);
   fer_xvel_toward(fer_px(3));
-  rA10 = 30;
-  VZ_JSRP(a_animate_ticks);
+  VZ_ANIMATE_TICKS(30);
   fer_stop();
-  rA9 = feralux_anim_part(FerAnim::zorrin, 2);
-  do_next_a9_frame();
+  do_next_a9_frame(feralux_anim_part(FerAnim::zorrin, 2));
   VZ_SLEEP(8);
   do_next_a9_frame();
   f_norepell.set(768);
@@ -1035,14 +1005,11 @@ VZ_ROUTINE(tyvask_feralux) {
   VZ_JSRP(a_turn_into_animal);
   fer_own_animation(FerAnim::tyvask);
   fer_rate(5);
-  rA10 = 120;
-  VZ_JSRP(a_animate_ticks);
+  VZ_ANIMATE_TICKS(120);
   obj(rA8).oyvel = -static_cast<i32>(fer_px(1));
-  rA10 = 70;
-  VZ_JSRP(a_animate_ticks);
+  VZ_ANIMATE_TICKS(70);
   fer_stop();
-  rA10 = 20;
-  VZ_JSRP(a_animate_ticks);
+  VZ_ANIMATE_TICKS(20);
   rA11 =
       his_object() ? static_cast<u32>(obj_x(obj(his_object()))) : static_cast<u32>(obj_x(obj(rA8)));
   // The animal's frames are as tall as the fighter, so even risen it shares the loser's height
@@ -1053,18 +1020,16 @@ VZ_ROUTINE(tyvask_feralux) {
       const i32 d = obj_x(obj(rA8)) - static_cast<i32>(rA11);
       if (d >= -5 && d <= 5) break;
       // Recorded too, since the push-apart copies the fighter's velocity into his object every tick.
-      const u32 s0 = rA0;
+      KeepRegs keep{rA0};
       rA0 = d < 0 ? fer_px(2) : static_cast<u32>(-static_cast<i32>(fer_px(2)));
       obj(rA8).oxvel = static_cast<i32>(rA0);
       call(a_set_x_vel);
-      rA0 = s0;
     }
     VZ_SLEEP(1);
     next_anirate();
   }
   fer_stop();
-  rA10 = 20;
-  VZ_JSRP(a_animate_ticks);
+  VZ_ANIMATE_TICKS(20);
   fer_take(a_r_carried_off);
   VZ_SLEEP(70);
   finish_complete();

@@ -19,6 +19,7 @@ void kill_repell();       // the push-apart process gone
 // jsrp: rA10 ticks of sleep 1 and next_anirate each. A process call in this model: the caller's
 // rA11 is kept (no script relies on losing it).
 VZ_DECLARE(animate_ticks);
+#define VZ_ANIMATE_TICKS(ticks) VZ_JSRP_WITH(::vz::a_animate_ticks, ::vz::rA10 = (ticks))
 
 // The script `a` in game memory, and the start of its part k (1 for the first).
 u32 feralux_anim(content::feralux::Anim a);

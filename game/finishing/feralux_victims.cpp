@@ -8,6 +8,7 @@
 #include "game/fighters/characters.h"
 #include "game/fighters/falls.h"
 #include "game/fighters/reactions.h"
+#include "game/finishing/blocks.h"
 #include "game/finishing/feralux.h"
 #include "game/finishing/finishing.h"
 #include "game/flow/game_flow.h"
@@ -31,7 +32,6 @@ namespace vz {
 VZ_DECLARE(bite_flight);
 VZ_DECLARE(monkey_scare);
 VZ_DECLARE(bleeding_sounds);
-VZ_DECLARE(gravity_ani_ysize);
 
 namespace feralux_victims {
 namespace {
@@ -58,38 +58,19 @@ u32 px(i32 n) { return static_cast<u32>(n) << 16; }
 u32 my_char() { return static_cast<u16>(obj(rA8).ochar) % kCharacters; }
 
 void scream() { call(a_death_scream); }
-void common_sound(u32 n) {
-  const u32 s0 = rA0;
-  rA0 = n;
-  triple_sound();
-  rA0 = s0;
-}
-void fx(u32 n) { create_fx_of(n); }
-void shake_screen(u32 word) { reaction_shake(word); }
-
-// shake_a8_up's arguments: offset x (low) and y (high), ticks each way, count.
-void object_shake(u32 offset, u32 ticks, u32 count) {
-  rA0 = offset;
-  rA1 = ticks;
-  rA2 = count;
-}
 
 // A single object of the loser's art at him: his id, his corrected palette, his place and
 // facing, depth z, inserted. rA10 the loser's object; answers rA8, 0 when the pool is empty.
 u32 piece_at_him(u32 ref, i32 z) {
-  rA5 = ref;
-  gso_dmawnz();
+  gso_dmawnz(ref);
   if (rZ || !rA8) return 0;
   const u32 piece = rA8;
   obj(piece).ograv = 0;
   obj(piece).oid = obj(rA10).oid;
   call(a_cutup_correct_pal);
-  rA0 = piece;
-  rA1 = rA10;
-  lineup_1pwm();
+  lineup_1pwm(piece, rA10);
   obj(piece).ozval = z;
-  rA0 = piece;
-  insobj();
+  insobj(piece);
   rA8 = piece;
   return piece;
 }
@@ -97,7 +78,7 @@ u32 piece_at_him(u32 ref, i32 z) {
 // The blow that sends the victim flying: blood, the shake, his scream, the stab.
 void struck_off_his_feet() {
   spray_blood(kBloodBite);
-  shake_screen(0x60006);
+  reaction_shake(0x60006);
   scream();
   rsnd_stab();
 }
@@ -155,7 +136,7 @@ VZ_ROUTINE(cutup_body_init) {
 
 VZ_ROUTINE(bit_in_half) {
   VZ_BEGIN(bit_in_half);
-  shake_screen(0x60006);
+  reaction_shake(0x60006);
   scream();
   rsnd_stab();
   spray_blood(kBloodHalves);
@@ -175,8 +156,7 @@ VZ_ROUTINE(kill_and_stop_scrolling) {
   VZ_BEGIN(kill_and_stop_scrolling);
   scrolly.set(0);
   stop_scrolling();
-  rA0 = kScrollProcId;
-  dallprc();
+  kill_processes(kScrollProcId);
   VZ_END;
 }
 
@@ -184,7 +164,7 @@ VZ_ROUTINE(kill_and_stop_scrolling) {
 
 VZ_ROUTINE(r_bat_bite) {
   VZ_BEGIN(r_bat_bite);
-  shake_screen(0x60008);
+  reaction_shake(0x60008);
   rsnd_stab();
   spray_blood(kBloodBite);
   call(a_cutup_body_init);
@@ -195,7 +175,7 @@ VZ_ROUTINE(r_bat_bite) {
 VZ_ROUTINE(r_tulvek_upcut) {
   VZ_BEGIN(r_tulvek_upcut);
   rsnd_big_smack();
-  shake_screen(0x80008);
+  reaction_shake(0x80008);
   spray_blood(kBloodBite);
   call(a_cutup_body_init);
   rA1 = px(-8);
@@ -214,9 +194,7 @@ VZ_ROUTINE(bite_flight) {
   rA10 = kBiteFall;
   VZ_JSRP(a_gravity_ani_ysize);
   rsnd_stab();
-  rA1 = px(-2);
-  rA10 = kBiteFall;
-  VZ_JSRP(a_gravity_ani_ysize);
+  VZ_GRAVITY_ANI_YSIZE(px(-2), kBiteFall);
   rsnd_stab();
   VZ_JUMP(a_wait_forever);
 }
@@ -226,12 +204,10 @@ VZ_ROUTINE(bite_flight) {
 VZ_ROUTINE(scared_pose) {
   VZ_BEGIN(scared_pose);
   {
-    const u32 keep9 = rA9;
-    rA9 = kAniScared;
-    pose_a9();
+    KeepRegs keep{rA9};
+    pose_a9(kAniScared);
     face_opponent();
     scream();
-    rA9 = keep9;
   }
   VZ_END;
 }
@@ -239,16 +215,14 @@ VZ_ROUTINE(scared_pose) {
 VZ_ROUTINE(scared_and_shaking) {
   VZ_BEGIN(scared_and_shaking);
   call(a_scared_pose);
-  object_shake(0x40000, 3, 12);
-  VZ_JSRP(a_shake_a8_up);
+  VZ_SHAKE_A8_UP(0x40000, 3, 12);
   VZ_JUMP(a_wait_forever);
 }
 
 VZ_ROUTINE(r_scared_of_skunk) {
   VZ_BEGIN(r_scared_of_skunk);
   call(a_scared_pose);
-  object_shake(0x40000, 3, 12);
-  VZ_JSRP(a_shake_a8_up);
+  VZ_SHAKE_A8_UP(0x40000, 3, 12);
   VZ_JUMP(a_collapse_on_ground);
 }
 
@@ -258,10 +232,8 @@ VZ_ROUTINE(monkey_scare) {
   center_around_me();
   scream();
   face_opponent();
-  rA9 = kAniScared;
-  pose_a9();
-  object_shake(3, 3, 8);
-  VZ_JSRP(a_shake_a8_up);
+  pose_a9(kAniScared);
+  VZ_SHAKE_A8_UP(3, 3, 8);
   VZ_RETS;
 }
 
@@ -273,12 +245,9 @@ VZ_ROUTINE(r_scared_of_monkey) {
   call(a_kill_and_stop_scrolling);
   sans_repell_for_good();
   no_edge_both_players();
-  rA0 = px(8);
-  away_x_vel();
-  rA9 = kAniRunOff;
-  get_char_ani();
-  rA0 = 3;
-  init_anirate();
+  away_x_vel(px(8));
+  get_char_ani(kAniRunOff);
+  init_anirate(3);
   for (rA11 = 80; rA11; --rA11) {
     VZ_SLEEP(1);
     next_anirate();
@@ -298,7 +267,7 @@ VZ_ROUTINE(r_explode_flash) {
   VZ_BEGIN(r_explode_flash);
   scream();
   set_inviso();
-  fx(kFxFlashBurst);
+  create_fx_of(kFxFlashBurst);
   VZ_JSRP(a_white_flash);
   VZ_JUMP(a_wait_forever);
 }
@@ -311,8 +280,7 @@ VZ_ROUTINE(r_anteater_suck) {
   move_multi(kAnteaterDx, my_char() == kAnteaterLowChar ? kAnteaterLowDy : 0, ArgRegs::kLeft);
   rA9 = ochar_sucked_animations.get(my_char());
   if (rA9) {
-    rA0 = 5;
-    VZ_JSRP(a_mframew);
+    VZ_ANIMATE(5);
   }
   set_inviso();
   VZ_JUMP(a_wait_forever);
@@ -320,60 +288,51 @@ VZ_ROUTINE(r_anteater_suck) {
 
 VZ_ROUTINE(r_rodav_teledeth) {
   VZ_BEGIN(r_rodav_teledeth);
-  shake_screen(0x60008);
+  reaction_shake(0x60008);
   rsnd_big_smack();
   call(a_cutup_body_init);
   rA8 = rA10;
   if (first_piece()) {
-    const u32 s8 = rA8;
+    KeepRegs keep{rA8};
     rA8 = first_piece();
     set_inviso();
-    rA8 = s8;
   }
-  fx(kFxTeledeth);
+  create_fx_of(kFxTeledeth);
   VZ_JUMP(a_wait_forever);
 }
 
 VZ_ROUTINE(r_teledeth_flash) {
   VZ_BEGIN(r_teledeth_flash);
-  fx(kFxTeleFlash);
+  create_fx_of(kFxTeleFlash);
   VZ_JUMP(a_r_rodav_teledeth);
 }
 
 // Runs on the attacker's object (rA8 at the start).
 VZ_ROUTINE(redazaze_flame) {
   VZ_BEGIN(redazaze_flame);
-  common_sound(kSoundFlame);
+  triple_sound_of(kSoundFlame);
   {
     const u32 attacker = rA8;
-    rA9 = kAniFlameSecond;
-    get_char_ani2();
-    rA5 = rd32(rA9);
-    gso_dmawnz();
+    get_char_ani2(kAniFlameSecond);
+    gso_dmawnz(rd32(rA9));
     if (rZ || !rA8) VZ_SUCIDE;
     // Its palette is the one its frame names (gso_dmawnz), as every picture of his bank wears:
     // its fire inks are the same in each.
     obj(rA8).oid = obj(attacker).oid;
-    rA0 = rA8;
-    rA1 = attacker;
-    lineup_1pwm();
+    lineup_1pwm(rA8, attacker);
     obj(rA8).ozval = static_cast<i32>((100u << 16) | (static_cast<u32>(obj(rA8).ozval) & 0xFFFF));
     move_multi(12, 15, ArgRegs::kLeft);
-    rA0 = rA8;
-    insobj();
+    insobj(rA8);
   }
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   for (rA10 = 2; rA10; --rA10) {
     move_multi(-16, -16, ArgRegs::kLeft);
     do_next_a9_frame();
     VZ_SLEEP(4);
   }
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
-  shake_screen(0x8000D);
-  rA0 = rA8;
-  delobj();
+  VZ_ANIMATE(4);
+  reaction_shake(0x8000D);
+  delobj(rA8);
   VZ_SUCIDE;
 }
 
@@ -415,8 +374,7 @@ VZ_ROUTINE(scale_steps) {
     obj(rA8).oscale = rA9;
     call(a_center_and_ground_me);
   }
-  rA0 = 17;
-  his_ochar_sound();
+  his_ochar_sound(17);
   VZ_RETS;
 }
 
@@ -426,9 +384,7 @@ VZ_ROUTINE(scale_steps) {
 // attacker poses. The kind is not completed.
 VZ_ROUTINE(refused_finish) {
   VZ_BEGIN(refused_finish);
-  rA0 = kGameProcId;
-  rA1 = 0xFFFFFFFF;
-  existp();
+  existp(kGameProcId, 0xFFFFFFFF);
   if (!rZ && proc(rA0).pwake == wait_grimtide_finish.address())
     proc(rA0).pwake = finish_phase_exit.address();
   VZ_JUMP(a_victory_animation);
@@ -439,8 +395,8 @@ VZ_ROUTINE(refused_finish) {
 VZ_ROUTINE(victim_explode) {
   VZ_BEGIN(victim_explode);
   show_victim_look(static_cast<int>(content::grimtides::Look::blown_up));
-  fx(kFxExplode);
-  fx(kFxBurst);
+  create_fx_of(kFxExplode);
+  create_fx_of(kFxBurst);
   VZ_SLEEP(kBurstFlashTicks + kBurstShownTicks);
   set_inviso();
   VZ_JUMP(a_wait_forever);
@@ -449,11 +405,11 @@ VZ_ROUTINE(victim_explode) {
 VZ_ROUTINE(victim_burst) {
   VZ_BEGIN(victim_burst);
   show_victim_look(static_cast<int>(content::grimtides::Look::blown_up));
-  fx(kFxBurst);
+  create_fx_of(kFxBurst);
   VZ_SLEEP(7);
-  fx(kFxBurst);
+  create_fx_of(kFxBurst);
   VZ_SLEEP(7);
-  fx(kFxBurst);
+  create_fx_of(kFxBurst);
   VZ_SLEEP(kBurstFlashTicks + kBurstShownTicks);
   set_inviso();
   VZ_JUMP(a_wait_forever);
@@ -468,17 +424,16 @@ VZ_ROUTINE(r_eel_shock) {
   for (finish_cells(rA13).pcountdown = 8; finish_cells(rA13).pcountdown;
        --finish_cells(rA13).pcountdown) {
     call(a_player_froze_pal);
-    rA0 = 8;
-    his_ochar_sound();
+    his_ochar_sound(8);
     VZ_SLEEP(8);
     call(a_player_normpal);
     VZ_SLEEP(8);
   }
   set_inviso();
   obj(his_object()).oflags2 |= kInviso;
-  fx(kFxBurst);
+  create_fx_of(kFxBurst);
   VZ_SLEEP(7);
-  fx(kFxBurst);
+  create_fx_of(kFxBurst);
   VZ_JUMP(a_wait_forever);
 }
 
@@ -491,12 +446,9 @@ VZ_ROUTINE(r_carried_off) {
   spray_blood(kBloodBite);
   rA8 = his_object();
   obj(rA8).oyvel = static_cast<i32>(px(-10));
-  rA0 = 5;
-  init_anirate();
-  rA9 = 6;
-  get_char_ani2();
-  rA0 = 4;
-  ochar_sound();
+  init_anirate(5);
+  get_char_ani2(6);
+  ochar_sound(4);
   for (u32 p : {first_piece(), second_piece()})
     if (p) obj(p).oyvel = static_cast<i32>(px(-10));
   for (rA11 = 40; rA11; --rA11) {
@@ -511,16 +463,12 @@ VZ_ROUTINE(r_run_bleeding) {
   VZ_BEGIN(r_run_bleeding);
   rA9 = kAniRunBleeding;
   find_ani_part2();
-  rA0 = 4;
-  init_anirate();
+  init_anirate(4);
   set_noedge();
   scream();
   face_opponent();
-  rA0 = px(3);
-  away_x_vel();
-  rA1 = kBleedSoundProcId;
-  rA7 = a_bleeding_sounds;
-  getprc();  // a full pool: the run goes on in silence
+  away_x_vel(px(3));
+  new_process(kBleedSoundProcId, a_bleeding_sounds);  // a full pool: the run goes on in silence
   finish_cells(rA13).pcountdown = 1;
   for (rA11 = kBleedTicks; rA11; --rA11) {
     VZ_SLEEP(1);
@@ -537,8 +485,8 @@ VZ_ROUTINE(r_run_bleeding) {
 VZ_ROUTINE(bleeding_sounds) {
   VZ_BEGIN(bleeding_sounds);
   for (rA10 = 6; rA10; --rA10) {
-    common_sound(kSoundBleedA);
-    common_sound(kSoundBleedB);
+    triple_sound_of(kSoundBleedA);
+    triple_sound_of(kSoundBleedB);
     VZ_SLEEP(16);
   }
   VZ_SUCIDE;
@@ -547,18 +495,18 @@ VZ_ROUTINE(bleeding_sounds) {
 VZ_ROUTINE(r_burst_stabs) {
   VZ_BEGIN(r_burst_stabs);
   scream();
-  fx(kFxExplode);
+  create_fx_of(kFxExplode);
   VZ_SLEEP(2);
-  fx(kFxExplode);
+  create_fx_of(kFxExplode);
   VZ_SLEEP(2);
-  fx(kFxExplode);
+  create_fx_of(kFxExplode);
   VZ_JUMP(a_r_stabbed_vanish);
 }
 
 VZ_ROUTINE(r_stabbed_vanish) {
   VZ_BEGIN(r_stabbed_vanish);
   rsnd_stab();
-  shake_screen(0xA000A);
+  reaction_shake(0xA000A);
   set_inviso();
   VZ_SLEEP(5);
   rsnd_stab();
@@ -570,22 +518,18 @@ VZ_ROUTINE(r_stabbed_vanish) {
 VZ_ROUTINE(r_flee_and_burst) {
   VZ_BEGIN(r_flee_and_burst);
   face_opponent();
-  rA0 = px(4);
-  away_x_vel();
+  away_x_vel(px(4));
   rsnd_stab();
-  rA0 = 2;
-  group_sound();
+  group_sound(2);
   rA9 = kAniRunBleeding | 5u << 16;
   VZ_JSRP(a_animate_a9);
   call(a_stop_me);
   scream();
-  rA9 = kAniScared;
-  pose_a9();
+  pose_a9(kAniScared);
   obj(rA8).opal = ochar_red_trans_pals.get(my_char());
-  object_shake(3, 3, 20);
-  VZ_JSRP(a_shake_a8_up);
+  VZ_SHAKE_A8_UP(3, 3, 20);
   set_inviso();
-  fx(kFxBurst);
+  create_fx_of(kFxBurst);
   VZ_JUMP(a_wait_forever);
 }
 
@@ -602,8 +546,7 @@ VZ_ROUTINE(r_knocked_flying) {
   VZ_BEGIN(r_knocked_flying);
   struck_off_his_feet();
   set_noedge();
-  rA0 = px(19);
-  away_x_vel();
+  away_x_vel(px(19));
   knocked_flight(kFlightKeep, px(-8), kBiteFall);
   VZ_JSRP(a_flight);
   VZ_JUMP(a_land_on_my_back);
@@ -621,8 +564,7 @@ VZ_ROUTINE(r_writhe) {
 
 VZ_ROUTINE(r_shaken) {
   VZ_BEGIN(r_shaken);
-  object_shake(6, 3, 16);
-  VZ_JSRP(a_shake_a8_up);
+  VZ_SHAKE_A8_UP(6, 3, 16);
   VZ_JUMP(a_wait_forever);
 }
 
@@ -631,22 +573,17 @@ VZ_ROUTINE(r_mauled) {
   VZ_BEGIN(r_mauled);
   scream();
   face_opponent();
-  rA9 = kAniKnocked;
-  get_char_ani();
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
+  get_char_ani(kAniKnocked);
+  VZ_ANIMATE(3);
+  VZ_ANIMATE(3);
   for (;;) {
     spray_blood(kBloodMaul);
-    common_sound(kSoundBleedA);
-    object_shake(3, 3, 5);
-    VZ_JSRP(a_shake_a8_up);
+    triple_sound_of(kSoundBleedA);
+    VZ_SHAKE_A8_UP(3, 3, 5);
     spray_blood(kBloodMaul);
     scream();
-    common_sound(kSoundBleedB);
-    object_shake(5, 3, 3);
-    VZ_JSRP(a_shake_a8_up);
+    triple_sound_of(kSoundBleedB);
+    VZ_SHAKE_A8_UP(5, 3, 3);
   }
 }
 

@@ -10,6 +10,7 @@
 #include "game/effects/fx_art.h"
 #include "game/fighters/anitabs.h"
 #include "game/fighters/characters.h"
+#include "game/fighters/reactions.h"
 #include "game/finishing/blocks.h"
 #include "game/finishing/finishing.h"
 #include "game/kernel/anim.h"
@@ -148,41 +149,16 @@ namespace {
 constexpr u32 kMaxVictimFrames = 16;
 constexpr u16 kScrollId = 6, kRepellId = 9, kElectroKillId = 0x18;
 
-u32 ani2_of(u32 n) {
-  rA9 = n;
-  get_char_ani2();
-  return rA9;
-}
-void own(u32 n) { ochar_sound_of(n); }
-// A shake of an object (shake_a8_up, shake_him_up): `offset` (x low half, y high half) there and
-// back, 3 ticks each way, `count` times.
-void shake_args(u32 offset, u32 count) {
-  rA0 = offset;
-  rA1 = 3;
-  rA2 = count;
-}
-void shared(u32 n) { triple_sound_of(n); }
-void his_own(u32 n) { his_ochar_sound_of(n); }
-void screen_shake(u32 word) {
-  const u32 s11 = rA11;
-  rA11 = word;
-  shake_a11();
-  rA11 = s11;
-}
 void fx_on(u32 o, u32 n) {
-  const u32 s8 = rA8;
+  KeepRegs keep{rA8};
   rA8 = o;
   create_fx_of(n);
-  rA8 = s8;
 }
 void fx_at_him(u32 n) { fx_on(his_object(), n); }
 // rA0 onto rA1's position and facing.
 void place_on(u32 o, u32 on) {
-  const u32 s0 = rA0, s1 = rA1;
-  rA0 = o;
-  rA1 = on;
-  lineup_a0_onto_a1();
-  rA0 = s0, rA1 = s1;
+  KeepRegs keep{rA0, rA1};
+  lineup_a0_onto_a1(o, on);
 }
 u16 my_ch() { return static_cast<u16>(obj(rA8).ochar) % kCharacters; }
 u16 ch_of(u32 o) { return static_cast<u16>(obj(o).ochar) % kCharacters; }
@@ -200,13 +176,12 @@ u32 first_ani_or_none(u32 n) {
 void pal_of_first_frame(bool player) {
   const u32 hdr = frame_header_addr(rd32(rA9));
   if (!is_header(hdr)) return;
-  const u32 s0 = rA0;
+  KeepRegs keep{rA0};
   rA0 = sext16(static_cast<u16>(frame_palette_on_a8(hdr)));
   if (player)
     call(a_player_swpal);
   else
     swpal();
-  rA0 = s0;
 }
 // A multi-part object of script rA9, with my object id, in front of both fighters on `on`;
 // rA8 the object (0: pool full), rA9 its first frame.
@@ -220,18 +195,14 @@ u32 front_object(u32 on) {
   obj(o).oid = obj(me_o).oid;
   obj(o).ozval = kFrontOfFighters;
   place_on(o, on);
-  const u32 s8 = rA8;
-  rA8 = o;
-  insobja8();
-  rA8 = s8;
+  KeepRegs keep{rA8};
+  insobja8(o);
   return o;
 }
 void kill_object(u32 o) {
   if (!o) return;
-  const u32 s2 = rA2;
-  rA2 = o;
-  kmo_proc();
-  rA2 = s2;
+  KeepRegs keep{rA2};
+  kmo_proc(o);
 }
 
 }  // namespace
@@ -300,23 +271,18 @@ VZ_ROUTINE(remains_proc) {
     rA8 = o;
     flip_multi();
   }
-  shared(32);
+  triple_sound_of(32);
   rA9 += 4;
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(5);
   rA10 = rA9;
   for (rA11 = 0; rA11 < 3; ++rA11) {
-    rA9 = rA10;
-    rA0 = 5;
-    VZ_JSRP(a_mframew);
+    VZ_ANIMATE_SCRIPT(rA10, 5);
   }
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(5);
   VZ_SLEEP(6);
-  shared(33);
+  triple_sound_of(33);
   rsnd_stab();
-  rA0 = 6;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(6);
   VZ_JUMP(a_wait_forever);
 }
 
@@ -327,16 +293,12 @@ VZ_ROUTINE(electrocute_rounds) {
   push(rA9);
   for (; rA11; --rA11) {
     {
-      const u32 s10 = rA10;
+      KeepRegs keep{rA10};
       rA10 = 3;
       create_fx_of(20);
-      rA10 = s10;
     }
-    rA0 = kElectroKillId;
-    dallprc();
-    rA9 = rd32(rA12);
-    rA0 = 4;
-    VZ_JSRP(a_mframew);
+    kill_processes(kElectroKillId);
+    VZ_ANIMATE_SCRIPT(rd32(rA12), 4);
   }
   pop();
   VZ_RETS;
@@ -344,9 +306,9 @@ VZ_ROUTINE(electrocute_rounds) {
 
 VZ_ROUTINE(scream_sound_proc) {
   VZ_BEGIN(scream_sound_proc);
-  shared(0x70);
+  triple_sound_of(0x70);
   VZ_SLEEP(64);
-  shared(0x70);
+  triple_sound_of(0x70);
   VZ_SUCIDE;
 }
 
@@ -366,32 +328,27 @@ VZ_DECLARE(scream_skeleton);
 VZ_ROUTINE(r_scream_ripped) {
   VZ_BEGIN(r_scream_ripped);
   finish_helper_proc(kPieceProcId, a_scream_sound_proc);
-  screen_shake(0x60030);
+  reaction_shake(0x60030);
   face_opponent();
   finish_helper_proc(kPieceProcId, a_scream_skeleton);
   rA9 = rA11 ? rd32(rA11 + 4 * my_ch()) : 0;
   if (rA9) {
     {
-      const u32 s11 = rA11;
+      KeepRegs keep{rA11};
       rA11 = rA8;
       pick_grisk_pal();
-      rA11 = s11;
     }
     if (my_ch() == kVaelisCh || my_ch() == kDidoCh) {
-      rA0 = my_ch() == kVaelisCh ? kVaelisRipPal : kDidoRipPal;
-      swpal();
+      swpal(my_ch() == kVaelisCh ? kVaelisRipPal : kDidoRipPal);
     }
     do_next_a9_frame();
   }
   // Away from the winner while he shakes, then a little further. The winner has usually driven
   // him to the arena's edge, where the fighters' edge limit would hold him in place.
   set_noedge();
-  rA0 = static_cast<u32>(kRipSlideVel);
-  away_x_vel();
-  shake_args(kRipShakeX, kRipShakes);
-  VZ_JSRP(a_shake_a8_up);
-  rA0 = static_cast<u32>(kRipSlideOnVel);
-  away_x_vel();
+  away_x_vel(static_cast<u32>(kRipSlideVel));
+  VZ_SHAKE_A8_UP(kRipShakeX, 3, kRipShakes);
+  away_x_vel(static_cast<u32>(kRipSlideOnVel));
   VZ_SLEEP(kRipSlideOnTicks);
   call(a_stop_me);
   set_inviso();
@@ -424,12 +381,10 @@ VZ_ROUTINE(scream_skeleton) {
   }
   // It shakes with the body as that slides off, but stays: only the fighters' velocities are
   // applied (away_x_vel does nothing for another object).
-  shake_args(kRipShakeX, kRipShakes);
-  VZ_JSRP(a_shake_a8_up);
+  VZ_SHAKE_A8_UP(kRipShakeX, 3, kRipShakes);
   VZ_SLEEP(kRipSlideOnTicks);
   rA9 += 4;
-  rA0 = kSkelRate;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(kSkelRate);
   rA8 = rA11;
   rA0 = kSkelBursts;
   VZ_JSRP(a_skeleton_blood_bursts);
@@ -443,26 +398,21 @@ VZ_DECLARE(tavro_red_victim);
 VZ_ROUTINE(tavro_grimtide_1) {
   VZ_BEGIN(tavro_grimtide_1);
   VZ_JSRP(a_grimtide_start);
-  own(5);
-  ani2_of(3);
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
-  own(6);
+  ochar_sound_of(5);
+  get_char_ani2(3);
+  VZ_ANIMATE(4);
+  ochar_sound_of(6);
   takeover_him_with(a_tavro_red_victim);
   rA11 = rA9;
   for (rA10 = 0; rA10 < 4; ++rA10) {
-    rA9 = rA11;
-    rA0 = 6;
-    VZ_JSRP(a_mframew);
+    VZ_ANIMATE_SCRIPT(rA11, 6);
   }
   make_him_invisible();
   fx_at_him(21);
   call(a_wfe_him);
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   delete_slave();
-  rA0 = kToneProcId;
-  dallprc();
+  kill_processes(kToneProcId);
   finish_complete();
   VZ_JUMP(a_victory_animation);
 }
@@ -481,19 +431,15 @@ VZ_ROUTINE(tavro_red_victim) {
   }
   rA9 = first_ani_or_none(72);
   if (rA9) {
-    rA0 = kMaxVictimFrames | 4u << 16;
-    VZ_JSRP(a_animate_a0_frames);
+    VZ_ANIMATE_A0_FRAMES(kMaxVictimFrames, 4);
   }
   center_around_me();
-  shake_args(0xFFFD0000, 5);  // 3 px up
-  VZ_JSRP(a_shake_a8_up);
+  VZ_SHAKE_A8_UP(0xFFFD0000, 3, 5);  // 3 px up
   create_fx_of(20);
-  shake_args(0xFFFB0000, 10);
-  VZ_JSRP(a_shake_a8_up);
+  VZ_SHAKE_A8_UP(0xFFFB0000, 3, 10);
   for (;;) {
     create_fx_of(20);
-    shake_args(0xFFFB0000, 40);
-    VZ_JSRP(a_shake_a8_up);
+    VZ_SHAKE_A8_UP(0xFFFB0000, 3, 40);
   }
 }
 
@@ -510,46 +456,36 @@ VZ_ROUTINE(tavro_grimtide_2) {
   rA9 = tavro_winner_script.get(0);
   rA10 = his_object();
   rA11 = tavro_victim_scripts.get(ch_of(his_object()));
-  rA0 = 6;
-  VZ_JSRP(a_double_mframew);
-  rA0 = 2;
-  his_group_sound();
-  own(7);
-  shake_args(3, 4);
-  VZ_JSRP(a_shake_him_up);
+  VZ_DOUBLE_MFRAMEW(6);
+  his_group_sound(2);
+  ochar_sound_of(7);
+  VZ_SHAKE_HIM_UP(3, 3, 4);
   VZ_SLEEP(11);
-  own(7);
+  ochar_sound_of(7);
   takeover_him_with(a_tavro_victim_shaken);
-  shake_args(3, 4);
-  VZ_JSRP(a_shake_a8_up);
-  own(7);
+  VZ_SHAKE_A8_UP(3, 3, 4);
+  ochar_sound_of(7);
   call(a_his_death_scream);
-  screen_shake(0x80008);
+  reaction_shake(0x80008);
   takeover_him_with(a_tavro_victim_last);
-  rA0 = 8;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(8);
   finish_complete();
   VZ_JUMP(a_wait_forever);
 }
 
 VZ_ROUTINE(tavro_victim_shaken) {
   VZ_BEGIN(tavro_victim_shaken);
-  shake_args(3, 4);
-  VZ_JSRP(a_shake_a8_up);
+  VZ_SHAKE_A8_UP(3, 3, 4);
   VZ_JUMP(a_wait_forever);
 }
 
 VZ_ROUTINE(tavro_victim_last) {
   VZ_BEGIN(tavro_victim_last);
-  rA9 = tavro_victim_scripts.get(my_ch());
-  find_part2();
-  rA0 = 2 | 8u << 16;
-  VZ_JSRP(a_animate_a0_frames);
-  shake_args(3, 10);
-  VZ_JSRP(a_shake_a8_up);
-  his_own(8);
-  rA0 = 8;
-  VZ_JSRP(a_mframew);
+  find_part2(tavro_victim_scripts.get(my_ch()));
+  VZ_ANIMATE_A0_FRAMES(2, 8);
+  VZ_SHAKE_A8_UP(3, 3, 10);
+  his_ochar_sound_of(8);
+  VZ_ANIMATE(8);
   VZ_JUMP(a_wait_forever);
 }
 
@@ -561,12 +497,11 @@ VZ_ROUTINE(quilla_kiss) {
   VZ_BEGIN(quilla_kiss);
   VZ_JSRP(a_grimtide_start);
   {
-    ani2_of(2);
+    get_char_ani2(2);
     find_part2();
     const u32 kiss_script = rA9;
     const u32 me_o = rA8;
-    rA5 = rd32(kiss_script);
-    gso_dmawnz();
+    gso_dmawnz(rd32(kiss_script));
     const u32 kiss = rA8;
     rA8 = me_o;
     rA10 = kiss;
@@ -576,42 +511,37 @@ VZ_ROUTINE(quilla_kiss) {
       obj(kiss).ochar = obj(me_o).ochar;
       place_on(kiss, me_o);
       obj(kiss).ozval = kFrontOfFighters;
-      rA8 = kiss;
-      insobja8();
+      insobja8(kiss);
       rA8 = me_o;
     }
-    ani2_of(2);
+    get_char_ani2(2);
   }
   push(0);
   for (;;) {
     do_next_a9_frame();
     if (rZ) break;
     if (rA10) {
-      const u32 s8 = rA8, s9 = rA9;
+      KeepRegs keep{rA8, rA9};
       rA8 = rA10;
-      rA9 = rA11;
-      do_next_a9_frame();
+      do_next_a9_frame(rA11);
       if (rZ) rA9 -= 4;
       rA11 = rA9;
       wr32(rA12, rd32(rA12) + 1);
       if (rd32(rA12) >= 2) {
         const u32 hdr = frame_header_addr(obj(rA8).oshape);
         if (is_header(hdr)) {
-          rA0 = sext16(static_cast<u16>(frame_palette_on_a8(hdr)));
-          swpal();
+          swpal(sext16(static_cast<u16>(frame_palette_on_a8(hdr))));
         }
       }
-      rA8 = s8, rA9 = s9;
     }
     VZ_SLEEP(4);
   }
   pop();
-  own(6);
+  ochar_sound_of(6);
   if (rA10) {
-    const u32 s8 = rA8;
+    KeepRegs keep{rA8};
     rA8 = rA10;
     finish_helper_proc(kToneProcId, a_quilla_kiss_fly);
-    rA8 = s8;
   }
   VZ_SLEEP(144);
   finish_complete();
@@ -648,19 +578,16 @@ VZ_ROUTINE(quilla_kiss_fly) {
   }
   for (rA10 = 0; rA10 < 16; ++rA10) {
     {
-      const u32 s9 = rA9;
-      rA9 = rA11;
-      do_next_a9_frame();
+      KeepRegs keep{rA9};
+      do_next_a9_frame(rA11);
       if (rZ) rA9 -= 4;
       rA11 = rA9;
-      rA9 = s9;
     }
     VZ_SLEEP(1);
   }
   stop_a8();
   takeover_him_with(a_r_remains);
-  rA0 = rA8;
-  delobjp();
+  delobjp(rA8);
   VZ_SUCIDE;
 }
 
@@ -671,10 +598,9 @@ VZ_DECLARE(crusher_victim_2);
 VZ_ROUTINE(quilla_kiss_crusher) {
   VZ_BEGIN(quilla_kiss_crusher);
   VZ_JSRP(a_grimtide_start);
-  ani2_of(2);
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
-  ani2_of(4);
+  get_char_ani2(2);
+  VZ_ANIMATE(3);
+  get_char_ani2(4);
   {
     const u32 me_o = rA8;
     const u32 o = front_object(me_o);
@@ -684,14 +610,14 @@ VZ_ROUTINE(quilla_kiss_crusher) {
       move_multi(-32, -16);
       rA8 = me_o;
     }
-    own(6);
+    ochar_sound_of(6);
     if (o) {
       rA8 = o;
       finish_helper_proc(kFinishObjProcId, a_crusher_object);
       rA8 = me_o;
     }
   }
-  own(7);
+  ochar_sound_of(7);
   center_around_him();
   VZ_SLEEP(144);
   finish_complete();
@@ -703,10 +629,8 @@ VZ_ROUTINE(crusher_object) {
   VZ_BEGIN(crusher_object);
   obj(rA8).ozval = kFrontOfFighters;
   rA9 += 4;
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
-  rA0 = 3;
-  init_anirate();
+  VZ_ANIMATE(3);
+  init_anirate(3);
   {
     const u32 him = his_object();
     obj(rA8).oxvel = him && obj_x(obj(him)) < obj_x(obj(rA8)) ? -0x20000 : 0x20000;
@@ -726,13 +650,10 @@ VZ_ROUTINE(crusher_object) {
     move_multi(-177, 0);
   }
   takeover_him_with(a_crusher_victim_1);
-  rA0 = 13 | 3u << 16;
-  VZ_JSRP(a_animate_a0_frames);
+  VZ_ANIMATE_A0_FRAMES(13, 3);
   takeover_him_with(a_crusher_victim_2);
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
+  VZ_ANIMATE(4);
   kill_object(rA8);
   rA8 = 0;
   VZ_JUMP(a_wait_forever);
@@ -745,8 +666,7 @@ VZ_ROUTINE(crusher_victim_1) {
   rA9 = first_ani_or_none(32);
   if (rA9) {
     find_part2();
-    rA0 = kMaxVictimFrames | 4u << 16;
-    VZ_JSRP(a_animate_a0_frames);
+    VZ_ANIMATE_A0_FRAMES(kMaxVictimFrames, 4);
   }
   VZ_JUMP(a_wait_forever);
 }
@@ -765,11 +685,10 @@ VZ_ROUTINE(crusher_victim_2) {
   rA10 = rA8;
   finish_helper_proc(kPieceProcId, a_blood_twice);
   create_fx_of(44);
-  screen_shake(0xC000C);
+  reaction_shake(0xC000C);
   rA9 = first_ani_or_none(4);
   if (rA9) {
-    rA0 = kMaxVictimFrames | 4u << 16;
-    VZ_JSRP(a_animate_a0_frames);
+    VZ_ANIMATE_A0_FRAMES(kMaxVictimFrames, 4);
   }
   rA9 = 5;
   as_him([] { get_char_ani2(); });
@@ -777,10 +696,8 @@ VZ_ROUTINE(crusher_victim_2) {
   do_next_a9_frame();
   ground_player();
   move_multi(-168, -144);
-  rA0 = kScrollId;
-  dallprc();
-  rA0 = kRepellId;
-  dallprc();
+  kill_processes(kScrollId);
+  kill_processes(kRepellId);
   VZ_JUMP(a_wait_forever);
 }
 
@@ -792,24 +709,21 @@ VZ_DECLARE(morv_cutup);
 VZ_ROUTINE(morv_grimtide_1) {
   VZ_BEGIN(morv_grimtide_1);
   VZ_JSRP(a_grimtide_start);
-  own(7);
-  ani2_of(3);
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  ochar_sound_of(7);
+  get_char_ani2(3);
+  VZ_ANIMATE(5);
   VZ_SLEEP(48);
   takeover_him_with(a_morv_launch);
-  rA0 = 32 | 3u << 16;
-  VZ_JSRP(a_animate_a0_frames);
-  ani2_of(3);
+  VZ_ANIMATE_A0_FRAMES(32, 3);
+  get_char_ani2(3);
   find_last_frame();
   do_next_a9_frame();
   VZ_SLEEP(16);
   takeover_him_with(a_morv_cutup);
-  ani2_of(3);
+  get_char_ani2(3);
   find_part2();
   find_part2();
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(5);
   finish_complete();
   VZ_JUMP(a_victory_animation);
 }
@@ -818,11 +732,10 @@ VZ_ROUTINE(morv_launch) {
   VZ_BEGIN(morv_launch);
   call(a_death_scream);
   set_ignore_y();
-  screen_shake(0x4000E);
+  reaction_shake(0x4000E);
   rA9 = first_ani_or_none(32);
   if (rA9) find_part2();
-  rA0 = 3;
-  init_anirate();
+  init_anirate(3);
   obj(rA8).oyvel = -0x20000;
   for (rA10 = 1;; ++rA10) {
     VZ_SLEEP(1);
@@ -851,8 +764,7 @@ VZ_ROUTINE(morv_cutup) {
       if (!rA8) continue;
       const u32 piece = rA8;
       if (!finish_helper_proc(kPieceProcId, a_morv_piece)) {
-        rA0 = piece;  // no process to carry it: the piece is left out
-        delobjp();
+        delobjp(piece);  // no process to carry it: the piece is left out
       }
       rA8 = me_o;
     }
@@ -864,23 +776,17 @@ VZ_ROUTINE(morv_cutup) {
 // rA8 a piece: a random wait, the fall, a bounce, then it lies.
 VZ_ROUTINE(morv_piece) {
   VZ_BEGIN(morv_piece);
-  rA0 = 32;
-  randu();
+  randu(32);
   rA0 += 31;
   VZ_SLEEP(rA0);
-  rA1 = 0;
-  rA10 = 0x6000;
-  VZ_JSRP(a_gravity_ani_ysize);
+  VZ_GRAVITY_ANI_YSIZE(0, 0x6000);
   rsnd_stab();
   {
-    rA0 = 0x30001;
-    randu();
+    randu(0x30001);
     const i32 speed = static_cast<i32>(rA0 + 0xFFFF);
     obj(rA8).oxvel = (rand_state.get(0) & 1) ? -speed : speed;
   }
-  rA1 = static_cast<u32>(-0x40000);
-  rA10 = 0x6000;
-  VZ_JSRP(a_gravity_ani_ysize);
+  VZ_GRAVITY_ANI_YSIZE(static_cast<u32>(-0x40000), 0x6000);
   rsnd_stab();
   stop_a8();
   VZ_JUMP(a_wait_forever);
@@ -908,9 +814,8 @@ VZ_ROUTINE(morv_grimtide_2) {
   no_edge_limits();
   takeover_him_with(a_morv_victim_watch);
   obj(rA8).oflags = static_cast<i16>(obj(rA8).oflags & ~kFlipX);
-  rA0 = pose_ref(my_ch(), static_cast<int>(gc::kMorvVictimFrame));
-  ani2();
-  own(10);
+  ani2(pose_ref(my_ch(), static_cast<int>(gc::kMorvVictimFrame)));
+  ochar_sound_of(10);
   push(static_cast<u32>(obj_x(obj(rA8))));
   for (rA10 = kMorvScaleStart; rA10 < kMorvScaleEnd; rA10 += kMorvScaleStep) {
     obj(rA8).oscale = rA10 | rA10 << 16;
@@ -926,9 +831,8 @@ VZ_ROUTINE(morv_grimtide_2) {
   move_multi(-32, 0);
   set_obj_y(obj(rA8), scaled_feet_y(obj(rA8)) - 221);
   takeover_him_with(a_morv_victim_crushed);
-  ani2_of(4);
-  rA0 = 1;
-  init_anirate();
+  get_char_ani2(4);
+  init_anirate(1);
   obj(rA8).oyvel = 0x140000;
   while (obj_y(obj(rA8)) < scaled_feet_y(obj(rA8))) {
     VZ_SLEEP(1);
@@ -936,10 +840,10 @@ VZ_ROUTINE(morv_grimtide_2) {
   }
   stop_a8();
   set_obj_y(obj(rA8), scaled_feet_y(obj(rA8)));
-  own(8);
-  own(9);
+  ochar_sound_of(8);
+  ochar_sound_of(9);
   rsnd_ground();
-  screen_shake(0xA000A);
+  reaction_shake(0xA000A);
   VZ_SLEEP(16);
   finish_complete();
   VZ_JUMP(a_wait_forever);
@@ -961,8 +865,7 @@ VZ_ROUTINE(morv_victim_watch) {
   call(a_death_scream);
   rA9 = first_ani_or_none(72);
   if (rA9) do_next_a9_frame();
-  shake_args(4, 9);
-  VZ_JSRP(a_shake_a8_up);
+  VZ_SHAKE_A8_UP(4, 3, 9);
   VZ_JUMP(a_wait_forever);
 }
 
@@ -971,8 +874,7 @@ VZ_ROUTINE(morv_victim_crushed) {
   rA9 =
       victim_shown_script(my_ch(), gc::kMorvStamped.slot, static_cast<int>(gc::kMorvStamped.look));
   if (rA9) {
-    rA0 = kMaxVictimFrames | 3u << 16;
-    VZ_JSRP(a_animate_a0_frames);
+    VZ_ANIMATE_A0_FRAMES(kMaxVictimFrames, 3);
   }
   set_inviso();
   create_fx_of(33);
@@ -986,12 +888,11 @@ VZ_DECLARE(play_and_delete);
 VZ_ROUTINE(ashtel_grimtide_1) {
   VZ_BEGIN(ashtel_grimtide_1);
   VZ_JSRP(a_grimtide_start);
-  ani2_of(5);
-  rA0 = 6;
-  VZ_JSRP(a_mframew);
+  get_char_ani2(5);
+  VZ_ANIMATE(6);
   VZ_SLEEP(16);
   push(rA9);
-  ani2_of(6);
+  get_char_ani2(6);
   {
     const u32 me_o = rA8;
     const u32 o = front_object(his_object() ? his_object() : me_o);
@@ -1003,17 +904,16 @@ VZ_ROUTINE(ashtel_grimtide_1) {
     }
   }
   rA9 = pop();
-  own(10);
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  ochar_sound_of(10);
+  VZ_ANIMATE(5);
   VZ_SLEEP(16);
-  own(11);
+  ochar_sound_of(11);
   VZ_SLEEP(32);
   call(a_his_death_scream);
   make_him_invisible();
-  own(12);
+  ochar_sound_of(12);
   VZ_SLEEP(16);
-  own(11);
+  ochar_sound_of(11);
   VZ_SLEEP(32);
   finish_complete();
   VZ_JUMP(a_victory_animation);
@@ -1023,8 +923,7 @@ VZ_ROUTINE(ashtel_grimtide_1) {
 VZ_ROUTINE(play_and_delete) {
   VZ_BEGIN(play_and_delete);
   rA9 += 4;
-  rA0 = 6;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(6);
   kill_object(rA8);
   VZ_SUCIDE;
 }
@@ -1034,12 +933,10 @@ VZ_DECLARE(ashtel_victim);
 VZ_ROUTINE(ashtel_grimtide_2) {
   VZ_BEGIN(ashtel_grimtide_2);
   VZ_JSRP(a_grimtide_start);
-  ani2_of(7);
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  get_char_ani2(7);
+  VZ_ANIMATE(5);
   VZ_SLEEP(6);
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(3);
   delete_slave();
   takeover_him_with(a_ashtel_victim);
   VZ_SLEEP(64);
@@ -1052,12 +949,11 @@ VZ_ROUTINE(ashtel_victim) {
   rA0 = static_cast<u32>(-184);
   rA1 = 0;
   his_face_and_place();
-  shared(0);
-  shared(1);
-  screen_shake(0xA000D);
+  triple_sound_of(0);
+  triple_sound_of(1);
+  reaction_shake(0xA000D);
   call(a_death_scream);
-  rA11 = 4;
-  VZ_JSRP(a_electrocute_rounds);
+  VZ_ELECTROCUTE_ROUNDS(4);
   VZ_JUMP(a_collapse_on_ground);
 }
 
@@ -1069,14 +965,12 @@ VZ_DECLARE(halvor_freeze);
 VZ_ROUTINE(halvor_grimtide_1) {
   VZ_BEGIN(halvor_grimtide_1);
   VZ_JSRP(a_grimtide_start);
-  own(7);
-  ani2_of(3);
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  ochar_sound_of(7);
+  get_char_ani2(3);
+  VZ_ANIMATE(5);
   takeover_him_with(a_halvor_victim);
   center_around_him();
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(5);
   delete_slave();
   VZ_SLEEP(64);
   finish_complete();
@@ -1085,31 +979,27 @@ VZ_ROUTINE(halvor_grimtide_1) {
 
 VZ_ROUTINE(halvor_victim) {
   VZ_BEGIN(halvor_victim);
-  his_own(8);
+  his_ochar_sound_of(8);
   face_opponent();
   call(a_death_scream);
   call(a_player_froze_pal);
   // Frozen stiff where he stands, for as long as a collapse would take him down.
   rA9 = victim_look_script(my_ch(), static_cast<int>(gc::Look::frozen_stiff));
   if (rA9) do_next_a9_frame();
-  shake_args(4, 10);
-  VZ_JSRP(a_shake_a8_up);
+  VZ_SHAKE_A8_UP(4, 3, 10);
   if (rA9) {
-    rA0 = kMaxVictimFrames | 4u << 16;
-    VZ_JSRP(a_animate_a0_frames);
+    VZ_ANIMATE_A0_FRAMES(kMaxVictimFrames, 4);
   }
-  screen_shake(0xA0010);
-  shared(0);
-  shared(1);
+  reaction_shake(0xA0010);
+  triple_sound_of(0);
+  triple_sound_of(1);
   rA9 = 4;
   as_him([] { get_char_ani2(); });
   switch_oid();
   do_next_a9_frame();
   ground_player();
-  rA0 = 0x18000;
-  away_x_vel();
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  away_x_vel(0x18000);
+  VZ_ANIMATE(5);
   call(a_stop_me);
   VZ_JUMP(a_wait_forever);
 }
@@ -1119,18 +1009,17 @@ VZ_DECLARE(halvor_closing_object);
 VZ_ROUTINE(halvor_grimtide_2) {
   VZ_BEGIN(halvor_grimtide_2);
   VZ_JSRP(a_grimtide_start);
-  ani2_of(5);
+  get_char_ani2(5);
   do_next_a9_frame();
   VZ_SLEEP(8);
   call(a_wfe_him);
   make_him_face_me();
   {
-    const u32 s9 = rA9;
+    KeepRegs keep{rA9};
     rA9 = 0;
     if (his_object()) as_him([] { rA9 = first_ani_or_none(49); });
     rA11 = rA9;
     rA10 = his_object();
-    rA9 = s9;
   }
   if (rA11)
     double_next_a9();
@@ -1139,7 +1028,7 @@ VZ_ROUTINE(halvor_grimtide_2) {
   VZ_SLEEP(6);
   do_next_a9_frame();
   {
-    const u32 s9 = rA9;
+    KeepRegs keep{rA9};
     as_him([] {
       rA9 = first_ani_or_none(30);
       if (rA9) {
@@ -1148,12 +1037,11 @@ VZ_ROUTINE(halvor_grimtide_2) {
         do_next_a9_frame();
       }
     });
-    rA9 = s9;
   }
   match_him_with_me();
   if (const u32 him = his_object()) set_obj_y(obj(him), ground_y.get() - 288);
-  screen_shake(0xA0010);
-  shared(135);
+  reaction_shake(0xA0010);
+  triple_sound_of(135);
   takeover_him_with(a_halvor_freeze);
   rA9 -= 4;
   rA11 = rA9;  // the frame the shakes come back to
@@ -1168,17 +1056,16 @@ VZ_ROUTINE(halvor_grimtide_2) {
     if (rA10 & 1) rA9 = rA11;
   }
   VZ_SLEEP(32);
-  shared(36);
-  shared(37);
-  screen_shake(0xA000A);
+  triple_sound_of(36);
+  triple_sound_of(37);
+  reaction_shake(0xA000A);
   a8_back_minus_1();
   fx_at_him(45);
   call(a_his_death_scream);
   make_him_invisible();
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   push(rA9);
-  ani2_of(5);
+  get_char_ani2(5);
   find_part2();
   rA9 += 4;
   {
@@ -1191,10 +1078,9 @@ VZ_ROUTINE(halvor_grimtide_2) {
     }
   }
   rA9 = pop();
-  shared(140);
-  screen_shake(0xA0010);
-  rA0 = 2;
-  VZ_JSRP(a_mframew);
+  triple_sound_of(140);
+  reaction_shake(0xA0010);
+  VZ_ANIMATE(2);
   VZ_SLEEP(24);
   finish_complete();
   VZ_JUMP(a_victory_animation);
@@ -1205,10 +1091,8 @@ VZ_ROUTINE(halvor_closing_object) {
   VZ_BEGIN(halvor_closing_object);
   flip_multi();
   find_part2();
-  rA0 = 2;
-  VZ_JSRP(a_mframew);
-  rA0 = 2;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(2);
+  VZ_ANIMATE(2);
   VZ_SUCIDE;
 }
 
@@ -1221,8 +1105,7 @@ VZ_ROUTINE(halvor_freeze) {
   pal_of_first_frame(false);
   do_next_a9_frame();
   set_obj_y(obj(rA8), ground_y.get() - 144);
-  rA0 = 6;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(6);
   VZ_JUMP(a_wait_forever);
 }
 
@@ -1233,21 +1116,18 @@ VZ_DECLARE(dunvar_victim);
 VZ_ROUTINE(dunvar_grimtide_1) {
   VZ_BEGIN(dunvar_grimtide_1);
   VZ_JSRP(a_grimtide_start);
-  ani2_of(3);
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  get_char_ani2(3);
+  VZ_ANIMATE(5);
   VZ_SLEEP(16);
-  own(7);
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  ochar_sound_of(7);
+  VZ_ANIMATE(5);
   takeover_him_with(a_dunvar_victim);
   for (rA10 = 0; rA10 < 18; ++rA10) {
-    own(6);
-    ani2_of(3);
+    ochar_sound_of(6);
+    get_char_ani2(3);
     find_part2();
     find_part2();
-    rA0 = 4;
-    VZ_JSRP(a_mframew);
+    VZ_ANIMATE(4);
   }
   finish_complete();
   VZ_JUMP(a_victory_animation);
@@ -1258,11 +1138,10 @@ VZ_ROUTINE(dunvar_victim) {
   rA0 = static_cast<u32>(static_cast<i32>(dunvar_victim_xoffs.get(my_ch())));
   rA1 = 0;
   his_face_and_place();
-  screen_shake(0xA0010);
-  shared(30);
+  reaction_shake(0xA0010);
+  triple_sound_of(30);
   call(a_death_scream);
-  rA11 = 9;
-  VZ_JSRP(a_electrocute_rounds);
+  VZ_ELECTROCUTE_ROUNDS(9);
   VZ_JUMP(a_collapse_on_ground);
 }
 
@@ -1273,10 +1152,9 @@ VZ_ROUTINE(dunvar_grimtide_2) {
   as_him([] { call(a_player_normpal); });
   call(a_wfe_him);
   obj(rA8).ozval = 100 << 16;
-  ani2_of(4);
-  rA0 = 6;
-  VZ_JSRP(a_mframew);
-  ani2_of(4);
+  get_char_ani2(4);
+  VZ_ANIMATE(6);
+  get_char_ani2(4);
   find_part2();
   find_part2();
   {
@@ -1297,25 +1175,22 @@ VZ_ROUTINE(dunvar_grimtide_2) {
   rA9 = 26;
   VZ_JSRP(a_flight);
   face_opponent();
-  shared(24);
-  rA9 = 26;
-  get_char_ani();
+  triple_sound_of(24);
+  get_char_ani(26);
   do_next_a9_frame();
   VZ_SLEEP(3);
-  ani2_of(4);
+  get_char_ani2(4);
   find_part2();
-  rA0 = 6;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(6);
   VZ_SLEEP(32);
   if (const u32 o = rd32(rA12)) {
-    const u32 me_o = rA8;
+    KeepRegs keep{rA8};
     rA8 = o;
-    ani2_of(4);
+    get_char_ani2(4);
     find_part2();
     find_part2();
     find_part2();
     do_next_a9_frame();
-    rA8 = me_o;
   }
   VZ_SLEEP(2);
   kill_object(pop());
@@ -1332,23 +1207,19 @@ VZ_ROUTINE(dunvar_grimtide_2) {
 VZ_ROUTINE(vae_scream_rip) {
   VZ_BEGIN(vae_scream_rip);
   VZ_JSRP(a_grimtide_start);
-  ani2_of(4);
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
-  own(8);
-  own(1);
+  get_char_ani2(4);
+  VZ_ANIMATE(4);
+  ochar_sound_of(8);
+  ochar_sound_of(1);
   takeover_him_with(a_r_scream_ripped);
   if (const u32 hp = his_process()) {
     proc(hp).pa11 = ochar_ripped_anis.addr();
     proc(hp).pa10 = rA8;
   }
-  rA0 = 12 | 5u << 16;
-  VZ_JSRP(a_animate_a0_frames);
+  VZ_ANIMATE_A0_FRAMES(12, 5);
   VZ_SLEEP(64);
-  rA9 = 0;
-  get_char_ani2();
-  rA0 = 5;
-  VZ_JSRP(a_backwards_ani2);
+  get_char_ani2(0);
+  VZ_BACKWARDS_ANI2(5);
   finish_complete();
   VZ_JUMP(a_victory_animation);
 }
@@ -1358,14 +1229,12 @@ VZ_DECLARE(vaelis_push_away);
 VZ_ROUTINE(vaelis_grimtide_2) {
   VZ_BEGIN(vaelis_grimtide_2);
   VZ_JSRP(a_grimtide_start);
-  ani2_of(10);
+  get_char_ani2(10);
   takeover_him_with(a_vaelis_push_away);
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   VZ_SLEEP(48);
   takeover_him_with(a_hair_spun);
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(3);
   VZ_SLEEP(64);
   finish_complete();
   VZ_JUMP(a_victory_animation);
@@ -1373,8 +1242,7 @@ VZ_ROUTINE(vaelis_grimtide_2) {
 
 VZ_ROUTINE(vaelis_push_away) {
   VZ_BEGIN(vaelis_push_away);
-  rA0 = 0x40000;
-  away_x_vel();
+  away_x_vel(0x40000);
   for (;;) {
     {
       const u32 him = his_object();
@@ -1397,27 +1265,22 @@ u32 piece_at(u32 i) { return rd32(rA12 + 4 * i); }
 // on `on`, in front, inserted.
 u32 chest_piece(u32 k, u32 of, u32 on) {
   const u32 s8 = rA8, s5 = rA5;
-  rA5 = pose_ref(7, static_cast<int>(gc::kFerroxPieces[k]));
-  gso_dmawnz();
+  gso_dmawnz(pose_ref(7, static_cast<int>(gc::kFerroxPieces[k])));
   const u32 o = rA8;
   rA8 = s8, rA5 = s5;
   if (!o) return 0;
   obj(o).oid = obj(of).oid;
   place_on(o, on);
   obj(o).ozval = kFrontOfFighters;
-  const u32 t = rA8;
-  rA8 = o;
-  insobja8();
-  rA8 = t;
+  KeepRegs keep{rA8};
+  insobja8(o);
   return o;
 }
 void piece_frame(u32 o, u32 k) {
   if (!o) return;
-  const u32 s8 = rA8, s0 = rA0;
+  KeepRegs keep{rA8, rA0};
   rA8 = o;
-  rA0 = pose_ref(7, static_cast<int>(gc::kFerroxPieces[k]));
-  ani2();
-  rA8 = s8, rA0 = s0;
+  ani2(pose_ref(7, static_cast<int>(gc::kFerroxPieces[k])));
 }
 void move_obj(u32 o, i32 dy) {
   if (o) set_obj_y(obj(o), obj_y(obj(o)) + dy);
@@ -1428,7 +1291,7 @@ i32 world_rows_of(i32 rows) { return static_cast<i32>((static_cast<i64>(rows) * 
 // bottom: 0.85 of it, at least 4, rounded up to even, and centred in the gap.
 void respan_middle(u32 middle, u32 lower, u32 upper) {
   if (!middle || !lower || !upper) return;
-  const u32 s8 = rA8, s0 = rA0, s1 = rA1;
+  KeepRegs keep{rA8, rA0, rA1};
   rA8 = lower;
   highest_mpart();
   const i32 top = static_cast<i32>(rA0);
@@ -1444,7 +1307,6 @@ void respan_middle(u32 middle, u32 lower, u32 upper) {
   lowest_mpart();
   const i32 centre = (static_cast<i32>(rA0) + static_cast<i32>(rA1)) / 2;
   set_obj_y(obj(middle), obj_y(obj(middle)) + (top + bottom) / 2 - centre);
-  rA8 = s8, rA0 = s0, rA1 = s1;
 }
 constexpr i32 kLiftSteps[4] = {9, 9, 9, 15};
 constexpr i32 kCloseUpper[3] = {40, 4, 3}, kCloseLower[3] = {36, 8, 3};
@@ -1454,9 +1316,9 @@ VZ_ROUTINE(ferrox_grimtide_1) {
   VZ_BEGIN(ferrox_grimtide_1);
   VZ_JSRP(a_grimtide_start);
   VZ_JSRP(a_robo_open_chest);
-  own(22);
+  ochar_sound_of(22);
   center_around_him();
-  ani2_of(8);
+  get_char_ani2(8);
   do_next_a9_frame();
   VZ_SLEEP(6);
   {
@@ -1479,15 +1341,13 @@ VZ_ROUTINE(ferrox_grimtide_1) {
     push(upper);
   }
   {
-    const u32 s7 = rA7;
+    KeepRegs keep{rA7};
     rA7 = a_wait_forever;
     xfer_otherguy();
-    rA7 = s7;
   }
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(5);
   VZ_SLEEP(16);
-  own(23);
+  ochar_sound_of(23);
   for (rA10 = 0; rA10 < 4; ++rA10) {
     {
       const i32 up = kLiftSteps[rA10];
@@ -1503,8 +1363,7 @@ VZ_ROUTINE(ferrox_grimtide_1) {
           if (rA9) {
             rA9 += 4 * k;
             if (rd32(rA9)) {
-              rA0 = rd32(rA9);
-              ani2();
+              ani2(rd32(rA9));
             }
           }
         });
@@ -1518,18 +1377,17 @@ VZ_ROUTINE(ferrox_grimtide_1) {
     clear_shadow_bit();
     set_inviso();
   });
-  own(24);
-  ani2_of(16);
+  ochar_sound_of(24);
+  get_char_ani2(16);
   {
     const u32 o = his_object() ? front_object(his_object()) : 0;
     if (o) fx_on(o, 12);
     push(o);
   }
   if (const u32 m = piece_at(3)) {
-    const u32 s8 = rA8;
+    KeepRegs keep{rA8};
     rA8 = m;
     set_inviso();
-    rA8 = s8;
   }
   // On the stack now: the new object (0), upper (1), lower (2), middle (3) piece.
   piece_frame(piece_at(2), kPieceLower);
@@ -1541,25 +1399,23 @@ VZ_ROUTINE(ferrox_grimtide_1) {
     respan_middle(piece_at(3), piece_at(2), piece_at(1));
     VZ_SLEEP(4);
   }
-  ani2_of(16);
+  get_char_ani2(16);
   rA9 += 4;
   push(rA8);
   rA8 = piece_at(1);  // the new object, under my own object on the stack
   if (rA8) {
-    rA0 = 5;
-    VZ_JSRP(a_mframew);
+    VZ_ANIMATE(5);
   }
   rA8 = pop();
   pop();  // the new object stays as it is
   kill_object(pop());
   kill_object(pop());
   pop();
-  ani2_of(8);
+  get_char_ani2(8);
   find_part2();
   find_part2();
   find_part2();
-  rA0 = 6;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(6);
   delete_slave();
   VZ_JSRP(a_robo_close_chest);
   finish_complete();
@@ -1569,17 +1425,15 @@ VZ_ROUTINE(ferrox_grimtide_1) {
 VZ_ROUTINE(ferrox_grimtide_2) {
   VZ_BEGIN(ferrox_grimtide_2);
   VZ_JSRP(a_grimtide_start);
-  ani2_of(10);
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  get_char_ani2(10);
+  VZ_ANIMATE(5);
   takeover_him_with(a_r_remains_facing);
   VZ_SLEEP(1);
   delete_slave();
   VZ_SLEEP(32);
-  ani2_of(10);
+  get_char_ani2(10);
   find_part2();
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(5);
   VZ_SLEEP(128);
   finish_complete();
   VZ_JUMP(a_victory_animation);
@@ -1590,36 +1444,28 @@ VZ_ROUTINE(ferrox_grimtide_2) {
 VZ_ROUTINE(belvane_grimtide_1) {
   VZ_BEGIN(belvane_grimtide_1);
   VZ_JSRP(a_grimtide_start);
-  own(27);
-  ani2_of(13);
+  ochar_sound_of(27);
+  get_char_ani2(13);
   rA11 = rA9;
-  rA0 = 6;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(6);
   for (rA10 = 0; rA10 < 3; ++rA10) {
-    rA9 = rA11;
-    rA0 = 4;
-    VZ_JSRP(a_mframew);
+    VZ_ANIMATE_SCRIPT(rA11, 4);
   }
   find_part2();
   obj(rA8).oflags = static_cast<i16>(obj(rA8).oflags & ~kFlipX);
   rA11 = rA9;
-  rA0 = 6;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(6);
   for (rA10 = 0; rA10 < 5; ++rA10) {
-    rA9 = rA11;
-    rA0 = 6;
-    VZ_JSRP(a_mframew);
+    VZ_ANIMATE_SCRIPT(rA11, 6);
   }
   {
     // The double explosion reads its second object from its own record's opponent cell, which a
     // new process inherits from whatever used the record last: the victim is put there. Its
     // splats sit on that object at the offset in rA10, none.
-    const u32 s10 = rA10;
+    KeepRegs keep{rA10};
     rA10 = 0;
-    rA0 = 34;
-    create_fx();
+    create_fx(34);
     if (rA0) anim_fields(rA0).popp_obj = his_object();
-    rA10 = s10;
   }
   call(a_wfe_him);
   delete_slave();
@@ -1637,43 +1483,38 @@ VZ_ROUTINE(belvane_grimtide_2) {
   VZ_BEGIN(belvane_grimtide_2);
   VZ_JSRP(a_grimtide_start);
   sans_repell_for_good();
-  ani2_of(14);
-  rA0 = 1;
-  VZ_JSRP(a_mframew);
+  get_char_ani2(14);
+  VZ_ANIMATE(1);
   VZ_SLEEP(32);
-  own(29);
-  own(30);
-  rA0 = 2;
-  init_anirate();
+  ochar_sound_of(29);
+  ochar_sound_of(30);
+  init_anirate(2);
   for (rA10 = 0; rA10 < 32; ++rA10) {
     if (rA10 == 16) {
-      rA0 = 1;
-      init_anirate();
+      init_anirate(1);
     }
     VZ_SLEEP(1);
     next_anirate();
     if (rZ) rA9 -= 4;
   }
-  ani2_of(14);
+  get_char_ani2(14);
   find_part2();
   find_part2();
-  own(29);
-  own(30);
-  rA0 = 1;
-  init_anirate();
+  ochar_sound_of(29);
+  ochar_sound_of(30);
+  init_anirate(1);
   for (rA10 = 0; rA10 < 16; ++rA10) {
     VZ_SLEEP(1);
     next_anirate();
     if (rZ) rA9 -= 4;
   }
-  own(29);
-  own(30);
-  ani2_of(14);
+  ochar_sound_of(29);
+  ochar_sound_of(30);
+  get_char_ani2(14);
   find_part2();
   find_part2();
   find_part2();
-  rA0 = 2;
-  init_anirate();
+  init_anirate(2);
   // Rising faster by 0.125 a tick: at a steady 0.125 the 96 pixels would outlast the move.
   obj(rA8).oyvel = 0;
   for (rA10 = 1; height_over_floor() < 96; ++rA10) {
@@ -1682,8 +1523,8 @@ VZ_ROUTINE(belvane_grimtide_2) {
     next_anirate();
     if (rZ) rA9 -= 4;
     if (rA10 % 32 == 0) {
-      own(29);
-      own(30);
+      ochar_sound_of(29);
+      ochar_sound_of(30);
     }
   }
   stop_a8();
@@ -1710,7 +1551,7 @@ VZ_ROUTINE(belvane_grimtide_2) {
 
 VZ_ROUTINE(belvane_cutup) {
   VZ_BEGIN(belvane_cutup);
-  screen_shake(0x60020);
+  reaction_shake(0x60020);
   back_to_normal();
   set_inviso();
   {
@@ -1724,8 +1565,7 @@ VZ_ROUTINE(belvane_cutup) {
       const u32 piece = rA8;
       rA11 = keep;
       if (!finish_helper_proc(kPieceProcId, a_belvane_piece)) {
-        rA0 = piece;
-        delobjp();
+        delobjp(piece);
       }
     }
     rA8 = me_o;
@@ -1746,8 +1586,7 @@ VZ_ROUTINE(belvane_cutup) {
 VZ_ROUTINE(belvane_piece) {
   VZ_BEGIN(belvane_piece);
   VZ_SLEEP(rA11);
-  rA0 = rA8;
-  delobjp();
+  delobjp(rA8);
   VZ_SUCIDE;
 }
 

@@ -24,6 +24,8 @@ VZ_DECLARE(r_remains_facing);    // Ferrox's remains, facing the winner, the cam
 VZ_DECLARE(r_remains_centred);   // Redazaze's remains, the camera on the victim
 VZ_DECLARE(r_scream_ripped);     // rA11 the ripped-body table, rA10 the winner's object
 VZ_DECLARE(electrocute_rounds);  // process call, rA11 rounds
+#define VZ_ELECTROCUTE_ROUNDS(rounds) \
+  VZ_JSRP_WITH(::vz::a_electrocute_rounds, ::vz::rA11 = (rounds))
 // The common remains of character `ch`, drawn from his own figure (remains_common plays a
 // remains script on the victim in rA8).
 u32 common_remains_of(u32 ch);

@@ -162,12 +162,10 @@ constexpr i16 kActBrokenBack = 0x504;
 
 // Animation n of my first or second table into rA9.
 void lead1(u32 n) {
-  rA9 = n;
-  get_char_ani();
+  get_char_ani(n);
 }
 void lead2(u32 n) {
-  rA9 = n;
-  get_char_ani2();
+  get_char_ani2(n);
 }
 // Animation n of my second table, at part k (1 the first).
 void lead2_part(u32 n, u32 k) {
@@ -181,10 +179,8 @@ void wobble(i32 x, i32 y, u32 ticks, u32 count) {
   rA2 = count;
 }
 void his_group(u32 g) {
-  const u32 s0 = rA0;
-  rA0 = g;
-  his_group_sound();
-  rA0 = s0;
+  KeepRegs keep{rA0};
+  his_group_sound(g);
 }
 u16 char_of(u32 o) { return static_cast<u16>(obj(o).ochar) % kCharacters; }
 i32 half_lo(u32 w) { return static_cast<i16>(w & 0xFFFF); }
@@ -193,16 +189,13 @@ i32 half_hi(u32 w) { return static_cast<i16>(w >> 16); }
 // (position and facing), moved by dx, dy, at depth z, inserted -> the object (0: pool full).
 u32 frame_object(u32 frame, u32 like, u32 on, i32 dx, i32 dy, i32 z) {
   const u32 s8 = rA8;
-  rA5 = frame;
-  gso_dmawnz();
+  gso_dmawnz(frame);
   const u32 o = frame ? rA8 : 0;
   rA8 = s8;
   if (!o) return 0;
   obj(o).oid = obj(like).oid;
   obj(o).ochar = obj(like).ochar;
-  rA0 = o;
-  rA1 = on;
-  lineup_1pwm();
+  lineup_1pwm(o, on);
   rA8 = o;
   move_multi(dx, dy);
   obj(o).ozval = z;
@@ -212,11 +205,10 @@ u32 frame_object(u32 frame, u32 like, u32 on, i32 dx, i32 dy, i32 z) {
 }
 // The second-table script of `n`'s first word for object `o` (its own tables).
 u32 script_of(u32 o, u32 n) {
-  const u32 s8 = rA8, s9 = rA9;
+  KeepRegs keep{rA8, rA9};
   rA8 = o;
   lead2(n);
   const u32 s = rA9;
-  rA8 = s8, rA9 = s9;
   return s;
 }
 
@@ -262,9 +254,7 @@ constexpr u16 kFinishSceneState = 0x11;
 // cells are cleared with their objects and processes, so the rest of the round finds no freed
 // record through them.
 void clear_all_but_round_flow() {
-  rA0 = kGameProcId;
-  rA1 = 0xFFFFFFFF;
-  existp();
+  existp(kGameProcId, 0xFFFFFFFF);
   const u32 flow = rZ ? 0 : rA0;
   if (flow) proc(flow).procid = static_cast<i16>(proc(flow).procid | kImmuneBit);
   murder_myoinit_score();
@@ -287,10 +277,11 @@ VZ_ROUTINE(derod_grimtide_1) {
   push(static_cast<u16>(obj(rA8).oid) | static_cast<u32>(static_cast<u16>(obj(rA8).ochar)) << 16);
   for (rA11 = kBouncers; rA11; --rA11) {
     {
-      const u32 s9 = rA9, s10 = rA10;
+      KeepRegs keep{rA9, rA10};
       lead2(4);
       get_proj_obj_m();
       if (rA10) {
+        KeepRegs keep{rA8};
         const u32 me_o = rA8;
         obj(rA10).ozval = kFrontOfFighters;
         rA8 = rA10;
@@ -299,9 +290,7 @@ VZ_ROUTINE(derod_grimtide_1) {
         move_multi(0, kBouncerDy);
         insobja8();
         finish_helper_proc(kFinishObjProcId, a_derod_bouncer);
-        rA8 = me_o;
       }
-      rA9 = s9, rA10 = s10;
     }
     VZ_SLEEP(kBouncerEvery);
   }
@@ -326,8 +315,7 @@ VZ_ROUTINE(derod_grimtide_1) {
   }
   {
     const u32 who = rd32(rA12);
-    rA9 = a_earth.addr();
-    gmo_proc();
+    gmo_proc(a_earth.addr());
     if (rA8) {
       obj(rA8).ograv = static_cast<i32>(rA0);
       obj(rA8).oid = static_cast<i16>(who & 0xFFFF);
@@ -346,17 +334,14 @@ VZ_ROUTINE(derod_grimtide_1) {
   if (rA8) {
     wobble(4, 0, 3, 8);
     VZ_JSRP(a_shake_a8_up);
-    rA9 = a_earth.addr();
-    rA0 = 5;
-    VZ_JSRP(a_mframew);
+    VZ_ANIMATE_SCRIPT(a_earth.addr(), 5);
   }
   triple_sound_of(0);
   triple_sound_of(1);
   VZ_JSRP(a_white_flash);
   VZ_JSRP(a_white_flash);
   if (rA8) {
-    rA2 = rA8;
-    kmo_proc();
+    kmo_proc(rA8);
   }
   reaction_shake(0x80010);
   VZ_SLEEP(48);
@@ -372,8 +357,7 @@ VZ_ROUTINE(derod_bouncer) {
   rA0 = randu_of(kBouncerSpeeds) + kBouncerMinSpeed;
   rA1 = kAniRateHold;
   call(a_set_proj_vel);
-  rA0 = 3;
-  init_anirate();
+  init_anirate(3);
   obj(rA8).oyvel = 0;
   for (rA11 = 0; rA11 < 3; ++rA11) {
     do {
@@ -408,23 +392,19 @@ VZ_ROUTINE(zophira_grimtide_1) {
   VZ_BEGIN(zophira_grimtide_1);
   VZ_JSRP(a_grimtide_start);
   lead2(22);
-  rA0 = 36 | 2u << 16;
-  VZ_JSRP(a_animate_a0_frames);
+  VZ_ANIMATE_A0_FRAMES(36, 2);
   VZ_SLEEP(10);
   takeover_him_with(a_zophira_scatter);
   lead2_part(22, 2);
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   rA11 = his_object();
   finish_helper_proc(kLateKnifeId, a_zophira_thrower);
   lead2_part(22, 3);
-  rA0 = 21 | 4u << 16;
-  VZ_JSRP(a_animate_a0_frames);
+  VZ_ANIMATE_A0_FRAMES(21, 4);
   VZ_SLEEP(16);
   lead2_part(6, 2);
   if (rA9 && rd32(rA9) && rd32(rA9 + 4) && rd32(rA9 + 8) && rd32(rA9 + 12)) rA9 += 16;
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   VZ_SLEEP(80);
   finish_complete();
   VZ_JUMP(a_victory_animation);
@@ -477,8 +457,7 @@ VZ_ROUTINE(zophira_knife) {
     }
     VZ_SLEEP(1);
   }
-  rA0 = rA8;
-  delobjp();
+  delobjp(rA8);
   VZ_SUCIDE;
 }
 
@@ -491,8 +470,7 @@ VZ_ROUTINE(zophira_scatter) {
   reaction_shake(0x60010);
   wobble(0, 4, 3, 3);
   VZ_JSRP(a_shake_a8_up);
-  rA0 = 4 << 16;
-  away_x_vel();
+  away_x_vel(4 << 16);
   set_noedge();
   call(a_kill_and_stop_scrolling);
   wobble(0, 4, 3, 20);
@@ -516,15 +494,13 @@ VZ_ROUTINE(zophira_grimtide_2) {
   VZ_JSRP(a_grimtide_start);
   sans_repell_for_good();
   lead2(6);
-  rA0 = 6;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(6);
   ochar_sound_of(13);
   takeover_him_with(a_zophira_suck);
   ochar_sound_of(14);
   VZ_SLEEP(112);
   lead2(24);
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   finish_helper_proc(kLateKnifeId, a_zophira_stabber);
   VZ_SLEEP(112);
   finish_complete();
@@ -560,15 +536,13 @@ VZ_ROUTINE(dizoroda_grimtide_1) {
   VZ_BEGIN(dizoroda_grimtide_1);
   VZ_JSRP(a_grimtide_start);
   lead2(12);
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(5);
   as_him([] { face_opponent(); });
   rA11 = his_object();
   finish_helper_proc(kLateHelperId, a_dizoroda_catcher);
   VZ_SLEEP(128);
   lead2(12);
-  rA0 = 2;
-  VZ_JSRP(a_backwards_ani2);
+  VZ_BACKWARDS_ANI2(2);
   finish_complete();
   VZ_JUMP(a_victory_animation);
 }
@@ -588,16 +562,13 @@ VZ_ROUTINE(dizoroda_catcher) {
     flip_multi();
     rA9 = s;
   }
-  rA0 = 7;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(7);
   obj(rA11).oflags2 |= kInviso;
   his_group(9);
   reaction_shake(0xF0010);
   VZ_SLEEP(32);
-  rA0 = 7;
-  VZ_JSRP(a_mframew);
-  rA0 = rA8;
-  delobjp();
+  VZ_ANIMATE(7);
+  delobjp(rA8);
   VZ_SUCIDE;
 }
 
@@ -619,12 +590,10 @@ VZ_ROUTINE(dizoroda_grimtide_2) {
     u32 at = s;
     while (at && rd32(at)) at += 4;
     if (at && rd32(at + 4) && rd32(at + 8) && rd32(at + 12)) {
-      const u32 s8 = rA8, s9 = rA9;
+      KeepRegs keep{rA8, rA9};
       rA8 = t;
-      rA9 = at + 12;
-      do_next_a9_frame();
+      do_next_a9_frame(at + 12);
       move_multi(18, 26);
-      rA8 = s8, rA9 = s9;
     }
   }
   finish_helper_proc(kFlameProcId, a_redazaze_flame);
@@ -641,13 +610,11 @@ VZ_ROUTINE(tulvek_grimtide_1) {
   VZ_BEGIN(tulvek_grimtide_1);
   VZ_JSRP(a_grimtide_start);
   lead2(12);
-  rA0 = 2;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(2);
   takeover_him_with(a_r_tulvek_finish_slam);
   VZ_SLEEP(160);
   lead2(12);
-  rA0 = 2;
-  VZ_JSRP(a_backwards_ani2);
+  VZ_BACKWARDS_ANI2(2);
   VZ_SLEEP(10);
   finish_complete();
   VZ_JUMP(a_victory_animation);
@@ -660,8 +627,7 @@ VZ_ROUTINE(upcut_grimtide) {
   VZ_JSRP(a_do_duck);
   VZ_SLEEP(8);
   lead1(11);
-  rA0 = 2;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(2);
   takeover_him_with(a_r_tulvek_upcut);
   VZ_SLEEP(64);
   finish_complete();
@@ -695,8 +661,7 @@ VZ_ROUTINE(halvor_classic_grimtide_1) {
   VZ_BEGIN(halvor_classic_grimtide_1);
   VZ_JSRP(a_grimtide_start);
   lead1(14);
-  rA0 = 6;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(6);
   sans_repell_for_good();
   takeover_him_with(a_halvor_cornered);
   VZ_SLEEP(32);
@@ -728,8 +693,7 @@ VZ_ROUTINE(halvor_cornered) {
     move_multi(half_lo(off), -half_hi(off));
   }
   face_opponent();
-  rA9 = kAniScared;
-  pose_a9();
+  pose_a9(kAniScared);
   group_sound_of(2);
   wobble(2, 2, 3, 8);
   VZ_JSRP(a_shake_a8_up);
@@ -746,18 +710,16 @@ VZ_ROUTINE(duck_uppercut) {
   VZ_SLEEP(8);
   rsnd_big_whoosh();
   lead1(11);
-  rA0 = 2;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(2);
   VZ_RETS;
 }
 
 namespace grim1736 {
 // The uppercut missed: the victim stands more than 80 px off.
 bool out_of_reach() {
-  const u32 s3 = rA3, s4 = rA4;
+  KeepRegs keep{rA3, rA4};
   get_x_dist();
   const bool far = static_cast<i32>(rA3) > kLaunchReach;
-  rA3 = s3, rA4 = s4;
   return far;
 }
 }  // namespace grim1736
@@ -774,8 +736,7 @@ VZ_ROUTINE(halvor_classic_grimtide_2) {
   VZ_SLEEP(20);
   ochar_sound_of(14);
   lead2(21);
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(5);
   VZ_SLEEP(10);
   finish_complete();
   VZ_SLEEP(10);
@@ -803,8 +764,7 @@ VZ_ROUTINE(derod_human_grimtide_1) {
   VZ_BEGIN(derod_human_grimtide_1);
   VZ_JSRP(a_grimtide_start);
   lead1(13);
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   VZ_SLEEP(20);
   for (rA10 = 18; rA10 >= 12; rA10 -= 2) {
     create_fx_of(31);
@@ -837,14 +797,10 @@ VZ_ROUTINE(derod_inflate) {
   for (finish_cells(rA13).prounds = 8; finish_cells(rA13).prounds <= 16;
        finish_cells(rA13).prounds += 4) {
     finish_cells(rA13).psteps_per_round = finish_cells(rA13).prounds;
-    rA2 = kScaleStep;
-    VZ_JSRP(a_scale_steps);
-    rA2 = static_cast<u32>(-kScaleStep);
-    VZ_JSRP(a_scale_steps);
-    rA2 = static_cast<u32>(kScaleStep) << 16;
-    VZ_JSRP(a_scale_steps);
-    rA2 = static_cast<u32>(-kScaleStep) << 16;
-    VZ_JSRP(a_scale_steps);
+    VZ_SCALE_STEPS(kScaleStep);
+    VZ_SCALE_STEPS(static_cast<u32>(-kScaleStep));
+    VZ_SCALE_STEPS(static_cast<u32>(kScaleStep) << 16);
+    VZ_SCALE_STEPS(static_cast<u32>(-kScaleStep) << 16);
   }
   VZ_JUMP(a_victim_explode);
 }
@@ -891,14 +847,12 @@ VZ_ROUTINE(derod_human_grimtide_2) {
   set_noedge();
   obj(rA8).oyvel = kTeleY;
   obj(rA8).ograv = kTeleGrav;
-  rA0 = static_cast<u32>(kTeleX);
-  away_x_vel();
+  away_x_vel(static_cast<u32>(kTeleX));
   // The player's velocity record alone moves nobody: the flight itself goes away from him.
   is_he_right();
   obj(rA8).oxvel = rC ? -kTeleX : kTeleX;
   lead2(8);
-  rA0 = 3;
-  init_anirate();
+  init_anirate(3);
   rA11 = 0;
   do {
     VZ_SLEEP(1);
@@ -925,8 +879,7 @@ VZ_ROUTINE(derod_human_grimtide_2) {
     obj(rA8).oyvel = 1 << 16;
     obj(rA8).ograv = rA10 ? 0xC000 : 0x8000;
     lead2(8);
-    rA0 = 30;
-    init_anirate();
+    init_anirate(30);
     do {
       VZ_SLEEP(1);
       next_anirate();
@@ -950,14 +903,12 @@ VZ_ROUTINE(grisk_grimtide_1) {
   VZ_BEGIN(grisk_grimtide_1);
   VZ_JSRP(a_grimtide_start);
   lead2(12);
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(5);
   ochar_sound_of(15);
   finish_helper_proc(kLateHelperId, a_grisk_descender);
   VZ_SLEEP(180);
   lead2(12);
-  rA0 = 2;
-  VZ_JSRP(a_backwards_ani2);
+  VZ_BACKWARDS_ANI2(2);
   finish_complete();
   VZ_JUMP(a_victory_animation);
 }
@@ -971,8 +922,7 @@ VZ_ROUTINE(grisk_descender) {
     if (!d) VZ_SUCIDE;
     rA8 = d;
     rA9 = s;
-    rA0 = 2;
-    init_anirate();
+    init_anirate(2);
     obj(d).oyvel = 4 << 16;
   }
   for (rA10 = 48; rA10; --rA10) {
@@ -998,8 +948,7 @@ VZ_ROUTINE(grisk_descender) {
   takeover_him_with(a_hair_spun);
   rA0 = 2;
   if (rA9) VZ_JSRP(a_mframew);
-  rA0 = rA8;
-  delobjp();
+  delobjp(rA8);
   VZ_SUCIDE;
 }
 
@@ -1036,8 +985,7 @@ VZ_ROUTINE(grisk_grimtide_2) {
   // The trail of shadow images in its third colouring; a full pool gives no trail to set.
   pk_trail(kGriskTrailPalette);
   lead1(13);
-  rA0 = 2;
-  init_anirate();
+  init_anirate(2);
   obj(rA8).oyvel = kFlyYVel;
   obj(rA8).ograv = kFlyGrav;
   while (above_ground() < kFlyHeight) {
@@ -1069,8 +1017,7 @@ VZ_ROUTINE(grisk_grimtide_2) {
   body_slam_init();
   obj(rA8).oyvel = kFlyYVel;
   if (rA10) obj(rA10).oyvel = kFlyYVel;
-  rA0 = 1;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(1);
   double_next_a9();
   VZ_SLEEP(2);
   double_next_a9();
@@ -1222,8 +1169,7 @@ VZ_ROUTINE(dido_grimtide_2) {
   VZ_BEGIN(dido_grimtide_2);
   VZ_JSRP(a_grimtide_start);
   lead2(12);
-  rA0 = 2;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(2);
   takeover_him_with(a_r_electrocuted);
   for (rA10 = 0; rA10 < 12; ++rA10) {
     triple_sound_of(kBoltSound);
@@ -1233,8 +1179,7 @@ VZ_ROUTINE(dido_grimtide_2) {
   }
   takeover_him_with(a_dido_burst);
   lead2(12);
-  rA0 = 2;
-  VZ_JSRP(a_backwards_ani2);
+  VZ_BACKWARDS_ANI2(2);
   finish_complete();
   VZ_JUMP(a_victory_animation);
 }
@@ -1254,20 +1199,16 @@ VZ_ROUTINE(dido_bolt) {
     rA9 = s;
     if (rd32(rA9)) do_next_a9_frame();
   }
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
-  rA0 = 4;
-  init_anirate();
+  VZ_ANIMATE(4);
+  init_anirate(4);
   do {
     VZ_SLEEP(1);
     next_anirate();
   } while (!rZ);
   reaction_shake(0xC0006);
   find_part2();
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
-  rA0 = rA8;
-  delobjp();
+  VZ_ANIMATE(5);
+  delobjp(rA8);
   VZ_SUCIDE;
 }
 
@@ -1295,22 +1236,16 @@ VZ_ROUTINE(zr_shocker_shaker) {
     if (const u32 him = his_object()) obj(him).oflags2 &= ~kInviso;
     for (rA10 = 0; rA10 < 2; ++rA10) {
       if (rA10 == 1) {
-        rA0 = a_player_froze_pal.address();
-        calla_for_him();
+        calla_for_him(a_player_froze_pal.address());
       }
       do_next_a9_frame();
-      rA0 = 0;
-      rA1 = 4;
-      adjust_him_xy();
+      adjust_him_xy(0, 4);
       VZ_SLEEP(3);
       do_next_a9_frame();
-      rA0 = 0;
-      rA1 = static_cast<u32>(-4);
-      adjust_him_xy();
+      adjust_him_xy(0, static_cast<u32>(-4));
       VZ_SLEEP(3);
     }
-    rA0 = a_player_normpal.address();
-    calla_for_him();
+    calla_for_him(a_player_normpal.address());
     --rA11;
   }
   VZ_RETS;
@@ -1335,8 +1270,7 @@ VZ_ROUTINE(zorrin_grimtide_1) {
   VZ_BEGIN(zorrin_grimtide_1);
   VZ_JSRP(a_grimtide_start);
   lead2(3);
-  rA0 = 1;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(1);
   VZ_SLEEP(32);
   takeover_him_with(a_wait_forever);
   VZ_JSRP(a_shocker_lineup);
@@ -1359,9 +1293,7 @@ VZ_ROUTINE(zorrin_grimtide_1) {
       // Let go: the victim falls alive, the finish is refused.
       takeover_him_with(a_zorrin_knocked_down);
       f_death.set(kFinishNone);
-      rA0 = kShockProcId;
-      rA1 = 0xFFFF;
-      kilall();
+      kilall(kShockProcId, 0xFFFF);
       VZ_JUMP(a_refused_finish);
     }
   }
@@ -1369,15 +1301,10 @@ VZ_ROUTINE(zorrin_grimtide_1) {
   rA0 = kShockObjId;
   rA1 = 0xFFFF;
   kill_ocp();
-  rA0 = kShockObjId;
-  rA1 = 0xFFFF;
-  kilall();
-  rA0 = kShockProcId;
-  rA1 = 0xFFFF;
-  kilall();
+  kilall(kShockObjId, 0xFFFF);
+  kilall(kShockProcId, 0xFFFF);
   lead2_part(3, 2);
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   VZ_SLEEP(48);
   finish_complete();
   VZ_JUMP(a_victory_animation);
@@ -1406,13 +1333,11 @@ VZ_ROUTINE(zorrin_grimtide_2) {
   VZ_JSRP(a_do_duck);
   VZ_SLEEP(48);
   lead1(11);
-  rA0 = 2;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(2);
   takeover_him_with(a_zorrin_blasted);
   reaction_shake(0x8000C);
   VZ_SLEEP(48);
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   VZ_SLEEP(48);
   finish_complete();
   VZ_JUMP(a_victory_animation);
@@ -1445,13 +1370,9 @@ VZ_ROUTINE(zorrin_blasted) {
     set_obj_x(obj(rA8), obj_x(obj(me_o)));
     set_obj_y(obj(rA8), obj_y(obj(me_o)) - kBlastedAbove);
   }
-  rA1 = 0;
-  rA10 = kBlastedGrav;
-  VZ_JSRP(a_gravity_ani_ysize);
+  VZ_GRAVITY_ANI_YSIZE(0, kBlastedGrav);
   rsnd_stab();
-  rA1 = static_cast<u32>(kBlastedBounce);
-  rA10 = kBlastedGrav;
-  VZ_JSRP(a_gravity_ani_ysize);
+  VZ_GRAVITY_ANI_YSIZE(static_cast<u32>(kBlastedBounce), kBlastedGrav);
   rsnd_stab();
   VZ_JUMP(a_wait_forever);
 }
@@ -1463,11 +1384,9 @@ VZ_ROUTINE(tyvask_grimtide_1) {
   VZ_JSRP(a_grimtide_start);
   lead2(1);
   ochar_sound_of(8);
-  rA0 = 6;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(6);
   takeover_him_with(a_r_tulvek_upcut);
-  rA0 = 6;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(6);
   finish_complete();
   VZ_JUMP(a_victory_animation);
 }
@@ -1477,9 +1396,7 @@ constexpr i16 kImpaleNoRepell = 3000;
 constexpr i32 kImpaleLift = 32 + 16 + 32;  // the lift's three steps
 void his_frame_and_move(i32 dx, i32 dy) {
   double_next_a9();
-  rA0 = static_cast<u32>(dx);
-  rA1 = static_cast<u32>(dy);
-  adjust_him_xy();
+  adjust_him_xy(static_cast<u32>(dx), static_cast<u32>(dy));
 }
 }  // namespace grim1736
 
@@ -1487,11 +1404,9 @@ VZ_ROUTINE(tyvask_grimtide_2) {
   VZ_BEGIN(tyvask_grimtide_2);
   VZ_JSRP(a_grimtide_start);
   lead2(2);
-  rA0 = 6;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(6);
   VZ_SLEEP(16);
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   takeover_him_with(a_wait_forever);
   if (const u32 him = his_object()) obj(him).oflags2 |= kIgnoreY;
   f_norepell.set(kImpaleNoRepell);
@@ -1522,9 +1437,7 @@ VZ_ROUTINE(tyvask_grimtide_2) {
     lowest_mpart();
     const i32 foot = static_cast<i32>(rA1);
     rA8 = s8;
-    rA0 = 0;
-    rA1 = static_cast<u32>(tips + kImpaleLift - foot);
-    adjust_him_xy();
+    adjust_him_xy(0, static_cast<u32>(tips + kImpaleLift - foot));
   }
   VZ_SLEEP(10);
   as_him([] { spray_blood(12); });
@@ -1565,58 +1478,43 @@ VZ_ROUTINE(bram_grimtide_2) {
   rA0 = static_cast<u32>(kActBrokenBack);
   xfer_him_to_flipped_pause();
   lead2(6);
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   push(rA9);
   rA11 = 79;
   get_his_a11_ani();
   rA9 = pop();
-  rA0 = 4;
-  VZ_JSRP(a_double_mframew);
+  VZ_DOUBLE_MFRAMEW(4);
   his_group(8);
   VZ_SLEEP(60);
   group_sound_of(0);
   do_next_a9_frame();
-  rA0 = 0;
-  rA1 = 22;
-  adjust_him_xy();
+  adjust_him_xy(0, 22);
   VZ_SLEEP(6);
   do_next_a9_frame();
-  rA0 = 0;
-  rA1 = 26;
-  adjust_him_xy();
+  adjust_him_xy(0, 26);
   VZ_SLEEP(6);
   me_in_front();
   do_next_a9_frame();
-  rA0 = 0;
-  rA1 = 24;
-  adjust_him_xy();
+  adjust_him_xy(0, 24);
   VZ_SLEEP(6);
   do_next_a9_frame();
-  rA0 = 0;
-  rA1 = 25;
-  adjust_him_xy();
+  adjust_him_xy(0, 25);
   f_norepell.set(5000);
   if (const u32 him = his_object()) {
     const u16 ch = char_of(him);
     if (const u32 frame = ochar_broken_bax_by_morv.get(ch)) {
-      const u32 s8 = rA8, s0 = rA0;
+      KeepRegs keep{rA8, rA0};
       rA8 = him;
-      rA0 = frame;
-      ani2();
-      rA8 = s8, rA0 = s0;
+      ani2(frame);
     }
     match_him_with_me();
     const u32 off = ochar_broken_back_offsets.get(ch);
-    rA0 = static_cast<u32>(half_lo(off));
-    rA1 = static_cast<u32>(half_hi(off));
-    adjust_him_xy();
+    adjust_him_xy(static_cast<u32>(half_lo(off)), static_cast<u32>(half_hi(off)));
   }
   takeover_him_with(a_bram_broken);
   VZ_SLEEP(90);
   lead2_part(6, 4);
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   finish_complete();
   VZ_JUMP(a_victory_animation);
 }
@@ -1669,12 +1567,10 @@ VZ_ROUTINE(morv_old_grimtide_1) {
   VZ_SLEEP(30);
   group_sound_of(0);
   lead2(2);
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(3);
   takeover_him_with(a_r_teledeth_flash);
   VZ_SLEEP(140);
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(5);
   finish_complete();
   VZ_JUMP(a_victory_animation);
 }
@@ -1686,10 +1582,8 @@ VZ_ROUTINE(zorrin_old_grimtide_1) {
   VZ_JSRP(a_grimtide_start);
   lead2(4);
   ochar_sound_of(9);
-  rA0 = 6;
-  VZ_JSRP(a_mframew);
-  rA0 = 4;
-  init_anirate();
+  VZ_ANIMATE(6);
+  init_anirate(4);
   ochar_sound_of(8);
   takeover_him_with(a_zorrin_old_frozen);
   for (rA10 = 90; rA10; --rA10) {
@@ -1698,11 +1592,10 @@ VZ_ROUTINE(zorrin_old_grimtide_1) {
   }
   takeover_him_with(a_r_teledeth_flash);
   {
-    const u32 s8 = rA8, s13 = rA13;
+    KeepRegs keep{rA8, rA13};
     rA8 = his_object();
     rA13 = his_process();
     if (rA8 && rA13) delete_slave();
-    rA8 = s8, rA13 = s13;
   }
   VZ_SLEEP(32);
   finish_complete();
@@ -1748,19 +1641,15 @@ VZ_ROUTINE(tavro_old_grimtide_1) {
   VZ_JSRP(a_grimtide_start);
   lead2(1);
   group_sound_of(0);
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(5);
   takeover_him_with(a_tavro_old_thrown);
   VZ_SLEEP(80);
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(5);
   VZ_SLEEP(30);
   finish_helper_proc(kLateHelperId, a_tavro_old_completer);
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(5);
   // The last part loops back on itself for the rest of the round.
-  rA0 = 16;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(16);
   VZ_JUMP(a_wait_forever);
 }
 
@@ -1798,10 +1687,8 @@ VZ_ROUTINE(tavro_old_thrown) {
   VZ_SLEEP(60);
   me_in_front();
   lead1(30);
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(3);
+  VZ_ANIMATE(3);
   shake_n_sound();
   rA0 = 3;
   rA10 = 1;

@@ -11,6 +11,7 @@
 #include "game/effects/blood.h"
 #include "game/fighters/characters.h"
 #include "game/fighters/control.h"
+#include "game/fighters/reactions.h"
 #include "game/finishing/blocks.h"
 #include "game/finishing/feralux.h"
 #include "game/finishing/finishing.h"
@@ -110,27 +111,12 @@ constexpr i32 kFallFrom = 432, kFallYVel = 0x20000, kFallGrav = 0x6000;
 constexpr u32 kFallShake = 0xA000A, kFallFx = 33, kWendoRemainsWait = 10, kWendoCrushWait = 20;
 
 u32 ani2_entry(u32 n) {
-  rA9 = n;
-  get_char_ani2();
+  get_char_ani2(n);
   return rA9;
-}
-u32 ani1_of(u32 n) {
-  rA9 = n;
-  get_char_ani();
-  return rA9;
-}
-void quake(u32 word) {
-  const u32 s11 = rA11;
-  rA11 = word;
-  shake_a11();
-  rA11 = s11;
 }
 void set_on(u32 o, u32 on) {
-  const u32 s0 = rA0, s1 = rA1;
-  rA0 = o;
-  rA1 = on;
-  lineup_a0_onto_a1();
-  rA0 = s0, rA1 = s1;
+  KeepRegs keep{rA0, rA1};
+  lineup_a0_onto_a1(o, on);
 }
 u16 char_of(u32 o) { return static_cast<u16>(obj(o).ochar) % kCharacters; }
 // A multipart object of script rA9 with my object id on `on`, moved by dx, dy, at depth z,
@@ -153,26 +139,16 @@ u32 multipart_on(u32 on, i32 dx, i32 dy, i32 z) {
 }
 void kill_multipart(u32 o) {
   if (!o) return;
-  const u32 s2 = rA2;
-  rA2 = o;
-  kmo_proc();
-  rA2 = s2;
+  KeepRegs keep{rA2};
+  kmo_proc(o);
 }
 // One frame of the second object rA10 (script rA11) beside the attacker's.
 void step_second() {
-  const u32 s8 = rA8, s9 = rA9;
+  KeepRegs keep{rA8, rA9};
   rA8 = rA10;
   rA9 = rA11;
   if (rA8 && rA9) do_next_a9_frame();
   rA11 = rA9;
-  rA8 = s8, rA9 = s9;
-}
-// A shake of rA8 (shake_a8_up): `offset` (x low half, y high half) there and back, `ticks` each
-// way, `count` times.
-void shake_setup(u32 offset, u32 ticks, u32 count) {
-  rA0 = offset;
-  rA1 = ticks;
-  rA2 = count;
 }
 
 }  // namespace grim919
@@ -323,18 +299,15 @@ VZ_ROUTINE(dorin_grimtide_1) {
   sans_repell_for_good();
   ochar_sound_of(6);
   ani2_entry(2);
-  rA0 = 32 | 1u << 16;
-  VZ_JSRP(a_animate_a0_frames);
-  quake(0x40020);
+  VZ_ANIMATE_A0_FRAMES(32, 1);
+  reaction_shake(0x40020);
   takeover_him_with(a_dorin_pulled_in);
   finish_helper_proc(kSoundLoopId, a_dorin_sound_loop);
   ani2_entry(3);
-  rA0 = 48 | 3u << 16;
-  VZ_JSRP(a_animate_a0_frames);
+  VZ_ANIMATE_A0_FRAMES(48, 3);
   call(a_player_normpal);
   ani2_entry(2);
-  rA0 = 32 | 1u << 16;
-  VZ_JSRP(a_animate_a0_frames);
+  VZ_ANIMATE_A0_FRAMES(32, 1);
   finish_complete();
   VZ_JUMP(a_victory_animation);
 }
@@ -382,8 +355,7 @@ VZ_ROUTINE(irrath_grimtide_1) {
   VZ_JSRP(a_grimtide_start);
   sans_repell_for_good();
   ani2_entry(2);
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(3);
   takeover_him_with(a_wait_forever);
   {
     const u32 me_o = rA8, s9 = rA9;
@@ -402,9 +374,7 @@ VZ_ROUTINE(irrath_grimtide_1) {
     });
     rA9 = s9;
   }
-  rA0 = static_cast<u32>(kIrrathBackDx);
-  rA1 = 0;
-  adjust_him_xy();
+  adjust_him_xy(static_cast<u32>(kIrrathBackDx), 0);
   // Each crushing step, then the next part of the press; the completion comes before the last.
   for (rA10 = 0; rA10 < 3; ++rA10) {
     push(rA9);
@@ -414,8 +384,7 @@ VZ_ROUTINE(irrath_grimtide_1) {
     rA10 = pop();
     rA9 = pop();
     if (rA10 == 2) finish_complete();
-    rA0 = 3;
-    VZ_JSRP(a_mframew);
+    VZ_ANIMATE(3);
   }
   VZ_JUMP(a_victory_animation);
 }
@@ -437,8 +406,7 @@ VZ_ROUTINE(ir_flesh_rip) {
   takeover_him_with(a_ir_rip_held);
   sans_repell_for_good();
   ani2_entry(3);
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   if (const u32 him = his_object()) {
     rA0 = static_cast<u32>(static_cast<i32>(ochar_rip_xshift.get(char_of(him))));
     rA1 = 0;
@@ -448,9 +416,8 @@ VZ_ROUTINE(ir_flesh_rip) {
   VZ_SLEEP(32);
   takeover_him_with(a_ir_rip_scream);
   triple_sound_of(kRipSound);
-  quake(kRipShake);
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  reaction_shake(kRipShake);
+  VZ_ANIMATE(4);
   VZ_SLEEP(64);
   finish_complete();
   VZ_JUMP(a_victory_animation);
@@ -475,8 +442,7 @@ VZ_ROUTINE(ir_rip_scream) {
   rA9 = ochar_pose_scripts.get(char_of(rA8));
   if (rA9 && rd32(rA9 + 8)) {
     rA9 += 8;
-    rA0 = 3;
-    VZ_JSRP(a_mframew);
+    VZ_ANIMATE(3);
   }
   VZ_JUMP(a_wait_forever);
 }
@@ -520,13 +486,11 @@ VZ_ROUTINE(xerin_grimtide_2) {
   VZ_JSRP(a_grimtide_start);
   flip_multi();
   ani2_entry(27);
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   takeover_him_with(a_xerin_lifted);
   VZ_SLEEP(144);
   ani2_entry(27);
-  rA0 = 4;
-  VZ_JSRP(a_backwards_ani2);
+  VZ_BACKWARDS_ANI2(4);
   finish_complete();
   VZ_JUMP(a_victory_animation);
 }
@@ -541,36 +505,31 @@ VZ_ROUTINE(xerin_grimtide_1) {
   sans_repell_for_good();
   takeover_him_with(a_wait_forever);
   ani2_entry(27);
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   finish_helper_proc(kLaidFrameId, a_xerin_lay_frame);
   VZ_SLEEP(16);
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(5);
   VZ_SLEEP(16);
   rA10 = his_object();
   rA11 = 0;
   if (rA10) {
-    const u32 me_o = rA8, s9 = rA9;
+    KeepRegs keep{rA8, rA9};
     rA8 = rA10;
-    ani1_of(kAniHeld);
+    get_char_ani(kAniHeld);
     rA11 = rA9 + 4 * kHeldFrom;
     // A short table (the bosses' art) has no such entry: he is not held.
     const u32 w = rA9 ? rd32(rA11) : 0;
     if (!w || !is_header(frame_header_addr(w))) rA10 = 0;
-    rA8 = me_o, rA9 = s9;
   }
   if (rA10) {
     make_him_face_me();
-    rA0 = 4;
-    VZ_JSRP(a_double_mframew);
+    VZ_DOUBLE_MFRAMEW(4);
   }
   takeover_him_with(a_xerin_struck);
   VZ_SLEEP(32);
   flip_multi();
   rA9 = kAniTurnBack;
-  rA0 = 5;
-  VZ_JSRP(a_backwards_ani);
+  VZ_BACKWARDS_ANI(5);
   finish_complete();
   VZ_JUMP(a_victory_animation);
 }
@@ -578,7 +537,7 @@ VZ_ROUTINE(xerin_grimtide_1) {
 // rA8 the attacker: a shake, his sound, the frame laid down before him; it stays.
 VZ_ROUTINE(xerin_lay_frame) {
   VZ_BEGIN(xerin_lay_frame);
-  quake(kLaidShake);
+  reaction_shake(kLaidShake);
   ochar_sound_of(7);
   {
     const u32 me_o = rA8;
@@ -598,11 +557,11 @@ VZ_ROUTINE(xerin_lay_frame) {
 VZ_ROUTINE(xerin_struck) {
   VZ_BEGIN(xerin_struck);
   create_fx_of(kStruckFx);
-  quake(kStruckShake);
+  reaction_shake(kStruckShake);
   call(a_death_scream);
   rsnd_stab();
   set_obj_y(obj(rA8), fighter(rA13).pground);
-  ani1_of(kAniStruckDown);
+  get_char_ani(kAniStruckDown);
   find_part2();
   if (rd32(rA9)) {
     while (rd32(rA9 + 4)) rA9 += 4;  // the part's last frame
@@ -632,6 +591,7 @@ VZ_ROUTINE(xerin_lifted) {
   }
   stop_a8();
   {
+    KeepRegs keep{rA8};
     const u32 me_o = rA8;
     rA8 = his_object();
     if (rA8) {
@@ -639,7 +599,6 @@ VZ_ROUTINE(xerin_lifted) {
       rA8 = me_o;
       finish_helper_proc(kRisingId, a_spawn_rising_effect);
     }
-    rA8 = me_o;
   }
   VZ_SLEEP(5);
   his_ochar_sound_of(8);
@@ -661,17 +620,12 @@ VZ_ROUTINE(xerin_lifted) {
   VZ_SLEEP(48);
   push(rA9);
   fighter(rA13).pground -= kDropLine;
-  rA0 = 0;
-  rA1 = static_cast<u32>(kXerinDropYVel);
-  rA2 = static_cast<u32>(kXerinDropGrav);
-  rA3 = kNeverAdvance;
-  rA9 = 0;
-  VZ_JSRP(a_flight);
+  VZ_FLIGHT(0, static_cast<u32>(kXerinDropYVel), static_cast<u32>(kXerinDropGrav), kNeverAdvance,
+            0);
   his_ochar_sound_of(9);
   rA9 = pop();
   if (rA9) {
-    rA0 = 4;
-    VZ_JSRP(a_mframew);
+    VZ_ANIMATE(4);
   }
   VZ_JUMP(a_wait_forever);
 }
@@ -685,8 +639,7 @@ VZ_ROUTINE(nessara_grimtide_1) {
   do_next_a9_frame();
   sans_repell_for_good();
   VZ_SLEEP(16);
-  rA0 = 4 | 5u << 16;
-  VZ_JSRP(a_animate_a0_frames);
+  VZ_ANIMATE_A0_FRAMES(4, 5);
   takeover_him_with(a_r_bat_bite);
   do_next_a9_frame();
   VZ_SLEEP(16);
@@ -713,25 +666,21 @@ VZ_ROUTINE(nessara_grimtide_2) {
   VZ_JSRP(a_grimtide_start);
   sans_repell_for_good();
   ani2_entry(6);
-  rA0 = 6;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(6);
   ochar_sound_of(13);
   {
-    const u32 s9 = rA9;
-    rA0 = a_player_normpal.address();
-    calla_for_him();
+    KeepRegs keep{rA9};
+    calla_for_him(a_player_normpal.address());
     if (const u32 him = his_object()) {
       rA9 = kStretchPose | stretch_pose_word(char_of(him)) << 16;
       pose_him_a9();
     }
-    rA9 = s9;
   }
   takeover_him_with(a_wait_forever);
   VZ_SLEEP(64);
   takeover_him_with(a_nessara_stretched);
   if (const u32 hp = his_process()) proc(hp).pa11 = ochar_stretch_animations.addr();
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   VZ_SLEEP(80);
   finish_complete();
   VZ_JUMP(a_victory_animation);
@@ -750,8 +699,7 @@ VZ_ROUTINE(nessara_stretched) {
     triple_sound_of(37);
     call(a_death_scream);
     if (rA9 && rd32(rA9)) do_next_a9_frame();
-    shake_setup(0x30003, 3, 8);
-    VZ_JSRP(a_shake_a8_up);
+    VZ_SHAKE_A8_UP(0x30003, 3, 8);
   }
   set_inviso();
   create_fx_of(kStretchGone);
@@ -763,16 +711,15 @@ VZ_ROUTINE(nessara_stretched) {
 
 VZ_DECLARE(zove_bleeding);
 VZ_DECLARE(zove_double_steps);
+#define VZ_ZOVE_DOUBLE_STEPS(word) VZ_JSRP_WITH(::vz::a_zove_double_steps, ::vz::rA0 = (word))
 VZ_DECLARE(zove_victim_gone);
 
 namespace grim919 {
 constexpr u32 kAniShaken = 68, kAniZoveShake = 10, kShakenVoice = 8, kShakeGoneDx = 128;
 u32 steps(u32 count, u32 ticks) { return count | ticks << 16; }
 void shaken_voice() {
-  const u32 s0 = rA0;
-  rA0 = kShakenVoice;
-  his_group_sound();
-  rA0 = s0;
+  KeepRegs keep{rA0};
+  his_group_sound(kShakenVoice);
 }
 }  // namespace grim919
 
@@ -782,43 +729,34 @@ VZ_ROUTINE(zove_grimtide_1) {
   VZ_JSRP(a_grimtide_start);
   sans_repell_for_good();
   ani2_entry(kAniZoveShake);
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   set_his_noedge();
   takeover_him_with(a_zove_bleeding);
   rA11 = kAniShaken;
   get_his_a11_ani();
   match_him_with_me_f();
   if (rA10) double_next_a9();
-  shake_setup(0x30000, 3, 5);
-  VZ_JSRP(a_shake_him_up);
+  VZ_SHAKE_HIM_UP(0x30000, 3, 5);
   shaken_voice();
-  rA0 = steps(6, 4);
-  VZ_JSRP(a_zove_double_steps);
-  rA0 = steps(10, 3);
-  VZ_JSRP(a_zove_double_steps);
+  VZ_ZOVE_DOUBLE_STEPS(steps(6, 4));
+  VZ_ZOVE_DOUBLE_STEPS(steps(10, 3));
   shaken_voice();
-  rA0 = steps(31, 2);
-  VZ_JSRP(a_zove_double_steps);
+  VZ_ZOVE_DOUBLE_STEPS(steps(31, 2));
   shaken_voice();
   match_him_with_me();
   rA11 = zove_shake_blur.addr() +
          4 * kBlurWords * (his_object() ? char_of(his_object()) % kCharacters : 0);
-  rA0 = steps(30, 2);
-  VZ_JSRP(a_zove_double_steps);
+  VZ_ZOVE_DOUBLE_STEPS(steps(30, 2));
   call(a_his_death_scream);
-  rA0 = steps(70, 1);
-  VZ_JSRP(a_zove_double_steps);
-  rA0 = a_zove_victim_gone.address();
-  calla_for_him();
+  VZ_ZOVE_DOUBLE_STEPS(steps(70, 1));
+  calla_for_him(a_zove_victim_gone.address());
   VZ_JSRP(a_white_flash);
   ani2_entry(kAniZoveShake);
   find_part2();
   rA0 = steps(32, 3);
   VZ_JSRP(a_animate_a0_frames);
   ani2_entry(kAniZoveShake);
-  rA0 = 4;
-  VZ_JSRP(a_backwards_ani2);
+  VZ_BACKWARDS_ANI2(4);
   finish_complete();
   VZ_JUMP(a_victory_animation);
 }
@@ -861,9 +799,8 @@ VZ_ROUTINE(zove_grimtide_2) {
   VZ_JSRP(a_do_duck);
   VZ_SLEEP(8);
   rsnd_big_whoosh();
-  ani1_of(kAniZoveUpper);
-  rA0 = 2;
-  VZ_JSRP(a_mframew);
+  get_char_ani(kAniZoveUpper);
+  VZ_ANIMATE(2);
   get_x_dist();
   // Out of reach: the uppercut misses and there is no finishing blow.
   if (static_cast<i32>(rA3) > kZoveReach) VZ_JUMP(a_victory_animation);
@@ -872,8 +809,7 @@ VZ_ROUTINE(zove_grimtide_2) {
   VZ_SLEEP(32);
   triple_sound_of(39);
   ani2_entry(kAniZoveUpper);
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   VZ_SLEEP(4);
   delete_slave();
   VZ_SLEEP(32);
@@ -1011,9 +947,7 @@ VZ_ROUTINE(zavivar_second_part) {
   if (!rA10) VZ_RETS;
   push(rA8);
   rA8 = rA10;
-  rA9 = rA11;
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE_SCRIPT(rA11, 5);
   rA11 = rA9;
   rA8 = pop();
   VZ_RETS;
@@ -1057,13 +991,11 @@ VZ_ROUTINE(wendo_grimtide_1) {
   ochar_sound_of(7);
   ochar_sound_of(6);
   ani2_entry(6);
-  rA0 = 4;
-  VZ_JSRP(a_backwards_ani2);
+  VZ_BACKWARDS_ANI2(4);
   takeover_him_with(a_wendo_remains);
   match_me_with_him();
   ani2_entry(5);
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   set_inviso();
   VZ_SLEEP(96);
   ochar_sound_of(6);
@@ -1071,8 +1003,7 @@ VZ_ROUTINE(wendo_grimtide_1) {
   clear_inviso();
   call(a_player_normpal);
   ani2_entry(6);
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   finish_complete();
   VZ_JUMP(a_victory_animation);
 }
@@ -1094,16 +1025,14 @@ VZ_ROUTINE(wendo_grimtide_2) {
   VZ_JSRP(a_grimtide_start);
   ochar_sound_of(6);
   ani2_entry(6);
-  rA0 = 4;
-  VZ_JSRP(a_backwards_ani2);
+  VZ_BACKWARDS_ANI2(4);
   set_inviso();
   finish_helper_proc(kPieceProcId, a_wendo_falling);
   VZ_SLEEP(96);
   clear_inviso();
   call(a_player_normpal);
   ani2_entry(6);
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   finish_complete();
   VZ_JUMP(a_victory_animation);
 }
@@ -1127,12 +1056,10 @@ VZ_ROUTINE(wendo_falling) {
   rA11 = rA8;
   takeover_him_with(a_wendo_crushed);
   rA8 = rA11;
-  rA1 = static_cast<u32>(kFallYVel);
-  rA10 = static_cast<u32>(kFallGrav);
-  VZ_JSRP(a_gravity_ani_ysize);
+  VZ_GRAVITY_ANI_YSIZE(static_cast<u32>(kFallYVel), static_cast<u32>(kFallGrav));
   obj(rA8).ochar = 13;
   ochar_sound_of(8);
-  quake(kFallShake);
+  reaction_shake(kFallShake);
   VZ_SUCIDE;
 }
 
@@ -1141,9 +1068,8 @@ VZ_ROUTINE(wendo_crushed) {
   center_around_me();
   VZ_SLEEP(kWendoCrushWait);
   call(a_death_scream);
-  ani1_of(4);
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
+  get_char_ani(4);
+  VZ_ANIMATE(3);
   set_inviso();
   create_fx_of(kFallFx);
   VZ_JUMP(a_wait_forever);
@@ -1161,8 +1087,7 @@ VZ_ROUTINE(derod_grimtide_2) {
   VZ_JSRP(a_grimtide_start);
   ochar_sound_of(0);
   ani2_entry(15);
-  rA0 = 6;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(6);
   takeover_him_with(a_derod_flattened_wait);
   ochar_sound_of(1);
   VZ_SLEEP(8);
@@ -1177,8 +1102,7 @@ VZ_ROUTINE(derod_grimtide_2) {
       obj(block).oid = obj(me_o).oid;
       set_on(block, me_o);
       set_obj_y(obj(block), obj_y(obj(block)) - kBlockAbove);
-      rA8 = block;
-      insobja8();
+      insobja8(block);
       rA8 = me_o;
       rA10 = block;
       finish_helper_proc(kFallingBlockId, a_derod_block_drop);
@@ -1186,8 +1110,7 @@ VZ_ROUTINE(derod_grimtide_2) {
     rA9 = s9;
   }
   ochar_sound_of(2);
-  rA0 = 6;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(6);
   delete_slave();
   VZ_SLEEP(48);
   finish_complete();
@@ -1225,16 +1148,14 @@ VZ_ROUTINE(derod_block_drop) {
     obj(rA10).oyvel = add_wrap(obj(rA10).oyvel, kBlockGrav);
   }
   takeover_him_with(a_derod_crushed);
-  rA0 = rA10;
-  delobjp();
+  delobjp(rA10);
   VZ_SUCIDE;
 }
 
 VZ_ROUTINE(derod_crushed) {
   VZ_BEGIN(derod_crushed);
   rsnd_big_block();
-  shake_setup(0x20000, 2, 4);
-  VZ_JSRP(a_shake_a8_up);
+  VZ_SHAKE_A8_UP(0x20000, 2, 4);
   VZ_SLEEP(32);
   set_inviso();
   create_fx_of(kStretchGone);
@@ -1267,12 +1188,12 @@ VZ_ROUTINE(dorin_grimtide_2) {
   VZ_SLEEP(16);
   ochar_sound_of(1);
   ani2_entry(4);
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   takeover_him_with(a_wait_forever);
   if (const u32 hp = his_process()) proc(hp).pa11 = 0;
   {
-    const u32 me_o = rA8, s9 = rA9, s10 = rA10;
+    KeepRegs keep{rA8, rA9, rA10};
+    const u32 me_o = rA8;
     get_proj_obj_m();
     if (rA10) {
       rA8 = rA10;
@@ -1282,12 +1203,10 @@ VZ_ROUTINE(dorin_grimtide_2) {
       rA7 = a_dorin_blade;
       create_proj_proc();
     }
-    rA8 = me_o, rA9 = s9, rA10 = s10;
   }
   VZ_SLEEP(192);
   ani2_entry(4);
-  rA0 = 4;
-  VZ_JSRP(a_backwards_ani2);
+  VZ_BACKWARDS_ANI2(4);
   finish_complete();
   VZ_JUMP(a_victory_animation);
 }
@@ -1351,11 +1270,10 @@ VZ_ROUTINE(dorin_cut) {
     chain_cutup_pieces();
   } else if (const u32 piece = first_piece_slot(rA13)) {
     set_first_piece_slot(rA13, static_cast<u32>(obj(piece).ograv));
-    const u32 me_obj = rA8, s10 = rA10;
+    KeepRegs keep{rA8, rA10};
     rA8 = piece;
     rA10 = blade_vel_slot(rA13);
     finish_helper_proc(kPieceProcId, a_dorin_piece_off);
-    rA8 = me_obj, rA10 = s10;
   }
   VZ_JUMP(a_wait_forever);
 }
@@ -1365,15 +1283,11 @@ VZ_ROUTINE(dorin_piece_off) {
   VZ_BEGIN(dorin_piece_off);
   rA11 = static_cast<u32>(static_cast<i32>(rA10) >> 1);
   obj(rA8).oxvel = static_cast<i32>(rA11);
-  rA1 = 0;
-  rA10 = kPieceGrav;
-  VZ_JSRP(a_gravity_ani_ysize);
+  VZ_GRAVITY_ANI_YSIZE(0, kPieceGrav);
   rsnd_stab();
   rA11 = static_cast<u32>(static_cast<i32>(rA11) >> 1);
   obj(rA8).oxvel = static_cast<i32>(rA11);
-  rA1 = static_cast<u32>(kPieceHop);
-  rA10 = kPieceGrav;
-  VZ_JSRP(a_gravity_ani_ysize);
+  VZ_GRAVITY_ANI_YSIZE(static_cast<u32>(kPieceHop), kPieceGrav);
   rsnd_stab();
   VZ_SUCIDE;
 }
@@ -1394,19 +1308,16 @@ VZ_ROUTINE(skarn_grimtide_1) {
   as_him([] { center_around_me(); });
   set_his_noedge();
   ani2_entry(5);
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(4);
   push(rA9);
   takeover_him_with(a_skarn_head_float);
   if (const u32 hp = his_process()) proc(hp).pa11 = ochar_floaters.addr();
   for (rA10 = 0; rA10 < 3; ++rA10) {
     rA9 = rd32(rA12);
     ochar_sound_of(7);
-    rA0 = 5;
-    VZ_JSRP(a_mframew);
+    VZ_ANIMATE(5);
   }
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(5);
   pop();
   VZ_SLEEP(64);
   finish_complete();
@@ -1434,8 +1345,7 @@ VZ_ROUTINE(skarn_head_float) {
     rA9 = head_script;
     if (head_script && rd32(head_script)) {
       const u32 me_o = rA8;
-      rA5 = rd32(head_script);
-      gso_dmawnz();
+      gso_dmawnz(rd32(head_script));
       const u32 head = rA8;
       rA8 = me_o;
       if (head) {
@@ -1458,20 +1368,16 @@ VZ_ROUTINE(skarn_head_float) {
   if (!rA10) VZ_JUMP(a_wait_forever);
   rA11 = rA9 - 4;  // the script's start
   rA8 = rA10;
-  rA0 = 8;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(8);
   // Back a frame every 4 ticks to the second frame, then forward again.
   for (rA9 -= 8; rA9 > rA11 + 4;) {
     rA9 -= 4;
-    rA0 = rd32(rA9);
-    ani2();
+    ani2(rd32(rA9));
     VZ_SLEEP(4);
   }
   rA9 += 4;
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
-  shake_setup(2, 3, 16);
-  VZ_JSRP(a_shake_a8_up);
+  VZ_ANIMATE(4);
+  VZ_SHAKE_A8_UP(2, 3, 16);
   obj(rd32(rA12)).ograv = kRiseGrav;
   for (rA11 = 0; rA11 < kRiseTicks; ++rA11) {
     VZ_SLEEP(1);
@@ -1489,14 +1395,14 @@ VZ_DECLARE(skarn_scared);
 VZ_DECLARE(skarn_scared_double);
 VZ_DECLARE(skarn_double_steps);
 VZ_DECLARE(skarn_second_part);
+#define VZ_SKARN_SECOND_PART(ticks) VZ_JSRP_WITH(::vz::a_skarn_second_part, ::vz::rA0 = (ticks))
 
 // His double comes out of him; the victim's own scared double runs off and he collapses.
 VZ_ROUTINE(skarn_grimtide_2) {
   VZ_BEGIN(skarn_grimtide_2);
   VZ_JSRP(a_grimtide_start);
   ani2_entry(6);
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(5);
   VZ_SLEEP(10);
   push(rA9);
   ani2_entry(7);
@@ -1505,23 +1411,20 @@ VZ_ROUTINE(skarn_grimtide_2) {
   rA9 = pop();
   VZ_JSRP(a_skarn_double_steps);
   ochar_sound_of(9);
-  rA0 = 5;
-  VZ_JSRP(a_skarn_second_part);
+  VZ_SKARN_SECOND_PART(5);
   {
     // His previous frame once more; his script stays where it is.
+    KeepRegs keep{rA9};
     const u32 at = rA9;
     rA9 = at - 8;
     if (rd32(rA9)) do_next_a9_frame();
-    rA9 = at;
   }
-  rA0 = 5;
-  VZ_JSRP(a_skarn_second_part);
+  VZ_SKARN_SECOND_PART(5);
   VZ_SLEEP(6);
   VZ_JSRP(a_skarn_double_steps);
   takeover_him_with(a_skarn_scared);
   ochar_sound_of(9);
-  rA0 = 3;
-  VZ_JSRP(a_skarn_second_part);
+  VZ_SKARN_SECOND_PART(3);
   VZ_JSRP(a_skarn_double_steps);
   kill_multipart(rA10);
   rA10 = 0;
@@ -1561,15 +1464,12 @@ VZ_ROUTINE(skarn_second_part) {
 VZ_ROUTINE(skarn_scared) {
   VZ_BEGIN(skarn_scared);
   center_around_me();
-  rA9 = kAniScaredPose;
-  pose_a9();
+  pose_a9(kAniScaredPose);
   finish_helper_proc(kFinishObjProcId, a_skarn_scared_double);
   face_opponent();
   call(a_death_scream);
-  rA0 = 0x10000;
-  away_x_vel();
-  shake_setup(0x40000, 3, 12);
-  VZ_JSRP(a_shake_a8_up);
+  away_x_vel(0x10000);
+  VZ_SHAKE_A8_UP(0x40000, 3, 12);
   call(a_stop_me);
   VZ_SLEEP(10);
   VZ_JUMP(a_collapse_on_ground);
@@ -1590,26 +1490,22 @@ VZ_ROUTINE(skarn_scared_double) {
     obj(o).oid = obj(victim).oid;
     obj(o).ochar = obj(victim).ochar;
     set_on(o, victim);
-    rA0 = static_cast<u32>(static_cast<i32>(ochar_scared_pals.get(ch)));
-    swpal();
+    swpal(static_cast<u32>(static_cast<i32>(ochar_scared_pals.get(ch))));
     obj(o).oflags = static_cast<i16>(obj(o).oflags | kScaredDoubleFlag);
     insobja8();
   }
-  rA9 = kAniScaredPose;
-  pose_a9();
+  pose_a9(kAniScaredPose);
   rA0 = static_cast<u32>(-0x20000);
   rA1 = 3;
   call(a_set_proj_vel);
-  shake_setup(0x40000, 3, 12);
-  VZ_JSRP(a_shake_a8_up);
+  VZ_SHAKE_A8_UP(0x40000, 3, 12);
   stop_a8();
   VZ_SLEEP(10);
   rA0 = 0xA0000;
   rA1 = 3;
   call(a_set_proj_vel);
-  ani1_of(kAniScaredRun);
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
+  get_char_ani(kAniScaredRun);
+  VZ_ANIMATE(3);
   VZ_SUCIDE;
 }
 

@@ -21,8 +21,7 @@ constexpr u32 kMirroredPieces = 0x40;  // oflags2: the victim wears his alternat
 
 VZ_ROUTINE(death_scream) {
   VZ_BEGIN(death_scream);
-  rA0 = kDeathScreamGroup;
-  group_sound();
+  group_sound(kDeathScreamGroup);
   VZ_END;
 }
 
@@ -72,9 +71,7 @@ void his_face_and_place() {
 }
 void move_multi(i32 dx, i32 dy, ArgRegs regs) {
   const u32 s0 = rA0, s1 = rA1;
-  rA0 = static_cast<u32>(dx);
-  rA1 = static_cast<u32>(dy);
-  multi_adjust_xy();
+  multi_move(dx, dy);
   if (regs == ArgRegs::kRestored) rA0 = s0, rA1 = s1;
 }
 void finish_complete() { call(a_death_blow_complete); }

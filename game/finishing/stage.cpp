@@ -21,19 +21,15 @@ constexpr u32 kPitPauseTicks = 8, kRecoveryRate = 5;
 VZ_ROUTINE(do_pit_grimtide) {
   VZ_BEGIN(do_pit_grimtide);
   call(a_init_special);
-  rA1 = kToneProcId;
-  rA7 = a_make_db_tone;
-  getprc();
+  new_process(kToneProcId, a_make_db_tone);
   f_death.set(kFinishStage);
   if (const u32 him = fighter(rA13).popp_proc) proc(him).pa10 = kStageFinisherMarker;
   VZ_JSRP(a_do_duck);
   VZ_SLEEP(kPitPauseTicks);
   VZ_JSRP(a_uppercut_rise);
-  rA9 = kAniUppercut;
-  get_char_ani();
+  get_char_ani(kAniUppercut);
   find_part2();
-  rA0 = kRecoveryRate;
-  VZ_JSRP(a_mframew);
+  VZ_ANIMATE(kRecoveryRate);
   VZ_JUMP(a_victory_animation);
 }
 

@@ -117,21 +117,13 @@ VZ_ROUTINE(ceiling_spike_fall) {
   }
   spray_blood(1);
   // The camera follows the body up; with no camera running there is none to hand over.
-  rA0 = kScrollProcId;
-  rA1 = 0xFFFF;
-  existp();
+  existp(kScrollProcId, 0xFFFF);
   if (!rZ && rA0) {
     proc(rA0).pa11 = rA8;
     rA7 = a_ceiling_camera;
     fastxfer();
   }
-  rA0 = 0x10000;
-  rA1 = static_cast<u32>(-14 << 16);
-  rA2 = 0x2000;
-  rA3 = 5;
-  rA9 = kFallAni;
-  rA6 = a_ceiling_fall_tick;
-  VZ_JSRP(a_flight_call);
+  VZ_FLIGHT_CALL(0x10000, static_cast<u32>(-14 << 16), 0x2000, 5, a_ceiling_fall_tick, kFallAni);
   // It never reached the spikes: the finishing move is over all the same.
   finish_complete();
   VZ_JUMP(a_wait_forever);
@@ -145,10 +137,9 @@ VZ_ROUTINE(ceiling_fall_tick) {
     jump(a_ceiling_spike_impact);
   }
   {
-    const u32 s0 = rA0;
+    KeepRegs keep{rA0};
     distance_off_ground();
     if (static_cast<i32>(rA0) >= kShadowsOffAbove) f_shadows.set(0);
-    rA0 = s0;
   }
   VZ_END;
 }
@@ -156,23 +147,18 @@ VZ_ROUTINE(ceiling_fall_tick) {
 VZ_ROUTINE(ceiling_spike_impact) {
   VZ_BEGIN(ceiling_spike_impact);
   fighter(rA13).ptickrtn = 0;
-  rA0 = kSndSpikes;
-  triple_sound();
-  rA0 = 2;
-  group_sound();
+  triple_sound(kSndSpikes);
+  group_sound(2);
   call(a_stop_me);
-  rA11 = 0x80008;
-  shake_a11();
-  rA9 = kFallAni;
-  get_char_ani();
+  shake_camera(8, 8);
+  get_char_ani(kFallAni);
   find_part2();
   find_last_frame();
   do_next_a9_frame();
   set_obj_y(obj(rA8), obj_y(obj(rA8)) - kImpactLift);
   {
     const bool both_down = (PadData.get() & kPadsDown) == kPadsDown;
-    rA0 = 50;
-    randper();
+    randper(50);
     if (!both_down && !rC) {
       // Left on the spikes, bleeding.
       rA0 = 11;
@@ -185,8 +171,7 @@ VZ_ROUTINE(ceiling_spike_impact) {
   VZ_SLEEP(128);
   obj(rA8).oyvel = 0x2000;
   VZ_SLEEP(112);
-  rA0 = 2;
-  group_sound();
+  group_sound(2);
   rA0 = 0;
   rA1 = 0x20000;
   rA2 = 0x8000;
@@ -217,8 +202,7 @@ VZ_ROUTINE(pit_splash_fall) {
   VZ_BEGIN(pit_splash_fall);
   center_around_me();
   spray_blood(1);
-  rA0 = 2;
-  group_sound();
+  group_sound(2);
   get_my_dfe();
   {
     const i32 behind = static_cast<i32>(obj(rA8).oflags & kFlipX ? rA6 : rA5);
@@ -239,9 +223,7 @@ VZ_ROUTINE(pit_splash_fall) {
       d.oflags = static_cast<i16>((d.oflags & ~kFlipX) | (obj(victim).oflags & kFlipX));
       d.ozval = kSplashDepth;
       rA8 = s;
-      rA1 = kPitSplashProcId;
-      rA7 = a_pit_splash_proc;
-      getprc();
+      new_process(kPitSplashProcId, a_pit_splash_proc);
       rA8 = victim;
     }
   }
@@ -261,26 +243,19 @@ VZ_ROUTINE(pit_splash_fall) {
   }
   f_death.set(-1);
   if (rA8) {
-    rA9 = pit_remains_script.addr();
-    rA0 = 5;
-    VZ_JSRP(a_mframew);
+    VZ_ANIMATE_SCRIPT(pit_remains_script.addr(), 5);
   }
-  rA0 = kSndRemains;
-  triple_sound();
+  triple_sound(kSndRemains);
   if (rA8) {
-    rA9 = pit_remains_script.addr() + 4 * 6;
-    rA0 = 5;
-    VZ_JSRP(a_mframew);
+    VZ_ANIMATE_SCRIPT(pit_remains_script.addr() + 4 * 6, 5);
   }
   VZ_SLEEP(32);
   rA8 = rA11;
   {
     const u32 sw = switch_word.get();
-    rA0 = 200;
-    randper();
+    randper(200);
     if ((sw & kSinkSwitches) != kSinkSwitches || rC) {
-      rA0 = kSndSunk;
-      triple_sound();
+      triple_sound(kSndSunk);
       finish_complete();
     }
   }
@@ -290,13 +265,9 @@ VZ_ROUTINE(pit_splash_fall) {
 // rA8 the splash.
 VZ_ROUTINE(pit_splash_proc) {
   VZ_BEGIN(pit_splash_proc);
-  rA0 = kSndSplash;
-  triple_sound();
-  rA9 = pit_splash_script.addr();
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
-  rA0 = rA8;
-  delobj();
+  triple_sound(kSndSplash);
+  VZ_ANIMATE_SCRIPT(pit_splash_script.addr(), 4);
+  delobj(rA8);
   rA8 = 0;
   VZ_JUMP(a_wait_forever);
 }

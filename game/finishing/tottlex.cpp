@@ -38,8 +38,7 @@ VZ_ROUTINE(do_tottlex) {
     reset_proc_stack();
     VZ_JUMP(a_wait_forever);
   }
-  rA9 = 0;
-  pose_a9();
+  pose_a9(0);
   VZ_SLEEP(kTottlexPoseTicks);
   takeover_him_with(a_turn_into_a_baby);
   VZ_SLEEP(kTottlexHold);
@@ -62,8 +61,7 @@ VZ_ROUTINE(turn_into_a_baby) {
     rA5 = s5;
     if (baby) {
       if (baby_palette(ch) != -1) {
-        rA0 = static_cast<u32>(baby_palette(ch));
-        swpal();
+        swpal(static_cast<u32>(baby_palette(ch)));
       }
       DispObj& b = obj(baby);
       set_obj_x(b, obj_x(obj(me_o)));
@@ -73,10 +71,9 @@ VZ_ROUTINE(turn_into_a_baby) {
       const i32 top = ground_y.get() - b.osizey - kBabyLift;
       set_obj_y(b, top);
       {
-        const u32 s0 = rA0;
+        KeepRegs keep{rA0};
         highest_mpart();
         set_obj_y(b, top + top - static_cast<i32>(rA0));
-        rA0 = s0;
       }
       insobja8();
     }

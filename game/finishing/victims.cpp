@@ -33,10 +33,7 @@ constexpr u32 kVaelisSpin = 8, kHairSpin = 39, kFemNinjaSpin = 27;
 constexpr u32 kElectrocutedRounds = 9999;
 
 void his_sound(u32 n) {
-  as_him([n] {
-    rA0 = n;
-    ochar_sound();
-  });
+  as_him([n] { ochar_sound(n); });
 }
 
 // The spins' opening: the scream, the camera on the victim, the winner's two sounds, the shake
@@ -46,10 +43,8 @@ void spin_opening(u32 second_sound) {
   center_around_me();
   his_sound(7);
   his_sound(second_sound);
-  rA11 = kSpinShake;
-  shake_a11();
-  rA0 = kSpinEffect;
-  create_fx();
+  shake_a11(kSpinShake);
+  create_fx(kSpinEffect);
 }
 
 namespace gc = content::grimtides;
@@ -89,10 +84,8 @@ void show_victim_look(int look) {
   if (!rA8) return;
   const u32 s = victim_look_script(static_cast<u16>(obj(rA8).ochar), look);
   if (!s) return;
-  const u32 s0 = rA0;
-  rA0 = rd32(s);
-  ani2();
-  rA0 = s0;
+  KeepRegs keep{rA0};
+  ani2(rd32(s));
 }
 
 VZ_ROUTINE(hair_spun) {
@@ -121,8 +114,7 @@ VZ_ROUTINE(spun_body) {
   {
     const u32 hdr = frame_header_addr(rd32(rA9));
     if (is_header(hdr)) {
-      rA0 = sext16(static_cast<u16>(frame_palette_on_a8(hdr)));
-      swpal();
+      swpal(sext16(static_cast<u16>(frame_palette_on_a8(hdr))));
     }
   }
   do_next_a9_frame();
@@ -132,10 +124,8 @@ VZ_ROUTINE(spun_body) {
     do_next_a9_frame();
     ++rA10;
   }
-  rA9 = rA11;
-  find_part2();
-  rA0 = kSpinPart2Rate;
-  VZ_JSRP(a_mframew);
+  find_part2(rA11);
+  VZ_ANIMATE(kSpinPart2Rate);
   set_inviso();
   VZ_JUMP(a_wait_forever);
 }
@@ -144,8 +134,7 @@ VZ_ROUTINE(spun_body) {
 VZ_ROUTINE(r_electrocuted) {
   VZ_BEGIN(r_electrocuted);
   call(a_death_scream);
-  rA11 = kElectrocutedRounds;
-  VZ_JSRP(a_electrocute_rounds);
+  VZ_ELECTROCUTE_ROUNDS(kElectrocutedRounds);
   VZ_JUMP(a_wait_forever);
 }
 

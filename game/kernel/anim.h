@@ -53,7 +53,11 @@ constexpr u32 kMaxCommandsPerStep = 4096;
 u32 ani_operand_bytes(u32 command);
 
 // Stepping (plain calls).
-void do_next_a9_frame();     // -> rZ 1 at the end; else rZ 0, rC 1 when the next step is due now
+void do_next_a9_frame();  // -> rZ 1 at the end; else rZ 0, rC 1 when the next step is due now
+inline void do_next_a9_frame(u32 script) {
+  rA9 = script;
+  do_next_a9_frame();
+}
 void do_first_a9_frame();    // rA9 animation number
 void do_next_a11_for_a10();  // object rA10, script rA11
 // One frame of rA9 on rA8 (held on its end word) and one of rA11 on rA10 in the partner
@@ -104,6 +108,10 @@ void next_anirate();  // -> rZ 1 when the script is at its end
 
 // Part searches.
 void find_part2();
+inline void find_part2(u32 script) {
+  rA9 = script;
+  find_part2();
+}
 void find_part_a14();
 void find_ani_part2();
 void find_ani2_part2();
@@ -140,6 +148,11 @@ inline void match_ani_points(u32 onto) {
   match_ani_points();
 }
 void lineup_a0_onto_a1();  // rA1 onto rA0
+inline void lineup_a0_onto_a1(u32 a0, u32 a1) {
+  rA0 = a0;
+  rA1 = a1;
+  lineup_a0_onto_a1();
+}
 void ground_player();
 void ground_multi();
 void highest_mpart();  // -> rA0
@@ -155,13 +168,16 @@ void rightmost_mpart();  // -> rA3
 // Looks animation rA9 up in the fighter tables of object rA8 (through the installed links).
 void get_char_ani();
 void get_char_ani2();
-inline void get_char_ani(u32 ani) {
+// The typed forms answer the script found (rA9).
+inline u32 get_char_ani(u32 ani) {
   rA9 = ani;
   get_char_ani();
+  return rA9;
 }
-inline void get_char_ani2(u32 ani) {
+inline u32 get_char_ani2(u32 ani) {
   rA9 = ani;
   get_char_ani2();
+  return rA9;
 }
 
 }  // namespace vz
@@ -174,18 +190,26 @@ inline void get_char_ani2(u32 ani) {
     VZ_JSRP(::vz::a_mframew); \
   } while (0)
 // The other players, loading what they read first: animation `ani` (animation | ticks << 16);
-// the action word, then the running script at `ticks`; `frames | ticks << 16` of the running
-// script; animation or script `ani` backwards at `ticks`.
+// the action word, then the running script at `ticks`; the running script's first `frames`
+// frames, one every `ticks` ticks; the script in rA9 (or `ani`, when given) backwards at `ticks`.
 #define VZ_ANIMATE_A9(ani) VZ_JSRP_WITH(::vz::a_animate_a9, ::vz::rA9 = (ani))
 #define VZ_ACT_MFRAMEW(ticks, action) \
   VZ_JSRP_WITH(::vz::a_act_mframew, ::vz::rA0 = (ticks), ::vz::rA1 = (action))
-#define VZ_ANIMATE_A0_FRAMES(frames_ticks) \
-  VZ_JSRP_WITH(::vz::a_animate_a0_frames, ::vz::rA0 = (frames_ticks))
-#define VZ_BACKWARDS_ANI(ticks, ani) \
-  VZ_JSRP_WITH(::vz::a_backwards_ani, ::vz::rA0 = (ticks), ::vz::rA9 = (ani))
+#define VZ_ANIMATE_A0_FRAMES(frames, ticks) \
+  VZ_JSRP_WITH(::vz::a_animate_a0_frames,   \
+               ::vz::rA0 = ::vz::packed({.high = (ticks), .low = (frames)}))
+#define VZ_BACKWARDS_ANI(ticks, ...) \
+  VZ_JSRP_WITH(::vz::a_backwards_ani, ::vz::rA0 = (ticks)__VA_OPT__(, ::vz::rA9 = (__VA_ARGS__)))
+#define VZ_BACKWARDS_ANI2(ticks, ...) \
+  VZ_JSRP_WITH(::vz::a_backwards_ani2, ::vz::rA0 = (ticks)__VA_OPT__(, ::vz::rA9 = (__VA_ARGS__)))
 #define VZ_FRAMEW(ticks, script) \
   VZ_JSRP_WITH(::vz::a_framew, ::vz::rA0 = (ticks), ::vz::rA9 = (script))
 #define VZ_ANIMATE2_A9(ani) VZ_JSRP_WITH(::vz::a_animate2_a9, ::vz::rA9 = (ani))
+// a_double_mframew: rA9 on rA8 and rA11 on rA10, one frame every `ticks` ticks.
 #define VZ_DOUBLE_MFRAMEW(ticks) VZ_JSRP_WITH(::vz::a_double_mframew, ::vz::rA0 = (ticks))
-#define VZ_BACKWARDS_ANI2(ticks, ani) \
-  VZ_JSRP_WITH(::vz::a_backwards_ani2, ::vz::rA0 = (ticks), ::vz::rA9 = (ani))
+// VZ_ANIMATE on the script `script`: rA9 = script, then rA0 = ticks.
+#define VZ_ANIMATE_SCRIPT(script, ticks) \
+  do {                                   \
+    ::vz::rA9 = (script);                \
+    VZ_ANIMATE(ticks);                   \
+  } while (0)

@@ -30,7 +30,11 @@ inline void get_char_long(u32 table) {
 void get_char_word();  // rA0 table of i16 -> rA0 entry (sign-extended), rA1 its address, rN, rZ
 void ochar_call();     // rA0 table of routines: plain call of the entry (0: nothing)
 [[noreturn]] void ochar_jump();  // rA0 table of routines: continue at the entry
-void boss_pick_ani();            // rA9 packed: high half for a boss, low half for anyone else
+[[noreturn]] inline void ochar_jump(u32 table) {
+  rA0 = table;
+  ochar_jump();
+}
+void boss_pick_ani();  // rA9 packed: high half for a boss, low half for anyone else
 // Entry rA0 of `table`, or entry 0 when rA0 > rA1 (unsigned). The caller continues there:
 // `return long_jump(table);`.
 Flow long_jump(u32 table);

@@ -118,6 +118,10 @@ void no_edge_limits();
 
 // Opponent context and take-over.
 void calla_for_him();  // rA0 routine (code address), plain call in his context
+inline void calla_for_him(u32 routine) {
+  rA0 = routine;
+  calla_for_him();
+}
 void ground_him();
 void away_x_vel_him();  // rA0 speed
 void get_his_dog();     // -> rA0 his distance off his ground

@@ -17,9 +17,10 @@ extern const GameArray<u32, kFxRows> fx_table;
 // of range, full pool). Does not sleep.
 void create_fx();
 // create_fx with effect `n` (rA0 holds the answer, as create_fx leaves it).
-inline void create_fx(u32 n) {
+inline u32 create_fx(u32 n) {
   rA0 = n;
   create_fx();
+  return rA0;
 }
 void create_fx_of(u32 n);  // the same with effect `n`, rA0 kept
 

@@ -51,6 +51,10 @@ VZ_DECLARE(gravity_ani);
 VZ_DECLARE(shake_a8_up);
 VZ_DECLARE(shake_him_up);
 
+}  // namespace vz
+
+namespace vz {
+
 void match_him_with_me();
 void match_him_with_me_f();
 void match_me_with_him();
@@ -81,13 +85,15 @@ VZ_DECLARE(scroll_center);
 
 }  // namespace vz
 
-// flight with its arguments loaded in register order (rA9, the animation, as it stands).
-#define VZ_FLIGHT(x_speed, y_vel, gravity, ticks)                                                 \
+// flight with its arguments loaded in register order, the animation (rA9) last when given, else
+// as it stands.
+#define VZ_FLIGHT(x_speed, y_vel, gravity, ticks, ...)                                            \
   VZ_JSRP_WITH(::vz::a_flight, ::vz::rA0 = (x_speed), ::vz::rA1 = (y_vel), ::vz::rA2 = (gravity), \
-               ::vz::rA3 = (ticks))
-#define VZ_FLIGHT_CALL(x_speed, y_vel, gravity, ticks, tick_routine)            \
+               ::vz::rA3 = (ticks)__VA_OPT__(, ::vz::rA9 = (__VA_ARGS__)))
+#define VZ_FLIGHT_CALL(x_speed, y_vel, gravity, ticks, tick_routine, ...)       \
   VZ_JSRP_WITH(::vz::a_flight_call, ::vz::rA0 = (x_speed), ::vz::rA1 = (y_vel), \
-               ::vz::rA2 = (gravity), ::vz::rA3 = (ticks), ::vz::rA6 = (tick_routine))
+               ::vz::rA2 = (gravity), ::vz::rA3 = (ticks),                      \
+               ::vz::rA6 = (tick_routine)__VA_OPT__(, ::vz::rA9 = (__VA_ARGS__)))
 // shake_a8_up / shake_him_up: packed offset (x low, y high), ticks, count.
 #define VZ_SHAKE_A8_UP(offset, ticks, count) \
   VZ_JSRP_WITH(::vz::a_shake_a8_up, ::vz::rA0 = (offset), ::vz::rA1 = (ticks), ::vz::rA2 = (count))

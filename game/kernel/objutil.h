@@ -42,9 +42,10 @@ extern const GameArray<u16, 7> solid_object_img;  // a 14-byte pseudo frame head
 void object_setup();    // rA7 take palette, rA5 header -> rA8 (empty pool: VZ LOCK 6)
 void get_single_obj();  // rA5 header, rB0 frame word -> rA8, rZ
 void gso_dmawnz();      // rA5 frame reference (0: blank) -> rA8, rZ; draw mode 2
-inline void gso_dmawnz(u32 frame) {
+inline u32 gso_dmawnz(u32 frame) {
   rA5 = frame;
   gso_dmawnz();
+  return rA8;
 }
 void gso_dmawnz_np();
 void gso_dmawnz_ns();    // ... then no-scroll
@@ -65,7 +66,16 @@ inline void get_multi_obj(u32 frame, u32 take_palette) {
   get_multi_obj();
 }
 void gmo_proc();  // rA9 script -> rA8 object, rA0 keeper process (or 0), rZ
+inline u32 gmo_proc(u32 script) {
+  rA9 = script;
+  gmo_proc();
+  return rA8;
+}
 void kmo_proc();  // rA2 multipart object: kill its keeper, delete it from objlst
+inline void kmo_proc(u32 o) {
+  rA2 = o;
+  kmo_proc();
+}
 VZ_DECLARE(multi_dummy_proc);
 VZ_DECLARE_WAKE(a_multi_dummy_wake);  // where a keeper sleeps
 void set_dma_mode_2();                // rA8: draw mode 2 and the maker bit
@@ -123,8 +133,16 @@ void slave_in_front();
 
 // Lists.
 void insobja8();
+inline void insobja8(u32 o) {
+  rA8 = o;
+  insobja8();
+}
 void insobj2a8();
 void delobjp();
+inline void delobjp(u32 o) {
+  rA0 = o;
+  delobjp();
+}
 void delobjp2();
 void kill_ocp();              // rA0 id, rA1 mask: from objlst, objlst2, objlst3
 void dallobj();               // rA0 id, exact

@@ -33,7 +33,7 @@ inline void swpal(u32 palette) {
 // rA10 palette id, rA11 first:count:ticks-per-step:- packed from the top byte down.
 VZ_DECLARE(cycle_forward);
 VZ_DECLARE(pemrypal_stuff);
-void check_morph_load_a0();     // rA0 character id
+void check_morph_load_a0();  // rA0 character id
 inline void check_morph_load_a0(u32 character) {
   rA0 = character;
   check_morph_load_a0();
@@ -44,10 +44,10 @@ inline void check_morph_load_round(u32 character, u32 other) {
   rA14 = other;
   check_morph_load_round();
 }
-VZ_DECLARE(morph_loader);       // script call: rA9 past the call
-void morph_load_target();       // target id: word 2 of the process stack
-void am_i_xerin();              // -> rC
-void back_to_xerin_check();     // may leave the caller for back_to_xerin_form
+VZ_DECLARE(morph_loader);    // script call: rA9 past the call
+void morph_load_target();    // target id: word 2 of the process stack
+void am_i_xerin();           // -> rC
+void back_to_xerin_check();  // may leave the caller for back_to_xerin_form
 VZ_DECLARE(back_to_xerin_form);
 
 }  // namespace vz

@@ -116,11 +116,12 @@ inline void kilall(u32 id, u32 mask) {
   rA1 = mask;
   kilall();
 }
-// existp with its id and mask named (rA0, rA1).
-inline void existp(u32 id, u32 mask) {
+// existp answers the process found (rA0; 0: none).
+inline u32 existp(u32 id, u32 mask) {
   rA0 = id;
   rA1 = mask;
   existp();
+  return rA0;
 }
 void prcdsp();
 

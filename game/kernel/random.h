@@ -20,23 +20,25 @@ void rand_seed();
 
 void random();  // rA0 = new first word
 void randu();   // rA0 = n -> 1..n
-// randu for C++ callers: 1..n, rA0 kept.
-u32 randu_of(u32 n);
-void srand();    // rA0 = n -> 1-n..n
-inline void srand(u32 n) {
-  rA0 = n;
-  srand();
-}
-void randper();  // rA0 = p per mille -> rC, rA0 = drawn 0..999
-// randu and randper with rA0 loaded; rA0 holds the answer afterwards, as they leave it.
 inline u32 randu(u32 n) {
   rA0 = n;
   randu();
   return rA0;
 }
-inline void randper(u32 per_mille) {
+// randu for C++ callers: 1..n, rA0 kept.
+u32 randu_of(u32 n);
+void srand();  // rA0 = n -> 1-n..n
+inline u32 srand(u32 n) {
+  rA0 = n;
+  srand();
+  return rA0;
+}
+void randper();  // rA0 = p per mille -> rC, rA0 = drawn 0..999
+// randper with rA0 loaded: answers rC, the roll's outcome.
+inline u32 randper(u32 per_mille) {
   rA0 = per_mille;
   randper();
+  return rC;
 }
 
 // Tests only: the words random() answers next, first to last, before the generator runs again

@@ -14,9 +14,11 @@ constexpr u16 kSkyWhite = 0xFFFF;
 
 // rA11 = amplitude (high half, pixels) : swings (low half). Plain call; keeps rA10.
 void shake_a11();
-inline void shake_a11(u32 word) {
+// rA11 = word, then shake_a11; answers rA0, the shake process.
+inline u32 shake_a11(u32 word) {
   rA11 = word;
   shake_a11();
+  return rA0;
 }
 // The shake word shake_a11 reads (rA11).
 constexpr u32 shake_pack(u32 amplitude, u32 swings) { return packed({amplitude, swings}); }

@@ -40,31 +40,34 @@ void send_code_a3();  // rA3 request word
 void send_request(u32 word);
 // The request word that plays music track `track`.
 constexpr u32 track_request(u32 track) { return kKindTrack << 30 | track; }
-void triple_sound();             // rA0 index; rC = 1
-void group_sound();              // rA0 group, rA8 object
+void triple_sound();  // rA0 index; rC = 1
+inline void triple_sound(u32 index) {
+  rA0 = index;
+  triple_sound();
+}
+void group_sound();  // rA0 group, rA8 object
+inline void group_sound(u32 group) {
+  rA0 = group;
+  group_sound();
+}
 void group_sound_char(i32 who);  // rA0 group, of character id `who` (no object)
 void his_group_sound();          // rA0 group; the opponent's object of the running process
-void ochar_sound();              // rA0 fighter sound number, rA8 object; rC = 1
-void his_ochar_sound();          // rA0, with the opponent's fighter lent to rA8
+inline void his_group_sound(u32 group) {
+  rA0 = group;
+  his_group_sound();
+}
+void ochar_sound();  // rA0 fighter sound number, rA8 object; rC = 1
+inline void ochar_sound(u32 n) {
+  rA0 = n;
+  ochar_sound();
+}
+void his_ochar_sound();  // rA0, with the opponent's fighter lent to rA8
 inline void his_ochar_sound(u32 number) {
   rA0 = number;
   his_ochar_sound();
 }
 void borrow_ochar_sound();  // rA0, rA1 fighter id lent to rA8
 void rsnd_ochar_sound();    // rA0 = first << 16 | count
-// The same with rA0 loaded (and left so).
-inline void triple_sound(u32 index) {
-  rA0 = index;
-  triple_sound();
-}
-inline void group_sound(u32 group) {
-  rA0 = group;
-  group_sound();
-}
-inline void ochar_sound(u32 number) {
-  rA0 = number;
-  ochar_sound();
-}
 // The same with the row, group or number given, rA0 kept.
 void triple_sound_of(u32 row);
 void group_sound_of(u32 group);
