@@ -352,6 +352,10 @@ inline constexpr int8_t kPic = -46;
 // poses' numbers.
 inline constexpr int8_t kMouth = 120;
 static_assert(po::kPoseCount <= kMouth && kMouth + mouth::kFrames - 1 <= 127);
+// A picture of Zavivar's tongue stretched out to grab: kGrab + k shows its picture k
+// (move_art::kGrabReach), between the poses' numbers and the mouth's.
+inline constexpr int8_t kGrab = 93;
+static_assert(po::kPoseCount <= kGrab && kGrab + mf::kGrabFrames <= kMouth);
 static_assert(kPic - move_art::kPics + 1 >= -128 && kCall - int(std::size(kScriptRoutines)) > kPic);
 // The call operand item of the routine named `name` (kScriptRoutines); an unknown name does
 // not compile.
@@ -631,9 +635,11 @@ constexpr ScriptDef script_def_of(Script s) {
       const int8_t A = q(Pc::tongue_a), B = q(Pc::tongue_b);
       return def(false, A, B, E, B, A);
     }
+    // Shot out to the victim's pieces and closed on one; the second part pulls it in.
     case Script::tongue_grab: {
-      const int8_t A = q(Pc::tongue_tip_a), B = q(Pc::tongue_tip_b);
-      return def(false, A, A, B, B, E, B);
+      auto t = [](int k) { return int8_t(kGrab + k); };
+      return def(false, t(0), t(1), t(2), t(3), t(4), E, t(5), t(6), t(7), t(8), t(9), t(10), t(11),
+                 t(12), t(13), t(14));
     }
     case Script::mouth_engulf: {
       auto m = [](mouth::Frame k) { return int8_t(kMouth + k); };
@@ -1330,6 +1336,10 @@ inline constexpr int kLyingGroup = 3;
 constexpr uint32_t lying_frame(int ch) {
   return mf::group_frame_ref(mf::kFighterArt, mf::kIdTable[size_t(ch)], kLyingGroup, 0);
 }
+// Picture `k` of the tongue stretched out to grab, after the body lying down.
+constexpr uint32_t grab_frame(int ch, int k) {
+  return mf::group_frame_ref(mf::kFighterArt, mf::kIdTable[size_t(ch)], kLyingGroup, 1 + k);
+}
 // Pose kAheadPoses[k] of the character's bank, drawn ahead of its anchor.
 constexpr uint32_t ahead_frame(int ch, int k) {
   return mf::ahead_frame_ref(mf::kFighterArt, mf::kIdTable[size_t(ch)],
@@ -1365,6 +1375,7 @@ constexpr uint32_t script_word(Script s, int owner, int i, uint32_t start) {
     if (item == kSlaveStep) return kSlaveStepCommand;
     if (item <= kPic) return pic_frame(owner, move_art::Pic(kPic - item));
     if (item >= kMouth) return mouth_frame(owner, item - kMouth);
+    if (item >= kGrab) return grab_frame(owner, item - kGrab);
     if (item <= kCall) return uint32_t(kCall - item);
     if (item <= kPlace) {
       const ThrowPlace& at = kThrowPlaces[size_t(kPlace - item)];
@@ -1388,7 +1399,7 @@ constexpr uint32_t script_word(Script s, int owner, int i, uint32_t start) {
 // The pose frame word `i` of the script shows, or -1 for another word.
 constexpr int word_pose(Script s, int i) {
   const ScriptDef& d = script_def(s);
-  return i >= 0 && i < d.count && d.items[size_t(i)] >= 0 && d.items[size_t(i)] < kMouth
+  return i >= 0 && i < d.count && d.items[size_t(i)] >= 0 && d.items[size_t(i)] < kGrab
              ? d.items[size_t(i)]
              : -1;
 }

@@ -253,9 +253,13 @@ inline constexpr int kFirstAnimalFrame = kBodyFrames;
 // After the animals, the great mouth of a finishing move (content/mouth_content.h).
 inline constexpr int kMouthFrames = 7;
 inline constexpr int kFirstMouthFrame = kFirstAnimalFrame + kAnimals * kAnimalFrames;
+// The wide group: the body lying on its back (its frame only kLyingWidth columns wide), then a
+// tongue stretched out to grab in kGrabFrames lengths (content/move_art_content.h). One object of
+// a player shows either at a time.
+inline constexpr int kWideWidth = 184, kLyingWidth = 112, kGrabFrames = 15;
 // clang-format off
 inline constexpr DecodedArt kFighterArt = {
-    Codec::rle, {{{96, 112, kPoseFrames, 2}, {48, 40, kFirstMoveFrame + kMoveFrames, 3}, {80, 112, kBodyFrames + kAnimals * kAnimalFrames + kMouthFrames, 4}, {112, 32, 1, 1}}}, 4, kFighterPalettes, 48,
+    Codec::rle, {{{96, 112, kPoseFrames, 2}, {48, 40, kFirstMoveFrame + kMoveFrames, 3}, {80, 112, kBodyFrames + kAnimals * kAnimalFrames + kMouthFrames, 4}, {kWideWidth, 32, 1 + kGrabFrames, 1}}}, 4, kFighterPalettes, 48,
     {2, kFirstFormFrame, kFormFrames, 0}, {0, kPoseFrames, kAheadColumns}};
 // clang-format on
 // The select screen's stances file: every art bank's stance, then its victory pose, each bank in

@@ -50,12 +50,11 @@ enum class Pic : int {
   whirl_a, whirl_b,
   // The lightning of a victory: the bolt striking, forking, fading.
   bolt_a, bolt_b, bolt_fade,
-  // Zavivar's tongue leaving his mouth, half out and all out; its tip curling open and closing on
-  // what it grabs.
-  tongue_a, tongue_b, tongue_tip_a, tongue_tip_b,
+  // Zavivar's tongue leaving his mouth, half out and all out.
+  tongue_a, tongue_b,
 };
 // clang-format on
-inline constexpr int kPics = int(Pic::tongue_tip_b) + 1;
+inline constexpr int kPics = int(Pic::tongue_b) + 1;
 
 // The plain projectile frame (0 flight a, 1 flight b, 2 burst a, 3 burst b) a picture stands in
 // for: where a bank lacks it, that frame shows.
@@ -143,13 +142,12 @@ inline constexpr BankPics kBankPics[] = {
     detail::pics(14, Pic::blast_small, Pic::blast_mid, Pic::blast_big, Pic::blast_a, Pic::blast_b,
                  Pic::blast_burst_a,
                  Pic::blast_burst_b),  // Wendo Pello's growing fireball
-    detail::pics(
-        16, Pic::blast_small, Pic::blast_mid, Pic::blast_big, Pic::blast_a, Pic::blast_b,
-        Pic::blast_burst_a, Pic::blast_burst_b, Pic::puddle_lay, Pic::puddle_a, Pic::puddle_b,
-        Pic::puddle_dry, Pic::glob_a, Pic::glob_b, Pic::glob_splash_a, Pic::glob_splash_b,
-        Pic::bolt_a, Pic::bolt_b, Pic::bolt_fade, Pic::flame_a, Pic::flame_b, Pic::tongue_a,
-        Pic::tongue_b, Pic::tongue_tip_a,
-        Pic::tongue_tip_b),  // the ninjas' (Vezi's bolt, Dizoroda's flame, Zavivar's tongue)
+    detail::pics(16, Pic::blast_small, Pic::blast_mid, Pic::blast_big, Pic::blast_a, Pic::blast_b,
+                 Pic::blast_burst_a, Pic::blast_burst_b, Pic::puddle_lay, Pic::puddle_a,
+                 Pic::puddle_b, Pic::puddle_dry, Pic::glob_a, Pic::glob_b, Pic::glob_splash_a,
+                 Pic::glob_splash_b, Pic::bolt_a, Pic::bolt_b, Pic::bolt_fade, Pic::flame_a,
+                 Pic::flame_b, Pic::tongue_a,
+                 Pic::tongue_b),  // the ninjas' (Vezi's bolt, Dizoroda's flame, Zavivar's tongue)
     detail::pics(17, Pic::fan_a, Pic::fan_b, Pic::boomerang_a,
                  Pic::boomerang_b),                              // Nessara's and Zove's
     detail::pics(18, Pic::bolt_a, Pic::bolt_b, Pic::bolt_fade),  // Zorrin's
@@ -231,12 +229,16 @@ inline constexpr int kPuddleAhead = 92;
 // ninjas' bank its flames are drawn 46 px (37 columns) ahead of their anchor, so that they burn
 // from his mouth forward.
 inline constexpr int kBreathAheadColumns = 37;
+// Zavivar's long tongue is laid kTongueBehind px behind his point: its pictures are drawn 40
+// columns (50 px) ahead of their anchor, so that it leaves his mouth kMouthAhead px ahead of it.
+inline constexpr int kTongueBehind = 25, kMouthAhead = 5, kTongueAheadColumns = 40;
 constexpr int ahead_columns(int bank, Pic p) {
   const bool burst = p == Pic::blast_burst_a || p == Pic::blast_burst_b;
   const bool puddle = p == Pic::puddle_lay || p == Pic::puddle_a || p == Pic::puddle_b ||
                       p == Pic::puddle_dry;
   if (puddle) return (kPuddleAhead * 0x10000 + 0x14000 / 2) / 0x14000;
   if ((p == Pic::flame_a || p == Pic::flame_b) && bank == 16) return kBreathAheadColumns;
+  if (p == Pic::tongue_a || p == Pic::tongue_b) return kTongueAheadColumns;
   return burst && (bank == 5 || bank == 16)
              ? (kBurstLaidShort * 0x10000 + 0x14000 / 2) / 0x14000
              : 0;
@@ -260,12 +262,29 @@ constexpr int sole_hang_rows(Pic p) {
 constexpr int mouth_hang_rows(Pic p) {
   switch (p) {
     case Pic::tongue_a:
-    case Pic::tongue_b:
-    case Pic::tongue_tip_a:
-    case Pic::tongue_tip_b: return 38;
+    case Pic::tongue_b: return 38;
     default: return -1;
   }
 }
+
+// Zavivar's tongue stretched out to grab (the fighter banks' wide group, after the body lying on
+// its back): picture k reaches kGrabReach[k] px ahead of his point, from his mouth to its tip,
+// which curls open in the first kGrabOpen pictures, then closed round what it holds, on the
+// picture's front edge, where the game lays the piece it pulls. The first pictures shoot it out
+// to the victim, cut up 200 px before him; the rest pull it in, step by step, to his mouth. The
+// object that shows them is laid kGrabBehind px behind his point; the tongue runs along row
+// kGrabRow, at the long tongue's height: the pictures' lowest row hangs kGrabHangRows rows above
+// his soles.
+inline constexpr int kGrabBehind = 23, kGrabOpen = 4, kGrabRow = 8, kGrabHangRows = 44;
+inline constexpr std::array<int16_t, mf::kGrabFrames> kGrabReach = {
+    60, 105, 150, 200, 200, 182, 164, 146, 128, 110, 92, 74, 56, 38, 20};
+// Image columns (1.25 px each) from a picture's anchor to its front edge and to his mouth.
+constexpr int grab_edge_columns(int k) {
+  return ((kGrabReach[size_t(k)] + kGrabBehind) * 4 + 2) / 5;
+}
+inline constexpr int kGrabMouthColumns = ((kGrabBehind + kMouthAhead) * 4 + 2) / 5;
+// How far picture k of a group `width` columns wide is drawn ahead of its anchor.
+constexpr int grab_ahead_columns(int k, int width) { return grab_edge_columns(k) - width / 2; }
 
 // Where the held net sits on its victim: its offset in world pixels from his point, in the net's
 // facing. The net's pictures hang from their anchor as every move picture does (kLiftRows above

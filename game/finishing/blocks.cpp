@@ -5,6 +5,7 @@
 #include "game/finishing/blocks.h"
 
 #include "content/grimtide_content.h"
+#include "content/move_art_content.h"
 #include "game/data/vars.h"
 #include "game/effects/blood.h"
 #include "game/fighters/characters.h"
@@ -37,9 +38,9 @@ namespace {
 
 constexpr u32 kTongueMouthRate = 5, kTongueExtendRate = 4;
 constexpr u32 kAniTongueMouth = 13, kAniTongue = 30, kAniTongueShort = 14;
-// The long tongue leaves his mouth ahead of him (a positive x: his pictures face right unmirrored).
-constexpr i32 kTongueDx = 25, kTongueDy = -2, kShortTongueDx = -8, kShortTongueDy = -12,
-              kShortTongueZ = 100;
+// The long tongue is laid behind his point; its pictures reach out of his mouth ahead of it.
+constexpr i32 kTongueDx = -content::move_art::kTongueBehind, kTongueDy = -2, kShortTongueDx = -8,
+              kShortTongueDy = -12, kShortTongueZ = 100;
 constexpr u32 kGulpSound = 37, kSwallowSound = 36;
 constexpr u32 kPullSteps = 5, kPullWithTongue = 4, kTongueBackSteps = 7, kPullTicks = 2;
 constexpr i32 kCutAwayDx = -200, kPiecesFirstZ = 10;

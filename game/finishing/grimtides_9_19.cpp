@@ -87,7 +87,8 @@ constexpr u32 kLiftTicks = 45;
 constexpr i32 kDropLine = 176, kXerinDropYVel = 0x20000, kXerinDropGrav = 0x8000;
 constexpr u32 kNeverAdvance = 0xFFF;
 constexpr u32 kAniRise = 24, kAniZoveUpper = 11;
-constexpr i32 kGrabDx = 23;  // the tongue's tip, ahead of him where his tongue ends
+// The grab object is laid behind his point; its pictures stretch his tongue out ahead of it.
+constexpr i32 kGrabDx = -content::move_art::kGrabBehind;
 constexpr i32 kGrabZ = 256 << 16;
 constexpr u32 kTongueAni = 30, kGrabFirst = 27;
 constexpr u32 kMouthAni = 31;
@@ -850,12 +851,13 @@ VZ_ROUTINE(zavivar_grimtide_1) {
   }
   rA9 = kGrabFirst;
   VZ_JSRP(a_zavivar_grab_play);
+  push(rA9);
   rsnd_big_block();
   takeover_him_with(a_r_cut_into_pieces);
   VZ_SLEEP(6);
   triple_sound_of(37);
   rA10 = his_process() ? first_piece_slot(his_process()) : 0;
-  rA9 = 0;
+  rA9 = pop();
   VZ_JSRP(a_tongue_eat_ani);
   VZ_SLEEP(8);
   rA11 = 28;
@@ -869,7 +871,7 @@ VZ_ROUTINE(zavivar_grimtide_1) {
 }
 
 // rA9 an animation of my second table: the grab object (back on its parked y) plays it a frame a
-// tick to its end word; rA8 kept.
+// tick to its end word; rA8 kept, rA9 the animation's next part (the pull).
 VZ_ROUTINE(zavivar_grab_play) {
   VZ_BEGIN(zavivar_grab_play);
   push(rA8);
@@ -899,10 +901,11 @@ VZ_ROUTINE(zavivar_mouthful) {
   rA8 = pop();
   rA9 = rA11;
   VZ_JSRP(a_zavivar_grab_play);
+  push(rA9);
   rsnd_big_block();
   VZ_SLEEP(8);
+  rA9 = pop();
   rA10 = pop();
-  rA9 = 0;
   VZ_JSRP(a_tongue_eat_ani);
   VZ_RETS;
 }

@@ -391,6 +391,7 @@ struct Course {
   bool loser_grounded = false;       // the loser's picture ends on the ground line
   bool held_on_top = false;  // lifted highest, the loser's lowest row rests on the winner's highest
   bool sinks = false;  // the loser's drawn picture is pressed down into the floor, step by step
+  bool tongue = false;  // the winner's drawn tongue reaches the loser's pieces and pulls them in
   // The victim routine that shows the takeover where its flag lasts no whole frame (the routine
   // clears it at once).
   const char* victim = nullptr;
@@ -419,6 +420,8 @@ const std::map<std::pair<int, std::string>, Course>& courses() {
       {{8, "do_grimtide_2"}, {.winner_in_view = false, .victim = "belvane_cutup"}},
       // Irrath's first drives him down into the floor.
       {{11, "do_grimtide_1"}, {.sinks = true}},
+      // Zavivar's first: his tongue pulls the loser's pieces in, one a mouthful.
+      {{19, "do_grimtide_1"}, {.tongue = true}},
       // Dizoroda's first makes him invisible where he stands.
       {{18, "do_grimtide_1"}, {.taken = false}},
       // Derod (robot)'s first: the earth scene replaces the playfield, at its own brightness.
@@ -520,13 +523,10 @@ const std::map<std::pair<int, std::string>, std::vector<Look>>& looks() {
         {18, P::stance, int(content::move_art::Pic::flame_b)},
         {3, P::burning},
         {3, P::skeleton}}},
-      // Zavivar's: his tongue half out, then all out; in his first, its tip curls open and closes
-      // on the loser's pieces.
+      // Zavivar's: his tongue half out, then all out.
       {{19, "do_grimtide_1"},
        {{19, P::stance, int(content::move_art::Pic::tongue_a)},
-        {19, P::stance, int(content::move_art::Pic::tongue_b)},
-        {19, P::stance, int(content::move_art::Pic::tongue_tip_a)},
-        {19, P::stance, int(content::move_art::Pic::tongue_tip_b)}}},
+        {19, P::stance, int(content::move_art::Pic::tongue_b)}}},
       {{19, "do_grimtide_2"},
        {{19, P::stance, int(content::move_art::Pic::tongue_a)},
         {19, P::stance, int(content::move_art::Pic::tongue_b)}}},
@@ -1209,6 +1209,81 @@ std::string sinking_seen(const std::vector<InkSeen>& inks) {
   return "";
 }
 
+// Zavivar's tongue seen pulling: a frame that showed its grab closed on a piece (the picture
+// drawn without it first, so that the difference is its ink), and the loser's pieces then.
+struct TongueSeen {
+  u32 frame = 0;
+  test::Box ink;    // the tongue's ink in the picture
+  i32 tip_aim = 0;  // the nearest piece's point in the picture, across
+  i32 reach = 0;    // how far ahead of the winner's point that piece lies, world px
+  bool faces_left = false;
+  bool piece = false;  // a piece was there
+};
+// The grab Zavivar's tongue shows closed round a piece: its picture number (-1: none shown).
+int grab_closed(const ObjectSeen& o) {
+  for (int k = 4; k < 15; ++k)
+    if (o.oshape == content::anims::grab_frame(19, k)) return k;
+  return -1;
+}
+const ObjectSeen* tongue_grab(const FrameSeen& f) {
+  for (const ObjectSeen& o : f.objects)
+    if (!(o.oflags2 & kInviso) && grab_closed(o) >= 0 && o.y < 0x4000) return &o;
+  return nullptr;
+}
+TongueSeen tongue_seen(const FrameSeen& f, const test::Picture& without) {
+  namespace mf = data::manifest;
+  TongueSeen t;
+  t.frame = f.frame;
+  t.faces_left = f.side[0].faces_left;
+  t.ink = test::changed_box(test::presented_picture(), without, {});
+  const u32 his = static_cast<u32>(mf::kIdTable[kOpponent]);
+  auto scaled = [](i32 v) { return static_cast<i32>((static_cast<i64>(v) * 0xCCCC) >> 16); };
+  for (const ObjectSeen& o : f.objects) {
+    if ((o.oflags2 & kInviso) || o.addr == f.side[1].obj || (o.oshape >> 24 & 63) != his ||
+        (o.oshape >> 16 & 0xFF) != 2)
+      continue;
+    const i32 reach = t.faces_left ? f.side[0].x - o.x : o.x - f.side[0].x;
+    if (!t.piece || reach < t.reach)
+      t.piece = true, t.reach = reach, t.tip_aim = scaled(o.x) - scaled(f.view_x);
+  }
+  return t;
+}
+// Every pull: the tongue's drawn tip (its ink's front column) within 12 picture px of the piece it
+// pulls, the piece drawn coming in a step at a time (at most 30 px a frame) from 180 px or more
+// before the winner to 40 px or less, mouthful after mouthful (three). "" when it does.
+std::string tongue_pulls(const std::vector<TongueSeen>& seen) {
+  int mouthfuls = 0;
+  i32 farthest = 0, nearest = 1 << 20, before = -1;
+  if (std::getenv("VZ_CENSUS_DEBUG"))
+    for (const TongueSeen& t : seen)
+      std::printf("  tongue at %u: ink %d..%d, piece %d at %d (%d px)\n", t.frame, t.ink.left,
+                  t.ink.right, t.piece, t.tip_aim, t.reach);
+  for (const TongueSeen& t : seen) {
+    if (!t.piece) continue;
+    const std::string at = " at frame " + std::to_string(t.frame);
+    if (t.ink.empty()) return "the tongue not drawn" + at;
+    const i32 tip = t.faces_left ? t.ink.left : t.ink.right;
+    if (std::abs(tip - t.tip_aim) > 12)
+      return "the tongue's tip at " + std::to_string(tip) + at + ", the piece it pulls at " +
+             std::to_string(t.tip_aim) + " (" + std::to_string(t.reach) + " px before him)";
+    if (before < 0 || t.reach > before + 100) {
+      ++mouthfuls;
+      farthest = std::max(farthest, t.reach);
+    } else if (t.reach < before - 30) {
+      return "the piece jumped from " + std::to_string(before) + " to " + std::to_string(t.reach) +
+             " px before him" + at;
+    }
+    nearest = std::min(nearest, t.reach);
+    before = t.reach;
+  }
+  if (mouthfuls == 0) return "the tongue never pulled a piece";
+  if (farthest < 180 || nearest > 40)
+    return "the pieces came in from " + std::to_string(farthest) + " to " +
+           std::to_string(nearest) + " px before him, not from 180 or more to 40 or less";
+  if (mouthfuls != 3) return std::to_string(mouthfuls) + " mouthfuls pulled, not 3";
+  return "";
+}
+
 // A finishing move entered (its input ended at frame `input_end` of the case), run to its end and
 // judged. With `caption`, the case runs on into the bonus count for its caption.
 Table::Line judge_finish(Watch& w, Table::Line l, const FinishRow& r, i16 kind, u32 input_end,
@@ -1224,6 +1299,9 @@ Table::Line judge_finish(Watch& w, Table::Line l, const FinishRow& r, i16 kind, 
   std::vector<InkSeen> inks;
   test::Picture without;
   bool probed = false;
+  std::vector<TongueSeen> pulls;
+  test::Picture without_tongue;
+  bool tongue_probed = false;
   for (u32 i = 0; i < kCaseFrames + (caption ? 900 : 0); ++i) {
     // Fed: low kick and block each tapped every 8 frames while the hold lasts (up to 200 frames
     // past the start, which a winner walking in first reaches late).
@@ -1240,6 +1318,9 @@ Table::Line judge_finish(Watch& w, Table::Line l, const FinishRow& r, i16 kind, 
           {f.frame, test::changed_box(test::presented_picture(), without, {}), floor_row(f)});
       probed = false;
     }
+    // (Not once it has swallowed: its grab is then put out of sight.)
+    if (tongue_probed && tongue_grab(f)) pulls.push_back(tongue_seen(f, without_tongue));
+    tongue_probed = false;
     if (!started && f.f_death != 0) started = true, start_tick = f.tick, start_frame = i;
     if (started && f.f_death == -1 && !completed) completed = true, complete_frame = w.count();
     // Pictures from the start to the case's end: what the move leaves shows after it completes.
@@ -1261,6 +1342,16 @@ Table::Line judge_finish(Watch& w, Table::Line l, const FinishRow& r, i16 kind, 
       game.restore(at);
       probed = true;
     }
+    // While the tongue shows its grab closed, every frame: the next frame drawn without it first.
+    if (course.tongue && started && !completed)
+      if (const ObjectSeen* grab = tongue_grab(f)) {
+        const SnapshotPtr at = game.save();
+        obj(grab->addr).oflags2 = obj(grab->addr).oflags2 | kInviso;
+        game.step(0);
+        without_tongue = test::presented_picture();
+        game.restore(at);
+        tongue_probed = true;
+      }
     if (caption && !captioned) captioned = caption_in(f) != 0;
     if (completed && w.count() > complete_frame + 60 && (!caption || captioned)) break;
     if (!game.running()) break;
@@ -1368,6 +1459,7 @@ Table::Line judge_finish(Watch& w, Table::Line l, const FinishRow& r, i16 kind, 
   if (course.grounded && l.view.empty()) l.view = picture_grounded(w.last(), 0);
   if (course.held_on_top && l.view.empty()) l.view = held_on_top(w, input_end);
   if (course.sinks && l.view.empty()) l.view = sinking_seen(inks);
+  if (course.tongue && l.view.empty()) l.view = tongue_pulls(pulls);
   if (course.loser_grounded && l.view.empty())
     if (const std::string g = picture_grounded(w.last(), 1); !g.empty()) l.view = "the loser: " + g;
   if (course.loser_lands_in_view && l.view.empty()) l.view = shown_in_view(w.last(), 1);

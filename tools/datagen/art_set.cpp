@@ -218,9 +218,11 @@ Image bank_frame(int id, const mf::DecodedArt& art, int g, int f) {
       return animal_frame(bank, f - mf::kFirstAnimalFrame, grp.width, grp.height, art.colours);
     if (figures && g == content::bodies::kBodyGroup)
       return body_frame(bank, f, grp.width, grp.height, art.colours);
+    if (figures && g == content::bodies::kLyingGroup && f > 0)
+      return tongue_grab_frame(bank, f - 1, grp.width, grp.height, art.colours);
     if (figures && g == content::bodies::kLyingGroup)
-      return lying_frame(bank, grp.width, grp.height, art.groups[0].width, art.groups[0].height,
-                         art.colours);
+      return lying_frame(bank, mf::kLyingWidth, grp.height, art.groups[0].width,
+                         art.groups[0].height, art.colours);
     // The select screen's stances: each bank's fighter at ease, then striking its victory pose; a
     // versus picture: its owner standing tall.
     if (id == data::kFileStances)
@@ -337,7 +339,9 @@ std::vector<uint8_t> decoded_art_file(int id, const mf::DecodedArt& art) {
       // A cut-up piece is only its band of the standing figure, hung where that band stands.
       const bool piece = figures && g == content::bodies::kBodyGroup && f < content::bodies::kHalf0;
       const int piece_end = piece ? cutup_rows(f, grp.width, grp.height).second : int(grp.height);
-      sizes.push_back({grp.width, images.back().height});
+      // The body lying down is narrower than the tongue it shares its group with.
+      const bool lying = figures && g == content::bodies::kLyingGroup && f == 0;
+      sizes.push_back({lying ? uint32_t(mf::kLyingWidth) : grp.width, images.back().height});
       // Projectile frames and the moves' own pictures hang above their anchor: they fly at chest
       // height.
       const bool zap = figures && g == kSmallGroup && f >= mf::kFarFrames && f != mf::kBabyFrame;
@@ -351,15 +355,19 @@ std::vector<uint8_t> decoded_art_file(int id, const mf::DecodedArt& art) {
           pic >= 0 ? content::move_art::sole_hang_rows(content::move_art::Pic(pic)) : -1;
       const int mouth_rows =
           pic >= 0 ? content::move_art::mouth_hang_rows(content::move_art::Pic(pic)) : -1;
-      // The great mouth closes on its victim far ahead of the anchor it is laid by.
+      // The great mouth closes on its victim far ahead of the anchor it is laid by; the tongue
+      // stretched out to grab reaches far ahead of its own.
       const bool mouth = figures && g == content::bodies::kBodyGroup && f >= mf::kFirstMouthFrame;
+      const int grab = figures && g == content::bodies::kLyingGroup && f > 0 ? f - 1 : -1;
       floors.push_back(floor_rows);
-      aheads.push_back(mouth ? content::mouth::kAheadColumns
+      aheads.push_back(mouth       ? content::mouth::kAheadColumns
+                       : grab >= 0 ? content::move_art::grab_ahead_columns(grab, grp.width)
                        : pic >= 0
                            ? content::move_art::ahead_columns(bank, content::move_art::Pic(pic))
                            : 0);
       drops.push_back(
           mouth                             ? content::mouth::kDropRows
+          : grab >= 0                       ? -content::move_art::kGrabHangRows
           : figures && g == 0 && f < kPoses ? content::poses::drop_rows(Pose(f), grp.height)
           : floor_rows >= 0                 ? floor_rows
           : sole_rows >= 0                  ? sole_rows

@@ -81,7 +81,7 @@ void set_sheet(int ch, const std::string& path) {
   const std::vector<uint16_t> colours = dg::figure_palette(
       *vz::content::looks::look_of(bank), pal, pal == dg::own_palette(bank), art.colours);
   const vz::tools::codec::Image lying =
-      dg::lying_frame(bank, art.groups[3].width, art.groups[3].height, fw, fh, art.colours);
+      dg::lying_frame(bank, mf::kLyingWidth, art.groups[3].height, fw, fh, art.colours);
   constexpr int kWidth = 1600, kLabel = 64, kGap = 6;
   // The animations: first-table slots, then the second table's entries.
   struct Anim {
@@ -107,7 +107,8 @@ void set_sheet(int ch, const std::string& path) {
   auto item_width = [&](int8_t item) {
     return operand(item) || (item <= an::kPlace && item > an::kPic) ? 0
            : item == an::kEndPart || item == an::kTurnOver          ? kGap
-           : item == an::kLying                                     ? int(art.groups[3].width)
+           : item == an::kLying                                     ? mf::kLyingWidth
+           : item >= an::kGrab && item < an::kMouth                 ? int(art.groups[3].width)
            : item <= an::kAhead && item > an::kPlace                ? fw
            : item < 0                                               ? int(small.width)
                                                                     : fw;
@@ -175,6 +176,11 @@ void set_sheet(int ch, const std::string& path) {
       } else if (item <= an::kZap && item > an::kPlace) {
         sheet.put(
             dg::projectile_frame(bank, an::kZap - item, small.width, small.height, art.colours), fx,
+            p.y + fh / 2, colours);
+      } else if (item >= an::kGrab && item < an::kMouth) {
+        const mf::FrameGroup& wide = art.groups[3];
+        sheet.put(
+            dg::tongue_grab_frame(bank, item - an::kGrab, wide.width, wide.height, art.colours), fx,
             p.y + fh / 2, colours);
       } else if (item >= an::kMouth) {
         const mf::FrameGroup& body = art.groups[2];

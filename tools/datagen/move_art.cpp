@@ -167,11 +167,12 @@ void draw_bolt(const Pen& p, int W, int H, Pic pic) {
 }
 
 // Zavivar's tongue, in his costume's colours: a fleshy band along row `y` from his mouth (x0) to
-// x1, thinning and sagging on its way, with a dark groove along its middle and a rounded end.
+// x1, thinning and sagging on its way (a row lower every `sag` squared columns from his mouth),
+// with a dark groove along its middle and a rounded end.
 constexpr int kTongueRow = 10;
-void draw_tongue(const Pen& p, int x0, int x1, int y) {
+void draw_tongue(const Pen& p, int x0, int x1, int y, int sag = 200) {
   const uint8_t flesh = shade_of(1, 2), light = shade_of(1, 3), groove = shade_of(1, 1);
-  auto row = [&](int x) { return y + (x - x0) * (x - x0) / 200; };
+  auto row = [&](int x) { return y + (x - x0) * (x - x0) / sag; };
   auto half = [&](int x) { return 3 - (x - x0) * 1 / std::max(x1 - x0, 1); };
   for (int x = x0; x <= x1; ++x) p.c.rect(x, row(x) - half(x) - 1, 1, 2 * half(x) + 3, p.outline);
   p.c.disc(x1, row(x1), half(x1) + 1, p.outline);
@@ -183,11 +184,16 @@ void draw_tongue(const Pen& p, int x0, int x1, int y) {
   p.c.line(x0, row(x0), x1 - 2, row(x1 - 2), groove);
 }
 
-// The tongue's tip from x 30 on, curling forward and down round what it grabs: an arc from its
-// top through `turn` degrees (90: open, held out before it; 240: closed round it).
-void draw_tongue_tip(const Pen& p, int turn) {
-  const int cx = 40, cy = kTongueRow + 7, r = 7;
-  draw_tongue(p, 30, cx, kTongueRow);
+// The tongue stretched out to grab, picture k: from his mouth to its tip by the picture's front
+// edge, sagging 4 rows on the way, the tip curling forward and down round what it grabs (an arc
+// from its top, a quarter turn when open, two thirds and more when closed).
+void draw_tongue_grab(const Pen& p, int W, int k) {
+  const int tip = W - 10, r = 7;
+  const int mouth = std::min(W - ma::grab_edge_columns(k) + ma::kGrabMouthColumns, tip - 2);
+  const int len = tip - mouth, sag = std::max(1, len * len / 4);
+  draw_tongue(p, mouth, tip, ma::kGrabRow, sag);
+  const int cx = tip, cy = ma::kGrabRow + len * len / sag + r;
+  const int turn = k < ma::kGrabOpen ? 90 : 250;
   for (int a = -90; a <= -90 + turn; a += 6)
     p.c.disc(cx + Pen::dx(a, r), cy + Pen::dy(a, r), 3, p.outline);
   for (int a = -90; a <= -90 + turn; a += 6)
@@ -467,8 +473,6 @@ codec::Image move_picture(int bank, Pic pic, uint32_t w, uint32_t h, unsigned co
     case Pic::bolt_fade: draw_bolt(p, W, H, pic); break;
     case Pic::tongue_a: draw_tongue(p, 8, 28, kTongueRow); break;
     case Pic::tongue_b: draw_tongue(p, 8, W - 4, kTongueRow); break;
-    case Pic::tongue_tip_a: draw_tongue_tip(p, 90); break;
-    case Pic::tongue_tip_b: draw_tongue_tip(p, 250); break;
     default:
       if (pic >= Pic::rocket_0 && pic <= Pic::rocket_long_7) {
         const bool long_flame = pic >= Pic::rocket_long_0;
@@ -479,6 +483,14 @@ codec::Image move_picture(int bank, Pic pic, uint32_t w, uint32_t h, unsigned co
       }
       break;
   }
+  return palette_image(c, colours);
+}
+
+codec::Image tongue_grab_frame(int bank, int k, uint32_t w, uint32_t h, unsigned colours) {
+  Canvas c{int(w), int(h)};
+  c.fill(0);
+  draw_tongue_grab(Pen{c, uint8_t(colours - 1), uint8_t(colours - 2), zc::zap_look(bank)}, int(w),
+                   k);
   return palette_image(c, colours);
 }
 

@@ -13,6 +13,10 @@ namespace vz::tools::datagen {
 codec::Image move_picture(int bank, content::move_art::Pic p, uint32_t w, uint32_t h,
                           unsigned colours);
 
+// Picture `k` of Zavivar's tongue stretched out to grab (content::move_art::kGrabReach), w x h
+// texels; it faces right.
+codec::Image tongue_grab_frame(int bank, int k, uint32_t w, uint32_t h, unsigned colours);
+
 // Move frame `k` of bank `bank` (counted from the first move frame of its small group): its
 // picture, or for a frame the bank lists none for, its first picture (or its plain projectile).
 codec::Image move_frame(int bank, int k, uint32_t w, uint32_t h, unsigned colours);

@@ -117,8 +117,9 @@ DecodedInfo check_decoded(Checker& c, int id, const mf::DecodedArt& art) {
       }
       const uint32_t ref = load_le32(area.data() + at);
       const uint32_t w = area[at + 4], h = area[at + 5];
-      // A cut-up piece is only as tall as its band; none is larger than the region it decodes into.
-      if (w != grp.width || h == 0 || h > grp.height)
+      // A cut-up piece is only as tall as its band, the body lying down narrower than the tongue
+      // of its group; none is larger than the region it decodes into.
+      if (w == 0 || w > grp.width || h == 0 || h > grp.height)
         c.fail(id, which + " is not its group's size");
       if (int((ref >> 24) & 31) != bank)
         c.fail(id, which + " names bank " + std::to_string((ref >> 24) & 31));
@@ -235,7 +236,7 @@ void check_bodies(Checker& c) {
       return c.fail(id, which + ": names no frame header");
     }
     const mf::FrameGroup& g = mf::kFighterArt.groups[size_t(group)];
-    if (area[at + 4] != g.width || area[at + 5] == 0 || area[at + 5] > g.height)
+    if (area[at + 4] == 0 || area[at + 4] > g.width || area[at + 5] == 0 || area[at + 5] > g.height)
       c.fail(id, which + ": not its group's size");
   };
   for (int ch = 0; ch < b::kCharacters; ++ch) {

@@ -347,21 +347,44 @@ TEST(MovePictures, DizorodasFlameIsFire) {
 }
 
 // Zavivar's tongue (his second table's entry 30, which his finishing moves send out of his mouth)
-// and its tip that grabs the victim's pieces (entries 27, 28 and 29, one a mouthful) are a
-// tongue: every frame a tongue picture drawn in his bank, none a figure.
+// is a tongue: every frame a tongue picture drawn in his bank, none a figure.
 TEST(MovePictures, ZavivarsTongueIsATongue) {
   constexpr int kZavivar = 19, kNinjaBank = 16;
-  struct Case {
-    int entry, at_least;
-  };
-  const Case kCases[] = {{30, 2}, {27, 2}, {28, 2}, {29, 2}};
-  for (const Case& c : kCases) {
-    SCOPED_TRACE("entry " + std::to_string(c.entry));
-    EXPECT_GE(pictures_only(an::script_def(an::second_script(kZavivar, c.entry)),
-                            {ma::Pic::tongue_a, ma::Pic::tongue_b, ma::Pic::tongue_tip_a,
-                             ma::Pic::tongue_tip_b},
-                            kNinjaBank),
-              c.at_least);
+  EXPECT_GE(pictures_only(an::script_def(an::second_script(kZavivar, 30)),
+                          {ma::Pic::tongue_a, ma::Pic::tongue_b}, kNinjaBank),
+            2);
+}
+
+// Its grab (entries 27, 28 and 29, one a mouthful) shoots the tongue out to the pieces cut 200 px
+// before him, then pulls it in over the ten steps of a mouthful down to his mouth: every frame a
+// picture of the tongue stretched out, its reach growing in the first part up to 200 px and
+// shrinking in the second to 20 px.
+TEST(MovePictures, ZavivarsGrabReachesThePiecesAndPullsThemIn) {
+  constexpr int kZavivar = 19;
+  for (int entry : {27, 28, 29}) {
+    SCOPED_TRACE("entry " + std::to_string(entry));
+    const an::ScriptDef& d = an::script_def(an::second_script(kZavivar, entry));
+    std::vector<std::vector<int>> parts(1);
+    for (int i = 0; i < d.count; ++i) {
+      const int8_t item = d.items[size_t(i)];
+      if (item == an::kEndPart) {
+        parts.emplace_back();
+        continue;
+      }
+      ASSERT_TRUE(item >= an::kGrab && item < an::kGrab + 15)
+          << "item " << i << " is " << int(item);
+      parts.back().push_back(ma::kGrabReach[size_t(item - an::kGrab)]);
+    }
+    ASSERT_EQ(parts.size(), 2u);
+    ASSERT_EQ(parts[1].size(), 10u);
+    EXPECT_EQ(parts[0].back(), 200);
+    EXPECT_EQ(parts[1].back(), 20);
+    for (const std::vector<int>& part : parts)
+      for (size_t i = 1; i < part.size(); ++i)
+        if (&part == &parts[0])
+          EXPECT_GE(part[i], part[i - 1]) << "reaching out, frame " << i;
+        else
+          EXPECT_LT(part[i], part[i - 1]) << "pulling in, frame " << i;
   }
 }
 
