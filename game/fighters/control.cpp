@@ -424,12 +424,8 @@ VZ_ROUTINE(do_flip) {
   my_data().paction = kActionFlip;
   is_he_right();
   if (rC) rA11 = static_cast<u32>(-static_cast<i32>(rA11));
-  rA0 = rA11;
-  rA1 = static_cast<u32>(boss() ? kBossFlipRise : kFlipRise);
-  rA2 = kFlipGravity;
-  rA3 = kFlipTicks;
-  rA6 = a_flip_tick;
-  VZ_JSRP(a_flight_call);
+  VZ_FLIGHT_CALL(rA11, static_cast<u32>(boss() ? kBossFlipRise : kFlipRise), kFlipGravity,
+                 kFlipTicks, a_flip_tick);
   VZ_JUMP(a_angle_jump_land_jsrp);
 }
 

@@ -195,10 +195,7 @@ VZ_ROUTINE(grab_n_punch) {
   if (which() == kGrab39) {
     adjust_him_xy(0, kVetraLower);
   }
-  rA0 = kShakeOffset;
-  rA1 = kShakeTicks;
-  rA2 = member().shakes;
-  VZ_JSRP(a_shake_him_up);
+  VZ_SHAKE_HIM_UP(kShakeOffset, kShakeTicks, member().shakes);
   switch (which()) {
     case kGrab6:
       rA0 = 16;

@@ -76,9 +76,7 @@ constexpr StepInfo kSteps[4] = {
 constexpr u32 kPunchHit = 0x100;
 const StepInfo& step_now() { return kSteps[me().pcell8 & 3]; }
 
-void seek_part(u32 ani, u32 part) {
-  find_ani_part_a14(ani, part);
-}
+void seek_part(u32 ani, u32 part) { find_ani_part_a14(ani, part); }
 
 }  // namespace
 
@@ -219,9 +217,7 @@ VZ_ROUTINE(punch_step) {
   me().pstrike = static_cast<i16>(step_now().high ? kStrikeHiPunch : kStrikeLoPunch);
   group_sound(0);
   rsnd_whoosh();
-  rA0 = kPunchRate;
-  rA1 = static_cast<u16>(step_now().high ? kActHiPunch : kActLoPunch);
-  VZ_JSRP(a_act_mframew);
+  VZ_ACT_MFRAMEW(kPunchRate, static_cast<u16>(step_now().high ? kActHiPunch : kActLoPunch));
   if (f_thatsall.get()) {
     seek_part(step_now().retract_ani, step_now().retract_part);
     goto retract;

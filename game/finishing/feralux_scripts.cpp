@@ -889,8 +889,7 @@ VZ_ROUTINE(tulvek_feralux) {
 // (the kind completed on the way).
 VZ_ROUTINE(derod_feralux) {
   VZ_BEGIN(derod_feralux);
-  rA0 = static_cast<u32>(ochar_feralux_distances.get(22));
-  VZ_JSRP(a_grimtide_align);
+  VZ_GRIMTIDE_ALIGN(static_cast<u32>(ochar_feralux_distances.get(22)));
   VZ_JSRP(a_turn_into_animal);
   fer_animal_of(FerAnim::derod, true);
   move_multi(-8, 0);

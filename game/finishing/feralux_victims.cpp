@@ -521,8 +521,7 @@ VZ_ROUTINE(r_flee_and_burst) {
   away_x_vel(px(4));
   rsnd_stab();
   group_sound(2);
-  rA9 = kAniRunBleeding | 5u << 16;
-  VZ_JSRP(a_animate_a9);
+  VZ_ANIMATE_A9(kAniRunBleeding | 5u << 16);
   call(a_stop_me);
   scream();
   pose_a9(kAniScared);
@@ -557,8 +556,7 @@ VZ_ROUTINE(r_writhe) {
   VZ_SLEEP(8);
   scream();
   for (;;) {
-    rA9 = kAniWrithe | 3u << 16;
-    VZ_JSRP(a_animate_a9);
+    VZ_ANIMATE_A9(kAniWrithe | 3u << 16);
   }
 }
 

@@ -161,12 +161,8 @@ constexpr u32 kFxExplode = 32, kFxBurst = 21;
 constexpr i16 kActBrokenBack = 0x504;
 
 // Animation n of my first or second table into rA9.
-void lead1(u32 n) {
-  get_char_ani(n);
-}
-void lead2(u32 n) {
-  get_char_ani2(n);
-}
+void lead1(u32 n) { get_char_ani(n); }
+void lead2(u32 n) { get_char_ani2(n); }
 // Animation n of my second table, at part k (1 the first).
 void lead2_part(u32 n, u32 k) {
   lead2(n);
@@ -299,8 +295,7 @@ VZ_ROUTINE(derod_grimtide_1) {
   takeover_him_with(a_wait_forever);
   rA0 = kFinishSceneState;
   set_game_state();
-  rA10 = 30;
-  VZ_JSRP(a_fadeout_jsrp);
+  VZ_FADEOUT_JSRP(30);
   clear_all_but_round_flow();
   for (u32 k = 0; k < kStars; ++k) {
     rA0 = kStarColour;
@@ -329,8 +324,7 @@ VZ_ROUTINE(derod_grimtide_1) {
       ochar_sound_of(30);
     }
   }
-  rA10 = 10;
-  VZ_JSRP(a_fadein_jsrp);
+  VZ_FADEIN_JSRP(10);
   if (rA8) {
     wobble(4, 0, 3, 8);
     VZ_JSRP(a_shake_a8_up);
@@ -665,8 +659,7 @@ VZ_ROUTINE(halvor_classic_grimtide_1) {
   sans_repell_for_good();
   takeover_him_with(a_halvor_cornered);
   VZ_SLEEP(32);
-  rA10 = 30;
-  VZ_JSRP(a_fadeout_jsrp);
+  VZ_FADEOUT_JSRP(30);
   f_skew.set(0);
   lights_out();
   f_halvor_subway_kludge.set(1);
@@ -1690,9 +1683,7 @@ VZ_ROUTINE(tavro_old_thrown) {
   VZ_ANIMATE(3);
   VZ_ANIMATE(3);
   shake_n_sound();
-  rA0 = 3;
-  rA10 = 1;
-  VZ_JSRP(a_shake_on_my_back);
+  VZ_SHAKE_ON_MY_BACK(3, 1);
   VZ_JUMP(a_wait_forever);
 }
 

@@ -172,11 +172,7 @@ VZ_ROUTINE(ceiling_spike_impact) {
   obj(rA8).oyvel = 0x2000;
   VZ_SLEEP(112);
   group_sound(2);
-  rA0 = 0;
-  rA1 = 0x20000;
-  rA2 = 0x8000;
-  rA3 = kAniRateHold;
-  VZ_JSRP(a_flight);
+  VZ_FLIGHT(0, 0x20000, 0x8000, kAniRateHold);
   shake_n_sound();
   finish_complete();
   VZ_JUMP(a_wait_forever);

@@ -207,7 +207,8 @@ VZ_ROUTINE(demo_text_card) {
       lm_setup();
     }
     for (u32 i = 0; i < tc::kSubtitleLines; ++i) {
-      lm_setup(tamsy_small_font.addr(), kAlignCentre, kTextId, 0, rd32(lines + 4 * i), tc::kCardLineY[i] << 16 | tc::kCardX);
+      lm_setup(tamsy_small_font.addr(), kAlignCentre, kTextId, 0, rd32(lines + 4 * i),
+               tc::kCardLineY[i] << 16 | tc::kCardX);
     }
     regs_load(saved);
   }
@@ -226,9 +227,8 @@ VZ_ROUTINE(demo_text_card) {
 VZ_ROUTINE(demo_tour) {
   VZ_BEGIN(demo_tour);
   push(rA10);
-  rA8 = tour_titles[rA10].addr();
-  rA9 = tour_subtitles(tc::subtitles_of(static_cast<tc::Demo>(rA10)));
-  VZ_JSRP(a_demo_text_card);
+  VZ_DEMO_TEXT_CARD(tour_titles[rA10].addr(),
+                    tour_subtitles(tc::subtitles_of(static_cast<tc::Demo>(rA10))));
   tour_setup();
   rA10 = pop();
   list_to_player();
@@ -257,9 +257,7 @@ VZ_TOUR_ENTRY(do_amicade_tour_1, tc::kAmicadeOne)
 // rA10 counts the lists through, the baby figures last.
 VZ_ROUTINE(do_all_finishes) {
   VZ_BEGIN(do_all_finishes);
-  rA8 = s_tour_supreme.addr();
-  rA9 = tour_subtitles(tc::kSubGrimtide);
-  VZ_JSRP(a_demo_text_card);
+  VZ_DEMO_TEXT_CARD(s_tour_supreme.addr(), tour_subtitles(tc::kSubGrimtide));
   tour_setup();
   for (rA10 = 0; rA10 < tc::kDemos; rA10 = pop() + 1) {
     push(rA10);

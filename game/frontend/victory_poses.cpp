@@ -268,8 +268,7 @@ VZ_ROUTINE(victory_lighting) {
     rA10 = d.pbolt2;
     rA9 = rA11 = script;
   }
-  rA0 = 4;
-  VZ_JSRP(a_double_mframew);
+  VZ_DOUBLE_MFRAMEW(4);
   delobj(pdata<LightningData>(rA13).pbolt1);
   delobj(pdata<LightningData>(rA13).pbolt2);
   VZ_SUCIDE;

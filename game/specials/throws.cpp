@@ -713,9 +713,7 @@ VZ_ROUTINE(lying_bounce) {
   push(rA0);
   push(rA1);
   push(rA2);
-  rA0 = 3;
-  rA10 = 1;
-  VZ_JSRP(a_shake_on_my_back);
+  VZ_SHAKE_ON_MY_BACK(3, 1);
   {
     const u32 offset = pop(), at = pop(), x = pop();
     th_ani_part(at & 0xFFFF, at >> 16);
@@ -724,9 +722,7 @@ VZ_ROUTINE(lying_bounce) {
   }
   VZ_JSRP(a_flight);
   shake_n_sound();
-  rA0 = 3;
-  rA10 = 1;
-  VZ_JSRP(a_shake_on_my_back);
+  VZ_SHAKE_ON_MY_BACK(3, 1);
   check_stay_down();
   flip_multi();
   VZ_JUMP(a_getup_reaction_exit);
