@@ -185,17 +185,13 @@ void copy_place(u32 position) {
 }
 void x_speed(i32 v) {
   KeepRegs keep{rA0, rA1};
-  rA0 = static_cast<u32>(v);
-  rA1 = 0;
-  call(a_set_proj_vel);
+  set_proj_vel(static_cast<u32>(v), 0);
 }
 void insert_object() {
   KeepRegs keep{rA0};
   insobj(rA8);
 }
-void delete_object() {
-  delobj(rA8);
-}
+void delete_object() { delobj(rA8); }
 i32 rnd(u32 n) { return static_cast<i32>(randu_of(n)); }
 
 // A process of id 0x201 at `start` with the current registers; 0 when the pool is empty.

@@ -237,9 +237,7 @@ VZ_ROUTINE(fx_glob_burst) {
       place_on(o, rA8, one ? 0x80 : 0xA0, one ? 0x40 : 0x30);
       const u32 s8 = rA8;
       rA8 = o;
-      rA0 = 0x20000 + draw(0x60000);
-      rA1 = 8;
-      call(a_set_proj_vel);
+      set_proj_vel(0x20000 + draw(0x60000), 8);
       rA8 = s8;
       i32 xv = obj(o).oxvel;
       if (rA10 % 2) {

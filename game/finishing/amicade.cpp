@@ -573,9 +573,7 @@ VZ_ROUTINE(amicade_flyer) {
     rA8 = o;
     move_multi(96, 16);
     obj(o).oyvel = px16(-4);
-    rA0 = static_cast<u32>(px16(10));
-    rA1 = 4;
-    call(a_set_proj_vel);
+    set_proj_vel(static_cast<u32>(px16(10)), 4);
   }
   VZ_SUCIDE;
 }
@@ -677,9 +675,7 @@ VZ_ROUTINE(amicade_bubble) {
   rA8 = lay_multi(rA8, kAmicadeZ);
   if (!rA8) VZ_SUCIDE;
   VZ_ANIMATE(1);
-  rA0 = randu_of(0x30000) + 0x20000;
-  rA1 = 4;
-  call(a_set_proj_vel);
+  set_proj_vel(randu_of(0x30000) + 0x20000, 4);
   srand(0x20000);
   obj(rA8).oyvel = static_cast<i32>(rA0);
   VZ_SLEEP(30 + randu_of(20));

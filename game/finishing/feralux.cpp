@@ -99,8 +99,7 @@ VZ_ROUTINE(animal_pal_morph) {
   {
     const u32 hdr = frame_header_addr(rd32(rA9));
     if (is_header(hdr)) {
-      rA0 = sext16(static_cast<u16>(frame_palette_on_a8(hdr)));
-      call(a_player_swpal);
+      player_swpal(sext16(static_cast<u16>(frame_palette_on_a8(hdr))));
     }
   }
   do_next_a9_frame();

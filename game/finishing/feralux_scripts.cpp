@@ -161,8 +161,7 @@ void set_facing_xvel() {
   const i32 v = static_cast<i32>(rA0);
   obj(rA8).oxvel = (obj(rA8).oflags & kFlipX) ? -v : v;
   KeepRegs keep{rA0};
-  rA0 = static_cast<u32>(obj(rA8).oxvel);
-  call(a_set_x_vel);
+  set_x_vel(static_cast<u32>(obj(rA8).oxvel));
 }
 
 void animal_step() {
@@ -217,8 +216,7 @@ void fer_xvel_toward(i32 v) {
   is_he_right();
   const i32 x = rC ? v : -v;
   obj(rA8).oxvel = x;
-  rA0 = static_cast<u32>(x);
-  call(a_set_x_vel);
+  set_x_vel(static_cast<u32>(x));
 }
 void fer_xvel_forward(i32 v) {
   KeepRegs keep{rA0};

@@ -421,8 +421,7 @@ VZ_ROUTINE(tavro_red_victim) {
   VZ_BEGIN(tavro_red_victim);
   call(a_death_scream);
   set_noedge();
-  rA0 = static_cast<u32>(static_cast<i32>(ochar_red_trans_pals.get(my_ch())));
-  call(a_player_swpal);
+  player_swpal(static_cast<u32>(static_cast<i32>(ochar_red_trans_pals.get(my_ch()))));
   match_me_with_him();
   flip_multi();
   {

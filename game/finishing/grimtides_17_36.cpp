@@ -348,9 +348,7 @@ VZ_ROUTINE(derod_grimtide_1) {
 // landing halving its speed, and lies where it stops.
 VZ_ROUTINE(derod_bouncer) {
   VZ_BEGIN(derod_bouncer);
-  rA0 = randu_of(kBouncerSpeeds) + kBouncerMinSpeed;
-  rA1 = kAniRateHold;
-  call(a_set_proj_vel);
+  set_proj_vel(randu_of(kBouncerSpeeds) + kBouncerMinSpeed, kAniRateHold);
   init_anirate(3);
   obj(rA8).oyvel = 0;
   for (rA11 = 0; rA11 < 3; ++rA11) {
@@ -431,9 +429,7 @@ VZ_ROUTINE(zophira_knife) {
     const u32 knife = at ? frame_object(rd32(at), attacker, attacker, 42, -6, kFrontOfFighters) : 0;
     if (!knife) VZ_SUCIDE;
     rA8 = knife;
-    rA0 = static_cast<u32>(kKnifeSpeed);
-    rA1 = kAniRateHold;
-    call(a_set_proj_vel);
+    set_proj_vel(static_cast<u32>(kKnifeSpeed), kAniRateHold);
     obj(knife).oyvel = static_cast<i32>(randu_of(kKnifeDrop));
   }
   for (;;) {

@@ -1217,18 +1217,14 @@ VZ_ROUTINE(dorin_grimtide_2) {
 // rA8 the blade. rA11 counts the later passes.
 VZ_ROUTINE(dorin_blade) {
   VZ_BEGIN(dorin_blade);
-  rA0 = static_cast<u32>(kBladeSpeed);
-  rA1 = kNeverAdvance;
-  call(a_set_proj_vel);
+  set_proj_vel(static_cast<u32>(kBladeSpeed), kNeverAdvance);
   takeover_him_with(a_dorin_cut);
   if (const u32 hp = his_process()) set_blade_vel_slot(hp, static_cast<u32>(obj(rA8).oxvel));
   ochar_sound_of(kBladeSound);
   VZ_JSRP(a_dorin_blade_away);
   for (rA11 = 0; rA11 < 3; ++rA11) {
     flip_multi();
-    rA0 = static_cast<u32>(kBladeSpeed);
-    rA1 = kNeverAdvance;
-    call(a_set_proj_vel);
+    set_proj_vel(static_cast<u32>(kBladeSpeed), kNeverAdvance);
     if (const u32 him = his_object()) {
       const u32 me_o = rA8;
       rA8 = him;
@@ -1498,15 +1494,11 @@ VZ_ROUTINE(skarn_scared_double) {
     insobja8();
   }
   pose_a9(kAniScaredPose);
-  rA0 = static_cast<u32>(-0x20000);
-  rA1 = 3;
-  call(a_set_proj_vel);
+  set_proj_vel(static_cast<u32>(-0x20000), 3);
   VZ_SHAKE_A8_UP(0x40000, 3, 12);
   stop_a8();
   VZ_SLEEP(10);
-  rA0 = 0xA0000;
-  rA1 = 3;
-  call(a_set_proj_vel);
+  set_proj_vel(0xA0000, 3);
   get_char_ani(kAniScaredRun);
   VZ_ANIMATE(3);
   VZ_SUCIDE;

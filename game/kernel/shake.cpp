@@ -93,8 +93,7 @@ u32 flash_word() { return l_norb_flash.addr_of(obj(rA8).oid == 1 ? 0 : 1); }
 void fighter_pal(i16 pal) {
   KeepRegs keep{rA13};
   rA13 = rA10;
-  rA0 = sext16(static_cast<u16>(pal));
-  call(a_player_swpal);
+  player_swpal(sext16(static_cast<u16>(pal)));
 }
 
 }  // namespace

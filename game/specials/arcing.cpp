@@ -182,9 +182,8 @@ VZ_ROUTINE(bk_snot_proc) {
       rA11 = kArcStrike;
       if (proj_would_reflect()) {
         proj_reflect();
-        rA0 = static_cast<u32>(std::abs(obj(rA8).oxvel));
-        rA1 = static_cast<u32>(static_cast<i32>(arc(rA13).panirate));
-        call(a_set_proj_vel);
+        set_proj_vel(static_cast<u32>(std::abs(obj(rA8).oxvel)),
+                     static_cast<u32>(static_cast<i32>(arc(rA13).panirate)));
         rC = 0;
       } else {
         proj_strike_check(kArcStrike);

@@ -232,9 +232,7 @@ VZ_ROUTINE(xerin_morph) {
     call(a_player_normpal);
     get_char_ani(0);
     do_next_a9_frame();
-    rA0 = target;
-    rA1 = (rA8 == p1_obj.get() ? p1_shadadj : p2_shadadj).addr();
-    call(a_stuff_shad_adj);
+    stuff_shad_adj(target, (rA8 == p1_obj.get() ? p1_shadadj : p2_shadadj).addr());
   }
   {
     KeepRegs keep{rA8, rA12, rA13};

@@ -319,9 +319,8 @@ VZ_ROUTINE(proj_flight_a6) {
     if (!rC) VZ_JUMP(a_delete_proj_and_die);
     if (reflected_by_him()) {
       proj_reflect();
-      rA0 = static_cast<u32>(std::abs(obj(rA8).oxvel));
-      rA1 = static_cast<u32>(static_cast<i32>(me_proj().panirate));
-      call(a_set_proj_vel);
+      set_proj_vel(static_cast<u32>(std::abs(obj(rA8).oxvel)),
+                   static_cast<u32>(static_cast<i32>(me_proj().panirate)));
       continue;
     }
     set_proj_strike(rA11);

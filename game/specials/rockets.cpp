@@ -265,9 +265,7 @@ VZ_ROUTINE(rocket_tick) {
     i64 speed = std::abs(static_cast<i64>(v) + (v >> 4));
     if (speed > kRocketTop) speed = kRocketTop;
     const u32 s0 = rA0, s1 = rA1;
-    rA0 = static_cast<u32>(speed);
-    rA1 = static_cast<u32>(static_cast<i32>(proj(rA13).panirate));
-    call(a_set_proj_vel);
+    set_proj_vel(static_cast<u32>(speed), static_cast<u32>(static_cast<i32>(proj(rA13).panirate)));
     rA0 = s0, rA1 = s1;
   }
   VZ_END;

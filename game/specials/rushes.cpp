@@ -603,8 +603,7 @@ VZ_ROUTINE(double_dash) {
 VZ_ROUTINE(palette_dash) {
   VZ_BEGIN(palette_dash);
   init_special_act(static_cast<u16>(kActPalDash));
-  rA0 = 4;
-  call(a_player_swpal);
+  player_swpal(4);
   pk_sound(6);
   pk_effect(kFxPalDash);
   get_char_ani(18);

@@ -99,8 +99,7 @@ i32 recorded_x_speed(u32 o) {
 
 void pk_speed_x(i32 v) {
   const u32 s0 = rA0;
-  rA0 = static_cast<u32>(v);
-  call(a_set_x_vel);
+  set_x_vel(static_cast<u32>(v));
   rA0 = s0;
 }
 
