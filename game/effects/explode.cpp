@@ -352,9 +352,7 @@ VZ_ROUTINE(piece_landings) {
           continue;
         }
         [[fallthrough]];
-      default:
-        delobj(rA8);
-        VZ_SUCIDE;
+      default: delobj(rA8); VZ_SUCIDE;
     }
   }
   VZ_END;
@@ -408,6 +406,11 @@ void shake(u32 amplitude, u32 swings) {
 VZ_DECLARE(blast_play);
 // Plays the picture rA8 from script rA9 at rA0 ticks a frame, then deletes it and its owner and
 // ends the effect.
+inline Flow blast_play(u32 script, u32 ticks) {
+  rA9 = script;
+  rA0 = ticks;
+  return Flow::to(a_blast_play);
+}
 VZ_ROUTINE(blast_play) {
   VZ_BEGIN(blast_play);
   VZ_JSRP(a_mframew);
@@ -447,9 +450,7 @@ VZ_ROUTINE(fx_proj_ground_hit) {
   make_blast(a_ground_explode.addr(), obj_x(obj(rA8)), obj_y(obj(rA8)) + 10, kBlastFront);
   if (!rA8) VZ_SUCIDE;
   shake(8, 8);
-  rA9 = a_ground_explode.addr();
-  rA0 = 3;
-  VZ_JUMP(a_blast_play);
+  return blast_play(a_ground_explode.addr(), 3);
 }
 
 VZ_ROUTINE(fx_proj_explosion) {
@@ -460,9 +461,7 @@ VZ_ROUTINE(fx_proj_explosion) {
   ochar_sound_of(13);
   make_blast(a_small_explode.addr(), obj_x(obj(rA8)), obj_y(obj(rA8)) + 48, kBlastBehind);
   if (!rA8) VZ_SUCIDE;
-  rA9 = a_small_explode.addr();
-  rA0 = 4;
-  VZ_JUMP(a_blast_play);
+  return blast_play(a_small_explode.addr(), 4);
 }
 
 VZ_ROUTINE(fx_proj_fizzle) {
@@ -484,9 +483,7 @@ VZ_ROUTINE(fx_small_explosion) {
   proc(rA13).procid = static_cast<i16>(kSmallBlastId);
   make_blast(a_small_explode.addr(), static_cast<i32>(rA10), static_cast<i32>(rA11), 0x51);
   if (!rA8) VZ_SUCIDE;
-  rA9 = a_small_explode.addr();
-  rA0 = 4;
-  VZ_JUMP(a_blast_play);
+  return blast_play(a_small_explode.addr(), 4);
 }
 
 VZ_ROUTINE(fx_placed_explosion) {
@@ -498,9 +495,7 @@ VZ_ROUTINE(fx_placed_explosion) {
     make_blast(a_small_explode.addr(), x, y, kBlastFront);
   }
   if (!rA8) VZ_SUCIDE;
-  rA9 = a_small_explode.addr();
-  rA0 = 4;
-  VZ_JUMP(a_blast_play);
+  return blast_play(a_small_explode.addr(), 4);
 }
 
 // ---- body splats ----
