@@ -84,18 +84,16 @@ VZ_ROUTINE(tavro_zap_throw) {
   fighter(rA13).pcell8 = rA11;
   init_special_act(0x01);
   ochar_sound(1);
-  rA9 = kAniThrow;
-  pose_a9();
+  pose_a9(kAniThrow);
   VZ_SLEEP(3);
   // The ring is made on his point and, like every generated projectile picture, hangs at chest
   // height there, so it first shows on his chest rather than in the throwing hand: where the hand
   // meets it is the throw frame's art, which this chain only plays.
   get_proj_obj_63();
-  rA0 = 3;
   if (rA10) {
-    VZ_JSRP(a_double_mframew);
+    VZ_DOUBLE_MFRAMEW(3);
   } else {
-    VZ_JSRP(a_mframew);
+    VZ_ANIMATE(3);
   }
   rA11 = fighter(rA13).pcell8;
   create_proj_proc(a_tavro_zap_proc);

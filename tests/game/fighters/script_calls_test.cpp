@@ -2,6 +2,7 @@
 // the script, and that every name the content gives links to its routine.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -280,11 +281,14 @@ TEST_F(ScriptCalls, ZavivarsGrabAnimationsEndOnHisOwnTables) {
 TEST_F(ScriptCalls, EveryEntryPlayedToItsEndEndsEachPartOnTheGeneratedTables) {
   std::size_t sampled = 0;
   namespace an = content::anims;
+  std::map<int, u32> loaded;  // each fighter's bank once: game memory holds no more than a game's
   for (const an::EntryNeed& n : an::kEntryNeeds) {
     if (!test::table_row_runs(sampled++)) continue;
     if (n.play != an::Play::ends) continue;
     SCOPED_TRACE("fighter " + std::to_string(n.ch) + " entry " + std::to_string(n.entry));
-    test::load_generated_bank(data::manifest::kIdTable[size_t(n.ch)]);
+    const int bank = data::manifest::kIdTable[size_t(n.ch)];
+    if (!loaded.count(bank)) loaded[bank] = test::load_generated_bank(bank);
+    apIDBase.set(static_cast<u32>(bank), loaded[bank]);
     as(0);
     od(0).ochar = static_cast<i16>(n.ch);
     rA9 = static_cast<u32>(n.entry);

@@ -302,7 +302,9 @@ void expect_real_frame(u32 ref, int bank, const std::string& what, bool band = f
     std::memcpy(&f, mem.at(hdr, sizeof f), sizeof f);
     return f;
   }();
-  EXPECT_EQ(h.width, group_of(ref).width) << what;
+  // A frame may be narrower than its group (the lying body beside the long tongue's pictures).
+  EXPECT_GT(h.width, 0) << what;
+  EXPECT_LE(h.width, group_of(ref).width) << what;
   if (band) {
     EXPECT_GT(h.height, 0) << what;
     EXPECT_LT(h.height, group_of(ref).height) << what;
