@@ -9,6 +9,7 @@
 #include "dov/state.h"
 #include "host/input/input.h"
 #include "host/machine/host.h"
+#include "host/startup/shell_state.h"
 #include "host/startup/subsystems.h"
 #include "host/startup/winmain.h"
 #include "host/window/gm.h"
@@ -31,6 +32,7 @@ std::vector<u64> replay(const Recording& r, const ReplayOptions& options) {
   window::GM_resetState();
   platform::mss::select_device(platform::mss::Device::headless);
   shell::reset_host_state();
+  shell::state().claims_one_copy = false;
   input::reset_input();
   input::set_scripted_pads(r.pads);
   if (options.input_script && *options.input_script) {

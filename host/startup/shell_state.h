@@ -32,6 +32,9 @@ struct ShellState {
   u32 useFsDirect = 1, useDirectDraw = 1, useVBE = 1, useLinear = 0, useVBEAF = 1;
   u32 ignoreVBE = 1;
   u32 DOV_XVInited = 0;
+  // Start-up claims the one-copy lock; a replay (the replay tool, the tests) never does: it is no
+  // copy of the program a player runs, and another one in the same folder must not stop it.
+  bool claims_one_copy = true;
   // The window framework (gm.h).
   window::WindowState window;
 };

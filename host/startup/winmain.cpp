@@ -211,7 +211,7 @@ int WinMain(win32::HINSTANCE, win32::HINSTANCE, char* command_line, int) {
     bring_forward(other);
     return 0;
   }
-  if (!claim_single_instance()) return 0;
+  if (shell.claims_one_copy && !claim_single_instance()) return 0;
   InstanceLock lock;
 
   int depth = screen_depth();

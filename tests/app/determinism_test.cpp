@@ -2,6 +2,8 @@
 // in the process before and with the scratch registers poisoned. Every run is a separate
 // execution of this test program (a fresh address layout), so neither what one run leaves
 // behind nor a host pointer kept in game memory can hide a fault.
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,6 +31,7 @@
 #include "host/machine/machine.h"
 #include "host/machine/memory.h"
 #include "host/machine/regs.h"
+#include "host/startup/instance.h"
 #include "platform/win32/headless.h"
 #include "tests/app/scripted_pads.h"
 
@@ -211,6 +214,25 @@ TEST(Replay, WritesEachHashLineAsItIsComputed) {
     EXPECT_STREQ(line, want);
   }
   std::fclose(f);
+}
+
+// A replay is no copy of the program a player runs: a copy holding the one-copy lock in the same
+// folder (here the lock taken through a file of this test's own, in a folder of its own) does not
+// stop it.
+TEST(Replay, RunsBesideACopyHoldingTheOneCopyLock) {
+  const std::filesystem::path before = std::filesystem::current_path();
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("vz_lock_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::filesystem::current_path(dir);
+  const int fd = ::open(shell::kLockFile, O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  std::vector<u64> hashes;
+  if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0) hashes = app::replay(busy_recording(4));
+  if (fd >= 0) ::close(fd);
+  std::filesystem::current_path(before);
+  std::filesystem::remove_all(dir);
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(hashes.size(), 4u);
 }
 
 TEST_F(Determinism, TwoRunsInOneProcessGiveTheSameHashes) {
