@@ -2,6 +2,8 @@
 #include "game/kernel/fighter_state.h"
 
 #include <cstdlib>
+#include <tuple>
+#include <utility>
 
 #include "game/data/vars.h"
 #include "game/kernel/anim.h"
@@ -246,6 +248,18 @@ void get_his_dfe() {
   get_my_dfe();
 }
 
+EdgeRoom my_edge_room() {
+  KeepRegs keep{rA3, rA5, rA6};
+  get_my_dfe();
+  return {rA5, rA6};
+}
+
+EdgeRoom his_edge_room() {
+  KeepRegs keep{rA0, rA3, rA5, rA6};
+  get_his_dfe();
+  return {rA5, rA6};
+}
+
 void closest_edge_a5() {
   KeepRegs keep{rA3, rA6};
   get_my_dfe();
@@ -462,6 +476,12 @@ void get_tsl() {
   rA1 = stamp == 0 ? kNeverStamped : ticks_since(stamp);
 }
 
+u32 ticks_since_stamp(u32 stamps) {
+  KeepRegs keep{rA0, rA1};
+  get_tsl(stamps);
+  return rA1;
+}
+
 void update_tsl() { wr16(rA0 + 2 * stamp_index(rA8), static_cast<u16>(tick.get())); }
 
 void p1p2_pick() { rA0 = obj(rA8).oid == 2 ? (rA0 & 0xFFFF) : (rA0 >> 16); }
@@ -474,12 +494,20 @@ void randu_minimum() {
 
 void double_compare() { rZ = (rA2 == rA0 || rA2 == rA1) ? 1 : 0; }
 
-void get_rough_hypotenuse() {
-  u32 a = static_cast<u32>(std::abs(static_cast<i64>(static_cast<i32>(rA7))));
-  u32 b = static_cast<u32>(std::abs(static_cast<i64>(static_cast<i32>(rA14))));
+namespace {
+// The shorter side's half (rA7's answer) and the length (rA14's).
+std::pair<u32, u32> rough_sides(u32 dx, u32 dy) {
+  u32 a = static_cast<u32>(std::abs(static_cast<i64>(static_cast<i32>(dx))));
+  u32 b = static_cast<u32>(std::abs(static_cast<i64>(static_cast<i32>(dy))));
   u32 big = a > b ? a : b, small = a > b ? b : a;
-  rA7 = small >> 1;
-  rA14 = big + rA7;
+  return {small >> 1, big + (small >> 1)};
+}
+}  // namespace
+
+void get_rough_hypotenuse() { std::tie(rA7, rA14) = rough_sides(rA7, rA14); }
+
+i32 rough_hypotenuse(i32 dx, i32 dy) {
+  return static_cast<i32>(rough_sides(static_cast<u32>(dx), static_cast<u32>(dy)).second);
 }
 
 void inc_a0_word() { wr16(rA0, static_cast<u16>(rd16(rA0) + 1)); }

@@ -112,6 +112,14 @@ void get_his_action();  // -> rA1 action word, rA0 his process, rZ
 void get_my_height();   // -> rA1
 void get_my_dfe();      // -> rA5 from the left limit, rA6 from the right, rA3 my x
 void get_his_dfe();     // the same for him, rA0 = his object
+// get_my_dfe / get_his_dfe as answers, every register kept: the room, in pixels, between the
+// fighter and the arena's left and right limits.
+struct EdgeRoom {
+  u32 left, right;
+  bool either_under(u32 pixels) const { return left < pixels || right < pixels; }
+};
+EdgeRoom my_edge_room();
+EdgeRoom his_edge_room();
 void closest_edge_a5();
 void edge_pick_a0();
 void no_edge_limits();
@@ -164,6 +172,8 @@ inline void get_tsl(u32 stamps) {
   rA0 = stamps;
   get_tsl();
 }
+// get_tsl as an answer, every register kept: the ticks since this player's stamp in `stamps`.
+u32 ticks_since_stamp(u32 stamps);
 void update_tsl();  // rA0 stamp pair
 inline void update_tsl(u32 stamps) {
   rA0 = stamps;
@@ -178,6 +188,9 @@ inline void randu_minimum(u32 count, u32 minimum) {
 }
 void double_compare();        // rZ = rA2 is rA0 or rA1
 void get_rough_hypotenuse();  // rA7, rA14 -> rA14, rA7
+// get_rough_hypotenuse's answer for (dx, dy), every register kept: the longer side plus half the
+// shorter.
+i32 rough_hypotenuse(i32 dx, i32 dy);
 void inc_a0_word();
 void set_gameflag();
 void test_gameflag();   // -> rZ = none of rA0's bits set

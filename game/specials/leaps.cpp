@@ -43,12 +43,7 @@ const GameArray<i16, 10> diff_psycho_chances{
     }};
 
 bool homing_velocity(i32 dx, i32 dy, i32& xvel, i32& yvel) {
-  const u32 s7 = rA7, s14 = rA14;
-  rA7 = static_cast<u32>(dx);
-  rA14 = static_cast<u32>(dy);
-  get_rough_hypotenuse();
-  const i64 length = static_cast<i32>(rA14);
-  rA7 = s7, rA14 = s14;
+  const i64 length = rough_hypotenuse(dx, dy);
   // At the opponent's very point there is no direction to aim at: the last one holds.
   if (length == 0) return false;
   constexpr i64 kHomingSpeed = 12;
@@ -665,10 +660,8 @@ VZ_ROUTINE(vorth_pycho_hit) {
   get_char_ani(kAniStomp);
   VZ_ANIMATE(4);
   {
-    const u32 s3 = rA3, s5 = rA5, s6 = rA6;
-    get_my_dfe();
-    const bool right_roomier = rA6 > rA5;
-    rA3 = s3, rA5 = s5, rA6 = s6;
+    const EdgeRoom room = my_edge_room();
+    const bool right_roomier = room.right > room.left;
     leap_flight(right_roomier ? 6 * kPx : -6 * kPx, -10 * kPx, 0xC000, kAniRateHold);
   }
   rA9 = kAniStomp;
@@ -1051,12 +1044,7 @@ VZ_ROUTINE(air_homing) {
       pk_speed_x(vx);
       leaper_obj().oyvel = vy;
     }
-    const u32 s7 = rA7, s14 = rA14;
-    rA7 = static_cast<u32>(dx);
-    rA14 = static_cast<u32>(dy);
-    get_rough_hypotenuse();
-    const bool close = static_cast<i32>(rA14) <= static_cast<i32>(kHomeReach);
-    rA7 = s7, rA14 = s14;
+    const bool close = rough_hypotenuse(dx, dy) <= static_cast<i32>(kHomeReach);
     if (close && rA10-- == 0) VZ_JUMP(a_air_homing_end);
   }
   VZ_SLEEP_TO(1, air_grab_sleep);

@@ -85,10 +85,7 @@ bool bare_matches(int index, std::initializer_list<u32> codes) {
   return rC != 0;
 }
 
-u32 ticks_since(const GameArray<i16, 2>& stamp) {
-  get_tsl(stamp.addr());
-  return rA1;
-}
+u32 ticks_since(const GameArray<i16, 2>& stamp) { return ticks_since_stamp(stamp.addr()); }
 
 u32 fighter_x_dist() {
   rC = 0;

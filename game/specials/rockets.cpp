@@ -63,16 +63,6 @@ bool fired_by_p1() {
   return id == kProjIdP1 || id == rocket_id(true) || id == homing_id(true);
 }
 
-i32 rough_length(i32 a, i32 b) {
-  const u32 s7 = rA7, s14 = rA14;
-  rA7 = static_cast<u32>(a);
-  rA14 = static_cast<u32>(b);
-  get_rough_hypotenuse();
-  const i32 n = static_cast<i32>(rA14);
-  rA7 = s7, rA14 = s14;
-  return n;
-}
-
 // A puff of smoke behind the projectile every second tick (rA11 = its direction): the toggle
 // flipped, returned.
 i16 smoke_puff(i16 toggle, u32 direction) {
@@ -363,12 +353,12 @@ VZ_ROUTINE(homing_home) {
       if (!him) break;
       DispObj& o = obj(rA8);
       const i32 dx = obj_x(obj(him)) - obj_x(o), dy = obj_y(obj(him)) + kAimBelow - obj_y(o);
-      const i32 len = rough_length(dx, dy);
+      const i32 len = rough_hypotenuse(dx, dy);
       if (len < kNearEnough) break;
       const i64 unit_x = (static_cast<i64>(dx) << 16) / len,
                 unit_y = (static_cast<i64>(dy) << 16) / len;
       i64 vx = o.oxvel - (o.oxvel >> 4) + unit_x, vy = o.oyvel - (o.oyvel >> 4) + unit_y;
-      const i32 pace = rough_length(static_cast<i32>(vx), static_cast<i32>(vy)) >> 16;
+      const i32 pace = rough_hypotenuse(static_cast<i32>(vx), static_cast<i32>(vy)) >> 16;
       // A speed below one pixel a tick keeps its direction as it is.
       if (pace > 0) vx = vx / pace * kHomingPace, vy = vy / pace * kHomingPace;
       o.oxvel = static_cast<i32>(vx);

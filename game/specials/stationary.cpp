@@ -577,14 +577,7 @@ VZ_ROUTINE(do_wep_grab) {
   }
   carry_take(a_noogy_suspended);
   pose_him(32);
-  {
-    const u32 s5 = rA5, s6 = rA6;
-    get_his_dfe();
-    const bool cornered = rA5 < 64 || rA6 < 64;
-    rA5 = s5;
-    rA6 = s6;
-    rA10 = cornered ? 6 : 0;
-  }
+  rA10 = his_edge_room().either_under(64) ? 6 : 0;
   for (; rA10; --rA10) {
     set_obj_x(obj(rA8), obj_x(obj(rA8)) + (obj(rA8).oflags & kFlipX ? 3 : -3));
     rA0 = static_cast<u32>(-86);
@@ -923,11 +916,7 @@ VZ_ROUTINE(stat_drill) {
       next_anirate();
     }
     action(0);
-    {
-      KeepRegs keep{rA5, rA6};
-      get_his_dfe();
-      rC = (rA5 < 64 || rA6 < 64) ? 1 : 0;
-    }
+    rC = his_edge_room().either_under(64) ? 1 : 0;
     if (rC) {
       // The recoil.
       am_i_airborn();
@@ -1071,12 +1060,7 @@ VZ_DECLARE(flurry_effect);
 
 namespace {
 u32 since_press(u32 code) {
-  const u32 s0 = rA0, s1 = rA1;
-  get_tsl(last_switch_ram.get(2 * (code % kSwitchCodes)));
-  const u32 t = rA1;
-  rA0 = s0;
-  rA1 = s1;
-  return t;
+  return ticks_since_stamp(last_switch_ram.get(2 * (code % kSwitchCodes)));
 }
 // A pair of mirrored effect objects either side of the fighter, each playing second-table entry
 // 2 (its whirlwind) in a process of its own.
@@ -1137,12 +1121,7 @@ VZ_ROUTINE(flurry_fx_body) {
   }
   if (!me().pweapon && rA11 == 32) {
     // The twirl slides away from an opponent near an edge.
-    const u32 s5 = rA5, s6 = rA6;
-    get_his_dfe();
-    const bool near_edge = rA5 < 64 || rA6 < 64;
-    rA5 = s5;
-    rA6 = s6;
-    if (near_edge) rA11 = 48 | 0x10000;
+    if (his_edge_room().either_under(64)) rA11 = 48 | 0x10000;
   }
   init_anirate(3);
   for (rA10 = 0; rA10 < (rA11 & 0xFFFF); ++rA10) {

@@ -121,13 +121,7 @@ u32 my_raw_stamp_lp() {
   return v;
 }
 
-u32 ticks_since_hp() {
-  const u32 s0 = rA0, s1 = rA1;
-  get_tsl(l_hp.addr());
-  const u32 t = rA1;
-  rA0 = s0, rA1 = s1;
-  return t;
-}
+u32 ticks_since_hp() { return ticks_since_stamp(l_hp.addr()); }
 
 bool thrower_human() {
   const u32 c = rC;

@@ -112,6 +112,16 @@ TEST_F(FighterState, EdgeDistancesAndSmallAnswers) {
   EXPECT_EQ(rA0, o(1));
   EXPECT_EQ(rA5, 220u);
   EXPECT_EQ(rA6, 209u);
+  // The answering forms: the same room, every register as it was.
+  rA0 = 0xA0, rA3 = 0xA3, rA5 = 0xA5, rA6 = 0xA6;
+  const EdgeRoom mine = my_edge_room(), his = his_edge_room();
+  EXPECT_EQ(mine.left, 120u);
+  EXPECT_EQ(mine.right, 309u);
+  EXPECT_EQ(his.left, 220u);
+  EXPECT_EQ(his.right, 209u);
+  EXPECT_EQ(std::vector<u32>({rA0, rA3, rA5, rA6}), std::vector<u32>({0xA0, 0xA3, 0xA5, 0xA6}));
+  EXPECT_FALSE(his.either_under(209));
+  EXPECT_TRUE(his.either_under(210));
   as(1);
   closest_edge_a5();
   EXPECT_EQ(rA5, 209u);
@@ -567,6 +577,11 @@ TEST_F(FighterState, TicksSinceAStamp) {
     rA0 = l_hp.addr();
     get_tsl();
     EXPECT_EQ(rA1, c.expect) << c.tick_now << " " << c.stamp;
+    // The answering form gives the same count and leaves the registers as they were.
+    rA0 = 0xA0, rA1 = 0xA1;
+    EXPECT_EQ(ticks_since_stamp(l_hp.addr()), c.expect) << c.tick_now << " " << c.stamp;
+    EXPECT_EQ(rA0, 0xA0u);
+    EXPECT_EQ(rA1, 0xA1u);
   }
   tick.set(77);
   as(1);
@@ -595,6 +610,10 @@ TEST_F(FighterState, SmallValues) {
     get_rough_hypotenuse();
     EXPECT_EQ(rA14, h.out) << h.a << " " << h.b;
     EXPECT_EQ(rA7, h.half) << h.a << " " << h.b;
+    rA7 = 0x77, rA14 = 0x14;
+    EXPECT_EQ(rough_hypotenuse(h.a, h.b), static_cast<i32>(h.out)) << h.a << " " << h.b;
+    EXPECT_EQ(rA7, 0x77u);
+    EXPECT_EQ(rA14, 0x14u);
   }
 
   rA0 = 3, rA1 = 9, rA2 = 9;
