@@ -122,6 +122,11 @@ void get_x_dist() {
   rA3 = static_cast<u32>(std::abs(mine - his));
   rA4 = static_cast<u32>(mine);
 }
+u32 x_distance() {
+  KeepRegs keep{rA3, rA4};
+  get_x_dist();
+  return rA3;
+}
 void get_y_dist() {
   const i32 mine = obj_y(obj(rA8)), his = his_object() ? obj_y(obj(his_object())) : mine;
   rA3 = static_cast<u32>(std::abs(mine - his));

@@ -81,6 +81,7 @@ void is_stick_right();
 void is_stick_toward();
 void is_stick_away();
 void get_x_dist();  // rA3 |x - his x|, rA4 my x
+u32 x_distance();   // get_x_dist's answer, every register kept
 void get_y_dist();  // rA3 |y - his y|, rA4 my y
 void me_in_front();
 void me_in_back();

@@ -115,12 +115,6 @@ bool short_him() {
   return b;
 }
 bool grisked_me() { return ask(a_q_am_i_grisked); }
-bool he_right() {
-  KeepRegs keep{rA3, rA4, rC};
-  is_he_right();
-  const bool r = rC;
-  return r;
-}
 // The room `measure` finds (d_room_near or d_room_behind), registers kept.
 u32 room(void (*measure)()) {
   KeepRegs keep{rA3, rA5, rA6};
@@ -149,7 +143,7 @@ Flow loop(u32 routine, u32 budget, u32 arg, u32 ret) {
 
 // The flip set-up: forward towards him (backward away), the in-flight routine in move cell 1.
 Flow flip(bool forward, u32 in_flight, u32 ret) {
-  const bool keep = he_right() == forward;
+  const bool keep = he_is_right() == forward;
   rA0 = keep ? kAniFlipForward : kAniFlipBackward;
   rA1 = keep ? kAniFlipBackward : kAniFlipForward;
   rA11 = keep ? kFlipSpeed : static_cast<u32>(-static_cast<i32>(kFlipSpeed));
@@ -621,11 +615,8 @@ VZ_ROUTINE(d_after_sweep) {
 VZ_ROUTINE(d_escape_side) {
   VZ_BEGIN(d_escape_side);
   {
-    const u32 s3 = rA3, s5 = rA5, s6 = rA6;
-    get_my_dfe();
-    const bool right_wider = rA6 > rA5;
-    rA3 = s3, rA5 = s5, rA6 = s6;
-    if (right_wider != he_right()) VZ_JUMP(a_d_flip_out);
+    const EdgeRoom room = my_edge_room();
+    if ((room.right > room.left) != he_is_right()) VZ_JUMP(a_d_flip_out);
   }
   return flip(true, diff.get() >= 4 ? a_fly_in_160 : 0u, a_d_escape_side_2);
 }

@@ -97,11 +97,7 @@ VZ_ROUTINE(is_towards_me) {
   VZ_BEGIN(is_towards_me);
   {
     const i32 v = his_object() ? obj(his_object()).oxvel : 0;
-    const u32 s3 = rA3, s4 = rA4;
-    is_he_right();
-    const bool right = rC;
-    rA3 = s3, rA4 = s4;
-    rC = v != 0 && (right ? v < 0 : v > 0);
+    rC = v != 0 && (he_is_right() ? v < 0 : v > 0);
   }
   VZ_END;
 }
@@ -110,9 +106,7 @@ VZ_ROUTINE(q_will_he_reach_me) {
   VZ_BEGIN(q_will_he_reach_me);
   {
     KeepRegs keep{rA0};
-    as_him([] {
-      strike_check_a0_test(static_cast<u32>(static_cast<u16>(fighter(rA13).pstrike)));
-    });
+    as_him([] { strike_check_a0_test(static_cast<u32>(static_cast<u16>(fighter(rA13).pstrike))); });
   }
   VZ_END;
 }

@@ -113,28 +113,15 @@ void throw_check() {
     rC = 0;
     return;
   }
-  {
-    const u32 s3 = rA3, s4 = rA4;
-    get_x_dist();
-    const bool far = rA3 > range;
-    rA3 = s3;
-    rA4 = s4;
-    if (far) return;
-  }
+  if (x_distance() > range) return;
   am_i_facing_him();
   if (!rC) return;
   rC = 0;
   if (fighter(hp).paction == kActionLanding304) return;
   if (!(fighter(hp).pflags & kFlagHuman)) counter_throw_check();
   if (me().pflags & kFlagHuman) {
-    const u32 s3 = rA3, s5 = rA5, s6 = rA6;
-    is_he_right();
-    const bool he_is_right = rC;
-    get_my_dfe();
-    const u32 behind = he_is_right ? rA5 : rA6;
-    rA3 = s3;
-    rA5 = s5;
-    rA6 = s6;
+    const EdgeRoom room = my_edge_room();
+    const u32 behind = he_is_right() ? room.left : room.right;
     rC = 0;
     if (behind < kThrowRoomBehind) return;
   }

@@ -75,7 +75,7 @@ void run_hook() {
 }  // namespace
 
 void reaction_shake(u32 word) {
-  KeepRegs keep{rA10, rA11};
+  KeepRegs keep{rA11};
   shake_a11(word);
 }
 

@@ -80,6 +80,12 @@ void is_he_right() {
   rC = static_cast<i32>(rA3) > static_cast<i32>(rA4) ? 1 : 0;
 }
 
+bool he_is_right() {
+  KeepRegs keep{rA3, rA4, rC};
+  is_he_right();
+  return rC != 0;
+}
+
 void is_he_left() {
   is_he_right();
   rC ^= 1;

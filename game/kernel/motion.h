@@ -18,6 +18,7 @@ constexpr u16 kScrollProcId = 6;
 constexpr u16 kShakeProcId = 0x103;
 
 void is_he_right();  // -> rC (yes when he has no object); rA3, rA4 = his x, my x
+bool he_is_right();  // is_he_right's answer, every register kept
 void is_he_left();
 void face_opponent();
 void away_x_vel();  // rA0 speed

@@ -294,11 +294,9 @@ void belvane_carry() {
                                        : obj(rA8).oxvel;
   obj(him).oxvel = xv;
   obj(him).oyvel = obj(rA8).oyvel;
-  const u32 s0 = rA0, s8 = rA8;
-  rA0 = static_cast<u32>(xv);
+  KeepRegs keep{rA0, rA8};
   rA8 = him;
-  call(a_set_x_vel);
-  rA0 = s0, rA8 = s8;
+  set_x_vel(static_cast<u32>(xv));
 }
 }  // namespace ground_throws_impl
 

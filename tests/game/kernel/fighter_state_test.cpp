@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "game/fighters/buttons.h"
+#include "game/fighters/control.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/fx_table.h"
+#include "game/kernel/motion.h"
 #include "game/kernel/objutil.h"
 #include "game/kernel/options.h"
 #include "game/kernel/switches.h"
@@ -122,6 +124,10 @@ TEST_F(FighterState, EdgeDistancesAndSmallAnswers) {
   EXPECT_EQ(std::vector<u32>({rA0, rA3, rA5, rA6}), std::vector<u32>({0xA0, 0xA3, 0xA5, 0xA6}));
   EXPECT_FALSE(his.either_under(209));
   EXPECT_TRUE(his.either_under(210));
+  rA3 = 0xA3, rA4 = 0xA4, rC = 0xC;
+  EXPECT_TRUE(he_is_right());
+  EXPECT_EQ(x_distance(), 100u);
+  EXPECT_EQ(std::vector<u32>({rA3, rA4, rC}), std::vector<u32>({0xA3, 0xA4, 0xC}));
   as(1);
   closest_edge_a5();
   EXPECT_EQ(rA5, 209u);
