@@ -142,10 +142,11 @@ enum class Table { blood, drip };
 void make_blood_object(u32 frame, u32 source, Table table) {
   const i16 ch = source ? obj(source).ochar : 0;
   const u32 t = table == Table::drip ? ochar_drip_palettes.addr() : ochar_blood_palettes.addr();
-  const u32 s5 = rA5;
-  rA5 = frame;
-  gso_dmawnz_np();
-  rA5 = s5;
+  {
+    KeepRegs keep{rA5};
+    rA5 = frame;
+    gso_dmawnz_np();
+  }
   if (!rA8) return;
   DispObj& o = obj(rA8);
   o.opal = static_cast<i16>(rd16(t + 2 * (static_cast<u32>(ch) % kCharacters)));
@@ -172,9 +173,10 @@ void move_object(i32 dx, i32 dy) {
 }
 // On the fighter rA11 with his facing, then moved (dx mirrored).
 void line_up(u32 position) {
-  const u32 s0 = rA0, s1 = rA1;
-  lineup_1pwm(rA8, rA11);
-  rA0 = s0, rA1 = s1;
+  {
+    KeepRegs keep{rA0, rA1};
+    lineup_1pwm(rA8, rA11);
+  }
   move_object(dx_of(position), dy_of(position));
 }
 // The fighter's whole-pixel x and y, then moved.
@@ -591,10 +593,10 @@ VZ_ROUTINE(shred_drip) {
     set_obj_y(o, obj_y(s) + rnd(0x30) + 0x30);
     set_obj_x(o, obj_x(s) + ((s.oflags & kFlipX) ? -kShredReach : kShredReach));
     i32 xv = rnd(0x40000) + 0x4000;
-    const u32 s0 = rA0;
-    randper(300);
-    if (rC) xv = -xv;
-    rA0 = s0;
+    {
+      KeepRegs keep{rA0};
+      if (randper(300)) xv = -xv;
+    }
     obj(rA8).oxvel = xv;
     insert_object();
     obj(rA8).oyvel = -(rnd(0x40000) + 0x40000);

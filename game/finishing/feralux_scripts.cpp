@@ -264,9 +264,10 @@ void fer_separate_animal(u32 first_frame, bool copy_char) {
   if (copy_char) obj(o).ochar = obj(me_o).ochar;
   obj(o).opal = obj(me_o).opal;
   obj(o).ograv = 0;
-  const u32 s0 = rA0, s1 = rA1;
-  lineup_1pwm(o, me_o);
-  rA0 = s0, rA1 = s1;
+  {
+    KeepRegs keep{rA0, rA1};
+    lineup_1pwm(o, me_o);
+  }
   insobja8(o);
 }
 // A separate animal of animation `a`, rA9 at its start.

@@ -1243,15 +1243,8 @@ VZ_ROUTINE(zr_shocker_shaker) {
 namespace grim1736 {
 // The holder lets go when either button has not been pressed for more than the slack.
 bool hold_slipped() {
-  const u32 s0 = rA0, s1 = rA1;
-  rA0 = l_lk.addr();
-  get_tsl();
-  const u32 lk = rA1;
-  rA0 = l_block.addr();
-  get_tsl();
-  const u32 bl = rA1;
-  rA0 = s0, rA1 = s1;
-  return lk > kShockSlack || bl > kShockSlack;
+  return ticks_since_stamp(l_lk.addr()) > kShockSlack ||
+         ticks_since_stamp(l_block.addr()) > kShockSlack;
 }
 }  // namespace grim1736
 

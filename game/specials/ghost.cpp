@@ -63,11 +63,10 @@ void center_on_poor_shmuck() {
   set_obj_x(g, obj_x(v));
   set_obj_y(g, obj_y(v));
   const u16 ch = static_cast<u16>(v.ochar);
-  const u32 s0 = rA0, s1 = rA1;
-  rA0 = static_cast<u32>(kGhostBehind);
-  rA1 = static_cast<u32>(static_cast<i32>(ch < 37 ? ghost_y_offsets.get(ch) : 0));
-  multi_adjust_xy();
-  rA0 = s0, rA1 = s1;
+  {
+    KeepRegs keep{rA0, rA1};
+    multi_move(kGhostBehind, ch < 37 ? ghost_y_offsets.get(ch) : 0);
+  }
   rC = l_norb_flash.get(victim == p1_obj.get() ? 0 : 1) != 0 ? 1 : 0;
 }
 

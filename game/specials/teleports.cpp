@@ -42,11 +42,8 @@ void pk_step() {
 }
 void pk_sound(u32 n) { ochar_sound_of(n); }
 u32 pk_effect(u32 n) {
-  const u32 s0 = rA0;
-  create_fx(n);
-  const u32 made = rA0;
-  rA0 = s0;
-  return made;
+  KeepRegs keep{rA0};
+  return create_fx(n);
 }
 u32 pk_trail(u32 palette) {
   const u32 p = pk_effect(kFxTrailEffect);
@@ -98,9 +95,8 @@ i32 recorded_x_speed(u32 o) {
 }
 
 void pk_speed_x(i32 v) {
-  const u32 s0 = rA0;
+  KeepRegs keep{rA0};
   set_x_vel(static_cast<u32>(v));
-  rA0 = s0;
 }
 
 namespace {
