@@ -227,6 +227,11 @@ VZ_ROUTINE(tongue_extend_ani) {
     obj(rA8).ograv = static_cast<i32>(rA9);
     VZ_SLEEP(kTongueExtendRate);
   }
+  // Past the end word: the mouthful's steps play the way back that follows it.
+  if (rA9) {
+    rA9 += 4;
+    obj(rA8).ograv = static_cast<i32>(rA9);
+  }
   VZ_RETS;
 }
 

@@ -1284,6 +1284,35 @@ std::string tongue_pulls(const std::vector<TongueSeen>& seen) {
   return "";
 }
 
+// The tongue at his mouth in each mouthful: half out, all out, and back to half out as it starts
+// pulling the piece in, three times. All out it stays 32 ticks or less: its own frame (4), the
+// grab's reach (5), the wait (8 at most) and the pull up to its second step of the tongue (12 + 2).
+// "" when the pictures it shows run so, each change counted once.
+std::string tongue_draws_back(const Watch& w) {
+  namespace ma = content::move_art;
+  const u32 half = content::anims::pic_frame(19, ma::Pic::tongue_a);
+  const u32 all = content::anims::pic_frame(19, ma::Pic::tongue_b);
+  std::string shown, last;
+  u16 all_from = 0, all_longest = 0;
+  for (const FrameSeen& f : w.frames()) {
+    std::string now;
+    for (const ObjectSeen& o : f.objects)
+      if (!(o.oflags2 & kInviso) && (o.oshape == half || o.oshape == all))
+        now = o.oshape == half ? "half" : "all";
+    if (!now.empty() && now != last) {
+      shown += (shown.empty() ? "" : ", ") + now;
+      all_from = f.tick;
+    }
+    if (now == "all") all_longest = std::max(all_longest, static_cast<u16>(f.tick - all_from));
+    if (!now.empty()) last = now;
+  }
+  const std::string expected = "half, all, half, all, half, all, half";
+  if (shown != expected) return "the tongue at his mouth showed " + shown + ", not " + expected;
+  if (all_longest > 32)
+    return "the tongue at his mouth stayed all out for " + std::to_string(all_longest) + " ticks";
+  return "";
+}
+
 // A finishing move entered (its input ended at frame `input_end` of the case), run to its end and
 // judged. With `caption`, the case runs on into the bonus count for its caption.
 Table::Line judge_finish(Watch& w, Table::Line l, const FinishRow& r, i16 kind, u32 input_end,
@@ -1460,6 +1489,7 @@ Table::Line judge_finish(Watch& w, Table::Line l, const FinishRow& r, i16 kind, 
   if (course.held_on_top && l.view.empty()) l.view = held_on_top(w, input_end);
   if (course.sinks && l.view.empty()) l.view = sinking_seen(inks);
   if (course.tongue && l.view.empty()) l.view = tongue_pulls(pulls);
+  if (course.tongue && l.view.empty()) l.view = tongue_draws_back(w);
   if (course.loser_grounded && l.view.empty())
     if (const std::string g = picture_grounded(w.last(), 1); !g.empty()) l.view = "the loser: " + g;
   if (course.loser_lands_in_view && l.view.empty()) l.view = shown_in_view(w.last(), 1);
