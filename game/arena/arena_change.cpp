@@ -100,10 +100,7 @@ void fill_transition(u32 set, u32 old, u32 live) {
 }
 
 u32 make_piece(u32 ref, i32 x, i32 y, i32 depth) {
-  const u32 s5 = rA5, s8 = rA8;
-  gso_dmawnz(ref);
-  const u32 o = rZ ? 0 : rA8;
-  rA5 = s5, rA8 = s8;
+  const u32 o = new_frame_object(ref);
   if (!o) return 0;
   set_obj_x(obj(o), x);
   set_obj_y(obj(o), y);

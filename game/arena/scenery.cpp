@@ -495,10 +495,7 @@ u32 make_chain(Pic pic) {
   u32 head = 0, last = 0;
   for (u32 i = 0; i < kChainLength; ++i) {
     const int piece = i == 0 ? 0 : i + 1 == kChainLength ? 2 : 1;
-    const u32 s5 = rA5, s8 = rA8;
-    gso_dmawnz(frame_ref(Set::subway, pic, piece));
-    const u32 o = rZ ? 0 : rA8;
-    rA5 = s5, rA8 = s8;
+    const u32 o = new_frame_object(frame_ref(Set::subway, pic, piece));
     if (!o) break;
     DispObj& d = obj(o);
     d.olink = 0;  // still the free chain's link

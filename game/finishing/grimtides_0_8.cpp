@@ -1263,10 +1263,7 @@ u32 piece_at(u32 i) { return rd32(rA12 + 4 * i); }
 // A single object of chest-piece frame `k` with the object id of `of` (the chest's art), placed
 // on `on`, in front, inserted.
 u32 chest_piece(u32 k, u32 of, u32 on) {
-  const u32 s8 = rA8, s5 = rA5;
-  gso_dmawnz(pose_ref(7, static_cast<int>(gc::kFerroxPieces[k])));
-  const u32 o = rA8;
-  rA8 = s8, rA5 = s5;
+  const u32 o = new_frame_object(pose_ref(7, static_cast<int>(gc::kFerroxPieces[k])));
   if (!o) return 0;
   obj(o).oid = obj(of).oid;
   place_on(o, on);

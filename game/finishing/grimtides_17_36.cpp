@@ -184,19 +184,16 @@ i32 half_hi(u32 w) { return static_cast<i16>(w >> 16); }
 // One single-frame object of `frame` with object `like`'s id and character, lined up on `on`
 // (position and facing), moved by dx, dy, at depth z, inserted -> the object (0: pool full).
 u32 frame_object(u32 frame, u32 like, u32 on, i32 dx, i32 dy, i32 z) {
-  const u32 s8 = rA8;
-  gso_dmawnz(frame);
-  const u32 o = frame ? rA8 : 0;
-  rA8 = s8;
+  const u32 o = frame ? new_frame_object(frame) : 0;
   if (!o) return 0;
   obj(o).oid = obj(like).oid;
   obj(o).ochar = obj(like).ochar;
   lineup_1pwm(o, on);
+  KeepRegs keep{rA8};
   rA8 = o;
   move_multi(dx, dy);
   obj(o).ozval = z;
   insobja8();
-  rA8 = s8;
   return o;
 }
 // The second-table script of `n`'s first word for object `o` (its own tables).

@@ -47,11 +47,9 @@ constexpr u32 kSinkSwitches = 0x202;
 // A piece of the arena at (x, y) from frame `ref`, in the list whose head cell is `list` (0: the
 // main list); 0 when the pool of objects is empty (the piece is skipped).
 u32 stage_piece(u32 ref, i32 x, i32 y, u32 list) {
-  const u32 s8 = rA8, s0 = rA0;
+  const u32 s0 = rA0;
   rA5 = ref;
-  gso_dmawnz_np();
-  const u32 o = rA8;
-  rA8 = s8;
+  const u32 o = new_frame_object(ref);
   if (o) {
     DispObj& d = obj(o);
     d.oid = static_cast<i16>(kStageFallObjId);

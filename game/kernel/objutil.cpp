@@ -95,6 +95,11 @@ void gso_dmawnz() {
   draw_mode(2);
 }
 
+u32 new_frame_object(u32 frame) {
+  KeepRegs keep{rA5, rA8};
+  return gso_dmawnz(frame);
+}
+
 void gso_dmawnz_np() { gso_dmawnz(); }
 
 void gso_dmawnz_ns() {

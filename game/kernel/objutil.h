@@ -47,6 +47,8 @@ inline u32 gso_dmawnz(u32 frame) {
   gso_dmawnz();
   return rA8;
 }
+// gso_dmawnz's object for `frame` (0: the pool is empty), rA5 and rA8 kept.
+u32 new_frame_object(u32 frame);
 void gso_dmawnz_np();
 void gso_dmawnz_ns();    // ... then no-scroll
 void gso_dmawnz_coor();  // ... then placed at rA4 (packed y:x)
