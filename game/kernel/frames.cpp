@@ -44,23 +44,29 @@ bool fighter_header_without_palette(u32 hdr, u32 bank) {
          hdr - headers < mf::form_header_at(mf::kFighterArt, 0);
 }
 
+// Whether object `o` shows an image of `bank`.
+bool shows_bank(u32 o, u32 bank) { return o && (obj(o).osag >> 24 & 31) == bank; }
+
 }  // namespace
 
-i16 frame_palette(u32 hdr, i16 keep) {
+i16 frame_palette(u32 hdr, i16 keep, u32 held) {
   const u32 bank = rd32(hdr) >> 24 & 31;  // the image's bank, as the renderer reads it
   if (!fighter_header_without_palette(hdr, bank))
     return static_cast<i16>(rd16(hdr + kHeaderPaletteOffset));
+  const u32 one = player(0).obj.get(), two = player(1).obj.get();
+  const bool by_one = shows_bank(one, bank), by_two = shows_bank(two, bank);
+  if (by_one != by_two) return obj(by_one ? one : two).opal;
+  if (!by_one) return keep;
+  // Both show it: the acting fighter's palette; else the one the picture in hand wears, as a
+  // fighter's helper (his projectile, its trail, his effect) wears his; else player 1's.
   const u32 me = current_process();
-  u32 wearer = 0;
-  for (u32 side = 0; side < 2; ++side) {
-    const u32 f = player(side).obj.get();
-    if (!f || (obj(f).osag >> 24 & 31) != bank) continue;
-    if (!wearer || (me && player(side).proc.get() == me)) wearer = f;
-  }
-  return wearer ? obj(wearer).opal : keep;
+  if (me && player(0).proc.get() == me) return obj(one).opal;
+  if (me && player(1).proc.get() == me) return obj(two).opal;
+  if (is_obj(held) && shows_bank(held, bank)) return obj(held).opal;
+  return obj(one).opal;
 }
 
-i16 frame_palette_on_a8(u32 hdr) { return frame_palette(hdr, rA8 ? obj(rA8).opal : 0); }
+i16 frame_palette_on_a8(u32 hdr) { return frame_palette(hdr, rA8 ? obj(rA8).opal : 0, rA8); }
 
 void ani() {
   if (!rA8) return;

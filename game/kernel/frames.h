@@ -58,9 +58,10 @@ void take_header(DispObj& o, u32 hdr);
 
 // The palette a picture of the header at `hdr` shows in: the palette word after the header. A
 // fighter's frame headers carry none but for his change-of-form ones: his other art wears the
-// palette of the fighter who shows that art (the acting process's fighter first, when both do),
-// or `keep` while no fighter does.
-i16 frame_palette(u32 hdr, i16 keep);
+// palette of the fighter who shows that art, or `keep` while no fighter does. When both fighters
+// show it, the acting process's fighter's; else the palette of `held` (the object in hand) when
+// it shows that art too, so that a fighter's helper wears its fighter's; else player 1's.
+i16 frame_palette(u32 hdr, i16 keep, u32 held);
 // The same for a picture shown on rA8, which keeps its own palette while no fighter shows the art.
 i16 frame_palette_on_a8(u32 hdr);
 

@@ -33,13 +33,15 @@ namespace {
   report_vzlock();
 }
 
-// Takes a cleared record into rA8 (rZ answers), with the header's palette when asked.
+// Takes a cleared record into rA8 (rZ answers), with the header's palette when asked (the
+// object the caller held in rA8 is the one in hand for frame_palette).
 bool take_for(u32 hdr, bool palette) {
+  const u32 held = rA8;
   u32 o = obj_take();
   rA8 = o;
   rZ = o ? 0 : 1;
   if (!o) return false;
-  if (palette && is_header(hdr)) obj(o).opal = frame_palette(hdr, 0);
+  if (palette && is_header(hdr)) obj(o).opal = frame_palette(hdr, 0, held);
   obj(o).ozval = 0;
   return true;
 }

@@ -9,6 +9,7 @@
 #include "game/kernel/frames.h"
 #include "game/kernel/lockup.h"
 #include "game/kernel/objutil.h"
+#include "game/kernel/players.h"
 #include "game/kernel/proc_data.h"
 #include "host/machine/host.h"
 #include "tests/game/fixtures/art_bank.h"
@@ -133,6 +134,71 @@ TEST_F(Utilities, PaletteOnlyWhenAskedAndOnlyFromARealHeader) {
   rA7 = 0;
   get_multi_obj();
   EXPECT_EQ(+obj(rA8).opal, 0);
+}
+
+// The same fighter on both sides: both show the art of one bank, whose frame headers carry no
+// palette word, player 1 in palette 0x21 and player 2 in 0x42. A picture made from that art, or
+// given a new frame of it, wears the palette of the fighter it is made for: the acting fighter's,
+// or, in a helper's process (a projectile, its trail, an effect), the fighter or picture of his
+// that the process holds in rA8.
+TEST_F(Utilities, AHelpersPictureOfArtBothFightersShowWearsItsOwnFightersPalette) {
+  constexpr u32 kBank = 10;  // Dorin Vey's
+  ArtBank art(false, kBank);
+  const u32 stance = art.frame(kBank << 24 | 0x100, 40, 80, 0, 0);
+  const u32 hat = art.frame(kBank << 24 | 0x200, 16, 16, 0, 0);
+  const u32 proc1 = start(1, a_idler), proc2 = start(2, a_idler), helper = start(0x800, a_idler);
+  auto shown = [&](u32 frame, i16 pal, i16 id) {
+    const u32 o = obj_take();
+    obj(o).oshape = frame;
+    obj(o).osag = rd32(art.header(frame));
+    obj(o).opal = pal;
+    obj(o).oid = id;
+    return o;
+  };
+  const u32 one = shown(stance, 0x21, 1), two = shown(stance, 0x42, 2);
+  const u32 hat1 = shown(hat, 0x21, 0x700), hat2 = shown(hat, 0x42, 0x800);
+  const u32 other = obj_take();  // a picture of no fighter's art
+  player(0).obj.set(one);
+  player(1).obj.set(two);
+  player(0).proc.set(proc1);
+  player(1).proc.set(proc2);
+  struct Case {
+    const char* what;
+    u32 process, held;
+    bool new_frame;  // a new frame for the held picture rather than a new picture
+    i16 pal;
+  };
+  const Case cases[] = {
+      {"player 1's process makes a picture", proc1, one, false, 0x21},
+      {"player 2's process makes a picture", proc2, two, false, 0x42},
+      {"player 2's process, holding player 1", proc2, one, false, 0x42},
+      {"player 1's hat makes its trail", helper, hat1, false, 0x21},
+      {"player 2's hat makes its trail", helper, hat2, false, 0x42},
+      {"an effect of player 2's makes a picture", helper, two, false, 0x42},
+      {"a helper holding no picture of the art", helper, other, false, 0x21},
+      {"player 2's hat takes a new frame", helper, hat2, true, 0x42},
+  };
+  for (const Case& c : cases) {
+    rA13 = c.process;
+    rA8 = c.held;
+    i16 pal = 0;
+    if (c.new_frame) {
+      pal = frame_palette_on_a8(art.header(hat));
+    } else {
+      rA5 = hat;
+      gso_dmawnz_np();
+      ASSERT_NE(rA8, 0u) << c.what;
+      pal = obj(rA8).opal;
+    }
+    EXPECT_EQ(pal, c.pal) << c.what;
+  }
+  // With only player 2 showing the art, every picture of it wears his palette.
+  obj(one).osag = 0;
+  rA13 = proc1;
+  rA8 = one;
+  rA5 = hat;
+  gso_dmawnz_np();
+  EXPECT_EQ(+obj(rA8).opal, 0x42);
 }
 
 TEST_F(Utilities, SolidObjectsAndPlacedMakers) {
