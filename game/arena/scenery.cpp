@@ -316,10 +316,8 @@ VZ_ROUTINE(grave_scenery) {
       obj(ghost).oflags2 |= kNoScroll;
       start(a_scenery_grave_ghost, ghost, scr);
     }
-    const u32 s0 = rA0;
-    randu(3);
-    const Pic set = rA0 == 1 ? Pic::tomb_a : rA0 == 2 ? Pic::tomb_b : Pic::tomb_c;
-    rA0 = s0;
+    const u32 roll = randu_of(3);
+    const Pic set = roll == 1 ? Pic::tomb_a : roll == 2 ? Pic::tomb_b : Pic::tomb_c;
     const i32 xs[4] = {-256, 0, 256, 512};
     for (int i = 0; i < 4; ++i)
       place(frame_ref(Set::grave, set, i), yx(ground_y.get() - 88, plane_x(1) + xs[i]),

@@ -275,11 +275,7 @@ VZ_ROUTINE(fx_glob_rain) {
   for (;;) {
     VZ_SLEEP(draw(10));
     {
-      u32 script = fighter_script2(0x19);
-      const u32 s9 = rA9;
-      find_part2(script);
-      script = rA9;
-      rA9 = s9;
+      const u32 script = part2_of(fighter_script2(0x19));
       const u32 o = new_object(rd32(script));
       if (!o) continue;
       DispObj& d = obj(o);

@@ -235,10 +235,7 @@ VZ_ROUTINE(a9_ochar_frame_1) {
 
 bool freeze_hold_pose() {
   if (obj(rA8).ochar != static_cast<i16>(an::kFreezeHoldCharacter)) return false;
-  const u32 s9 = rA9;
-  get_char_ani2(an::kFreezeHoldEntry);
-  const u32 start = rA9;
-  rA9 = s9;
+  const u32 start = ani2_script(an::kFreezeHoldEntry);
   // The entry's frames, both parts: a frozen throw may be in either.
   for (u32 i = 0, ends = 0; ends < 2 && i < static_cast<u32>(an::kMaxScriptWords); ++i) {
     const u32 w = rd32(start + 4 * i);

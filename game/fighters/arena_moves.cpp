@@ -115,10 +115,7 @@ void first_lying_frame() {
 // How far under his y the first lying frame of the fighter on rA8 reaches (his present frame's
 // reach when that frame names no picture).
 i32 lying_feet() {
-  const u32 s9 = rA9;
-  find_ani_part2(kAniKnockdown);
-  const u32 hdr = frame_header_addr(rd32(rA9));
-  rA9 = s9;
+  const u32 hdr = frame_header_addr(rd32(ani_part2_of(kAniKnockdown)));
   const DispObj& o = obj(rA8);
   if (!is_header(hdr)) return o.osizey - o.oanioffy;
   return rd8(hdr + offsetof(FrameHeader, height)) -

@@ -212,6 +212,12 @@ void ask_mr_diff() {
   randper(static_cast<u32>(static_cast<i32>(static_cast<i16>(rd16(rA0 + 2 * entry)))));
 }
 
+u32 diff_word(u32 table) {
+  KeepRegs keep{rA0};
+  get_diff_word(table);
+  return rA0;
+}
+
 void get_diff_word() {
   const i32 d = diff.get();
   if (d < 0 || d > 9)

@@ -32,6 +32,7 @@ inline void get_diff_word(u32 table) {
   rA0 = table;
   get_diff_word();
 }
+u32 diff_word(u32 table);  // get_diff_word's answer, rA0 kept
 
 // Predicates: rC = 1 for yes. Each is a routine so the wait loops can take it in rA11.
 VZ_DECLARE(q_is_he_drelmo);

@@ -120,13 +120,13 @@ void drone_react_chance() {
 }
 
 Repeat drone_repeat(u16 w) {
-  const u32 s0 = rA0, s1 = rA1, s3 = rA3;
-  count_q_repeats(w);
-  const u32 seen = rA3;
-  get_diff_word(drone_repeats_needed.addr());
-  const u32 needed = rA0;
-  rA0 = s0, rA1 = s1, rA3 = s3;
-  if (seen >= needed) return Repeat::kYes;
+  u32 seen = 0;
+  {
+    KeepRegs keep{rA1, rA3};
+    count_q_repeats(w);
+    seen = rA3;
+  }
+  if (seen >= diff_word(drone_repeats_needed.addr())) return Repeat::kYes;
   {
     KeepRegs keep{rA0};
     get_diff_word(drone_repeat_chances.addr());

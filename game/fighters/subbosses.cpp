@@ -186,13 +186,7 @@ VZ_ROUTINE(wepuru_throw_pick) {
 
 void boss_fireball_check() {
   if (drone_dist() < 128) return;
-  {
-    const u32 s0 = rA0;
-    get_diff_word(boss_zap_chances.addr());
-    const u32 chance = rA0;
-    rA0 = s0;
-    if (!drone_roll(chance)) return;
-  }
+  if (!drone_roll(diff_word(boss_zap_chances.addr()))) return;
   if (sb_grisked_me() || drone_asks(a_q_is_he_grisked) || drone_asks(a_q_is_he_drelmo)) return;
   jump(a_d_zap);
 }

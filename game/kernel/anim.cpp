@@ -617,4 +617,19 @@ void ground_multi() {
   set_obj_y(o, obj_y(o) + ground_y.get() - static_cast<i32>(rA1));
 }
 
+u32 ani2_script(u32 ani) {
+  KeepRegs keep{rA9};
+  return get_char_ani2(ani);
+}
+u32 part2_of(u32 script) {
+  KeepRegs keep{rA9};
+  find_part2(script);
+  return rA9;
+}
+u32 ani_part2_of(u32 ani) {
+  KeepRegs keep{rA9};
+  find_ani_part2(ani);
+  return rA9;
+}
+
 }  // namespace vz
