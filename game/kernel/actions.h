@@ -8,7 +8,7 @@
 namespace vz {
 
 // 0: projectile attacks.
-constexpr i16 kActIceThrow = 0x06;
+constexpr i16 kActMorvZap = 0x03, kActIceThrow = 0x06;
 // 1: ground strikes and close attacks.
 constexpr i16 kActHiPunch = 0x101, kActLoPunch = 0x102, kActHiKick = 0x103, kActLoKick = 0x104,
               kActRoundhouse = 0x105, kActDuckKickHi = 0x106, kActDuckKickLo = 0x107,

@@ -3,6 +3,7 @@
 // shot standing or in the air with a hand picture on the thrower (rows 54 and 59).
 #include "game/data/vars.h"
 #include "game/fighters/control.h"
+#include "game/kernel/actions.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/fighter_state.h"
@@ -23,7 +24,7 @@ namespace vz {
 namespace {
 
 constexpr u32 kOldThrowAni = 0x24, kOldZapAni = 63;
-constexpr i16 kActZorrinZap = 0x28, kActOldZorrZap = 0x30, kActVeyZap = 0x2F, kActMorvOldZap = 0x03,
+constexpr i16 kActZorrinZap = 0x28, kActOldZorrZap = 0x30, kActVeyZap = 0x2F,
               kActMorvOldAirZap = 0x25;
 // A picture flying on after its contact gives up after this long even if never off screen.
 constexpr u32 kOldFlyOnLimit = 200;
@@ -336,7 +337,7 @@ VZ_ROUTINE(vey_zap_steer) {
 
 VZ_ROUTINE(do_morv_old_zap) {
   VZ_BEGIN(do_morv_old_zap);
-  init_special_act(kActMorvOldZap);
+  init_special_act(kActMorvZap);
   zap_ani_part(kOldThrowAni, 1);
   do_next_a9_frame();
   fighter(rA13).pcell8 = 0;

@@ -37,10 +37,10 @@ namespace vz {
 namespace {
 
 // The moves' action words.
-constexpr i16 kActMorvZap = 0x03, kActMorvZap2 = 0x04, kActQuillaZap = 0x02, kActAshtelZap = 0x05,
-              kActSpit = 0x23, kActBoomerang = 0x20, kActFan = 0x1E, kActAirFan = 0x1F,
-              kActSkarnZap = 0x0E, kActSkarnAirZap = 0x16, kActVaelisZap = 0x1B,
-              kActVaelisAirZap = 0x0B, kActSkarnBlade = 0x1C;
+constexpr i16 kActMorvZap2 = 0x04, kActQuillaZap = 0x02, kActAshtelZap = 0x05, kActSpit = 0x23,
+              kActBoomerang = 0x20, kActFan = 0x1E, kActAirFan = 0x1F, kActSkarnZap = 0x0E,
+              kActSkarnAirZap = 0x16, kActVaelisZap = 0x1B, kActVaelisAirZap = 0x0B,
+              kActSkarnBlade = 0x1C;
 constexpr u32 kShotThrowAni = 0x24, kShotAni = 63;
 constexpr u32 kShotStrikeClose = 19, kShotStrikeFlight = 18;
 constexpr u32 kShotTrailFx = 15, kShotGlobFx = 0;
