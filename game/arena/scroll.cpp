@@ -4,6 +4,7 @@
 
 #include "game/arena/background.h"
 #include "game/data/vars.h"
+#include "game/kernel/actions.h"
 #include "game/kernel/lockup.h"
 #include "game/kernel/motion.h"
 #include "game/kernel/objects.h"
@@ -29,7 +30,7 @@ constexpr i32 kDown = 0x18000, kUp = static_cast<i32>(0xFFFE8000);
 // The ball camera watches for 0x221, which no move sets (the ball rows run under 0x21A): its
 // hand-over goes straight back to `scroller` and its 4-tick start. The ball bounces inside the
 // view, so the camera stays with both fighters.
-constexpr i16 kTeleAction = 0x215, kBallAction = 0x221;
+constexpr i16 kBallAction = 0x221;
 
 // One factor applied to every value of the scroll rates row.
 i32 factor(u32 speed, i32 v) {
@@ -246,7 +247,7 @@ VZ_ROUTINE(psycho_ball_scroll) {
 
 VZ_ROUTINE(tele_punch_scroll) {
   VZ_BEGIN(tele_punch_scroll);
-  if (fighter(rA9).paction != kTeleAction) VZ_JUMP(a_scroller);
+  if (fighter(rA9).paction != kActTelePunch) VZ_JUMP(a_scroller);
   VZ_JUMP(a_tele_punch_follow);
 }
 

@@ -7,6 +7,7 @@
 #include "game/data/vars.h"
 #include "game/effects/explode.h"
 #include "game/effects/fx_art.h"
+#include "game/kernel/actions.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/effect_services.h"
 #include "game/kernel/motion.h"
@@ -576,7 +577,7 @@ VZ_ROUTINE(blood_type_13) {
   do {
     for (u32 k = 0; k < kDripsAVolley; ++k) start_blood(a_shred_drip);
     VZ_SLEEP(kShredApart);
-  } while (rA10 && anim_fields(rA10).paction == kActionShredding);
+  } while (rA10 && anim_fields(rA10).paction == kActDrill);
   VZ_SUCIDE;
 }
 

@@ -27,8 +27,6 @@ extern const GameArray<i16, kCharacters> ochar_bldxpld_palettes;
 
 constexpr u32 kBloodTypes = 14;
 constexpr u16 kBloodId = 0x201, kBloodSoundId = 0x100;
-// The action word of a fighter still shredding his opponent (blood type 13 runs while it lasts).
-constexpr i16 kActionShredding = 0x11E;
 
 // The table the next blood object takes its palette from (one of the two below).
 extern const GameVar<u32> blood_table_addr;

@@ -10,9 +10,7 @@
 
 namespace vz {
 
-constexpr i16 kActFlipKick = 0x200, kActFlipPunch = 0x201, kActJumpKick = 0x10B,
-              kActJumpPunch = 0x10C, kActAirRecover = 0x50A, kActJumpHitFall = 0x609,
-              kActFlipHitFall = 0x60C;
+constexpr i16 kActJumpHitFall = 0x609;
 constexpr u32 kAniJumpKick = 23, kAniJumpPunch = 24, kAniFlipKick = 25;
 constexpr u32 kAirLevel = 4;
 // The follow-up lines the attacker up this far behind the victim's x (mirrored by facing).

@@ -6,6 +6,7 @@
 #include "game/fighters/strike_check.h"
 #include "game/fighters/strikes.h"
 #include "game/flow/game_flow.h"
+#include "game/kernel/actions.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/objects.h"
@@ -68,7 +69,7 @@ VZ_ROUTINE(do_knee) {
   VZ_BEGIN(do_knee);
   call(a_init_special);
   me().pstrike = static_cast<i16>(kStrikeKnee);
-  VZ_STRIKER(kKneeRate, static_cast<u16>(kActKnee), kAniKnee, kKneeTest, kStrikeKnee);
+  VZ_STRIKER(kKneeRate, kActKnee, kAniKnee, kKneeTest, kStrikeKnee);
   if (!rC) {
     return retract_strike(kKneeMissRetract);
   }
@@ -91,7 +92,7 @@ VZ_ROUTINE(do_elbow) {
   rA11 = boss_elbow() ? kStrikeElbowBoss : kStrikeElbow;
   me().pstrike = static_cast<i16>(rA11);
   rA0 = kElbowRate;
-  rA1 = static_cast<u16>(kActElbow);
+  rA1 = kActElbow;
   rA10 = kElbowTest;
   VZ_JSRP(a_striker);
   if (!rC) goto back;
@@ -107,7 +108,7 @@ no_tree:
   me().paction = kActElbowBack;
   VZ_SLEEP(kElbowNoTreePause);
 back:
-  return retract_strike_act(kElbowBackRate, static_cast<u16>(kActElbowBack));
+  return retract_strike_act(kElbowBackRate, kActElbowBack);
 }
 
 }  // namespace vz

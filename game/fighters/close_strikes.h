@@ -11,7 +11,7 @@
 
 namespace vz {
 
-constexpr i16 kActKnee = 0x109, kActElbow = 0x10A, kActKneeNoTree = 0x601, kActElbowBack = 0x60A;
+constexpr i16 kActKneeNoTree = 0x601, kActElbowBack = 0x60A;
 constexpr u32 kAniKnee = 19, kStrikeKnee = 14, kStrikeElbow = 15, kStrikeElbowBoss = 9;
 // Bit 7 of an elbow_anis entry: the number indexes the second animation table.
 constexpr u16 kSecondTableBit = 0x80;

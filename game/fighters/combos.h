@@ -17,7 +17,6 @@ constexpr u32 kLinkWindow = 0, kLinkAni = 2, kLinkButton = 4, kLinkMiss = 6, kLi
 constexpr u16 kLinkLast = 0x8000, kRoutineLinkWord = 0x1111;
 // A next field up to this is a number of ticks (the final sleep), above it an address.
 constexpr u32 kMaxFinalSleep = 0x38000;
-constexpr i16 kActCombo = 0x116;
 constexpr u32 kComboStickTests = 8;
 // Ticks of a window before its first test; a computer's wait; the pause after a window runs out;
 // the pauses after a missed link strike; the rest of an animation's rate.

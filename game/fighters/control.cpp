@@ -12,6 +12,7 @@
 #include "game/fighters/strikes.h"
 #include "game/fighters/turns.h"
 #include "game/flow/game_flow.h"
+#include "game/kernel/actions.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/lockup.h"
@@ -291,7 +292,7 @@ VZ_ROUTINE(joy_walk) {
   VZ_BEGIN(joy_walk);
   {
     FighterData& f = my_data();
-    f.paction = kActionWalk;
+    f.paction = kActWalk;
     const bool flipped = obj(rA8).oflags & kFlipX;
     const bool backward = (f.pwalk_dir == kStickRight) == flipped;
     call(backward ? a_get_walk_info_b : a_get_walk_info_f);
@@ -426,7 +427,7 @@ VZ_ROUTINE(do_flip) {
   // A flip inside a special move (a finish's way in) takes no buttons: an attack from it would
   // strike the dizzy loser and end the finish.
   if (!(my_data().pflags & kFlagSpecial)) install_unless_boss(bt_flip);
-  my_data().paction = kActionFlip;
+  my_data().paction = kActFlip;
   is_he_right();
   if (rC) rA11 = static_cast<u32>(-static_cast<i32>(rA11));
   VZ_FLIGHT_CALL(rA11, static_cast<u32>(boss() ? kBossFlipRise : kFlipRise), kFlipGravity,
@@ -461,7 +462,7 @@ VZ_ROUTINE(do_duck) {
   call(a_stop_me);
   face_opponent();
   get_char_ani(kAniDuck);
-  return act_mframew(kDuckTicks, static_cast<u32>(kActionDuck));
+  return act_mframew(kDuckTicks, kActDuck);
 }
 
 namespace {
@@ -483,7 +484,7 @@ VZ_ROUTINE(joy_getup_entry) {
   VZ_BEGIN(joy_getup_entry);
   install_table(bt_duck);
   for (;;) {
-    my_data().paction = kActionDuck;
+    my_data().paction = kActDuck;
     VZ_WAKE(joy_duck_wake);
     VZ_SLEEP(1);
     if (!facing_him()) return jsrp(a_duck_turnaround, a_joy_getup_entry);
@@ -495,7 +496,7 @@ VZ_ROUTINE(joy_getup_entry) {
 
 VZ_ROUTINE(do_backup) {
   VZ_BEGIN(do_backup);
-  my_data().paction = kActionRise;
+  my_data().paction = kActRise;
   rA9 = kAniDuck;
   rA0 = kDuckTicks;
   VZ_JUMP(a_backwards_ani);
@@ -512,7 +513,7 @@ VZ_ROUTINE(do_duck_block) {
   call(a_stop_me);
   face_opponent();
   get_char_ani(kAniDuckBlock);
-  return act_mframew(kDuckBlockTicks, static_cast<u32>(kActionDuckBlock));
+  return act_mframew(kDuckBlockTicks, kActDuckBlock);
 }
 
 VZ_ROUTINE(joy_duck_block_loop) {
@@ -522,10 +523,10 @@ VZ_ROUTINE(joy_duck_block_loop) {
     if (!facing_him()) return jsrp(a_duck_turnaround, a_joy_duck_block);
     if (!stick_held(kStickDown)) return stand_up();
     check_winner_status();
-    my_data().paction = kActionDuckBlock;
+    my_data().paction = kActDuckBlock;
     if (!block_held()) break;
   }
-  my_data().paction = kActionDuck;
+  my_data().paction = kActDuck;
   VZ_BACKWARDS_ANI(kDuckBlockTicks, kAniDuckBlock);
   get_char_ani(kAniDuck);
   find_last_frame();
@@ -554,7 +555,7 @@ VZ_ROUTINE(joy_duck_punch) {
 VZ_ROUTINE(joy_duck_hi_kick) {
   VZ_BEGIN(joy_duck_hi_kick);
   VZ_JSRP(a_do_duck_kickh);
-  my_data().paction = kActionDuckKickOut;
+  my_data().paction = kActKickBack;
   VZ_SLEEP(rC ? kDuckKickHitHold : kDuckKickHold);
   rA0 = kDuckKickRetract;
   VZ_JSRP(a_retract_strike);
@@ -564,7 +565,7 @@ VZ_ROUTINE(joy_duck_hi_kick) {
 VZ_ROUTINE(joy_duck_lo_kick) {
   VZ_BEGIN(joy_duck_lo_kick);
   VZ_JSRP(a_do_duck_kickl);
-  my_data().paction = kActionDuckKickOut;
+  my_data().paction = kActKickBack;
   is_he_joy();
   VZ_SLEEP(rC ? kLowKickHoldHuman : kLowKickHoldComputer);
   rA0 = kLowKickRetract;

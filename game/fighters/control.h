@@ -10,10 +10,6 @@
 
 namespace vz {
 
-// Action words the loops write.
-constexpr i16 kActionWalk = 0, kActionRise = 0x301, kActionDuck = 0x302, kActionLanding = 0x304,
-              kActionFlip = 0x308, kActionJump = 0x30A, kActionDuckKickOut = 0x60B,
-              kActionDuckBlock = 0x701;
 // Fighter animations the loops play.
 constexpr u32 kAniStance = 0, kAniDuck = 4, kAniDuckBlock = 6, kAniJumpUp = 22,
               kAniFlipForward = 26, kAniFlipBackward = 27, kAniRun = 70;

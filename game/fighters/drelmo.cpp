@@ -8,6 +8,7 @@
 #include "game/fighters/falls.h"
 #include "game/fighters/strike_check.h"
 #include "game/fighters/turns.h"
+#include "game/kernel/actions.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/char_lookup.h"
 #include "game/kernel/fighter_state.h"
@@ -37,9 +38,7 @@ constexpr u32 kDmZapRow = 31;
 constexpr u32 kDmTeleSound = 39;
 constexpr i32 kDmTeleOffset = -112;
 constexpr u32 kDmStrikeSweep = 2, kDmStrikeKick = 1, kDmStrikeGrab = 7, kDmStrikeGrabPunch = 0;
-constexpr u32 kDmActPunchKick = 0x122, kDmActGrabPunch = 0x112, kDmActSweep = 0x10D,
-              kDmActSweepMiss = 0x600, kDmActKickEnd = 0x603, kDmActGrabMiss = 0x61B,
-              kDmActFlip = 0x308;
+constexpr u32 kDmActPunchKick = 0x122, kDmActKickEnd = 0x603;
 constexpr u32 kDmLeapGravity = 0x8000;
 constexpr u32 kDmSweepRoom = 288;
 constexpr u32 kDmHoldTicks = 6, kDmNoRepell = 96;
@@ -89,7 +88,7 @@ VZ_ROUTINE(boss_ai_24) {
     if (dm_sweep_band() && drone_roll(200)) VZ_JUMP(a_drelmo_sweep);
     VZ_D_STALK_A11(256, 72);
     if (!drone_asks(a_q_is_he_airborn)) VZ_JUMP(a_drelmo_close_pick);
-    if (boss_his_action() == kDmActFlip && drone_asks(a_is_towards_me) && drone_roll(350) &&
+    if (boss_his_action() == kActFlip && drone_asks(a_is_towards_me) && drone_roll(350) &&
         drone_dist() <= 128)
       VZ_JUMP(a_drelmo_punch);
     VZ_JSRP(a_swait_land_jsrp);
@@ -155,9 +154,9 @@ VZ_ROUTINE(drelmo_tele) {
 VZ_ROUTINE(drelmo_sweep) {
   VZ_BEGIN(drelmo_sweep);
   ochar_sound_of(2);
-  VZ_STRIKER(3, kDmActSweep, kDmAniSweep, 2, kDmStrikeSweep);
+  VZ_STRIKER(3, kActSweep, kDmAniSweep, 2, kDmStrikeSweep);
   if (!rC || boss_human()) {
-    if (!rC) fighter(rA13).paction = static_cast<i16>(kDmActSweepMiss);
+    if (!rC) fighter(rA13).paction = kActSweepBack;
     VZ_ANIMATE(4);
     VZ_ANIMATE(4);
     VZ_JUMP(a_reaction_exit);
@@ -272,11 +271,11 @@ VZ_ROUTINE(drelmo_punch) {
 
 VZ_ROUTINE(drelmo_joy_grab_punch) {
   VZ_BEGIN(drelmo_joy_grab_punch);
-  init_special_act(kDmActGrabPunch);
+  init_special_act(kActHold);
   ochar_sound_of(2);
   me_in_back();
   get_char_ani(kDmAniGrab);
-  VZ_ACT_MFRAMEW(3, kDmActGrabPunch);
+  VZ_ACT_MFRAMEW(3, kActHold);
   for (rA10 = kDmHoldTicks; rA10; --rA10) {
     if (his_object() && obj(his_object()).ochar != static_cast<i16>(kDmDrelmo)) {
       strike_check_a0(kDmStrikeGrab);
@@ -284,7 +283,7 @@ VZ_ROUTINE(drelmo_joy_grab_punch) {
     }
     VZ_SLEEP(1);
   }
-  fighter(rA13).paction = static_cast<i16>(kDmActGrabMiss);
+  fighter(rA13).paction = kActGrabMissed;
   VZ_SLEEP(13);
   VZ_BACKWARDS_ANI(4, kDmAniGrab);
   VZ_JUMP(a_reaction_exit);

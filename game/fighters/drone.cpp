@@ -18,6 +18,7 @@
 #include "game/fighters/strikes.h"
 #include "game/fighters/turns.h"
 #include "game/flow/round.h"
+#include "game/kernel/actions.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/char_lookup.h"
 #include "game/kernel/fighter_state.h"
@@ -349,7 +350,7 @@ VZ_ROUTINE(drone_cornered_choice) {
 
 VZ_ROUTINE(d_rise) {
   VZ_BEGIN(d_rise);
-  me().paction = kActionRise;
+  me().paction = kActRise;
   pose_a9(kAniDuck | 2u << 16);
   VZ_SLEEP(2);
   VZ_JSRP(a_d_beware);

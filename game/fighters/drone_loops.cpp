@@ -6,6 +6,7 @@
 #include "game/fighters/falls.h"
 #include "game/fighters/strike_check.h"
 #include "game/fighters/turns.h"
+#include "game/kernel/actions.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/char_lookup.h"
 #include "game/kernel/fighter_state.h"
@@ -25,7 +26,6 @@ constexpr u32 kRoomTight = 80;
 constexpr u32 kStalkForever = 0x7D00;
 constexpr u32 kFlurryStrikes = 7, kFlurryPause = 2, kFlurryRate = 3;
 constexpr u32 kWaitAttack = 128;
-constexpr i16 kActionGetup = 0x309, kActionDuckHold = 0x302, kActionBlockLow = 0x701;
 constexpr u32 kLandTicks = 2, kDuckHoldTicks = 1, kBlockLowTicks = 3, kPostBlockTicks = 3;
 
 FighterData& me() { return fighter(rA13); }
@@ -305,7 +305,7 @@ VZ_ROUTINE(d_block_low) {
   call(a_stop_me);
   face_opponent();
   get_char_ani(kAniDuckBlock);
-  VZ_ACT_MFRAMEW(kBlockLowTicks, static_cast<u32>(kActionBlockLow));
+  VZ_ACT_MFRAMEW(kBlockLowTicks, kActDuckBlock);
   VZ_D_WAIT_NONATTACK(kWaitAttack);
   VZ_JUMP(a_reaction_exit);
 }
@@ -321,10 +321,10 @@ VZ_ROUTINE(d_block_proj) {
 VZ_ROUTINE(d_post_block) {
   VZ_BEGIN(d_post_block);
   if (drone_asks(a_q_is_he_attacking)) {
-    me().paction = kActionBlock;
+    me().paction = kActBlock;
     VZ_D_WAIT_NONATTACK(kWaitAttack);
   }
-  me().paction = 0;
+  me().paction = kActWalk;
   am_i_short();
   rA11 = rC;  // crouched
   pose_a9((rA11 ? kAniDuckBlock : kAniBlock) | 1u << 16);
@@ -362,7 +362,7 @@ VZ_ROUTINE(d_turnaround) {
 // rA11: the get-up animation the fall chose.
 VZ_ROUTINE(d_getup) {
   VZ_BEGIN(d_getup);
-  me().paction = kActionGetup;
+  me().paction = kActGetUp;
   me().pans_action = 0;
   get_char_ani(rA11 == kAniGetup2 ? kAniGetup2 : kAniGetup);
   rA0 = ochar_getup_rates.addr();
@@ -385,7 +385,7 @@ VZ_ROUTINE(d_land) {
 
 VZ_ROUTINE(d_duck_hold) {
   VZ_BEGIN(d_duck_hold);
-  me().paction = kActionDuckHold;
+  me().paction = kActDuck;
   call(a_stop_me);
   face_opponent();
   get_char_ani(kAniDuck);

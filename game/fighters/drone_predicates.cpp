@@ -7,6 +7,7 @@
 #include "game/fighters/control.h"
 #include "game/fighters/reactions.h"
 #include "game/fighters/strike_check.h"
+#include "game/kernel/actions.h"
 #include "game/kernel/char_lookup.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/motion.h"
@@ -20,7 +21,6 @@ namespace vz {
 
 namespace {
 
-constexpr i16 kActionReacting = 0x503;
 constexpr u32 kCorneredRoom = 144;
 constexpr i32 kLandingHeight = 80;
 
@@ -65,13 +65,13 @@ VZ_ROUTINE(q_is_he_airborn) {
 
 VZ_ROUTINE(q_is_he_reacting) {
   VZ_BEGIN(q_is_he_reacting);
-  rC = his_action() == kActionReacting;
+  rC = his_action() == kActInReaction;
   VZ_END;
 }
 
 VZ_ROUTINE(q_is_he_spinning) {
   VZ_BEGIN(q_is_he_spinning);
-  rC = his_action() == kActionSpinning;
+  rC = his_action() == kActSpinning;
   VZ_END;
 }
 

@@ -8,6 +8,7 @@
 #include "game/fighters/reactions.h"
 #include "game/flow/game_flow.h"
 #include "game/flow/round.h"
+#include "game/kernel/actions.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/motion.h"
 #include "game/kernel/objects.h"
@@ -25,7 +26,7 @@ namespace {
 constexpr u32 kSpawnTicks = 32, kProjHoldTicks = 80, kProjNearTicks = 32, kNonAttackTicks = 128;
 constexpr u32 kAttackWaitTicks = 64;
 constexpr u32 kProjNear = 144, kProjNearFar = 192;
-constexpr u16 kProjPassed = 0x505, kZapReleased = 0x604;
+constexpr u16 kProjPassed = 0x505;
 
 FighterData& me() { return fighter(rA13); }
 u16 his_word() { return his_process() ? static_cast<u16>(fighter(his_process()).paction) : 0; }
@@ -184,7 +185,7 @@ VZ_ROUTINE(wait_proj_spawn) {
   for (rA10 = kSpawnTicks; rA10; --rA10) {
     {
       const u16 w = his_word();
-      if (his_proj(0x0F00) || w == 0 || w == kZapReleased || w > 0xFF) VZ_RETS;
+      if (his_proj(0x0F00) || w == 0 || w == kActZapReleased || w > 0xFF) VZ_RETS;
     }
     VZ_SLEEP(1);
   }

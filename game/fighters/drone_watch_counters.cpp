@@ -10,6 +10,7 @@
 #include "game/fighters/strikes.h"
 #include "game/fighters/turns.h"
 #include "game/flow/game_flow.h"
+#include "game/kernel/actions.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/motion.h"
 #include "game/kernel/objects.h"
@@ -26,8 +27,6 @@ VZ_DECLARE(do_jump_up);
 VZ_DECLARE(duck_turnaround);
 
 namespace {
-
-constexpr i16 kOwnGetup = 0x309, kOwnReeling = 0x507;
 
 FighterData& me() { return fighter(rA13); }
 i16 me_action() { return me().paction; }
@@ -101,8 +100,8 @@ VZ_DRONE_WAITS_FOR(dw_proj_gone_or_112, drone_asks(a_q_his_proj_gone) || d() <= 
 VZ_DRONE_WAITS_FOR(dw_far_160, d() > 160)
 VZ_DRONE_WAITS_FOR(dw_off_travel_or_128, (his_word() >> 8) != 2 || d() < 128)
 VZ_DRONE_WAITS_FOR(dw_off_travel_or_112, (his_word() >> 8) != 2 || d() < 112)
-VZ_DRONE_WAITS_FOR(dw_not_020c_or_112, his_word() != 0x20C || d() < 112)
-VZ_DRONE_WAITS_FOR(dw_landed_or_050a, his_word() == 0x50A || !airborne())
+VZ_DRONE_WAITS_FOR(dw_not_020c_or_112, his_word() != kActDiveAttack || d() < 112)
+VZ_DRONE_WAITS_FOR(dw_landed_or_050a, his_word() == kActAirRecover || !airborne())
 VZ_DRONE_WAITS_FOR(dw_his_shot_alive, his_shot_alive())
 VZ_DRONE_WAITS_FOR(dw_falling_low_80, his_yvel() > 0 && his_dog() <= 80)
 VZ_DRONE_WAITS_FOR(dw_within_64_off_ground, his_dog() <= 64)
@@ -382,7 +381,7 @@ VZ_ROUTINE(dw_sweep_back) {
 // The duck counter: under his high strike, or the uppercut when it would land.
 VZ_ROUTINE(dw_duck_counter) {
   VZ_BEGIN(dw_duck_counter);
-  if (his_word() == 0x104) return to(a_d_duck_wait);
+  if (his_word() == kActLoKick) return to(a_d_duck_wait);
   if (strike_would_hit(8)) return to(a_d_duck_upper);
   return to(a_d_sweep);
 }
@@ -418,7 +417,7 @@ VZ_ROUTINE(dw_strike_06) {
 
 VZ_ROUTINE(dw_strike_09) {
   VZ_BEGIN(dw_strike_09);
-  if (me_action() == kOwnGetup && diff.get() >= 2) return to(d() < 72 ? a_d_throw_try : a_d_sweep);
+  if (me_action() == kActGetUp && diff.get() >= 2) return to(d() < 72 ? a_d_throw_try : a_d_sweep);
   if (!repeats()) return give_up();
   if (!drone_chance(drone_getup_chances)) return to(a_d_block);
   return to(d() < 74 ? a_d_throw_try : a_d_block);
@@ -438,7 +437,7 @@ VZ_ROUTINE(dw_escape) {
 
 VZ_ROUTINE(dw_strike_0d) {
   VZ_BEGIN(dw_strike_0d);
-  if (diff.get() >= 3 && (me_action() == kOwnReeling || me_action() == kOwnGetup))
+  if (diff.get() >= 3 && (me_action() == kActFalling || me_action() == kActGetUp))
     return to(a_dw_escape);
   if (!reach()) return give_up();
   return drone_repeat_counter(his_word(), a_dw_escape, a_d_walk_flip_over_flip);
@@ -548,7 +547,7 @@ VZ_ROUTINE(dw_strike_1e_yes) {
 
 VZ_ROUTINE(dw_strike_1e) {
   VZ_BEGIN(dw_strike_1e);
-  return drone_repeat_counter(0x11E, a_d_block, a_dw_strike_1e_yes);
+  return drone_repeat_counter(kActDrill, a_d_block, a_dw_strike_1e_yes);
 }
 
 // ---- category 2: his travelling attacks ----
@@ -698,7 +697,7 @@ VZ_ROUTINE(dw_travel_0b) {
 
 VZ_ROUTINE(dw_travel_0c_then) {
   VZ_BEGIN(dw_travel_0c_then);
-  return to(his_word() == 0x20C ? a_d_block : a_reaction_exit);
+  return to(his_word() == kActDiveAttack ? a_d_block : a_reaction_exit);
 }
 
 VZ_ROUTINE(dw_travel_0c) {
@@ -737,7 +736,7 @@ VZ_ROUTINE(dw_travel_13) {
   VZ_BEGIN(dw_travel_13);
   {
     const u32 s1 = rA1, s3 = rA3;
-    count_q_repeats(0x213);
+    count_q_repeats(kActDashThrough);
     const bool seen = rA3 != 0;
     rA1 = s1, rA3 = s3;
     if (seen || react()) return to(a_d_block);

@@ -2,6 +2,7 @@
 #include "game/fighters/fade.h"
 
 #include "game/flow/game_flow.h"
+#include "game/kernel/actions.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/objects.h"
@@ -14,7 +15,6 @@ namespace vz {
 
 namespace {
 
-constexpr i16 kActionStance = 0x303;
 // oflags: the renderer applies obright; bit 0x200 is cleared with it when he is back to normal.
 constexpr i16 kBrightened = 0x100, kBrightBits = 0x300;
 
@@ -29,7 +29,7 @@ void change_form() {
   if (!rC && !(f.pflags & kFlagPalSwapped)) {
     call(a_get_rarazerad_id);
     obj(rA8).ochar = static_cast<i16>(rA0);
-    if (f.paction == kActionStance) {
+    if (f.paction == kActStance) {
       rA9 = 0;
       call(a_stance_setup);
       proc(him).pa9 = rA9;

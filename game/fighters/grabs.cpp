@@ -5,6 +5,7 @@
 #include "game/fighters/control.h"
 #include "game/fighters/reactions.h"
 #include "game/fighters/strike_check.h"
+#include "game/kernel/actions.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/motion.h"
@@ -105,7 +106,7 @@ void grab_reach() {
   rA9 = member().ani & 0x7F;
   if (member().ani & 0x80) get_char_ani2();
   rA0 = kGrabRate;
-  rA1 = static_cast<u16>(kActHold);
+  rA1 = kActHold;
 }
 
 // He is caught: he is parked held in front of the attacker, and rA10 is the member's line-up.

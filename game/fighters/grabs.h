@@ -10,7 +10,6 @@
 namespace vz {
 
 constexpr u32 kRowGrabPunch = 6, kRowGrabPunch2 = 36, kRowVetraGrabPunch = 39;
-constexpr i16 kActHold = 0x112, kActGrabMissed = 0x61B;
 constexpr u32 kGrabPunches = 5;
 constexpr i16 kGrabPunchDamage = 7;
 // A held victim this close to an edge is carried away from it first, at this speed for so long.

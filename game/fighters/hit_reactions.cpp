@@ -14,6 +14,7 @@
 #include "game/fighters/reactions.h"
 #include "game/fighters/strike_check.h"
 #include "game/flow/game_flow.h"
+#include "game/kernel/actions.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/fx_table.h"
@@ -139,11 +140,11 @@ constexpr Recipe kRecipes[] = {
      .pick = Pick::short7, .rate = 4, .heavy = false, .stop = false, .ending = Ending::exit},
     // The punches: the repeat-hit escape, no knock-back.
     {.slot = 2, .before = {tally}, .variant = Variant::turbo, .branch = 1, .computer_branch = false,
-     .hook = Hook::repeat_b, .after = {group(6), smack, dec_hit, blood(3), {Op::action, kActionRepeatHit}},
+     .hook = Hook::repeat_b, .after = {group(6), smack, dec_hit, blood(3), {Op::action, kActRepeatHit}},
      .motion = Motion::none, .a = 0, .b = 0, .g = 0, .ani = kAniHitHigh, .pick = Pick::none, .rate = 3, .heavy = false,
      .stop = false, .ending = Ending::exit},
     {.slot = 3, .before = {tally}, .variant = Variant::turbo, .branch = 1, .computer_branch = false,
-     .hook = Hook::repeat_a, .after = {group(6), body, dec_hit, {Op::action, kActionRepeatHit}}, .motion = Motion::none,
+     .hook = Hook::repeat_a, .after = {group(6), body, dec_hit, {Op::action, kActRepeatHit}}, .motion = Motion::none,
      .a = 0, .b = 0, .g = 0, .ani = kAniHitLow, .pick = Pick::short7, .rate = 3, .heavy = false, .stop = false,
      .ending = Ending::exit},
     // Hit while crouching.
@@ -228,11 +229,11 @@ constexpr Recipe kRecipes[] = {
      .motion = Motion::flight, .a = 0x10000, .b = 0xC0000, .g = 0x6000, .ani = 0, .pick = Pick::none, .rate = 0,
      .heavy = false, .stop = false, .ending = Ending::land},
     {.slot = 71, .before = {}, .variant = Variant::none, .branch = 4, .computer_branch = false, .hook = Hook::none,
-     .after = {half, {Op::action, 0x62B}, blood(1), shake_of(0x60006), big, group(2)}, .motion = Motion::flight,
+     .after = {half, {Op::action, kActHeldLaunch}, blood(1), shake_of(0x60006), big, group(2)}, .motion = Motion::flight,
      .a = 0x20000, .b = 0xC0000, .g = 0x6000, .ani = 0, .pick = Pick::none, .rate = 0, .heavy = false, .stop = false,
      .ending = Ending::land},
     {.slot = 61, .before = {group(2), big, shake_of(0x60006), zero_turbo, last_hit(0x208)}, .variant = Variant::none,
-     .branch = 4, .computer_branch = false, .hook = Hook::none, .after = {{{Op::action, 0x616}}},
+     .branch = 4, .computer_branch = false, .hook = Hook::none, .after = {{{Op::action, kActTurboLaunch}}},
      .motion = Motion::flight, .a = 0x10000, .b = 0xB0000, .g = 0x6000, .ani = 0, .pick = Pick::none, .rate = 0,
      .heavy = false, .stop = false, .ending = Ending::land},
     // Slot 36's shake starts from the victim's process, so it is handed his object.
@@ -509,7 +510,7 @@ VZ_ROUTINE(air_knockback_turbo) {
   VZ_BEGIN(air_knockback_turbo);
   rsnd_med_smack();
   reaction_group_sound();
-  me().paction = kActionTurboKnock;
+  me().paction = kActTurboKnock;
   as_him([] { zero_turbo_bar(); });
   avoid_corner_trap(2);
   set_flight(0x30000, 0x60000, 0x7000);
@@ -662,7 +663,7 @@ VZ_ROUTINE(r_flip_kick) {
   boss_branch_filter(8);
   start_with(a_air_med_fall, rA6, 0);
   set_half_damage();
-  me().paction = kActionFlipKicked;
+  me().paction = kActFalling;
   VZ_JUMP(a_last_noogy_fall);
 }
 
@@ -721,7 +722,7 @@ VZ_ROUTINE(r_smash_stun) {
   VZ_ANIMATE_A9(kAniStagger | 4u << 16);
   call(a_stop_me);
   if (!(fighter(his_process()).pflags & kFlagHuman)) {
-    me().paction = kActionStunned;
+    me().paction = kActStunned;
     get_char_ani(kAniStunned);
     VZ_ANIMATE_A0_FRAMES(16, 5);
   }

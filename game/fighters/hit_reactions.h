@@ -15,8 +15,7 @@
 namespace vz {
 
 constexpr u32 kAniCrouchHit = 7, kAniHitHigh = 28, kAniHitLow = 29, kAniSwept = 31;
-constexpr i16 kActionRepeatHit = 0x509, kActionFlipKicked = 0x507, kActionTurboKnock = 0x619,
-              kActionStunned = 0x620;
+constexpr i16 kActTurboKnock = 0x619;
 // The saved rA10 of a victim whose uppercut ends a stage finishing move.
 constexpr u32 kStageFinisherMarker = 0xEDB00;
 constexpr i16 kFinisherArena = 0x1C;

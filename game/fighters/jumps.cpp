@@ -3,6 +3,7 @@
 #include "game/fighters/buttons.h"
 #include "game/fighters/control.h"
 #include "game/fighters/drone.h"
+#include "game/kernel/actions.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/motion.h"
@@ -38,7 +39,7 @@ void landing(i16 action) {
 VZ_ROUTINE(do_jump_up) {
   VZ_BEGIN(do_jump_up);
   group_sound(kJumpSoundGroup);
-  fighter(rA13).paction = kActionJump;
+  fighter(rA13).paction = kActJump;
   get_char_ani(kAniJumpUp);
   rA9 += 4;  // from its second frame: the first two are the landing's
   VZ_FLIGHT_CALL(0, static_cast<u32>(kJumpRise), kJumpGravity, kJumpTicks, rA11);
@@ -47,7 +48,7 @@ VZ_ROUTINE(do_jump_up) {
 
 VZ_ROUTINE(jump_up_land_jsrp) {
   VZ_BEGIN(jump_up_land_jsrp);
-  landing(kActionLanding);
+  landing(kActLanding);
   boss_land_shake();
   if (!(fighter(rA13).pflags & kFlagHuman)) VZ_JUMP(a_d_land);
   enable_all_buttons();
@@ -66,9 +67,9 @@ VZ_ROUTINE(jump_up_land_jump) {
 
 VZ_ROUTINE(angle_jump_land_jsrp) {
   VZ_BEGIN(angle_jump_land_jsrp);
-  fighter(rA13).paction = kActionLanding;
+  fighter(rA13).paction = kActLanding;
   face_opponent();
-  landing(kActionLanding);
+  landing(kActLanding);
   // A flip inside a special move (a finish's way in) lands with the buttons still off: a press
   // or release kept from before would start a move over the finish.
   if (!(fighter(rA13).pflags & kFlagSpecial)) enable_all_buttons();

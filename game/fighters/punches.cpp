@@ -5,6 +5,7 @@
 #include "game/fighters/strike_check.h"
 #include "game/flow/game_flow.h"
 #include "game/flow/round.h"
+#include "game/kernel/actions.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/fighter_state.h"
@@ -39,7 +40,6 @@ namespace {
 FighterData& me() { return fighter(rA13); }
 
 constexpr u16 kNoFlipBit = 0x8, kNoCollisionBit = 0x100;
-constexpr i16 kActionLanding304 = 0x304, kActionNoCounter = 0x610;
 constexpr u32 kCounterThrowWait = 4;
 constexpr u32 kPunchRate = 3, kRetractRate = 2;
 
@@ -117,7 +117,7 @@ void throw_check() {
   am_i_facing_him();
   if (!rC) return;
   rC = 0;
-  if (fighter(hp).paction == kActionLanding304) return;
+  if (fighter(hp).paction == kActLanding) return;
   if (!(fighter(hp).pflags & kFlagHuman)) counter_throw_check();
   if (me().pflags & kFlagHuman) {
     const EdgeRoom room = my_edge_room();
@@ -141,7 +141,7 @@ void counter_throw_check() {
   rC = sc;
   if (!answer) return;
   const u32 hp = his_process();
-  if (fighter(hp).paction == kActionNoCounter || under_flash(his_object())) return;
+  if (fighter(hp).paction == kActFrozen || under_flash(his_object())) return;
   rA7 = a_counter_throw_slam;
   call(a_react_xfer_him);
   jump(a_counter_throw_give_up);

@@ -10,7 +10,6 @@
 
 namespace vz {
 
-constexpr i16 kActHiPunch = 0x101, kActLoPunch = 0x102;
 constexpr u32 kAniHiPunch = 14, kAniLoPunch = 15;
 constexpr u32 kStrikeHiPunch = 2, kStrikeLoPunch = 3;
 // A press this close after the last punch's strike carries the chain on.

@@ -6,6 +6,7 @@
 #include "game/fighters/control.h"
 #include "game/fighters/strike_check.h"
 #include "game/flow/round.h"
+#include "game/kernel/actions.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/fx_table.h"

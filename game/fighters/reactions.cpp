@@ -13,6 +13,7 @@
 #include "game/fighters/control.h"
 #include "game/fighters/falls.h"
 #include "game/flow/game_flow.h"
+#include "game/kernel/actions.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/char_lookup.h"
 #include "game/kernel/fighter_state.h"
@@ -125,7 +126,7 @@ void reaction_reset() {
 VZ_ROUTINE(begin_reaction) {
   VZ_BEGIN(begin_reaction);
   establish_enemy();
-  me().paction = kActionHitReaction;
+  me().paction = kActInReaction;
   reaction_reset();
   call(a_lights_on_hit);
   if (rA5) {
@@ -256,7 +257,7 @@ VZ_ROUTINE(r_big_smack) {
 
 VZ_ROUTINE(r_quake) {
   VZ_BEGIN(r_quake);
-  me().plasthit = kQuakeHit;
+  me().plasthit = kActQuake;
   start_with(a_air_med_fall, 6);
   group_sound_of(kVoiceHurt);
   away_x_vel(0x28000);
@@ -288,7 +289,7 @@ VZ_ROUTINE(r_spinner) {
   start_with(0, drelmo_only(1));
   call(a_stop_me);
   set_no_block();
-  me().paction = kActionSpinning;
+  me().paction = kActSpinning;
   rA9 = a_spinner.addr();
   do_next_a9_frame();
   me().pscratch = 0;
@@ -309,7 +310,7 @@ VZ_ROUTINE(r_spinner) {
     me().phitcnt = hits;
     me().pcombodmg = damage;
   }
-  me().paction = kActionSpinning;
+  me().paction = kActSpinning;
   am_i_airborn();
   if (rC) VZ_JUMP(a_fall_on_my_back);
   ground_player();
@@ -331,10 +332,10 @@ VZ_DECLARE(r_freeze_thaw);
 VZ_ROUTINE(r_freeze) {
   VZ_BEGIN(r_freeze);
   call(a_lights_on_slam);
-  me().plasthit = kFreezeHit;
+  me().plasthit = kActIceThrow;
   reaction_reset();
   dec_my_p_hit();
-  if (me().paction == kActionFrozen) {
+  if (me().paction == kActFrozen) {
     // Freezing the frozen: the attacker freezes instead.
     takeover_him(a_r_freeze);
     VZ_JUMP(a_r_freeze_thaw);
@@ -346,7 +347,7 @@ VZ_ROUTINE(r_freeze) {
     create_fx(kFxFrozenWarning);
     if (rA0) proc(rA0).pa11 = kFxFrozenWarningArg;
   }
-  me().paction = kActionFrozen;
+  me().paction = kActFrozen;
   obj(rA8).oflags2 &= ~kNoFlip;
   call(a_player_froze_pal);
   if (freeze_hold_pose()) pose2_a9();

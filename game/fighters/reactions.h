@@ -12,8 +12,6 @@
 namespace vz {
 
 constexpr u32 kHitQueueWords = 6;
-constexpr i16 kActionHitReaction = 0x503, kActionFrozen = 0x610, kActionSpinning = 0x617;
-constexpr i16 kQuakeHit = 0x113, kFreezeHit = 6;
 // Entries of drelmo_branches and vo_branches (boss slots 0..18).
 constexpr u32 kBossBranches = 19;
 

@@ -14,6 +14,7 @@
 #include "game/fighters/hit_reactions.h"
 #include "game/fighters/reactions.h"
 #include "game/fighters/strike_check.h"
+#include "game/kernel/actions.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/char_lookup.h"
 #include "game/kernel/fighter_state.h"
@@ -398,7 +399,7 @@ VZ_ROUTINE(held_bleeding) {
   start_with(0, 0, 0);
   group_sound_of(2);
   spray_blood(0x0C);
-  while (his_action() == kHoldBleeding) VZ_SLEEP(2);
+  while (his_action() == kActSpearPull) VZ_SLEEP(2);
   VZ_JUMP(a_reaction_exit);
 }
 
@@ -434,7 +435,7 @@ VZ_ROUTINE(r_shocked) {
   l_vezi_zap_hit.set(side(), 1);
   shake(kGroundShake);
   show_frame(kAniKnockdown, 0);
-  while (his_action() == kHoldShock) {
+  while (his_action() == kActSteer) {
     rA0 = 3, rA1 = 2, rA2 = 1;
     VZ_JSRP(a_shake_a8_up);
   }
@@ -448,7 +449,7 @@ VZ_ROUTINE(r_shocked) {
 VZ_DECLARE(pounce_wait);
 VZ_ROUTINE(pounce_wait) {
   VZ_BEGIN(pounce_wait);
-  while (his_action() == kHoldPounce) VZ_SLEEP(2);
+  while (his_action() == kActPounce) VZ_SLEEP(2);
   VZ_JUMP(a_getup_reaction_exit);
 }
 
@@ -457,7 +458,7 @@ VZ_ROUTINE(r_pounced) {
   VZ_BEGIN(r_pounced);
   boss_branch_filter(1);
   start_with(0, rA6, 0);
-  me().paction = kActionPouncedHit;
+  me().paction = kActPouncedHit;
   group_sound_of(2);
   get_char_ani(kAniKnockdown);
   VZ_ANIMATE(2);
@@ -484,7 +485,7 @@ VZ_ROUTINE(r_pounce2) {
 VZ_DECLARE(r_held_launch);
 VZ_ROUTINE(r_held_launch) {
   VZ_BEGIN(r_held_launch);
-  me().paction = kActionHeldLaunch;
+  me().paction = kActHeldLaunch;
   start_with(0, 4, a_corner_hook_1);
   play_from_start(kAniStagger, 3);
   away_x_vel(0x10000);
@@ -496,7 +497,7 @@ VZ_ROUTINE(r_held_launch) {
   }
   spray_blood(1);
   group_sound_of(2);
-  while (his_action() == kHoldLaunch) {
+  while (his_action() == kActFlurry) {
     next_anirate();
     VZ_SLEEP(2);
   }
@@ -511,7 +512,7 @@ VZ_ROUTINE(r_lifted) {
   VZ_BEGIN(r_lifted);
   reaction_reset();
   group_sound_of(2);
-  me().paction = 0;
+  me().paction = kActWalk;
   if (his_distance() <= 80) {
     match_me_with_him();
     flip_multi();
@@ -520,7 +521,7 @@ VZ_ROUTINE(r_lifted) {
   rA9 = kAniLifted | kAniBossLifted << 16;
   boss_pick_ani();
   play_from_start(rA9, 2);
-  while (his_action() == kHoldLifted) {
+  while (his_action() == kActDrill) {
     face_opponent();
     obj(rA8).oyvel = height_of(rA8) > 176 ? 0x10000 : 0;
     next_anirate();
@@ -538,7 +539,7 @@ VZ_ROUTINE(r_scream) {
   VZ_BEGIN(r_scream);
   start_with(0, 0, 0);
   set_no_block();
-  me().paction = kActionScreamed;
+  me().paction = kActScreamed;
   dec_my_p_hit();
   me().pscratch = 0;
   stop();
@@ -559,7 +560,7 @@ VZ_ROUTINE(r_scream) {
   rA11 = 0;
   do {
     is_he_airborn();
-    if (rC || his_action() == kActionScreamed) {
+    if (rC || his_action() == kActScreamed) {
       stop();
       ground_player();
       VZ_JUMP(a_reaction_exit);
@@ -639,7 +640,7 @@ VZ_ROUTINE(r_levitated) {
   VZ_BEGIN(r_levitated);
   start_with(0, 0, 0);
   show_frame(kAniStagger, 0);
-  me().paction = kActionLevitated;
+  me().paction = kActLevitated;
   set_half_damage();
   obj(rA8).oyvel = height_of(rA8) <= 168 ? -0x10000 : 0;
   rA0 = 4, rA1 = 3, rA2 = 8;
@@ -675,7 +676,7 @@ VZ_ROUTINE(r_wander) {
     start_with(0, 0, 0);
     set_no_block();
     ground_player();
-    me().paction = kActionWander;
+    me().paction = kActWander;
     play_part2(kAniStagger, 4);
     group_sound_of(8);
     rA10 = left, rA11 = right;
@@ -841,7 +842,7 @@ VZ_ROUTINE(r_flash_hit) {
         damage_to_me(static_cast<u32>(damage));
       }
       flash_flag(side(), 1);
-      me().paction = kActionFlashed;
+      me().paction = kActFlashed;
       rA10 = rA13;
       create_fx_of(kFxBwFlash);
     }
@@ -854,7 +855,7 @@ VZ_ROUTINE(r_flash_rebound) {
   me().plasthit = 0x2A;
   reaction_reset();
   flash_flag(side(), 1);
-  me().paction = kActionFlashed;
+  me().paction = kActFlashed;
   rA10 = rA13;
   create_fx_of(kFxBwFlash);
   {
@@ -901,14 +902,14 @@ VZ_ROUTINE(r_tele_punch_wrap) {
 VZ_DECLARE(r_tele_punched);
 VZ_ROUTINE(r_tele_punched) {
   VZ_BEGIN(r_tele_punched);
-  if (me().paction == kActionTelePunched) VZ_JUMP(reaction_slot(12));
+  if (me().paction == kActTelePunch) VZ_JUMP(reaction_slot(12));
   spray_blood(0);
   set_half_damage();
   group_sound_of(2);
   rsnd_big_smack();
   shake(kGroundShake);
   start_with(0, 1, a_corner_hook_1);
-  me().paction = kActionTelePunched;
+  me().paction = kActTelePunch;
   rA7 = a_tele_punch_scroll;
   redirect_scroller();
   face_opponent();
@@ -931,7 +932,7 @@ VZ_ROUTINE(r_reeled_in) {
   group_sound_of(8);
   clear_noflip();
   set_no_block();
-  me().paction = kActionReeled;
+  me().paction = kActReeled;
   play_part2(kAniStagger, 4);
   me().pscratch = 80;
   VZ_WAKE(net_struggle);

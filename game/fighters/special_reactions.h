@@ -12,13 +12,8 @@
 
 namespace vz {
 
-// Action words these reactions set and watch.
-constexpr i16 kActionScreamed = 0x615, kActionLevitated = 0x624, kActionWander = 0x628,
-              kActionFlashed = 0x633, kActionReeled = 0x607, kActionHeldLaunch = 0x62B,
-              kActionTurboLaunch = 0x616, kActionTelePunched = 0x215, kActionPouncedHit = 0x30B;
-// The attacker's action words the holds wait on.
-constexpr i16 kHoldBleeding = 0x11A, kHoldLifted = 0x11E, kHoldPounce = 0x20F, kHoldShock = 0x638,
-              kHoldLaunch = 0x119;
+// Action words only these reactions set.
+constexpr i16 kActLevitated = 0x624, kActFlashed = 0x633;
 // The attacker's strike word of the bite.
 constexpr i16 kBiteStrike = 0x404;
 // Animations of the victim: thrown back, lifted (a boss's own lift).

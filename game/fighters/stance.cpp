@@ -4,6 +4,7 @@
 #include "game/data/vars.h"
 #include "game/fighters/anitabs.h"
 #include "game/fighters/characters.h"
+#include "game/kernel/actions.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/objects.h"
@@ -16,8 +17,6 @@
 namespace vz {
 
 namespace {
-
-constexpr i16 kActionStance = 0x303;
 
 // The end of the stance loop of the script at `start` for character `ch`: just past the jump
 // word that closes it. The script is walked a command at a time (operands are never taken for
@@ -40,7 +39,7 @@ VZ_ROUTINE(stance_setup) {
   VZ_BEGIN(stance_setup);
   {
     FighterData& f = fighter(rA13);
-    f.paction = kActionStance;
+    f.paction = kActStance;
     const u32 running = rA9;
     const i16 ch = obj(rA8).ochar;
     const bool select = f_inchoose.get() != 0;

@@ -7,6 +7,7 @@
 #include "game/fighters/grabs.h"
 #include "game/fighters/strike_check.h"
 #include "game/flow/game_flow.h"
+#include "game/kernel/actions.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/objects.h"
@@ -207,7 +208,7 @@ VZ_ROUTINE(stat_uppercut) {
   if (winner_status.get() == 0) {
     while (victim_still_up()) VZ_SLEEP(1);
   }
-  return retract_strike_act(strike_of(kUppercut).retract_hit, static_cast<u16>(kActUppercutBack));
+  return retract_strike_act(strike_of(kUppercut).retract_hit, kActUppercutBack);
 }
 
 // ---- the flurries ----
@@ -264,7 +265,7 @@ VZ_ROUTINE(stat_flurry_block) {
 
 VZ_ROUTINE(flurry_body) {
   VZ_BEGIN(flurry_body);
-  rA0 = rA1 = static_cast<u16>(kActFlurry);
+  rA0 = rA1 = kActFlurry;
   call(a_init_special_act);
   get_char_ani2(lo(me().pcell8));
   init_anirate(hi(me().pcell8));

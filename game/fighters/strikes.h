@@ -26,11 +26,6 @@ enum StationaryRow : u32 {
   kRowFlurryBlock = 41,
 };
 
-// Action words of the basic strikes and their retractions.
-constexpr i16 kActHiKick = 0x103, kActLoKick = 0x104, kActRoundhouse = 0x105,
-              kActDuckKickHi = 0x106, kActDuckKickLo = 0x107, kActDuckPunch = 0x108,
-              kActSweep = 0x10D, kActUppercut = 0x10E, kActFlurry = 0x119, kActSweepBack = 0x600,
-              kActUppercutBack = 0x603, kActKickBack = 0x60B;
 // Fighter animations the strikes play.
 constexpr u32 kAniDuckPunch = 8, kAniDuckKickHi = 9, kAniDuckKickLo = 10, kAniUppercut = 11,
               kAniHiKick = 17, kAniLoKick = 18, kAniSweep = 20, kAniRoundhouse = 21;

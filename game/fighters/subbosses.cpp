@@ -6,6 +6,7 @@
 #include "game/fighters/strike_check.h"
 #include "game/fighters/turns.h"
 #include "game/flow/round.h"
+#include "game/kernel/actions.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/char_lookup.h"
 #include "game/kernel/fighter_state.h"
@@ -37,8 +38,6 @@ namespace {
 constexpr i16 kSbWepuru = 30, kSbVorth = 32, kSbVetra = 25;
 constexpr u32 kSbAniStrikeB = 4, kSbAniStrikeA = 5, kSbAniBig = 11, kSbAniPsycho = 18;
 constexpr u32 kSbStrikeB = 0, kSbStrikeA = 1, kSbStrikeBig = 8;
-constexpr u32 kSbActBig = 0x010E, kSbActBigEnd = 0x0603, kSbActFlipAttack = 0x060C;
-constexpr u16 kSbFlipKick = 0x0200, kSbFlipPunch = 0x0201;
 constexpr u32 kSbFlipRepeats = 3;
 constexpr u32 kSbStand = 48, kSbNear = 96, kSbClose = 80;
 constexpr u32 kSbPsychoGravity = 0xC000, kSbPsychoRate = 0xFFF, kSbPsychoShake = 10u << 16 | 15;
@@ -120,7 +119,7 @@ VZ_ROUTINE(boss_big_strike) {
   call(a_init_special);
   rsnd_big_whoosh();
   ochar_sound_of(3);
-  sb_striker_args(kSbAniBig, kSbActBig, 3, kSbStrikeBig);
+  sb_striker_args(kSbAniBig, kActUppercut, 3, kSbStrikeBig);
   push(sb_waits(29, 16, 8) | kSbBigEnd);
   VZ_JUMP(a_boss_strike_run);
 }
@@ -131,7 +130,7 @@ VZ_ROUTINE(boss_strike_run) {
   VZ_JSRP(a_striker);
   {
     const u32 waits = pop();
-    if (waits & kSbBigEnd) fighter(rA13).paction = static_cast<i16>(kSbActBigEnd);
+    if (waits & kSbBigEnd) fighter(rA13).paction = kActUppercutBack;
     sb_tail_waits(waits & 0xFF, waits >> 8 & 0xFF, waits >> 16 & 0xFF);
   }
   VZ_JUMP(a_boss_strike_tail);
@@ -289,10 +288,10 @@ VZ_ROUTINE(subboss_walk_in) {
       next_anirate();
       VZ_JSRP(a_d_beware);
     } while (drone_dist() > kSbNear);
-    if (boss_his_action() == kSbActFlipAttack) {
+    if (boss_his_action() == kActFlipHitFall) {
       // A flip attack that keeps landing on him is punished with a throw.
-      if ((sb_repeats(kSbFlipKick) >= kSbFlipRepeats ||
-           sb_repeats(kSbFlipPunch) >= kSbFlipRepeats) &&
+      if ((sb_repeats(kActFlipKick) >= kSbFlipRepeats ||
+           sb_repeats(kActFlipPunch) >= kSbFlipRepeats) &&
           drone_roll(700))
         VZ_JUMP(sb_me() == kSbWepuru ? a_wepuru_throw_pick : a_vorth_throw_pick);
       rA10 = kSbStand;
@@ -392,7 +391,7 @@ VZ_ROUTINE(boss_620_answer) {
 
 VZ_ROUTINE(q_is_he_620) {
   VZ_BEGIN(q_is_he_620);
-  rC = boss_his_action() == 0x0620;
+  rC = boss_his_action() == kActStunned;
   VZ_END;
 }
 

@@ -3,6 +3,7 @@
 
 #include "content/fighter_timing_content.h"
 #include "game/fighters/buttons.h"
+#include "game/kernel/actions.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/char_lookup.h"
 #include "game/kernel/motion.h"
@@ -44,12 +45,12 @@ VZ_ROUTINE(do_block_hi) {
   VZ_BEGIN(do_block_hi);
   call(a_stop_me);
   get_char_ani(kAniBlock);
-  return act_mframew(kBlockTicks, static_cast<u32>(kActionBlock));
+  return act_mframew(kBlockTicks, kActBlock);
 }
 
 VZ_ROUTINE(do_unblock_hi) {
   VZ_BEGIN(do_unblock_hi);
-  fighter(rA13).paction = 0;
+  fighter(rA13).paction = kActWalk;
   block_frame_from_end(2);
   do_next_a9_frame();
   VZ_SLEEP(kUnblockTicks);

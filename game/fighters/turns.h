@@ -11,7 +11,6 @@ namespace vz {
 
 // Fighter animations these play.
 constexpr u32 kAniTurnAround = 3, kAniDuckTurnAround = 5, kAniBlock = 12;
-constexpr i16 kActionBlock = 0x700;
 constexpr u32 kBlockTicks = 3;    // a frame of raising the block
 constexpr u32 kUnblockTicks = 4;  // each of the two frames of taking it down
 constexpr u32 kDuckTurnTicks = 2;

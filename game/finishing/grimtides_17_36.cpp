@@ -23,6 +23,7 @@
 #include "game/finishing/finishing.h"
 #include "game/finishing/grimtides_0_8.h"
 #include "game/flow/game_flow.h"
+#include "game/kernel/actions.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/char_lookup.h"
 #include "game/kernel/fades.h"
@@ -158,7 +159,6 @@ namespace grim1736 {
 
 constexpr u32 kAniScared = 72;
 constexpr u32 kFxExplode = 32, kFxBurst = 21;
-constexpr i16 kActBrokenBack = 0x504;
 
 // Animation n of my first or second table into rA9.
 void lead1(u32 n) { get_char_ani(n); }
@@ -794,7 +794,6 @@ VZ_ROUTINE(derod_inflate) {
 namespace grim1736 {
 constexpr i32 kTeleX = 10 << 16, kTeleY = -(5 << 16), kTeleGrav = 0x5000;
 constexpr i32 kScreenSpan = 399;
-constexpr i16 kActReacting = 0x503, kTelePunchAction = 0x215;
 constexpr u32 kTeleStrike = 33;
 }  // namespace grim1736
 
@@ -825,7 +824,7 @@ VZ_ROUTINE(derod_human_grimtide_2) {
   as_him([] { center_around_me(); });
   VZ_SLEEP(40);
   // The camera follows his flight while his action is the teleport punch's.
-  fighter(rA13).paction = kTelePunchAction;
+  fighter(rA13).paction = kActTelePunch;
   rA7 = a_tele_punch_scroll.address();
   redirect_scroller();
   face_opponent();
@@ -844,7 +843,7 @@ VZ_ROUTINE(derod_human_grimtide_2) {
     VZ_SLEEP(1);
     sans_repell_3();
     if (!rA11) {
-      if (wrap_across() && fighter(rA13).paction != kActReacting) {
+      if (wrap_across() && fighter(rA13).paction != kActInReaction) {
         rA11 = 1;
         clear_inviso();
         clear_noedge();
@@ -1454,7 +1453,7 @@ VZ_ROUTINE(bram_grimtide_2) {
   me_in_back();
   as_him([] { face_opponent(); });
   if (const u32 him = his_object()) obj(him).oflags2 |= kIgnoreY;
-  rA0 = static_cast<u32>(kActBrokenBack);
+  rA0 = kActThrowing;
   xfer_him_to_flipped_pause();
   lead2(6);
   VZ_ANIMATE(4);

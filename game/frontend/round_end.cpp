@@ -16,6 +16,7 @@
 #include "game/fighters/reactions.h"
 #include "game/fighters/setup.h"
 #include "game/flow/game_flow.h"
+#include "game/kernel/actions.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/motion.h"
@@ -117,7 +118,7 @@ VZ_ROUTINE(finish_phase) {
     get_char_ani(kAniStraighten);
     VZ_ANIMATE(4);
   }
-  me().paction = kActionDizzy;
+  me().paction = kActDizzy;
   get_char_ani(kAniDizzy);
   init_anirate(6);
   VZ_WAKE(dizzy_wake);

@@ -17,8 +17,6 @@ namespace vz {
 constexpr u16 kColourProcId = 0x2A, kLightningProcId = 0x121;
 // The fighter's flags word: the finish state's bits.
 constexpr i16 kFlagReleased = kFlag2, kFlagDizzy = kFlag8;
-// The staggering loser's action word.
-constexpr i16 kActionDizzy = 0x400;
 // Animations of the first table played here.
 constexpr u32 kAniVictory = 13, kAniJumpIn = 26, kAniLeapOut = 27, kAniLeapOutBoss = 40,
               kAniKnockedDown = 30, kAniStraighten = 33, kAniCollapse = 71, kAniDizzy = 37;

@@ -11,6 +11,7 @@
 #include "game/flow/round.h"
 #include "game/frontend/powerbars.h"
 #include "game/frontend/round_end.h"
+#include "game/kernel/actions.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/fighter_state.h"
@@ -184,7 +185,7 @@ VZ_ROUTINE(setup_scenerio) {
 
 VZ_ROUTINE(amode_dizzy) {
   VZ_BEGIN(amode_dizzy);
-  fighter(rA13).paction = kActionDizzy;
+  fighter(rA13).paction = kActDizzy;
   get_char_ani(kAniDizzy);
   VZ_ANIMATE(kDizzyRate);
   VZ_JUMP(a_wait_forever);

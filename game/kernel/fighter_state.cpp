@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "game/data/vars.h"
+#include "game/kernel/actions.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/char_lookup.h"
 #include "game/kernel/fighter_services.h"
@@ -91,7 +92,7 @@ void back_to_normal() {
   f.preactn = 0;
   f.pstrguard = 0;
   f.pcombodmg = 0;
-  f.paction = 0;
+  f.paction = kActWalk;
   f.pstrike = 0;
   call(a_ochar_bank_bit);
   call(a_player_normpal);
@@ -293,8 +294,8 @@ void is_he_blocking() {
   u32 hp = his_process();
   if (!(fighter(hp).pflags & kFlagHuman)) {
     i16 action = fighter(hp).paction;
-    if (action == 0x700) rC = 1;
-    if (action == 0x701) rC = 1, rB1 = 1;
+    if (action == kActBlock) rC = 1;
+    if (action == kActDuckBlock) rC = 1, rB1 = 1;
     return;
   }
   is_he_airborn();
@@ -387,7 +388,7 @@ void takeover_him() {
   stop_him();
   call(a_disable_his_buttons);
   as_him([] {
-    me().paction = 0;
+    me().paction = kActWalk;
     me().pflags = static_cast<i16>(me().pflags | kFlagTakenOver);
     call(a_player_normpal);
     delete_slave();
@@ -444,7 +445,7 @@ VZ_ROUTINE(wait_for_landing) {
   for (;;) {
     VZ_SLEEP(1);
     get_his_action();
-    if (rA1 == 0x610) break;
+    if (rA1 == kActFrozen) break;
     is_he_airborn();
     if (!rC) break;
   }

@@ -1,6 +1,7 @@
 // Palette cycling, and the shape-shifter's morph art, loader step and turn back.
 #include "game/kernel/palcycle.h"
 
+#include "game/kernel/actions.h"
 #include "game/kernel/sound_req.h"
 
 #include "game/kernel/anim.h"
@@ -25,7 +26,6 @@ namespace {
 
 constexpr u32 kBossMorphFrames = 5, kMorphFrames = 3;
 constexpr u32 kMorphFrameTicks = 4;
-constexpr u32 kDemorphAction = 0x401;
 constexpr i16 kMorphBackBoss = 24;  // his art is loaded by the morph's starter
 
 // The colours a cycling process rotates: first index, count (at most what its record holds),
@@ -164,7 +164,7 @@ void back_to_xerin_check() {
 VZ_ROUTINE(back_to_xerin_form) {
   VZ_BEGIN(back_to_xerin_form);
   demorph_in_progress.set(1);
-  init_special_act(kDemorphAction);
+  init_special_act(kActMorph);
   clear_inviso();
   {
     // His own voice, lent for the call.

@@ -12,6 +12,7 @@
 #include "game/effects/fx_art.h"
 #include "game/fighters/strike_check.h"
 #include "game/flow/game_flow.h"
+#include "game/kernel/actions.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/fighter_state.h"
@@ -35,6 +36,9 @@ namespace vz {
 
 namespace {
 
+// The moves' action words.
+constexpr i16 kActHalvorBlast = 0x1A, kActHalvorBeam = 0x07, kActPuddle = 0x26,
+              kActFireTrail = 0x17, kActWendoFireball = 0x15, kActXerinColumns = 0x0F;
 constexpr u32 kBlastAni = 0x24, kNinjaBlastAni = 0x11, kNinjaBlastPic = 0x13, kPuddleAni = 16;
 constexpr u32 kBlastStrike = 0x13, kHobFourThree = 0x40003;
 constexpr i16 kHalvor = 4;
@@ -46,7 +50,6 @@ constexpr u32 kBlastBoxes[5][2] = {{0x002D0060, 0x00100028},
                                    {0x002D00B5, 0x00100066}};
 constexpr u32 kPuddleIds = 0x07070807, kPuddleStrike = 0x18, kPuddleTicks = 80;
 constexpr i32 kPuddleDepth = 0x4E;
-constexpr i16 kActWander = 0x628;
 constexpr u32 kGrenadeAni = 0, kGrenadeStrike = 0x10;
 constexpr u32 kTrailStrike = 0x11, kTrailEvery = 4;
 constexpr u16 kTrailBlastId = 0x10D;
@@ -147,7 +150,7 @@ VZ_DECLARE(column_shake);
 
 VZ_ROUTINE(do_halvor_blast) {
   VZ_BEGIN(do_halvor_blast);
-  init_special_act(0x1A);
+  init_special_act(kActHalvorBlast);
   ochar_sound(0);
   VZ_ANIMATE_A9(3u << 16 | kBlastAni);
   zap_picture_of(kBlastAni, 2, false);
@@ -158,7 +161,7 @@ VZ_ROUTINE(do_halvor_blast) {
 
 VZ_ROUTINE(do_ninja_halvor_blast) {
   VZ_BEGIN(do_ninja_halvor_blast);
-  init_special_act(0x1A);
+  init_special_act(kActHalvorBlast);
   ochar_sound(0xB);
   VZ_ANIMATE2_A9(4u << 16 | kNinjaBlastAni);
   zap_picture_of(kNinjaBlastPic, 1, true);
@@ -231,7 +234,7 @@ VZ_ROUTINE(blast_struck) {
 
 VZ_ROUTINE(do_halvor_beam) {
   VZ_BEGIN(do_halvor_beam);
-  init_special_act(0x07);
+  init_special_act(kActHalvorBeam);
   VZ_ANIMATE_A9(3u << 16 | kBlastAni);
   zap_picture_of(kBlastAni, 2, false);
   create_proj_proc(a_beam_proc);
@@ -271,7 +274,7 @@ VZ_ROUTINE(beam_struck) {
 
 VZ_ROUTINE(do_ninja_halvor_puddle) {
   VZ_BEGIN(do_ninja_halvor_puddle);
-  init_special_act(0x26);
+  init_special_act(kActPuddle);
   ochar_sound(0xE);
   VZ_ANIMATE2_A9(3u << 16 | kPuddleAni);
   zap_picture_of(kPuddleAni, 2, true);
@@ -409,7 +412,7 @@ VZ_ROUTINE(grenade_fall) {
 
 VZ_ROUTINE(do_irrath_fire_trail) {
   VZ_BEGIN(do_irrath_fire_trail);
-  init_special_act(0x17);
+  init_special_act(kActFireTrail);
   ochar_sound(4);
   VZ_ANIMATE_A9(2u << 16 | kBlastAni);
   ochar_sound(3);
@@ -431,7 +434,7 @@ VZ_ROUTINE(trail_carrier) {
       swpal();
     }
   }
-  proj(rA13).paction = 0x17;
+  proj(rA13).paction = kActFireTrail;
   multi_move(48, 48);
   fighter(rA13).pstrike_time = kTrailEvery;
   set_proj_vel(0xA0000, kAniRateHold);
@@ -497,7 +500,7 @@ VZ_ROUTINE(wendo_fireball) {
   fighter(rA13).pweapon = rC;
   if (rC) {
     call(a_air_init_special);
-    fighter(rA13).paction = 0x15;
+    fighter(rA13).paction = kActWendoFireball;
     ochar_sound(0);
     VZ_ANIMATE2_A9(2u << 16 | 1);
   } else if (rA11 == 0x13) {
@@ -632,7 +635,7 @@ VZ_ROUTINE(skull_proc) {
     // Against a reflector the flight's reflection test decides first.
     const u32 him = proj(rA13).popp_obj, hp = proj(rA13).popp_proc;
     const bool reflects = him && (obj(him).ochar == kReflectingBoss ||
-                                  (is_process(hp) && fighter(hp).paction == kActReflecting));
+                                  (is_process(hp) && fighter(hp).paction == kActReflect));
     if (!reflects) {
       proj_box_check(kSkullStrike, kSkullBox, kSkullBoxSize);
       if (rC) {
@@ -659,7 +662,7 @@ VZ_ROUTINE(skull_proc) {
 
 VZ_ROUTINE(do_xerin_columns) {
   VZ_BEGIN(do_xerin_columns);
-  init_special_act(0x0F);
+  init_special_act(kActXerinColumns);
   VZ_ANIMATE2_A9(3u << 16 | kColumnCallAni);
   ochar_sound(1);
   start_linked(kColumnId, a_column_spawner.address());
@@ -718,7 +721,7 @@ VZ_ROUTINE(column_proc) {
     insobj(rA10);
     rA8 = rA10;
   }
-  proj(rA13).paction = 0x0F;
+  proj(rA13).paction = kActXerinColumns;
   obj(rA8).oyvel = -0x80000;
   init_anirate(4);
   fighter(rA13).pshake_obj = 0;

@@ -31,6 +31,8 @@ namespace vz {
 
 namespace {
 
+// The moves' action words.
+constexpr i16 kActBombThrow = 0x0D, kActNet = 0x0A, kActHatThrow = 0x0C;
 constexpr u16 kBombId = 0x20;
 constexpr u32 kMostBombs = 2, kBombAni = 4, kBombStrike = 0x15, kBombBlastFx = 10;
 constexpr i32 kBombLanding = 21, kBombFall = 0x8000;
@@ -83,7 +85,7 @@ VZ_ROUTINE(do_belvane_bomb_near) {
 
 VZ_ROUTINE(bomb_throw) {
   VZ_BEGIN(bomb_throw);
-  init_special_act(0x0D);
+  init_special_act(kActBombThrow);
   VZ_JSRP(a_robo_open_chest);
   {
     // At most two bombs, and none while a projectile of his side flies.
@@ -190,7 +192,7 @@ VZ_ROUTINE(bomb_proc) {
 
 VZ_ROUTINE(do_belvane_net) {
   VZ_BEGIN(do_belvane_net);
-  init_special_act(0x0A);
+  init_special_act(kActNet);
   VZ_JSRP(a_robo_open_chest);
   update_tsl(l_net.addr());
   ochar_sound(5);
@@ -247,7 +249,7 @@ VZ_ROUTINE(net_proc) {
 
 VZ_ROUTINE(do_dorin_hat) {
   VZ_BEGIN(do_dorin_hat);
-  init_special_act(0x0C);
+  init_special_act(kActHatThrow);
   ochar_sound(1);
   VZ_ANIMATE_A9(3u << 16 | kHatAni);
   zap_picture_of(kHatAni, 4, false);

@@ -5,6 +5,7 @@
 #include "game/fighters/control.h"
 #include "game/fighters/falls.h"
 #include "game/fighters/grabs.h"
+#include "game/kernel/actions.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/motion.h"
@@ -42,7 +43,7 @@ void boss_takeover() {
   if (!is_active_process(hp)) return;
   KeepRegs keep{rA7, rA10};
   takeover_him(a_flipped_pause.address());
-  proc(hp).pa11 = static_cast<u32>(kActThrowing);
+  proc(hp).pa11 = kActThrowing;
 }
 
 // rA11 := the victim's animation `ani`, at part `part`; rA10 his object.

@@ -3,6 +3,7 @@
 
 #include "game/fighters/falls.h"
 #include "game/fighters/reactions.h"
+#include "game/kernel/actions.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/motion.h"
 #include "game/kernel/objects.h"
@@ -12,10 +13,6 @@
 #include "host/machine/regs.h"
 
 namespace vz {
-
-namespace {
-constexpr i16 kBikeKickAction = 0x20D;
-}  // namespace
 
 void carry_mark_hit() {
   as_him([] { clear_inviso(); });
@@ -61,7 +58,7 @@ void carry_release(u32 reaction) { carry_take(reaction); }
 VZ_ROUTINE(bike_kicked) {
   VZ_BEGIN(bike_kicked);
   inc_p_hit();
-  fighter(rA13).plasthit = kBikeKickAction;
+  fighter(rA13).plasthit = kActBikeKick;
   VZ_JUMP(a_suspend_wait_action);
 }
 

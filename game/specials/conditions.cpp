@@ -9,6 +9,7 @@
 #include "game/fighters/drone.h"
 #include "game/flow/game_flow.h"
 #include "game/flow/round.h"
+#include "game/kernel/actions.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/motion.h"
@@ -165,7 +166,7 @@ VZ_CONDITION(q_finish_208_320_block_run,
              exactly(kBlockRun1, kBlockRun2) && in_range(208, 320) && finish_state())
 
 // Special moves' conditions.
-VZ_CONDITION(q_not_action_60c, his_action() != 0x60C)
+VZ_CONDITION(q_not_action_60c, his_action() != kActFlipHitFall)
 VZ_CONDITION(q_zap_64, since(l_zap) >= 64)
 VZ_CONDITION(q_zap_64_block_40, since(l_zap) >= 64 && since(l_block_fk) >= 40)
 VZ_CONDITION(q_block_32, since(l_block_fk) >= 32)
@@ -197,7 +198,7 @@ bool air_throw() {
   if (x_dist() > kAirThrowReach) return false;
   get_y_dist();
   if (rA3 > kAirThrowReach) return false;
-  return his_action() != 0x507;
+  return his_action() != kActFalling;
 }
 bool grisked(u32 o) { return o && l_norb_flash.get(stamp_index(o)) != 0; }
 }  // namespace
@@ -257,7 +258,7 @@ bool boss_toss() {
 }  // namespace
 
 // The special moves' conditions, by what they test.
-VZ_CONDITION(q_net_80, his_hits() < 3 && his_action() != 0x607 && since(l_block_fk) >= 48 &&
+VZ_CONDITION(q_net_80, his_hits() < 3 && his_action() != kActReeled && since(l_block_fk) >= 48 &&
                            since(l_net) >= 80)
 VZ_CONDITION(q_zap_128_not_shocked, since(l_zap) >= 128 && his_hits() <= 3 &&
                                         fighter(his_process()).plasthit != kShockedHit)
@@ -270,30 +271,33 @@ VZ_CONDITION(q_zophira_roll_32,
              his_hits() < 3 && since(l_block_fk) >= 32 && since(l_zophira_roll) >= 32)
 VZ_CONDITION(q_decoy_forward_80, his_hits() < 5 && since(l_decoy_forward) >= 80)
 VZ_CONDITION(q_decoy_80, his_hits() < 5 && since(l_decoy) >= 80)
-VZ_CONDITION(q_block_32_not_60c,
-             his_action_not({0x60C, 0x509, 0x600}) && his_hits() < 2 && since(l_block_fk) >= 32)
+VZ_CONDITION(q_block_32_not_60c, his_action_not({kActFlipHitFall, kActRepeatHit, kActSweepBack}) &&
+                                     his_hits() < 2 && since(l_block_fk) >= 32)
 VZ_CONDITION(q_no_hits, his_hits() < 1)
-VZ_CONDITION(q_block_48_not_509_600, since(l_block_fk) >= 48 && his_action_not({0x509, 0x600}))
+VZ_CONDITION(q_block_48_not_509_600,
+             since(l_block_fk) >= 48 && his_action_not({kActRepeatHit, kActSweepBack}))
 VZ_CONDITION(q_spear_96, since(l_block_fk) >= 48 && since(l_spear) >= 96 && his_hits() < 5)
 VZ_CONDITION(q_throw_fan_160, exactly(kHpLp1, kHpLp2) && since(l_throw_fan) >= 160)
 VZ_CONDITION(q_orb_fast_96, since(l_orb_fast) >= 96 && his_hits() < 4)
 VZ_CONDITION(q_orb_slow_96, since(l_orb_slow) >= 96 && his_hits() < 4 && exactly(kHpLp1, kHpLp2))
 VZ_CONDITION(q_hp_lp_exactly, exactly(kHpLp1, kHpLp2))
-VZ_CONDITION(q_not_616, his_hits() < 2 && his_action() != 0x616)
+VZ_CONDITION(q_not_616, his_hits() < 2 && his_action() != kActTurboLaunch)
 VZ_CONDITION(q_hits_3_not_boss, his_hits() < 3 && !he_is_boss())
-VZ_CONDITION(q_hv_decoy_256, his_hits() < 1 && since(l_hv_decoy) >= 256 && his_action() != 0x610)
-VZ_CONDITION(q_puddle_192,
-             his_action() != 0x610 && he_has_room(96) && since(l_puddle) >= 192 && his_hits() < 2)
+VZ_CONDITION(q_hv_decoy_256,
+             his_hits() < 1 && since(l_hv_decoy) >= 256 && his_action() != kActFrozen)
+VZ_CONDITION(q_puddle_192, his_action() != kActFrozen && he_has_room(96) &&
+                               since(l_puddle) >= 192 && his_hits() < 2)
 VZ_CONDITION(q_no_net_proc,
              his_hits() < 2 && no_process_of_side(0x204, 0x205) && no_process_of_side(0x707, 0x807))
 VZ_CONDITION(q_no_ice_proc,
-             no_process_either(0x206, 0x207) && his_hits() < 3 && his_action() != 0x617)
-VZ_CONDITION(q_no_hits_not_62b, his_hits() < 1 && his_action() != 0x62B)
+             no_process_either(0x206, 0x207) && his_hits() < 3 && his_action() != kActSpinning)
+VZ_CONDITION(q_no_hits_not_62b, his_hits() < 1 && his_action() != kActHeldLaunch)
 VZ_CONDITION(q_spin_96, his_hits() < 2 && since(l_spin) >= 96)
 VZ_CONDITION(q_hits_1_not_60c,
-             his_hits() <= 1 && his_action_not({0x60C, 0x60B, 0x617, 0x600, 0x509}))
-VZ_CONDITION(q_not_reeling, his_action() != 0x503)
-VZ_CONDITION(q_lk_128_not_600, his_action() != 0x600 && since(l_lk) >= 128)
+             his_hits() <= 1 && his_action_not({kActFlipHitFall, kActKickBack, kActSpinning,
+                                                kActSweepBack, kActRepeatHit}))
+VZ_CONDITION(q_not_reeling, his_action() != kActInReaction)
+VZ_CONDITION(q_lk_128_not_600, his_action() != kActSweepBack && since(l_lk) >= 128)
 VZ_CONDITION(q_no_zap_proc, (q_no_zap_proc(), rC != 0))
 VZ_CONDITION(q_boss_toss, boss_toss())
 VZ_CONDITION(q_amicade_stick_down, (call(a_is_stick_down), rC != 0) && finish_state())

@@ -5,6 +5,7 @@
 // custom_handlers_bosses.cpp.
 #include "content/move_content.h"
 #include "game/fighters/control.h"
+#include "game/kernel/actions.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/motion.h"
@@ -50,7 +51,6 @@ constexpr u32 kTypeStanding = 0, kTypeAnyHeight = 1, kTypeGrimtide = 2;
 // heights are measured over the arena's floor line, which a standing fighter's object lies some
 // 146 px above: 160 is he off his feet, 184 the opponent well into his jump.
 constexpr i32 kAirThrowHeight = 160, kAirThrowHisHeight = 184;
-constexpr i16 kActionAirThrown = 0x507;
 constexpr u16 kHeldFlag = 0x100;
 template <u32 Reach>
 void air_throw_in_reach() {
@@ -73,7 +73,7 @@ void air_throw_in_reach() {
   get_his_strength();
   const bool spent = rZ;
   rC = height >= kAirThrowHeight && dx <= Reach && dy <= Reach &&
-       his_height >= kAirThrowHisHeight && !boss && his_action != kActionAirThrown &&
+       his_height >= kAirThrowHisHeight && !boss && his_action != kActFalling &&
        !(obj(his_object()).oflags & kHeldFlag) && !spent;
 }
 
@@ -179,7 +179,6 @@ VZ_ROUTINE(f34_air_throw) {
 
 namespace {
 constexpr u32 kChargeTicks = 80, kChargeZapTicks = 64;
-constexpr i16 kActionNoCharge = 0x600;
 }  // namespace
 
 // Fighter 0's release of low kick: 64 ticks since his last projectile, the opponent not in
@@ -187,7 +186,7 @@ constexpr i16 kActionNoCharge = 0x600;
 VZ_ROUTINE(f0_charge_release) {
   VZ_BEGIN(f0_charge_release);
   if (ticks_since(l_zap) < kChargeZapTicks) VZ_SUCIDE;
-  if (opponent_action() == kActionNoCharge) VZ_SUCIDE;
+  if (opponent_action() == kActSweepBack) VZ_SUCIDE;
   rA6 = kTypeStanding;
   rA7 = a_do_body_propell_0;
   return launch_after_hold(l_lk, kChargeTicks);
@@ -220,12 +219,11 @@ VZ_ROUTINE(f6_air_zap) {
 // more than 16 ticks after the last low kick.
 namespace {
 constexpr u32 kTwinKickTicks = 16;
-constexpr i16 kActionNoTwinKick = 0x607;
 }  // namespace
 VZ_ROUTINE(f8_twin_kick) {
   VZ_BEGIN(f8_twin_kick);
   if (!holds_exactly({kLowKick, kHighKick})) VZ_SUCIDE;
-  if (opponent_hits() >= 2 || opponent_action() == kActionNoTwinKick) VZ_SUCIDE;
+  if (opponent_hits() >= 2 || opponent_action() == kActReeled) VZ_SUCIDE;
   if (bare_matches(kSeqRR24, {kLowKick, kHighKick}))
     rA7 = a_do_zap_15;
   else if (bare_matches(kSeqLL24, {kLowKick, kHighKick}))
@@ -335,12 +333,11 @@ VZ_ROUTINE(f12_low_punch_release) {
 // ---- held-button moves ----
 
 namespace {
-constexpr i16 kActionNoHeldA = 0x506, kActionNoHeldB = 0x600;
 // Fighter 1: exactly block and low punch held with the stick down.
 Flow f1_held() {
   if (!holds_exactly({kBlock, kLowPunch}) || !stick_down()) return sucide();
   const i16 a = opponent_action();
-  if (a == kActionNoHeldA || a == kActionNoHeldB) return sucide();
+  if (a == kActLegSlammed || a == kActSweepBack) return sucide();
   return start_move(a_do_stationary_9, kTypeStanding);
 }
 }  // namespace
@@ -380,14 +377,13 @@ VZ_ROUTINE(f4_low_kick) {
 // ---- the others ----
 
 namespace {
-constexpr i16 kActionNoRush = 0x61A, kActionNoCharger = 0x616, kActionNoRecall = 0x631;
 constexpr i32 kFlipKickHeight = 160, kAirGrabReachY = 48, kAirGrabReachX = 80, kHisRiseHeight = 48;
 constexpr u32 kRecallTicks = 80, kRecallFinishTicks = 384, kBackbreakTicks = 96;
 }  // namespace
 
 VZ_ROUTINE(f1_high_kick) {
   VZ_BEGIN(f1_high_kick);
-  if (!bare_matches(kSeqDLL32, {kHighKick}) || opponent_action() == kActionNoRush) VZ_SUCIDE;
+  if (!bare_matches(kSeqDLL32, {kHighKick}) || opponent_action() == kActRisingThrown) VZ_SUCIDE;
   return start_move(a_do_body_propell_1, kTypeStanding);
 }
 
@@ -400,7 +396,7 @@ VZ_ROUTINE(f6_high_kick) {
 VZ_ROUTINE(f7_low_kick) {
   VZ_BEGIN(f7_low_kick);
   if (!bare_matches(kSeqRR24, {kLowKick})) VZ_SUCIDE;
-  if (opponent_hits() >= 2 || opponent_action() == kActionNoCharger) VZ_SUCIDE;
+  if (opponent_hits() >= 2 || opponent_action() == kActTurboLaunch) VZ_SUCIDE;
   return start_move(a_do_body_propell_8, kTypeAnyHeight);
 }
 
@@ -481,7 +477,7 @@ VZ_ROUTINE(f28_high_punch_release) {
       return start_move(a_do_grimtide_2, kTypeGrimtide);
     if (held < kRecallTicks) VZ_SUCIDE;
   }
-  if (!as_fighter([] { is_he_joy(); }) || opponent_action() == kActionNoRecall) VZ_SUCIDE;
+  if (!as_fighter([] { is_he_joy(); }) || opponent_action() == kActShockFall) VZ_SUCIDE;
   return start_move(a_do_stationary_29, kTypeStanding);
 }
 

@@ -3,6 +3,7 @@
 // then its projectile process and what it does when it strikes.
 #include "content/roster.h"
 #include "game/data/vars.h"
+#include "game/kernel/actions.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/fighter_state.h"
@@ -22,6 +23,9 @@ namespace vz {
 
 namespace {
 
+// The moves' action words.
+constexpr i16 kActTavroZap = 0x01, kActWepZap = 0x03, kActTyvaskZap = 0x29, kActTulvekZap = 0x27,
+              kActZophiraZap = 0x24, kActZophiraAirZap = 0x25, kActOrrugZap = 0x0E;
 // Animations of the first table (and, where said, the second).
 constexpr u32 kAniThrow = 0x24, kAniZap = 63;
 // Tavro's: the point-blank box (y offset 3 : reach 96, height 34 : width 68) and where the
@@ -29,8 +33,6 @@ constexpr u32 kAniThrow = 0x24, kAniZap = 63;
 constexpr u32 kPointBlankReach = 0x30060, kPointBlankSize = 0x220044;
 // Hit/block sound pairs (hit in the high half).
 constexpr u32 kTavroSounds = 0x20003, kTyvaskSounds = 0x40005;
-// The action word of the opponent falling from a hit, against which Tulvek's shot hurries.
-constexpr i16 kActFalling = 0x507;
 constexpr u32 kFxExplosion = 5;
 
 // Shows the first frame at rA9 (rA9 moves past it).
@@ -82,7 +84,7 @@ VZ_ROUTINE(do_ot_zap) {
 VZ_ROUTINE(tavro_zap_throw) {
   VZ_BEGIN(tavro_zap_throw);
   fighter(rA13).pcell8 = rA11;
-  init_special_act(0x01);
+  init_special_act(kActTavroZap);
   ochar_sound(1);
   pose_a9(kAniThrow);
   VZ_SLEEP(3);
@@ -132,7 +134,7 @@ VZ_ROUTINE(tavro_zap_struck) {
 
 VZ_ROUTINE(do_wep_zap) {
   VZ_BEGIN(do_wep_zap);
-  init_special_act(0x03);
+  init_special_act(kActWepZap);
   VZ_ANIMATE_A9(3u << 16 | kAniThrow);
   ochar_sound(8);
   picture_of(15);
@@ -158,7 +160,7 @@ VZ_ROUTINE(do_wep_zap) {
     VZ_SLEEP(3);
   }
   VZ_SLEEP(8);
-  fighter(rA13).paction = 0x03;
+  fighter(rA13).paction = kActWepZap;
   VZ_RETS;
 }
 
@@ -185,7 +187,7 @@ VZ_ROUTINE(wep_zap_proc) {
 
 VZ_ROUTINE(do_tyvask_zap) {
   VZ_BEGIN(do_tyvask_zap);
-  init_special_act(0x29);
+  init_special_act(kActTyvaskZap);
   ochar_sound(0);
   VZ_ANIMATE_A9(3u << 16 | kAniThrow);
   get_proj_obj_63();
@@ -200,7 +202,7 @@ VZ_ROUTINE(do_tyvask_zap) {
   VZ_SLEEP(0x1C);
   show_next();
   VZ_SLEEP(4);
-  fighter(rA13).paction = 0x29;
+  fighter(rA13).paction = kActTyvaskZap;
   VZ_RETS;
 }
 
@@ -240,7 +242,7 @@ VZ_ROUTINE(tyvask_zap_struck) {
 
 VZ_ROUTINE(do_tulvek_zap) {
   VZ_BEGIN(do_tulvek_zap);
-  init_special_act(0x27);
+  init_special_act(kActTulvekZap);
   {
     get_his_action();
     const bool falling = static_cast<i16>(rA1) == kActFalling;
@@ -281,7 +283,7 @@ VZ_ROUTINE(do_zophira_zap) {
   ochar_sound(8);
   am_i_airborn();
   if (rC) {
-    fighter(rA13).paction = 0x25;
+    fighter(rA13).paction = kActZophiraAirZap;
     call(a_air_init_special);
     zap_ani_part(20, 2, true);
     show_next();
@@ -294,7 +296,7 @@ VZ_ROUTINE(do_zophira_zap) {
     VZ_ANIMATE(3);
     VZ_JUMP(a_drop_down_land);
   }
-  init_special_act(0x24);
+  init_special_act(kActZophiraZap);
   rA9 = 20;
   pose2_a9();
   VZ_SLEEP(7);
@@ -374,7 +376,7 @@ VZ_ROUTINE(drelmo_zap_proc) {
 
 VZ_ROUTINE(do_orrug_zap) {
   VZ_BEGIN(do_orrug_zap);
-  init_special_act(0x0E);
+  init_special_act(kActOrrugZap);
   VZ_ANIMATE_A9(3u << 16 | kAniThrow);
   ochar_sound(1);
   picture_of(0x17);

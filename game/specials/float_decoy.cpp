@@ -13,6 +13,7 @@
 #include "game/fighters/control.h"
 #include "game/fighters/jumps.h"
 #include "game/fighters/reactions.h"
+#include "game/kernel/actions.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/fighter_state.h"
@@ -45,7 +46,6 @@ constexpr u32 kFloatFallRate = 4;
 // The decoy: Halvor's jump back (first table 27 from its second word), his landing frame (26).
 constexpr u32 kDecoyJumpAni = 27, kDecoyLandAni = 26, kDecoyFx = 3, kDecoyRate = 3;
 constexpr i32 kDecoyJumpAway = 6 * kPx, kDecoyJumpRise = -6 * kPx, kDecoyJumpGravity = kPx / 2;
-constexpr i16 kLandedAction = 0x304;
 constexpr u32 kDecoySlideTicks = 10, kDecoyStandHuman = 42, kDecoyStandComputer = 32,
               kDecoyShivers = 6, kDecoyShiverTicks = 3, kDecoyGoneTicks = 12;
 constexpr i32 kDecoySlide = 4, kDecoyShiver = 3;
@@ -237,7 +237,7 @@ VZ_ROUTINE(frozen_decoy) {
   do_next_a9_frame();
   VZ_FLIGHT(static_cast<u32>(kDecoyJumpAway), static_cast<u32>(kDecoyJumpRise),
             static_cast<u32>(kDecoyJumpGravity), kDecoyRate);
-  pk_act(kLandedAction);
+  pk_act(kActLanding);
   face_opponent();
   get_char_ani(kDecoyLandAni);
   do_next_a9_frame();

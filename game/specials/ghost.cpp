@@ -28,6 +28,8 @@ namespace vz {
 
 namespace {
 
+// The moves' action words.
+constexpr i16 kActGriskEgo = 0x29, kActGriskGhost = 0x2E;
 constexpr u32 kEgoAni = 70, kEgoThrowAni = 9, kGhostAni = 20;  // 9 and 20 of the second table
 
 // Whether character `ch`'s second table holds the ghost's animation.
@@ -82,7 +84,7 @@ VZ_ROUTINE(do_grisk_ego) {
   VZ_BEGIN(do_grisk_ego);
   update_tsl(l_ego.addr());
   group_sound(7);
-  init_special_act(0x29);
+  init_special_act(kActGriskEgo);
   VZ_ANIMATE2_A9(2u << 16 | kEgoThrowAni);
   zap_ani_part(kEgoAni, 1);
   get_proj_obj_m();
@@ -147,7 +149,7 @@ VZ_ROUTINE(ego_blocked) {
 
 VZ_ROUTINE(do_grisk_ghost) {
   VZ_BEGIN(do_grisk_ghost);
-  init_special_act(0x2E);
+  init_special_act(kActGriskGhost);
   ochar_sound(0x14);
   rA9 = 1u << 16 | kGhostAni;  // one frame a tick
   VZ_JSRP(a_animate2_a9);

@@ -13,6 +13,7 @@
 #include "game/fighters/reactions.h"
 #include "game/fighters/special_reactions.h"
 #include "game/fighters/strike_check.h"
+#include "game/kernel/actions.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/fighter_state.h"
@@ -138,19 +139,17 @@ u32 cell_kept() { return leaper().pcell8; }  // move cell 8: a kept x, a tick co
 void set_cell_kept(u32 v) { leaper().pcell8 = v; }
 
 constexpr i16 kDiveAction = 0x21B, kDiveRecover = 0x630;
-constexpr i16 kRisingGrabAction = 0x204, kRisingGrabDone = 0x611, kRisingCarry = 0x20D,
-              kRisingThrown = 0x61A;
-constexpr i16 kBikeAction = 0x20D, kBikeBlocked = 0x61D;
+constexpr i16 kRisingGrabAction = 0x204, kRisingGrabDone = 0x611, kRisingCarry = 0x20D;
+constexpr i16 kBikeBlocked = 0x61D;
 constexpr i16 kTackleAction = 0x211;
 constexpr i16 kStompAction = 0x220;
-constexpr i16 kPounceAction = 0x20F, kPounceMissed = 0x62F;
+constexpr i16 kPounceMissed = 0x62F;
 constexpr i16 kQuakeAction = 0x118, kQuakeRecover = 0x621;
-constexpr i16 kDiveAttackAction = 0x20C, kDiveAttackBlocked = 0x60F;
+constexpr i16 kDiveAttackBlocked = 0x60F;
 constexpr i16 kRisingFlyAction = 0x207;
 constexpr i16 kAimedAction = 0x20E, kAimedHit = 0x306, kAimedRecover = 0x612;
 constexpr i16 kTrailRiseAction = 0x21D, kTrailRiseTop = 0x635;
 constexpr i16 kHomingAction = 0x209;
-constexpr i16 kDucking = 0x302, kBeingThrown = 0x701;
 // His knock-down and stagger (falls.h) are the victims' frames here; the jump's (control.h) and
 // the air strikes' (air_attacks.h) the leaper's.
 constexpr u32 kAniVictimDown = kAniKnockdown, kAniVictimHit = kAniStagger, kAniTackled = 66,
@@ -313,7 +312,7 @@ VZ_ROUTINE(quilla_rising_grab) {
   do {
     VZ_SLEEP(1);
     sans_repell_3();
-    if (his_action_word() != kDucking && his_action_word() != kBeingThrown) {
+    if (his_action_word() != kActDuck && his_action_word() != kActDuckBlock) {
       leap_strike(0x14);
       if (rC) {
         set_cell_flag(1);
@@ -362,7 +361,7 @@ VZ_ROUTINE(quilla_rising_grab) {
     rA10 = 1;
     xfer_him_to_a10_r();
     rA10 = s10;
-    if (his_process()) fighter(his_process()).paction = kRisingThrown;
+    if (his_process()) fighter(his_process()).paction = kActRisingThrown;
   }
   get_char_ani2(1);
   rA14 = 3;
@@ -382,14 +381,14 @@ VZ_DECLARE(bike_kick_blocked);
 VZ_DECLARE(bike_kick_struck);
 VZ_ROUTINE(bike_kick) {
   VZ_BEGIN(bike_kick);
-  init_special_act(kBikeAction);
+  init_special_act(kActBikeKick);
   set_cell_count(0x12);
   set_cell_speed(9 * kPx);
   VZ_JUMP(a_bike_kick_body);
 }
 VZ_ROUTINE(bike_kick_long) {
   VZ_BEGIN(bike_kick_long);
-  init_special_act(kBikeAction);
+  init_special_act(kActBikeKick);
   set_cell_count(0x14);
   set_cell_speed(0xB4000);
   pk_trail(6);
@@ -428,7 +427,7 @@ VZ_ROUTINE(bike_kick_struck) {
   VZ_BEGIN(bike_kick_struck);
   call(a_stop_me);
   call(a_lights_on_hit);
-  rA7 = static_cast<u32>(kBikeAction);
+  rA7 = kActBikeKick;
   update_his_hit_queue();
   as_him([] { clear_inviso(); });
   carry_take(a_bike_kicked.address());
@@ -666,7 +665,7 @@ VZ_ROUTINE(vorth_pycho_hit) {
   }
   rA9 = kAniStomp;
   VZ_JSRP(a_flight);
-  pk_act(0);
+  pk_act(kActWalk);
   leap_shake(8, 8);
   get_char_ani(kAniStomp);
   find_part2();
@@ -687,7 +686,7 @@ VZ_DECLARE(pounce_landed);
 
 VZ_ROUTINE(irrath_pounce) {
   VZ_BEGIN(irrath_pounce);
-  init_special_act(kPounceAction);
+  init_special_act(kActPounce);
   ochar_sound_of(0);
   get_char_ani2(0);
   do_next_a9_frame();
@@ -757,7 +756,7 @@ VZ_ROUTINE(pounce_landing) {
 VZ_ROUTINE(pounce_landed) {
   VZ_BEGIN(pounce_landed);
   VZ_JSRP(a_pounce_landing);
-  if (his_action_word() != kActionPouncedHit) {
+  if (his_action_word() != kActPouncedHit) {
     pk_act(kPounceMissed);
     set_no_block();
     VZ_SLEEP(12);
@@ -828,7 +827,7 @@ VZ_DECLARE(vey_dive_struck);
 VZ_DECLARE(vey_dive_blocked);
 VZ_ROUTINE(vey_dive_attack) {
   VZ_BEGIN(vey_dive_attack);
-  pk_act(kDiveAttackAction);
+  pk_act(kActDiveAttack);
   call(a_air_init_special);
   group_sound_of(0);
   ochar_sound_of(0);
@@ -975,7 +974,7 @@ VZ_ROUTINE(zavo_trail_rise) {
   do {
     VZ_SLEEP(1);
     sans_repell_3();
-    if (!cell_flag() && his_action_word() != kDucking) {
+    if (!cell_flag() && his_action_word() != kActDuck) {
       leap_strike(0x11);
       if (rC) {
         set_cell_flag(1);

@@ -9,6 +9,7 @@
 #include "game/fighters/control.h"
 #include "game/fighters/fade.h"
 #include "game/flow/game_flow.h"
+#include "game/kernel/actions.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/char_lookup.h"
 #include "game/kernel/fighter_state.h"
@@ -51,7 +52,7 @@ constexpr u32 kFxFade = 30, kFxNinja = 31, kFxAncient = 59;
 constexpr u32 kRarazeradSound = 0x81;
 constexpr u32 kRarazeradHoldTicks = 32;
 constexpr u32 kMorphLockTicks = 16;
-constexpr u32 kMorphAction = 0x401, kMorphSound = 4, kMorphRate = 4;
+constexpr u32 kMorphSound = 4, kMorphRate = 4;
 constexpr i16 kDrelmo = 24;
 // The held high punch and low punch, by player.
 constexpr u32 kP1Buttons = 0x10 | 0x10000, kP2Buttons = 0x1000 | 0x100000;
@@ -211,7 +212,7 @@ VZ_ROUTINE(xerin_morph) {
     KeepRegs keep{rA0, rA1, rA7};
     new_process(0, a_morph_lock);
   }
-  init_special_act(kMorphAction);
+  init_special_act(kActMorph);
   call(a_stop_me);
   ochar_sound(kMorphSound);
   push(rA9);

@@ -3,6 +3,7 @@
 // shot standing or in the air with a hand picture on the thrower (rows 54 and 59).
 #include "game/data/vars.h"
 #include "game/fighters/control.h"
+#include "game/kernel/actions.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/fighter_state.h"
@@ -23,7 +24,8 @@ namespace vz {
 namespace {
 
 constexpr u32 kOldThrowAni = 0x24, kOldZapAni = 63;
-constexpr i16 kActZorrinZap = 0x28;
+constexpr i16 kActZorrinZap = 0x28, kActOldZorrZap = 0x30, kActVeyZap = 0x2F,
+              kActMorvOldAirZap = 0x25;
 // A picture flying on after its contact gives up after this long even if never off screen.
 constexpr u32 kOldFlyOnLimit = 200;
 
@@ -167,7 +169,7 @@ VZ_ROUTINE(zorrin_zap_struck) {
 
 VZ_ROUTINE(do_oldzorr_zap) {
   VZ_BEGIN(do_oldzorr_zap);
-  init_special_act(0x30);
+  init_special_act(kActOldZorrZap);
   ochar_sound(8);
   {
     // The picture the throw lets go of, made ready on the thrower.
@@ -224,7 +226,7 @@ VZ_ROUTINE(oldzorr_zap_struck) {
 
 VZ_ROUTINE(do_vey_zap) {
   VZ_BEGIN(do_vey_zap);
-  init_special_act(0x2F);
+  init_special_act(kActVeyZap);
   zap_ani_part(kOldThrowAni, 1);
   do_next_a9_frame();
   VZ_SLEEP(6);
@@ -335,7 +337,7 @@ VZ_ROUTINE(vey_zap_steer) {
 
 VZ_ROUTINE(do_morv_old_zap) {
   VZ_BEGIN(do_morv_old_zap);
-  init_special_act(0x03);
+  init_special_act(kActMorvZap);
   zap_ani_part(kOldThrowAni, 1);
   do_next_a9_frame();
   fighter(rA13).pcell8 = 0;
@@ -345,7 +347,7 @@ VZ_ROUTINE(do_morv_old_zap) {
 
 VZ_ROUTINE(do_morv_old_air_zap) {
   VZ_BEGIN(do_morv_old_air_zap);
-  fighter(rA13).paction = 0x25;
+  fighter(rA13).paction = kActMorvOldAirZap;
   call(a_air_init_special);
   zap_ani_part(7, 1, true);
   do_next_a9_frame();

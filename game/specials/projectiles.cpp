@@ -8,6 +8,7 @@
 #include "game/data/vars.h"
 #include "game/fighters/jumps.h"
 #include "game/fighters/strike_check.h"
+#include "game/kernel/actions.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/fighter_state.h"
@@ -72,8 +73,7 @@ void discard_picture(u32 o) {
 bool reflected_by_him() {
   const u32 him = me_proj().popp_obj, hp = me_proj().popp_proc;
   if (!him) return false;
-  if (obj(him).ochar != kReflectingBoss &&
-      (!is_process(hp) || fighter(hp).paction != kActReflecting))
+  if (obj(him).ochar != kReflectingBoss && (!is_process(hp) || fighter(hp).paction != kActReflect))
     return false;
   rA0 = rA11;
   call(a_strike_check_a0_test);

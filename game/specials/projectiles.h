@@ -29,8 +29,6 @@ constexpr u16 kProjIdP1 = 0x700, kProjIdP2 = 0x800;
 constexpr u16 kFanIdP1 = 0x706, kFanIdP2 = 0x806;
 // Skarn's ground blade, before and after its hit (either side).
 constexpr u16 kBladeId = 0x206, kBladeHitId = 0x207;
-// Action words.
-constexpr i16 kActZapReleased = 0x604, kActProjStruck = 0x500, kActReflecting = 0x402;
 // The reflecting boss and the protected fighter, by character id, and her protection process.
 constexpr i16 kReflectingBoss = 24, kProtectedFighter = 16;
 constexpr u16 kProtectionProcId = 0x11F;

@@ -11,6 +11,7 @@
 
 #include "game/data/vars.h"
 #include "game/fighters/strike_check.h"
+#include "game/kernel/actions.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/fighter_state.h"
@@ -29,6 +30,8 @@ namespace vz {
 
 namespace {
 
+// The moves' action words.
+constexpr i16 kActRocket = 9, kActHomingRocket = 8;
 constexpr u32 kChestAni = 0, kMarkerAni = 5, kRocketAni = 63, kRocketPart = 4, kRocketStrike = 18;
 constexpr u32 kPuffFx = 4, kRocketBlastFx = 5;
 constexpr i32 kRocketTop = 0xE0000, kRocketFast = 0x70000, kRocketSlow = 0x40000,
@@ -186,7 +189,7 @@ VZ_ROUTINE(robo_close_chest) {
 
 VZ_ROUTINE(do_robo_rocket) {
   VZ_BEGIN(do_robo_rocket);
-  init_special_act(9);
+  init_special_act(kActRocket);
   fighter(rA13).pweapon = a_rocket_proc.address();
   fighter(rA13).pcell9 = 0;
   VZ_JUMP(a_robo_launch);
@@ -194,7 +197,7 @@ VZ_ROUTINE(do_robo_rocket) {
 
 VZ_ROUTINE(do_robo_rockets2) {
   VZ_BEGIN(do_robo_rockets2);
-  init_special_act(9);
+  init_special_act(kActRocket);
   fighter(rA13).pweapon = a_rocket_proc.address();
   fighter(rA13).pcell9 = 1;
   VZ_JUMP(a_robo_launch);
@@ -202,7 +205,7 @@ VZ_ROUTINE(do_robo_rockets2) {
 
 VZ_ROUTINE(do_robo_homing) {
   VZ_BEGIN(do_robo_homing);
-  init_special_act(8);
+  init_special_act(kActHomingRocket);
   ochar_sound(0xC);
   fighter(rA13).pweapon = a_homing_proc.address();
   fighter(rA13).pcell9 = 0;
@@ -378,7 +381,7 @@ VZ_ROUTINE(homing_home) {
     // Turned back by the reflecting boss or a reflecting fighter: it starts over for the other side.
     const u32 him = proj(rA13).popp_obj, hp = proj(rA13).popp_proc;
     if (him && (obj(him).ochar == kReflectingBoss ||
-                (is_process(hp) && fighter(hp).paction == kActReflecting))) {
+                (is_process(hp) && fighter(hp).paction == kActReflect))) {
       rA0 = kRocketStrike;
       call(a_strike_check_a0_test);
       if (rC == 1) {

@@ -8,6 +8,7 @@
 #include "game/data/vars.h"
 #include "game/fighters/control.h"
 #include "game/fighters/jumps.h"
+#include "game/kernel/actions.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/motion.h"
@@ -29,9 +30,9 @@ namespace {
 constexpr i16 kActBall = 0x20B, kActAirBall = 0x21A, kActBallHit = 0x602, kActAirBallMiss = 0x62D,
               kActCharge = 0x214, kActChargeEnd = 0x605, kActGlide = 0x21C, kActGlideEnd = 0x634,
               kActDecay = 0x205, kActDecayEnd = 0x62C, kActSlide = 0x210, kActSlideEnd = 0x613,
-              kActLunge = 0x212, kActLungeEnd = 0x614, kActDashThrough = 0x213,
-              kActDashBlocked = 0x61F, kActDoubleDash = 0x216, kActPalDash = 0x217,
-              kActRoll = 0x219, kActRollBlocked = 0x61E;
+              kActLunge = 0x212, kActLungeEnd = 0x614, kActDashBlocked = 0x61F,
+              kActDoubleDash = 0x216, kActPalDash = 0x217, kActRoll = 0x219,
+              kActRollBlocked = 0x61E;
 constexpr u32 kFxPalDash = 0x30;
 constexpr u32 kBallSpeed = 0xB0000, kViewWidth = 399;
 constexpr u32 kSpinUpTicks = 240;
@@ -137,7 +138,7 @@ VZ_ROUTINE(ball_bounce_off) {
 
 VZ_ROUTINE(air_ball) {
   VZ_BEGIN(air_ball);
-  init_special_act(static_cast<u16>(kActAirBall));
+  init_special_act(kActAirBall);
   pk_sound(4);
   set_noflip();
   pk_towards(pk_he_airborne() ? 0x90000 : 0x70000);
@@ -231,7 +232,7 @@ void ball_bounce_step() {
 
 VZ_ROUTINE(bouncing_ball) {
   VZ_BEGIN(bouncing_ball);
-  init_special_act(static_cast<u16>(kActAirBall));
+  init_special_act(kActAirBall);
   pk_sound(4);
   set_noflip();
   rA7 = a_psycho_ball_scroll.address();
@@ -272,7 +273,7 @@ VZ_ROUTINE(trail_charge_long) {
 }
 VZ_ROUTINE(trail_charge_body) {
   VZ_BEGIN(trail_charge_body);
-  init_special_act(static_cast<u16>(kActCharge));
+  init_special_act(kActCharge);
   get_char_ani2(4);
   pk_sound(8);
   pk_trail(pk_me().pweapon);
@@ -342,7 +343,7 @@ VZ_ROUTINE(trail_glide_body) {
     do_next_a9_frame();
     VZ_SLEEP(20);
   } else {
-    pk_act(0);
+    pk_act(kActWalk);
     pk_stop();
     pk_act(kActGlideEnd);
     VZ_SLEEP(12);
@@ -374,7 +375,7 @@ u32 decay_strike() { return spinning() ? 9 : 0x10; }
 }  // namespace
 VZ_ROUTINE(decaying_charge) {
   VZ_BEGIN(decaying_charge);
-  init_special_act(static_cast<u16>(kActDecay));
+  init_special_act(kActDecay);
   if (spinning()) {
     get_char_ani(35);
   } else {
@@ -455,7 +456,7 @@ VZ_ROUTINE(decay_contact) {
 
 VZ_ROUTINE(ground_slide) {
   VZ_BEGIN(ground_slide);
-  init_special_act(static_cast<u16>(kActSlide));
+  init_special_act(kActSlide);
   pk_towards(obj(rA8).ochar == roster::halvor_masked ? 0xB0000 : 0x80000);
   get_char_ani2(2);
   do_next_a9_frame();
@@ -494,7 +495,7 @@ VZ_ROUTINE(ground_slide) {
 
 VZ_ROUTINE(lunge) {
   VZ_BEGIN(lunge);
-  init_special_act(static_cast<u16>(kActLunge));
+  init_special_act(kActLunge);
   pk_sound(3);
   pk_towards(0x60000);
   get_char_ani2(2);
@@ -518,7 +519,7 @@ VZ_ROUTINE(lunge) {
 VZ_ROUTINE(dash_through) {
   VZ_BEGIN(dash_through);
   demorph_allowed.set(demorph_allowed.get() + 1);
-  init_special_act(static_cast<u16>(kActDashThrough));
+  init_special_act(kActDashThrough);
   get_char_ani2(1);
   pk_towards(0xD0000);
   pk_rate(1);
@@ -556,7 +557,7 @@ VZ_ROUTINE(dash_through) {
 
 VZ_ROUTINE(double_dash) {
   VZ_BEGIN(double_dash);
-  init_special_act(static_cast<u16>(kActDoubleDash));
+  init_special_act(kActDoubleDash);
   get_char_ani(70);
   pk_towards(0xD0000);
   for (rA10 = 16; rA10; --rA10) {
@@ -602,7 +603,7 @@ VZ_ROUTINE(double_dash) {
 
 VZ_ROUTINE(palette_dash) {
   VZ_BEGIN(palette_dash);
-  init_special_act(static_cast<u16>(kActPalDash));
+  init_special_act(kActPalDash);
   player_swpal(4);
   pk_sound(6);
   pk_effect(kFxPalDash);
@@ -645,7 +646,7 @@ VZ_ROUTINE(palette_dash) {
 VZ_DECLARE(roll_end);
 VZ_ROUTINE(zophira_roll) {
   VZ_BEGIN(zophira_roll);
-  init_special_act(static_cast<u16>(kActRoll));
+  init_special_act(kActRoll);
   pk_sound(10);
   get_char_ani(4);
   do_next_a9_frame();

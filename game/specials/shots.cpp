@@ -11,6 +11,7 @@
 #include "game/fighters/jumps.h"
 #include "game/fighters/reactions.h"
 #include "game/fighters/strike_check.h"
+#include "game/kernel/actions.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/char_lookup.h"
 #include "game/kernel/fighter_services.h"
@@ -35,6 +36,11 @@ namespace vz {
 
 namespace {
 
+// The moves' action words.
+constexpr i16 kActMorvZap2 = 0x04, kActQuillaZap = 0x02, kActAshtelZap = 0x05, kActSpit = 0x23,
+              kActBoomerang = 0x20, kActFan = 0x1E, kActAirFan = 0x1F, kActSkarnZap = 0x0E,
+              kActSkarnAirZap = 0x16, kActVaelisZap = 0x1B, kActVaelisAirZap = 0x0B,
+              kActSkarnBlade = 0x1C;
 constexpr u32 kShotThrowAni = 0x24, kShotAni = 63;
 constexpr u32 kShotStrikeClose = 19, kShotStrikeFlight = 18;
 constexpr u32 kShotTrailFx = 15, kShotGlobFx = 0;
@@ -61,7 +67,6 @@ constexpr u32 kFanAni = 0x24, kFanStrike = 0x13;
 // word of a fighter falling from a hit, against whom her shot hurries.
 constexpr u32 kSkarnZapStrike = 0x11, kVaelisZapStrike = 0x15, kZapBurstFx = 5;
 constexpr u32 kVaelisBox = 0x0006004B, kVaelisBoxSize = 0x00130028;
-constexpr i16 kActHitFalling = 0x507;
 // Skarn's ground blade: his throw and the blade (second table), its strike row.
 constexpr u32 kBladeThrowAni = 3, kBladeAni = 2, kBladeStrike = 0x13, kBladeTicksClose = 16;
 constexpr u32 kSpitNearBox = 0x001C005E, kSpitFarBox = 0x001C0096, kSpitBoxSize = 0x000C0034;
@@ -144,7 +149,7 @@ VZ_ROUTINE(morv_throw) {
 
 VZ_ROUTINE(do_morv_zap1) {
   VZ_BEGIN(do_morv_zap1);
-  init_special_act(0x03);
+  init_special_act(kActMorvZap);
   rA11 = 0;
   VZ_JSRP(a_morv_throw);
   stamp_shot(l_morvzap2);
@@ -153,7 +158,7 @@ VZ_ROUTINE(do_morv_zap1) {
 
 VZ_ROUTINE(do_morv_zap2) {
   VZ_BEGIN(do_morv_zap2);
-  init_special_act(0x04);
+  init_special_act(kActMorvZap2);
   rA11 = 0;
   VZ_JSRP(a_morv_throw);
   do_next_a9_frame();
@@ -215,7 +220,7 @@ VZ_ROUTINE(do_quilla_zap) {
   VZ_BEGIN(do_quilla_zap);
   // The turn-back lock and its release start together, so a miss or a broken throw frees it too.
   raise_demorph_lock(a_clear_demorph.address());
-  init_special_act(0x02);
+  init_special_act(kActQuillaZap);
   ochar_sound(0);
   VZ_ANIMATE_A9(3u << 16 | kShotThrowAni);
   get_proj_obj_63();
@@ -254,7 +259,7 @@ VZ_ROUTINE(quilla_shot_impact) {
 
 VZ_ROUTINE(do_ashtel_zap) {
   VZ_BEGIN(do_ashtel_zap);
-  init_special_act(0x05);
+  init_special_act(kActAshtelZap);
   ochar_sound(0);
   // Against a fighter already taken over he throws at once.
   q_his_react_flag_set();
@@ -316,7 +321,7 @@ VZ_ROUTINE(halvor_ice_throw) {
   VZ_BEGIN(halvor_ice_throw);
   fighter(rA13).pcell8 = rA11;
   raise_demorph_lock(a_clear_demorph.address());
-  init_special_act(0x06);
+  init_special_act(kActIceThrow);
   ochar_sound(0);
   VZ_ANIMATE2_A9(3u << 16);
   VZ_ANIMATE(2);
@@ -375,7 +380,7 @@ VZ_ROUTINE(do_zavivar_spit) {
   VZ_BEGIN(do_zavivar_spit);
   // The lock's release starts with the move, so a miss frees it too.
   raise_demorph_lock(a_clear_demorph.address());
-  init_special_act(0x23);
+  init_special_act(kActSpit);
   ochar_sound(8);
   VZ_ANIMATE2_A9(3u << 16 | kSpitAni);
   zap_picture_of(kSpitAni, 3, true);
@@ -503,7 +508,7 @@ VZ_ROUTINE(boomerang_throw) {
   VZ_BEGIN(boomerang_throw);
   raise_demorph_lock(a_clear_demorph2.address());
   fighter(rA13).pcell8 = rA11;
-  init_special_act(0x20);
+  init_special_act(kActBoomerang);
   ochar_sound(0);
   ochar_sound(3);
   ochar_sound(4);
@@ -604,7 +609,7 @@ VZ_ROUTINE(do_nessara_fan) {
   am_i_airborn();
   if (rC) {
     call(a_air_init_special);
-    fighter(rA13).paction = 0x1F;
+    fighter(rA13).paction = kActAirFan;
     VZ_ANIMATE2_A9(2u << 16);
     zap_picture_of(kFanAni, 4, false);
     zap_move_a10(0, 0x18);
@@ -612,7 +617,7 @@ VZ_ROUTINE(do_nessara_fan) {
     VZ_ANIMATE(3);
     VZ_JUMP(a_drop_down_land);
   }
-  init_special_act(0x1E);
+  init_special_act(kActFan);
   VZ_ANIMATE_A9(3u << 16 | kFanAni);
   zap_picture_of(kFanAni, 4, false);
   zap_move_a10(0, 0x18);
@@ -663,7 +668,7 @@ VZ_ROUTINE(do_skarn_zap) {
   am_i_airborn();
   if (rC) {
     call(a_air_init_special);
-    fighter(rA13).paction = 0x16;
+    fighter(rA13).paction = kActSkarnAirZap;
     ochar_sound(1);
     VZ_ANIMATE2_A9(2u << 16);
     get_proj_obj_63();
@@ -675,7 +680,7 @@ VZ_ROUTINE(do_skarn_zap) {
     VZ_ANIMATE(4);
     VZ_JUMP(a_drop_down_land);
   }
-  init_special_act(0x0E);
+  init_special_act(kActSkarnZap);
   VZ_ANIMATE_A9(3u << 16 | kShotThrowAni);
   get_proj_obj_63();
   zap_move_a10(16, 63);
@@ -717,10 +722,10 @@ VZ_ROUTINE(do_vaelis_zap2) {
 // Move cell 7 = the variant (0 one shot, 1 two); move cell 8 the fast flag, 9 the shots left.
 VZ_ROUTINE(vaelis_zap_throw) {
   VZ_BEGIN(vaelis_zap_throw);
-  init_special_act(0x1B);
+  init_special_act(kActVaelisZap);
   ochar_sound(2);
   get_his_action();
-  fighter(rA13).pcell8 = static_cast<i16>(rA1) == kActHitFalling ? 1 : 0;
+  fighter(rA13).pcell8 = static_cast<i16>(rA1) == kActFalling ? 1 : 0;
   VZ_ANIMATE_A9((fighter(rA13).pcell8 ? 1u : 3u) << 16 | kShotThrowAni);
   fighter(rA13).pcell9 = fighter(rA13).pweapon + 1;
   for (;;) {
@@ -793,7 +798,7 @@ VZ_ROUTINE(do_vaelis_air_zap) {
     call(a_air_init_special);
     fighter(rA13).pcell8 = static_cast<u16>(kept);
   }
-  fighter(rA13).paction = 0x0B;
+  fighter(rA13).paction = kActVaelisAirZap;
   ochar_sound(2);
   VZ_ANIMATE2_A9(2u << 16 | kAirZapThrowAni);
   {
@@ -894,7 +899,7 @@ u32 blade_step() {
 
 VZ_ROUTINE(do_skarn_blade) {
   VZ_BEGIN(do_skarn_blade);
-  init_special_act(0x1C);
+  init_special_act(kActSkarnBlade);
   ochar_sound(6);
   VZ_ANIMATE2_A9(4u << 16 | kBladeThrowAni);
   VZ_SLEEP(8);

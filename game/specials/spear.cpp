@@ -9,6 +9,7 @@
 #include "game/data/vars.h"
 #include "game/fighters/control.h"
 #include "game/fighters/special_reactions.h"
+#include "game/kernel/actions.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/char_lookup.h"
 #include "game/kernel/fighter_services.h"
@@ -30,8 +31,7 @@ namespace vz {
 namespace {
 
 constexpr u32 kSpearAni = 9;  // second table: throw, pull, the spear, the rope
-constexpr i16 kActSpearCast = 0x1D, kActSpearPull = 0x11A, kActSpeared = 0x623;
-constexpr i16 kActHitReact = 0x503, kActHitFalling = 0x507;
+constexpr i16 kActSpearCast = 0x1D, kActSpeared = 0x623;
 constexpr u32 kSpearStrike = 0x14;
 constexpr i16 kDizoroda = 18;
 constexpr i32 kSpearWait = 0x30, kPullStop = 0x40;
@@ -129,7 +129,7 @@ VZ_ROUTINE(spear_cast) {
   {
     get_his_action();
     const i16 his = static_cast<i16>(rA1);
-    rA9 = (his == kActHitReact || his == kActHitFalling ? 1u : 2u) << 16 | kSpearAni;
+    rA9 = (his == kActInReaction || his == kActFalling ? 1u : 2u) << 16 | kSpearAni;
   }
   VZ_JSRP(a_animate2_a9);
   {
@@ -170,7 +170,7 @@ VZ_ROUTINE(spear_cast) {
   VZ_SLEEP_TO(kSpearWait, a_spear_wait_done);
   VZ_WAKE(a_spear_wait_done);
   VZ_BACKWARDS_ANI2(2, kSpearAni);
-  fighter(rA13).paction = 0;
+  fighter(rA13).paction = kActWalk;
   VZ_RETS;
 }
 
@@ -219,7 +219,7 @@ VZ_ROUTINE(spear_fly) {
       set_obj_x(s, obj_x(s) + (s.oflags & kFlipX ? -step : step));
       s.ofset = static_cast<i16>(len);
       get_his_action();
-      if (static_cast<i16>(rA1) != kActReflecting) {
+      if (static_cast<i16>(rA1) != kActReflect) {
         proj_strike_check(kSpearStrike);
         if (rC) break;
       }

@@ -12,6 +12,7 @@
 #include "game/fighters/hit_reactions.h"
 #include "game/fighters/reactions.h"
 #include "game/fighters/strikes.h"
+#include "game/kernel/actions.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/fx_table.h"
@@ -47,6 +48,14 @@ constexpr u32 kEffortVoice = 0, kHitVoice = 2;
 constexpr i16 kDrelmo = 24;
 constexpr u32 kBodyShake = 0x60006;
 constexpr u32 kLegSlamDamage = 12;
+// The rows' own action words: the move, then what follows its strike.
+constexpr i16 kActSqueeze = 0x111, kActSqueezeRelease = 0x60F, kActAxeUp = 0x115,
+              kActAxeBack = 0x61C, kActReflectEnd = 0x60E, kActQuakeEnd = 0x604, kActVanish = 0x30C,
+              kActLegGrab = 0x110, kActLegGrabCatch = 0x608, kActGuardStrike = 0x117,
+              kActGuardStrikeBack = 0x618, kActSwatGun = 0x11C, kActSwatGunHit = 0x629,
+              kActTyvaskStrike = 0x11F, kActLightning = 0x120, kActFanLift = 0x11B,
+              kActSpin = 0x11D, kActSpinHit = 0x62A, kActShockGrab = 0x123,
+              kActShockGrabMiss = 0x632, kActFlurryFx = 0x121;
 
 // rA9 := the fighter's second-table animation `n`.
 
@@ -127,8 +136,8 @@ VZ_ROUTINE(held_by_grab) {
 // Squeezed: he waits while the grabber squeezes, then drops onto his back.
 VZ_ROUTINE(squeeze_victim) {
   VZ_BEGIN(squeeze_victim);
-  while (fighter(his_process()).paction == 0x111) VZ_SLEEP(1);
-  action(0x506);
+  while (fighter(his_process()).paction == kActSqueeze) VZ_SLEEP(1);
+  action(kActLegSlammed);
   knockdown_flight(0x20000, -0x40000, 0x8000);
   VZ_JSRP(a_flight);
   VZ_JUMP(a_land_on_my_back);
@@ -137,7 +146,7 @@ VZ_ROUTINE(squeeze_victim) {
 // Slammed from a leg grab: a flight onto his back.
 VZ_ROUTINE(r_leg_slammed) {
   VZ_BEGIN(r_leg_slammed);
-  action(0x506);
+  action(kActLegSlammed);
   group_sound_of(kHitVoice);
   rA10 = kLegSlamDamage;
   damage_to_me();
@@ -149,7 +158,7 @@ VZ_ROUTINE(r_leg_slammed) {
 // Shocked: he falls on his back.
 VZ_ROUTINE(r_shock_fall) {
   VZ_BEGIN(r_shock_fall);
-  action(0x631);
+  action(kActShockFall);
   knockdown_flight(0x20000, -0x40000, 0x6000);
   VZ_JSRP(a_flight);
   VZ_JUMP(a_land_on_my_back);
@@ -172,7 +181,7 @@ VZ_DEFINE_WAKE(scream_wake);
 VZ_ROUTINE(stat_scream) {
   VZ_BEGIN(stat_scream);
   if (fighter(his_process()).paction == kActScreamed) VZ_JUMP(a_r_scream);
-  init_special_act(static_cast<u16>(kActScream));
+  init_special_act(kActScream);
   get_char_ani2(0);
   VZ_ANIMATE(3);
   init_anirate(3);
@@ -255,7 +264,7 @@ VZ_ROUTINE(stat_fast_axe_up) {
 }
 VZ_ROUTINE(axe_body) {
   VZ_BEGIN(axe_body);
-  init_special_act(0x115);
+  init_special_act(kActAxeUp);
   ochar_sound_of(5);
   me().pstrguard = 4;
   get_char_ani2(2);
@@ -271,33 +280,33 @@ VZ_ROUTINE(axe_body) {
     next_anirate();
     if (rZ) break;
   }
-  action(0x61C);
+  action(kActAxeBack);
   me().pstrguard = 0;
   VZ_SLEEP(rA11);
   delete_slave();
   find_part2();
-  return retract_strike_act(2, 0x61C);
+  return retract_strike_act(2, kActAxeBack);
 }
 
 // ---- row 4: the reflecting stance ----
 
 VZ_ROUTINE(stat_reflect) {
   VZ_BEGIN(stat_reflect);
-  init_special_act(static_cast<u16>(kActReflect));
+  init_special_act(kActReflect);
   ochar_sound_of(7);
   get_char_ani2(3);
   VZ_ANIMATE(5);
   VZ_ANIMATE(5);
-  action(0x60E);
+  action(kActReflectEnd);
   delete_slave();
-  return retract_strike_act(4, 0x60E);
+  return retract_strike_act(4, kActReflectEnd);
 }
 
 // ---- row 5: grab and squeeze ----
 
 VZ_ROUTINE(stat_squeeze) {
   VZ_BEGIN(stat_squeeze);
-  init_special_act(0x111);
+  init_special_act(kActSqueeze);
   me().pstrike = 16;
   get_char_ani2(2);
   VZ_ANIMATE(3);
@@ -333,7 +342,7 @@ VZ_ROUTINE(stat_squeeze) {
     step_frame();
     VZ_SLEEP(3);
   }
-  action(0x60F);  // lets him go
+  action(kActSqueezeRelease);  // lets him go
   VZ_SLEEP(8);
   get_char_ani2(2);
   rA0 = 2;
@@ -367,7 +376,7 @@ VZ_ROUTINE(stat_pound_two) {
 }
 VZ_ROUTINE(pound_body) {
   VZ_BEGIN(pound_body);
-  init_special_act(0x113);
+  init_special_act(kActQuake);
   if (rA11 & (1u << 17)) {
     // The companion object plays the second-table animation 0 alongside.
     VZ_SLEEP(10);
@@ -421,7 +430,7 @@ VZ_ROUTINE(pound_body) {
   }
   shake(9, rA11 >> 24);
   ochar_sound_of(4);
-  action(0x604);
+  action(kActQuakeEnd);
   if (rA11 & 0xFFFF) VZ_SLEEP(rA11 & 0xFFFF);
   VZ_ANIMATE(rA10 >> 24);
   delete_slave();
@@ -455,7 +464,7 @@ VZ_ROUTINE(stat_inviso_toggle) {
 
 VZ_ROUTINE(stat_vanish) {
   VZ_BEGIN(stat_vanish);
-  init_special_act(0x30C);
+  init_special_act(kActVanish);
   get_char_ani2(1);
   VZ_ANIMATE(3);
   create_fx(kVanishFx);
@@ -470,7 +479,7 @@ VZ_ROUTINE(stat_vanish) {
 
 VZ_ROUTINE(stat_leg_grab) {
   VZ_BEGIN(stat_leg_grab);
-  init_special_act(0x110);
+  init_special_act(kActLegGrab);
   rsnd_big_whoosh();
   me().pstrike = 16;
   get_char_ani2(0);
@@ -482,12 +491,12 @@ VZ_ROUTINE(stat_leg_grab) {
     rsnd_big_block();
     VZ_SLEEP(24);
   } else {
-    action(0x608);
-    rA7 = 0x110;
+    action(kActLegGrabCatch);
+    rA7 = kActLegGrab;
     update_his_hit_queue();
     f_norepell.set(96);
     // He waits while my action word stays 0x608, until the slam sends him off.
-    xfer_him_to_flipped_pause(0x608);
+    xfer_him_to_flipped_pause(kActLegGrabCatch);
     pose_him(62);
     VZ_SHAKE_HIM_UP(0x00000003, 2, 4);
     send_him(a_r_leg_slammed);
@@ -501,18 +510,18 @@ VZ_ROUTINE(stat_leg_grab) {
 
 VZ_ROUTINE(stat_guard_strike) {
   VZ_BEGIN(stat_guard_strike);
-  init_special_act(0x117);
+  init_special_act(kActGuardStrike);
   ochar_sound_of(0);
   me().pstrguard = 4;
   me().pstrike = 18;
   get_char_ani2(1);
   VZ_ANIMATE(2);
   test_strike(18, kSpareNone);
-  action(0x618);
+  action(kActGuardStrikeBack);
   VZ_ANIMATE(4);
   me().pstrguard = 0;
   VZ_SLEEP(8);
-  return retract_strike_act(4, 0x618);
+  return retract_strike_act(4, kActGuardStrikeBack);
 }
 
 // ---- row 11: the gun ----
@@ -520,7 +529,7 @@ VZ_ROUTINE(stat_guard_strike) {
 // rA10 ticks left, rA11 1 once it hit.
 VZ_ROUTINE(stat_swat_gun) {
   VZ_BEGIN(stat_swat_gun);
-  init_special_act(0x11C);
+  init_special_act(kActSwatGun);
   get_char_ani2(5);
   VZ_ANIMATE(2);
   init_anirate(2);
@@ -530,7 +539,7 @@ VZ_ROUTINE(stat_swat_gun) {
       test_strike(24, kSpareDrelmo);
       if (rC) {
         rA11 = 1;
-        action(0x629);
+        action(kActSwatGunHit);
         rA10 = he_is_airborne() ? 8 : 32;
       }
     }
@@ -562,7 +571,7 @@ VZ_ROUTINE(do_wep_grab) {
   ochar_sound_of(1);
   me_in_back();
   get_char_ani(9);
-  VZ_ACT_MFRAMEW(3, 0x112);
+  VZ_ACT_MFRAMEW(3, kActHold);
   for (rA10 = 6; rA10; --rA10) {
     test_strike(7, kSpareDrelmo);
     if (rC) break;
@@ -613,7 +622,7 @@ VZ_ROUTINE(stat_strike_2) {
   me().pstrike = 18;
   rA9 = 1;
   rA0 = 3;
-  rA1 = 0x11F;
+  rA1 = kActTyvaskStrike;
   rA10 = 4;
   rA11 = 18;
   VZ_JSRP(a_striker_2);
@@ -625,7 +634,7 @@ VZ_ROUTINE(stat_strike_2) {
 
 VZ_ROUTINE(do_vezi_lightning) {
   VZ_BEGIN(do_vezi_lightning);
-  init_special_act(0x120);
+  init_special_act(kActLightning);
   update_tsl(l_litening.addr());
   shake(2, 16);
   get_char_ani2(12);
@@ -700,7 +709,7 @@ VZ_ROUTINE(vezi_bolt) {
 // rA10 ticks left, rA11 ticks run | 0x10000 once it connected.
 VZ_ROUTINE(stat_do_fan_lift) {
   VZ_BEGIN(stat_do_fan_lift);
-  init_special_act(0x11B);
+  init_special_act(kActFanLift);
   get_char_ani2(1);
   VZ_ANIMATE(4);
   ochar_sound_of(2);
@@ -795,7 +804,7 @@ VZ_ROUTINE(flash_proc) {
 
 VZ_ROUTINE(stat_spin) {
   VZ_BEGIN(stat_spin);
-  init_special_act(0x11D);
+  init_special_act(kActSpin);
   get_char_ani2(12);
   VZ_ANIMATE(2);
   ochar_sound_of(15);
@@ -811,7 +820,7 @@ VZ_ROUTINE(stat_spin) {
     // The hit parks him where he is: caught in the air he would hang there with his fall's
     // speed and gravity and no process to land him, so he falls to the ground instead.
     if (he_is_airborne()) send_him(a_fall_on_my_back);
-    action(0x62A);
+    action(kActSpinHit);
     VZ_SLEEP(48);
     // Parked, he waits for whoever takes him over: nothing does, so the pause's end lets him go.
     if (his_process() && proc(his_process()).pwake == wait_forever_wake.address())
@@ -853,11 +862,11 @@ VZ_ROUTINE(stat_shock_grab) {
   }
   get_char_ani2(0);
   if (!rC) {
-    VZ_ACT_MFRAMEW(3, 0x632);
+    VZ_ACT_MFRAMEW(3, kActShockGrabMiss);
     back_to_normal();
     VZ_RETS;
   }
-  action(0x123);
+  action(kActShockGrab);
   group_sound_of(9);
   ochar_sound_of(5);
   his_damage(32, true);
@@ -892,7 +901,7 @@ VZ_ROUTINE(stat_drill) {
   VZ_BEGIN(stat_drill);
   call(a_init_special);
   get_char_ani2(0);
-  VZ_ACT_MFRAMEW(4, 0x11E);
+  VZ_ACT_MFRAMEW(4, kActDrill);
   me().pstrike = 20;
   init_anirate(2);
   rA11 = 0;
@@ -915,7 +924,7 @@ VZ_ROUTINE(stat_drill) {
       VZ_SLEEP(1);
       next_anirate();
     }
-    action(0);
+    action(kActWalk);
     rC = his_edge_room().either_under(64) ? 1 : 0;
     if (rC) {
       // The recoil.
@@ -968,7 +977,7 @@ VZ_ROUTINE(stat_boss_kick2) {
 }
 VZ_ROUTINE(stat_boss_uppercut) {
   VZ_BEGIN(stat_boss_uppercut);
-  return boss_strike(6, 3, 2 | 0x10E0000);
+  return boss_strike(6, 3, 2 | static_cast<u32>(kActUppercut) << 16);
 }
 VZ_ROUTINE(boss_strike) {
   VZ_BEGIN(boss_strike);
@@ -979,12 +988,12 @@ VZ_ROUTINE(boss_strike) {
   rA0 = 3;
   VZ_JSRP(a_striker);
   if (pop()) {
-    action(0x603);
+    action(kActUppercutBack);
     VZ_SLEEP(rC ? 29 : 16);
   } else {
     VZ_SLEEP(rC ? 18 : 8);
   }
-  return retract_strike_act(4, 0x60B);
+  return retract_strike_act(4, kActKickBack);
 }
 
 // ---- row 34: the sub-boss's roar ----
@@ -1006,7 +1015,7 @@ VZ_ROUTINE(do_zv_grab) {
   call(a_init_special);
   ochar_sound_of(1);
   get_char_ani(9);
-  VZ_ACT_MFRAMEW(3, 0x112);
+  VZ_ACT_MFRAMEW(3, kActHold);
   for (rA10 = 6; rA10; --rA10) {
     test_strike(7, kSpareBosses);
     if (rC) break;
@@ -1018,7 +1027,7 @@ VZ_ROUTINE(do_zv_grab) {
     back_to_normal();
     VZ_RETS;
   }
-  xfer_him_to_flipped_pause(0x504);
+  xfer_him_to_flipped_pause(kActThrowing);
   fighter(rA13).pcell8 = a_vorth_grab.address();
   VZ_JSRP(a_vorth_edge_of_world_lineup);
   VZ_SHAKE_HIM_UP(0x00000003, 2, 3);
@@ -1044,7 +1053,7 @@ VZ_ROUTINE(stat_flurry_fx) {
   me().pcell8 = 1 | 2u << 16;
   me().pcell9 = 17 | static_cast<u32>(kLowKick) << 16;
   me().pweapon = 1;
-  rA1 = 0x121;
+  rA1 = kActFlurryFx;
   VZ_JUMP(a_flurry_fx_body);
 }
 VZ_ROUTINE(stat_twirl) {
@@ -1052,7 +1061,7 @@ VZ_ROUTINE(stat_twirl) {
   me().pcell8 = 0 | 6u << 16;
   me().pcell9 = 20 | static_cast<u32>(kHighPunch) << 16;
   me().pweapon = 0;
-  rA1 = 0x119;
+  rA1 = kActFlurry;
   VZ_JUMP(a_flurry_fx_body);
 }
 

@@ -43,8 +43,7 @@ enum SpecialRow : u32 {
   kRowTwirl = 40,
 };
 
-// Action words the rows show (the projectile code reads the reflecting stance's).
-constexpr i16 kActScream = 0x10F, kActReflect = 0x402, kActScreamed = 0x615;
+constexpr i16 kActScream = 0x10F;
 // The screamer's tick count, and the share of it after a clean or blocked hit.
 constexpr u32 kScreamTicks = 80, kScreamAfterHit = 32, kScreamAfterBlock = 40;
 // Per-fighter line-up of a shocked victim (packed y:x from the grabber), by character id.

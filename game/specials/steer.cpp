@@ -5,6 +5,7 @@
 #include "game/data/vars.h"
 #include "game/fighters/control.h"
 #include "game/fighters/special_reactions.h"
+#include "game/kernel/actions.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/fighter_state.h"
@@ -24,7 +25,6 @@ namespace vz {
 namespace {
 
 constexpr u32 kSteerAni = 23;  // second table: throw, its end, the projectile, its burst
-constexpr i16 kActSteer = 0x638;
 constexpr u32 kSteerWait = 0x30, kSteerTicks = 0x50;
 constexpr i32 kSteerReach = 0x130, kSteerStep = 3, kSteerLow = 0x92, kSteerHigh = 0xF0;
 constexpr i32 kSteerLook = 0x28000;  // how far ahead the reach is tested (16.16)

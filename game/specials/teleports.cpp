@@ -14,6 +14,7 @@
 #include "game/fighters/jumps.h"
 #include "game/fighters/reactions.h"
 #include "game/fighters/strike_check.h"
+#include "game/kernel/actions.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/effect_services.h"
 #include "game/kernel/fighter_services.h"
@@ -101,10 +102,9 @@ void pk_speed_x(i32 v) {
 
 namespace {
 
-constexpr i16 kActFloorTele = 0x206, kActGriskTele = 0x21E, kActEdgeTele = 0x215, kActMelt = 0x30D,
-              kActSinkDrop = 0x218, kActSinkUpper = 0x208, kActLimbs = 0x20A,
-              kActTeleBlocked = 0x61E, kActInReaction = 0x503, kActUpperStrike = 0x622,
-              kActDropHit = 0x627, kActSlammed = 0x62E;
+constexpr i16 kActFloorTele = 0x206, kActGriskTele = 0x21E, kActMelt = 0x30D, kActSinkDrop = 0x218,
+              kActSinkUpper = 0x208, kActLimbs = 0x20A, kActTeleBlocked = 0x61E,
+              kActUpperStrike = 0x622, kActDropHit = 0x627;
 constexpr i32 kRiseHeight = 232, kSunkBelow = 96, kWrapWidth = 399;
 constexpr u32 kFxLimbsOut = 8, kFxLimbsIn = 9, kFxVanish = 0x1E;
 // The sink and drop's base: from the arena's floor line, so that base + 221 (where he turns) lies
@@ -230,7 +230,7 @@ bool hathead() { return pk_me().pweapon == 1; }
 
 VZ_ROUTINE(floor_tele_body) {
   VZ_BEGIN(floor_tele_body);
-  init_special_act(static_cast<u16>(kActFloorTele));
+  init_special_act(kActFloorTele);
   pk_sound(4);
   pk_me().pcount_word = 0;
   if (hathead()) {
@@ -277,7 +277,7 @@ VZ_ROUTINE(floor_tele_body) {
 VZ_DECLARE(grisk_slammed);
 VZ_ROUTINE(grisk_tele) {
   VZ_BEGIN(grisk_tele);
-  init_special_act(static_cast<u16>(kActGriskTele));
+  init_special_act(kActGriskTele);
   pk_sound(4);
   establish_enemy();
   first_frame(13, false);
@@ -405,7 +405,7 @@ VZ_ROUTINE(edge_tele) {
 }
 VZ_ROUTINE(sctele_body) {
   VZ_BEGIN(sctele_body);
-  pk_act(kActEdgeTele);
+  pk_act(kActTelePunch);
   call(a_air_init_special);
   pk_stamp(l_decoy);
   pk_sound(12);
@@ -478,7 +478,7 @@ VZ_ROUTINE(sctele_struck) {
 VZ_DECLARE(forward_tele_tick);
 VZ_ROUTINE(forward_tele) {
   VZ_BEGIN(forward_tele);
-  pk_act(kActEdgeTele);
+  pk_act(kActTelePunch);
   call(a_air_init_special);
   pk_stamp(l_decoy_forward);
   pk_sound(12);
@@ -562,7 +562,7 @@ i32 drop_base() { return ground_y.get() - (kDropSunk - 1); }
 }  // namespace
 VZ_ROUTINE(sink_drop) {
   VZ_BEGIN(sink_drop);
-  init_special_act(static_cast<u16>(kActSinkDrop));
+  init_special_act(kActSinkDrop);
   pk_sound(7);
   first_frame(18, false);
   obj(rA8).oyvel = 0x50000;

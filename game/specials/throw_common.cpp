@@ -7,6 +7,7 @@
 #include "game/fighters/buttons.h"
 #include "game/fighters/control.h"
 #include "game/fighters/falls.h"
+#include "game/kernel/actions.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/fx_table.h"
@@ -78,7 +79,7 @@ void ground_throw_rest() {
     clear_inviso();
   });
   const u32 s0 = rA0;
-  xfer_him_to_flipped_pause(static_cast<u32>(kActThrowing));
+  xfer_him_to_flipped_pause(kActThrowing);
   rA0 = kThrowFxGameflag;
   test_gameflag();
   if (!rZ) {
@@ -193,7 +194,7 @@ void air_slam_init() {
   rA10 = his_object();
   get_char_ani2(mine);
   const u32 s0 = rA0;
-  xfer_him_to_flipped_pause(static_cast<u32>(kActThrowing));
+  xfer_him_to_flipped_pause(kActThrowing);
   rA0 = s0;
   f_norepell.set(kAirThrowNoRepell);
 }

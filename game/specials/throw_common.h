@@ -16,8 +16,6 @@
 namespace vz {
 
 constexpr u32 kAirSlamRows = 35;
-// The thrower's action word while a throw is in progress (the victim waits on it).
-constexpr i16 kActThrowing = 0x504;
 // The thrower's grab and paired animation.
 constexpr u32 kAniGrab = 35;
 // The effect a game-flag code asks for on every ground throw, and that flag.

@@ -10,6 +10,7 @@
 #include "game/fighters/falls.h"
 #include "game/fighters/jumps.h"
 #include "game/fighters/reactions.h"
+#include "game/kernel/actions.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/char_lookup.h"
 #include "game/kernel/fighter_state.h"
@@ -346,7 +347,7 @@ VZ_ROUTINE(thrown_by_belvane) {
   rsnd_ground();
   th_shake(kShakeLanding);
   set_half_damage();
-  fighter(rA13).paction = 0x62E;
+  fighter(rA13).paction = kActSlammed;
   fighter(rA13).pcombodmg = 26;
   th_damage_me(26);
   inc_p_hit();
@@ -463,7 +464,7 @@ VZ_ROUTINE(hat_slam) {
     fighter(rA13).paction = kActThrowing;
     if (is_active_process(hp)) {
       takeover_him(a_flipped_pause.address());
-      proc(hp).pa11 = static_cast<u32>(kActThrowing);
+      proc(hp).pa11 = kActThrowing;
     }
     ochar_sound_of(5);
     call(a_stop_me);
@@ -763,7 +764,7 @@ VZ_ROUTINE(do_om_backsnap) {
     if (is_active_process(hp)) {
       rA7 = a_flipped_pause.address();
       takeover_him_sr();
-      proc(hp).pa11 = static_cast<u32>(kActBackBreak);
+      proc(hp).pa11 = kActBackBreak;
     }
   }
   ochar_sound_of(6);

@@ -56,8 +56,6 @@ extern const GameArray<u32, kCharacters> back_break_adjusts_2;
 // The room at which the hat throw takes its long form (more than this).
 constexpr i32 kHatShortRoom = 256;
 
-// The back-breaker's action word while the victim is held.
-constexpr i16 kActBackBreak = 0x403;
 // The old Morv's slam watch.
 constexpr u16 kOmSlamWatchId = 0x30;
 // Each repeated slam's damage, and the most slams.

@@ -11,6 +11,7 @@
 #include "game/data/vars.h"
 #include "game/effects/blood.h"
 #include "game/effects/explode.h"
+#include "game/kernel/actions.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/lockup.h"
 #include "game/kernel/objects.h"
@@ -66,7 +67,7 @@ void setup() {
   rA7 = a_bench_sleeper;
   getprc();
   g_shredder = rA0;
-  anim_fields(g_shredder).paction = kActionShredding;
+  anim_fields(g_shredder).paction = kActDrill;
   // Nearly full pools.
   u32 free_objs = 0;
   for (u32 o = ofree.get(); o; o = obj(o).olink) ++free_objs;

@@ -10,6 +10,7 @@
 
 #include "content/score_content.h"
 #include "game/effects/blood.h"
+#include "game/kernel/actions.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/options.h"
 #include "tests/game/fixtures/fx_fixture.h"
@@ -103,7 +104,7 @@ u32 start_shredder() {
   rA1 = 0x77;
   rA7 = a_blood_test_shredder;
   getprc();
-  anim_fields(rA0).paction = kActionShredding;
+  anim_fields(rA0).paction = kActDrill;
   return rA0;
 }
 

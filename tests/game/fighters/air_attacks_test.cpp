@@ -8,6 +8,7 @@
 
 #include "game/fighters/air_attacks.h"
 #include "game/fighters/close_strikes.h"
+#include "game/kernel/actions.h"
 #include "game/kernel/switches.h"
 #include "tests/game/fighters/strike_duel.h"
 

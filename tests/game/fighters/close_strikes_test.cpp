@@ -9,6 +9,7 @@
 #include "game/fighters/close_strikes.h"
 #include "game/fighters/punches.h"
 #include "game/fighters/strikes.h"
+#include "game/kernel/actions.h"
 #include "game/kernel/options.h"
 #include "game/kernel/switches.h"
 #include "tests/game/fighters/strike_duel.h"

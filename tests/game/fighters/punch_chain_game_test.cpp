@@ -7,6 +7,7 @@
 #include "content/anim_content.h"
 #include "game/fighters/anitabs.h"
 #include "game/fighters/punches.h"
+#include "game/kernel/actions.h"
 #include "game/kernel/proc_data.h"
 #include "host/input/input.h"
 #include "tests/game/fight_fixture.h"

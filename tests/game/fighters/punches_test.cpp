@@ -10,6 +10,7 @@
 #include "game/fighters/strikes.h"
 #include "game/flow/game_flow.h"
 #include "game/flow/round.h"
+#include "game/kernel/actions.h"
 #include "game/kernel/options.h"
 #include "game/kernel/random.h"
 #include "tests/game/fighters/strike_duel.h"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/flow/game_flow.h"
+#include "game/kernel/actions.h"
 #include "tests/game/fighters/strike_fixture.h"
 
 namespace vz {
@@ -88,18 +89,18 @@ TEST_F(Reactions, UpdateHisHitQueueWritesTheOpponentsQueueAndLastHit) {
 TEST_F(Reactions, AQuakeRecords0x113AndAFreezeRecords6WithoutAHit) {
   fd(1).plasthit = 0x101;
   react(a_r_quake);
-  EXPECT_EQ(queue(1)[0], kQuakeHit);
+  EXPECT_EQ(queue(1)[0], kActQuake);
   EXPECT_EQ(fd(1).phitcnt, 1);
   fresh();
   fd(1).plasthit = 0x101;
   react(a_r_freeze);
-  EXPECT_EQ(queue(1)[0], kFreezeHit);
+  EXPECT_EQ(queue(1)[0], kActIceThrow);
   EXPECT_EQ(fd(1).phitcnt, 0);
   EXPECT_EQ(+fd(1).paction, 0x610);
 }
 
 TEST_F(Reactions, FreezingTheFrozenFreezesTheAttacker) {
-  fd(1).paction = kActionFrozen;
+  fd(1).paction = kActFrozen;
   react(a_r_freeze, 2);
   EXPECT_EQ(+fd(0).paction, 0x610);
 }
@@ -169,9 +170,9 @@ TEST_F(Reactions, TheSpinAndTheCutHandOnlyCharacter24Over) {
     i16 ch;
     i16 action;  // the victim's action word a frame later
   } const cases[] = {
-      {a_r_spinner, 25, kActionSpinning},    {a_r_spinner, 30, kActionSpinning},
-      {a_r_spinner, 5, kActionSpinning},     {a_r_hat_bleed, 32, kActionHitReaction},
-      {a_r_spinner, 24, kActionHitReaction},
+      {a_r_spinner, 25, kActSpinning},   {a_r_spinner, 30, kActSpinning},
+      {a_r_spinner, 5, kActSpinning},    {a_r_hat_bleed, 32, kActInReaction},
+      {a_r_spinner, 24, kActInReaction},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.ch);

@@ -16,6 +16,7 @@
 #include "game/fighters/reactions.h"
 #include "game/fighters/special_reactions.h"
 #include "game/fighters/strike_check.h"
+#include "game/kernel/actions.h"
 #include "game/kernel/fx_table.h"
 #include "game/kernel/motion.h"
 #include "game/kernel/shake.h"
@@ -118,7 +119,7 @@ TEST_F(SpecialReactions, TheFlashTakesThreeButNeverTheLastPointAndTurnsOnAFlashe
     hit(reaction_slot(138));
     EXPECT_EQ(player(1).bar.get(), c.power_after);
     EXPECT_EQ(l_norb_flash.get(1) != 0, c.flashed_after);
-    EXPECT_EQ(fd(1).paction == kActionFlashed, c.flashed_after);
+    EXPECT_EQ(fd(1).paction == kActFlashed, c.flashed_after);
     EXPECT_EQ(count_id(kBwFlashP2), c.rebound ? 0u : 1u);
     if (c.rebound) {
       // The attacker ran the rebound in the same pass: flashed himself, his clone started.
@@ -141,9 +142,9 @@ TEST_F(SpecialReactions, EveryHoldEndsAtItsNextPollOnceTheAttackerChangesHisActi
     u32 slot;
     i16 word;
     const char* held_at;  // the routine the victim's process waits in
-  } const cases[] = {{63, kHoldBleeding, "held_bleeding"}, {117, kHoldBleeding, "held_bleeding"},
-                     {131, kHoldLaunch, "r_held_launch"},  {129, kHoldLifted, "r_lifted"},
-                     {140, kHoldShock, "shake_"},          {91, kHoldPounce, "pounce_wait"},
+  } const cases[] = {{63, kActSpearPull, "held_bleeding"}, {117, kActSpearPull, "held_bleeding"},
+                     {131, kActFlurry, "r_held_launch"},   {129, kActDrill, "r_lifted"},
+                     {140, kActSteer, "shake_"},           {91, kActPounce, "pounce_wait"},
                      {50, 0x1234, "suspend_wait_action"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "slot " << c.slot);
@@ -220,7 +221,7 @@ TEST_F(SpecialReactions, TheScreamLetsGoWhenTheScreamerJumpsOrScreamsNoMore) {
   hit(reaction_slot(54));
   step();
   EXPECT_FALSE(back());
-  fd(0).paction = kActionScreamed;
+  fd(0).paction = kActScreamed;
   for (u32 n = 0; n < 4; ++n) step();
   EXPECT_TRUE(back()) << wake(1);
 }
@@ -254,7 +255,7 @@ TEST_F(SpecialReactions, TheTelePunchWrapsOnceAtTheScreenEdgeAheadAndASecondHitI
     EXPECT_EQ(od(1).oflags2 & kNoEdge, 0u);
   }
   fresh_case();
-  fd(1).paction = kActionTelePunched;
+  fd(1).paction = kActTelePunch;
   hit(reaction_slot(143));
   EXPECT_EQ(p2_xvel.get(), 0x60000);  // the roundhouse's flight
   EXPECT_EQ(od(1).oyvel, -0x80000);
@@ -452,15 +453,15 @@ TEST_F(SpecialReactions, TheLaunchRowsFlyLandAndBranchAsTheirRowsSay) {
     u32 damage_flag;  // kHalfDamage / kQuarterDamage / 0
     i16 action;
   } const cases[] = {
-      {21, 0x20000, 0xC0000, 0x6000, kHalfDamage, kActionHitReaction},
-      {23, 0x10000, 0xC0000, 0x6000, kHalfDamage, kActionHitReaction},
-      {71, 0x20000, 0xC0000, 0x6000, kHalfDamage, kActionHeldLaunch},
-      {72, 0x20000, 0xC0000, 0x6000, kHalfDamage, kActionHeldLaunch},
-      {61, 0x10000, 0xB0000, 0x6000, 0, kActionTurboLaunch},
-      {36, 0x80000, 0x60000, 0x6000, 0, kActionHitReaction},
-      {43, 0x10000, 0x80000, 0x6000, kHalfDamage, kActionHitReaction},
-      {80, -0x30000, 0x90000, 0x6000, 0, kActionHitReaction},
-      {62, -0x30000, 0xC0000, 0x6000, 0, kActionHitReaction},
+      {21, 0x20000, 0xC0000, 0x6000, kHalfDamage, kActInReaction},
+      {23, 0x10000, 0xC0000, 0x6000, kHalfDamage, kActInReaction},
+      {71, 0x20000, 0xC0000, 0x6000, kHalfDamage, kActHeldLaunch},
+      {72, 0x20000, 0xC0000, 0x6000, kHalfDamage, kActHeldLaunch},
+      {61, 0x10000, 0xB0000, 0x6000, 0, kActTurboLaunch},
+      {36, 0x80000, 0x60000, 0x6000, 0, kActInReaction},
+      {43, 0x10000, 0x80000, 0x6000, kHalfDamage, kActInReaction},
+      {80, -0x30000, 0x90000, 0x6000, 0, kActInReaction},
+      {62, -0x30000, 0xC0000, 0x6000, 0, kActInReaction},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "slot " << c.slot);

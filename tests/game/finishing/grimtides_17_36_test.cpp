@@ -24,6 +24,7 @@
 #include "game/flow/game_flow.h"
 #include "game/flow/round.h"
 #include "game/frontend/bonus.h"
+#include "game/kernel/actions.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/char_lookup.h"
 #include "game/kernel/fighter_state.h"

@@ -20,6 +20,7 @@
 #include "game/flow/frame.h"
 #include "game/flow/game_flow.h"
 #include "game/frontend/round_end.h"
+#include "game/kernel/actions.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/objutil.h"
@@ -157,7 +158,7 @@ TEST_F(RoundEnd, TheFinishStateReleasesTheWinnerAndStaggersTheLoserUntilHeCollap
       EXPECT_EQ(at(winner).rfind("joy_", 0), 0u) << at(winner);
       EXPECT_TRUE(test::waits_at(p(loser), dizzy_wake)) << at(loser);
       EXPECT_EQ(fd(loser).pflags & (kFlagReleased | kFlagDizzy), kFlagDizzy);
-      EXPECT_EQ(fd(loser).paction, kActionDizzy);
+      EXPECT_EQ(fd(loser).paction, kActDizzy);
       EXPECT_TRUE(od(loser).oflags2 & kNoBlock);
       // The released winner walks on: every later tick he passes the round-end test.
       switch_word.set(~0u), switch2.set(~0u);

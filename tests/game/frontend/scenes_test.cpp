@@ -12,6 +12,7 @@
 #include "game/data/vars.h"
 #include "game/frontend/round_end.h"
 #include "game/frontend/scenes.h"
+#include "game/kernel/actions.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/players.h"
@@ -139,9 +140,9 @@ TEST_F(ScenePlayer, ARowSetsItsPairDownAndALengthOfZeroEndsTheList) {
     if (first && first_x[0] < 0) first_x[0] = x_from_edge(0), first_x[1] = x_from_edge(1);
     if (second && second_x[0] < 0) second_x[0] = x_from_edge(0), second_x[1] = x_from_edge(1);
     if (first)
-      dizzy_one = dizzy_one || a1 == kActionDizzy,
-      dizzy_two_early = dizzy_two_early || a2 == kActionDizzy;
-    if (second) dizzy_two_late = dizzy_two_late || a2 == kActionDizzy;
+      dizzy_one = dizzy_one || a1 == kActDizzy,
+      dizzy_two_early = dizzy_two_early || a2 == kActDizzy;
+    if (second) dizzy_two_late = dizzy_two_late || a2 == kActDizzy;
   });
   ASSERT_GE(pairs.size(), 30u);
   EXPECT_EQ(pairs[0], std::make_pair(i16{3}, i16{5}));

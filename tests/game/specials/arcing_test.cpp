@@ -4,6 +4,7 @@
 // bounced.
 #include "game/specials/arcing.h"
 #include "game/fighters/strike_check.h"
+#include "game/kernel/actions.h"
 
 #include <gtest/gtest.h>
 

@@ -9,6 +9,7 @@
 #include "game/data/vars.h"
 #include "game/fighters/reactions.h"
 #include "game/fighters/special_reactions.h"
+#include "game/kernel/actions.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/proc.h"
 #include "host/machine/regs.h"

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/data/vars.h"
+#include "game/kernel/actions.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/players.h"

@@ -10,6 +10,7 @@
 #include "game/data/vars.h"
 #include "game/fighters/control.h"
 #include "game/fighters/reactions.h"
+#include "game/kernel/actions.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/objutil.h"
 #include "game/kernel/palcycle.h"
@@ -197,7 +198,7 @@ TEST_F(FloatDecoy, TheDecoyStandsFreezesWhoWalksIntoItAndGivesBackItsShareOfTheL
     bool frozen = false;
     for (u32 n = 3; n < c.gone_by; ++n) {
       frame();
-      frozen |= fd(1).paction == kActionFrozen;
+      frozen |= fd(1).paction == kActFrozen;
     }
     EXPECT_EQ(find_id(kDecoyIdP1), 0u) << "gone within " << c.gone_by;
     EXPECT_EQ(frozen, c.frozen);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/fighters/strikes.h"
+#include "game/kernel/actions.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/proc.h"
 #include "game/kernel/switches.h"

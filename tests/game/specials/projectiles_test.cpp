@@ -10,6 +10,7 @@
 
 #include "content/anim_content.h"
 #include "game/data/vars.h"
+#include "game/kernel/actions.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/fighter_state.h"
@@ -359,7 +360,7 @@ TEST_F(Zaps, AReflectingOpponentTurnsItBackKeepingSpeedRateStrikeAndTickRoutine)
   } const cases[] = {
       {"the reflecting boss, standing", 24, 0x303, true},
       {"the reflecting boss, in a reaction", 24, 0x503, true},
-      {"in the reflecting stance", 5, kActReflecting, true},
+      {"in the reflecting stance", 5, kActReflect, true},
       {"someone else", 5, 0x303, false},
   };
   for (const Case& c : cases) {
@@ -413,8 +414,8 @@ TEST_F(Zaps, AThrowerWhoAlsoReflectsSendsItBackAgain) {
   const u32 pp = projectile(), pic = picture();
   frame();
   run_at(0, a_wait_forever);  // the thrower stands where he is, in the reflecting stance
-  fd(1).paction = kActReflecting;
-  fd(0).paction = kActReflecting;
+  fd(1).paction = kActReflect;
+  fd(0).paction = kActReflect;
   strikes().range = 1000;
   frame();
   EXPECT_EQ(+proj(pp).popp_obj, o(0));

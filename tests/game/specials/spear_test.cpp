@@ -2,6 +2,7 @@
 // while the thrower waits, the release of one struck later, a block, a reflecting opponent, and
 // how long a pulled victim stays. Also the scripted checks the zap duel uses.
 #include "game/specials/spear.h"
+#include "game/kernel/actions.h"
 
 #include <gtest/gtest.h>
 
@@ -156,12 +157,12 @@ TEST_F(Spear, AStrikeDuringTheWaitPullsABlockOrALateStrikeNeverDoes) {
 TEST_F(Spear, AReflectingOpponentIsNeverTestedAndTheSpearFliesOn) {
   throw_row(36, 22, 5, 160);
   ASSERT_LT(until_projectile(), 80u);
-  fd(1).paction = kActReflecting;
+  fd(1).paction = kActReflect;
   zap_answers().connect_from = 0;
   const u32 checks = zap_answers().checks;
   for (int t = 0; t < 120 && projectile(); ++t) {
     fight_frame();
-    fd(1).paction = kActReflecting;
+    fd(1).paction = kActReflect;
   }
   EXPECT_EQ(zap_answers().checks, checks);
   EXPECT_EQ(projectile(), 0u) << "off the screen";

@@ -15,6 +15,7 @@
 #include "game/fighters/fade.h"
 #include "game/fighters/strikes.h"
 #include "game/flow/game_flow.h"
+#include "game/kernel/actions.h"
 #include "game/kernel/char_lookup.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/fx_table.h"

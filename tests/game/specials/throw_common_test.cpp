@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/fighters/falls.h"
+#include "game/kernel/actions.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/fighter_state.h"

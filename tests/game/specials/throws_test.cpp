@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/data/vars.h"
+#include "game/kernel/actions.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/objects.h"
