@@ -34,15 +34,6 @@ const GameVar<i16> f_zophira{"f_zophira"}, f_tulvek{"f_tulvek"}, f_oldhv{"f_oldh
 
 namespace {
 
-// Ticks since this player's stamp in `stamp` (1920 when never stamped).
-u32 since(const GameArray<i16, 2>& stamp) {
-  get_tsl(stamp.addr());
-  return rA1;
-}
-u32 x_dist() {
-  get_x_dist();
-  return rA3;
-}
 i16 his_action() {
   get_his_action();
   return static_cast<i16>(rA1);
@@ -55,7 +46,7 @@ bool finish_state() {
   return !rC;
 }
 bool grimtide() {
-  const u32 d = x_dist();
+  const u32 d = x_distance();
   return d >= 32 && d <= 80 && finish_state();
 }
 bool exactly(u32 code_bits1, u32 code_bits2) {
@@ -82,7 +73,7 @@ bool cornered() {
   return rC;
 }
 bool in_range(u32 lo, u32 hi) {
-  const u32 d = x_dist();
+  const u32 d = x_distance();
   return d >= lo && d <= hi;
 }
 // The opponent at least `room` pixels from both limits of the arena.
@@ -113,19 +104,19 @@ VZ_CONDITION(q_pit, pit())
 VZ_CONDITION(q_yes, true)
 
 // Finishing rows' own conditions.
-VZ_CONDITION(q_hp_64_feralux, since(l_hp) >= 64 && f_mercy.get() != 0 && grimtide())
-VZ_CONDITION(q_lp_64_grimtide, since(l_lp) >= 64 && grimtide())
-VZ_CONDITION(q_lp_64_uncornered_grimtide, since(l_lp) >= 64 && !cornered() && grimtide())
-VZ_CONDITION(q_lk_128_grimtide, since(l_lk) >= 128 && grimtide())
-VZ_CONDITION(q_hk_64_grimtide, since(l_hk) >= 64 && grimtide())
+VZ_CONDITION(q_hp_64_feralux, ticks_since(l_hp) >= 64 && f_mercy.get() != 0 && grimtide())
+VZ_CONDITION(q_lp_64_grimtide, ticks_since(l_lp) >= 64 && grimtide())
+VZ_CONDITION(q_lp_64_uncornered_grimtide, ticks_since(l_lp) >= 64 && !cornered() && grimtide())
+VZ_CONDITION(q_lk_128_grimtide, ticks_since(l_lk) >= 128 && grimtide())
+VZ_CONDITION(q_hk_64_grimtide, ticks_since(l_hk) >= 64 && grimtide())
 VZ_CONDITION(q_block_run_grimtide, exactly(kBlockRun1, kBlockRun2) && grimtide())
 VZ_CONDITION(q_block_run_finish, exactly(kBlockRun1, kBlockRun2) && finish_state())
 VZ_CONDITION(q_room_96_grimtide, he_has_room(96) && grimtide())
-VZ_CONDITION(q_amicade_160, x_dist() >= 160 && finish_state())
-VZ_CONDITION(q_amicade_192, x_dist() >= 192 && finish_state())
-VZ_CONDITION(q_amicade_208, x_dist() >= 208 && finish_state())
-VZ_CONDITION(q_amicade_close, x_dist() <= 112 && finish_state())
-VZ_CONDITION(q_hp_64, since(l_hp) >= 64)
+VZ_CONDITION(q_amicade_160, x_distance() >= 160 && finish_state())
+VZ_CONDITION(q_amicade_192, x_distance() >= 192 && finish_state())
+VZ_CONDITION(q_amicade_208, x_distance() >= 208 && finish_state())
+VZ_CONDITION(q_amicade_close, x_distance() <= 112 && finish_state())
+VZ_CONDITION(q_hp_64, ticks_since(l_hp) >= 64)
 
 // The distance windows: each loads its window and continues as q_finish_range or
 // q_feralux_range.
@@ -158,23 +149,23 @@ VZ_WINDOW(q_feralux_160_336, 160, 336, true)
 // charge with mercy at 112-160.
 VZ_CONDITION(q_mercy_finish, f_mercy.get() != 0 && finish_state())
 VZ_CONDITION(q_hp_64_feralux_112_160,
-             since(l_hp) >= 64 && f_mercy.get() != 0 && in_range(112, 160) && finish_state())
+             ticks_since(l_hp) >= 64 && f_mercy.get() != 0 && in_range(112, 160) && finish_state())
 // Windows with a test first.
-VZ_CONDITION(q_finish_160_192_lk, since(l_lk) >= 64 && in_range(160, 192) && finish_state())
+VZ_CONDITION(q_finish_160_192_lk, ticks_since(l_lk) >= 64 && in_range(160, 192) && finish_state())
 VZ_CONDITION(q_finish_160_224_room, he_has_room(112) && in_range(160, 224) && finish_state())
 VZ_CONDITION(q_finish_208_320_block_run,
              exactly(kBlockRun1, kBlockRun2) && in_range(208, 320) && finish_state())
 
 // Special moves' conditions.
 VZ_CONDITION(q_not_action_60c, his_action() != kActFlipHitFall)
-VZ_CONDITION(q_zap_64, since(l_zap) >= 64)
-VZ_CONDITION(q_zap_64_block_40, since(l_zap) >= 64 && since(l_block_fk) >= 40)
-VZ_CONDITION(q_block_32, since(l_block_fk) >= 32)
-VZ_CONDITION(q_block_32_hp_40, since(l_block_fk) >= 32 && since(l_hp) >= 40)
-VZ_CONDITION(q_zap_56, since(l_zap) >= 56)
-VZ_CONDITION(q_morvzap2_128, since(l_morvzap2) >= 128)
-VZ_CONDITION(q_swat_gun_80, since(l_swat_gun) >= 80)
-VZ_CONDITION(q_flash_128, since(l_flash) >= 128)
+VZ_CONDITION(q_zap_64, ticks_since(l_zap) >= 64)
+VZ_CONDITION(q_zap_64_block_40, ticks_since(l_zap) >= 64 && ticks_since(l_block_fk) >= 40)
+VZ_CONDITION(q_block_32, ticks_since(l_block_fk) >= 32)
+VZ_CONDITION(q_block_32_hp_40, ticks_since(l_block_fk) >= 32 && ticks_since(l_hp) >= 40)
+VZ_CONDITION(q_zap_56, ticks_since(l_zap) >= 56)
+VZ_CONDITION(q_morvzap2_128, ticks_since(l_morvzap2) >= 128)
+VZ_CONDITION(q_swat_gun_80, ticks_since(l_swat_gun) >= 80)
+VZ_CONDITION(q_flash_128, ticks_since(l_flash) >= 128)
 
 namespace {
 // Conditions run as the fighter (rA13 his control process): his own answers directly.
@@ -195,7 +186,7 @@ bool air_throw() {
   if (static_cast<i32>(rA0) < kAirThrowHeight) return false;
   is_he_airborn();
   if (!rC) return false;
-  if (x_dist() > kAirThrowReach) return false;
+  if (x_distance() > kAirThrowReach) return false;
   get_y_dist();
   if (rA3 > kAirThrowReach) return false;
   return his_action() != kActFalling;
@@ -258,46 +249,49 @@ bool boss_toss() {
 }  // namespace
 
 // The special moves' conditions, by what they test.
-VZ_CONDITION(q_net_80, his_hits() < 3 && his_action() != kActReeled && since(l_block_fk) >= 48 &&
-                           since(l_net) >= 80)
-VZ_CONDITION(q_zap_128_not_shocked, since(l_zap) >= 128 && his_hits() <= 3 &&
+VZ_CONDITION(q_net_80, his_hits() < 3 && his_action() != kActReeled &&
+                           ticks_since(l_block_fk) >= 48 && ticks_since(l_net) >= 80)
+VZ_CONDITION(q_zap_128_not_shocked, ticks_since(l_zap) >= 128 && his_hits() <= 3 &&
                                         fighter(his_process()).plasthit != kShockedHit)
-VZ_CONDITION(q_litening_112, since(l_litening) >= 112 && his_hits() <= 3)
-VZ_CONDITION(q_zap_56_airborne, since(l_zap) >= 56 && answer_of([] { am_i_airborn(); }))
-VZ_CONDITION(q_norb_80_ego_150, his_hits() <= 3 && since(l_norb) >= 80 && since(l_ego) >= 150)
-VZ_CONDITION(q_yes_block_8, since(l_block_fk) >= 8)
-VZ_CONDITION(q_tulvek_slam_128, his_hits() <= 4 && since(l_tulvek_slam) >= 128)
+VZ_CONDITION(q_litening_112, ticks_since(l_litening) >= 112 && his_hits() <= 3)
+VZ_CONDITION(q_zap_56_airborne, ticks_since(l_zap) >= 56 && answer_of([] { am_i_airborn(); }))
+VZ_CONDITION(q_norb_80_ego_150,
+             his_hits() <= 3 && ticks_since(l_norb) >= 80 && ticks_since(l_ego) >= 150)
+VZ_CONDITION(q_yes_block_8, ticks_since(l_block_fk) >= 8)
+VZ_CONDITION(q_tulvek_slam_128, his_hits() <= 4 && ticks_since(l_tulvek_slam) >= 128)
 VZ_CONDITION(q_zophira_roll_32,
-             his_hits() < 3 && since(l_block_fk) >= 32 && since(l_zophira_roll) >= 32)
-VZ_CONDITION(q_decoy_forward_80, his_hits() < 5 && since(l_decoy_forward) >= 80)
-VZ_CONDITION(q_decoy_80, his_hits() < 5 && since(l_decoy) >= 80)
+             his_hits() < 3 && ticks_since(l_block_fk) >= 32 && ticks_since(l_zophira_roll) >= 32)
+VZ_CONDITION(q_decoy_forward_80, his_hits() < 5 && ticks_since(l_decoy_forward) >= 80)
+VZ_CONDITION(q_decoy_80, his_hits() < 5 && ticks_since(l_decoy) >= 80)
 VZ_CONDITION(q_block_32_not_60c, his_action_not({kActFlipHitFall, kActRepeatHit, kActSweepBack}) &&
-                                     his_hits() < 2 && since(l_block_fk) >= 32)
+                                     his_hits() < 2 && ticks_since(l_block_fk) >= 32)
 VZ_CONDITION(q_no_hits, his_hits() < 1)
 VZ_CONDITION(q_block_48_not_509_600,
-             since(l_block_fk) >= 48 && his_action_not({kActRepeatHit, kActSweepBack}))
-VZ_CONDITION(q_spear_96, since(l_block_fk) >= 48 && since(l_spear) >= 96 && his_hits() < 5)
-VZ_CONDITION(q_throw_fan_160, exactly(kHpLp1, kHpLp2) && since(l_throw_fan) >= 160)
-VZ_CONDITION(q_orb_fast_96, since(l_orb_fast) >= 96 && his_hits() < 4)
-VZ_CONDITION(q_orb_slow_96, since(l_orb_slow) >= 96 && his_hits() < 4 && exactly(kHpLp1, kHpLp2))
+             ticks_since(l_block_fk) >= 48 && his_action_not({kActRepeatHit, kActSweepBack}))
+VZ_CONDITION(q_spear_96,
+             ticks_since(l_block_fk) >= 48 && ticks_since(l_spear) >= 96 && his_hits() < 5)
+VZ_CONDITION(q_throw_fan_160, exactly(kHpLp1, kHpLp2) && ticks_since(l_throw_fan) >= 160)
+VZ_CONDITION(q_orb_fast_96, ticks_since(l_orb_fast) >= 96 && his_hits() < 4)
+VZ_CONDITION(q_orb_slow_96,
+             ticks_since(l_orb_slow) >= 96 && his_hits() < 4 && exactly(kHpLp1, kHpLp2))
 VZ_CONDITION(q_hp_lp_exactly, exactly(kHpLp1, kHpLp2))
 VZ_CONDITION(q_not_616, his_hits() < 2 && his_action() != kActTurboLaunch)
 VZ_CONDITION(q_hits_3_not_boss, his_hits() < 3 && !he_is_boss())
 VZ_CONDITION(q_hv_decoy_256,
-             his_hits() < 1 && since(l_hv_decoy) >= 256 && his_action() != kActFrozen)
+             his_hits() < 1 && ticks_since(l_hv_decoy) >= 256 && his_action() != kActFrozen)
 VZ_CONDITION(q_puddle_192, his_action() != kActFrozen && he_has_room(96) &&
-                               since(l_puddle) >= 192 && his_hits() < 2)
+                               ticks_since(l_puddle) >= 192 && his_hits() < 2)
 VZ_CONDITION(q_no_net_proc,
              his_hits() < 2 && no_process_of_side(0x204, 0x205) && no_process_of_side(0x707, 0x807))
 VZ_CONDITION(q_no_ice_proc,
              no_process_either(0x206, 0x207) && his_hits() < 3 && his_action() != kActSpinning)
 VZ_CONDITION(q_no_hits_not_62b, his_hits() < 1 && his_action() != kActHeldLaunch)
-VZ_CONDITION(q_spin_96, his_hits() < 2 && since(l_spin) >= 96)
+VZ_CONDITION(q_spin_96, his_hits() < 2 && ticks_since(l_spin) >= 96)
 VZ_CONDITION(q_hits_1_not_60c,
              his_hits() <= 1 && his_action_not({kActFlipHitFall, kActKickBack, kActSpinning,
                                                 kActSweepBack, kActRepeatHit}))
 VZ_CONDITION(q_not_reeling, his_action() != kActInReaction)
-VZ_CONDITION(q_lk_128_not_600, his_action() != kActSweepBack && since(l_lk) >= 128)
+VZ_CONDITION(q_lk_128_not_600, his_action() != kActSweepBack && ticks_since(l_lk) >= 128)
 VZ_CONDITION(q_no_zap_proc, (q_no_zap_proc(), rC != 0))
 VZ_CONDITION(q_boss_toss, boss_toss())
 VZ_CONDITION(q_amicade_stick_down, (call(a_is_stick_down), rC != 0) && finish_state())
