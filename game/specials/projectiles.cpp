@@ -130,11 +130,11 @@ void get_proj_obj_m() {
 }
 
 void get_proj_obj_63() {
-  const u32 s9 = rA9;
-  get_char_ani(63);
-  rA11 = rA9;
-  get_proj_obj_m();
-  rA9 = s9;
+  {
+    KeepRegs keep{rA9};
+    rA11 = get_char_ani(63);
+    get_proj_obj_m();
+  }
   if (rA10) {
     KeepRegs keep{rA0};
     insobj(rA10);
@@ -220,9 +220,10 @@ void proj_box_check() {
   rB2 = 0;
   const u32 him = anim_fields(rA13).popp_obj;
   if (him && obj(him).ochar == kReflectingBoss) return;
-  const u32 s0 = rA0, s1 = rA1, s2 = rA2;
-  is_zare_protected();
-  rA0 = s0, rA1 = s1, rA2 = s2;
+  {
+    KeepRegs keep{rA0, rA1, rA2};
+    is_zare_protected();
+  }
   if (rC) {
     rC = 0;
     return;
@@ -253,10 +254,9 @@ void q_his_react_flag_set() {
 }
 
 void set_proj_strike() {
-  const u32 s0 = rA0;
+  KeepRegs keep{rA0};
   call(a_get_char_stk);
   me_proj().pstrike_row = rA0;
-  rA0 = s0;
 }
 
 void p1p2_pid_stuff() {
@@ -268,21 +268,23 @@ void proj_struck() { anim_fields(rA13).paction = kActProjStruck; }
 void zap_released() { anim_fields(rA13).paction = kActZapReleased; }
 
 void match_him_adjust() {
-  const u32 s0 = rA0, s1 = rA1;
-  match_me_with_him();
-  flip_single();
-  rA0 = s0, rA1 = s1;
+  {
+    KeepRegs keep{rA0, rA1};
+    match_me_with_him();
+    flip_single();
+  }
   multi_adjust_xy();
 }
 
 void match_me_keep_y() {
   const i32 y = obj_y(obj(rA8));
   const i16 flags = obj(rA8).oflags;
-  const u32 s0 = rA0, s1 = rA1;
-  match_me_with_him();
-  obj(rA8).oflags = flags;
-  set_obj_y(obj(rA8), y);
-  rA0 = s0, rA1 = s1;
+  {
+    KeepRegs keep{rA0, rA1};
+    match_me_with_him();
+    obj(rA8).oflags = flags;
+    set_obj_y(obj(rA8), y);
+  }
   multi_adjust_xy();
 }
 

@@ -774,28 +774,24 @@ VZ_ROUTINE(flash_proc) {
   for (rA11 = 10; rA11; --rA11) {
     if (fighter(rA10).pflags & kFlagTakenOver) break;
     {
-      const u32 s13 = rA13;
+      KeepRegs keep{rA13};
       rA13 = rA10;
-      rA0 = static_cast<u32>(
-          static_cast<i32>(character_whites.get(static_cast<u16>(obj(rA8).ochar) % kCharacters)));
-      call(a_player_swpal);
+      player_swpal(static_cast<u32>(
+          static_cast<i32>(character_whites.get(static_cast<u16>(obj(rA8).ochar) % kCharacters))));
       ochar_sound_of(12);
-      rA13 = s13;
     }
     VZ_SLEEP(3);
     {
-      const u32 s13 = rA13;
+      KeepRegs keep{rA13};
       rA13 = rA10;
       call(a_player_normpal);
-      rA13 = s13;
     }
     VZ_SLEEP(3);
   }
   {
-    const u32 s13 = rA13;
+    KeepRegs keep{rA13};
     rA13 = rA10;
     call(a_player_normpal);
-    rA13 = s13;
   }
   VZ_SUCIDE;
 }
@@ -849,15 +845,14 @@ VZ_ROUTINE(stat_shock_grab) {
   VZ_BEGIN(stat_shock_grab);
   call(a_init_special);
   {
-    const u32 s3 = rA3, s4 = rA4, s5 = rA5;
-    get_x_dist();
-    const bool far = rA3 > 68;
-    rA5 = 0;
-    is_he_blocking();
-    const bool blocking = rC;
-    rA3 = s3;
-    rA4 = s4;
-    rA5 = s5;
+    const bool far = x_distance() > 68;
+    bool blocking = false;
+    {
+      KeepRegs keep{rA3, rA4, rA5};
+      rA5 = 0;
+      is_he_blocking();
+      blocking = rC;
+    }
     rC = (far || blocking || he_is_airborne()) ? 0 : 1;
   }
   get_char_ani2(0);
@@ -876,15 +871,10 @@ VZ_ROUTINE(stat_shock_grab) {
   for (rA10 = 8; rA10; --rA10) {
     call(a_lights_on_hit);
     {
-      const u32 s13 = rA13, s8 = rA8;
+      KeepRegs mine{rA8, rA13};
       rA8 = his_object();
       rA13 = his_process();
-      if (rA10 & 1)
-        call(a_player_normpal);
-      else
-        call(a_player_froze_pal);
-      rA8 = s8;
-      rA13 = s13;
+      call(rA10 & 1 ? a_player_normpal : a_player_froze_pal);
     }
     VZ_SHAKE_HIM_UP(0x00000002, 2, 1);
   }
