@@ -51,13 +51,14 @@ inline ArcData& arc(u32 p) { return pdata<ArcData>(p); }
 // The trail goes whole along its own links (another shot of the side, or one turned back at it,
 // may drag a trail under the same id), and the shot gets its own process back.
 void arc_drop_trail() {
-  const u32 s0 = rA0;
-  for (u32 o = static_cast<u32>(obj(rA8).ograv); o;) {
-    const u32 next = static_cast<u32>(obj(o).ograv);
-    delobj(o);
-    o = next;
+  {
+    KeepRegs keep{rA0};
+    for (u32 o = static_cast<u32>(obj(rA8).ograv); o;) {
+      const u32 next = static_cast<u32>(obj(o).ograv);
+      delobj(o);
+      o = next;
+    }
   }
-  rA0 = s0;
   obj(rA8).ograv = static_cast<i32>(arc(rA13).pkeeper);
 }
 

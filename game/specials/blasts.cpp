@@ -72,14 +72,13 @@ void set_variant(u32 v) { wr32(rA13 + kCell5, v); }
 
 // The next frame of the script in move cell 9 on the thrower's slave.
 void slave_next_frame() {
-  const u32 s8 = rA8, s9 = rA9, slave = fighter(rA13).pslave;
-  if (slave) {
-    rA8 = slave;
-    rA9 = fighter(rA13).pcell9;
-    if (rd32(rA9) != 0) do_next_a9_frame();
-    fighter(rA13).pcell9 = rA9;
-  }
-  rA8 = s8, rA9 = s9;
+  const u32 slave = fighter(rA13).pslave;
+  if (!slave) return;
+  KeepRegs keep{rA8, rA9};
+  rA8 = slave;
+  rA9 = fighter(rA13).pcell9;
+  if (rd32(rA9) != 0) do_next_a9_frame();
+  fighter(rA13).pcell9 = rA9;
 }
 
 // The boxed test of strike `strike` measured from object `from`.
@@ -526,10 +525,11 @@ VZ_ROUTINE(wendo_fireball) {
     {
       const u32 k = fighter(rA13).pcell8, ball = fighter(rA13).pslave;
       if (ball && box_hits(kFireballStrike, kFireballBoxes[k][0], kFireballBoxes[k][1], ball)) {
-        const u32 s8 = rA8;
-        rA8 = ball;
-        fireball_burst();
-        rA8 = s8;
+        {
+          KeepRegs keep{rA8};
+          rA8 = ball;
+          fireball_burst();
+        }
         delete_slave();
         break;
       }

@@ -49,13 +49,7 @@ void boss_takeover() {
 // rA11 := the victim's animation `ani`, at part `part`; rA10 his object.
 void his_ani_part(u32 ani, u32 part) {
   get_his_a11_ani(ani);
-  for (u32 n = part; n > 1; --n) {
-    const u32 s9 = rA9;
-    rA9 = rA11;
-    find_part2();
-    rA11 = rA9;
-    rA9 = s9;
-  }
+  for (u32 n = part; n > 1; --n) rA11 = part2_of(rA11);
 }
 
 // The victim into his slam with his own script, and the screen shakes.
@@ -79,10 +73,9 @@ VZ_ROUTINE(drelmo_slam) {
   VZ_ANIMATE_A9(kAniGrab | 2u << 16);
   me_in_back();
   {
-    const u32 s9 = rA9;
+    KeepRegs keep{rA9};
     pose_him_a0(28);
     call(a_vonoog_lineup_1);
-    rA9 = s9;
   }
   rA0 = 16, rA1 = 32;
   VZ_JSRP(a_drelmo_lift_step);

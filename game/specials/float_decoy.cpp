@@ -329,10 +329,11 @@ VZ_ROUTINE(decoy_dissolve) {
 bool decoy_touch_test() {
   // Not while he blocks (any block: no strike attribute) or is protected.
   rC = 0;
-  const u32 s5 = rA5;
-  rA5 = 0;
-  is_he_blocking();
-  rA5 = s5;
+  {
+    KeepRegs keep{rA5};
+    rA5 = 0;
+    is_he_blocking();
+  }
   if (rC) return rC = 0, false;
   is_zare_protected();
   if (rC) return rC = 0, false;

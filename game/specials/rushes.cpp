@@ -183,12 +183,8 @@ VZ_ROUTINE(air_ball) {
 
 namespace {
 i32 random_sign_speed() {
-  const u32 s0 = rA0, sc = rC;
-  rA0 = 500;
-  randper();
-  const i32 v = rC ? static_cast<i32>(kBallSpeed) : -static_cast<i32>(kBallSpeed);
-  rA0 = s0, rC = sc;
-  return v;
+  KeepRegs keep{rA0, rC};
+  return randper(500) ? static_cast<i32>(kBallSpeed) : -static_cast<i32>(kBallSpeed);
 }
 // Ends the ball's free flight: push-apart and the edge limit back.
 void ball_done() {
@@ -322,10 +318,8 @@ VZ_ROUTINE(trail_glide_body) {
   {
     // The trail's rare flag (10 per mille) has no reader in this trail: drawn so that the random
     // stream stays the same for every glide.
-    const u32 s0 = rA0, sc = rC;
-    rA0 = 10;
-    randper();
-    rA0 = s0, rC = sc;
+    KeepRegs keep{rA0, rC};
+    randper(10);
   }
   pk_sound(1);
   pk_rate(2);

@@ -148,10 +148,10 @@ VZ_ROUTINE(spear_cast) {
     rA8 = thrower;
     rA10 = spear;
     if (spear) {
-      const u32 s8 = rA8;
-      rA8 = spear;
-      insobja8();
-      rA8 = s8;
+      {
+        KeepRegs keep{rA8};
+        insobja8(spear);
+      }
       obj(spear).oid = obj(thrower).oid;
       lineup_1pwm(spear, thrower);
       zap_move_a10(-208, 18);
