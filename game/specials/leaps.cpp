@@ -2,6 +2,8 @@
 #include "game/specials/leaps.h"
 #include "game/specials/stationary.h"
 
+#include <algorithm>
+
 #include "game/data/vars.h"
 #include "game/fighters/air_attacks.h"
 #include "game/fighters/bosses.h"
@@ -357,10 +359,11 @@ VZ_ROUTINE(quilla_rising_grab) {
   }
   kill_shakes();
   {
-    const u32 s10 = rA10;
-    rA10 = 1;
-    xfer_him_to_a10_r();
-    rA10 = s10;
+    {
+      KeepRegs keep{rA10};
+      rA10 = 1;
+      xfer_him_to_a10_r();
+    }
     if (his_process()) fighter(his_process()).paction = kActRisingThrown;
   }
   get_char_ani2(1);
@@ -527,10 +530,8 @@ VZ_ROUTINE(dunvar_tackle) {
       if (his_object()) obj(his_object()).oyvel = 0;
     }
     {
-      const u32 s3 = rA3, s5 = rA5, s6 = rA6;
-      closest_edge_a5();
-      const bool room = static_cast<i32>(rA5) >= 96;
-      rA3 = s3, rA5 = s5, rA6 = s6;
+      const EdgeRoom edges = my_edge_room();
+      const bool room = static_cast<i32>(std::min(edges.left, edges.right)) >= 96;
       if (!room || his_distance() >= 48) break;
     }
   }

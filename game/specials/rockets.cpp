@@ -71,10 +71,9 @@ bool fired_by_p1() {
 i16 smoke_puff(i16 toggle, u32 direction) {
   toggle = static_cast<i16>(toggle ^ 1);
   if (!toggle) return toggle;
-  const u32 s11 = rA11;
+  KeepRegs keep{rA11};
   rA11 = direction;
   create_fx_of(kPuffFx);
-  rA11 = s11;
   return toggle;
 }
 
@@ -100,11 +99,12 @@ void place_marker() {
   if (!mark) return;
   d.hmark_count = static_cast<i16>(d.hmark_count - 1);
   if (d.hmark_count <= 0) {
-    const u32 s8 = rA8, s9 = rA9;
-    rA8 = mark;
-    rA9 = d.hmark_script;
-    do_next_a9_frame();
-    rA8 = s8, rA9 = s9;
+    {
+      KeepRegs keep{rA8, rA9};
+      rA8 = mark;
+      rA9 = d.hmark_script;
+      do_next_a9_frame();
+    }
     missile().hmark_count = kMarkerReload;
   }
   marker_on_him(mark);
@@ -257,9 +257,8 @@ VZ_ROUTINE(rocket_tick) {
     const i32 v = obj(rA8).oxvel;
     i64 speed = std::abs(static_cast<i64>(v) + (v >> 4));
     if (speed > kRocketTop) speed = kRocketTop;
-    const u32 s0 = rA0, s1 = rA1;
+    KeepRegs keep{rA0, rA1};
     set_proj_vel(static_cast<u32>(speed), static_cast<u32>(static_cast<i32>(proj(rA13).panirate)));
-    rA0 = s0, rA1 = s1;
   }
   VZ_END;
 }

@@ -93,12 +93,11 @@ bool plain_step(ThrowStep s) {
     case O::kFlip: flip_multi(); break;
     case O::kRelease: xfer_to_thrown(victim_routine(s.arg)); break;
     case O::kStance: {
-      const u32 s9 = rA9;
+      KeepRegs keep{rA9};
       face_opponent();
       rA9 = 0;
       pose_a9();
       call(a_ground_ochar);
-      rA9 = s9;
       break;
     }
     default: rA0 = s0; return false;
@@ -114,13 +113,7 @@ void his_damage_register(u32 amount) {
 }
 
 // My player's raw low-punch stamp.
-u32 my_raw_stamp_lp() {
-  const u32 s0 = rA0, s1 = rA1;
-  rA0 = l_lp.addr();
-  const u32 v = rd16(rA0 + 2 * (obj(rA8).oid == 2 ? 1 : 0));
-  rA0 = s0, rA1 = s1;
-  return v;
-}
+u32 my_raw_stamp_lp() { return rd16(l_lp.addr() + 2 * (obj(rA8).oid == 2 ? 1 : 0)); }
 
 u32 ticks_since_hp() { return ticks_since_stamp(l_hp.addr()); }
 
@@ -456,10 +449,11 @@ VZ_ROUTINE(hat_slam) {
   {
     f_norepell.set(96);
     const u32 him = his_object();
-    const u32 s2 = rA2;
-    rA2 = him;
-    if (him) noflip_a2();
-    rA2 = s2;
+    if (him) {
+      KeepRegs keep{rA2};
+      rA2 = him;
+      noflip_a2();
+    }
     const u32 hp = his_process();
     fighter(rA13).paction = kActThrowing;
     if (is_active_process(hp)) {
@@ -476,10 +470,11 @@ VZ_ROUTINE(hat_slam) {
     get_char_ani(kAniGrab);
     if (room <= kHatShortRoom) {
       find_last_frame();
-      const u32 s8 = rA8;
-      rA8 = rA10;
-      flip_multi();
-      rA8 = s8;
+      {
+        KeepRegs keep{rA8};
+        rA8 = rA10;
+        flip_multi();
+      }
       const u32 vch = rA10 ? static_cast<u16>(obj(rA10).ochar) : 0;
       rA0 = static_cast<u32>(
           sext16(static_cast<u16>(hat_slam_adjusts.get(vch < kCharacters ? vch : 0))));
@@ -499,21 +494,19 @@ VZ_ROUTINE(hat_slam) {
     VZ_ANIMATE(4);
   }
   {
-    const u32 s9 = rA9;
+    KeepRegs keep{rA9};
     as_him([] {
       th_ani_part(74, 2);
       do_next_a9_frame();
     });
-    rA9 = s9;
   }
   VZ_SLEEP(pop());
   {
-    const u32 s9 = rA9;
+    KeepRegs keep{rA9};
     as_him([] {
       th_ani_part(74, 3);
       do_next_a9_frame();
     });
-    rA9 = s9;
   }
   xfer_otherguy(a_thrown_by_hat.address());
   VZ_ANIMATE(4);
@@ -625,11 +618,9 @@ void om_slam_hit() {
   damage_to_him();
 }
 bool watch_lives() {
-  const u32 s0 = rA0, s1 = rA1;
+  KeepRegs keep{rA0, rA1};
   existp(kOmSlamWatchId, 0xFFFFFFFF);
-  const bool alive = rZ == 0;
-  rA0 = s0, rA1 = s1;
-  return alive;
+  return rZ == 0;
 }
 }  // namespace ground_throws_impl
 
