@@ -144,7 +144,7 @@ inline constexpr InlineList kInlineLists[] = {
 
 constexpr uint32_t kVoiceSets = 9;
 constexpr uint32_t kGroups = 10;
-// Codes per voice set, by group: 0 effort, 1 jump, 2 pain, 3, 4 throw, 5, 6, 7 run, 8, 9 death.
+// Codes per voice set, by group (the game names the groups kVoiceEffort .. kVoiceDeath).
 inline constexpr uint32_t kGroupCodes[kGroups] = {2, 1, 2, 1, 1, 1, 3, 1, 1, 1};
 // The voice set of each fighter by Character id; -1: no group sounds.
 inline constexpr int16_t kVoiceSetOf[roster::kFighters] = {0, 1, 2, 3, 4,  5, 6,  7, 8, 0, 1, 2,  3,

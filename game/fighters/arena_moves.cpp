@@ -66,7 +66,7 @@ void drop_far_picture(i32 x, u32 head, i32 yvel) {
   rA0 = rA8;
   rB4 = head;
   insobj_v();
-  group_sound_of(2);
+  group_sound_of(kVoicePain);
   o.oyvel = yvel;
   o.ograv = 0x6000;
 }
@@ -306,7 +306,7 @@ VZ_ROUTINE(pit_fall_cap) {
 
 VZ_ROUTINE(fall_down_vz1pit) {
   VZ_BEGIN(fall_down_vz1pit);
-  group_sound_of(9);
+  group_sound_of(kVoiceDeath);
   camera_to(a_vz1pit_scroll_proc);
   pit_flight_args(kOldPitDepth);
   VZ_JSRP(a_flight_call);
@@ -333,7 +333,7 @@ VZ_ROUTINE(fall_down_vz1pit) {
 
 VZ_ROUTINE(fall_down_saw_pit) {
   VZ_BEGIN(fall_down_saw_pit);
-  group_sound_of(9);
+  group_sound_of(kVoiceDeath);
   camera_to(a_pit_scroll_proc);
   pit_flight_args(kSawPitDepth);
   VZ_JSRP(a_flight_call);
@@ -396,7 +396,7 @@ VZ_ROUTINE(train_sound_proc) {
 VZ_ROUTINE(knockout_start) {
   VZ_BEGIN(knockout_start);
   me().pcell8 = static_cast<u32>(obj_x(obj(rA8)));
-  group_sound_of(9);
+  group_sound_of(kVoiceDeath);
   kill_procs(kScrollProcId);
   kill_procs(9);
   obj(rA8).oyvel = -0x100000;
@@ -516,7 +516,7 @@ VZ_ROUTINE(train_stage_finisher) {
   halt();
   new_process_kept(kSceneryProcId, a_train_proc);
   VZ_SLEEP(32);
-  group_sound_of(9);
+  group_sound_of(kVoiceDeath);
   triple_sound_of(0x83);
   rA1 = ochar_mini_falls.get(static_cast<u32>(obj(rA8).ochar) % kCharacters);
   ani_flag();
@@ -615,7 +615,7 @@ i32 bell_rise_speed(i32 x) {
 VZ_ROUTINE(bell_stage_finisher) {
   VZ_BEGIN(bell_stage_finisher);
   me().pcell9 = rA8;
-  group_sound_of(9);
+  group_sound_of(kVoiceDeath);
   clear_shadow_bit();
   center_around_me();
   reaction_shake(0x6000A);
@@ -733,7 +733,7 @@ VZ_ROUTINE(bell_sound_proc) {
   for (rA10 = 0; rA10 < 6; ++rA10) {
     reaction_shake(0x50005);
     triple_sound_of(1);
-    group_sound_of(2);
+    group_sound_of(kVoicePain);
     VZ_SLEEP(35);
   }
   triple_sound_of(0x0B);

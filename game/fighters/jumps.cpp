@@ -22,7 +22,7 @@ VZ_DECLARE(land_on_yer_feet);
 
 namespace {
 constexpr i32 kJumpRise = -0xA0000, kJumpGravity = 0x8000;
-constexpr u32 kJumpTicks = 4, kLandTicks = 3, kLandingSound = 24, kJumpSoundGroup = 1;
+constexpr u32 kJumpTicks = 4, kLandTicks = 3, kLandingSound = 24;
 
 // Shows frame `k` (from 0) of animation `ani` on the fighter.
 void show_frame(u32 ani, u32 k) {
@@ -37,7 +37,7 @@ void landing(i16 action) {
 // rA11: the routine to call every tick of the flight (0: none).
 VZ_ROUTINE(do_jump_up) {
   VZ_BEGIN(do_jump_up);
-  group_sound(kJumpSoundGroup);
+  group_sound(kVoiceJump);
   fighter(rA13).paction = kActionJump;
   get_char_ani(kAniJumpUp);
   rA9 += 4;  // from its second frame: the first two are the landing's

@@ -69,7 +69,7 @@ void strike_sounds(u32 sounds) {
   }
   if (sounds & kSoundBigWhoosh) rsnd_big_whoosh();
   if (sounds & kSoundEffort) {
-    group_sound(0);
+    group_sound(kVoiceEffort);
   }
   if (sounds & kSoundWhoosh) rsnd_whoosh();
 }

@@ -50,7 +50,7 @@ constexpr u32 kLaunchRate = 5, kAniLaunch = 30;
 constexpr i32 kAbandonHeight = 416, kDropAbove = 272, kFlagDx = -88, kDropZ = 82;
 constexpr i32 kDropYVel = 0x40000, kDropGrav = 0x20000;
 constexpr u32 kDropWait = 64, kBloodSplash = 1, kBloodStuck = 10;
-constexpr u32 kChopShake = 0x60008, kChopSound = 5, kChopVoice = 2, kChopTicks = 16;
+constexpr u32 kChopShake = 0x60008, kChopSound = 5, kChopTicks = 16;
 constexpr i32 kRisingYVel = -0x3000;
 constexpr u32 kRisingTicks = 64, kRisingRate = 5;
 constexpr u32 kEx2on2Fx = 51, kEx2on2Ticks = 3;
@@ -402,7 +402,7 @@ VZ_ROUTINE(chop_off_his_height) {
   }
   shake_a11(kChopShake);
   ochar_sound_of(kChopSound);
-  his_group_sound(kChopVoice);
+  his_group_sound(kVoicePain);
   as_him([] { spray_blood(kBloodSplash); });
   VZ_SLEEP(kChopTicks);
   VZ_RETS;

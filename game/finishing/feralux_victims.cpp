@@ -520,7 +520,7 @@ VZ_ROUTINE(r_flee_and_burst) {
   face_opponent();
   away_x_vel(px(4));
   rsnd_stab();
-  group_sound(2);
+  group_sound(kVoicePain);
   VZ_ANIMATE_A9(kAniRunBleeding | 5u << 16);
   call(a_stop_me);
   scream();

@@ -456,7 +456,7 @@ VZ_ROUTINE(tavro_grimtide_2) {
   rA10 = his_object();
   rA11 = tavro_victim_scripts.get(ch_of(his_object()));
   VZ_DOUBLE_MFRAMEW(6);
-  his_group_sound(2);
+  his_group_sound(kVoicePain);
   ochar_sound_of(7);
   VZ_SHAKE_HIM_UP(3, 3, 4);
   VZ_SLEEP(11);

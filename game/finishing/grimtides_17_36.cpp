@@ -554,7 +554,7 @@ VZ_ROUTINE(dizoroda_catcher) {
   }
   VZ_ANIMATE(7);
   obj(rA11).oflags2 |= kInviso;
-  his_group(9);
+  his_group(kVoiceDeath);
   reaction_shake(0xF0010);
   VZ_SLEEP(32);
   VZ_ANIMATE(7);
@@ -683,7 +683,7 @@ VZ_ROUTINE(halvor_cornered) {
   }
   face_opponent();
   pose_a9(kAniScared);
-  group_sound_of(2);
+  group_sound_of(kVoicePain);
   wobble(2, 2, 3, 8);
   VZ_JSRP(a_shake_a8_up);
   VZ_JUMP(a_wait_forever);
@@ -1029,7 +1029,7 @@ VZ_ROUTINE(grisk_grimtide_2) {
     VZ_SLEEP(1);
   }
   ochar_sound_of(5);
-  his_group(2);
+  his_group(kVoicePain);
   {
     i32 dir = (obj(rA8).oflags & kFlipX) ? -(1 << 16) : 1 << 16;
     get_his_dfe();
@@ -1052,7 +1052,7 @@ VZ_ROUTINE(grisk_grimtide_2) {
     }
     wr32(rA12, static_cast<u32>(next_bounce(obj(rA8).oyvel)));
     ochar_sound_of(5);
-    his_group(2);
+    his_group(kVoicePain);
   }
   pop();
   stop_him();
@@ -1068,7 +1068,7 @@ VZ_ROUTINE(grisk_dropped_end) {
   VZ_BEGIN(grisk_dropped_end);
   call(a_stop_me);
   ground_player();
-  group_sound_of(9);
+  group_sound_of(kVoiceDeath);
   VZ_JUMP(a_victim_explode);
 }
 
@@ -1203,7 +1203,7 @@ VZ_ROUTINE(dido_bolt) {
 
 VZ_ROUTINE(dido_burst) {
   VZ_BEGIN(dido_burst);
-  group_sound_of(9);
+  group_sound_of(kVoiceDeath);
   ochar_sound_of(5);
   VZ_JUMP(a_victim_burst);
 }
@@ -1399,7 +1399,7 @@ VZ_ROUTINE(tyvask_grimtide_2) {
   takeover_him_with(a_wait_forever);
   if (const u32 him = his_object()) obj(him).oflags2 |= kIgnoreY;
   f_norepell.set(kImpaleNoRepell);
-  his_group(9);
+  his_group(kVoiceDeath);
   push(rA9);
   // On the blade: the look's frames, as many as the lift steps him through.
   rA11 = 0;
@@ -1459,7 +1459,7 @@ VZ_DECLARE(bram_broken);
 VZ_ROUTINE(bram_grimtide_2) {
   VZ_BEGIN(bram_grimtide_2);
   VZ_JSRP(a_grimtide_start);
-  group_sound_of(0);
+  group_sound_of(kVoiceEffort);
   call(a_stop_me);
   me_in_back();
   as_him([] { face_opponent(); });
@@ -1473,9 +1473,9 @@ VZ_ROUTINE(bram_grimtide_2) {
   get_his_a11_ani();
   rA9 = pop();
   VZ_DOUBLE_MFRAMEW(4);
-  his_group(8);
+  his_group(kVoiceStagger);
   VZ_SLEEP(60);
-  group_sound_of(0);
+  group_sound_of(kVoiceEffort);
   do_next_a9_frame();
   adjust_him_xy(0, 22);
   VZ_SLEEP(6);
@@ -1514,7 +1514,7 @@ VZ_ROUTINE(bram_broken) {
   wobble(3, 0, 3, 3);
   VZ_JSRP(a_shake_a8_up);
   set_inviso();
-  group_sound_of(9);
+  group_sound_of(kVoiceDeath);
   create_fx_of(61);
   VZ_SLEEP(7);
   create_fx_of(kFxBurst);
@@ -1554,7 +1554,7 @@ VZ_ROUTINE(morv_old_grimtide_1) {
   VZ_BEGIN(morv_old_grimtide_1);
   VZ_JSRP(a_grimtide_start);
   VZ_SLEEP(30);
-  group_sound_of(0);
+  group_sound_of(kVoiceEffort);
   lead2(2);
   VZ_ANIMATE(3);
   takeover_him_with(a_r_teledeth_flash);
@@ -1629,7 +1629,7 @@ VZ_ROUTINE(tavro_old_grimtide_1) {
   VZ_BEGIN(tavro_old_grimtide_1);
   VZ_JSRP(a_grimtide_start);
   lead2(1);
-  group_sound_of(0);
+  group_sound_of(kVoiceEffort);
   VZ_ANIMATE(5);
   takeover_him_with(a_tavro_old_thrown);
   VZ_SLEEP(80);
@@ -1667,7 +1667,7 @@ VZ_ROUTINE(tavro_old_thrown) {
   }
   call(a_scared_pose);
   spray_blood(4);
-  group_sound_of(2);
+  group_sound_of(kVoicePain);
   his_ochar_sound_of(7);
   wobble(3, 0, 3, 4);
   VZ_JSRP(a_shake_a8_up);

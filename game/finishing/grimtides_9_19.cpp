@@ -716,11 +716,11 @@ VZ_DECLARE(zove_double_steps);
 VZ_DECLARE(zove_victim_gone);
 
 namespace grim919 {
-constexpr u32 kAniShaken = 68, kAniZoveShake = 10, kShakenVoice = 8, kShakeGoneDx = 128;
+constexpr u32 kAniShaken = 68, kAniZoveShake = 10, kShakeGoneDx = 128;
 u32 steps(u32 count, u32 ticks) { return count | ticks << 16; }
 void shaken_voice() {
   KeepRegs keep{rA0};
-  his_group_sound(kShakenVoice);
+  his_group_sound(kVoiceStagger);
 }
 }  // namespace grim919
 

@@ -148,7 +148,7 @@ VZ_ROUTINE(ceiling_spike_impact) {
   VZ_BEGIN(ceiling_spike_impact);
   fighter(rA13).ptickrtn = 0;
   triple_sound(kSndSpikes);
-  group_sound(2);
+  group_sound(kVoicePain);
   call(a_stop_me);
   shake_camera(8, 8);
   get_char_ani(kFallAni);
@@ -171,7 +171,7 @@ VZ_ROUTINE(ceiling_spike_impact) {
   VZ_SLEEP(128);
   obj(rA8).oyvel = 0x2000;
   VZ_SLEEP(112);
-  group_sound(2);
+  group_sound(kVoicePain);
   VZ_FLIGHT(0, 0x20000, 0x8000, kAniRateHold);
   shake_n_sound();
   finish_complete();
@@ -198,7 +198,7 @@ VZ_ROUTINE(pit_splash_fall) {
   VZ_BEGIN(pit_splash_fall);
   center_around_me();
   spray_blood(1);
-  group_sound(2);
+  group_sound(kVoicePain);
   get_my_dfe();
   {
     const i32 behind = static_cast<i32>(obj(rA8).oflags & kFlipX ? rA6 : rA5);

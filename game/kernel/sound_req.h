@@ -20,6 +20,18 @@ constexpr u32 kTripleSndtabSize = 220;
 constexpr u32 kSoundGroups = 10;
 constexpr u32 kVoiceSets = 9;
 
+// The voice groups of group_sound: each fighter's voice set holds one to three cries a group.
+constexpr u32 kVoiceEffort = 0;   // a strike's effort, a jump-up or flip attack
+constexpr u32 kVoiceJump = 1;     // a jump or a flip
+constexpr u32 kVoicePain = 2;     // hit: the common hit reactions, a thrown fighter's thud
+constexpr u32 kVoiceGrunt = 3;    // the thrower heaving
+constexpr u32 kVoiceThrow = 4;    // the thrower letting go
+constexpr u32 kVoiceSwept = 5;    // swept or knocked off the feet
+constexpr u32 kVoiceFall = 6;     // knocked flying or down: thrown back, blown up, a boss hurt
+constexpr u32 kVoiceRun = 7;      // the run's start
+constexpr u32 kVoiceStagger = 8;  // staggered, reeled in, squeezed or shaken
+constexpr u32 kVoiceDeath = 9;    // the death scream
+
 // Request word fields.
 constexpr u32 sound_kind(u32 word) { return word >> 30; }
 constexpr u32 kKindEffect = 1, kKindTrack = 2, kKindStream = 3;

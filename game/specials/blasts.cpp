@@ -372,7 +372,7 @@ VZ_ROUTINE(grenade_throw) {
   get_char_ani2(kGrenadeAni);
   rA0 = 3u << 16 | 3;
   VZ_JSRP(a_animate_a0_frames);
-  group_sound(0);
+  group_sound(kVoiceEffort);
   // The double tosses throw the high one first.
   toss_grenade(variant() == 0 ? 0 : 1);
   if (variant() == 2) VZ_SLEEP(1);

@@ -43,7 +43,6 @@ namespace {
 FighterData& me() { return fighter(rA13); }
 
 constexpr u32 kScreamFx = 6, kVanishFx = 30;
-constexpr u32 kEffortVoice = 0, kHitVoice = 2;
 constexpr i16 kDrelmo = 24;
 constexpr u32 kBodyShake = 0x60006;
 constexpr u32 kLegSlamDamage = 12;
@@ -138,7 +137,7 @@ VZ_ROUTINE(squeeze_victim) {
 VZ_ROUTINE(r_leg_slammed) {
   VZ_BEGIN(r_leg_slammed);
   action(0x506);
-  group_sound_of(kHitVoice);
+  group_sound_of(kVoicePain);
   rA10 = kLegSlamDamage;
   damage_to_me();
   knockdown_flight(0x30000, -0x60000, 0x8000);
@@ -320,7 +319,7 @@ VZ_ROUTINE(stat_squeeze) {
   pose_him(64);
   {
     KeepRegs keep{rA0};
-    rA0 = 8;
+    rA0 = kVoiceStagger;
     his_group_sound();
     group_sound();
   }
@@ -387,7 +386,7 @@ VZ_ROUTINE(pound_body) {
       me().pslave = rA8;
       rA8 = s8;
     }
-    group_sound_of(kEffortVoice);
+    group_sound_of(kVoiceEffort);
   }
   get_char_ani2(rA10 & 0xFFFF);
   rA0 = (rA10 >> 16) & 0xFF;
@@ -410,7 +409,7 @@ VZ_ROUTINE(pound_body) {
   if (rA11 & (1u << 16)) {
     VZ_SLEEP(6);
     triple_sound_of(2);
-    group_sound_of(kEffortVoice);
+    group_sound_of(kVoiceEffort);
     VZ_ANIMATE(3);
   }
   // The pound.
@@ -615,7 +614,7 @@ VZ_ROUTINE(do_wep_grab) {
 
 VZ_ROUTINE(stat_strike_2) {
   VZ_BEGIN(stat_strike_2);
-  group_sound_of(kEffortVoice);
+  group_sound_of(kVoiceEffort);
   ochar_sound_of(8);
   me().pstrike = 18;
   rA9 = 1;
@@ -865,7 +864,7 @@ VZ_ROUTINE(stat_shock_grab) {
     VZ_RETS;
   }
   action(0x123);
-  group_sound_of(9);
+  group_sound_of(kVoiceDeath);
   ochar_sound_of(5);
   his_damage(32, true);
   carry_take(a_held_by_grab);
