@@ -49,7 +49,7 @@ bool bs_airborne_me() {
 // Fighter sound 3 or 4, one at random.
 void bs_hurt_sound() {
   KeepRegs keep{rA0};
-  rA0 = 3u << 16 | 2;
+  rA0 = sound_pick(3, 2);
   rsnd_ochar_sound();
 }
 bool bs_dominating(bool limit) {

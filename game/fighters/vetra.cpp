@@ -55,7 +55,7 @@ bool vo_he_has_won() {
 }
 void vo_sounds(u32 first, u32 count) {
   KeepRegs keep{rA0};
-  rA0 = first << 16 | count;
+  rA0 = sound_pick(first, count);
   rsnd_ochar_sound();
 }
 void vo_act(u32 action) {

@@ -79,13 +79,18 @@ inline void his_ochar_sound(u32 number) {
   his_ochar_sound();
 }
 void borrow_ochar_sound();  // rA0, rA1 fighter id lent to rA8
-void rsnd_ochar_sound();    // rA0 = first << 16 | count
+void rsnd_ochar_sound();    // rA0 = sound_pick(first, count)
+// The argument of hit_or_blocked_sound and hob_ochar_sound: the sound of a strike that hit and
+// of one that was blocked.
+constexpr u32 sound_pair(u32 hit, u32 blocked) { return hit << 16 | blocked; }
+// The argument of rsnd_ochar_sound: one of the `count` fighter sounds from `first`, at random.
+constexpr u32 sound_pick(u32 first, u32 count) { return first << 16 | count; }
 // The same with the row, group or number given, rA0 kept.
 void triple_sound_of(u32 row);
 void group_sound_of(u32 group);
 void ochar_sound_of(u32 n);
 void his_ochar_sound_of(u32 n);
-void hit_or_blocked_sound();  // rA0 = hit << 16 | blocked, rB2 = 0 when the strike hit
+void hit_or_blocked_sound();  // rA0 = sound_pair(hit, blocked) of rows, rB2 = 0 when the strike hit
 void hob_ochar_sound();       // the same through ochar_sound
 inline void hob_ochar_sound(u32 sound) {
   rA0 = sound;
