@@ -867,7 +867,7 @@ VZ_ROUTINE(scenery_subway_proc) {
 VZ_ROUTINE(scenery_ambient) {
   VZ_BEGIN(scenery_ambient);
   bLoopSound.set(1);
-  triple_sound(5);
+  triple_sound(snd::kAmbience);
   bLoopSound.set(0);
   VZ_SUCIDE;
 }

@@ -426,7 +426,7 @@ Flow ground_explosion(bool loud) {
   obj(rA8).oflags = static_cast<i16>(obj(rA8).oflags | 0x180);
   if (loud) {
     shake(8, 8);
-    triple_sound(31);
+    triple_sound(snd::kFlameBurst);
   }
   rA9 = a_ground_explode.addr();
   rA0 = 3;

@@ -318,7 +318,7 @@ u32 finish_picture(u32 script, i32 x, i32 y, i32 z, bool centred) {
 
 VZ_ROUTINE(fx_finish_title_12) {
   VZ_BEGIN(fx_finish_title_12);
-  sound(98);
+  sound(snd::kGrimtideTitle);
   rA8 = finish_picture(a_finish_grimtide.addr(), 159, 80, 1000 << 16, true);
   if (!rA8) VZ_SUCIDE;
   VZ_ANIMATE_SCRIPT(a_finish_grimtide.addr(), 4);
@@ -327,7 +327,7 @@ VZ_ROUTINE(fx_finish_title_12) {
 
 VZ_ROUTINE(fx_finish_title_3) {
   VZ_BEGIN(fx_finish_title_3);
-  sound(149);
+  sound(snd::kFeraluxTitle);
   rA8 = finish_picture(a_finish_feralux.addr(), 72, 80, 0x100 << 16, false);
   if (!rA8) VZ_SUCIDE;
   {
@@ -345,7 +345,7 @@ VZ_ROUTINE(fx_finish_title_3) {
 VZ_DECLARE(finish_sound_proc);
 VZ_ROUTINE(finish_sound_proc) {
   VZ_BEGIN(finish_sound_proc);
-  sound(104);
+  sound(snd::kAmicadeTitle);
   VZ_SUCIDE;
 }
 
@@ -442,7 +442,7 @@ VZ_ROUTINE(fx_finish_title_6) {
     }
     VZ_SLEEP(6);
   }
-  sound(217);
+  sound(snd::kRavagixTitle);
   VZ_SUCIDE;
 }
 
@@ -503,7 +503,7 @@ VZ_ROUTINE(fx_uppercut_sound) {
   }
   randper(20);
   if (rC) {
-    sound(107);
+    sound(snd::kUppercutRareCall);
     VZ_SUCIDE;
   }
   VZ_JUMP(a_fx_random_cry);
@@ -529,7 +529,7 @@ VZ_ROUTINE(fx_warning_label) {
   }
   if (!rA8) VZ_SUCIDE;
   insert(rA8);
-  sound(113);
+  sound(snd::kPop);
   for (rA10 = 0; rA10 < 12; ++rA10) {
     set_obj_y(obj(rA8), 42 - 128);
     VZ_SLEEP(6);

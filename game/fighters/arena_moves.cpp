@@ -311,7 +311,7 @@ VZ_ROUTINE(fall_down_vz1pit) {
   pit_flight_args(kOldPitDepth);
   VZ_JSRP(a_flight_call);
   me().ptickrtn = 0;
-  triple_sound_of(0xC0);
+  triple_sound_of(snd::kSpikesHit);
   call(a_death_scream);
   VZ_SLEEP(1);
   me().pground = static_cast<i16>(me().pground + 32);
@@ -381,13 +381,13 @@ VZ_ROUTINE(stage_sound_proc) {
 
 VZ_ROUTINE(train_sound_proc) {
   VZ_BEGIN(train_sound_proc);
-  triple_sound_of(0x84);
+  triple_sound_of(snd::kTrainApproaches);
   VZ_SLEEP(16);
   for (rA11 = 3; rA11; --rA11) {
-    triple_sound_of(0x85);
+    triple_sound_of(snd::kTrainRumbles);
     VZ_SLEEP(56);
   }
-  triple_sound_of(0x86);
+  triple_sound_of(snd::kTrainGone);
   VZ_SUCIDE;
 }
 
@@ -449,7 +449,7 @@ VZ_ROUTINE(lava_stage_finisher) {
   do VZ_SLEEP(1);
   while (obj_y(obj(rA8)) < 178);
   reaction_shake(0x40006);
-  triple_sound_of(0x5F);
+  triple_sound_of(snd::kLavaSplash);
   halt();
   {
     const u32 pic = rA8;
@@ -471,7 +471,7 @@ VZ_ROUTINE(lava_stage_finisher) {
   }
   VZ_SLEEP(32);
   if (lava_both_run()) {
-    triple_sound_of(0x66);
+    triple_sound_of(snd::kThunder);
     VZ_SLEEP(64);
   }
   if (lava_both_high_punch()) {
@@ -517,7 +517,7 @@ VZ_ROUTINE(train_stage_finisher) {
   new_process_kept(kSceneryProcId, a_train_proc);
   VZ_SLEEP(32);
   group_sound_of(kVoiceDeath);
-  triple_sound_of(0x83);
+  triple_sound_of(snd::kTrainStrikes);
   rA1 = ochar_mini_falls.get(static_cast<u32>(obj(rA8).ochar) % kCharacters);
   ani_flag();
   flip_single();
@@ -732,11 +732,11 @@ VZ_ROUTINE(bell_sound_proc) {
   VZ_BEGIN(bell_sound_proc);
   for (rA10 = 0; rA10 < 6; ++rA10) {
     reaction_shake(0x50005);
-    triple_sound_of(1);
+    triple_sound_of(snd::kBoom);
     group_sound_of(kVoicePain);
     VZ_SLEEP(35);
   }
-  triple_sound_of(0x0B);
+  triple_sound_of(snd::kGong);
   VZ_SUCIDE;
 }
 

@@ -699,7 +699,7 @@ VZ_ROUTINE(last_noogy_fall) {
 VZ_ROUTINE(r_stagger_far) {
   VZ_BEGIN(r_stagger_far);
   group_sound_of(kVoicePain);
-  triple_sound(0x0F);
+  triple_sound(snd::kP2Picks);
   spray_blood(1);
   start_with(a_air_fall, 1, 0);
   pose_a9(kAniStagger);

@@ -65,7 +65,7 @@ bool quick_roundhouse(const BasicStrike& s) {
 void strike_sounds(u32 sounds) {
   KeepRegs keep{rA0};
   if (sounds & kSoundRoundhouse) {
-    triple_sound(2);
+    triple_sound(snd::kHeavySwing);
   }
   if (sounds & kSoundBigWhoosh) rsnd_big_whoosh();
   if (sounds & kSoundEffort) {

@@ -182,7 +182,7 @@ VZ_ROUTINE(vo_hammer) {
   vo_act(kVoActStrike);
   group_sound_of(kVoiceEffort);
   get_char_ani(kVoAniHammer);
-  triple_sound_of(2);
+  triple_sound_of(snd::kHeavySwing);
   VZ_ANIMATE(1);
   strike_check_a0(kVoStrikeHammer);
   if (rC) VZ_SLEEP(kVoHitWait);

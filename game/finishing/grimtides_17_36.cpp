@@ -330,8 +330,8 @@ VZ_ROUTINE(derod_grimtide_1) {
     VZ_JSRP(a_shake_a8_up);
     VZ_ANIMATE_SCRIPT(a_earth.addr(), 5);
   }
-  triple_sound_of(0);
-  triple_sound_of(1);
+  triple_sound_of(snd::kBlast);
+  triple_sound_of(snd::kBoom);
   VZ_JSRP(a_white_flash);
   VZ_JSRP(a_white_flash);
   if (rA8) {
@@ -662,13 +662,13 @@ VZ_ROUTINE(halvor_classic_grimtide_1) {
   cSysRed.set(128);
   cSysGreen.set(128);
   cSysBlue.set(128);
-  triple_sound_of(36);
+  triple_sound_of(snd::kGore);
   VZ_SLEEP(16);
   call(a_his_death_scream);
   VZ_SLEEP(64);
   rsnd_stab();
   rsnd_stab();
-  triple_sound_of(123);
+  triple_sound_of(snd::kIntroPicture5);
   VZ_SLEEP(32);
   finish_complete();
   VZ_JUMP(a_victory_animation);

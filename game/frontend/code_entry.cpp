@@ -252,8 +252,8 @@ VZ_ROUTINE(enter_uzk) {
         const u32 n = rA11, round = rA9;
         show_arena(n);
         rA11 = n, rA9 = round;
-        triple_sound_of(0);
-        triple_sound_of(1);
+        triple_sound_of(snd::kBlast);
+        triple_sound_of(snd::kBoom);
       }
       VZ_SLEEP(kArenaTicks);
       murder_myoinit();

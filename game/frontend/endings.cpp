@@ -377,8 +377,8 @@ VZ_ROUTINE(vetra_orrug_death_fx) {
   if (const u32 o = fighter_obj(boss_side() ^ 1)) obj(o).oflags2 |= kInviso;
   nosounds();
   VZ_SLEEP(1);
-  sound(0);
-  sound(1);
+  sound(snd::kBlast);
+  sound(snd::kBoom);
   if (const u32 o = fighter_obj(boss_side())) obj(o).oflags2 |= kInviso;
   VZ_SLEEP(4);
   irqskye.set(0);
@@ -411,8 +411,8 @@ VZ_ROUTINE(vetra_orrug_death_fx) {
   }
   switch_arena("vocity_mod");
   for (rA11 = 3; rA11 != 0; --rA11) {
-    sound(0);
-    sound(1);
+    sound(snd::kBlast);
+    sound(snd::kBoom);
     VZ_JSRP(a_white_flash);
     VZ_SLEEP(8);
   }

@@ -8,12 +8,16 @@
 // documented (rC = 1 where the routine "sets rC").
 #pragma once
 
+#include "content/kernel_content.h"
 #include "game/kernel/fighter_services.h"  // kCharacters
 #include "host/machine/code.h"
 #include "host/machine/image.h"
 #include "host/machine/regs.h"
 
 namespace vz {
+
+// The common table's rows by name (content/kernel_content.h).
+namespace snd = content::snd;
 
 constexpr u16 kMusicWatchId = 0xCDA;
 constexpr u32 kTripleSndtabSize = 220;

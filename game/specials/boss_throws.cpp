@@ -132,7 +132,7 @@ VZ_ROUTINE(vo_slam) {
   VZ_DOUBLE_MFRAMEW(4);
   VZ_SLEEP(20);
   group_sound_of(kVoiceThrow);
-  triple_sound_of(2);
+  triple_sound_of(snd::kHeavySwing);
   VZ_DOUBLE_MFRAMEW(4);
   me_in_back();
   VZ_DOUBLE_MFRAMEW(4);

@@ -261,7 +261,7 @@ VZ_ROUTINE(zorrin_dive_body) {
   }
   leap_shake(6, 6);
   if (cell_variant())
-    triple_sound_of(0);
+    triple_sound_of(snd::kBlast);
   else
     ochar_sound_of(5);
   carry_release(a_r_post_dived);

@@ -152,7 +152,7 @@ VZ_ROUTINE(air_ball) {
       pk_act(kActBallHit);
       {
         KeepRegs keep{rA0};
-        rA0 = sound_pair(7, 8);
+        rA0 = sound_pair(snd::kBallHit, snd::kBallBlocked);
         hit_or_blocked_sound();
       }
       if (rB2) {

@@ -408,7 +408,7 @@ VZ_ROUTINE(pound_body) {
   }
   if (rA11 & (1u << 16)) {
     VZ_SLEEP(6);
-    triple_sound_of(2);
+    triple_sound_of(snd::kHeavySwing);
     group_sound_of(kVoiceEffort);
     VZ_ANIMATE(3);
   }
