@@ -70,7 +70,7 @@ constexpr uint32_t kGrimtideTitle = 98;  // the finish's title, kinds 1 and 2
 constexpr uint32_t kThunder = 0x66;      // the thunderclap's roll; the lava's answer to both runs
 constexpr uint32_t kAmicadeTitle = 104;
 constexpr uint32_t kUppercutRareCall = 107;
-constexpr uint32_t kModeCursorMoves = 0x6E;
+constexpr uint32_t kScreenCursor = 0x6E;
 constexpr uint32_t kScreenChosen = 0x6F;
 constexpr uint32_t kRipScream = 0x70;  // a victim torn apart
 constexpr uint32_t kPop = 113;         // a warning label shows, a hop lands
@@ -87,8 +87,8 @@ constexpr uint32_t kAnimalRoar = 0x92;
 constexpr uint32_t kFeraluxTitle = 149;
 constexpr uint32_t kLadderZoom = 0xB0, kLadderTower1 = 0xB3, kLadderChoosePath = 0xB4,
                    kLadderTower4 = 0xBA, kLadderTower2 = 0xBB, kLadderTower3 = 0xBC;
-constexpr uint32_t kOptionsPick = 0xB1;  // a block or row picked
-constexpr uint32_t kOptionsStep = 0xB2;  // a step of the cursor or a value
+constexpr uint32_t kScreenPick = 0xB1;  // a block or row picked
+constexpr uint32_t kScreenStep = 0xB2;  // a step of the cursor or a value
 constexpr uint32_t kVersusMeet = 0xBD;
 constexpr uint32_t kSpikesHit = 0xC0, kRemainsBob = 0xC1, kRemainsSink = 0xC2,
                    kPoolSplash = 0xC3;   // arena falls
@@ -110,10 +110,10 @@ inline constexpr SoundRow kNamedSounds[] = {
     {snd::kSelectRefused, effect(kSelectBank, 5), "fighter select: a morph pick refused"},
     {snd::kDoorsSlide, effect(kScreenBank, 3), "continue: the doors slide"},
     {snd::kDoorsShut, effect(kScreenBank, 4), "continue: the doors shut"},
-    {snd::kModeCursorMoves, effect(kScreenBank, 0), "mode select: the cursor moves"},
+    {snd::kScreenCursor, effect(kScreenBank, 0), "mode select: the cursor moves"},
     {snd::kScreenChosen, effect(kScreenBank, 1), "mode select and options: chosen, revealed"},
-    {snd::kOptionsPick, effect(kScreenBank, 2), "options: a block or row picked"},
-    {snd::kOptionsStep, effect(kScreenBank, 5), "options: a step of the cursor or a value"},
+    {snd::kScreenPick, effect(kScreenBank, 2), "options: a block or row picked"},
+    {snd::kScreenStep, effect(kScreenBank, 5), "options: a step of the cursor or a value"},
     {snd::kLadderZoom, effect(kScreenBank, 6), "ladder: the chosen tower zooms in"},
     {snd::kLadderTower1, effect(kScreenBank, 7), "ladder: the first tower's call"},
     {snd::kLadderChoosePath, effect(kScreenBank, 8), "ladder: choose your path"},

@@ -22,7 +22,7 @@ VZ_DECLARE(land_on_yer_feet);
 
 namespace {
 constexpr i32 kJumpRise = -0xA0000, kJumpGravity = 0x8000;
-constexpr u32 kJumpTicks = 4, kLandTicks = 3, kLandingSound = 24;
+constexpr u32 kJumpTicks = 4, kLandTicks = 3;
 
 // Shows frame `k` (from 0) of animation `ani` on the fighter.
 void show_frame(u32 ani, u32 k) {
@@ -30,7 +30,7 @@ void show_frame(u32 ani, u32 k) {
 }
 void landing(i16 action) {
   fighter(rA13).paction = action;
-  triple_sound(kLandingSound);
+  triple_sound(snd::kLanding);
 }
 }  // namespace
 

@@ -41,7 +41,6 @@ constexpr u32 kAniTongueMouth = 13, kAniTongue = 30, kAniTongueShort = 14;
 // The long tongue is laid behind his point; its pictures reach out of his mouth ahead of it.
 constexpr i32 kTongueDx = -content::move_art::kTongueBehind, kTongueDy = -2, kShortTongueDx = -8,
               kShortTongueDy = -12, kShortTongueZ = 100;
-constexpr u32 kGulpSound = 37, kSwallowSound = 36;
 constexpr u32 kPullSteps = 5, kPullWithTongue = 4, kTongueBackSteps = 7, kPullTicks = 2;
 constexpr i32 kCutAwayDx = -200, kPiecesFirstZ = 10;
 constexpr u32 kLaunchShake = 0x60006;
@@ -245,7 +244,7 @@ VZ_ROUTINE(tongue_in_ani) {
 VZ_ROUTINE(tongue_eat_ani) {
   VZ_BEGIN(tongue_eat_ani);
   push(rA8);
-  triple_sound_of(kGulpSound);
+  triple_sound_of(snd::kGoreSplat);
   rA8 = grab_slot(rA13);
   for (rA11 = 0; rA11 < 1 + kPullSteps; ++rA11) VZ_JSRP(a_tongue_in_ani);
   for (rA11 = 0; rA11 < kPullWithTongue; ++rA11) {
@@ -253,7 +252,7 @@ VZ_ROUTINE(tongue_eat_ani) {
     VZ_JSRP(a_tongue_in_ani);
   }
   rA8 = rd32(rA12);
-  triple_sound_of(kSwallowSound);
+  triple_sound_of(snd::kGore);
   call(a_his_death_scream);
   // No piece (a victim without cut-ups): nothing to swallow.
   if (rA10) {

@@ -395,7 +395,7 @@ VZ_DECLARE(ir_rip_scream);
 VZ_DECLARE(ir_skeleton);
 
 namespace grim919 {
-constexpr u32 kRipShake = 0x50007, kRipSound = 112, kBursts = 4;
+constexpr u32 kRipShake = 0x50007, kBursts = 4;
 constexpr u16 kShapeShifter = 11;
 constexpr i32 kSkeletonGround = content::characters::bank_ground(content::grimtides::kSkeletonBank);
 }  // namespace grim919
@@ -416,7 +416,7 @@ VZ_ROUTINE(ir_flesh_rip) {
   make_him_face_me();
   VZ_SLEEP(32);
   takeover_him_with(a_ir_rip_scream);
-  triple_sound_of(kRipSound);
+  triple_sound_of(snd::kRipScream);
   reaction_shake(kRipShake);
   VZ_ANIMATE(4);
   VZ_SLEEP(64);

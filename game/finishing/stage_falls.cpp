@@ -36,7 +36,6 @@ constexpr i32 kSpikeFirst = 351, kSpikeGap = 70, kSpikeNearShift = 432, kSpikeDr
 constexpr i32 kSpikeNearDepth = 50;
 constexpr i32 kImpactAbove = 96, kShadowsOffAbove = 160, kImpactLift = 64;
 constexpr u32 kFallAni = 30;
-constexpr u32 kSndSpikes = 0xC0, kSndRemains = 0xC1, kSndSunk = 0xC2, kSndSplash = 0xC3;
 constexpr u32 kPadsDown = 0x40004000;
 constexpr i32 kPoolFar = 0x130;
 constexpr i32 kSplashY = 224, kRemainsY = 208, kSplashDepth = 20;
@@ -147,7 +146,7 @@ VZ_ROUTINE(ceiling_fall_tick) {
 VZ_ROUTINE(ceiling_spike_impact) {
   VZ_BEGIN(ceiling_spike_impact);
   fighter(rA13).ptickrtn = 0;
-  triple_sound(kSndSpikes);
+  triple_sound(snd::kSpikesHit);
   group_sound(kVoicePain);
   call(a_stop_me);
   shake_camera(8, 8);
@@ -241,7 +240,7 @@ VZ_ROUTINE(pit_splash_fall) {
   if (rA8) {
     VZ_ANIMATE_SCRIPT(pit_remains_script.addr(), 5);
   }
-  triple_sound(kSndRemains);
+  triple_sound(snd::kRemainsBob);
   if (rA8) {
     VZ_ANIMATE_SCRIPT(pit_remains_script.addr() + 4 * 6, 5);
   }
@@ -251,7 +250,7 @@ VZ_ROUTINE(pit_splash_fall) {
     const u32 sw = switch_word.get();
     randper(200);
     if ((sw & kSinkSwitches) != kSinkSwitches || rC) {
-      triple_sound(kSndSunk);
+      triple_sound(snd::kRemainsSink);
       finish_complete();
     }
   }
@@ -261,7 +260,7 @@ VZ_ROUTINE(pit_splash_fall) {
 // rA8 the splash.
 VZ_ROUTINE(pit_splash_proc) {
   VZ_BEGIN(pit_splash_proc);
-  triple_sound(kSndSplash);
+  triple_sound(snd::kPoolSplash);
   VZ_ANIMATE_SCRIPT(pit_splash_script.addr(), 4);
   delobj(rA8);
   rA8 = 0;
