@@ -425,7 +425,7 @@ VZ_ROUTINE(wood_scenery) {
     const u32 objs[3] = {place(rd32(scr), yx(97, 257), baklst1.addr()),
                          place(rd32(scr), yx(97, 495), baklst1.addr()),
                          place(rd32(scr), yx(97, 725), baklst1.addr())};
-    in_step(objs, 3, scr, 5, 128, 192, 0xBF);
+    in_step(objs, 3, scr, 5, 128, 192, snd::kWoodEyes);
   }
   VZ_END;
 }

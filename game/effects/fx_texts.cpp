@@ -162,7 +162,7 @@ VZ_ROUTINE(fx_combo) {
 namespace {
 constexpr const char* kPraise[4] = {"OUTSTANDING THROW !", "SUPERB THROW !", "EXCELLENT THROW !",
                                     "WELL DONE THROW !"};
-constexpr u32 kPraiseSounds[4] = {126, 116, 124, 117};
+constexpr u32 kPraiseSounds[4] = {snd::kOutstanding, snd::kSuperb, snd::kExcellent, snd::kWellDone};
 }  // namespace
 
 const GameArray<u8, 80> throw_rating_strings{"throw_rating_strings", [](u32 a) {
@@ -449,7 +449,9 @@ VZ_ROUTINE(fx_finish_title_6) {
 // ---- the corner peek and the uppercut sounds ----
 
 const GameArray<u32, 6> uppercut_sounds{"uppercut_sounds", [](u32 a) {
-                                          const u32 s[6] = {11, 116, 117, 121, 122, 123};
+                                          const u32 s[6] = {snd::kGong,     snd::kSuperb,
+                                                            snd::kWellDone, snd::kCheer1,
+                                                            snd::kCheer2,   snd::kCheer3};
                                           for (u32 i = 0; i < 6; ++i) wr32(a + 4 * i, s[i]);
                                         }};
 
@@ -498,7 +500,7 @@ VZ_ROUTINE(fx_uppercut_sound) {
   VZ_SLEEP(19);
   randper(40);
   if (rC) {
-    rA11 = 27;
+    rA11 = snd::kPeekCall;
     VZ_JUMP(a_halvik_peek);
   }
   randper(20);

@@ -644,7 +644,7 @@ VZ_ROUTINE(switcheroo_wake) {
     (player_one() ? p1_char : p2_char).set(pick);
   }
   call(a_refresh_score);
-  triple_sound(static_cast<u32>(obj(rA8).ochar) + 40);
+  triple_sound(content::name_row(static_cast<u32>(obj(rA8).ochar)));
   obj(rA8).oflags2 &= ~kInviso;
   my_data().pflags = static_cast<i16>(my_data().pflags | kFlagPalSwapped);
   call(a_player_normpal);

@@ -41,7 +41,6 @@ namespace {
 constexpr i32 kHalfGravity = 0x8000;
 constexpr u32 kFlightRate = 5;
 constexpr u32 kFxSlamVanish = 0x18, kFxBwFlash = 0x35, kFxBlowUp = 0x36;
-constexpr u32 kSlamSound = 0x81;
 constexpr i16 kTowardsA11 = 0x100;
 
 FighterData& me() { return fighter(rA13); }
@@ -751,7 +750,7 @@ VZ_ROUTINE(slam_step_impact) {
   call(a_death_scream);
   show_part2_frame(kAniKnockdown, kLast);
   shake(0x80005);
-  triple_sound_of(kSlamSound);
+  triple_sound_of(snd::kCrash);
   VZ_SLEEP(3);
   show_frame(kAniStagger, 0);
   group_sound_of(kVoicePain);

@@ -703,7 +703,7 @@ VZ_ROUTINE(zare_amicade) {
     rA10 = 0x9000;
     rA0 = rA6 = rA9 = kFallKeep;
     VZ_JSRP(a_gravity_ani);
-    triple_sound_of(snd::kFriendHopLands);
+    triple_sound_of(snd::kFriendLands);
     get_char_ani2(13);
     rA9 += 8;
     do_next_a9_frame();

@@ -1040,7 +1040,7 @@ VZ_ROUTINE(halvor_grimtide_2) {
   match_him_with_me();
   if (const u32 him = his_object()) set_obj_y(obj(him), ground_y.get() - 288);
   reaction_shake(0xA0010);
-  triple_sound_of(snd::kFreeze);
+  triple_sound_of(snd::kRumble);
   takeover_him_with(a_halvor_freeze);
   rA9 -= 4;
   rA11 = rA9;  // the frame the shakes come back to

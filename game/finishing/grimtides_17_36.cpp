@@ -668,7 +668,7 @@ VZ_ROUTINE(halvor_classic_grimtide_1) {
   VZ_SLEEP(64);
   rsnd_stab();
   rsnd_stab();
-  triple_sound_of(snd::kIntroPicture5);
+  triple_sound_of(snd::kCheer3);
   VZ_SLEEP(32);
   finish_complete();
   VZ_JUMP(a_victory_animation);
@@ -1151,7 +1151,6 @@ struct Bolt {
 constexpr Bolt kBolts[12] = {{false, 50}, {false, 40}, {true, 30},  {false, 20},
                              {true, 10},  {true, 10},  {false, 10}, {true, 10},
                              {false, 9},  {true, 9},   {false, 8},  {true, 8}};
-constexpr u32 kBoltSound = 219;
 }  // namespace grim1736
 
 VZ_ROUTINE(dido_grimtide_2) {
@@ -1161,7 +1160,7 @@ VZ_ROUTINE(dido_grimtide_2) {
   VZ_ANIMATE(2);
   takeover_him_with(a_r_electrocuted);
   for (rA10 = 0; rA10 < 12; ++rA10) {
-    triple_sound_of(kBoltSound);
+    triple_sound_of(snd::kBolt);
     rA11 = kBolts[rA10].mirrored ? 1 : 0;
     finish_helper_proc(kBoltProcId, a_dido_bolt);
     VZ_SLEEP(kBolts[rA10].wait);

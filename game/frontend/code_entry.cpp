@@ -40,7 +40,7 @@ namespace vcs = content::versus;
 
 constexpr i16 kUzkGstate = kStateCodeEntry;
 constexpr u32 kUzkSolidZ = 0x80, kUzkBoxZ = 0x81 | 2 << 16;
-constexpr u32 kSndUnlock = 0x24CC, kSndShowMusic = 0x45, kSndShort = 0x8F;
+constexpr u32 kSndUnlock = 0x24CC, kSndShowMusic = 0x45;
 constexpr u32 kDeathGroup = 9, kVoiceFighters = 14;
 constexpr u32 kFirstArena = 14, kShowArena = 16, kArenaTicks = 8, kArenaRounds = 2;
 constexpr u32 kUnlockWait = 64, kLineGap = 112, kFailTicks = 96, kShortFailTicks = 160,
@@ -226,7 +226,7 @@ VZ_ROUTINE(enter_uzk) {
   if (uzk_row.get() < 0) {
     randper(kUzkFailChance);
     if (rC) {
-      triple_sound_of(kSndShort);
+      triple_sound_of(snd::kCodeRefused);
       VZ_SLEEP(kShortFailTicks);
     } else {
       rA0 = kDeathGroup;
