@@ -41,7 +41,7 @@ namespace vcs = content::versus;
 constexpr i16 kUzkGstate = kStateCodeEntry;
 constexpr u32 kUzkSolidZ = 0x80, kUzkBoxZ = 0x81 | 2 << 16;
 constexpr u32 kSndUnlock = 0x24CC, kSndShowMusic = 0x45;
-constexpr u32 kDeathGroup = 9, kVoiceFighters = 14;
+constexpr u32 kVoiceFighters = 14;
 constexpr u32 kFirstArena = 14, kShowArena = 16, kArenaTicks = 8, kArenaRounds = 2;
 constexpr u32 kUnlockWait = 64, kLineGap = 112, kFailTicks = 96, kShortFailTicks = 160,
               kEndWait = 3;
@@ -229,7 +229,7 @@ VZ_ROUTINE(enter_uzk) {
       triple_sound_of(snd::kCodeRefused);
       VZ_SLEEP(kShortFailTicks);
     } else {
-      rA0 = kDeathGroup;
+      rA0 = kVoiceDeath;
       group_sound_char(static_cast<i32>(randu_of(kVoiceFighters) - 1));
       VZ_PRINT(a_pds_centered, uzk_incorrect.addr(), packed(160, kIncorrectY));
       VZ_SLEEP(kFailTicks);
