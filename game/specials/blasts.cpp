@@ -410,7 +410,7 @@ VZ_ROUTINE(grenade_fall) {
 VZ_ROUTINE(do_irrath_fire_trail) {
   VZ_BEGIN(do_irrath_fire_trail);
   init_special_act(0x17);
-  ochar_sound(content::kNameSound);
+  ochar_sound(4);
   VZ_ANIMATE_A9(2u << 16 | kBlastAni);
   ochar_sound(3);
   get_proj_obj_63();

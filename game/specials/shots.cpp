@@ -506,7 +506,7 @@ VZ_ROUTINE(boomerang_throw) {
   init_special_act(0x20);
   ochar_sound(0);
   ochar_sound(3);
-  ochar_sound(content::kNameSound);
+  ochar_sound(4);
   rA9 = kBoomerangThrowAni;
   pose2_a9();
   VZ_SLEEP(6);
