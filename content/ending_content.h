@@ -232,26 +232,26 @@ struct CastFighter {
 struct CastPage {
   std::array<CastBlock, 4> blocks;      // x 0: unused
   std::array<CastFighter, 4> fighters;  // ch -1: unused
-  int16_t sound;
+  int16_t sound;                        // a row of the common table
 };
 inline constexpr int kCastPages = 11;
 // clang-format off
 inline constexpr std::array<CastPage, kCastPages> kCast = {{
-    {{{{160, 32, {"ODRAN FELLWICK", "AS", "TAVRO  SKARN  TYVASK"}}}}, {{{0, 48}, {10, 128}, {36, 208}, {29, 320}}}, 117},
+    {{{{160, 32, {"ODRAN FELLWICK", "AS", "TAVRO  SKARN  TYVASK"}}}}, {{{0, 48}, {10, 128}, {36, 208}, {29, 320}}}, snd::kWellDone},
     {{{{112, 32, {"BRANNOCK TULE", "AS", "MORV"}}, {256, 32, {"ILSE MARROWDEN", "AS", "DUNVAR"}}}},
-     {{{2, 80}, {34, 200}, {5, 320}, {-1, 0}}}, 124},
-    {{{{160, 32, {"CASSEL YORNE", "AS", "ASHTEL  FERROX  BELVANE  RODAV"}}}}, {{{3, 80}, {7, 160}, {8, 240}, {14, 320}}}, 126},
-    {{{{160, 32, {"PIMA ROSTOVEL", "AS", "XERIN  REDAZAZE  ROZUVIV"}}}}, {{{12, 80}, {18, 200}, {19, 320}, {-1, 0}}}, 121},
-    {{{{160, 32, {"TEODOR HALMSKE", "AS", "VEZI  GRISK  TULVEK"}}}}, {{{26, 80}, {23, 200}, {20, 320}, {-1, 0}}}, 121},
-    {{{{160, 32, {"MARIT OSSENBY", "AS", "HALVOR AND HIS SHADOWS"}}}}, {{{4, 80}, {22, 200}, {21, 320}, {-1, 0}}}, 121},
-    {{{{160, 32, {"LUCAN PEREVEL", "AS", "ZORRIN"}}}}, {{{35, 96}, {28, 272}, {-1, 0}, {-1, 0}}}, 121},
-    {{{{160, 32, {"ANSEL VORTIGAN", "AS", "DORIN VEY"}}}}, {{{33, 96}, {9, 272}, {-1, 0}, {-1, 0}}}, 121},
+     {{{2, 80}, {34, 200}, {5, 320}, {-1, 0}}}, snd::kExcellent},
+    {{{{160, 32, {"CASSEL YORNE", "AS", "ASHTEL  FERROX  BELVANE  RODAV"}}}}, {{{3, 80}, {7, 160}, {8, 240}, {14, 320}}}, snd::kOutstanding},
+    {{{{160, 32, {"PIMA ROSTOVEL", "AS", "XERIN  REDAZAZE  ROZUVIV"}}}}, {{{12, 80}, {18, 200}, {19, 320}, {-1, 0}}}, snd::kCheer1},
+    {{{{160, 32, {"TEODOR HALMSKE", "AS", "VEZI  GRISK  TULVEK"}}}}, {{{26, 80}, {23, 200}, {20, 320}, {-1, 0}}}, snd::kCheer1},
+    {{{{160, 32, {"MARIT OSSENBY", "AS", "HALVOR AND HIS SHADOWS"}}}}, {{{4, 80}, {22, 200}, {21, 320}, {-1, 0}}}, snd::kCheer1},
+    {{{{160, 32, {"LUCAN PEREVEL", "AS", "ZORRIN"}}}}, {{{35, 96}, {28, 272}, {-1, 0}, {-1, 0}}}, snd::kCheer1},
+    {{{{160, 32, {"ANSEL VORTIGAN", "AS", "DORIN VEY"}}}}, {{{33, 96}, {9, 272}, {-1, 0}, {-1, 0}}}, snd::kCheer1},
     {{{{80, 32, {"NELL CARAVEN", "AS", "QUILLA"}}, {240, 32, {"JORAS BLEAK", "AS", "ZAVO"}}}},
-     {{{1, 96}, {31, 272}, {-1, 0}, {-1, 0}}}, 121},
-    {{{{160, 32, {"SEVA LINDQUARRY", "AS", "NESSARA  ZARE  ZOPHIRA"}}}}, {{{15, 80}, {16, 200}, {17, 320}, {-1, 0}}}, 116},
+     {{{1, 96}, {31, 272}, {-1, 0}, {-1, 0}}}, snd::kCheer1},
+    {{{{160, 32, {"SEVA LINDQUARRY", "AS", "NESSARA  ZARE  ZOPHIRA"}}}}, {{{15, 80}, {16, 200}, {17, 320}, {-1, 0}}}, snd::kSuperb},
     {{{{56, 32, {"ORLA FENN", "AS", "VAELIS"}}, {168, 32, {"GUNNAR OAKES", "AS", "ORRUG"}},
        {272, 32, {"TIBOR KASS", "AS", "WENDO PELLO"}}, {160, 160, {"AND", "THE PEOPLE OF THE", "LOWER CITY", "AS THEMSELVES"}}}},
-     {{{6, 80}, {25, 200}, {13, 320}, {-1, 0}}}, 102},
+     {{{6, 80}, {25, 200}, {13, 320}, {-1, 0}}}, snd::kThunder},
 }};
 // clang-format on
 

@@ -40,49 +40,133 @@ constexpr uint32_t kScreenBank = 34;
 // The fighter-select screen's bank (file 228), loaded in place of the common bank there.
 constexpr uint32_t kSelectBank = 26;
 
+// The common table's rows that the game plays by name. A generic row (kSoundRows) plays the
+// common bank's sample of its number, a row outside them is silent.
+namespace snd {
+// clang-format off
+constexpr uint32_t kBlast = 0;          // an explosion's blast (silent); kBoom follows
+constexpr uint32_t kBoom = 1;           // a boom: explosions, thunder, the bell tower's strokes
+constexpr uint32_t kHeavySwing = 2;     // the quick roundhouse, a boss's hammer and slam
+constexpr uint32_t kDoorsSlide = 3, kDoorsShut = 4;  // continue
+constexpr uint32_t kAmbience = 5;       // an arena's ambient loop
+constexpr uint32_t kBallHit = 7;        // the bouncing ball strikes home
+constexpr uint32_t kBallBlocked = 8;    // ... or is blocked
+constexpr uint32_t kGong = 0x0B;        // intro picture 4, the bell's last stroke, an uppercut
+constexpr uint32_t kP1CursorMoves = 0x0C, kP2CursorMoves = 0x0D;  // fighter select; the
+constexpr uint32_t kP1Picks = 0x0E, kP2Picks = 0x0F;              // treasure screen's blink
+constexpr uint32_t kFight = 0x10;       // after the round caption
+constexpr uint32_t kRound1 = 0x11, kRound2 = 0x12, kRound3 = 0x13, kRound4 = 0x14;
+constexpr uint32_t kClockWarning = 0x17;  // the last seconds of a round
+constexpr uint32_t kFinishCaption1 = 21, kFinishCaption2 = 22;  // the growing title words
+constexpr uint32_t kLanding = 24;       // a jump lands
+constexpr uint32_t kPeekCall = 27;      // the corner peek's call, the minigame's ship back
+constexpr uint32_t kEntryBack = 0x1C;   // initials entry
+constexpr uint32_t kElectrocuted = 30;
+constexpr uint32_t kFlameBurst = 31;    // a loud ground explosion, a flame
+constexpr uint32_t kRemainsShown = 32, kRemainsStabbed = 33;
+constexpr uint32_t kGore = 36;          // flesh torn: bleeding, a mouthful swallowed, a stretch
+constexpr uint32_t kGoreSplat = 37;     // blood splashing: a bite, a cut, a stretch
+constexpr uint32_t kMagic = 39;         // a morph, a teleport, the spell of a finish
+constexpr uint32_t kLavaSplash = 0x5F;
+constexpr uint32_t kSpotless = 97;      // a round won without a scratch
+constexpr uint32_t kGrimtideTitle = 98; // the finish's title, kinds 1 and 2
+constexpr uint32_t kThunder = 0x66;     // the thunderclap's roll; the lava's answer to both runs
+constexpr uint32_t kAmicadeTitle = 104;
+constexpr uint32_t kUppercutRareCall = 107;
+constexpr uint32_t kWaveCleared = 0x6D; // the minigame
+constexpr uint32_t kScreenCursor = 0x6E, kScreenChosen = 0x6F;  // the screens' bank
+constexpr uint32_t kRipScream = 0x70;   // a victim torn apart
+constexpr uint32_t kPop = 113;          // a warning label shows, a hop lands
+constexpr uint32_t kFullBar = 114;      // a round won with a full power bar
+// The announcer's praise (intro pictures, a throw, a full power meter, the cast) and cheers.
+constexpr uint32_t kSuperb = 0x74, kWellDone = 0x75, kExcellent = 0x7C, kOutstanding = 126;
+constexpr uint32_t kCheer1 = 121, kCheer2 = 122, kCheer3 = 0x7B;
+constexpr uint32_t kFlash = 0x7F;       // an ending's flashes
+constexpr uint32_t kShot = 0x80;        // the minigame's ship fires
+constexpr uint32_t kCrash = 0x81;       // a slam's impact, a morph's burst, the minigame's ship hit
+constexpr uint32_t kGameOver = 0x82;    // the minigame
+constexpr uint32_t kTrainStrikes = 0x83, kTrainApproaches = 0x84, kTrainRumbles = 0x85,
+                   kTrainGone = 0x86;
+constexpr uint32_t kRumble = 0x87, kRumbleLow = 0x88;  // an ending's quake, a frozen victim
+constexpr uint32_t kCodeRefused = 0x8F; // a code entered wrong, now and then
+constexpr uint32_t kHorn = 138;         // a friendly finish's horn
+constexpr uint32_t kVehicleArrives = 139;
+constexpr uint32_t kTransform = 140;    // a burst: turned into an animal or a baby, a closing
+constexpr uint32_t kBabyCry = 141;
+constexpr uint32_t kAnimalRoar = 0x92;
+constexpr uint32_t kFeraluxTitle = 149;
+constexpr uint32_t kLadderZoom = 0xB0, kLadderTower1 = 0xB3, kLadderChoosePath = 0xB4,
+                   kLadderTower4 = 0xBA, kLadderTower2 = 0xBB, kLadderTower3 = 0xBC;
+constexpr uint32_t kScreenPick = 0xB1;  // the screens' bank: a block or row picked
+constexpr uint32_t kScreenStep = 0xB2;  // the screens' bank: a step of the cursor or a value
+constexpr uint32_t kVersusMeet = 0xBD;
+constexpr uint32_t kWoodEyes = 0xBF;    // the wood arena's eyes blink
+constexpr uint32_t kSpikesHit = 0xC0, kRemainsBob = 0xC1, kRemainsSink = 0xC2,
+                   kPoolSplash = 0xC3;  // arena falls
+constexpr uint32_t kFriendLands = 0xCE; // a friendly finish: the jump lands
+constexpr uint32_t kSelectArena = 0xCF; // also the cast's boom
+constexpr uint32_t kTreasureMoves = 0xD1;
+constexpr uint32_t kMeterFire = 208;    // a power meter bursts into flame
+constexpr uint32_t kRavagixTitle = 217;
+constexpr uint32_t kSelectRefused = 0xD8;
+constexpr uint32_t kAnimalStomp = 0xDA;
+constexpr uint32_t kBolt = 219;         // a lightning bolt of a finish
+// clang-format on
+}  // namespace snd
+
 // Rows with a fixed meaning.
 inline constexpr SoundRow kNamedSounds[] = {
-    {0x0C, effect(kSelectBank, 0), "fighter select: player 1's cursor moves"},
-    {0x0D, effect(kSelectBank, 1), "fighter select: player 2's cursor moves"},
-    {0x0E, effect(kSelectBank, 2), "fighter select: player 1 picks"},
-    {0x0F, effect(kSelectBank, 3), "fighter select: player 2 picks"},
-    {0xCF, effect(kSelectBank, 4), "fighter select: the arena choice"},
-    {0xD8, effect(kSelectBank, 5), "fighter select: a morph pick refused"},
-    {0x03, effect(kScreenBank, 3), "continue: the doors slide"},
-    {0x04, effect(kScreenBank, 4), "continue: the doors shut"},
-    {0x6E, effect(kScreenBank, 0), "mode select: the cursor moves"},
-    {0x6F, effect(kScreenBank, 1), "mode select and options: chosen, revealed"},
-    {0xB1, effect(kScreenBank, 2), "options: a block or row picked"},
-    {0xB2, effect(kScreenBank, 5), "options: a step of the cursor or a value"},
-    {0xB0, effect(kScreenBank, 6), "ladder: the chosen tower zooms in"},
-    {0xB3, effect(kScreenBank, 7), "ladder: the first tower's call"},
-    {0xB4, effect(kScreenBank, 8), "ladder: choose your path"},
-    {0xBA, effect(kScreenBank, 9), "ladder: the fourth tower's call"},
-    {0xBB, effect(kScreenBank, 10), "ladder: the second tower's call"},
-    {0xBC, effect(kScreenBank, 11), "ladder: the third tower's call"},
-    {0xBD, effect(kScreenBank, 12), "versus: the fighters meet"},
-    {0xD1, effect(kScreenBank, 13), "treasure screen: the choice moves"},
-    {0x0B, effect(kCommonBank, 11), "intro picture 4: a gong"},
-    {0x10, effect(kCommonBank, 16), "after the round caption: fight"},
-    {0x11, stream(0x20), "announcer: round 1"},
-    {0x12, stream(0x2E), "announcer: round 2"},
-    {0x13, stream(0x2D), "announcer: round 3"},
-    {0x14, stream(0x2B), "announcer: round 4"},
-    {0x17, effect(kCommonBank, 23, -16), "clock warning in the last seconds"},
-    {0x1C, effect(kCommonBank, 28), "initials entry: back"},
-    {0x74, effect(kCommonBank, 116), "intro picture 2"},
-    {0x75, effect(kCommonBank, 117), "intro picture 3"},
-    {0x7B, effect(kCommonBank, 123), "intro picture 5"},
-    {0x7C, effect(kCommonBank, 124), "intro picture 1"},
+    {snd::kP1CursorMoves, effect(kSelectBank, 0), "fighter select: player 1's cursor moves"},
+    {snd::kP2CursorMoves, effect(kSelectBank, 1), "fighter select: player 2's cursor moves"},
+    {snd::kP1Picks, effect(kSelectBank, 2), "fighter select: player 1 picks"},
+    {snd::kP2Picks, effect(kSelectBank, 3), "fighter select: player 2 picks"},
+    {snd::kSelectArena, effect(kSelectBank, 4), "fighter select: the arena choice"},
+    {snd::kSelectRefused, effect(kSelectBank, 5), "fighter select: a morph pick refused"},
+    {snd::kDoorsSlide, effect(kScreenBank, 3), "continue: the doors slide"},
+    {snd::kDoorsShut, effect(kScreenBank, 4), "continue: the doors shut"},
+    {snd::kScreenCursor, effect(kScreenBank, 0), "mode select: the cursor moves"},
+    {snd::kScreenChosen, effect(kScreenBank, 1), "mode select and options: chosen, revealed"},
+    {snd::kScreenPick, effect(kScreenBank, 2), "options: a block or row picked"},
+    {snd::kScreenStep, effect(kScreenBank, 5), "options: a step of the cursor or a value"},
+    {snd::kLadderZoom, effect(kScreenBank, 6), "ladder: the chosen tower zooms in"},
+    {snd::kLadderTower1, effect(kScreenBank, 7), "ladder: the first tower's call"},
+    {snd::kLadderChoosePath, effect(kScreenBank, 8), "ladder: choose your path"},
+    {snd::kLadderTower4, effect(kScreenBank, 9), "ladder: the fourth tower's call"},
+    {snd::kLadderTower2, effect(kScreenBank, 10), "ladder: the second tower's call"},
+    {snd::kLadderTower3, effect(kScreenBank, 11), "ladder: the third tower's call"},
+    {snd::kVersusMeet, effect(kScreenBank, 12), "versus: the fighters meet"},
+    {snd::kTreasureMoves, effect(kScreenBank, 13), "treasure screen: the choice moves"},
+    {snd::kGong, effect(kCommonBank, 11), "intro picture 4: a gong"},
+    {snd::kFight, effect(kCommonBank, 16), "after the round caption: fight"},
+    {snd::kRound1, stream(0x20), "announcer: round 1"},
+    {snd::kRound2, stream(0x2E), "announcer: round 2"},
+    {snd::kRound3, stream(0x2D), "announcer: round 3"},
+    {snd::kRound4, stream(0x2B), "announcer: round 4"},
+    {snd::kClockWarning, effect(kCommonBank, 23, -16), "clock warning in the last seconds"},
+    {snd::kEntryBack, effect(kCommonBank, 28), "initials entry: back"},
+    {snd::kSuperb, effect(kCommonBank, 116), "intro picture 2"},
+    {snd::kWellDone, effect(kCommonBank, 117), "intro picture 3"},
+    {snd::kCheer3, effect(kCommonBank, 123), "intro picture 5"},
+    {snd::kExcellent, effect(kCommonBank, 124), "intro picture 1"},
     // The animal finishing moves.
-    {0x92, effect(kCommonBank, 19), "animal finish: the roar"},
-    {0xDA, effect(kCommonBank, 91), "animal finish: the stomp"},
-    {0xC0, effect(kCommonBank, 97), "arena fall: the body hits the ceiling's spikes"},
-    {0xC1, effect(kCommonBank, 98), "arena fall: the remains bob up in the pool"},
-    {0xC2, effect(kCommonBank, 99), "arena fall: the remains go under"},
-    {0xC3, effect(kCommonBank, 100), "arena fall: the splash into the pool"},
-    {0xCE, effect(kCommonBank, 78), "a friendly finish: the jump lands"},
+    {snd::kAnimalRoar, effect(kCommonBank, 19), "animal finish: the roar"},
+    {snd::kAnimalStomp, effect(kCommonBank, 91), "animal finish: the stomp"},
+    {snd::kSpikesHit, effect(kCommonBank, 97), "arena fall: the body hits the ceiling's spikes"},
+    {snd::kRemainsBob, effect(kCommonBank, 98), "arena fall: the remains bob up in the pool"},
+    {snd::kRemainsSink, effect(kCommonBank, 99), "arena fall: the remains go under"},
+    {snd::kPoolSplash, effect(kCommonBank, 100), "arena fall: the splash into the pool"},
+    {snd::kFriendLands, effect(kCommonBank, 78), "a friendly finish: the jump lands"},
 };
+
+constexpr bool named_rows_distinct_and_inside() {
+  for (size_t i = 0; i < std::size(kNamedSounds); ++i) {
+    if (kNamedSounds[i].index >= kTripleSndtabSize) return false;
+    for (size_t j = 0; j < i; ++j)
+      if (kNamedSounds[j].index == kNamedSounds[i].index) return false;
+  }
+  return true;
+}
+static_assert(named_rows_distinct_and_inside(), "two named rows share an index, or one is outside");
 
 // Every other row of these ranges plays the common bank's sample of the same number (modulo the
 // bank's size); the rest are silent. Rows 40-62 and 196-205 are the fighters' names that the
@@ -98,6 +182,9 @@ constexpr uint32_t name_row(uint32_t id) {
   constexpr uint32_t kLast[4] = {49, 42, 201, 40};
   return id <= 22 ? 40 + id : id <= 32 ? 196 + id - 23 : id < 37 ? kLast[id - 33] : 0;
 }
+
+// The common table's row of the announcer calling a round's winner, by Character id.
+constexpr uint32_t winner_row(uint32_t id) { return id < 31 ? 63 + id : 179 + id; }
 
 // The names are spoken where fighters are chosen, with only the select screen's bank loaded:
 // they are its samples from kSelectNameFirst on, one a row (the last four fighters share rows).
@@ -144,7 +231,7 @@ inline constexpr InlineList kInlineLists[] = {
 
 constexpr uint32_t kVoiceSets = 9;
 constexpr uint32_t kGroups = 10;
-// Codes per voice set, by group: 0 effort, 1 jump, 2 pain, 3, 4 throw, 5, 6, 7 run, 8, 9 death.
+// Codes per voice set, by group (the game names the groups kVoiceEffort .. kVoiceDeath).
 inline constexpr uint32_t kGroupCodes[kGroups] = {2, 1, 2, 1, 1, 1, 3, 1, 1, 1};
 // The voice set of each fighter by Character id; -1: no group sounds.
 inline constexpr int16_t kVoiceSetOf[roster::kFighters] = {0, 1, 2, 3, 4,  5, 6,  7, 8, 0, 1, 2,  3,

@@ -423,7 +423,7 @@ VZ_ROUTINE(wood_scenery) {
     const u32 objs[3] = {place(rd32(scr), yx(97, 257), baklst1.addr()),
                          place(rd32(scr), yx(97, 495), baklst1.addr()),
                          place(rd32(scr), yx(97, 725), baklst1.addr())};
-    in_step(objs, 3, scr, 5, 128, 192, 0xBF);
+    in_step(objs, 3, scr, 5, 128, 192, snd::kWoodEyes);
   }
   VZ_END;
 }
@@ -862,7 +862,7 @@ VZ_ROUTINE(scenery_subway_proc) {
 VZ_ROUTINE(scenery_ambient) {
   VZ_BEGIN(scenery_ambient);
   bLoopSound.set(1);
-  triple_sound(5);
+  triple_sound(snd::kAmbience);
   bLoopSound.set(0);
   VZ_SUCIDE;
 }

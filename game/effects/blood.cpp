@@ -30,7 +30,7 @@ namespace {
 constexpr i32 kBloodDepth = 0x51, kLandedDepth = 0x4E;
 constexpr i32 kLandAbove = 16;  // a falling drop lands this far above the ground line
 constexpr u32 kDropGravity = 0x4000, kArcGravity = 0x6000;
-constexpr u32 kScreamSounds = 4, kScreamA = 0x24, kScreamB = 0x25;
+constexpr u32 kScreamSounds = 4;
 
 // The palette number of a blood palette of the effects' art (after the overlay palettes).
 constexpr i16 pal(fx::BloodPalette p) {
@@ -538,9 +538,9 @@ VZ_ROUTINE(blood_screams) {
   VZ_BEGIN(blood_screams);
   call(a_death_scream);
   for (rA10 = 0; rA10 < kScreamSounds; ++rA10) {
-    triple_sound(kScreamA);
+    triple_sound(snd::kGore);
     VZ_SLEEP(16);
-    triple_sound(kScreamB);
+    triple_sound(snd::kGoreSplat);
     VZ_SLEEP(16);
   }
   VZ_SUCIDE;

@@ -387,12 +387,11 @@ void make_blast(u32 script, i32 x, i32 y, i32 z) {
 }
 
 constexpr i32 kBlastFront = kFrontOfFighters, kBlastBehind = kBehindFighters;
-constexpr u32 kBoomA = 0, kBoomB = 1;
 
 void booms() {
   KeepRegs keep{rA0};
-  triple_sound(kBoomA);
-  triple_sound(kBoomB);
+  triple_sound(snd::kBlast);
+  triple_sound(snd::kBoom);
 }
 
 // A camera shake, rA11 kept.
@@ -426,7 +425,7 @@ Flow ground_explosion(bool loud) {
   obj(rA8).oflags = static_cast<i16>(obj(rA8).oflags | 0x180);
   if (loud) {
     shake(8, 8);
-    triple_sound(31);
+    triple_sound(snd::kFlameBurst);
   }
   rA9 = a_ground_explode.addr();
   rA0 = 3;
@@ -647,9 +646,9 @@ VZ_ROUTINE(fx_body_explosion) {
 VZ_ROUTINE(fx_late_body_explosion) {
   VZ_BEGIN(fx_late_body_explosion);
   VZ_SLEEP(5);
-  triple_sound(kBoomA);
+  triple_sound(snd::kBlast);
   VZ_SLEEP(1);
-  triple_sound(kBoomB);
+  triple_sound(snd::kBoom);
   shake(12, 18);
   pieces(rA8, pieces_body.addr());
   splats(kColumn);

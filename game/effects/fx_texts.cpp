@@ -162,7 +162,7 @@ VZ_ROUTINE(fx_combo) {
 namespace {
 constexpr const char* kPraise[4] = {"OUTSTANDING THROW !", "SUPERB THROW !", "EXCELLENT THROW !",
                                     "WELL DONE THROW !"};
-constexpr u32 kPraiseSounds[4] = {126, 116, 124, 117};
+constexpr u32 kPraiseSounds[4] = {snd::kOutstanding, snd::kSuperb, snd::kExcellent, snd::kWellDone};
 }  // namespace
 
 const GameArray<u8, 80> throw_rating_strings{"throw_rating_strings", [](u32 a) {
@@ -318,7 +318,7 @@ u32 finish_picture(u32 script, i32 x, i32 y, i32 z, bool centred) {
 
 VZ_ROUTINE(fx_finish_title_12) {
   VZ_BEGIN(fx_finish_title_12);
-  sound(98);
+  sound(snd::kGrimtideTitle);
   rA8 = finish_picture(a_finish_grimtide.addr(), 159, 80, 1000 << 16, true);
   if (!rA8) VZ_SUCIDE;
   VZ_ANIMATE_SCRIPT(a_finish_grimtide.addr(), 4);
@@ -327,7 +327,7 @@ VZ_ROUTINE(fx_finish_title_12) {
 
 VZ_ROUTINE(fx_finish_title_3) {
   VZ_BEGIN(fx_finish_title_3);
-  sound(149);
+  sound(snd::kFeraluxTitle);
   rA8 = finish_picture(a_finish_feralux.addr(), 72, 80, 0x100 << 16, false);
   if (!rA8) VZ_SUCIDE;
   {
@@ -345,7 +345,7 @@ VZ_ROUTINE(fx_finish_title_3) {
 VZ_DECLARE(finish_sound_proc);
 VZ_ROUTINE(finish_sound_proc) {
   VZ_BEGIN(finish_sound_proc);
-  sound(104);
+  sound(snd::kAmicadeTitle);
   VZ_SUCIDE;
 }
 
@@ -442,14 +442,16 @@ VZ_ROUTINE(fx_finish_title_6) {
     }
     VZ_SLEEP(6);
   }
-  sound(217);
+  sound(snd::kRavagixTitle);
   VZ_SUCIDE;
 }
 
 // ---- the corner peek and the uppercut sounds ----
 
 const GameArray<u32, 6> uppercut_sounds{"uppercut_sounds", [](u32 a) {
-                                          const u32 s[6] = {11, 116, 117, 121, 122, 123};
+                                          const u32 s[6] = {snd::kGong,     snd::kSuperb,
+                                                            snd::kWellDone, snd::kCheer1,
+                                                            snd::kCheer2,   snd::kCheer3};
                                           for (u32 i = 0; i < 6; ++i) wr32(a + 4 * i, s[i]);
                                         }};
 
@@ -498,12 +500,12 @@ VZ_ROUTINE(fx_uppercut_sound) {
   VZ_SLEEP(19);
   randper(40);
   if (rC) {
-    rA11 = 27;
+    rA11 = snd::kPeekCall;
     VZ_JUMP(a_halvik_peek);
   }
   randper(20);
   if (rC) {
-    sound(107);
+    sound(snd::kUppercutRareCall);
     VZ_SUCIDE;
   }
   VZ_JUMP(a_fx_random_cry);
@@ -529,7 +531,7 @@ VZ_ROUTINE(fx_warning_label) {
   }
   if (!rA8) VZ_SUCIDE;
   insert(rA8);
-  sound(113);
+  sound(snd::kPop);
   for (rA10 = 0; rA10 < 12; ++rA10) {
     set_obj_y(obj(rA8), 42 - 128);
     VZ_SLEEP(6);

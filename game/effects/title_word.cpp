@@ -51,7 +51,7 @@ namespace {
 constexpr i32 kTitleX = 160, kTitleY = 80;
 constexpr u32 kFirstScale = 0x30, kScaleStep = 0x0A, kFullScale = 0x100;
 constexpr u32 kNoSound = 0;
-const u32 kTitleSounds[kTitleWords] = {kNoSound, 21, 22};
+const u32 kTitleSounds[kTitleWords] = {kNoSound, snd::kFinishCaption1, snd::kFinishCaption2};
 
 void place(u32 o, u32 scale) {
   DispObj& d = obj(o);

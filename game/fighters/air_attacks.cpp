@@ -67,7 +67,7 @@ VZ_ROUTINE(air_attack_body) {
   VZ_BEGIN(air_attack_body);
   me().ptickrtn = 0;  // the jump's own tick routine stops with its flight
   face_opponent();
-  group_sound(0);
+  group_sound(kVoiceEffort);
   rsnd_whoosh();
   {
     const AirAttack& a = attack_now();

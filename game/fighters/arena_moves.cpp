@@ -66,7 +66,7 @@ void drop_far_picture(i32 x, u32 head, i32 yvel) {
   rA0 = rA8;
   rB4 = head;
   insobj_v();
-  group_sound_of(2);
+  group_sound_of(kVoicePain);
   o.oyvel = yvel;
   o.ograv = 0x6000;
 }
@@ -303,12 +303,12 @@ VZ_ROUTINE(pit_fall_cap) {
 
 VZ_ROUTINE(fall_down_vz1pit) {
   VZ_BEGIN(fall_down_vz1pit);
-  group_sound_of(9);
+  group_sound_of(kVoiceDeath);
   camera_to(a_vz1pit_scroll_proc);
   pit_flight_args(kOldPitDepth);
   VZ_JSRP(a_flight_call);
   me().ptickrtn = 0;
-  triple_sound_of(0xC0);
+  triple_sound_of(snd::kSpikesHit);
   call(a_death_scream);
   VZ_SLEEP(1);
   me().pground = static_cast<i16>(me().pground + 32);
@@ -330,7 +330,7 @@ VZ_ROUTINE(fall_down_vz1pit) {
 
 VZ_ROUTINE(fall_down_saw_pit) {
   VZ_BEGIN(fall_down_saw_pit);
-  group_sound_of(9);
+  group_sound_of(kVoiceDeath);
   camera_to(a_pit_scroll_proc);
   pit_flight_args(kSawPitDepth);
   VZ_JSRP(a_flight_call);
@@ -378,13 +378,13 @@ VZ_ROUTINE(stage_sound_proc) {
 
 VZ_ROUTINE(train_sound_proc) {
   VZ_BEGIN(train_sound_proc);
-  triple_sound_of(0x84);
+  triple_sound_of(snd::kTrainApproaches);
   VZ_SLEEP(16);
   for (rA11 = 3; rA11; --rA11) {
-    triple_sound_of(0x85);
+    triple_sound_of(snd::kTrainRumbles);
     VZ_SLEEP(56);
   }
-  triple_sound_of(0x86);
+  triple_sound_of(snd::kTrainGone);
   VZ_SUCIDE;
 }
 
@@ -393,7 +393,7 @@ VZ_ROUTINE(train_sound_proc) {
 VZ_ROUTINE(knockout_start) {
   VZ_BEGIN(knockout_start);
   me().pcell8 = static_cast<u32>(obj_x(obj(rA8)));
-  group_sound_of(9);
+  group_sound_of(kVoiceDeath);
   kill_procs(kScrollProcId);
   kill_procs(9);
   obj(rA8).oyvel = -0x100000;
@@ -446,7 +446,7 @@ VZ_ROUTINE(lava_stage_finisher) {
   do VZ_SLEEP(1);
   while (obj_y(obj(rA8)) < 178);
   reaction_shake(0x40006);
-  triple_sound_of(0x5F);
+  triple_sound_of(snd::kLavaSplash);
   halt();
   {
     const u32 pic = rA8;
@@ -468,7 +468,7 @@ VZ_ROUTINE(lava_stage_finisher) {
   }
   VZ_SLEEP(32);
   if (lava_both_run()) {
-    triple_sound_of(0x66);
+    triple_sound_of(snd::kThunder);
     VZ_SLEEP(64);
   }
   if (lava_both_high_punch()) {
@@ -513,8 +513,8 @@ VZ_ROUTINE(train_stage_finisher) {
   halt();
   new_process_kept(kSceneryProcId, a_train_proc);
   VZ_SLEEP(32);
-  group_sound_of(9);
-  triple_sound_of(0x83);
+  group_sound_of(kVoiceDeath);
+  triple_sound_of(snd::kTrainStrikes);
   rA1 = ochar_mini_falls.get(static_cast<u32>(obj(rA8).ochar) % kCharacters);
   ani_flag();
   flip_single();
@@ -612,7 +612,7 @@ i32 bell_rise_speed(i32 x) {
 VZ_ROUTINE(bell_stage_finisher) {
   VZ_BEGIN(bell_stage_finisher);
   me().pcell9 = rA8;
-  group_sound_of(9);
+  group_sound_of(kVoiceDeath);
   clear_shadow_bit();
   center_around_me();
   reaction_shake(0x6000A);
@@ -729,11 +729,11 @@ VZ_ROUTINE(bell_sound_proc) {
   VZ_BEGIN(bell_sound_proc);
   for (rA10 = 0; rA10 < 6; ++rA10) {
     reaction_shake(0x50005);
-    triple_sound_of(1);
-    group_sound_of(2);
+    triple_sound_of(snd::kBoom);
+    group_sound_of(kVoicePain);
     VZ_SLEEP(35);
   }
-  triple_sound_of(0x0B);
+  triple_sound_of(snd::kGong);
   VZ_SUCIDE;
 }
 

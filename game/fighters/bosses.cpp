@@ -32,7 +32,6 @@ VZ_DECLARE(drelmo_hit_heavy);
 namespace {
 
 constexpr u32 kBsAniHit = 28, kBsAniDown = 30, kBsAniReel = 32;
-constexpr u32 kBsGroupBossHurt = 6, kBsGroupBossUp = 2;
 constexpr u32 kBsBigShake = 6u << 16 | 6, kBsSmallShake = 4u << 16 | 4;
 constexpr u32 kBsDownGravity = 0x6000, kBsFlungGravity = 0x5000;
 constexpr u32 kBsRetreatTicks = 96, kBsRetreatFar = 256;
@@ -50,7 +49,7 @@ bool bs_airborne_me() {
 // Fighter sound 3 or 4, one at random.
 void bs_hurt_sound() {
   KeepRegs keep{rA0};
-  rA0 = 3u << 16 | 2;
+  rA0 = sound_pick(3, 2);
   rsnd_ochar_sound();
 }
 bool bs_dominating(bool limit) {
@@ -280,7 +279,7 @@ VZ_ROUTINE(boss_flung_down) {
 
 VZ_ROUTINE(vo_flung_down) {
   VZ_BEGIN(vo_flung_down);
-  group_sound_of(kBsGroupBossHurt);
+  group_sound_of(kVoiceFall);
   VZ_JUMP(a_boss_flung_down);
 }
 
@@ -288,7 +287,7 @@ VZ_ROUTINE(vo_hit_knockdown) {
   VZ_BEGIN(vo_hit_knockdown);
   reaction_shake(kBsBigShake);
   rsnd_big_smack();
-  group_sound_of(kBsGroupBossHurt);
+  group_sound_of(kVoiceFall);
   VZ_JUMP(a_vo_flung_down);
 }
 
@@ -300,7 +299,7 @@ VZ_ROUTINE(vo_hit_light) {
   VZ_BEGIN(vo_hit_light);
   rsnd_med_smack();
   reaction_shake(kBsSmallShake);
-  group_sound_of(kBsGroupBossHurt);
+  group_sound_of(kVoiceFall);
   boss_air_check();
   away_x_vel(bs_px(4));
   VZ_ANIMATE_A9(kBsAniHit | 4u << 16);
@@ -312,7 +311,7 @@ VZ_ROUTINE(vo_uppcutted) {
   spray_blood(1);
   reaction_shake(kBsBigShake);
   rsnd_big_smack();
-  group_sound_of(kBsGroupBossUp);
+  group_sound_of(kVoicePain);
   boss_flight(bs_px(2), bs_px(12), kBsDownGravity, 5, kBsAniDown);
   VZ_JSRP(a_flight);
   VZ_JUMP(a_reaction_land);
@@ -322,7 +321,7 @@ VZ_ROUTINE(vo_hit_stagger) {
   VZ_BEGIN(vo_hit_stagger);
   rsnd_big_smack();
   boss_air_check();
-  group_sound_of(kBsGroupBossHurt);
+  group_sound_of(kVoiceFall);
   away_x_vel(bs_px(3));
   VZ_BOSS_STAGGER;
   VZ_JUMP(a_reaction_exit);
@@ -338,7 +337,7 @@ VZ_ROUTINE(vo_hit_stumble_hard) {
   VZ_BEGIN(vo_hit_stumble_hard);
   reaction_shake(kBsBigShake);
   rsnd_big_smack();
-  group_sound_of(kBsGroupBossHurt);
+  group_sound_of(kVoiceFall);
   boss_air_check();
   return stumble_back_vel(bs_px(5));
 }

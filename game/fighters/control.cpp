@@ -51,7 +51,6 @@ constexpr i32 kFlipSpeed = 0x40000, kFlipRise = -0xA0000, kBossFlipRise = -0xA80
 constexpr u32 kFlipTicks = 3, kDuckTicks = 2, kDuckBlockTicks = 3;
 constexpr u32 kDuckKickHold = 8, kDuckKickHitHold = 16, kDuckKickRetract = 4;
 constexpr u32 kLowKickHoldHuman = 6, kLowKickHoldComputer = 10, kLowKickRetract = 2;
-constexpr u32 kRunSoundGroup = 7, kFlipSoundGroup = 1;
 
 FighterData& my_data() { return fighter(rA13); }
 bool player_one() { return rA8 == p1_obj.get(); }
@@ -201,7 +200,7 @@ void run_setup() {
   get_char_ani(kAniRun);
   init_anirate(kRunTicks);
   towards_x_vel(static_cast<u32>(kRunSpeed));
-  group_sound(kRunSoundGroup);
+  group_sound(kVoiceRun);
 }
 
 void reduce_turbo_bar() {
@@ -419,7 +418,7 @@ VZ_ROUTINE(do_flip) {
   VZ_BEGIN(do_flip);
   {
     KeepRegs keep{rA0};
-    group_sound(kFlipSoundGroup);
+    group_sound(kVoiceJump);
   }
   rA9 = (obj(rA8).oflags & kFlipX) ? rA1 : rA0;
   call(a_stop_me);
@@ -651,7 +650,7 @@ VZ_ROUTINE(switcheroo_wake) {
     (player_one() ? p1_char : p2_char).set(pick);
   }
   call(a_refresh_score);
-  triple_sound(static_cast<u32>(obj(rA8).ochar) + 40);
+  triple_sound(content::name_row(static_cast<u32>(obj(rA8).ochar)));
   obj(rA8).oflags2 &= ~kInviso;
   my_data().pflags = static_cast<i16>(my_data().pflags | kFlagPalSwapped);
   call(a_player_normpal);

@@ -35,7 +35,6 @@ constexpr u32 kDmDrelmo = 24;
 constexpr u32 kDmAniGrab = 4, kDmAniTele = 5, kDmAniKick = 17, kDmAniSweep = 20, kDmAniLeap = 26,
               kDmAniHeld = 32;
 constexpr u32 kDmZapRow = 31;
-constexpr u32 kDmTeleSound = 39;
 constexpr i32 kDmTeleOffset = -112;
 constexpr u32 kDmStrikeSweep = 2, kDmStrikeKick = 1, kDmStrikeGrab = 7, kDmStrikeGrabPunch = 0;
 constexpr u32 kDmActPunchKick = 0x122, kDmActKickEnd = 0x603;
@@ -132,7 +131,7 @@ VZ_ROUTINE(drelmo_tele) {
   VZ_BEGIN(drelmo_tele);
   update_tsl(l_grisk_tele.addr());
   call(a_init_special);
-  triple_sound(kDmTeleSound);
+  triple_sound(snd::kMagic);
   set_nocol();
   get_char_ani(kDmAniTele);
   VZ_ANIMATE(3);

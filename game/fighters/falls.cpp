@@ -19,7 +19,6 @@
 namespace vz {
 
 namespace {
-constexpr u32 kVoiceFall = 6;
 constexpr i16 kGetupRate = 4;
 FighterData& me() { return fighter(rA13); }
 bool human() { return me().pflags & kFlagHuman; }

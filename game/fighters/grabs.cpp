@@ -46,7 +46,7 @@ constexpr GrabMember kMembers[] = {
     {7, true, 38, true, 3},
 };
 constexpr u32 kGrabRate = 3, kGrabTest = 6, kMissedPause = 13, kMissedFrame = 6;
-constexpr u32 kHeldAni = 28, kSoundGrab = 6, kSoundPunch = 12, kVoiceJump = 1, kVoiceHit = 2;
+constexpr u32 kHeldAni = 28, kSoundGrab = 6, kSoundPunch = 12;
 constexpr u32 kShakeOffset = 0x30003, kShakeTicks = 3;
 constexpr u32 kPunchRate = 3, kEndWait = 16, kEndFrames = 4, kEndRate = 4, kEndRate36 = 5;
 constexpr u32 kHeldRate = 2, kTapChecks = 3, kTapCheckGap36 = 4, kPunchShakeAmp = 9,
@@ -135,12 +135,10 @@ void punch_lands() {
   const bool last = me().pcount_word == 1 || me().pstrike_time;
   if (which() == kGrab36) {
     rsnd_big_smack();
-    rA0 = kVoiceHit;
-    his_group_sound();
+    his_group_sound(kVoicePain);
     punch_effects(!last);
   } else {
-    rA0 = kVoiceHit;
-    his_group_sound();
+    his_group_sound(kVoicePain);
     ochar_sound(kSoundPunch);
     punch_effects(true);
   }

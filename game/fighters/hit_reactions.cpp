@@ -129,126 +129,126 @@ constexpr i32 kHalf = 0x8000;
 // clang-format off
 constexpr Recipe kRecipes[] = {
     // The knock-back with friction, and its cornered twin.
-    {.slot = 0, .before = {blood(2), group(2), big}, .variant = Variant::knockback, .branch = 1,
+    {.slot = 0, .before = {blood(2), group(kVoicePain), big}, .variant = Variant::knockback, .branch = 1,
      .computer_branch = false, .hook = Hook::none, .after = {}, .motion = Motion::friction, .a = 0x48000, .b = 0, .g = 0,
      .ani = kAniHitHigh, .pick = Pick::none, .rate = 4, .heavy = false, .stop = true, .ending = Ending::exit},
-    {.slot = 141, .before = {blood(1), blood(2), group(2), big}, .variant = Variant::knockback, .branch = 1,
+    {.slot = 141, .before = {blood(1), blood(2), group(kVoicePain), big}, .variant = Variant::knockback, .branch = 1,
      .computer_branch = false, .hook = Hook::corner1, .after = {}, .motion = Motion::friction, .a = 0x48000, .b = 0,
      .g = 0, .ani = kAniHitHigh, .pick = Pick::none, .rate = 4, .heavy = false, .stop = true, .ending = Ending::exit},
-    {.slot = 1, .before = {body, group(6)}, .variant = Variant::knockback, .branch = 1, .computer_branch = false,
+    {.slot = 1, .before = {body, group(kVoiceFall)}, .variant = Variant::knockback, .branch = 1, .computer_branch = false,
      .hook = Hook::none, .after = {}, .motion = Motion::away, .a = 0x40000, .b = 0, .g = 0, .ani = kAniHitLow,
      .pick = Pick::short7, .rate = 4, .heavy = false, .stop = false, .ending = Ending::exit},
     // The punches: the repeat-hit escape, no knock-back.
     {.slot = 2, .before = {tally}, .variant = Variant::turbo, .branch = 1, .computer_branch = false,
-     .hook = Hook::repeat_b, .after = {group(6), smack, dec_hit, blood(3), {Op::action, kActRepeatHit}},
+     .hook = Hook::repeat_b, .after = {group(kVoiceFall), smack, dec_hit, blood(3), {Op::action, kActRepeatHit}},
      .motion = Motion::none, .a = 0, .b = 0, .g = 0, .ani = kAniHitHigh, .pick = Pick::none, .rate = 3, .heavy = false,
      .stop = false, .ending = Ending::exit},
     {.slot = 3, .before = {tally}, .variant = Variant::turbo, .branch = 1, .computer_branch = false,
-     .hook = Hook::repeat_a, .after = {group(6), body, dec_hit, {Op::action, kActRepeatHit}}, .motion = Motion::none,
+     .hook = Hook::repeat_a, .after = {group(kVoiceFall), body, dec_hit, {Op::action, kActRepeatHit}}, .motion = Motion::none,
      .a = 0, .b = 0, .g = 0, .ani = kAniHitLow, .pick = Pick::short7, .rate = 3, .heavy = false, .stop = false,
      .ending = Ending::exit},
     // Hit while crouching.
     {.slot = 5, .before = {}, .variant = Variant::corner3, .branch = 1, .computer_branch = false, .hook = Hook::corner1,
-     .after = {smack, group(6)}, .motion = Motion::away, .a = 0x40000, .b = 0, .g = 0, .ani = kAniHitLow,
+     .after = {smack, group(kVoiceFall)}, .motion = Motion::away, .a = 0x40000, .b = 0, .g = 0, .ani = kAniHitLow,
      .pick = Pick::low7, .rate = 3, .heavy = false, .stop = true, .ending = Ending::duck_hit},
     {.slot = 6, .before = {}, .variant = Variant::knockback, .branch = 1, .computer_branch = false,
-     .hook = Hook::corner1, .after = {smack, group(6)}, .motion = Motion::away, .a = 0x48000, .b = 0, .g = 0,
+     .hook = Hook::corner1, .after = {smack, group(kVoiceFall)}, .motion = Motion::away, .a = 0x48000, .b = 0, .g = 0,
      .ani = kAniHitLow, .pick = Pick::low7, .rate = 3, .heavy = false, .stop = true, .ending = Ending::duck_hit},
     {.slot = 7, .before = {}, .variant = Variant::corner1, .branch = 1, .computer_branch = false, .hook = Hook::corner1,
-     .after = {smack, group(6)}, .motion = Motion::away, .a = 0x30000, .b = 0, .g = 0, .ani = kAniHitLow,
+     .after = {smack, group(kVoiceFall)}, .motion = Motion::away, .a = 0x30000, .b = 0, .g = 0, .ani = kAniHitLow,
      .pick = Pick::low7, .rate = 3, .heavy = false, .stop = true, .ending = Ending::duck_hit},
     // Knee, elbow, air strikes.
-    {.slot = 9, .before = {med, blood(4), group(6), shake_of(0x40004)}, .variant = Variant::knockback, .branch = 1,
+    {.slot = 9, .before = {med, blood(4), group(kVoiceFall), shake_of(0x40004)}, .variant = Variant::knockback, .branch = 1,
      .computer_branch = false, .hook = Hook::none, .after = {no_block}, .motion = Motion::away, .a = 0x10000, .b = 0,
      .g = 0, .ani = kAniHitHigh, .pick = Pick::none, .rate = 4, .heavy = false, .stop = false, .ending = Ending::exit},
-    {.slot = 76, .before = {blood(4), blood(4), stab, blood(4), group(6), shake_of(0x40004)},
+    {.slot = 76, .before = {blood(4), blood(4), stab, blood(4), group(kVoiceFall), shake_of(0x40004)},
      .variant = Variant::knockback, .branch = 1, .computer_branch = false, .hook = Hook::none, .after = {no_block},
      .motion = Motion::away, .a = 0x10000, .b = 0, .g = 0, .ani = kAniHitHigh, .pick = Pick::none, .rate = 4,
      .heavy = false, .stop = false, .ending = Ending::exit},
-    {.slot = 11, .before = {group(6), shake_of(0x40004)}, .variant = Variant::knockback, .branch = 1,
+    {.slot = 11, .before = {group(kVoiceFall), shake_of(0x40004)}, .variant = Variant::knockback, .branch = 1,
      .computer_branch = false, .hook = Hook::none, .after = {med}, .motion = Motion::away, .a = 0x10000, .b = 0, .g = 0,
      .ani = kAniHitHigh, .pick = Pick::none, .rate = 4, .heavy = false, .stop = false, .ending = Ending::exit},
     // Knock-downs (slot 12's blood leads into the roundhouse row, which has no slot of its own).
-    {.slot = 0xFFFF, .before = {group(2), big, shake_of(0x60006)}, .variant = Variant::none, .branch = 1,
+    {.slot = 0xFFFF, .before = {group(kVoicePain), big, shake_of(0x60006)}, .variant = Variant::none, .branch = 1,
      .computer_branch = false, .hook = Hook::corner1, .after = {}, .motion = Motion::flight, .a = 0x60000,
      .b = 0x80000, .g = kHalf, .ani = 0, .pick = Pick::none, .rate = 0, .heavy = false, .stop = false,
      .ending = Ending::land_on_back},
-    {.slot = 29, .before = {group(2), big, shake_of(0x80008)}, .variant = Variant::none, .branch = 1,
+    {.slot = 29, .before = {group(kVoicePain), big, shake_of(0x80008)}, .variant = Variant::none, .branch = 1,
      .computer_branch = false, .hook = Hook::none, .after = {}, .motion = Motion::flight, .a = 0x50000, .b = 0x50000,
      .g = kHalf, .ani = 0, .pick = Pick::none, .rate = 0, .heavy = false, .stop = false, .ending = Ending::land_on_back},
     {.slot = 105, .before = {}, .variant = Variant::none, .branch = 3, .computer_branch = false, .hook = Hook::none,
-     .after = {shake_of(0x60006), group(2), big}, .motion = Motion::flight, .a = 0x60000, .b = 0x40000, .g = 0x6000,
+     .after = {shake_of(0x60006), group(kVoicePain), big}, .motion = Motion::flight, .a = 0x60000, .b = 0x40000, .g = 0x6000,
      .ani = 0, .pick = Pick::none, .rate = 0, .heavy = false, .stop = false, .ending = Ending::land_on_back},
     {.slot = 41, .before = {}, .variant = Variant::none, .branch = 3, .computer_branch = false, .hook = Hook::none,
-     .after = {shake_of(0x60006), group(2), big}, .motion = Motion::flight, .a = 0x40000, .b = 0x30000, .g = 0x6000,
+     .after = {shake_of(0x60006), group(kVoicePain), big}, .motion = Motion::flight, .a = 0x40000, .b = 0x30000, .g = 0x6000,
      .ani = 0, .pick = Pick::none, .rate = 0, .heavy = false, .stop = false, .ending = Ending::land_on_back},
     {.slot = 26, .before = {}, .variant = Variant::none, .branch = 3, .computer_branch = false, .hook = Hook::none,
-     .after = {shake_of(0x60006), group(2), big}, .motion = Motion::flight, .a = 0x40000, .b = 0x40000, .g = 0x4000,
+     .after = {shake_of(0x60006), group(kVoicePain), big}, .motion = Motion::flight, .a = 0x40000, .b = 0x40000, .g = 0x4000,
      .ani = 0, .pick = Pick::none, .rate = 0, .heavy = false, .stop = false, .ending = Ending::land_on_back},
     // Heavy blows.
-    {.slot = 16, .before = {blood(4), group(2), shake_of(0x60006)}, .variant = Variant::big, .branch = 5,
+    {.slot = 16, .before = {blood(4), group(kVoicePain), shake_of(0x60006)}, .variant = Variant::big, .branch = 5,
      .computer_branch = true, .hook = Hook::none, .after = {no_block, big}, .motion = Motion::none, .a = 0, .b = 0,
      .g = 0, .ani = kAniHitHigh, .pick = Pick::none, .rate = 4, .heavy = true, .stop = false, .ending = Ending::exit},
-    {.slot = 15, .before = {group(2), shake_of(0x60006)}, .variant = Variant::big, .branch = 5, .computer_branch = true,
+    {.slot = 15, .before = {group(kVoicePain), shake_of(0x60006)}, .variant = Variant::big, .branch = 5, .computer_branch = true,
      .hook = Hook::none, .after = {no_block, stab, blood(4)}, .motion = Motion::away, .a = 0x20000, .b = 0, .g = 0,
      .ani = kAniHitHigh, .pick = Pick::none, .rate = 4, .heavy = true, .stop = false, .ending = Ending::exit},
-    {.slot = 22, .before = {group(2), shake_of(0x60006)}, .variant = Variant::big, .branch = 5, .computer_branch = true,
+    {.slot = 22, .before = {group(kVoicePain), shake_of(0x60006)}, .variant = Variant::big, .branch = 5, .computer_branch = true,
      .hook = Hook::none, .after = {no_block, klang, blood(4)}, .motion = Motion::away, .a = 0x20000, .b = 0, .g = 0,
      .ani = kAniHitHigh, .pick = Pick::none, .rate = 4, .heavy = true, .stop = false, .ending = Ending::exit},
-    {.slot = 17, .before = {group(2), shake_of(0x60006)}, .variant = Variant::big, .branch = 5, .computer_branch = true,
+    {.slot = 17, .before = {group(kVoicePain), shake_of(0x60006)}, .variant = Variant::big, .branch = 5, .computer_branch = true,
      .hook = Hook::none, .after = {no_block, big, blood(4)}, .motion = Motion::away, .a = 0x20000, .b = 0, .g = 0,
      .ani = kAniHitHigh, .pick = Pick::none, .rate = 4, .heavy = true, .stop = false, .ending = Ending::exit},
     // Launches.
-    {.slot = 14, .before = {group(2), shake_of(0x60006)}, .variant = Variant::big, .branch = 9, .computer_branch = true,
+    {.slot = 14, .before = {group(kVoicePain), shake_of(0x60006)}, .variant = Variant::big, .branch = 9, .computer_branch = true,
      .hook = Hook::none, .after = {no_block, stab, blood(4), half, {Op::fx, kFxUppercut}}, .motion = Motion::flight,
      .a = 0x40000, .b = 0x80000, .g = kHalf, .ani = 0, .pick = Pick::none, .rate = 0, .heavy = false, .stop = false,
      .ending = Ending::land_on_back},
-    {.slot = 18, .before = {group(2), shake_of(0x60006)}, .variant = Variant::big, .branch = 9, .computer_branch = true,
+    {.slot = 18, .before = {group(kVoicePain), shake_of(0x60006)}, .variant = Variant::big, .branch = 9, .computer_branch = true,
      .hook = Hook::none, .after = {no_block, big, blood(4), half, {Op::fx, kFxUppercut}}, .motion = Motion::flight,
      .a = 0x40000, .b = 0x80000, .g = kHalf, .ani = 0, .pick = Pick::none, .rate = 0, .heavy = false, .stop = false,
      .ending = Ending::land_on_back},
-    {.slot = 19, .before = {group(2), shake_of(0x60006)}, .variant = Variant::big, .branch = 9, .computer_branch = true,
+    {.slot = 19, .before = {group(kVoicePain), shake_of(0x60006)}, .variant = Variant::big, .branch = 9, .computer_branch = true,
      .hook = Hook::none, .after = {no_block, big, blood(4), half, {Op::fx, kFxUppercut}}, .motion = Motion::flight,
      .a = 0x20000, .b = 0x80000, .g = kHalf, .ani = 0, .pick = Pick::none, .rate = 0, .heavy = false, .stop = false,
      .ending = Ending::land_on_back},
     {.slot = 20, .before = {half}, .variant = Variant::none, .branch = 9, .computer_branch = true, .hook = Hook::none,
-     .after = {no_block, blood(4), group(2), big, {Op::fx, kFxUppercut}, shake_of(0xA000A)}, .motion = Motion::flight,
+     .after = {no_block, blood(4), group(kVoicePain), big, {Op::fx, kFxUppercut}, shake_of(0xA000A)}, .motion = Motion::flight,
      .a = 0xA0000, .b = 0x80000, .g = kHalf, .ani = 0, .pick = Pick::none, .rate = 0, .heavy = false, .stop = false,
      .ending = Ending::land_on_back},
     {.slot = 96, .before = {blood(4), blood(1)}, .variant = Variant::none, .branch = 9, .computer_branch = false,
-     .hook = Hook::corner1, .after = {no_block, blood(4), group(2), big, {Op::fx, kFxUppercut}, shake_of(0xA000A)},
+     .hook = Hook::corner1, .after = {no_block, blood(4), group(kVoicePain), big, {Op::fx, kFxUppercut}, shake_of(0xA000A)},
      .motion = Motion::flight, .a = 0xA0000, .b = 0x80000, .g = kHalf, .ani = 0, .pick = Pick::none, .rate = 0,
      .heavy = false, .stop = false, .ending = Ending::land_on_back},
     // The launches that come down with the 4-tick landing.
     {.slot = 21, .before = {by_attacker}, .variant = Variant::none, .branch = 4, .computer_branch = true,
-     .hook = Hook::corner1_unmarked, .after = {blood(1), shake_of(0x60006), big, group(2), {Op::fx, kFxUppercut}},
+     .hook = Hook::corner1_unmarked, .after = {blood(1), shake_of(0x60006), big, group(kVoicePain), {Op::fx, kFxUppercut}},
      .motion = Motion::flight, .a = 0x20000, .b = 0xC0000, .g = 0x6000, .ani = 0, .pick = Pick::none, .rate = 0,
      .heavy = false, .stop = false, .ending = Ending::land},
     {.slot = 23, .before = {half}, .variant = Variant::none, .branch = 4, .computer_branch = true,
-     .hook = Hook::corner1, .after = {blood(1), shake_of(0x60006), big, group(2), {Op::fx, kFxUppercut}},
+     .hook = Hook::corner1, .after = {blood(1), shake_of(0x60006), big, group(kVoicePain), {Op::fx, kFxUppercut}},
      .motion = Motion::flight, .a = 0x10000, .b = 0xC0000, .g = 0x6000, .ani = 0, .pick = Pick::none, .rate = 0,
      .heavy = false, .stop = false, .ending = Ending::land},
     {.slot = 71, .before = {}, .variant = Variant::none, .branch = 4, .computer_branch = false, .hook = Hook::none,
-     .after = {half, {Op::action, kActHeldLaunch}, blood(1), shake_of(0x60006), big, group(2)}, .motion = Motion::flight,
+     .after = {half, {Op::action, kActHeldLaunch}, blood(1), shake_of(0x60006), big, group(kVoicePain)}, .motion = Motion::flight,
      .a = 0x20000, .b = 0xC0000, .g = 0x6000, .ani = 0, .pick = Pick::none, .rate = 0, .heavy = false, .stop = false,
      .ending = Ending::land},
-    {.slot = 61, .before = {group(2), big, shake_of(0x60006), zero_turbo, last_hit(0x208)}, .variant = Variant::none,
+    {.slot = 61, .before = {group(kVoicePain), big, shake_of(0x60006), zero_turbo, last_hit(0x208)}, .variant = Variant::none,
      .branch = 4, .computer_branch = false, .hook = Hook::none, .after = {{{Op::action, kActTurboLaunch}}},
      .motion = Motion::flight, .a = 0x10000, .b = 0xB0000, .g = 0x6000, .ani = 0, .pick = Pick::none, .rate = 0,
      .heavy = false, .stop = false, .ending = Ending::land},
     // Slot 36's shake starts from the victim's process, so it is handed his object.
     {.slot = 36, .before = {}, .variant = Variant::none, .branch = 2, .computer_branch = true, .hook = Hook::none,
-     .after = {group(2), big, shake_of(0x60006)}, .motion = Motion::flight, .a = 0x80000, .b = 0x60000, .g = 0x6000,
+     .after = {group(kVoicePain), big, shake_of(0x60006)}, .motion = Motion::flight, .a = 0x80000, .b = 0x60000, .g = 0x6000,
      .ani = 0, .pick = Pick::none, .rate = 0, .heavy = false, .stop = false, .ending = Ending::land},
     {.slot = 43, .before = {blood(1), {Op::his_voice, 9}, half}, .variant = Variant::none, .branch = 1,
-     .computer_branch = false, .hook = Hook::corner1, .after = {group(2)}, .motion = Motion::flight, .a = 0x10000,
+     .computer_branch = false, .hook = Hook::corner1, .after = {group(kVoicePain)}, .motion = Motion::flight, .a = 0x10000,
      .b = 0x80000, .g = 0x6000, .ani = 0, .pick = Pick::none, .rate = 0, .heavy = false, .stop = false,
      .ending = Ending::land},
     {.slot = 80, .before = {}, .variant = Variant::none, .branch = 1, .computer_branch = false, .hook = Hook::none,
-     .after = {group(2), turn_away}, .motion = Motion::flight, .a = -0x30000, .b = 0x90000, .g = 0x6000, .ani = 0,
+     .after = {group(kVoicePain), turn_away}, .motion = Motion::flight, .a = -0x30000, .b = 0x90000, .g = 0x6000, .ani = 0,
      .pick = Pick::none, .rate = 0, .heavy = false, .stop = false, .ending = Ending::land},
     {.slot = 62, .before = {}, .variant = Variant::none, .branch = 1, .computer_branch = false, .hook = Hook::none,
-     .after = {group(2), shake_of(0x60006), turn_away}, .motion = Motion::flight, .a = -0x30000, .b = 0xC0000,
+     .after = {group(kVoicePain), shake_of(0x60006), turn_away}, .motion = Motion::flight, .a = -0x30000, .b = 0xC0000,
      .g = 0x6000, .ani = 0, .pick = Pick::none, .rate = 0, .heavy = false, .stop = false, .ending = Ending::land},
 };
 // clang-format on
@@ -623,7 +623,7 @@ VZ_ROUTINE(r_swept) {
   VZ_BEGIN(r_swept);
   start_with(a_air_med_fall, 1, 0);
   rsnd_body_hit();
-  group_sound_of(5);
+  group_sound_of(kVoiceSwept);
   VZ_JUMP(a_swept_fall);
 }
 
@@ -631,7 +631,7 @@ VZ_ROUTINE(r_swept_grounded) {
   VZ_BEGIN(r_swept_grounded);
   start_with(0, 1, 0);
   rsnd_body_hit();
-  group_sound_of(6);
+  group_sound_of(kVoiceFall);
   ground_player();
   VZ_JUMP(a_swept_fall);
 }
@@ -676,7 +676,7 @@ VZ_ROUTINE(r_last_noogy) {
 
 VZ_ROUTINE(last_noogy_fall) {
   VZ_BEGIN(last_noogy_fall);
-  group_sound_of(6);
+  group_sound_of(kVoiceFall);
   spray_blood(2);
   set_flight(0x30000, 0x80000, kKnockGravity);
   VZ_JSRP(a_flight);
@@ -699,8 +699,8 @@ VZ_ROUTINE(last_noogy_fall) {
 // Sent reeling far: the stagger's pose sliding back fast, then the stumble.
 VZ_ROUTINE(r_stagger_far) {
   VZ_BEGIN(r_stagger_far);
-  group_sound_of(2);
-  triple_sound(0x0F);
+  group_sound_of(kVoicePain);
+  triple_sound(snd::kP2Picks);
   spray_blood(1);
   start_with(a_air_fall, 1, 0);
   pose_a9(kAniStagger);
@@ -714,7 +714,7 @@ VZ_ROUTINE(r_smash_stun) {
   VZ_BEGIN(r_smash_stun);
   start_with(a_r_smash_down, 1, a_corner_hook_1);
   his_ochar_sound(2);
-  group_sound_of(9);
+  group_sound_of(kVoiceDeath);
   shake(0xA000A);
   spray_blood(4);
   spray_blood(1);
@@ -734,7 +734,7 @@ VZ_ROUTINE(r_smash_down) {
   spray_blood(4);
   spray_blood(1);
   start_with(0, 1, a_corner_hook_1);
-  group_sound_of(2);
+  group_sound_of(kVoicePain);
   rsnd_big_smack();
   shake(0xA000A);
   set_flight(0x80000, 0x80000, kKnockGravity);
@@ -753,7 +753,7 @@ VZ_ROUTINE(r_smash_down_slow) {
   start_with(0, 1, 0);
   spray_blood(4);
   spray_blood(1);
-  group_sound_of(2);
+  group_sound_of(kVoicePain);
   rsnd_big_smack();
   shake(0xA000A);
   set_flight(0x60000, 0x60000, kKnockGravity);
@@ -801,7 +801,7 @@ VZ_ROUTINE(r_uppercut) {
 
 VZ_ROUTINE(uppercut_flies) {
   VZ_BEGIN(uppercut_flies);
-  group_sound_of(2);
+  group_sound_of(kVoicePain);
   arena_change_test();
   if (rC) VZ_JUMP(a_arena_change);
   create_fx_of(kFxUppercut);

@@ -23,7 +23,7 @@ VZ_DECLARE(land_on_yer_feet);
 
 namespace {
 constexpr i32 kJumpRise = -0xA0000, kJumpGravity = 0x8000;
-constexpr u32 kJumpTicks = 4, kLandTicks = 3, kLandingSound = 24, kJumpSoundGroup = 1;
+constexpr u32 kJumpTicks = 4, kLandTicks = 3;
 
 // Shows frame `k` (from 0) of animation `ani` on the fighter.
 void show_frame(u32 ani, u32 k) {
@@ -31,14 +31,14 @@ void show_frame(u32 ani, u32 k) {
 }
 void landing(i16 action) {
   fighter(rA13).paction = action;
-  triple_sound(kLandingSound);
+  triple_sound(snd::kLanding);
 }
 }  // namespace
 
 // rA11: the routine to call every tick of the flight (0: none).
 VZ_ROUTINE(do_jump_up) {
   VZ_BEGIN(do_jump_up);
-  group_sound(kJumpSoundGroup);
+  group_sound(kVoiceJump);
   fighter(rA13).paction = kActJump;
   get_char_ani(kAniJumpUp);
   rA9 += 4;  // from its second frame: the first two are the landing's

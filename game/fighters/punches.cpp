@@ -202,7 +202,7 @@ VZ_ROUTINE(punch_step) {
   get_last_button();
   me().pbutton_entry = rA0;
   me().pstrike = static_cast<i16>(step_now().high ? kStrikeHiPunch : kStrikeLoPunch);
-  group_sound(0);
+  group_sound(kVoiceEffort);
   rsnd_whoosh();
   VZ_ACT_MFRAMEW(kPunchRate, static_cast<u16>(step_now().high ? kActHiPunch : kActLoPunch));
   if (f_thatsall.get()) {

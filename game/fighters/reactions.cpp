@@ -35,7 +35,7 @@ const GameArray<i16, kHitQueueWords> p1_hitq{"p1_hitq"}, p2_hitq{"p2_hitq"};
 
 namespace {
 
-constexpr u32 kVoiceHurt = 2, kBloodCut = 5;
+constexpr u32 kBloodCut = 5;
 constexpr u32 kFxDecoy = 3, kFxFrozenWarning = 23, kFxFrozenWarningArg = 27;
 constexpr i16 kFrozenLowBar = 8;
 constexpr u32 kSpinnerFrames = 48;
@@ -190,7 +190,7 @@ VZ_ROUTINE(r_stumble) {
 
 VZ_ROUTINE(r_stumble_groan) {
   VZ_BEGIN(r_stumble_groan);
-  group_sound_of(kVoiceHurt);
+  group_sound_of(kVoicePain);
   VZ_JUMP(a_stumble_after_start);
 }
 
@@ -229,14 +229,14 @@ VZ_ROUTINE(r_stumble_shake) {
 
 VZ_ROUTINE(r_stumble_groan_b) {
   VZ_BEGIN(r_stumble_groan_b);
-  group_sound_of(kVoiceHurt);
+  group_sound_of(kVoicePain);
   start_with(a_air_med_fall, 1);
   return stumble_back_vel(kStumble);
 }
 
 VZ_ROUTINE(r_stumble_groan_shake) {
   VZ_BEGIN(r_stumble_groan_shake);
-  group_sound_of(kVoiceHurt);
+  group_sound_of(kVoicePain);
   shake_screen();
   start_with(a_air_fall, 1);
   return stumble_back_vel(kStumble);
@@ -247,7 +247,7 @@ VZ_ROUTINE(r_stumble_groan_shake) {
 VZ_ROUTINE(r_big_smack) {
   VZ_BEGIN(r_big_smack);
   rsnd_big_smack();
-  group_sound_of(kVoiceHurt);
+  group_sound_of(kVoicePain);
   shake_screen();
   start_with(a_air_fall, 6);
   away_x_vel(0x50000);
@@ -259,7 +259,7 @@ VZ_ROUTINE(r_quake) {
   VZ_BEGIN(r_quake);
   me().plasthit = kActQuake;
   start_with(a_air_med_fall, 6);
-  group_sound_of(kVoiceHurt);
+  group_sound_of(kVoicePain);
   away_x_vel(0x28000);
   VZ_ANIMATE_A9(kAniStagger | 4u << 16);
   VZ_JUMP(a_reaction_exit);
@@ -271,7 +271,7 @@ VZ_DEFINE_WAKE(rhat_wake);
 VZ_ROUTINE(r_hat_bleed) {
   VZ_BEGIN(r_hat_bleed);
   start_with(0, drelmo_only(1));
-  group_sound_of(kVoiceHurt);
+  group_sound_of(kVoicePain);
   find_ani_part2(kAniStagger);
   init_anirate(6);
   away_x_vel(0x30000);
@@ -381,7 +381,7 @@ void knockdown_flight(u32 x, i32 y, u32 gravity) {
 
 VZ_ROUTINE(air_smack_fall) {
   VZ_BEGIN(air_smack_fall);
-  group_sound_of(kVoiceHurt);
+  group_sound_of(kVoicePain);
   rsnd_big_smack();
   shake_screen();
   knockdown_flight(0x50000, -0x30000, kFallGravity);

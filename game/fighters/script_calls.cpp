@@ -34,7 +34,7 @@ VZ_ROUTINE(slave_to_hand) {
 
 VZ_ROUTINE(triple_sound_2) {
   VZ_BEGIN(triple_sound_2);
-  triple_sound_of(2);
+  triple_sound_of(snd::kHeavySwing);
   VZ_END;
 }
 

@@ -42,7 +42,6 @@ namespace {
 constexpr i32 kHalfGravity = 0x8000;
 constexpr u32 kFlightRate = 5;
 constexpr u32 kFxSlamVanish = 0x18, kFxBwFlash = 0x35, kFxBlowUp = 0x36;
-constexpr u32 kSlamSound = 0x81;
 constexpr i16 kTowardsA11 = 0x100;
 
 FighterData& me() { return fighter(rA13); }
@@ -104,7 +103,7 @@ VZ_DECLARE(r_knockdown_7);
 VZ_ROUTINE(r_knockdown_7) {
   VZ_BEGIN(r_knockdown_7);
   start_with(0, 7, 0);
-  group_sound_of(5);
+  group_sound_of(kVoiceSwept);
   away_x_vel(0x30000);
   set_flight(0x38000, 0x60000, 0x6000, 4);
   VZ_JSRP(a_flight);
@@ -145,7 +144,7 @@ VZ_ROUTINE(r_gut_hit) {
   VZ_BEGIN(r_gut_hit);
   start_with(0, 0, 0);
   spray_blood(9);
-  group_sound_of(2);
+  group_sound_of(kVoicePain);
   find_ani_part2(kAniStagger);
   shake(0x3000C);
   VZ_ANIMATE_A0_FRAMES(13, 4);
@@ -171,7 +170,7 @@ VZ_DECLARE(r_stumble_bleeding);
 VZ_ROUTINE(r_stumble_bleeding) {
   VZ_BEGIN(r_stumble_bleeding);
   shake(0x40006);
-  group_sound_of(2);
+  group_sound_of(kVoicePain);
   his_ochar_sound_of(5);
   spray_blood(0x0B);
   start_with(a_air_fall, 0, 0);
@@ -184,7 +183,7 @@ VZ_ROUTINE(r_stumble_smack) {
   me().plasthit = 0x218;
   rsnd_big_smack();
   start_with(a_air_med_fall, 0, 0);
-  group_sound_of(6);
+  group_sound_of(kVoiceFall);
   shake(0x40004);
   VZ_JUMP(a_stumble_back_3);
 }
@@ -195,7 +194,7 @@ VZ_ROUTINE(r_stumble_voice) {
   me().plasthit = 0x626;
   his_ochar_sound_of(0x10);
   start_with(a_air_med_fall, 0, 0);
-  group_sound_of(2);
+  group_sound_of(kVoicePain);
   VZ_JUMP(a_stumble_back_3);
 }
 
@@ -206,7 +205,7 @@ VZ_ROUTINE(r_stumble_shaken) {
   set_half_damage();
   start_with(a_air_med_fall, 0, 0);
   shake(0x30003);
-  group_sound_of(2);
+  group_sound_of(kVoicePain);
   VZ_JUMP(a_stumble_back_3);
 }
 
@@ -228,7 +227,7 @@ VZ_ROUTINE(r_stagger_bloody) {
   spray_blood(2);
   spray_blood(3);
   start_with(a_air_fall, 2, a_corner_hook_1);
-  group_sound_of(2);
+  group_sound_of(kVoicePain);
   away_x_vel(0x40000);
   VZ_ANIMATE_A9(kAniStagger | 4u << 16);
   VZ_JUMP(a_reaction_exit);
@@ -265,7 +264,7 @@ VZ_ROUTINE(r_kicked_far) {
   boss_branch_filter(1);
   start_with(0, rA6, 0);
   rsnd_med_smack();
-  group_sound_of(2);
+  group_sound_of(kVoicePain);
   shake(0x50005);
   set_flight(0x60000, 0x30000, 0x4000);
   VZ_JSRP(a_flight);
@@ -277,7 +276,7 @@ VZ_ROUTINE(r_thrown_back) {
   VZ_BEGIN(r_thrown_back);
   me().plasthit = 0x219;
   start_with(0, 1, 0);
-  group_sound_of(6);
+  group_sound_of(kVoiceFall);
   set_half_damage();
   rsnd_big_smack();
   set_flight(-0x38000, 0x80000, 0x6000, 4, kAniThrownBack);
@@ -290,7 +289,7 @@ VZ_ROUTINE(r_thrown_back_6) {
   VZ_BEGIN(r_thrown_back_6);
   me().plasthit = 0x625;
   start_with(0, 6, 0);
-  group_sound_of(6);
+  group_sound_of(kVoiceFall);
   set_half_damage();
   set_flight(-0x38000, 0x80000, 0x6000, 4, kAniThrownBack);
   VZ_JSRP(a_flight);
@@ -303,7 +302,7 @@ VZ_ROUTINE(r_blown_up) {
   VZ_BEGIN(r_blown_up);
   me().plasthit = 0x625;
   start_with(0, 0, 0);
-  group_sound_of(6);
+  group_sound_of(kVoiceFall);
   set_half_damage();
   {
     KeepRegs keep{rA10};
@@ -333,7 +332,7 @@ VZ_ROUTINE(r_blast_high) {
   VZ_BEGIN(r_blast_high);
   rsnd_big_smack();
   start_with(0, 4, a_corner_hook_1);
-  group_sound_of(9);
+  group_sound_of(kVoiceDeath);
   spray_blood(4);
   spray_blood(1);
   shake(0x80008);
@@ -344,7 +343,7 @@ VZ_ROUTINE(r_blast_high) {
 VZ_ROUTINE(r_wep_fireball) {
   VZ_BEGIN(r_wep_fireball);
   start_with(0, 9, 0);
-  group_sound_of(2);
+  group_sound_of(kVoicePain);
   shake(0x80008);
   set_flight(0x50000, 0x80000, kHalfGravity);
   VZ_JUMP(a_fireball_landing);
@@ -397,7 +396,7 @@ VZ_ROUTINE(held_bleeding) {
   VZ_BEGIN(held_bleeding);
   me().plasthit = 0x1D;
   start_with(0, 0, 0);
-  group_sound_of(2);
+  group_sound_of(kVoicePain);
   spray_blood(0x0C);
   while (his_action() == kActSpearPull) VZ_SLEEP(2);
   VZ_JUMP(a_reaction_exit);
@@ -459,7 +458,7 @@ VZ_ROUTINE(r_pounced) {
   boss_branch_filter(1);
   start_with(0, rA6, 0);
   me().paction = kActPouncedHit;
-  group_sound_of(2);
+  group_sound_of(kVoicePain);
   get_char_ani(kAniKnockdown);
   VZ_ANIMATE(2);
   VZ_ANIMATE(2);
@@ -469,7 +468,7 @@ VZ_ROUTINE(r_pounced) {
 // Bounced on three times, floored and on the floor in turn.
 VZ_ROUTINE(r_pounce2) {
   VZ_BEGIN(r_pounce2);
-  group_sound_of(2);
+  group_sound_of(kVoicePain);
   rA10 = 3;
   do {
     show_frame(kAniKnockdown, kLast);
@@ -496,7 +495,7 @@ VZ_ROUTINE(r_held_launch) {
     inc_my_aggressor();
   }
   spray_blood(1);
-  group_sound_of(2);
+  group_sound_of(kVoicePain);
   while (his_action() == kActFlurry) {
     next_anirate();
     VZ_SLEEP(2);
@@ -511,7 +510,7 @@ VZ_DECLARE(r_lifted);
 VZ_ROUTINE(r_lifted) {
   VZ_BEGIN(r_lifted);
   reaction_reset();
-  group_sound_of(2);
+  group_sound_of(kVoicePain);
   me().paction = kActWalk;
   if (his_distance() <= 80) {
     match_me_with_him();
@@ -613,7 +612,7 @@ VZ_ROUTINE(frozen_hold) {
     towards_x_vel(0x30000);
   else
     away_x_vel(0x30000);
-  group_sound_of(2);
+  group_sound_of(kVoicePain);
   VZ_JSRP(a_frozen_shiver);
   VZ_JSRP(a_frozen_shiver);
   VZ_JUMP(a_reaction_exit);
@@ -678,7 +677,7 @@ VZ_ROUTINE(r_wander) {
     ground_player();
     me().paction = kActWander;
     play_part2(kAniStagger, 4);
-    group_sound_of(8);
+    group_sound_of(kVoiceStagger);
     rA10 = left, rA11 = right;
     // The reaction counter: the ticks left, and kTowardsA11 while heading for rA11 (the nearer
     // edge first).
@@ -722,7 +721,7 @@ VZ_ROUTINE(r_stance_pause) {
 VZ_ROUTINE(slam_lift) {
   VZ_BEGIN(slam_lift);
   show_frame(kAniStagger, 0);
-  group_sound_of(2);
+  group_sound_of(kVoicePain);
   obj(rA8).oyvel = -0x20000;
   rA0 = 3u << 16 | 3, rA1 = 2, rA2 = 4;
   VZ_JSRP(a_shake_a8_up);
@@ -752,10 +751,10 @@ VZ_ROUTINE(slam_step_impact) {
   call(a_death_scream);
   show_part2_frame(kAniKnockdown, kLast);
   shake(0x80005);
-  triple_sound_of(kSlamSound);
+  triple_sound_of(snd::kCrash);
   VZ_SLEEP(3);
   show_frame(kAniStagger, 0);
-  group_sound_of(2);
+  group_sound_of(kVoicePain);
   VZ_RETS;
 }
 
@@ -771,7 +770,7 @@ VZ_ROUTINE(r_slammed) {
   shake(0x8000C);
   dec_my_p_hit();
   rsnd_ground();
-  group_sound_of(2);
+  group_sound_of(kVoicePain);
   VZ_SLEEP(8);
   set_flight(-0x38000, 0x80000, 0x6000, 4, kAniThrownBack);
   VZ_JSRP(a_flight);
@@ -905,7 +904,7 @@ VZ_ROUTINE(r_tele_punched) {
   if (me().paction == kActTelePunch) VZ_JUMP(reaction_slot(12));
   spray_blood(0);
   set_half_damage();
-  group_sound_of(2);
+  group_sound_of(kVoicePain);
   rsnd_big_smack();
   shake(kGroundShake);
   start_with(0, 1, a_corner_hook_1);
@@ -929,7 +928,7 @@ VZ_ROUTINE(r_reeled_in) {
   boss_branch_filter(1);
   start_with(0, rA6, 0);
   dec_my_p_hit();
-  group_sound_of(8);
+  group_sound_of(kVoiceStagger);
   clear_noflip();
   set_no_block();
   me().paction = kActReeled;

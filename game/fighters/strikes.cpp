@@ -66,11 +66,11 @@ bool quick_roundhouse(const BasicStrike& s) {
 void strike_sounds(u32 sounds) {
   KeepRegs keep{rA0};
   if (sounds & kSoundRoundhouse) {
-    triple_sound(2);
+    triple_sound(snd::kHeavySwing);
   }
   if (sounds & kSoundBigWhoosh) rsnd_big_whoosh();
   if (sounds & kSoundEffort) {
-    group_sound(0);
+    group_sound(kVoiceEffort);
   }
   if (sounds & kSoundWhoosh) rsnd_whoosh();
 }

@@ -55,7 +55,7 @@ bool vo_he_has_won() {
 }
 void vo_sounds(u32 first, u32 count) {
   KeepRegs keep{rA0};
-  rA0 = first << 16 | count;
+  rA0 = sound_pick(first, count);
   rsnd_ochar_sound();
 }
 void vo_act(u32 action) {
@@ -170,7 +170,7 @@ VZ_ROUTINE(vo_zap) {
   VZ_BEGIN(vo_zap);
   if (drone_asks(a_q_am_i_grisked)) VZ_JUMP(a_reaction_exit);
   if (!boss_human() && drone_asks(a_q_is_he_drelmo)) VZ_JUMP(a_reaction_exit);
-  group_sound_of(0);
+  group_sound_of(kVoiceEffort);
   rA0 = kVoZapRow;
   return jsrp(a_do_zap, a_reaction_exit);
 }
@@ -180,9 +180,9 @@ VZ_ROUTINE(vo_zap) {
 VZ_ROUTINE(vo_hammer) {
   VZ_BEGIN(vo_hammer);
   vo_act(kVoActStrike);
-  group_sound_of(0);
+  group_sound_of(kVoiceEffort);
   get_char_ani(kVoAniHammer);
-  triple_sound_of(2);
+  triple_sound_of(snd::kHeavySwing);
   VZ_ANIMATE(1);
   strike_check_a0(kVoStrikeHammer);
   if (rC) VZ_SLEEP(kVoHitWait);
@@ -192,7 +192,7 @@ VZ_ROUTINE(vo_hammer) {
 VZ_ROUTINE(vo_kick) {
   VZ_BEGIN(vo_kick);
   vo_act(kVoActKick);
-  group_sound_of(0);
+  group_sound_of(kVoiceEffort);
   vo_striker_args(kVoAniKick, 2, 2, kVoStrikeKick);
   VZ_JUMP(a_vo_strike_end);
 }
@@ -200,7 +200,7 @@ VZ_ROUTINE(vo_kick) {
 VZ_ROUTINE(vo_punch) {
   VZ_BEGIN(vo_punch);
   vo_act(kVoActStrike);
-  group_sound_of(0);
+  group_sound_of(kVoiceEffort);
   vo_striker_args(kVoAniPunch, 3, 1, kVoStrikePunch);
   VZ_JUMP(a_vo_strike_end);
 }
@@ -218,7 +218,7 @@ VZ_ROUTINE(vo_strike_end) {
 VZ_ROUTINE(vo_charge) {
   VZ_BEGIN(vo_charge);
   vo_act(kVoActCharge);
-  group_sound_of(0);
+  group_sound_of(kVoiceEffort);
   ochar_sound_of(0);
   get_char_ani(kVoAniCharge);
   pk_rate(3);
@@ -261,7 +261,7 @@ VZ_ROUTINE(vo_charge_end) {
 VZ_ROUTINE(vo_air_charge) {
   VZ_BEGIN(vo_air_charge);
   vo_act(kVoActAirCharge);
-  group_sound_of(0);
+  group_sound_of(kVoiceEffort);
   ochar_sound_of(0);
   set_nocol();
   get_char_ani(kVoAniAirCharge);

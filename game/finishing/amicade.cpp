@@ -527,7 +527,7 @@ VZ_ROUTINE(dorin_amicade) {
   VZ_ANIMATE_SCRIPT(act_script(my_char()), 4);
   start_side(kAmicadeSideId, a_amicade_flyer);
   VZ_SLEEP(96);
-  triple_sound_of(139);
+  triple_sound_of(snd::kVehicleArrives);
   VZ_ANIMATE(4);
   VZ_SLEEP(48);
   VZ_ANIMATE(8);
@@ -558,7 +558,7 @@ VZ_ROUTINE(amicade_horn) {
   VZ_BEGIN(amicade_horn);
   VZ_SLEEP(8);
   for (rA11 = 0; rA11 < 5; ++rA11) {
-    triple_sound_of(138);
+    triple_sound_of(snd::kHorn);
     VZ_SLEEP(16);
   }
   VZ_SUCIDE;
@@ -613,7 +613,7 @@ VZ_ROUTINE(amicade_hop) {
   } while (obj(rA10).oyvel < 0 || obj_y(obj(rA10)) + 32 < ground_y.get());
   obj(rA10).oyvel = 0;
   set_obj_y(obj(rA10), ground_y.get() - 32);
-  triple_sound_of(113);
+  triple_sound_of(snd::kPop);
   VZ_RETS;
 }
 
@@ -703,7 +703,7 @@ VZ_ROUTINE(zare_amicade) {
     rA10 = 0x9000;
     rA0 = rA6 = rA9 = kFallKeep;
     VZ_JSRP(a_gravity_ani);
-    triple_sound_of(206);
+    triple_sound_of(snd::kFriendLands);
     get_char_ani2(13);
     rA9 += 8;
     do_next_a9_frame();
@@ -719,10 +719,10 @@ VZ_ROUTINE(zophira_amicade) {
   get_char_ani2(26);
   VZ_ANIMATE(5);
   VZ_SLEEP(96);
-  triple_sound_of(1);
+  triple_sound_of(snd::kBoom);
   reaction_shake(0x70008);
   VZ_ANIMATE(4);
-  triple_sound_of(102);
+  triple_sound_of(snd::kThunder);
   VZ_SLEEP(32);
   VZ_JUMP(a_amicade_end);
 }
@@ -770,7 +770,7 @@ VZ_ROUTINE(tulvek_amicade) {
   VZ_SLEEP(200);
   get_char_ani2(1);
   VZ_ANIMATE(2);
-  triple_sound_of(0);
+  triple_sound_of(snd::kBlast);
   create_fx_of(30);
   start_side(kAmicadeObjId, a_amicade_gift);
   VZ_SLEEP(32);
@@ -793,7 +793,7 @@ VZ_ROUTINE(amicade_hovered) {
   set_inviso();
   rA11 = static_cast<u32>(48) << 16;
   create_fx_of(5);
-  triple_sound_of(0);
+  triple_sound_of(snd::kBlast);
   kill_processes(kHoverProcId);
   call(a_stop_me);
   VZ_JUMP(a_wait_forever);
@@ -959,8 +959,8 @@ VZ_ROUTINE(bowling_ball) {
   }
   for (rA11 = 300; rA11; --rA11) {
     if (rA11 == 260) {
-      triple_sound_of(140);
-      triple_sound_of(11);
+      triple_sound_of(snd::kTransform);
+      triple_sound_of(snd::kGong);
     }
     VZ_SLEEP(1);
     next_anirate();

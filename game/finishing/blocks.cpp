@@ -41,7 +41,6 @@ constexpr u32 kAniTongueMouth = 13, kAniTongue = 30, kAniTongueShort = 14;
 // The long tongue is laid behind his point; its pictures reach out of his mouth ahead of it.
 constexpr i32 kTongueDx = -content::move_art::kTongueBehind, kTongueDy = -2, kShortTongueDx = -8,
               kShortTongueDy = -12, kShortTongueZ = 100;
-constexpr u32 kGulpSound = 37, kSwallowSound = 36;
 constexpr u32 kPullSteps = 5, kPullWithTongue = 4, kTongueBackSteps = 7, kPullTicks = 2;
 constexpr i32 kCutAwayDx = -200, kPiecesFirstZ = 10;
 constexpr u32 kLaunchShake = 0x60006;
@@ -50,7 +49,7 @@ constexpr u32 kLaunchRate = 5, kAniLaunch = 30;
 constexpr i32 kAbandonHeight = 416, kDropAbove = 272, kFlagDx = -88, kDropZ = 82;
 constexpr i32 kDropYVel = 0x40000, kDropGrav = 0x20000;
 constexpr u32 kDropWait = 64, kBloodSplash = 1, kBloodStuck = 10;
-constexpr u32 kChopShake = 0x60008, kChopSound = 5, kChopVoice = 2, kChopTicks = 16;
+constexpr u32 kChopShake = 0x60008, kChopSound = 5, kChopTicks = 16;
 constexpr i32 kRisingYVel = -0x3000;
 constexpr u32 kRisingTicks = 64, kRisingRate = 5;
 constexpr u32 kEx2on2Fx = 51, kEx2on2Ticks = 3;
@@ -250,7 +249,7 @@ VZ_ROUTINE(tongue_in_ani) {
 VZ_ROUTINE(tongue_eat_ani) {
   VZ_BEGIN(tongue_eat_ani);
   push(rA8);
-  triple_sound_of(kGulpSound);
+  triple_sound_of(snd::kGoreSplat);
   rA8 = grab_slot(rA13);
   for (rA11 = 0; rA11 < 1 + kPullSteps; ++rA11) VZ_JSRP(a_tongue_in_ani);
   for (rA11 = 0; rA11 < kPullWithTongue; ++rA11) {
@@ -258,7 +257,7 @@ VZ_ROUTINE(tongue_eat_ani) {
     VZ_JSRP(a_tongue_in_ani);
   }
   rA8 = rd32(rA12);
-  triple_sound_of(kSwallowSound);
+  triple_sound_of(snd::kGore);
   call(a_his_death_scream);
   // No piece (a victim without cut-ups): nothing to swallow.
   if (rA10) {
@@ -407,7 +406,7 @@ VZ_ROUTINE(chop_off_his_height) {
   }
   shake_a11(kChopShake);
   ochar_sound_of(kChopSound);
-  his_group_sound(kChopVoice);
+  his_group_sound(kVoicePain);
   as_him([] { spray_blood(kBloodSplash); });
   VZ_SLEEP(kChopTicks);
   VZ_RETS;

@@ -29,8 +29,8 @@ namespace vz {
 namespace {
 
 constexpr u32 kFeraluxPrologueTicks = 30, kNoFeraluxTicks = 64;
-constexpr u32 kTurnWaitTicks = 32, kTurnBlastTicks = 8, kTurnSound = 140, kTurnBlastFx = 30;
-constexpr u32 kMorphWaitTicks = 32, kMorphFirstFrameTicks = 16, kMorphSound = 39, kMorphRate = 5;
+constexpr u32 kTurnWaitTicks = 32, kTurnBlastTicks = 8, kTurnBlastFx = 30;
+constexpr u32 kMorphWaitTicks = 32, kMorphFirstFrameTicks = 16, kMorphRate = 5;
 constexpr u32 kFarApart = 256, kCloseIn = 32, kLandedWithin = 3;
 
 // Halvor (classic), the bosses, Vudevuvoz and the old versions have no animal.
@@ -85,7 +85,7 @@ VZ_ROUTINE(turn_into_animal) {
   VZ_BEGIN(turn_into_animal);
   face_opponent();
   VZ_SLEEP(kTurnWaitTicks);
-  triple_sound(kTurnSound);
+  triple_sound(snd::kTransform);
   create_fx_of(kTurnBlastFx);
   VZ_SLEEP(kTurnBlastTicks);
   set_inviso();
@@ -104,7 +104,7 @@ VZ_ROUTINE(animal_pal_morph) {
   }
   do_next_a9_frame();
   VZ_SLEEP(kMorphFirstFrameTicks);
-  triple_sound(kMorphSound);
+  triple_sound(snd::kMagic);
   VZ_ANIMATE(kMorphRate);
   VZ_SLEEP(pop());
   VZ_RETS;

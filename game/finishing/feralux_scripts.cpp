@@ -52,8 +52,6 @@ namespace {
 
 constexpr u32 kFerWords = fer_items::kMaxItems + 2;
 constexpr u32 kFerUntilCap = 512;  // a walk or flight that never arrives still ends
-constexpr u32 kFerMorphSound = 39, kFerRoarSound = 146, kFerStompSound = 218, kFerBleedA = 36,
-              kFerBleedB = 37;
 constexpr u32 kFerRepellProcId = 9;
 
 u32 fer_px(i32 n) { return static_cast<u32>(n) << 16; }
@@ -351,7 +349,7 @@ u32 feralux_script_of(u32 ch) {
 
 VZ_ROUTINE(feralux_back_grounded) {
   VZ_BEGIN(feralux_back_grounded);
-  triple_sound_of(kFerMorphSound);
+  triple_sound_of(snd::kMagic);
   ground_player();
   VZ_BACKWARDS_ANI(5);
   VZ_JUMP(a_feralux_finish);
@@ -374,7 +372,7 @@ VZ_ROUTINE(tavro_feralux) {
   VZ_PART_AT(5);
   fer_take(a_collapse_on_ground);
   VZ_SLEEP(48);
-  triple_sound_of(kFerMorphSound);
+  triple_sound_of(snd::kMagic);
   VZ_PART_AT(5);
   VZ_JUMP(a_feralux_finish);
 }
@@ -414,11 +412,11 @@ VZ_ROUTINE(quilla_feralux) {
   VZ_SLEEP(48);
   fx_on_him(27);
   fer_quake(0x8000C);
-  triple_sound_of(kFerBleedA);
-  triple_sound_of(kFerBleedB);
+  triple_sound_of(snd::kGore);
+  triple_sound_of(snd::kGoreSplat);
   VZ_SLEEP(32);
-  triple_sound_of(kFerBleedA);
-  triple_sound_of(kFerBleedB);
+  triple_sound_of(snd::kGore);
+  triple_sound_of(snd::kGoreSplat);
   VZ_SLEEP(16);
   finish_complete();
   VZ_JUMP(a_wait_forever);
@@ -437,7 +435,7 @@ VZ_ROUTINE(morv_feralux) {
   VZ_FRAMES_AT(32, 5);
   call(a_wfe_him);
   VZ_SLEEP(8);
-  triple_sound_of(kFerMorphSound);
+  triple_sound_of(snd::kMagic);
   VZ_BACK(2);
 }
 
@@ -458,7 +456,7 @@ VZ_ROUTINE(ashtel_feralux) {
   do_next_a9_frame(feralux_anim_part(FerAnim::morph3, 4));
   call(a_wfe_him);
   VZ_SLEEP(40);
-  triple_sound_of(kFerMorphSound);
+  triple_sound_of(snd::kMagic);
   VZ_BACK(3);
 }
 
@@ -483,13 +481,13 @@ VZ_ROUTINE(dunvar_feralux) {
   VZ_BEGIN(dunvar_feralux);
   VZ_MORPH(5, kMorphPause);
   sans_repell_for_good();
-  triple_sound_of(kFerStompSound);
+  triple_sound_of(snd::kAnimalStomp);
   VZ_SLEEP(48);
   VZ_PART_AT(5);
   fer_quake(0x80008);
   fer_take(a_bit_in_half);
-  triple_sound_of(kFerBleedA);
-  triple_sound_of(kFerBleedB);
+  triple_sound_of(snd::kGore);
+  triple_sound_of(snd::kGoreSplat);
   VZ_SLEEP(48);
   VZ_PART_AT(5);
   rA9 = feralux_anim(fer_items::morph_of(5));
@@ -571,7 +569,7 @@ VZ_ROUTINE(belvane_feralux) {
   VZ_SLEEP(8);
   kill_repell();
   VZ_SLEEP(72);
-  triple_sound_of(kFerRoarSound);
+  triple_sound_of(snd::kAnimalRoar);
   fer_stop();
   match_me_with_him();
   ground_player();
@@ -644,7 +642,7 @@ VZ_ROUTINE(xerin_feralux) {
 
 VZ_ROUTINE(wendo_feralux) {
   VZ_BEGIN(wendo_feralux);
-  triple_sound_of(kFerRoarSound);
+  triple_sound_of(snd::kAnimalRoar);
   VZ_MORPH(13, kMorphPause);
   VZ_SLEEP(48);
   VZ_PART_AT(4);
@@ -687,7 +685,7 @@ VZ_ROUTINE(nessara_feralux) {
   fer_animal_of(FerAnim::nessara, true);
   fer_y_above_ground(17);
   VZ_PART_AT(8);
-  triple_sound_of(kFerRoarSound);
+  triple_sound_of(snd::kAnimalRoar);
   VZ_PART_AT(3);
   obj(rA8).ozval = 81;
   obj(rA8).oyvel = -static_cast<i32>(fer_px(5));
@@ -950,7 +948,7 @@ VZ_ROUTINE(vezi_elephant) {
   fer_own_animation(FerAnim::dido);
   VZ_SLEEP(50);
   VZ_PART_AT(6);
-  triple_sound_of(kFerStompSound);
+  triple_sound_of(snd::kAnimalStomp);
   {
     const u32 me_o = rA8;
     fer_take(a_r_scream_ripped);

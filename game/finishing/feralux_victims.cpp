@@ -41,7 +41,6 @@ constexpr u32 kAniWrithe = 28, kAniKnocked = 30, kAniRunBleeding = 32, kAniRunOf
 constexpr u32 kAniFlameSecond = 15;
 constexpr u32 kBiteFall = 0x6000;  // 0.375 px a tick per tick
 constexpr i32 kBiteZ = 82;
-constexpr u32 kSoundFlame = 31, kSoundBleedA = 36, kSoundBleedB = 37;
 // The burst effect's white flash lasts 6 ticks; the blown-up body is seen 8 more.
 constexpr u32 kBurstFlashTicks = 6, kBurstShownTicks = 8;
 constexpr u32 kFxExplode = 32, kFxBurst = 21, kFxFlashBurst = 24, kFxTeledeth = 56,
@@ -310,7 +309,7 @@ VZ_ROUTINE(r_teledeth_flash) {
 // Runs on the attacker's object (rA8 at the start).
 VZ_ROUTINE(redazaze_flame) {
   VZ_BEGIN(redazaze_flame);
-  triple_sound_of(kSoundFlame);
+  triple_sound_of(snd::kFlameBurst);
   {
     const u32 attacker = rA8;
     get_char_ani2(kAniFlameSecond);
@@ -485,8 +484,8 @@ VZ_ROUTINE(r_run_bleeding) {
 VZ_ROUTINE(bleeding_sounds) {
   VZ_BEGIN(bleeding_sounds);
   for (rA10 = 6; rA10; --rA10) {
-    triple_sound_of(kSoundBleedA);
-    triple_sound_of(kSoundBleedB);
+    triple_sound_of(snd::kGore);
+    triple_sound_of(snd::kGoreSplat);
     VZ_SLEEP(16);
   }
   VZ_SUCIDE;
@@ -520,7 +519,7 @@ VZ_ROUTINE(r_flee_and_burst) {
   face_opponent();
   away_x_vel(px(4));
   rsnd_stab();
-  group_sound(2);
+  group_sound(kVoicePain);
   VZ_ANIMATE_A9(kAniRunBleeding | 5u << 16);
   call(a_stop_me);
   scream();
@@ -576,11 +575,11 @@ VZ_ROUTINE(r_mauled) {
   VZ_ANIMATE(3);
   for (;;) {
     spray_blood(kBloodMaul);
-    triple_sound_of(kSoundBleedA);
+    triple_sound_of(snd::kGore);
     VZ_SHAKE_A8_UP(3, 3, 5);
     spray_blood(kBloodMaul);
     scream();
-    triple_sound_of(kSoundBleedB);
+    triple_sound_of(snd::kGoreSplat);
     VZ_SHAKE_A8_UP(5, 3, 3);
   }
 }

@@ -271,7 +271,7 @@ VZ_ROUTINE(remains_proc) {
     rA8 = o;
     flip_multi();
   }
-  triple_sound_of(32);
+  triple_sound_of(snd::kRemainsShown);
   rA9 += 4;
   VZ_ANIMATE(5);
   rA10 = rA9;
@@ -280,7 +280,7 @@ VZ_ROUTINE(remains_proc) {
   }
   VZ_ANIMATE(5);
   VZ_SLEEP(6);
-  triple_sound_of(33);
+  triple_sound_of(snd::kRemainsStabbed);
   rsnd_stab();
   VZ_ANIMATE(6);
   VZ_JUMP(a_wait_forever);
@@ -306,9 +306,9 @@ VZ_ROUTINE(electrocute_rounds) {
 
 VZ_ROUTINE(scream_sound_proc) {
   VZ_BEGIN(scream_sound_proc);
-  triple_sound_of(0x70);
+  triple_sound_of(snd::kRipScream);
   VZ_SLEEP(64);
-  triple_sound_of(0x70);
+  triple_sound_of(snd::kRipScream);
   VZ_SUCIDE;
 }
 
@@ -456,7 +456,7 @@ VZ_ROUTINE(tavro_grimtide_2) {
   rA10 = his_object();
   rA11 = tavro_victim_scripts.get(ch_of(his_object()));
   VZ_DOUBLE_MFRAMEW(6);
-  his_group_sound(2);
+  his_group_sound(kVoicePain);
   ochar_sound_of(7);
   VZ_SHAKE_HIM_UP(3, 3, 4);
   VZ_SLEEP(11);
@@ -948,8 +948,8 @@ VZ_ROUTINE(ashtel_victim) {
   rA0 = static_cast<u32>(-184);
   rA1 = 0;
   his_face_and_place();
-  triple_sound_of(0);
-  triple_sound_of(1);
+  triple_sound_of(snd::kBlast);
+  triple_sound_of(snd::kBoom);
   reaction_shake(0xA000D);
   call(a_death_scream);
   VZ_ELECTROCUTE_ROUNDS(4);
@@ -990,8 +990,8 @@ VZ_ROUTINE(halvor_victim) {
     VZ_ANIMATE_A0_FRAMES(kMaxVictimFrames, 4);
   }
   reaction_shake(0xA0010);
-  triple_sound_of(0);
-  triple_sound_of(1);
+  triple_sound_of(snd::kBlast);
+  triple_sound_of(snd::kBoom);
   rA9 = 4;
   as_him([] { get_char_ani2(); });
   switch_oid();
@@ -1040,7 +1040,7 @@ VZ_ROUTINE(halvor_grimtide_2) {
   match_him_with_me();
   if (const u32 him = his_object()) set_obj_y(obj(him), ground_y.get() - 288);
   reaction_shake(0xA0010);
-  triple_sound_of(135);
+  triple_sound_of(snd::kRumble);
   takeover_him_with(a_halvor_freeze);
   rA9 -= 4;
   rA11 = rA9;  // the frame the shakes come back to
@@ -1055,8 +1055,8 @@ VZ_ROUTINE(halvor_grimtide_2) {
     if (rA10 & 1) rA9 = rA11;
   }
   VZ_SLEEP(32);
-  triple_sound_of(36);
-  triple_sound_of(37);
+  triple_sound_of(snd::kGore);
+  triple_sound_of(snd::kGoreSplat);
   reaction_shake(0xA000A);
   a8_back_minus_1();
   fx_at_him(45);
@@ -1077,7 +1077,7 @@ VZ_ROUTINE(halvor_grimtide_2) {
     }
   }
   rA9 = pop();
-  triple_sound_of(140);
+  triple_sound_of(snd::kTransform);
   reaction_shake(0xA0010);
   VZ_ANIMATE(2);
   VZ_SLEEP(24);
@@ -1138,7 +1138,7 @@ VZ_ROUTINE(dunvar_victim) {
   rA1 = 0;
   his_face_and_place();
   reaction_shake(0xA0010);
-  triple_sound_of(30);
+  triple_sound_of(snd::kElectrocuted);
   call(a_death_scream);
   VZ_ELECTROCUTE_ROUNDS(9);
   VZ_JUMP(a_collapse_on_ground);
@@ -1174,7 +1174,7 @@ VZ_ROUTINE(dunvar_grimtide_2) {
   rA9 = 26;
   VZ_JSRP(a_flight);
   face_opponent();
-  triple_sound_of(24);
+  triple_sound_of(snd::kLanding);
   get_char_ani(26);
   do_next_a9_frame();
   VZ_SLEEP(3);

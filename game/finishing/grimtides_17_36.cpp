@@ -327,8 +327,8 @@ VZ_ROUTINE(derod_grimtide_1) {
     VZ_JSRP(a_shake_a8_up);
     VZ_ANIMATE_SCRIPT(a_earth.addr(), 5);
   }
-  triple_sound_of(0);
-  triple_sound_of(1);
+  triple_sound_of(snd::kBlast);
+  triple_sound_of(snd::kBoom);
   VZ_JSRP(a_white_flash);
   VZ_JSRP(a_white_flash);
   if (rA8) {
@@ -551,7 +551,7 @@ VZ_ROUTINE(dizoroda_catcher) {
   }
   VZ_ANIMATE(7);
   obj(rA11).oflags2 |= kInviso;
-  his_group(9);
+  his_group(kVoiceDeath);
   reaction_shake(0xF0010);
   VZ_SLEEP(32);
   VZ_ANIMATE(7);
@@ -659,13 +659,13 @@ VZ_ROUTINE(halvor_classic_grimtide_1) {
   cSysRed.set(128);
   cSysGreen.set(128);
   cSysBlue.set(128);
-  triple_sound_of(36);
+  triple_sound_of(snd::kGore);
   VZ_SLEEP(16);
   call(a_his_death_scream);
   VZ_SLEEP(64);
   rsnd_stab();
   rsnd_stab();
-  triple_sound_of(123);
+  triple_sound_of(snd::kCheer3);
   VZ_SLEEP(32);
   finish_complete();
   VZ_JUMP(a_victory_animation);
@@ -680,7 +680,7 @@ VZ_ROUTINE(halvor_cornered) {
   }
   face_opponent();
   pose_a9(kAniScared);
-  group_sound_of(2);
+  group_sound_of(kVoicePain);
   wobble(2, 2, 3, 8);
   VZ_JSRP(a_shake_a8_up);
   VZ_JUMP(a_wait_forever);
@@ -1025,7 +1025,7 @@ VZ_ROUTINE(grisk_grimtide_2) {
     VZ_SLEEP(1);
   }
   ochar_sound_of(5);
-  his_group(2);
+  his_group(kVoicePain);
   {
     i32 dir = (obj(rA8).oflags & kFlipX) ? -(1 << 16) : 1 << 16;
     get_his_dfe();
@@ -1048,7 +1048,7 @@ VZ_ROUTINE(grisk_grimtide_2) {
     }
     wr32(rA12, static_cast<u32>(next_bounce(obj(rA8).oyvel)));
     ochar_sound_of(5);
-    his_group(2);
+    his_group(kVoicePain);
   }
   pop();
   stop_him();
@@ -1064,7 +1064,7 @@ VZ_ROUTINE(grisk_dropped_end) {
   VZ_BEGIN(grisk_dropped_end);
   call(a_stop_me);
   ground_player();
-  group_sound_of(9);
+  group_sound_of(kVoiceDeath);
   VZ_JUMP(a_victim_explode);
 }
 
@@ -1147,7 +1147,6 @@ struct Bolt {
 constexpr Bolt kBolts[12] = {{false, 50}, {false, 40}, {true, 30},  {false, 20},
                              {true, 10},  {true, 10},  {false, 10}, {true, 10},
                              {false, 9},  {true, 9},   {false, 8},  {true, 8}};
-constexpr u32 kBoltSound = 219;
 }  // namespace grim1736
 
 VZ_ROUTINE(dido_grimtide_2) {
@@ -1157,7 +1156,7 @@ VZ_ROUTINE(dido_grimtide_2) {
   VZ_ANIMATE(2);
   takeover_him_with(a_r_electrocuted);
   for (rA10 = 0; rA10 < 12; ++rA10) {
-    triple_sound_of(kBoltSound);
+    triple_sound_of(snd::kBolt);
     rA11 = kBolts[rA10].mirrored ? 1 : 0;
     finish_helper_proc(kBoltProcId, a_dido_bolt);
     VZ_SLEEP(kBolts[rA10].wait);
@@ -1199,7 +1198,7 @@ VZ_ROUTINE(dido_bolt) {
 
 VZ_ROUTINE(dido_burst) {
   VZ_BEGIN(dido_burst);
-  group_sound_of(9);
+  group_sound_of(kVoiceDeath);
   ochar_sound_of(5);
   VZ_JUMP(a_victim_burst);
 }
@@ -1388,7 +1387,7 @@ VZ_ROUTINE(tyvask_grimtide_2) {
   takeover_him_with(a_wait_forever);
   if (const u32 him = his_object()) obj(him).oflags2 |= kIgnoreY;
   f_norepell.set(kImpaleNoRepell);
-  his_group(9);
+  his_group(kVoiceDeath);
   push(rA9);
   // On the blade: the look's frames, as many as the lift steps him through.
   rA11 = 0;
@@ -1448,7 +1447,7 @@ VZ_DECLARE(bram_broken);
 VZ_ROUTINE(bram_grimtide_2) {
   VZ_BEGIN(bram_grimtide_2);
   VZ_JSRP(a_grimtide_start);
-  group_sound_of(0);
+  group_sound_of(kVoiceEffort);
   call(a_stop_me);
   me_in_back();
   as_him([] { face_opponent(); });
@@ -1462,9 +1461,9 @@ VZ_ROUTINE(bram_grimtide_2) {
   get_his_a11_ani();
   rA9 = pop();
   VZ_DOUBLE_MFRAMEW(4);
-  his_group(8);
+  his_group(kVoiceStagger);
   VZ_SLEEP(60);
-  group_sound_of(0);
+  group_sound_of(kVoiceEffort);
   do_next_a9_frame();
   adjust_him_xy(0, 22);
   VZ_SLEEP(6);
@@ -1503,7 +1502,7 @@ VZ_ROUTINE(bram_broken) {
   wobble(3, 0, 3, 3);
   VZ_JSRP(a_shake_a8_up);
   set_inviso();
-  group_sound_of(9);
+  group_sound_of(kVoiceDeath);
   create_fx_of(61);
   VZ_SLEEP(7);
   create_fx_of(kFxBurst);
@@ -1543,7 +1542,7 @@ VZ_ROUTINE(morv_old_grimtide_1) {
   VZ_BEGIN(morv_old_grimtide_1);
   VZ_JSRP(a_grimtide_start);
   VZ_SLEEP(30);
-  group_sound_of(0);
+  group_sound_of(kVoiceEffort);
   lead2(2);
   VZ_ANIMATE(3);
   takeover_him_with(a_r_teledeth_flash);
@@ -1618,7 +1617,7 @@ VZ_ROUTINE(tavro_old_grimtide_1) {
   VZ_BEGIN(tavro_old_grimtide_1);
   VZ_JSRP(a_grimtide_start);
   lead2(1);
-  group_sound_of(0);
+  group_sound_of(kVoiceEffort);
   VZ_ANIMATE(5);
   takeover_him_with(a_tavro_old_thrown);
   VZ_SLEEP(80);
@@ -1656,7 +1655,7 @@ VZ_ROUTINE(tavro_old_thrown) {
   }
   call(a_scared_pose);
   spray_blood(4);
-  group_sound_of(2);
+  group_sound_of(kVoicePain);
   his_ochar_sound_of(7);
   wobble(3, 0, 3, 4);
   VZ_JSRP(a_shake_a8_up);

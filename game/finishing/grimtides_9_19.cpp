@@ -395,7 +395,7 @@ VZ_DECLARE(ir_rip_scream);
 VZ_DECLARE(ir_skeleton);
 
 namespace grim919 {
-constexpr u32 kRipShake = 0x50007, kRipSound = 112, kBursts = 4;
+constexpr u32 kRipShake = 0x50007, kBursts = 4;
 constexpr u16 kShapeShifter = 11;
 constexpr i32 kSkeletonGround = content::characters::bank_ground(content::grimtides::kSkeletonBank);
 }  // namespace grim919
@@ -416,7 +416,7 @@ VZ_ROUTINE(ir_flesh_rip) {
   make_him_face_me();
   VZ_SLEEP(32);
   takeover_him_with(a_ir_rip_scream);
-  triple_sound_of(kRipSound);
+  triple_sound_of(snd::kRipScream);
   reaction_shake(kRipShake);
   VZ_ANIMATE(4);
   VZ_SLEEP(64);
@@ -696,8 +696,8 @@ VZ_ROUTINE(nessara_stretched) {
     set_obj_y(obj(rA8), obj_y(obj(rA8)) + stretch_dy(ch));
   }
   for (rA10 = 0; rA10 < kStretchCycles; ++rA10) {
-    triple_sound_of(36);
-    triple_sound_of(37);
+    triple_sound_of(snd::kGore);
+    triple_sound_of(snd::kGoreSplat);
     call(a_death_scream);
     if (rA9 && rd32(rA9)) do_next_a9_frame();
     VZ_SHAKE_A8_UP(0x30003, 3, 8);
@@ -716,11 +716,11 @@ VZ_DECLARE(zove_double_steps);
 VZ_DECLARE(zove_victim_gone);
 
 namespace grim919 {
-constexpr u32 kAniShaken = 68, kAniZoveShake = 10, kShakenVoice = 8, kShakeGoneDx = 128;
+constexpr u32 kAniShaken = 68, kAniZoveShake = 10, kShakeGoneDx = 128;
 u32 steps(u32 count, u32 ticks) { return count | ticks << 16; }
 void shaken_voice() {
   KeepRegs keep{rA0};
-  his_group_sound(kShakenVoice);
+  his_group_sound(kVoiceStagger);
 }
 }  // namespace grim919
 
@@ -808,7 +808,7 @@ VZ_ROUTINE(zove_grimtide_2) {
   takeover_him_with(a_r_launch_drop_stab);
   sans_repell_for_good();
   VZ_SLEEP(32);
-  triple_sound_of(39);
+  triple_sound_of(snd::kMagic);
   ani2_entry(kAniZoveUpper);
   VZ_ANIMATE(4);
   VZ_SLEEP(4);
@@ -855,7 +855,7 @@ VZ_ROUTINE(zavivar_grimtide_1) {
   rsnd_big_block();
   takeover_him_with(a_r_cut_into_pieces);
   VZ_SLEEP(6);
-  triple_sound_of(37);
+  triple_sound_of(snd::kGoreSplat);
   rA10 = his_process() ? first_piece_slot(his_process()) : 0;
   rA9 = pop();
   VZ_JSRP(a_tongue_eat_ani);

@@ -15,13 +15,12 @@
 namespace vz {
 
 namespace {
-constexpr u32 kDeathScreamGroup = 9;
 constexpr u32 kMirroredPieces = 0x40;  // oflags2: the victim wears his alternate palette
 }  // namespace
 
 VZ_ROUTINE(death_scream) {
   VZ_BEGIN(death_scream);
-  group_sound(kDeathScreamGroup);
+  group_sound(kVoiceDeath);
   VZ_END;
 }
 

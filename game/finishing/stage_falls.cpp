@@ -36,7 +36,6 @@ constexpr i32 kSpikeFirst = 351, kSpikeGap = 70, kSpikeNearShift = 432, kSpikeDr
 constexpr i32 kSpikeNearDepth = 50;
 constexpr i32 kImpactAbove = 96, kShadowsOffAbove = 160, kImpactLift = 64;
 constexpr u32 kFallAni = 30;
-constexpr u32 kSndSpikes = 0xC0, kSndRemains = 0xC1, kSndSunk = 0xC2, kSndSplash = 0xC3;
 constexpr u32 kPadsDown = 0x40004000;
 constexpr i32 kPoolFar = 0x130;
 constexpr i32 kSplashY = 224, kRemainsY = 208, kSplashDepth = 20;
@@ -145,8 +144,8 @@ VZ_ROUTINE(ceiling_fall_tick) {
 VZ_ROUTINE(ceiling_spike_impact) {
   VZ_BEGIN(ceiling_spike_impact);
   fighter(rA13).ptickrtn = 0;
-  triple_sound(kSndSpikes);
-  group_sound(2);
+  triple_sound(snd::kSpikesHit);
+  group_sound(kVoicePain);
   call(a_stop_me);
   shake_camera(8, 8);
   get_char_ani(kFallAni);
@@ -169,7 +168,7 @@ VZ_ROUTINE(ceiling_spike_impact) {
   VZ_SLEEP(128);
   obj(rA8).oyvel = 0x2000;
   VZ_SLEEP(112);
-  group_sound(2);
+  group_sound(kVoicePain);
   VZ_FLIGHT(0, 0x20000, 0x8000, kAniRateHold);
   shake_n_sound();
   finish_complete();
@@ -196,7 +195,7 @@ VZ_ROUTINE(pit_splash_fall) {
   VZ_BEGIN(pit_splash_fall);
   center_around_me();
   spray_blood(1);
-  group_sound(2);
+  group_sound(kVoicePain);
   get_my_dfe();
   {
     const i32 behind = static_cast<i32>(obj(rA8).oflags & kFlipX ? rA6 : rA5);
@@ -239,7 +238,7 @@ VZ_ROUTINE(pit_splash_fall) {
   if (rA8) {
     VZ_ANIMATE_SCRIPT(pit_remains_script.addr(), 5);
   }
-  triple_sound(kSndRemains);
+  triple_sound(snd::kRemainsBob);
   if (rA8) {
     VZ_ANIMATE_SCRIPT(pit_remains_script.addr() + 4 * 6, 5);
   }
@@ -249,7 +248,7 @@ VZ_ROUTINE(pit_splash_fall) {
     const u32 sw = switch_word.get();
     randper(200);
     if ((sw & kSinkSwitches) != kSinkSwitches || rC) {
-      triple_sound(kSndSunk);
+      triple_sound(snd::kRemainsSink);
       finish_complete();
     }
   }
@@ -259,7 +258,7 @@ VZ_ROUTINE(pit_splash_fall) {
 // rA8 the splash.
 VZ_ROUTINE(pit_splash_proc) {
   VZ_BEGIN(pit_splash_proc);
-  triple_sound(kSndSplash);
+  triple_sound(snd::kPoolSplash);
   VZ_ANIMATE_SCRIPT(pit_splash_script.addr(), 4);
   delobj(rA8);
   rA8 = 0;

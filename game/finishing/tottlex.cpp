@@ -49,7 +49,7 @@ VZ_ROUTINE(do_tottlex) {
 
 VZ_ROUTINE(turn_into_a_baby) {
   VZ_BEGIN(turn_into_a_baby);
-  triple_sound_of(140);
+  triple_sound_of(snd::kTransform);
   create_fx_of(30);
   VZ_SLEEP(kBabyDelay);
   set_inviso();
@@ -80,7 +80,7 @@ VZ_ROUTINE(turn_into_a_baby) {
     rA8 = me_o;
   }
   VZ_SLEEP(kBabyCryDelay);
-  triple_sound_of(141);
+  triple_sound_of(snd::kBabyCry);
   VZ_JUMP(a_wait_forever);
 }
 

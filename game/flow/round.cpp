@@ -388,7 +388,7 @@ VZ_ROUTINE(play_1_round) {
 VZ_ROUTINE(round_intro_proc) {
   VZ_BEGIN(round_intro_proc);
   if (round_num.get() <= 4) {
-    triple_sound(kRoundSound + static_cast<u32>(round_num.get()));
+    triple_sound(snd::kRound1 - 1 + static_cast<u32>(round_num.get()));
   }
   wr8(round_caption.addr_of(6), static_cast<u8>('0' + round_num.get() % 10));
   print_text(round_caption.addr(), 88, 160);
@@ -397,7 +397,7 @@ VZ_ROUTINE(round_intro_proc) {
   delete_texts();
   create_fx(kFxRoundStart);
   VZ_SLEEP(16);
-  triple_sound(kRoundSound);
+  triple_sound(snd::kFight);
   VZ_SLEEP(32);
   VZ_SUCIDE;
 }
@@ -415,7 +415,7 @@ VZ_ROUTINE(post_sec_trash) {
       clk_ones.set(static_cast<i16>(rA9));
       clk_tens.set(static_cast<i16>(rA8));
       if (rA8 < 2) {
-        triple_sound(kWarningSound);
+        triple_sound(snd::kClockWarning);
       }
       if (rA8 == 0 && rA9 == 0) break;
     }

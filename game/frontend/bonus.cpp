@@ -145,12 +145,12 @@ VZ_ROUTINE(bonus_count) {
     if (rA0 == kFinalBossChar) {
       rsnd_vo_bonus_win();
     } else {
-      rA0 += rA0 < kAnnounceLateFrom ? kAnnounceFirst : kAnnounceLate;
+      rA0 = content::winner_row(rA0);
       triple_sound();
     }
     VZ_SLEEP(kAnnouncerDelay);
     if (p1_bar.get() == kBarFull || p2_bar.get() == kBarFull) {
-      triple_sound(kSoundFullBar);
+      triple_sound(snd::kFullBar);
     }
     VZ_JSRP(a_wait_for_bonusv);
     if (player(winner_side()).state.get() == kPlayerIn) {
@@ -158,7 +158,7 @@ VZ_ROUTINE(bonus_count) {
       if (player(winner_side()).bar.get() == kBarFull) {
         (winner_side() ? p2_perfect : p1_perfect).set(1);
         VZ_PRINT(a_pds_centered, s_spotless.addr(), kSpotlessAt);
-        triple_sound(kSoundSpotless);
+        triple_sound(snd::kSpotless);
         VZ_JSRP(a_wait_for_bonusv);
       }
     }

@@ -13,9 +13,7 @@ constexpr u32 kWinnerTextAt = 56u << 16 | 160u, kDrawAt = 88u << 16 | 160u,
               kSpotlessAt = 96u << 16 | 160u;
 constexpr u16 kKeptTextId = 0x100;
 constexpr u32 kDrawTicks = 64, kWinnerTextDelay = 45, kAnnouncerDelay = 40;
-// Triple-sound codes: the full-bar sting, the spotless call and the announcer's name rows.
-constexpr u32 kSoundFullBar = 114, kSoundSpotless = 97, kAnnounceFirst = 63, kAnnounceLate = 179;
-constexpr u32 kAnnounceLateFrom = 31, kFinalBossChar = 25;
+constexpr u32 kFinalBossChar = 25;
 
 extern const GameArray<u32, 37> winner_texts;       // by fighter id
 extern const GameArray<i16, 7> final_act_captions;  // effect by finishing kind 1..7

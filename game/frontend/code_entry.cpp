@@ -40,8 +40,8 @@ namespace vcs = content::versus;
 
 constexpr i16 kUzkGstate = kStateCodeEntry;
 constexpr u32 kUzkSolidZ = 0x80, kUzkBoxZ = 0x81 | 2 << 16;
-constexpr u32 kSndUnlock = 0x24CC, kSndShowMusic = 0x45, kSndShort = 0x8F;
-constexpr u32 kDeathGroup = 9, kVoiceFighters = 14;
+constexpr u32 kSndUnlock = 0x24CC, kSndShowMusic = 0x45;
+constexpr u32 kVoiceFighters = 14;
 constexpr u32 kFirstArena = 14, kShowArena = 16, kArenaTicks = 8, kArenaRounds = 2;
 constexpr u32 kUnlockWait = 64, kLineGap = 112, kFailTicks = 96, kShortFailTicks = 160,
               kEndWait = 3;
@@ -226,10 +226,10 @@ VZ_ROUTINE(enter_uzk) {
   if (uzk_row.get() < 0) {
     randper(kUzkFailChance);
     if (rC) {
-      triple_sound_of(kSndShort);
+      triple_sound_of(snd::kCodeRefused);
       VZ_SLEEP(kShortFailTicks);
     } else {
-      rA0 = kDeathGroup;
+      rA0 = kVoiceDeath;
       group_sound_char(static_cast<i32>(randu_of(kVoiceFighters) - 1));
       VZ_PRINT(a_pds_centered, uzk_incorrect.addr(), packed(160, kIncorrectY));
       VZ_SLEEP(kFailTicks);
@@ -252,8 +252,8 @@ VZ_ROUTINE(enter_uzk) {
         const u32 n = rA11, round = rA9;
         show_arena(n);
         rA11 = n, rA9 = round;
-        triple_sound_of(0);
-        triple_sound_of(1);
+        triple_sound_of(snd::kBlast);
+        triple_sound_of(snd::kBoom);
       }
       VZ_SLEEP(kArenaTicks);
       murder_myoinit();

@@ -30,7 +30,6 @@ namespace {
 
 constexpr u32 kContinueBackground = 34;
 constexpr u32 kMusicContinue = 19;
-constexpr u32 kSndDoors = 3, kSndDoorsShut = 4;
 constexpr u32 kStateLinesMax = 4;
 
 const GameString s_player1{"s_player1", mc::kPlayerNames[0].data()};
@@ -178,13 +177,13 @@ void close_doors() {
   call_every_tick.set(a_continue_door_hook);
   f_novel.set(0);
   display_on();
-  triple_sound(kSndDoors);
+  triple_sound(snd::kDoorsSlide);
 }
 
 // The doors shut: their lists go and the screen shakes.
 void doors_shut() {
   call_every_tick.set(0);
-  triple_sound(kSndDoorsShut);
+  triple_sound(snd::kDoorsShut);
   f_auto_erase.set(1);
   for (const GameVar<u32>* l : {&baklst3, &baklst4}) {
     delete_list(l->addr());

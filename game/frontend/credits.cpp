@@ -34,7 +34,6 @@ constexpr u32 kCastTitleY0 = 48, kCastTitleStep = 16, kCastTitleTicks = 112, kCa
 constexpr u32 kCastLineStep = 16;
 constexpr u32 kPageTicks = 256, kBoomDelay = 248, kBoomTicks = 3;
 constexpr u32 kLastHold = 64, kFrozen = 320, kFrozenEnd = 32, kCastEnd = 8;
-constexpr u32 kSndBoom = 0xCF;
 constexpr u16 kBoomFlags = 0x180;
 constexpr i32 kBoomAbove = 4;
 constexpr u32 kCreditsBackground = 27;
@@ -145,7 +144,7 @@ VZ_ROUTINE(cast_boom) {
     o.oflags = static_cast<i16>(o.oflags | kBoomFlags);
     insobj(rA8);
   }
-  screen_sound(kSndBoom);
+  screen_sound(snd::kSelectArena);
   rA9 = a_ground_explode.addr();
   VZ_ANIMATE(kBoomTicks);
   rA2 = rA8;

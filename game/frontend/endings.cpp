@@ -262,7 +262,6 @@ constexpr i32 kBossPoseX = 199;
 constexpr u32 kBossAni = 6;
 constexpr i32 kCityAnimX = 488, kCityAnimY = 32;
 constexpr u32 kTextRise = 8;
-constexpr u32 kSndFlash = 0x7F, kSndRumble1 = 0x87, kSndRumble2 = 0x88;
 
 u32 boss_side() { return p1_char.get() == kFinalBoss ? 0 : 1; }
 u32 fighter_obj(u32 side) { return player(side).obj.get(); }
@@ -295,8 +294,8 @@ void restore_bak() {
 void sound(u32 row) { screen_sound(row); }
 
 void two_rumbles() {
-  sound(kSndRumble1);
-  sound(kSndRumble2);
+  sound(snd::kRumble);
+  sound(snd::kRumbleLow);
 }
 
 // The caller's rA11 stays: the death scene counts its scenes in it across the shakes.
@@ -366,7 +365,7 @@ VZ_ROUTINE(vetra_orrug_death_fx) {
   save_and_empty_bak();
   dont_show_scores();
   for (rA11 = kFlashes; rA11 != 0; --rA11) {
-    sound(kSndFlash);
+    sound(snd::kFlash);
     irqskye.set(0);
     fighters_colour(kWhite);
     VZ_SLEEP(4);
@@ -377,8 +376,8 @@ VZ_ROUTINE(vetra_orrug_death_fx) {
   if (const u32 o = fighter_obj(boss_side() ^ 1)) obj(o).oflags2 |= kInviso;
   nosounds();
   VZ_SLEEP(1);
-  sound(0);
-  sound(1);
+  sound(snd::kBlast);
+  sound(snd::kBoom);
   if (const u32 o = fighter_obj(boss_side())) obj(o).oflags2 |= kInviso;
   VZ_SLEEP(4);
   irqskye.set(0);
@@ -411,8 +410,8 @@ VZ_ROUTINE(vetra_orrug_death_fx) {
   }
   switch_arena("vocity_mod");
   for (rA11 = 3; rA11 != 0; --rA11) {
-    sound(0);
-    sound(1);
+    sound(snd::kBlast);
+    sound(snd::kBoom);
     VZ_JSRP(a_white_flash);
     VZ_SLEEP(8);
   }

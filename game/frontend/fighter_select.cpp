@@ -130,7 +130,7 @@ void place_cursor(const CursorData& d) {
 // The box's fighter: its character on the side's fighter object, and the stance at once.
 void show_box_fighter(CursorData& d) {
   const i16 ch = box2ochar_table.get(d.box);
-  screen_sound(cursor_side(d) ? kSndMoveP2 : kSndMoveP1);
+  screen_sound(cursor_side(d) ? snd::kP2CursorMoves : snd::kP1CursorMoves);
   if (d.fighter) obj(d.fighter).ochar = ch;
   if (d.control && is_process(d.control)) {
     KeepRegs keep{rA8};
@@ -244,7 +244,7 @@ void old_flips(CursorData& d, u32 bits) {
         rA10 = d.control;
         rA0 = kFxFlipFighter;
         if (d.fighter) create_fx();
-        screen_sound(kSndArena);
+        screen_sound(snd::kSelectArena);
       }
       show_box_fighter(d);
     }
@@ -268,7 +268,7 @@ u32 cursor_tick() {
     if (d.box == 3) {
       if (!zone_sel_active.get()) {
         zone_sel_active.set(static_cast<i16>(side + 1));
-        screen_sound(kSndArena);
+        screen_sound(snd::kSelectArena);
         KeepRegs keep{rA11};
         shake_camera(8, 8);
       }
@@ -750,7 +750,7 @@ VZ_ROUTINE(fighter_selected) {
   {
     CursorData& d = pdata<CursorData>(rA13);
     const u32 side = cursor_side(d);
-    screen_sound(side ? kSndPickP2 : kSndPickP1);
+    screen_sound(side ? snd::kP2Picks : snd::kP1Picks);
     start_announcer(d.fighter ? obj(d.fighter).ochar : box2ochar_table.get(d.box));
     if (d.control && is_process(d.control)) {
       transfer_process(d.control, a_psel_victory_animation.address());
@@ -856,11 +856,11 @@ VZ_ROUTINE(fighter_select_exit) {
             advance_curback();
             if (curback.get() == static_cast<i16>(kSkippedArena)) advance_curback();
           }
-          screen_sound(kSndMoveP1);
+          screen_sound(snd::kP1CursorMoves);
           restart_arena_name();
           rA11 = 1;
         } else if (bits & kPadFace) {
-          screen_sound(kSndPickP1);
+          screen_sound(snd::kP1Picks);
           rA11 = 2;
         }
       }
@@ -893,7 +893,7 @@ VZ_ROUTINE(morph_cursor) {
     d.box = kStartBox[rA10 & 1];
     new_cursor_image(d, rA10 & 1);
     start_blink(d, blink_id(d), kMorphBlink[rA10 & 1][0], kMorphBlink[rA10 & 1][1]);
-    screen_sound(rA10 ? kSndMoveP2 : kSndMoveP1);
+    screen_sound(rA10 ? snd::kP2CursorMoves : snd::kP1CursorMoves);
   }
   VZ_JUMP(a_morph_choose);
 }
@@ -913,13 +913,13 @@ VZ_ROUTINE(morph_choose) {
         if (f && obj(f).obright == 0) {
           rA11 = kPick;
         } else {
-          screen_sound(kSndRefused);
+          screen_sound(snd::kSelectRefused);
         }
       } else if (char dir = stick(bits); dir) {
         const i16 next = box_after(d.box, dir);
         if (next != kNoBox && next >= 0) {
           d.box = static_cast<u32>(next);
-          screen_sound(side ? kSndMoveP2 : kSndMoveP1);
+          screen_sound(side ? snd::kP2CursorMoves : snd::kP1CursorMoves);
           rA11 = kMoved;
         }
       }
@@ -939,7 +939,7 @@ VZ_ROUTINE(morph_selected) {
   {
     CursorData& d = pdata<CursorData>(rA13);
     const i16 ch = box2ochar_table.get(d.box);
-    screen_sound(cursor_side(d) ? kSndPickP2 : kSndPickP1);
+    screen_sound(cursor_side(d) ? snd::kP2Picks : snd::kP1Picks);
     start_announcer(ch);
     const u32 slot = static_cast<u32>(morph_pick_index.get()) / 2;
     if (slot < morph_id1.count()) morph_id1.set(slot, ch);

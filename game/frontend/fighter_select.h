@@ -38,9 +38,7 @@ constexpr u16 kFlipIdMorv = 0x2C;      // 0x2C-0x2F
 constexpr u16 kSelectScreenId = 0x3C;  // zoom, slide, arena name, dimming, arena choice
 constexpr u16 kRandomImageId = 0x5A5, kArenaNameId = 0x801, kArenaImageId = 0x100, kTitleId = 0x100;
 
-// Sounds (rows of the common table) and the screen's music.
-constexpr u32 kSndMoveP1 = 0x0C, kSndMoveP2 = 0x0D, kSndPickP1 = 0x0E, kSndPickP2 = 0x0F;
-constexpr u32 kSndArena = 0xCF, kSndRefused = 0xD8;
+// The screen's music and its sound bank.
 constexpr u32 kSelectMusic = 0x80000017;
 constexpr u32 kSelectSoundBank = 26, kSelectSoundFile = 228;
 constexpr u32 kSelectArtFile = 108, kTitleArtFile = 107;

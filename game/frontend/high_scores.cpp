@@ -121,7 +121,7 @@ bool entry_tick(InitialsData& d) {
   if (!(held & d.buttons)) return false;
   if (d.cell == static_cast<i16>(kBackCell)) {
     if (d.slot == 0) return false;  // nothing to take back: the press is ignored
-    triple_sound(kSndBack);
+    triple_sound(snd::kEntryBack);
     --d.slot;
     RegisterFile saved = regs_save();
     kilobj2(kSlotId + d.slot, 0xFFFF);

@@ -30,7 +30,6 @@ constexpr u32 kBackCell = 26;
 // column at 53, the slots 19 apart from 120).
 constexpr i32 kGridX = 53, kGridY = 80, kGridStepX = 26, kGridStepY = 27;
 constexpr i32 kSlotX[3] = {120, 139, 158}, kSlotY = 168;
-constexpr u32 kSndBack = 0x1C;
 // Request words of kind 0 (the host plays nothing for them).
 constexpr u32 kInitialsMusic = 0x45, kRankingsMusic = 0x33;
 // Text palettes: the grid's letters, the cursor's letter, the rankings' title and rows.

@@ -21,6 +21,7 @@
 #include "game/kernel/proc.h"
 #include "game/kernel/random.h"
 #include "game/kernel/round_services.h"
+#include "game/kernel/sound_req.h"
 #include "game/kernel/switches.h"
 #include "game/kernel/text.h"
 #include "host/machine/host.h"
@@ -83,10 +84,9 @@ constexpr LayoutRow kLayoutRows[kLayouts][kTowers] = {
 };
 
 // Per tower: the sound when chosen, the vertical speed of the zoom, the difficulty set.
-constexpr u32 kTowerSound[kTowers] = {0xB3, 0xBB, 0xBC, 0xBA};
+constexpr u32 kTowerSound[kTowers] = {snd::kLadderTower1, snd::kLadderTower2, snd::kLadderTower3,
+                                      snd::kLadderTower4};
 constexpr i32 kZoomYVel[kTowers] = {-2, -2, 5, 5};
-constexpr u32 kLadderSndChoose = 0xB4, kLadderSndMove = 0xB2, kLadderSndChosen = 0xB1,
-              kLadderSndZoom = 0xB0;
 constexpr u32 kQuarterScale = 0x00400040, kScaleStep = 0x00060006;
 constexpr i32 kStartX = 59, kStartY = 94, kBadgeX = 59, kBadgeY = 197, kLabelDy = 16;
 constexpr i32 kCentreX = 144, kCentreSlack = 3, kLadderCentre = 160, kHeadingY = 24;
@@ -411,7 +411,7 @@ void climb_step(u32 climbed) {
 void pick_tower_set() {
   randu(kLadderSets);
   ladder_base.set(ladder_sets.addr() + kLadderSetBytes * (rA0 - 1));
-  screen_sound(kLadderSndChoose);
+  screen_sound(snd::kLadderChoosePath);
 }
 
 // The four towers small, the badge and its label over the first, the badge spinning.
@@ -458,7 +458,7 @@ bool choice_tick() {
   if (to != t) {
     ladder_cursor.set(to);
     badge_to(static_cast<u32>(to));
-    screen_sound(kLadderSndMove);
+    screen_sound(snd::kScreenStep);
   }
   return false;
 }
@@ -470,7 +470,7 @@ void take_tower() {
   ladder.set(ladder_cursor.get());
   map_start.set(ladder_base.get() + kTowerOffset[static_cast<u32>(ladder_cursor.get())]);
   rA10 = static_cast<u32>(ladder.get());
-  screen_sound(kLadderSndChosen);
+  screen_sound(snd::kScreenPick);
 }
 
 // The badge and its label gone, the tower's own sound.
@@ -570,7 +570,7 @@ VZ_ROUTINE(vz_ladder) {
   ladder_x.set(with_whole(ladder_x.get(), kLadderCentre));
   ladder_order.set(layout(rA10));
   // The zoom.
-  screen_sound(kLadderSndZoom);
+  screen_sound(snd::kLadderZoom);
   VZ_SLEEP(16);
   ladder_y_vel.set(kZoomYVel[rA10] << 16);
   while ((ladder_scale.get() & 0xFFFF) < 0x100) {

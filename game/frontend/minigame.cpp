@@ -165,7 +165,7 @@ void mg_make_ship(u32 side) {
 void mg_ship_hit(u32 side) {
   const u32 ship = mg_ship.get(side);
   if (!ship) return;
-  mg_sound(kMgSndShipHit);
+  mg_sound(snd::kCrash);
   mg_start(a_mg_ship_later, 0, 0, 0, 0);
   mg_explode(ship, kMgShipBoomTicks, mgc::kShipBoom0);
   mg_delete(ship);
@@ -176,7 +176,7 @@ void mg_ship_hit(u32 side) {
   if (lives > 0)
     mg_start(a_mg_respawn, 0, side, 0, 0);
   else
-    mg_close(kMgSndOver);
+    mg_close(snd::kGameOver);
 }
 
 // Whether a shot or a ship meets alien `o`: the shot goes, the ship is hit.
@@ -269,7 +269,7 @@ void mg_handle_shots(u32 side) {
     if (shot) {
       obj(shot).ograv = kMgStepShot << 16;
       mg_shots.set(slot, shot);
-      mg_sound(kMgSndShot);
+      mg_sound(snd::kShot);
     }
   }
   mg_latch.set(side, fire ? 1 : 0);
@@ -321,7 +321,7 @@ void mg_every_third() {
     if (const u32 ship = mg_ship.get(side)) mg_show(ship, side ? mgc::kShip2 : mgc::kShip1);
   if (mg_clock.get() > 0) {
     mg_clock.set(static_cast<i16>(mg_clock.get() - 1));
-    if (mg_clock.get() == 0) mg_close(kMgSndOver);
+    if (mg_clock.get() == 0) mg_close(snd::kGameOver);
   }
 }
 
@@ -532,7 +532,7 @@ VZ_ROUTINE(mg_alien_down) {
   mg_explode(rA8, kMgAlienBoomTicks, mgc::kAlienBoom0);
   mg_delete(rA8);
   mg_aliens_left.set(static_cast<i16>(mg_aliens_left.get() - 1));
-  if (mg_aliens_left.get() <= 0) mg_close(kMgSndCleared);
+  if (mg_aliens_left.get() <= 0) mg_close(snd::kWaveCleared);
   VZ_SUCIDE;
 }
 
@@ -559,7 +559,7 @@ VZ_ROUTINE(mg_boom_proc) {
 VZ_ROUTINE(mg_ship_later) {
   VZ_BEGIN(mg_ship_later);
   VZ_SLEEP(kMgShipLaterTicks);
-  mg_sound(kMgSndShipLater);
+  mg_sound(snd::kPeekCall);
   VZ_SUCIDE;
 }
 

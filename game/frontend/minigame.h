@@ -28,9 +28,6 @@ constexpr i16 kMgSwayMax = 155, kMgFormationY = 40;
 constexpr i16 kMgStartChance = 6;
 // Sound requests the game makes: kind 0 music codes, which the host ignores.
 constexpr u32 kMgIntroMusic = 0x45, kMgPlayMusic = 0x25;
-// Rows of the common sound table.
-constexpr u32 kMgSndShot = 0x80, kMgSndShipHit = 0x81, kMgSndOver = 0x82, kMgSndShipLater = 0x1B,
-              kMgSndCleared = 0x6D;
 // Object ids.
 constexpr u16 kMgShipId = 0x1A01, kMgShotId = 0x1A10, kMgBombId = 0x1A20, kMgAlienId = 0x1A30,
               kMgStarId = 0x1A40, kMgBoomId = 0x1A50;

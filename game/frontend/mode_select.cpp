@@ -142,12 +142,12 @@ VZ_ROUTINE(coinpage_setup) {
         if (d.one_butt == static_cast<i16>(kOneButtonPolls)) {
           f_1buttfat.set(1);
           new_process(kFxId, a_mode_shake_proc);
-          screen_sound(kSndChosen);
+          screen_sound(snd::kScreenChosen);
         }
         rA11 = kMoveTicks;
       } else if (pads & kPadBitFace) {
         new_process(kFxId, a_mode_shake_proc);
-        screen_sound(kSndChosen);
+        screen_sound(snd::kScreenChosen);
         rA11 = 0;
       } else if ((pads & kPadBitLeft) && q > 0) {
         rA10 = static_cast<u32>(-1);
@@ -160,7 +160,7 @@ VZ_ROUTINE(coinpage_setup) {
         f_qenmode.set(n);
         change_color(static_cast<u32>(n), kItemChosen);
         if (u32 c = f_remobj.get()) set_obj_x(obj(c), kCursorStep * n + kCursorX0);
-        screen_sound(kSndMove);
+        screen_sound(snd::kScreenCursor);
         rA11 = kMoveTicks;
       }
     }
@@ -188,7 +188,7 @@ VZ_ROUTINE(mode_cursor_proc) {
     ++rA10;
     VZ_SLEEP(kCursorBlink);
   }
-  screen_sound(kSndChosen);
+  screen_sound(snd::kScreenChosen);
   VZ_SUCIDE;
 }
 

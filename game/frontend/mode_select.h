@@ -21,7 +21,6 @@ constexpr i32 kCursorStep = 78, kCursorX0 = 6, kCursorY = 78, kCursorZ = 0x50;
 constexpr u32 kOneButtonPolls = 20;
 constexpr u32 kChooseTicks = 100;
 constexpr u32 kMoveTicks = 9;
-constexpr u32 kSndMove = 0x6E, kSndChosen = 0x6F, kSndStep = 0xB2, kSndPick = 0xB1;
 constexpr u32 kMusicModeSelect = 24, kMusicOptions = 20;
 constexpr u32 kModeArtFile = 107, kOptionsPicture = 39;
 // Pad word bits (player 1's half; player 2's is the same 16 bits higher).

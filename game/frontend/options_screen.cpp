@@ -19,6 +19,7 @@
 #include "game/kernel/proc.h"
 #include "game/kernel/proc_data.h"
 #include "game/kernel/round_services.h"
+#include "game/kernel/sound_req.h"
 #include "game/kernel/text.h"
 #include "host/machine/host.h"
 #include "host/machine/memory.h"
@@ -235,7 +236,7 @@ void step_row(i32 dir) {
     print_value(r);
     colour_value(r, true);
   }
-  screen_sound(kSndStep);
+  screen_sound(snd::kScreenStep);
 }
 
 // One press on a page: rA10 answers 1 when the page is left; rA11 the poll's sleep.
@@ -245,7 +246,7 @@ void page_press(u32 pads) {
   rA10 = 0;
   rA11 = kRowTicks;
   if (pads & (kPadBitDown | kPadBitUp)) {
-    screen_sound(kSndStep);
+    screen_sound(snd::kScreenStep);
     const bool down = pads & kPadBitDown;
     if (down ? row < p.rows : row > 0) {
       colour_label(row, false);
@@ -255,7 +256,7 @@ void page_press(u32 pads) {
     }
   } else if (pads & kPadBitFace) {
     if (row == p.rows) {
-      screen_sound(kSndPick);
+      screen_sound(snd::kScreenPick);
       // A damaged option word never reaches the computer opponent outside 0..9.
       if (opt_page.get() == kPageGame) diff.set(std::clamp<i16>(my_diff.get(), 0, kMaxDiff));
       rA10 = 1;
@@ -264,7 +265,7 @@ void page_press(u32 pads) {
     colour_value(row, true);
     if (!opt_edit.get()) {
       opt_edit.set(1);
-      screen_sound(kSndPick);
+      screen_sound(snd::kScreenPick);
     }
   } else if (opt_edit.get() && (pads & (kPadBitLeft | kPadBitRight))) {
     step_row(pads & kPadBitLeft ? -1 : 1);
@@ -306,7 +307,7 @@ void step_block(i16 dir) {
   if (b == kBlockHidden && !f_question.get()) b = static_cast<i16>(b + dir);
   opt_block.set(b);
   if (u32 f = opt_frame.get()) set_obj_x(obj(f), kFrameX0 + kBlockStep * b);
-  screen_sound(kSndStep);
+  screen_sound(snd::kScreenStep);
 }
 
 // The idle count of one poll of the options screens: both pads read, rA10 2 when the screen
@@ -333,7 +334,7 @@ void top_poll() {
   if ((pads & kReveal) == kReveal) {
     opt_reveal.set(static_cast<i16>(opt_reveal.get() + 1));
     if (opt_reveal.get() == static_cast<i16>(kRevealPolls)) {
-      screen_sound(kSndChosen);
+      screen_sound(snd::kScreenChosen);
       new_process(kFxId, a_mode_shake_proc);
       f_question.set(1);
     }
@@ -348,7 +349,7 @@ void top_poll() {
     step_block(-1);
     rA11 = kBlockStepTicks;
   } else if (pads & kPadBitFace) {
-    screen_sound(kSndPick);
+    screen_sound(snd::kScreenPick);
     rA10 = 1;
   }
 }

@@ -148,8 +148,8 @@ void drop_meter() {
 // The full meter fires: its sounds, and the aggressor trail on the side's fighter in his
 // palette of the moment.
 void fire_meter() {
-  triple_sound(kMeterSoundFull);
-  triple_sound(kMeterSoundFire);
+  triple_sound(snd::kWellDone);
+  triple_sound(snd::kMeterFire);
   const u32 meter = rA8, side = rA9, fighter = player(side).obj.get();
   if (fighter) {
     const DispObj& f = obj(fighter);

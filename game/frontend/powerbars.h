@@ -21,7 +21,7 @@ constexpr i16 kWinsDigitOid[2] = {0x35, 0x36};
 constexpr i32 kWinsShown = 999;  // the small digits hold three places
 constexpr i32 kEnergyScale = 0xD4D2, kRunScale = 0xCAAB, kMeterScale = 0x8001;
 constexpr i16 kMeterWidth = 102;
-constexpr u32 kMeterSoundFull = 117, kMeterSoundFire = 208, kMeterTrailFx = 58;
+constexpr u32 kMeterTrailFx = 58;
 constexpr u32 kFlashTicks = 240, kMeterSlideTicks = 40, kColourTicks = 4;
 constexpr i32 kMeterSlideSpeed = 4;
 constexpr u32 kBlinkTicks = 10;

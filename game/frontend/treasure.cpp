@@ -38,7 +38,6 @@ constexpr i32 kBoxY = 91, kFrameY = 89, kBoxZ = 10, kFrameZ = 1, kOffScreenY = 4
 constexpr i32 kLeftBoxX = 40, kRightBoxX = 162, kBoxStep = 20;
 constexpr u32 kLineY0 = 176, kLineStep = 16, kNameY = 152;
 constexpr u32 kMoveWait = 10, kBlinkTicks = 6, kChosenWait = 64;
-constexpr u32 kSndTreasureMove = 0xD1, kSndTreasureBlink = 0x0C, kSndTreasureChosen = 0x6F;
 constexpr u32 kRewardArena = 24;
 constexpr u32 kCardTicks = 192, kCardFade = 32;
 constexpr u32 kCardY0 = 80, kCardStep = 16;
@@ -164,15 +163,15 @@ VZ_ROUTINE(display_zipped_pic) {
         break;
       }
       if (to != d.choice) {
-        screen_sound(kSndTreasureMove);
+        screen_sound(snd::kTreasureMoves);
         stop_blink();
         td().choice = to;
         new_process(kBlinkProcId, a_treasure_blink);
-        screen_sound(kSndTreasureBlink);
+        screen_sound(snd::kP1CursorMoves);
       }
     }
   }
-  screen_sound(kSndTreasureChosen);
+  screen_sound(snd::kScreenChosen);
   new_process(kFxId, a_treasure_shake);
   stop_blink();
   VZ_PRINT(a_pds_centered, treasure_names.get(static_cast<u32>(td().choice) % kTreasures),

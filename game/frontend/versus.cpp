@@ -38,7 +38,6 @@ namespace {
 
 constexpr u32 kPalCommand = 1, kPalPairCommand = 2;
 constexpr i16 kBosses[] = {24, 25, 30, 32};
-constexpr u32 kSndFighters = 0xBD;
 constexpr u32 kLetterDelay = 24, kLetterTicks = 2, kEmblemTicks = 4;
 constexpr i32 kLetterZ = 0x1000000, kPanelZ = 0x80, kBoxZ = 0x81 | 2 << 16;
 constexpr i32 kLeftRestX = 88, kRightRestX = 232, kRestY = 205;
@@ -273,7 +272,7 @@ VZ_ROUTINE(versus_code_entry) {
 
 VZ_ROUTINE(versus_fighters) {
   VZ_BEGIN(versus_fighters);
-  screen_sound(kSndFighters);
+  screen_sound(snd::kVersusMeet);
   f_novel.set(1);
   rA10 = static_cast<u32>(p1_char.get());
   build_huge_left();

@@ -279,7 +279,7 @@ void hob_ochar_sound() {
 void sweep_sounds() {
   rsnd_big_whoosh();
   KeepRegs keep{rA0};
-  group_sound(0);
+  group_sound(kVoiceEffort);
 }
 
 void nosounds() {

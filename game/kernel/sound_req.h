@@ -8,6 +8,7 @@
 // documented (rC = 1 where the routine "sets rC").
 #pragma once
 
+#include "content/kernel_content.h"
 #include "game/kernel/fighter_services.h"  // kCharacters
 #include "host/machine/code.h"
 #include "host/machine/image.h"
@@ -15,10 +16,25 @@
 
 namespace vz {
 
+// The common table's rows by name (content/kernel_content.h).
+namespace snd = content::snd;
+
 constexpr u16 kMusicWatchId = 0xCDA;
 constexpr u32 kTripleSndtabSize = 220;
 constexpr u32 kSoundGroups = 10;
 constexpr u32 kVoiceSets = 9;
+
+// The voice groups of group_sound: each fighter's voice set holds one to three cries a group.
+constexpr u32 kVoiceEffort = 0;   // a strike's effort, a jump-up or flip attack
+constexpr u32 kVoiceJump = 1;     // a jump or a flip
+constexpr u32 kVoicePain = 2;     // hit: the common hit reactions, a thrown fighter's thud
+constexpr u32 kVoiceGrunt = 3;    // the thrower heaving
+constexpr u32 kVoiceThrow = 4;    // the thrower letting go
+constexpr u32 kVoiceSwept = 5;    // swept or knocked off the feet
+constexpr u32 kVoiceFall = 6;     // knocked flying or down: thrown back, blown up, a boss hurt
+constexpr u32 kVoiceRun = 7;      // the run's start
+constexpr u32 kVoiceStagger = 8;  // staggered, reeled in, squeezed or shaken
+constexpr u32 kVoiceDeath = 9;    // the death scream
 
 // Request word fields.
 constexpr u32 sound_kind(u32 word) { return word >> 30; }
@@ -67,13 +83,18 @@ inline void his_ochar_sound(u32 number) {
   his_ochar_sound();
 }
 void borrow_ochar_sound();  // rA0, rA1 fighter id lent to rA8
-void rsnd_ochar_sound();    // rA0 = first << 16 | count
+void rsnd_ochar_sound();    // rA0 = sound_pick(first, count)
+// The argument of hit_or_blocked_sound and hob_ochar_sound: the sound of a strike that hit and
+// of one that was blocked.
+constexpr u32 sound_pair(u32 hit, u32 blocked) { return hit << 16 | blocked; }
+// The argument of rsnd_ochar_sound: one of the `count` fighter sounds from `first`, at random.
+constexpr u32 sound_pick(u32 first, u32 count) { return first << 16 | count; }
 // The same with the row, group or number given, rA0 kept.
 void triple_sound_of(u32 row);
 void group_sound_of(u32 group);
 void ochar_sound_of(u32 n);
 void his_ochar_sound_of(u32 n);
-void hit_or_blocked_sound();  // rA0 = hit << 16 | blocked, rB2 = 0 when the strike hit
+void hit_or_blocked_sound();  // rA0 = sound_pair(hit, blocked) of rows, rB2 = 0 when the strike hit
 void hob_ochar_sound();       // the same through ochar_sound
 inline void hob_ochar_sound(u32 sound) {
   rA0 = sound;

@@ -59,7 +59,7 @@ VZ_ROUTINE(tavro_air_slam) {
 VZ_ROUTINE(air_thrown_by_tavro) {
   VZ_BEGIN(air_thrown_by_tavro);
   VZ_FLIGHT(0x60000, 0x30000, 0x8000, 4);
-  group_sound_of(2);
+  group_sound_of(kVoicePain);
   shake_n_sound();
   throw_helpers::th_damage_me(16);
   VZ_FLIGHT(0x30000, -0x60000, 0x8000, 4);

@@ -40,7 +40,7 @@ namespace {
 constexpr i16 kActHalvorBlast = 0x1A, kActHalvorBeam = 0x07, kActPuddle = 0x26,
               kActFireTrail = 0x17, kActWendoFireball = 0x15, kActXerinColumns = 0x0F;
 constexpr u32 kBlastAni = 0x24, kNinjaBlastAni = 0x11, kNinjaBlastPic = 0x13, kPuddleAni = 16;
-constexpr u32 kBlastStrike = 0x13, kHobFourThree = 0x40003;
+constexpr u32 kBlastStrike = 0x13, kBlastSounds = sound_pair(4, 3);
 constexpr i16 kHalvor = 4;
 // Halvor's growth boxes: top : reach, height : width.
 constexpr u32 kBlastBoxes[5][2] = {{0x002D0060, 0x00100028},
@@ -181,7 +181,7 @@ VZ_ROUTINE(blast_growth) {
       const u32 k = fighter(rA13).pcell8;
       slave_next_frame();
       if (box_hits(kBlastStrike, kBlastBoxes[k][0], kBlastBoxes[k][1], rA8)) {
-        hob_ochar_sound(kHobFourThree);
+        hob_ochar_sound(kBlastSounds);
         rA10 = fighter(rA13).pslave;
         rA11 = fighter(rA13).pcell9;
         create_proj_proc(a_blast_struck);
@@ -217,7 +217,7 @@ VZ_ROUTINE(blast_proc) {
 
 VZ_ROUTINE(blast_struck) {
   VZ_BEGIN(blast_struck);
-  hob_ochar_sound(kHobFourThree);
+  hob_ochar_sound(kBlastSounds);
   proj_struck();
   stop_a8();
   match_him_keep_y(-144, 0);
@@ -374,7 +374,7 @@ VZ_ROUTINE(grenade_throw) {
   get_char_ani2(kGrenadeAni);
   rA0 = 3u << 16 | 3;
   VZ_JSRP(a_animate_a0_frames);
-  group_sound(0);
+  group_sound(kVoiceEffort);
   // The double tosses throw the high one first.
   toss_grenade(variant() == 0 ? 0 : 1);
   if (variant() == 2) VZ_SLEEP(1);
@@ -569,7 +569,7 @@ VZ_ROUTINE(wendo_fireball_proc) {
   do_next_a9_frame();
   set_proj_vel(0x80000, 4);
   VZ_PROJ_FLIGHT(kFireballStrike);
-  hob_ochar_sound(0x10003);
+  hob_ochar_sound(sound_pair(1, 3));
   fireball_burst();
   VZ_JUMP(a_delete_proj_and_die);
 }
@@ -642,7 +642,7 @@ VZ_ROUTINE(skull_proc) {
         const u32 b2 = rB2;
         zap_explode_fx(kSkullNear);
         rB2 = b2;
-        hob_ochar_sound(0x20006);
+        hob_ochar_sound(sound_pair(2, 6));
         VZ_JUMP(a_delete_proj_and_die);
       }
     }
@@ -654,7 +654,7 @@ VZ_ROUTINE(skull_proc) {
     zap_explode_fx(kSkullFar);
     rB2 = b2;
   }
-  hob_ochar_sound(0x20006);
+  hob_ochar_sound(sound_pair(2, 6));
   VZ_JUMP(a_delete_proj_and_die);
 }
 

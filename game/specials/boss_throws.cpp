@@ -118,15 +118,15 @@ VZ_ROUTINE(vo_slam) {
   call(a_lights_on_slam);
   boss_throws_impl::clear_his_inviso();
   f_norepell.set(kBossThrowNoRepell);
-  group_sound_of(0);
+  group_sound_of(kVoiceEffort);
   boss_throws_impl::boss_takeover();
   VZ_ANIMATE_A9(kAniGrab | 4u << 16);
   match_him_with_me_f();
   get_his_a11_ani(77);
   VZ_DOUBLE_MFRAMEW(4);
   VZ_SLEEP(20);
-  group_sound_of(4);
-  triple_sound_of(2);
+  group_sound_of(kVoiceThrow);
+  triple_sound_of(snd::kHeavySwing);
   VZ_DOUBLE_MFRAMEW(4);
   me_in_back();
   VZ_DOUBLE_MFRAMEW(4);
@@ -161,13 +161,13 @@ VZ_ROUTINE(vorth_slam) {
   f_norepell.set(kBossThrowNoRepell);
   call(a_lights_on_slam);
   boss_throws_impl::clear_his_inviso();
-  group_sound_of(0);
+  group_sound_of(kVoiceEffort);
   boss_throws_impl::boss_takeover();
   VZ_ANIMATE_A9(boss_throws_impl::kAniBossGrab | 4u << 16);
   fighter(rA13).pcell8 = a_vorth_grab.address();
   VZ_JSRP(a_vorth_edge_of_world_lineup);
   ochar_sound_of(0);
-  boss_throws_impl::th_his_group(4);
+  boss_throws_impl::th_his_group(kVoiceThrow);
   VZ_SHAKE_HIM_UP(0x30003, 3, 3);
   VZ_SLEEP(15);
   boss_throws_impl::his_ani_part(78, 2);
@@ -225,7 +225,7 @@ VZ_ROUTINE(vorth_edge_of_world_lineup) {
 
 VZ_ROUTINE(slammed_by_boss) {
   VZ_BEGIN(slammed_by_boss);
-  group_sound_of(2);
+  group_sound_of(kVoicePain);
   boss_throws_impl::th_damage_me(kBossThrowDamage);
   boss_throws_impl::th_shake(0x80008);
   rsnd_ground();

@@ -32,7 +32,7 @@ constexpr u32 kAniThrow = 0x24, kAniZap = 63;
 // picture jumps when it finds him there.
 constexpr u32 kPointBlankReach = 0x30060, kPointBlankSize = 0x220044;
 // Hit/block sound pairs (hit in the high half).
-constexpr u32 kTavroSounds = 0x20003, kTyvaskSounds = 0x40005;
+constexpr u32 kTavroSounds = sound_pair(2, 3), kTyvaskSounds = sound_pair(4, 5);
 constexpr u32 kFxExplosion = 5;
 
 // Shows the first frame at rA9 (rA9 moves past it).

@@ -83,7 +83,7 @@ VZ_DECLARE(ghost_fade);
 VZ_ROUTINE(do_grisk_ego) {
   VZ_BEGIN(do_grisk_ego);
   update_tsl(l_ego.addr());
-  group_sound(7);
+  group_sound(kVoiceRun);
   init_special_act(kActGriskEgo);
   VZ_ANIMATE2_A9(2u << 16 | kEgoThrowAni);
   zap_ani_part(kEgoAni, 1);

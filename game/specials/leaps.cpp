@@ -221,8 +221,7 @@ VZ_ROUTINE(zorrin_dive_body) {
   carry_mark_hit();
   if (cell_variant()) {
     rsnd_big_smack();
-    rA0 = 6;
-    his_group_sound();
+    his_group_sound(kVoiceFall);
   } else {
     ochar_sound_of(3);
   }
@@ -258,7 +257,7 @@ VZ_ROUTINE(zorrin_dive_body) {
   }
   leap_shake(6, 6);
   if (cell_variant())
-    triple_sound_of(0);
+    triple_sound_of(snd::kBlast);
   else
     ochar_sound_of(5);
   carry_release(a_r_post_dived);
@@ -552,7 +551,7 @@ VZ_ROUTINE(dunvar_tackle) {
   get_his_a11_ani(kAniTackled);
   get_char_ani2(1);
   find_part2();
-  group_sound_of(4);
+  group_sound_of(kVoiceThrow);
   rsnd_big_whoosh();
   VZ_DOUBLE_MFRAMEW(3);
   carry_release(a_r_zoom_flipped);
@@ -630,8 +629,7 @@ VZ_ROUTINE(vorth_pycho_hit) {
   call(a_lights_on_hit);
   as_him([] { clear_inviso(); });
   me_in_front();
-  rA0 = 9;
-  his_group_sound();
+  his_group_sound(kVoiceDeath);
   {
     KeepRegs keep{rA9};
     rA9 = kAniVictimDown;
@@ -830,7 +828,7 @@ VZ_ROUTINE(vey_dive_attack) {
   VZ_BEGIN(vey_dive_attack);
   pk_act(kActDiveAttack);
   call(a_air_init_special);
-  group_sound_of(0);
+  group_sound_of(kVoiceEffort);
   ochar_sound_of(0);
   rA9 = kAniFlipKick;
   VZ_FLIGHT_CALL(-8 * kPx, 3 * kPx, 0x4000, 2, a_vey_dive_tick.address());
@@ -876,7 +874,7 @@ VZ_ROUTINE(rising_fly_attack) {
   do {
     VZ_SLEEP(1);
   } while (height_above_ground() < 96);
-  group_sound_of(0);
+  group_sound_of(kVoiceEffort);
   leaper_obj().oyvel = 0;
   get_char_ani2(3);
   init_anirate(3);

@@ -49,7 +49,6 @@ namespace {
 FighterData& me() { return fighter(rA13); }
 
 constexpr u32 kFxFade = 30, kFxNinja = 31, kFxAncient = 59;
-constexpr u32 kRarazeradSound = 0x81;
 constexpr u32 kRarazeradHoldTicks = 32;
 constexpr u32 kMorphLockTicks = 16;
 constexpr u32 kMorphSound = 4, kMorphRate = 4;
@@ -151,7 +150,7 @@ VZ_ROUTINE(rarazerad_code_watch) {
 VZ_ROUTINE(become_rarazerad) {
   VZ_BEGIN(become_rarazerad);
   create_fx_of(kFxFade);
-  rA0 = kRarazeradSound;
+  rA0 = snd::kCrash;
   triple_sound();
   VZ_SLEEP(16);
   (rA8 == p1_obj.get() ? p1_char : p2_char).set(kRarazerad);

@@ -143,7 +143,7 @@ VZ_ROUTINE(zorrin_zap_proc) {
 VZ_ROUTINE(zorrin_zap_struck) {
   VZ_BEGIN(zorrin_zap_struck);
   proj_struck();
-  hob_ochar_sound(0x50005);
+  hob_ochar_sound(sound_pair(5, 5));
   stop_a8();
   zap_ani_part(kOldZapAni, 4);
   match_me_with_him();
@@ -210,7 +210,7 @@ VZ_ROUTINE(oldzorr_zap_proc) {
 VZ_ROUTINE(oldzorr_zap_struck) {
   VZ_BEGIN(oldzorr_zap_struck);
   proj_struck();
-  hob_ochar_sound(0x60006);
+  hob_ochar_sound(sound_pair(6, 6));
   stop_a8();
   // The burst onto him, keeping its own height and facing: drawn around its anchor, it sits on
   // him unmoved, where a burst drawn 188 px ahead of its anchor would need (-188, 0).
@@ -424,7 +424,7 @@ VZ_ROUTINE(morv_old_zap_proc) {
   set_proj_vel(0x80000, 2);
   VZ_PROJ_FLIGHT(0x11);
   proj_struck();
-  hob_ochar_sound(0x10002);
+  hob_ochar_sound(sound_pair(1, 2));
   stop_a8();
   zap_ani_part(kOldZapAni, 2);
   set_proj_vel(0x10000, 3);

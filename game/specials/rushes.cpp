@@ -54,7 +54,7 @@ void ball_frames() {
 }
 void hit_sounds(u32 hit, u32 blocked) {
   KeepRegs keep{rA0};
-  hob_ochar_sound(hit << 16 | blocked);
+  hob_ochar_sound(sound_pair(hit, blocked));
 }
 // Shows frame `index` of the fighter's current animation script start `script`.
 void frame_at(u32 script, u32 index) {
@@ -153,7 +153,7 @@ VZ_ROUTINE(air_ball) {
       pk_act(kActBallHit);
       {
         KeepRegs keep{rA0};
-        rA0 = 7u << 16 | 8;
+        rA0 = sound_pair(snd::kBallHit, snd::kBallBlocked);
         hit_or_blocked_sound();
       }
       if (rB2) {

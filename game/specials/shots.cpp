@@ -44,9 +44,9 @@ constexpr i16 kActMorvZap2 = 0x04, kActQuillaZap = 0x02, kActAshtelZap = 0x05, k
 constexpr u32 kShotThrowAni = 0x24, kShotAni = 63;
 constexpr u32 kShotStrikeClose = 19, kShotStrikeFlight = 18;
 constexpr u32 kShotTrailFx = 15, kShotGlobFx = 0;
-// Hit/block sound pairs (hit in the high half).
-constexpr u32 kMorvShotSounds = 0x10002, kQuillaShotSounds = 0x10002, kAshtelShotSounds = 0x30004,
-              kIceSounds = 0x20003;
+// The fighter sounds of a shot that hit and of one that was blocked.
+constexpr u32 kMorvShotSounds = sound_pair(1, 2), kQuillaShotSounds = sound_pair(1, 2),
+              kAshtelShotSounds = sound_pair(3, 4), kIceSounds = sound_pair(2, 3);
 // The ice comes to rest with its anchor kIceLanding px above the floor, its picture hung below.
 constexpr i32 kIceBeside = 96, kIceDrop = 432, kIceShown = 256,
               kIceLanding = content::move_art::kIceLanding;

@@ -44,7 +44,6 @@ namespace {
 FighterData& me() { return fighter(rA13); }
 
 constexpr u32 kScreamFx = 6, kVanishFx = 30;
-constexpr u32 kEffortVoice = 0, kHitVoice = 2;
 constexpr i16 kDrelmo = 24;
 constexpr u32 kBodyShake = 0x60006;
 constexpr u32 kLegSlamDamage = 12;
@@ -147,7 +146,7 @@ VZ_ROUTINE(squeeze_victim) {
 VZ_ROUTINE(r_leg_slammed) {
   VZ_BEGIN(r_leg_slammed);
   action(kActLegSlammed);
-  group_sound_of(kHitVoice);
+  group_sound_of(kVoicePain);
   rA10 = kLegSlamDamage;
   damage_to_me();
   knockdown_flight(0x30000, -0x60000, 0x8000);
@@ -329,7 +328,7 @@ VZ_ROUTINE(stat_squeeze) {
   pose_him(64);
   {
     KeepRegs keep{rA0};
-    rA0 = 8;
+    rA0 = kVoiceStagger;
     his_group_sound();
     group_sound();
   }
@@ -396,7 +395,7 @@ VZ_ROUTINE(pound_body) {
       me().pslave = rA8;
       rA8 = s8;
     }
-    group_sound_of(kEffortVoice);
+    group_sound_of(kVoiceEffort);
   }
   get_char_ani2(rA10 & 0xFFFF);
   rA0 = (rA10 >> 16) & 0xFF;
@@ -418,8 +417,8 @@ VZ_ROUTINE(pound_body) {
   }
   if (rA11 & (1u << 16)) {
     VZ_SLEEP(6);
-    triple_sound_of(2);
-    group_sound_of(kEffortVoice);
+    triple_sound_of(snd::kHeavySwing);
+    group_sound_of(kVoiceEffort);
     VZ_ANIMATE(3);
   }
   // The pound.
@@ -617,7 +616,7 @@ VZ_ROUTINE(do_wep_grab) {
 
 VZ_ROUTINE(stat_strike_2) {
   VZ_BEGIN(stat_strike_2);
-  group_sound_of(kEffortVoice);
+  group_sound_of(kVoiceEffort);
   ochar_sound_of(8);
   me().pstrike = 18;
   rA9 = 1;
@@ -862,7 +861,7 @@ VZ_ROUTINE(stat_shock_grab) {
     VZ_RETS;
   }
   action(kActShockGrab);
-  group_sound_of(9);
+  group_sound_of(kVoiceDeath);
   ochar_sound_of(5);
   his_damage(32, true);
   carry_take(a_held_by_grab);

@@ -31,7 +31,7 @@ constexpr i32 kSteerLook = 0x28000;  // how far ahead the reach is tested (16.16
 // The energy bar below which the lighter strike is thrown.
 constexpr i16 kSteerWeakBar = 0x13;
 constexpr u32 kSteerStrikeWeak = 0x20, kSteerStrike = 0x1E;
-constexpr u32 kSteerSounds = 0x40003;
+constexpr u32 kSteerSounds = sound_pair(4, 3);
 
 struct SteerBox {
   u32 reach, width;

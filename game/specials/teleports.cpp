@@ -375,7 +375,7 @@ VZ_ROUTINE(grisk_slammed) {
   ground_player();
   ani_part_of(30, 2, false);
   do_next_a9_frame();
-  group_sound_of(2);
+  group_sound_of(kVoicePain);
   rsnd_ground();
   shake_camera(8, 8);
   pk_act(kActSlammed);

@@ -48,7 +48,6 @@ const char* air_name(u32 ch) {
 }
 
 // Sound group 2 of the victim's voice, the thud of a thrown body.
-constexpr u32 kGroupThud = 2, kGroupGrunt = 3, kGroupVoice = 4;
 constexpr u32 kAniKnocked = 30;
 // The table-driven landings' damage: Grisk and the two bosses of the table throw harder.
 constexpr i16 kThrowDamage = 24, kHardThrowDamage = 37;
@@ -249,12 +248,12 @@ VZ_ROUTINE(grab_animation) {
 
 void throw_voice() {
   KeepRegs keep{rA0};
-  group_sound(kGroupVoice);
+  group_sound(kVoiceThrow);
 }
 
 void throw_grunt() {
   KeepRegs keep{rA0};
-  group_sound(kGroupGrunt);
+  group_sound(kVoiceGrunt);
 }
 
 VZ_ROUTINE(lie_flat_frame) {
@@ -272,7 +271,7 @@ void thrown_thud() {
   rA9 = kAniKnocked;
   find_ani_part2();
   do_next_a9_frame();
-  group_sound(kGroupThud);
+  group_sound(kVoicePain);
   shake_n_sound();
 }
 

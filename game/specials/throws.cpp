@@ -55,7 +55,6 @@ constexpr ThrowStep gt_snd(u8 n) { return gt_step(O::kSound, n); }
 constexpr ThrowStep gt_to(V v) { return gt_step(O::kRelease, static_cast<u8>(v)); }
 
 // Sound group 2: a body hitting the floor.
-constexpr u32 kThudGroup = 2;
 constexpr u32 kShakeLanding = 0x80008;
 
 // The packed position of a table-driven throw on the process stack: row << 8 | step.
@@ -321,7 +320,7 @@ VZ_ROUTINE(belvane_slam) {
   sans_repell();
   th_shake(kShakeLanding);
   rsnd_ground();
-  th_his_group(kThudGroup);
+  th_his_group(kVoicePain);
   call(a_stop_me);
   stop_him();
   xfer_to_thrown(a_thrown_by_belvane.address());
@@ -336,7 +335,7 @@ VZ_ROUTINE(thrown_by_belvane) {
   ground_player();
   th_ani_part(kAniKnockdown, 2);
   do_next_a9_frame();
-  group_sound_of(kThudGroup);
+  group_sound_of(kVoicePain);
   rsnd_ground();
   th_shake(kShakeLanding);
   set_half_damage();
@@ -550,7 +549,7 @@ VZ_ROUTINE(morv_slam) {
     } while (rd32(rA9) != 0);
     // The slam.
     ochar_sound_of(5);
-    th_his_group(kThudGroup);
+    th_his_group(kVoicePain);
     th_shake(0x90009);
     {
       KeepRegs keep{rA0, rA14};
@@ -612,7 +611,7 @@ VZ_ROUTINE(morv_slam_step) {
 namespace ground_throws_impl {
 void om_slam_hit() {
   KeepRegs keep{rA10, rA11, rA0};
-  group_sound_of(kThudGroup);
+  group_sound_of(kVoicePain);
   shake_n_sound();
   rA0 = static_cast<u32>(kSlamDamage);
   damage_to_him();
@@ -643,7 +642,7 @@ VZ_ROUTINE(oldmorv_slam) {
   throw_voice();
   VZ_DOUBLE_MFRAMEW(4);
   ochar_sound_of(5);
-  th_his_group(kThudGroup);
+  th_his_group(kVoicePain);
   om_slam_hit();
   if (watch_lives()) {
     fighter(rA13).pcell8 = rA9;
@@ -656,7 +655,7 @@ VZ_ROUTINE(oldmorv_slam) {
       VZ_DOUBLE_MFRAMEW(4);
       om_slam_hit();
       ochar_sound_of(5);
-      th_his_group(kThudGroup);
+      th_his_group(kVoicePain);
       VZ_SLEEP(8);
       if (!watch_lives()) break;
       fighter(rA13).panicount = static_cast<i16>(fighter(rA13).panicount - 1);
@@ -791,7 +790,7 @@ VZ_ROUTINE(do_om_backsnap) {
   }
   VZ_SLEEP(3);
   ochar_sound_of(11);
-  th_his_group(kThudGroup);
+  th_his_group(kVoicePain);
   th_shake(0x50005);
   VZ_SLEEP(3);
   rA0 = 26;

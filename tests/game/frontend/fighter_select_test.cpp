@@ -418,7 +418,7 @@ TEST_F(FighterSelect, TheMorphChoiceGivesCursorsByFreeSlotsRefusesTakenBoxesAndL
       {"one player: two picks", false, {{{30, 0, 0, 1}, {}}}, {2, 0}, {23, 29}, 2},
       {"both players: two picks and one", true, {{{0, 1}, {4}}}, {2, 1}, {23, 29, 28}, 0},
   };
-  const u32 refused = triple_sndtab.get(kSndRefused);
+  const u32 refused = triple_sndtab.get(snd::kSelectRefused);
   char refused_call[32];
   std::snprintf(refused_call, sizeof refused_call, "VZPlaySound %08X", refused);
   for (const Case& c : cases) {

@@ -226,7 +226,7 @@ TEST_F(Minigame, ShotsOnePerPressFourAtMost) {
     set_obj_x(obj(mg_ship.get(side)), kMgRightLimit);
     const GameVar<u32>& word = side ? switch2 : switch_word;
     const u32 fire = side ? 0x1000u : 0x10u;
-    const u32 shot_row = triple_sndtab.get(kMgSndShot);
+    const u32 shot_row = triple_sndtab.get(snd::kShot);
     const u32 before = sound_calls(shot_row);
     auto shots = [&] {
       u32 n = 0;
@@ -309,7 +309,7 @@ TEST_F(Minigame, ShipHitLifeLostShipBack) {
   calm();
   set_obj_x(obj(mg_ship.get(0)), 40);
   bomb_on(0);
-  const u32 hit = triple_sndtab.get(kMgSndShipHit), later = triple_sndtab.get(kMgSndShipLater);
+  const u32 hit = triple_sndtab.get(snd::kCrash), later = triple_sndtab.get(snd::kPeekCall);
   ticks(2);
   EXPECT_EQ(mg_ship.get(0), 0u);
   EXPECT_EQ(mg_lives.get(0), 2);
@@ -336,7 +336,8 @@ TEST_F(Minigame, ThreeEndsEach192TicksLater) {
     const char* what;
     u32 row;  // the sound of the end
   };
-  const Case cases[] = {{"lives", kMgSndOver}, {"aliens", kMgSndCleared}, {"time", kMgSndOver}};
+  const Case cases[] = {
+      {"lives", snd::kGameOver}, {"aliens", snd::kWaveCleared}, {"time", snd::kGameOver}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TearDown();

@@ -308,7 +308,7 @@ class Meter : public test::OverlayTest {
     character_palettes_1.set(7, 5);
     character_palettes_2.set(7, 9);
     // What the two sounds send, for comparison with the host's log.
-    for (u32 code : {kMeterSoundFull, kMeterSoundFire}) {
+    for (u32 code : {snd::kWellDone, snd::kMeterFire}) {
       fake_host.calls.clear();
       rA0 = code;
       triple_sound();

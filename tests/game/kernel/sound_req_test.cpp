@@ -239,6 +239,10 @@ TEST_F(SoundRequests, FighterListPickers) {
       {"reduced set", hob_ochar_sound, 8 << 16 | 9, 1, 1, {"VZPlaySound 40050009"}},
       {"common hit", hit_or_blocked_sound, 0x10 << 16 | 0x17, 0, 0, {played(triple_sndtab.get(0x10))}},
       {"common blocked", hit_or_blocked_sound, 0x10 << 16 | 0x17, 5, 0, {played(triple_sndtab.get(0x17))}},
+      {"sound_pair: the hit", hob_ochar_sound, sound_pair(8, 9), 0, 0, {"VZPlaySound 40050008"}},
+      {"sound_pair: the blocked", hob_ochar_sound, sound_pair(8, 9), 1, 0, {"VZPlaySound 40050009"}},
+      {"sound_pick: three from 10", rsnd_ochar_sound, sound_pick(10, 3), 0, 0,
+       {"VZPlaySound 4005000A", "VZPlaySound 4005000B", "VZPlaySound 4005000C"}},
   };
   // clang-format on
   for (const Case& c : cases) {
