@@ -447,7 +447,7 @@ VZ_ROUTINE(r_carried_off) {
   obj(rA8).oyvel = static_cast<i32>(px(-10));
   init_anirate(5);
   get_char_ani2(6);
-  ochar_sound(4);
+  ochar_sound(content::kNameSound);
   for (u32 p : {first_piece(), second_piece()})
     if (p) obj(p).oyvel = static_cast<i32>(px(-10));
   for (rA11 = 40; rA11; --rA11) {

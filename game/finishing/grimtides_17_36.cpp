@@ -966,7 +966,7 @@ i32 above_ground() {
 VZ_ROUTINE(grisk_grimtide_2) {
   VZ_BEGIN(grisk_grimtide_2);
   VZ_JSRP(a_grimtide_start);
-  ochar_sound_of(4);
+  ochar_sound_of(content::kNameSound);
   // The trail of shadow images in its third colouring; a full pool gives no trail to set.
   pk_trail(kGriskTrailPalette);
   lead1(13);
@@ -1498,7 +1498,7 @@ VZ_ROUTINE(bram_grimtide_2) {
 
 VZ_ROUTINE(bram_broken) {
   VZ_BEGIN(bram_broken);
-  his_ochar_sound_of(4);
+  his_ochar_sound_of(content::kNameSound);
   wobble(3, 0, 3, 3);
   VZ_JSRP(a_shake_a8_up);
   set_inviso();

@@ -170,7 +170,7 @@ VZ_ROUTINE(back_to_xerin_form) {
     // His own voice, lent for the call.
     i16 own = obj(rA8).ochar;
     obj(rA8).ochar = static_cast<i16>(kCharShapeShifter);
-    ochar_sound(4);
+    ochar_sound(content::kNameSound);
     obj(rA8).ochar = own;
   }
   {

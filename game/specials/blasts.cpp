@@ -412,7 +412,7 @@ VZ_ROUTINE(grenade_fall) {
 VZ_ROUTINE(do_irrath_fire_trail) {
   VZ_BEGIN(do_irrath_fire_trail);
   init_special_act(kActFireTrail);
-  ochar_sound(4);
+  ochar_sound(content::kNameSound);
   VZ_ANIMATE_A9(2u << 16 | kBlastAni);
   ochar_sound(3);
   get_proj_obj_63();

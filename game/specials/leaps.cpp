@@ -399,7 +399,7 @@ VZ_ROUTINE(bike_kick_long) {
 
 VZ_ROUTINE(bike_kick_body) {
   VZ_BEGIN(bike_kick_body);
-  ochar_sound_of(4);
+  ochar_sound_of(content::kNameSound);
   set_cell_kept(0);
   get_char_ani2(2);
   VZ_FLIGHT_CALL(-static_cast<i32>(cell_speed()), -0x38000, 0x3000, 4, a_bike_kick_tick.address());
@@ -517,7 +517,7 @@ VZ_ROUTINE(dunvar_tackle) {
     d_front_me_a5();
     if (static_cast<i32>(rA5) <= 224) set_his_noedge();
   }
-  ochar_sound_of(4);
+  ochar_sound_of(content::kNameSound);
   stop_him();
   // Carried until an arena edge is near or he gets away; a carry never outlasts 64 ticks.
   for (rA10 = 64; rA10; --rA10) {
@@ -866,7 +866,7 @@ VZ_DECLARE(rising_fly_fall);
 VZ_ROUTINE(rising_fly_attack) {
   VZ_BEGIN(rising_fly_attack);
   init_special_act(kRisingFlyAction);
-  ochar_sound_of(4);
+  ochar_sound_of(content::kNameSound);
   get_char_ani(kAniJumpUp);
   find_last_frame();
   do_next_a9_frame();

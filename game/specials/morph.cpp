@@ -51,7 +51,7 @@ FighterData& me() { return fighter(rA13); }
 constexpr u32 kFxFade = 30, kFxNinja = 31, kFxAncient = 59;
 constexpr u32 kRarazeradHoldTicks = 32;
 constexpr u32 kMorphLockTicks = 16;
-constexpr u32 kMorphSound = 4, kMorphRate = 4;
+constexpr u32 kMorphRate = 4;
 constexpr i16 kDrelmo = 24;
 // The held high punch and low punch, by player.
 constexpr u32 kP1Buttons = 0x10 | 0x10000, kP2Buttons = 0x1000 | 0x100000;
@@ -213,7 +213,7 @@ VZ_ROUTINE(xerin_morph) {
   }
   init_special_act(kActMorph);
   call(a_stop_me);
-  ochar_sound(kMorphSound);
+  ochar_sound(content::kNameSound);
   push(rA9);
   set_no_block();
   rA9 = morph_animations.get(rA9);

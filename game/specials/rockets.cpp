@@ -277,7 +277,7 @@ VZ_ROUTINE(rocket_explode) {
 VZ_ROUTINE(homing_proc) {
   VZ_BEGIN(homing_proc);
   proc(rA13).procid = static_cast<i16>(homing_id(fired_by_p1()));
-  ochar_sound(4);
+  ochar_sound(content::kNameSound);
   {
     HomingData& d = missile();
     d.hlife = kHomingLife;

@@ -511,7 +511,7 @@ VZ_ROUTINE(boomerang_throw) {
   init_special_act(kActBoomerang);
   ochar_sound(0);
   ochar_sound(3);
-  ochar_sound(4);
+  ochar_sound(content::kNameSound);
   rA9 = kBoomerangThrowAni;
   pose2_a9();
   VZ_SLEEP(6);

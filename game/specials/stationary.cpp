@@ -428,7 +428,7 @@ VZ_ROUTINE(pound_body) {
     call(a_react_xfer_him);
   }
   shake(9, rA11 >> 24);
-  ochar_sound_of(4);
+  ochar_sound_of(content::kNameSound);
   action(kActQuakeEnd);
   if (rA11 & 0xFFFF) VZ_SLEEP(rA11 & 0xFFFF);
   VZ_ANIMATE(rA10 >> 24);
