@@ -53,11 +53,6 @@ bool vo_he_has_won() {
   const bool won = rA0 != 0;
   return won;
 }
-void vo_sounds(u32 first, u32 count) {
-  KeepRegs keep{rA0};
-  rA0 = sound_pick(first, count);
-  rsnd_ochar_sound();
-}
 void vo_act(u32 action) {
   init_special_act(action);
 }
@@ -141,7 +136,7 @@ VZ_ROUTINE(vo_far_stand) {
 VZ_ROUTINE(vo_laugh) {
   VZ_BEGIN(vo_laugh);
   call(a_init_special);
-  vo_sounds(4, 3);
+  rsnd_ochar_sound_of(4, 3);
   boss_first_frames(kVoAniLaugh, 12, 5);
   VZ_JSRP(a_animate_a0_frames);
   VZ_JUMP(a_reaction_exit);
@@ -150,7 +145,7 @@ VZ_ROUTINE(vo_laugh) {
 VZ_ROUTINE(vo_taunt) {
   VZ_BEGIN(vo_taunt);
   call(a_init_special);
-  vo_sounds(8, 3);
+  rsnd_ochar_sound_of(8, 3);
   get_char_ani(kVoAniTaunt);
   VZ_ANIMATE(3);
   randu(6);

@@ -174,10 +174,6 @@ void wobble(i32 x, i32 y, u32 ticks, u32 count) {
   rA1 = ticks;
   rA2 = count;
 }
-void his_group(u32 g) {
-  KeepRegs keep{rA0};
-  his_group_sound(g);
-}
 u16 char_of(u32 o) { return static_cast<u16>(obj(o).ochar) % kCharacters; }
 i32 half_lo(u32 w) { return static_cast<i16>(w & 0xFFFF); }
 i32 half_hi(u32 w) { return static_cast<i16>(w >> 16); }
@@ -551,7 +547,7 @@ VZ_ROUTINE(dizoroda_catcher) {
   }
   VZ_ANIMATE(7);
   obj(rA11).oflags2 |= kInviso;
-  his_group(kVoiceDeath);
+  his_group_sound_of(kVoiceDeath);
   reaction_shake(0xF0010);
   VZ_SLEEP(32);
   VZ_ANIMATE(7);
@@ -1025,7 +1021,7 @@ VZ_ROUTINE(grisk_grimtide_2) {
     VZ_SLEEP(1);
   }
   ochar_sound_of(5);
-  his_group(kVoicePain);
+  his_group_sound_of(kVoicePain);
   {
     i32 dir = (obj(rA8).oflags & kFlipX) ? -(1 << 16) : 1 << 16;
     get_his_dfe();
@@ -1048,7 +1044,7 @@ VZ_ROUTINE(grisk_grimtide_2) {
     }
     wr32(rA12, static_cast<u32>(next_bounce(obj(rA8).oyvel)));
     ochar_sound_of(5);
-    his_group(kVoicePain);
+    his_group_sound_of(kVoicePain);
   }
   pop();
   stop_him();
@@ -1387,7 +1383,7 @@ VZ_ROUTINE(tyvask_grimtide_2) {
   takeover_him_with(a_wait_forever);
   if (const u32 him = his_object()) obj(him).oflags2 |= kIgnoreY;
   f_norepell.set(kImpaleNoRepell);
-  his_group(kVoiceDeath);
+  his_group_sound_of(kVoiceDeath);
   push(rA9);
   // On the blade: the look's frames, as many as the lift steps him through.
   rA11 = 0;
@@ -1461,7 +1457,7 @@ VZ_ROUTINE(bram_grimtide_2) {
   get_his_a11_ani();
   rA9 = pop();
   VZ_DOUBLE_MFRAMEW(4);
-  his_group(kVoiceStagger);
+  his_group_sound_of(kVoiceStagger);
   VZ_SLEEP(60);
   group_sound_of(kVoiceEffort);
   do_next_a9_frame();

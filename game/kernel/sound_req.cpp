@@ -252,6 +252,13 @@ void triple_sound_of(u32 row) { with_a0(row, triple_sound); }
 void group_sound_of(u32 group) { with_a0(group, group_sound); }
 void ochar_sound_of(u32 n) { with_a0(n, ochar_sound); }
 void his_ochar_sound_of(u32 n) { with_a0(n, his_ochar_sound); }
+void his_group_sound_of(u32 group) { with_a0(group, his_group_sound); }
+void rsnd_ochar_sound_of(u32 first, u32 count) {
+  with_a0(sound_pick(first, count), rsnd_ochar_sound);
+}
+void hob_ochar_sound_of(u32 hit, u32 blocked) {
+  with_a0(sound_pair(hit, blocked), hob_ochar_sound);
+}
 
 void borrow_ochar_sound() {
   ochar_sound_as(static_cast<i16>(rA1));

@@ -94,6 +94,9 @@ void triple_sound_of(u32 row);
 void group_sound_of(u32 group);
 void ochar_sound_of(u32 n);
 void his_ochar_sound_of(u32 n);
+void his_group_sound_of(u32 group);
+void rsnd_ochar_sound_of(u32 first, u32 count);
+void hob_ochar_sound_of(u32 hit, u32 blocked);
 void hit_or_blocked_sound();  // rA0 = sound_pair(hit, blocked) of rows, rB2 = 0 when the strike hit
 void hob_ochar_sound();       // the same through ochar_sound
 inline void hob_ochar_sound(u32 sound) {

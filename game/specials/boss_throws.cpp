@@ -167,7 +167,7 @@ VZ_ROUTINE(vorth_slam) {
   fighter(rA13).pcell8 = a_vorth_grab.address();
   VZ_JSRP(a_vorth_edge_of_world_lineup);
   ochar_sound_of(0);
-  boss_throws_impl::th_his_group(kVoiceThrow);
+  his_group_sound_of(kVoiceThrow);
   VZ_SHAKE_HIM_UP(0x30003, 3, 3);
   VZ_SLEEP(15);
   boss_throws_impl::his_ani_part(78, 2);

@@ -52,10 +52,6 @@ void ball_frames() {
   rA9 += 4;
   do_next_a9_frame();
 }
-void hit_sounds(u32 hit, u32 blocked) {
-  KeepRegs keep{rA0};
-  hob_ochar_sound(sound_pair(hit, blocked));
-}
 // Shows frame `index` of the fighter's current animation script start `script`.
 void frame_at(u32 script, u32 index) {
   rA9 = script + 4 * index;
@@ -129,7 +125,7 @@ VZ_ROUTINE(rolling_ball_hit) {
 // The bouncing ball's contact is the rolling ball's without its action word.
 VZ_ROUTINE(ball_bounce_off) {
   VZ_BEGIN(ball_bounce_off);
-  hit_sounds(2, 3);
+  hob_ochar_sound_of(2, 3);
   VZ_FLIGHT(rB2 ? 0x10000 : 0x50000, -0x80000, 0x6000, 2);
   VZ_JUMP(a_jump_up_land_jsrp);
 }

@@ -37,12 +37,6 @@ inline void th_damage_me(u32 amount) {
   damage_to_me();
 }
 
-inline void th_his_group(u32 group) {
-  KeepRegs keep{rA0};
-  rA0 = group;
-  his_group_sound();
-}
-
 // rA9 := the start of part `part` of my animation `ani` (first table).
 inline void th_ani_part(u32 ani, u32 part) {
   KeepRegs keep{rA14};

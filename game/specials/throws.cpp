@@ -320,7 +320,7 @@ VZ_ROUTINE(belvane_slam) {
   sans_repell();
   th_shake(kShakeLanding);
   rsnd_ground();
-  th_his_group(kVoicePain);
+  his_group_sound_of(kVoicePain);
   call(a_stop_me);
   stop_him();
   xfer_to_thrown(a_thrown_by_belvane.address());
@@ -549,7 +549,7 @@ VZ_ROUTINE(morv_slam) {
     } while (rd32(rA9) != 0);
     // The slam.
     ochar_sound_of(5);
-    th_his_group(kVoicePain);
+    his_group_sound_of(kVoicePain);
     th_shake(0x90009);
     {
       KeepRegs keep{rA0, rA14};
@@ -642,7 +642,7 @@ VZ_ROUTINE(oldmorv_slam) {
   throw_voice();
   VZ_DOUBLE_MFRAMEW(4);
   ochar_sound_of(5);
-  th_his_group(kVoicePain);
+  his_group_sound_of(kVoicePain);
   om_slam_hit();
   if (watch_lives()) {
     fighter(rA13).pcell8 = rA9;
@@ -655,7 +655,7 @@ VZ_ROUTINE(oldmorv_slam) {
       VZ_DOUBLE_MFRAMEW(4);
       om_slam_hit();
       ochar_sound_of(5);
-      th_his_group(kVoicePain);
+      his_group_sound_of(kVoicePain);
       VZ_SLEEP(8);
       if (!watch_lives()) break;
       fighter(rA13).panicount = static_cast<i16>(fighter(rA13).panicount - 1);
@@ -790,7 +790,7 @@ VZ_ROUTINE(do_om_backsnap) {
   }
   VZ_SLEEP(3);
   ochar_sound_of(11);
-  th_his_group(kVoicePain);
+  his_group_sound_of(kVoicePain);
   th_shake(0x50005);
   VZ_SLEEP(3);
   rA0 = 26;

@@ -201,6 +201,10 @@ TEST_F(SoundRequests, TheOpponentsVoiceAndSounds) {
   his_group_sound();
   EXPECT_EQ(take(), std::vector<std::string>{played(content::voice_code(false, 9, 7, 0))});
   EXPECT_EQ(rA8, me);
+  rA0 = 0xA0;
+  his_group_sound_of(9);
+  EXPECT_EQ(take(), std::vector<std::string>{played(content::voice_code(false, 9, 7, 0))});
+  EXPECT_EQ(rA0, 0xA0u);
 
   rA0 = 3;
   his_ochar_sound();
@@ -253,6 +257,15 @@ TEST_F(SoundRequests, FighterListPickers) {
     EXPECT_EQ(rA0, c.a0) << c.what;
     EXPECT_EQ(rC, 1u) << c.what;
   }
+  // The forms that take the numbers keep rA0.
+  rB2 = 1;
+  sSoundSet.set(0);
+  rA0 = 0xA0;
+  hob_ochar_sound_of(8, 9);
+  EXPECT_EQ(take(), std::vector<std::string>{"VZPlaySound 40050009"});
+  rsnd_ochar_sound_of(6, 1);
+  EXPECT_EQ(take(), std::vector<std::string>{"VZPlaySound 40050006"});
+  EXPECT_EQ(rA0, 0xA0u);
   // A fighter whose table entry names no list is silent.
   ochar_sound_table.set(6, 0);
   rA8 = fighter(6);
