@@ -75,7 +75,7 @@ TEST_F(App, PlayerOnesFighterWalksRunsJumpsFlipsDucksBlocksAndPushesFrameByFrame
     for (unsigned f = walk + 1; f < walk + 20; ++f) {
       SCOPED_TRACE(f);
       EXPECT_EQ(p1(f).x, x0 + static_cast<int>(9 * (f - walk - 1) / 2));
-      EXPECT_EQ(p1(f).action, static_cast<unsigned>(vz::kActWalk));
+      EXPECT_EQ(p1(f).action, 0u);
       EXPECT_EQ(p1(f).flip, 0);
     }
     EXPECT_EQ(p1(back - 1).action, kStance);
@@ -111,7 +111,7 @@ TEST_F(App, PlayerOnesFighterWalksRunsJumpsFlipsDucksBlocksAndPushesFrameByFrame
       EXPECT_EQ(p1(f).x, x0) << f;
       if (p1(f).y < kGround) {
         ++airborne;
-        EXPECT_EQ(p1(f).action, static_cast<unsigned>(vz::kActJump)) << f;
+        EXPECT_EQ(p1(f).action, 0x30Au) << f;
       }
       top = std::min(top, p1(f).y);
     }
@@ -126,7 +126,7 @@ TEST_F(App, PlayerOnesFighterWalksRunsJumpsFlipsDucksBlocksAndPushesFrameByFrame
   {
     unsigned first = 0, over = 0;
     for (unsigned f = flip + 1; f < flip_back; ++f) {
-      if (p1(f).action == static_cast<unsigned>(vz::kActFlip) && !first) first = f;
+      if (p1(f).action == 0x308u && !first) first = f;
       if (p1(f).x > p2(f).x && !over) over = f;
     }
     ASSERT_NE(first, 0u);
@@ -157,10 +157,10 @@ TEST_F(App, PlayerOnesFighterWalksRunsJumpsFlipsDucksBlocksAndPushesFrameByFrame
   {
     const int x0 = p1(duck).x;
     for (unsigned f = duck + 1; f <= duck + 30; ++f) {
-      EXPECT_EQ(p1(f).action, static_cast<unsigned>(vz::kActDuck)) << f;
+      EXPECT_EQ(p1(f).action, 0x302u) << f;
       EXPECT_EQ(p1(f).x, x0) << f;
     }
-    EXPECT_EQ(p1(duck + 31).action, static_cast<unsigned>(vz::kActRise));
+    EXPECT_EQ(p1(duck + 31).action, 0x301u);
     EXPECT_EQ(p1(risen + 19).action, kStance);
   }
   // Blocking crouched while down and block are held; standing while block alone is held, then
@@ -168,13 +168,12 @@ TEST_F(App, PlayerOnesFighterWalksRunsJumpsFlipsDucksBlocksAndPushesFrameByFrame
   {
     unsigned crouched = 0;
     for (unsigned f = crouch_block + 1; f <= crouch_block + 30; ++f) {
-      crouched += p1(f).action == static_cast<unsigned>(vz::kActDuckBlock);
+      crouched += p1(f).action == 0x701u;
       EXPECT_EQ(p1(f).x, p1(crouch_block).x) << f;
     }
     EXPECT_GT(crouched, 10u);
-    EXPECT_EQ(p1(crouch_block + 30).action, static_cast<unsigned>(vz::kActDuckBlock));
-    for (unsigned f = block + 1; f <= block + 30; ++f)
-      EXPECT_EQ(p1(f).action, static_cast<unsigned>(vz::kActBlock)) << f;
+    EXPECT_EQ(p1(crouch_block + 30).action, 0x701u);
+    for (unsigned f = block + 1; f <= block + 30; ++f) EXPECT_EQ(p1(f).action, 0x700u) << f;
     EXPECT_NE(p1(unblocked + 7).action, kStance);
     EXPECT_EQ(p1(unblocked + 9).action, kStance);
   }

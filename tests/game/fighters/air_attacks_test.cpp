@@ -50,10 +50,10 @@ TEST_F(AirAttacks, EachAttackTestsItsRowWhileTheAttackFrameIsHeldThenFallsAndLan
     u32 strike, time;
     std::string strike_frame;
   } const cases[] = {
-      {a_do_jumpup_punch, kActJumpPunch, 9, 15, "24.1b"},
-      {a_do_jumpup_kick, kActJumpKick, 10, 16, "23.1b"},
-      {a_do_flip_kick, kActFlipKick, 11, 16, "25.1b"},
-      {a_do_flip_punch, kActFlipPunch, 12, 16, "24.1b"},
+      {a_do_jumpup_punch, 0x10C, 9, 15, "24.1b"},
+      {a_do_jumpup_kick, 0x10B, 10, 16, "23.1b"},
+      {a_do_flip_kick, 0x200, 11, 16, "25.1b"},
+      {a_do_flip_punch, 0x201, 12, 16, "24.1b"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.action);

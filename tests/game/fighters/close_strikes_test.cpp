@@ -44,14 +44,12 @@ TEST_F(CloseStrikes, TheKneeAndTheElbowRecoverByOutcomeAndComboOption) {
     u32 rate;         // its ticks a frame
     std::string ani;
   } const cases[] = {
-      {"knee miss", a_do_knee, Strike::kMiss, false, 1, kActKnee, 1, 6, "19"},
-      {"knee hit, combos off", a_do_knee, Strike::kHit, false, 1, kActKnee, 16, 1, "19"},
-      {"knee hit, combos on, no tree", a_do_knee, Strike::kHit, true, 1, kActKneeNoTree, 15, 6,
-       "19"},
-      {"elbow miss", a_do_elbow, Strike::kMiss, false, 5, kActElbow, 1, 3, "16"},
-      {"elbow hit, combos off", a_do_elbow, Strike::kHit, false, 1, kActElbow, 16, 1, "16"},
-      {"elbow hit, combos on, no tree", a_do_elbow, Strike::kHit, true, 1, kActElbowBack, 10, 3,
-       "16"},
+      {"knee miss", a_do_knee, Strike::kMiss, false, 1, 0x109, 1, 6, "19"},
+      {"knee hit, combos off", a_do_knee, Strike::kHit, false, 1, 0x109, 16, 1, "19"},
+      {"knee hit, combos on, no tree", a_do_knee, Strike::kHit, true, 1, 0x601, 15, 6, "19"},
+      {"elbow miss", a_do_elbow, Strike::kMiss, false, 5, 0x10A, 1, 3, "16"},
+      {"elbow hit, combos off", a_do_elbow, Strike::kHit, false, 1, 0x10A, 16, 1, "16"},
+      {"elbow hit, combos on, no tree", a_do_elbow, Strike::kHit, true, 1, 0x60A, 10, 3, "16"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -76,8 +76,7 @@ class HitReactions : public test::StrikeDuel {
   // Frames until player 2 is back in a stance loop (at most `limit`); -1 when never.
   static int until_back(int limit = 400) {
     for (int n = 0; n < limit; ++n) {
-      if (code_name(proc(p(1)).pwake).rfind("joy_", 0) == 0 && fd(1).paction != kActInReaction)
-        return n;
+      if (code_name(proc(p(1)).pwake).rfind("joy_", 0) == 0 && fd(1).paction != 0x503) return n;
       frame();
     }
     return -1;
@@ -357,7 +356,7 @@ TEST_F(HitReactions, ASmashStunsTheVictimOnlyOfAComputerAttacker) {
     bool stunned = false;
     for (u32 n = 0; n < 20; ++n) {
       frame();
-      stunned |= fd(1).paction == kActStunned && shown(1).rfind("37.", 0) == 0;
+      stunned |= fd(1).paction == 0x620 && shown(1).rfind("37.", 0) == 0;
     }
     EXPECT_EQ(stunned, computer_attacker);
     const int back = until_back();

@@ -41,7 +41,7 @@ TEST_F(PunchChainInGame, SixtyPunchesStayInThePunchScriptsAndEndInTheStance) {
     fight(kFrames, [&](u32 f) {
       const u32 p = player(0).proc.get();
       const i16 action = action_of(0);
-      if (action == kActHiPunch || action == kActLoPunch) {
+      if (action == 0x101 || action == 0x102) {
         const u32 entry = fighter(p).pbutton_entry;
         if (entry != last_entry) ++punches, last_entry = entry;
         const u32 a9 = proc(p).pa9;

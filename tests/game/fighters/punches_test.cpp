@@ -156,7 +156,7 @@ class Throws : public Punches {
     test::ScriptedStrikes script;
     const auto t = run(a_joy_lo_punch, 0, 30);
     bool punched = false;
-    for (const auto& s : t) punched |= s.action == kActLoPunch;
+    for (const auto& s : t) punched |= s.action == 0x102;
     EXPECT_NE(punched, player(1).bar.get() < bar);
     return !punched;
   }
@@ -299,7 +299,7 @@ TEST_F(Throws, NoAnswerWhenTheMatchIsDecidedOrHeIsInNoStateToAnswer) {
   const i16 my_bar = player(0).bar.get();
   const auto t = run(a_joy_lo_punch, 0, 30);
   EXPECT_LT(player(0).bar.get(), my_bar);  // he threw me
-  for (const auto& s : t) EXPECT_NE(s.action, kActLoPunch);
+  for (const auto& s : t) EXPECT_NE(s.action, 0x102);
 }
 
 TEST_F(Punches, AKickButtonStartsTheKneeTheStickAwayStrikeOrThePlainKick) {
@@ -310,15 +310,15 @@ TEST_F(Punches, AKickButtonStartsTheKneeTheStickAwayStrikeOrThePlainKick) {
     bool away;
     i16 action;
   } const cases[] = {
-      {"high kick", a_joy_hi_kick, 100, false, kActHiKick},
-      {"high kick, stick away", a_joy_hi_kick, 100, true, kActRoundhouse},
-      {"high kick close", a_joy_hi_kick, 74, false, kActKnee},
-      {"high kick close, stick away", a_joy_hi_kick, 60, true, kActRoundhouse},
-      {"high kick at 75", a_joy_hi_kick, 75, false, kActHiKick},
-      {"low kick", a_joy_lo_kick, 100, false, kActLoKick},
-      {"low kick, stick away", a_joy_lo_kick, 100, true, kActSweep},
-      {"low kick close, stick away", a_joy_lo_kick, 60, true, kActKnee},
-      {"high punch close", a_joy_hi_punch, 74, false, kActElbow},
+      {"high kick", a_joy_hi_kick, 100, false, 0x103},
+      {"high kick, stick away", a_joy_hi_kick, 100, true, 0x105},
+      {"high kick close", a_joy_hi_kick, 74, false, 0x109},
+      {"high kick close, stick away", a_joy_hi_kick, 60, true, 0x105},
+      {"high kick at 75", a_joy_hi_kick, 75, false, 0x103},
+      {"low kick", a_joy_lo_kick, 100, false, 0x104},
+      {"low kick, stick away", a_joy_lo_kick, 100, true, 0x10D},
+      {"low kick close, stick away", a_joy_lo_kick, 60, true, 0x109},
+      {"high punch close", a_joy_hi_punch, 74, false, 0x10A},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -89,12 +89,12 @@ TEST_F(Reactions, UpdateHisHitQueueWritesTheOpponentsQueueAndLastHit) {
 TEST_F(Reactions, AQuakeRecords0x113AndAFreezeRecords6WithoutAHit) {
   fd(1).plasthit = 0x101;
   react(a_r_quake);
-  EXPECT_EQ(queue(1)[0], kActQuake);
+  EXPECT_EQ(queue(1)[0], 0x113);
   EXPECT_EQ(fd(1).phitcnt, 1);
   fresh();
   fd(1).plasthit = 0x101;
   react(a_r_freeze);
-  EXPECT_EQ(queue(1)[0], kActIceThrow);
+  EXPECT_EQ(queue(1)[0], 6);
   EXPECT_EQ(fd(1).phitcnt, 0);
   EXPECT_EQ(+fd(1).paction, 0x610);
 }
@@ -170,9 +170,8 @@ TEST_F(Reactions, TheSpinAndTheCutHandOnlyCharacter24Over) {
     i16 ch;
     i16 action;  // the victim's action word a frame later
   } const cases[] = {
-      {a_r_spinner, 25, kActSpinning},   {a_r_spinner, 30, kActSpinning},
-      {a_r_spinner, 5, kActSpinning},    {a_r_hat_bleed, 32, kActInReaction},
-      {a_r_spinner, 24, kActInReaction},
+      {a_r_spinner, 25, 0x617},   {a_r_spinner, 30, 0x617}, {a_r_spinner, 5, 0x617},
+      {a_r_hat_bleed, 32, 0x503}, {a_r_spinner, 24, 0x503},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.ch);

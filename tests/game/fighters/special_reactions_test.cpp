@@ -119,7 +119,7 @@ TEST_F(SpecialReactions, TheFlashTakesThreeButNeverTheLastPointAndTurnsOnAFlashe
     hit(reaction_slot(138));
     EXPECT_EQ(player(1).bar.get(), c.power_after);
     EXPECT_EQ(l_norb_flash.get(1) != 0, c.flashed_after);
-    EXPECT_EQ(fd(1).paction == kActFlashed, c.flashed_after);
+    EXPECT_EQ(fd(1).paction == 0x633, c.flashed_after);
     EXPECT_EQ(count_id(kBwFlashP2), c.rebound ? 0u : 1u);
     if (c.rebound) {
       // The attacker ran the rebound in the same pass: flashed himself, his clone started.
@@ -142,9 +142,12 @@ TEST_F(SpecialReactions, EveryHoldEndsAtItsNextPollOnceTheAttackerChangesHisActi
     u32 slot;
     i16 word;
     const char* held_at;  // the routine the victim's process waits in
-  } const cases[] = {{63, kActSpearPull, "held_bleeding"}, {117, kActSpearPull, "held_bleeding"},
-                     {131, kActFlurry, "r_held_launch"},   {129, kActDrill, "r_lifted"},
-                     {140, kActSteer, "shake_"},           {91, kActPounce, "pounce_wait"},
+  } const cases[] = {{63, 0x11A, "held_bleeding"},
+                     {117, 0x11A, "held_bleeding"},
+                     {131, 0x119, "r_held_launch"},
+                     {129, 0x11E, "r_lifted"},
+                     {140, 0x638, "shake_"},
+                     {91, 0x20F, "pounce_wait"},
                      {50, 0x1234, "suspend_wait_action"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "slot " << c.slot);
@@ -453,15 +456,15 @@ TEST_F(SpecialReactions, TheLaunchRowsFlyLandAndBranchAsTheirRowsSay) {
     u32 damage_flag;  // kHalfDamage / kQuarterDamage / 0
     i16 action;
   } const cases[] = {
-      {21, 0x20000, 0xC0000, 0x6000, kHalfDamage, kActInReaction},
-      {23, 0x10000, 0xC0000, 0x6000, kHalfDamage, kActInReaction},
-      {71, 0x20000, 0xC0000, 0x6000, kHalfDamage, kActHeldLaunch},
-      {72, 0x20000, 0xC0000, 0x6000, kHalfDamage, kActHeldLaunch},
-      {61, 0x10000, 0xB0000, 0x6000, 0, kActTurboLaunch},
-      {36, 0x80000, 0x60000, 0x6000, 0, kActInReaction},
-      {43, 0x10000, 0x80000, 0x6000, kHalfDamage, kActInReaction},
-      {80, -0x30000, 0x90000, 0x6000, 0, kActInReaction},
-      {62, -0x30000, 0xC0000, 0x6000, 0, kActInReaction},
+      {21, 0x20000, 0xC0000, 0x6000, kHalfDamage, 0x503},
+      {23, 0x10000, 0xC0000, 0x6000, kHalfDamage, 0x503},
+      {71, 0x20000, 0xC0000, 0x6000, kHalfDamage, 0x62B},
+      {72, 0x20000, 0xC0000, 0x6000, kHalfDamage, 0x62B},
+      {61, 0x10000, 0xB0000, 0x6000, 0, 0x616},
+      {36, 0x80000, 0x60000, 0x6000, 0, 0x503},
+      {43, 0x10000, 0x80000, 0x6000, kHalfDamage, 0x503},
+      {80, -0x30000, 0x90000, 0x6000, 0, 0x503},
+      {62, -0x30000, 0xC0000, 0x6000, 0, 0x503},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "slot " << c.slot);

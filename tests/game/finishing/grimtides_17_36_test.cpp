@@ -321,7 +321,7 @@ TEST_F(Grimtides1736, DorinVeysOldShotKillsOnlyWhenSteeredToTheThroat) {
       }
       switch_word.set(~stick);
       frame();
-      if (pic && !hit_at && proj(shot).paction == kActProjStruck) {
+      if (pic && !hit_at && proj(shot).paction == 0x500) {
         hit_at = k;
         hit_height = kGround - highest_of(pic);
       }

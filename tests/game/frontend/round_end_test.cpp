@@ -158,7 +158,7 @@ TEST_F(RoundEnd, TheFinishStateReleasesTheWinnerAndStaggersTheLoserUntilHeCollap
       EXPECT_EQ(at(winner).rfind("joy_", 0), 0u) << at(winner);
       EXPECT_TRUE(test::waits_at(p(loser), dizzy_wake)) << at(loser);
       EXPECT_EQ(fd(loser).pflags & (kFlagReleased | kFlagDizzy), kFlagDizzy);
-      EXPECT_EQ(fd(loser).paction, kActDizzy);
+      EXPECT_EQ(fd(loser).paction, 0x400);
       EXPECT_TRUE(od(loser).oflags2 & kNoBlock);
       // The released winner walks on: every later tick he passes the round-end test.
       switch_word.set(~0u), switch2.set(~0u);

@@ -140,9 +140,8 @@ TEST_F(ScenePlayer, ARowSetsItsPairDownAndALengthOfZeroEndsTheList) {
     if (first && first_x[0] < 0) first_x[0] = x_from_edge(0), first_x[1] = x_from_edge(1);
     if (second && second_x[0] < 0) second_x[0] = x_from_edge(0), second_x[1] = x_from_edge(1);
     if (first)
-      dizzy_one = dizzy_one || a1 == kActDizzy,
-      dizzy_two_early = dizzy_two_early || a2 == kActDizzy;
-    if (second) dizzy_two_late = dizzy_two_late || a2 == kActDizzy;
+      dizzy_one = dizzy_one || a1 == 0x400, dizzy_two_early = dizzy_two_early || a2 == 0x400;
+    if (second) dizzy_two_late = dizzy_two_late || a2 == 0x400;
   });
   ASSERT_GE(pairs.size(), 30u);
   EXPECT_EQ(pairs[0], std::make_pair(i16{3}, i16{5}));

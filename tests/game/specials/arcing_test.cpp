@@ -168,8 +168,8 @@ TEST_F(Arcs, ZorrinsImpactIsMirroredOnlyWhenThrownAtHim) {
     ASSERT_LT(until_projectile(), 80u);
     const u32 pic = picture();
     u32 t = 0;
-    while (proj(projectile()).paction != kActProjStruck && t++ < 20) fight_frame();
-    ASSERT_EQ(proj(projectile()).paction, kActProjStruck);
+    while (proj(projectile()).paction != 0x500 && t++ < 20) fight_frame();
+    ASSERT_EQ(proj(projectile()).paction, 0x500);
     const bool his = (od(1).oflags & kFlipX) != 0, its = (obj(pic).oflags & kFlipX) != 0;
     EXPECT_EQ(its, row == 45 ? !his : his);
     // It follows him while its impact plays.
@@ -185,7 +185,7 @@ TEST_F(Arcs, TheOldZorrinsCloseBoxesGrowAndAHitNeverFlies) {
   ASSERT_LT(until_projectile(), 80u);
   EXPECT_EQ(zap_answers().box_words, (std::vector<u32>{80, 96}));
   const u32 pp = projectile();
-  EXPECT_EQ(proj(pp).paction, kActProjStruck) << "it starts at its contact";
+  EXPECT_EQ(proj(pp).paction, 0x500) << "it starts at its contact";
   EXPECT_EQ(obj(picture()).oxvel, 0);
   u32 t = 0;
   while (!zap_duel_returned && t++ < 100) fight_frame();

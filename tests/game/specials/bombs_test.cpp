@@ -176,7 +176,7 @@ TEST_F(Bombs, TheNetAndTheHatStayOnHimExactlyWhileHeWaits) {
     }
     u32 n = 0;
     // The hat marks its strike; the net just stops.
-    while ((c.net ? obj(pic).oxvel != 0 : proj(q).paction != kActProjStruck) && n++ < 100) frame();
+    while ((c.net ? obj(pic).oxvel != 0 : proj(q).paction != 0x500) && n++ < 100) frame();
     ASSERT_LT(n, 100u);
     u32 held = 0, life = 0;
     bool on = true;

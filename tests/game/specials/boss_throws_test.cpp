@@ -73,7 +73,7 @@ TEST_F(BossThrows, EveryBossThrowTakes40AndLeavesItsPushApartPause) {
     if (c.start_sound >= 0) {
       EXPECT_EQ(sounds() > 0, c.start_sound == 1);
     }
-    EXPECT_EQ(fd(0).paction, kActThrowing);
+    EXPECT_EQ(fd(0).paction, 0x504);
     u32 n = 0;
     while (!(standing(0) && standing(1)) && n < 600) {
       move_boss();

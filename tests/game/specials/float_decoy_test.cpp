@@ -198,7 +198,7 @@ TEST_F(FloatDecoy, TheDecoyStandsFreezesWhoWalksIntoItAndGivesBackItsShareOfTheL
     bool frozen = false;
     for (u32 n = 3; n < c.gone_by; ++n) {
       frame();
-      frozen |= fd(1).paction == kActFrozen;
+      frozen |= fd(1).paction == 0x610;
     }
     EXPECT_EQ(find_id(kDecoyIdP1), 0u) << "gone within " << c.gone_by;
     EXPECT_EQ(frozen, c.frozen);

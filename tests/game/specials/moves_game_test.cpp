@@ -44,8 +44,8 @@ class MovesInGame : public test::FightFixture {
   bool special_seen(u16 move) const {
     if (move) return actions.count(move) > 0;
     for (u16 a : actions)
-      if ((a & 0xFF00) == 0x600 && a != static_cast<u16>(kActKickBack) &&
-          a != static_cast<u16>(kActSweepBack) && a != static_cast<u16>(kActUppercutBack))
+      if ((a & 0xFF00) == 0x600 && a != static_cast<u16>(0x60B) && a != static_cast<u16>(0x600) &&
+          a != static_cast<u16>(0x603))
         return true;
     return false;
   }

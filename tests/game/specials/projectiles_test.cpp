@@ -245,12 +245,12 @@ TEST_F(Zaps, TavroThrowsAPictureThatFliesEightPixelsATickAndBurstsOnContact) {
     frame();
   }
   for (size_t k = 1; k < xs.size(); ++k) EXPECT_EQ(xs[k] - xs[k - 1], 8);
-  EXPECT_EQ(fd(0).paction, kActZapReleased);
+  EXPECT_EQ(fd(0).paction, 0x604);
   // He is reached: the picture stops 13 px on, the process takes 0x500 and plays its burst.
   strikes().range = 1000;
   const i32 before = obj_x(obj(pic));
   frame();
-  EXPECT_EQ(proj(pp).paction, kActProjStruck);
+  EXPECT_EQ(proj(pp).paction, 0x500);
   EXPECT_EQ(obj(pic).oxvel, 0);
   EXPECT_EQ(obj_x(obj(pic)), before + 13);
   EXPECT_EQ(strikes().calls.back().kind, 'a');
@@ -287,7 +287,7 @@ TEST_F(Zaps, AtPointBlankRangeTheProjectileNeverFlies) {
     EXPECT_EQ(strikes().calls.front().strike, ch == 0 ? 0x15u : 0x11u);
     EXPECT_EQ(obj_x(obj(pic)), x0 + 56);
     EXPECT_EQ(obj_y(obj(pic)), y0 + 32);
-    EXPECT_EQ(proj(pp).paction, kActProjStruck);
+    EXPECT_EQ(proj(pp).paction, 0x500);
     EXPECT_EQ(obj(pic).oxvel, 0);
   }
 }
@@ -331,7 +331,7 @@ TEST_F(Zaps, APictureThatLeavesTheScreenGoesWithoutItsContactRoutine) {
   const u32 objects = free_objects();
   u32 n = 0;
   while (projectile() && n++ < 40) {
-    EXPECT_NE(proj(pp).paction, kActProjStruck);
+    EXPECT_NE(proj(pp).paction, 0x500);
     frame();
   }
   EXPECT_EQ(projectile(), 0u);
@@ -360,7 +360,7 @@ TEST_F(Zaps, AReflectingOpponentTurnsItBackKeepingSpeedRateStrikeAndTickRoutine)
   } const cases[] = {
       {"the reflecting boss, standing", 24, 0x303, true},
       {"the reflecting boss, in a reaction", 24, 0x503, true},
-      {"in the reflecting stance", 5, kActReflect, true},
+      {"in the reflecting stance", 5, 0x402, true},
       {"someone else", 5, 0x303, false},
   };
   for (const Case& c : cases) {
@@ -385,7 +385,7 @@ TEST_F(Zaps, AReflectingOpponentTurnsItBackKeepingSpeedRateStrikeAndTickRoutine)
     strikes().range = 1000;
     frame();
     if (!c.reflects) {
-      EXPECT_EQ(proj(pp).paction, kActProjStruck);
+      EXPECT_EQ(proj(pp).paction, 0x500);
       continue;
     }
     EXPECT_EQ(strikes().calls.back().kind, 't');
@@ -473,12 +473,12 @@ TEST_F(Zaps, TheProtectedFighterLetsItFlyThrough) {
   const u32 pp = projectile();
   frames(10);
   EXPECT_TRUE(strikes().calls.empty()) << "no strike is even asked";
-  EXPECT_NE(proj(pp).paction, kActProjStruck);
+  EXPECT_NE(proj(pp).paction, 0x500);
   // Without it she is struck.
   rA0 = guard;
   kill();
   frame();
-  EXPECT_EQ(proj(pp).paction, kActProjStruck);
+  EXPECT_EQ(proj(pp).paction, 0x500);
 }
 
 TEST_F(Zaps, TheBoxedTestNeverConnectsWithTheReflectingBoss) {
@@ -635,7 +635,7 @@ TEST_F(Zaps, DrelmosFireballFallsOnAnArcAndTheHumanBossWaits) {
     // The thrower: the rest of his animation, then 32 ticks at 0x604 when human.
     u32 released = 0;
     for (u32 n = 0; n < 100; ++n) {
-      released += fd(0).paction == kActZapReleased;
+      released += fd(0).paction == 0x604;
       frame();
     }
     if (human) {

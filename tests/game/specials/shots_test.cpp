@@ -273,7 +273,7 @@ TEST_F(Shots, TheSpitStrikesInItsFirstTwoFramesWithItsBoxes) {
     EXPECT_EQ(last.strike, 0x12u);
     EXPECT_EQ(last.box, c.box);
     if (c.range > 0) {
-      EXPECT_EQ(proj(q).paction, kActProjStruck);
+      EXPECT_EQ(proj(q).paction, 0x500);
       EXPECT_EQ(obj(pic).oxvel, 0);
     } else {
       EXPECT_EQ(obj(pic).oxvel, 0x80000);
@@ -326,7 +326,7 @@ TEST_F(Shots, ABlockedBoomerangBouncesBackUpAndAHitOnePassesThrough) {
     shot_strikes().range = 1000;
     shot_strikes().blocked = blocked;
     frame();
-    EXPECT_EQ(proj(q).paction, kActProjStruck);
+    EXPECT_EQ(proj(q).paction, 0x500);
     EXPECT_EQ(obj(pic).oxvel, blocked ? -0x90000 : 0x90000);
     EXPECT_EQ(obj(pic).oyvel, blocked ? -0x30000 : 0);
     if (!blocked) {
@@ -362,7 +362,7 @@ TEST_F(Shots, AHitFanStaysOnHimExactlyWhileHeBleedsAndABlockedOneBouncesUp) {
     shot_strikes().range = 1000;
     shot_strikes().blocked = c.blocked;
     frame();
-    EXPECT_EQ(proj(q).paction, kActProjStruck);
+    EXPECT_EQ(proj(q).paction, 0x500);
     for (u32 k = 0; k < c.held; ++k) {
       EXPECT_EQ(obj(pic).oxvel, 0) << k;
       EXPECT_EQ(std::abs(obj_x(obj(pic)) - obj_x(od(1))), 48) << k;

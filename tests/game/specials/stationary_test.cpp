@@ -97,7 +97,7 @@ TEST_F(StationaryRows, EachRowShowsItsWordsTestsItsStrikeRowAndLeavesNothingBehi
   } const cases[] = {
       {"rising axe, miss", kRowAxeUp, 3, 5, {}, 0x115, 0x61C, 21, 7, 0},
       {"rising axe, hit once", kRowAxeUp, 3, 5, {Strike::kHit}, 0x115, 0x61C, 21, 1, 0},
-      {"reflecting stance", kRowReflect, 3, 5, {}, kActReflect, 0x60E, 0, 0, 0},
+      {"reflecting stance", kRowReflect, 3, 5, {}, 0x402, 0x60E, 0, 0, 0},
       {"squeeze, caught", kRowSqueeze, 0, 5, {Strike::kHit}, 0x111, 0x60F, 16, 1, 32},
       {"squeeze, missed", kRowSqueeze, 0, 5, {}, 0x111, 0, 16, 6, 0},
       {"squeeze against a boss", kRowSqueeze, 0, 30, {Strike::kHit}, 0x111, 0, 0, 0, 0},

@@ -111,10 +111,10 @@ TEST_F(Throws, TheStartsParkTheVictimAndLeaveThePushApartOff) {
     start_throw(c.entry, c.thrower, 5);
     frame();
     EXPECT_EQ(f_norepell.get(), c.norepell);
-    EXPECT_EQ(fd(0).paction, kActThrowing);
+    EXPECT_EQ(fd(0).paction, 0x504);
     EXPECT_EQ(fd(1).paction, 0);
     EXPECT_TRUE(fd(1).pflags & kFlagTakenOver);
-    EXPECT_EQ(proc(p(1)).pa11, static_cast<u32>(kActThrowing));
+    EXPECT_EQ(proc(p(1)).pa11, 0x504u);
     EXPECT_LT(frames_until_parked(1), 10u);
   }
 }
@@ -258,7 +258,7 @@ TEST_F(Throws, EveryThrowerLandsEveryVictimAndLeavesNobodyParked) {
     fresh();
     start_throw(a_do_body_slam.address(), c.thrower, c.victim);
     frame();
-    ASSERT_EQ(fd(0).paction, kActThrowing);
+    ASSERT_EQ(fd(0).paction, 0x504);
     const u32 n = until_both_stand(400);
     ASSERT_LT(n, 400u);
     // Belvane's leap ends in reaction_exit itself.

@@ -128,7 +128,7 @@ TEST_F(FighterThrows, EachGroundThrowTakesItsOwnDamageAndLandsTheVictim) {
     fresh();
     start(a_do_body_slam.address(), c.thrower, 5);
     frame();
-    ASSERT_EQ(fd(0).paction, kActThrowing);
+    ASSERT_EQ(fd(0).paction, 0x504);
     ASSERT_LT(until_both_stand(600), 600u);
     EXPECT_EQ(lost(1), c.damage);
     EXPECT_EQ(parked_count(), 0u);
@@ -289,7 +289,7 @@ TEST_F(FighterThrows, MorvSlamsFourTimesForTheComputerOrWhileHighPunchKeepsComin
     // A computer thrower stands in the computer's own stance: wait for the victim and the end
     // of the throw.
     // The buttons are stamped after the frame, as a press the thrower sees only on his next run.
-    for (u32 k = 0; k < 800 && !(standing(1) && fd(0).paction != kActThrowing); ++k) {
+    for (u32 k = 0; k < 800 && !(standing(1) && fd(0).paction != 0x504); ++k) {
       frame();
       press();
     }
@@ -378,7 +378,7 @@ TEST_F(FighterThrows, TheBackBreakerFlingsEveryVictimAndABossKeepsHisLyingFrame)
     set_obj_y(od(0), kGround - 40);
     start(a_do_om_backsnap.address(), 34, victim);
     frame();
-    EXPECT_EQ(fd(0).paction, kActBackBreak);
+    EXPECT_EQ(fd(0).paction, 0x403);
     EXPECT_EQ(f_norepell.get(), 64);
     u32 lying = 0;
     for (u32 n = 0; n < 60; ++n) {
