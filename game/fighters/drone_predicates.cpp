@@ -28,8 +28,6 @@ bool boss_object(u32 o) { return o && is_boss_char(obj(o).ochar); }
 bool ancient_object(u32 o) {
   return o && (obj(o).ochar == roster::zorrin_old || obj(o).ochar == roster::tavro_old);
 }
-i16 his_action() { return his_process() ? fighter(his_process()).paction : 0; }
-i32 his_category() { return (static_cast<u16>(his_action()) >> 8) & 0xFF; }
 
 }  // namespace
 
@@ -65,13 +63,13 @@ VZ_ROUTINE(q_is_he_airborn) {
 
 VZ_ROUTINE(q_is_he_reacting) {
   VZ_BEGIN(q_is_he_reacting);
-  rC = his_action() == kActInReaction;
+  rC = his_action_word() == kActInReaction;
   VZ_END;
 }
 
 VZ_ROUTINE(q_is_he_spinning) {
   VZ_BEGIN(q_is_he_spinning);
-  rC = his_action() == kActSpinning;
+  rC = his_action_word() == kActSpinning;
   VZ_END;
 }
 
@@ -83,13 +81,14 @@ VZ_ROUTINE(q_is_he_dizzy) {
 
 VZ_ROUTINE(q_is_he_attacking) {
   VZ_BEGIN(q_is_he_attacking);
-  rC = his_category() == 1 || his_category() == 2;
+  rC = act_category(his_action_word()) == kCatStrike ||
+       act_category(his_action_word()) == kCatTravel;
   VZ_END;
 }
 
 VZ_ROUTINE(q_is_he_travelling) {
   VZ_BEGIN(q_is_he_travelling);
-  rC = his_category() == 2;
+  rC = act_category(his_action_word()) == kCatTravel;
   VZ_END;
 }
 

@@ -29,7 +29,6 @@ constexpr u32 kProjNear = 144, kProjNearFar = 192;
 constexpr u16 kProjPassed = 0x505;
 
 FighterData& me() { return fighter(rA13); }
-u16 his_word() { return his_process() ? static_cast<u16>(fighter(his_process()).paction) : 0; }
 
 // The opponent's projectile process under `mask`, or 0.
 u32 his_proj(u32 mask) {
@@ -69,7 +68,7 @@ VZ_ROUTINE(d_beware) {
   VZ_BEGIN(d_beware);
   {
     if (winner_status.get() != 0) VZ_RETS;
-    const u16 w = his_word();
+    const u16 w = his_action_word();
     if (w == 0 || w == me().pans_action) VZ_RETS;
     me().pans_action = w;
     const u32 id = static_cast<u16>(obj(rA8).ochar);
@@ -184,7 +183,7 @@ VZ_ROUTINE(wait_proj_spawn) {
   VZ_BEGIN(wait_proj_spawn);
   for (rA10 = kSpawnTicks; rA10; --rA10) {
     {
-      const u16 w = his_word();
+      const u16 w = his_action_word();
       if (his_proj(0x0F00) || w == 0 || w == kActZapReleased || w > 0xFF) VZ_RETS;
     }
     VZ_SLEEP(1);

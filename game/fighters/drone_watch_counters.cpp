@@ -36,7 +36,6 @@ u32 my_id() {
   return id < kCharacters ? id : 0;
 }
 u32 his_id() { return his_object() ? static_cast<u16>(obj(his_object()).ochar) : 0xFFFF; }
-u16 his_word() { return his_process() ? static_cast<u16>(fighter(his_process()).paction) : 0; }
 u32 d() { return drone_dist(); }
 i32 his_dog() {
   KeepRegs keep{rA0, rA2};
@@ -82,7 +81,7 @@ bool his_shot_alive() {
   return alive;
 }
 // "repeat" with one routine for both outcomes: false when the attack is let go.
-bool repeats() { return drone_repeat(his_word()) != Repeat::kIgnore; }
+bool repeats() { return drone_repeat(his_action_word()) != Repeat::kIgnore; }
 
 }  // namespace
 
@@ -98,10 +97,10 @@ VZ_DRONE_WAITS_FOR(dw_near_240, d() < 240)
 VZ_DRONE_WAITS_FOR(dw_near_176_or_proj, d() < 176 || drone_asks(a_q_his_proj_out))
 VZ_DRONE_WAITS_FOR(dw_proj_gone_or_112, drone_asks(a_q_his_proj_gone) || d() <= 112)
 VZ_DRONE_WAITS_FOR(dw_far_160, d() > 160)
-VZ_DRONE_WAITS_FOR(dw_off_travel_or_128, (his_word() >> 8) != 2 || d() < 128)
-VZ_DRONE_WAITS_FOR(dw_off_travel_or_112, (his_word() >> 8) != 2 || d() < 112)
-VZ_DRONE_WAITS_FOR(dw_not_020c_or_112, his_word() != kActDiveAttack || d() < 112)
-VZ_DRONE_WAITS_FOR(dw_landed_or_050a, his_word() == kActAirRecover || !airborne())
+VZ_DRONE_WAITS_FOR(dw_off_travel_or_128, act_category(his_action_word()) != kCatTravel || d() < 128)
+VZ_DRONE_WAITS_FOR(dw_off_travel_or_112, act_category(his_action_word()) != kCatTravel || d() < 112)
+VZ_DRONE_WAITS_FOR(dw_not_020c_or_112, his_action_word() != kActDiveAttack || d() < 112)
+VZ_DRONE_WAITS_FOR(dw_landed_or_050a, his_action_word() == kActAirRecover || !airborne())
 VZ_DRONE_WAITS_FOR(dw_his_shot_alive, his_shot_alive())
 VZ_DRONE_WAITS_FOR(dw_falling_low_80, his_yvel() > 0 && his_dog() <= 80)
 VZ_DRONE_WAITS_FOR(dw_within_64_off_ground, his_dog() <= 64)
@@ -203,7 +202,7 @@ VZ_ROUTINE(dw_proj_06_yes) {
 
 VZ_ROUTINE(dw_proj_06) {
   VZ_BEGIN(dw_proj_06);
-  return drone_repeat_counter(his_word(), a_d_block_proj, a_dw_proj_06_yes);
+  return drone_repeat_counter(his_action_word(), a_d_block_proj, a_dw_proj_06_yes);
 }
 
 VZ_ROUTINE(dw_proj_08) {
@@ -298,7 +297,7 @@ VZ_ROUTINE(dw_proj_18_yes) {
 
 VZ_ROUTINE(dw_proj_18) {
   VZ_BEGIN(dw_proj_18);
-  return drone_repeat_counter(his_word(), a_d_block_proj, a_dw_proj_18_yes);
+  return drone_repeat_counter(his_action_word(), a_d_block_proj, a_dw_proj_18_yes);
 }
 
 VZ_ROUTINE(dw_proj_19) {
@@ -381,7 +380,7 @@ VZ_ROUTINE(dw_sweep_back) {
 // The duck counter: under his high strike, or the uppercut when it would land.
 VZ_ROUTINE(dw_duck_counter) {
   VZ_BEGIN(dw_duck_counter);
-  if (his_word() == kActLoKick) return to(a_d_duck_wait);
+  if (his_action_word() == kActLoKick) return to(a_d_duck_wait);
   if (strike_would_hit(8)) return to(a_d_duck_upper);
   return to(a_d_sweep);
 }
@@ -393,7 +392,7 @@ VZ_ROUTINE(dw_strike_reach) {
     d_strike_if_hits(4, f);
     return f;
   }
-  return drone_repeat_counter(his_word(), a_d_block, a_dw_duck_counter);
+  return drone_repeat_counter(his_action_word(), a_d_block, a_dw_duck_counter);
 }
 
 VZ_ROUTINE(dw_strike_05) {
@@ -412,7 +411,7 @@ VZ_ROUTINE(dw_strike_06) {
   VZ_BEGIN(dw_strike_06);
   if (!reach()) return give_up();
   if (drone_asks(a_q_is_he_cornered)) return to(a_d_walk_flip_over_flip);
-  return drone_repeat_counter(his_word(), a_d_block, a_d_walk_flip_over_flip);
+  return drone_repeat_counter(his_action_word(), a_d_block, a_d_walk_flip_over_flip);
 }
 
 VZ_ROUTINE(dw_strike_09) {
@@ -440,7 +439,7 @@ VZ_ROUTINE(dw_strike_0d) {
   if (diff.get() >= 3 && (me_action() == kActFalling || me_action() == kActGetUp))
     return to(a_dw_escape);
   if (!reach()) return give_up();
-  return drone_repeat_counter(his_word(), a_dw_escape, a_d_walk_flip_over_flip);
+  return drone_repeat_counter(his_action_word(), a_dw_escape, a_d_walk_flip_over_flip);
 }
 
 VZ_ROUTINE(dw_duck_hold_strike) {
@@ -626,7 +625,7 @@ VZ_ROUTINE(dw_duck_64) {
 
 VZ_ROUTINE(dw_travel_05) {
   VZ_BEGIN(dw_travel_05);
-  return drone_repeat_counter(his_word(), a_d_block, a_dw_duck_64);
+  return drone_repeat_counter(his_action_word(), a_d_block, a_dw_duck_64);
 }
 
 VZ_ROUTINE(dw_travel_06_then) {
@@ -697,7 +696,7 @@ VZ_ROUTINE(dw_travel_0b) {
 
 VZ_ROUTINE(dw_travel_0c_then) {
   VZ_BEGIN(dw_travel_0c_then);
-  return to(his_word() == kActDiveAttack ? a_d_block : a_reaction_exit);
+  return to(his_action_word() == kActDiveAttack ? a_d_block : a_reaction_exit);
 }
 
 VZ_ROUTINE(dw_travel_0c) {

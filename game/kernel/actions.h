@@ -7,6 +7,10 @@
 
 namespace vz {
 
+// The category of an action word: its high byte.
+constexpr u32 kCatStrike = 1, kCatTravel = 2;
+constexpr u32 act_category(i32 word) { return static_cast<u16>(word) >> 8; }
+
 // 0: projectile attacks.
 constexpr i16 kActMorvZap = 0x03, kActIceThrow = 0x06;
 // 1: ground strikes and close attacks.

@@ -47,6 +47,8 @@ const GameVar<i16>& aggressbar(u32 side);  // 0: player 1's, 1: player 2's
 // The other fighter of the running process, from its opponent fields.
 inline u32 his_object() { return fighter(rA13).popp_obj; }
 inline u32 his_process() { return fighter(rA13).popp_proc; }
+// His action word (0 when there is no opponent process); no register is touched.
+inline i16 his_action_word() { return his_process() ? fighter(his_process()).paction : 0; }
 // Runs `fn` with rA8 and rA13 set to his object and process; puts mine back when it returns or
 // leaves with a jump() (the process then carries on as me).
 template <typename F>

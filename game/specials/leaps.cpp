@@ -89,7 +89,6 @@ i32 his_distance() {
   const i32 d = obj_x(obj(him)) - obj_x(leaper_obj());
   return d < 0 ? -d : d;
 }
-i16 his_action_word() { return his_process() ? fighter(his_process()).paction : 0; }
 bool leap_computer() { return !(leaper().pflags & kFlagHuman); }
 // One test of strike `row`: rC contact, rB2 blocked, rA7 the reaction it chose for him.
 void leap_strike(u32 row) {

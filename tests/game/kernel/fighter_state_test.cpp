@@ -8,6 +8,7 @@
 
 #include "game/fighters/buttons.h"
 #include "game/fighters/control.h"
+#include "game/kernel/actions.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/fx_table.h"
@@ -150,6 +151,24 @@ TEST_F(FighterState, EdgeDistancesAndSmallAnswers) {
   EXPECT_EQ(rA1, 0x610u);
   EXPECT_EQ(rA0, p(1));
   EXPECT_EQ(rZ, 0u);
+}
+
+TEST_F(FighterState, HisActionWordAndItsCategory) {
+  as(0);
+  struct Case {
+    i16 word;
+    u32 category;
+  };
+  for (const Case c : {Case{0x20C, 2}, Case{0x701, 7}, Case{0x0E, 0}, Case{0x503, 5}}) {
+    fd(1).paction = c.word;
+    rA0 = 0xA0, rA1 = 0xA1;
+    EXPECT_EQ(his_action_word(), c.word);
+    EXPECT_EQ(act_category(his_action_word()), c.category) << c.word;
+    EXPECT_EQ(rA0, 0xA0u);
+    EXPECT_EQ(rA1, 0xA1u);
+  }
+  fd(0).popp_proc = 0;
+  EXPECT_EQ(his_action_word(), 0);
 }
 
 // ---- damage and the aggressor bar ----
