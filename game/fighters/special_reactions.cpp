@@ -47,7 +47,6 @@ constexpr i16 kTowardsA11 = 0x100;
 FighterData& me() { return fighter(rA13); }
 bool human() { return me().pflags & kFlagHuman; }
 u32 side() { return rA8 == p1_obj.get() ? 0 : 1; }
-i16 his_action() { return fighter(his_process()).paction; }
 
 void start_with(u32 variant, u32 branch, u32 hook) { reaction_start(variant, branch, hook); }
 void shake(u32 word) { reaction_shake(word); }
@@ -398,7 +397,7 @@ VZ_ROUTINE(held_bleeding) {
   start_with(0, 0, 0);
   group_sound_of(kVoicePain);
   spray_blood(0x0C);
-  while (his_action() == kActSpearPull) VZ_SLEEP(2);
+  while (his_action_word() == kActSpearPull) VZ_SLEEP(2);
   VZ_JUMP(a_reaction_exit);
 }
 
@@ -434,7 +433,7 @@ VZ_ROUTINE(r_shocked) {
   l_vezi_zap_hit.set(side(), 1);
   shake(kGroundShake);
   show_frame(kAniKnockdown, 0);
-  while (his_action() == kActSteer) {
+  while (his_action_word() == kActSteer) {
     rA0 = 3, rA1 = 2, rA2 = 1;
     VZ_JSRP(a_shake_a8_up);
   }
@@ -448,7 +447,7 @@ VZ_ROUTINE(r_shocked) {
 VZ_DECLARE(pounce_wait);
 VZ_ROUTINE(pounce_wait) {
   VZ_BEGIN(pounce_wait);
-  while (his_action() == kActPounce) VZ_SLEEP(2);
+  while (his_action_word() == kActPounce) VZ_SLEEP(2);
   VZ_JUMP(a_getup_reaction_exit);
 }
 
@@ -496,7 +495,7 @@ VZ_ROUTINE(r_held_launch) {
   }
   spray_blood(1);
   group_sound_of(kVoicePain);
-  while (his_action() == kActFlurry) {
+  while (his_action_word() == kActFlurry) {
     next_anirate();
     VZ_SLEEP(2);
   }
@@ -520,7 +519,7 @@ VZ_ROUTINE(r_lifted) {
   rA9 = kAniLifted | kAniBossLifted << 16;
   boss_pick_ani();
   play_from_start(rA9, 2);
-  while (his_action() == kActDrill) {
+  while (his_action_word() == kActDrill) {
     face_opponent();
     obj(rA8).oyvel = height_of(rA8) > 176 ? 0x10000 : 0;
     next_anirate();
@@ -559,7 +558,7 @@ VZ_ROUTINE(r_scream) {
   rA11 = 0;
   do {
     is_he_airborn();
-    if (rC || his_action() == kActScreamed) {
+    if (rC || his_action_word() == kActScreamed) {
       stop();
       ground_player();
       VZ_JUMP(a_reaction_exit);
