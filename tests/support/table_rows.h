@@ -2,7 +2,8 @@
 // sanitizer stage does, since those builds run such tables many times slower and the other stages
 // run every row. The census's programs (VZ_CENSUS_TEST), whose every case plays the game, read
 // VZ_CENSUS_STRIDE instead. The rows kept start at a different place in each test, so that
-// together the sampled tests still reach rows of every kind.
+// together the sampled tests still reach rows of every kind; the first row always runs, so a table
+// shorter than the stride is still tested.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -35,7 +36,7 @@ inline bool table_row_runs(std::size_t i) {
     for (const std::string& part :
          {std::string(info->test_suite_name()), std::string(info->name())})
       for (unsigned char c : part) start += c;
-  return i % stride == start % stride;
+  return i == 0 || i % stride == start % stride;
 }
 
 }  // namespace vz::test
