@@ -56,8 +56,6 @@ constexpr i16 kActSqueeze = 0x111, kActSqueezeRelease = 0x60F, kActAxeUp = 0x115
               kActSpin = 0x11D, kActSpinHit = 0x62A, kActShockGrab = 0x123,
               kActShockGrabMiss = 0x632, kActFlurryFx = 0x121;
 
-// rA9 := the fighter's second-table animation `n`.
-
 // A move's own object (bolt, companion, effects) drawn from the fighter's art is his, as a slave
 // is: his id (by which his art's pages draw it), his character and his palette (the headers of
 // his frames name none).
