@@ -32,14 +32,6 @@ i32 either_way(u32 n) {
   return v;
 }
 
-// A new object showing `frame` (0: a blank one), or 0 when the pool is empty.
-u32 new_object(u32 frame) {
-  KeepRegs keep{rA5, rA8};
-  gso_dmawnz(frame);
-  u32 o = rA8;
-  return o;
-}
-
 void place_on(u32 o, u32 source, i32 dx, i32 dy) {
   DispObj& d = obj(o);
   const DispObj& s = obj(source);
@@ -66,7 +58,7 @@ namespace {
 
 // A spark lined up on rA8, moved by (dx, dy), at depth z, moving at (xv, yv).
 void spark(i32 dx, i32 dy, i32 z, i32 xv = 0, i32 yv = 0) {
-  const u32 o = new_object(fx_frame(fx::kSpark));
+  const u32 o = new_frame_object(fx_frame(fx::kSpark));
   if (!o) return;
   place_on(o, rA8, dx, dy);
   DispObj& d = obj(o);
@@ -232,7 +224,7 @@ VZ_ROUTINE(fx_glob_burst) {
         find_part2();
         script = rA9;
       }
-      const u32 o = new_object(rd32(script));
+      const u32 o = new_frame_object(rd32(script));
       if (!o) break;
       place_on(o, rA8, one ? 0x80 : 0xA0, one ? 0x40 : 0x30);
       const u32 s8 = rA8;
@@ -255,7 +247,7 @@ VZ_ROUTINE(fx_glob_burst) {
 VZ_ROUTINE(spit_glob) {
   VZ_BEGIN(spit_glob);
   for (u32 i = 0; i < 20; ++i) {
-    const u32 o = new_object(rd32(rA9));
+    const u32 o = new_frame_object(rd32(rA9));
     if (!o) break;
     DispObj& d = obj(o);
     d.oid = obj(rA11).oid;
@@ -276,7 +268,7 @@ VZ_ROUTINE(fx_glob_rain) {
     VZ_SLEEP(draw(10));
     {
       const u32 script = part2_of(fighter_script2(0x19));
-      const u32 o = new_object(rd32(script));
+      const u32 o = new_frame_object(rd32(script));
       if (!o) continue;
       DispObj& d = obj(o);
       d.oid = obj(rA8).oid;
@@ -328,7 +320,7 @@ VZ_ROUTINE(fx_rubble) {
   }
   for (const Rock& r : kRubble) {
     const u32 script = rubble_scripts.get(static_cast<u32>(r.picture) % kRubbleScripts);
-    const u32 o = new_object(rd32(script));
+    const u32 o = new_frame_object(rd32(script));
     if (!o) break;
     DispObj& d = obj(o);
     d.oxval = add_wrap(obj(rA8).oxval, px(r.dx));
@@ -377,7 +369,7 @@ VZ_ROUTINE(fx_body_parts) {
   VZ_BEGIN(fx_body_parts);
   for (rA10 = body_part_list.addr(); rd32(rA10); rA10 += 8) {
     {
-      const u32 o = new_object(rd32(rA10));
+      const u32 o = new_frame_object(rd32(rA10));
       if (!o) break;
       place_on(o, rA8, -64, 64);
       RegisterFile saved = regs_save();
@@ -460,7 +452,7 @@ VZ_ROUTINE(fx_spark_ring) {
   {
     const u32 script = fighter_script2(7);
     for (u32 k = 0; k < 20; ++k) {
-      const u32 o = new_object(rd32(script));
+      const u32 o = new_frame_object(rd32(script));
       if (!o) break;
       DispObj& d = obj(o);
       d.oid = obj(rA8).oid;
@@ -528,7 +520,7 @@ VZ_ROUTINE(skinny_blood) {
     const u32 script = ch == roster::vaelis   ? skinny_blood_script.addr()
                        : ch == roster::irrath ? ir_skinny_blood_script.addr()
                                               : nj_skinny_blood_script.addr();
-    const u32 o = new_object(rd32(script));
+    const u32 o = new_frame_object(rd32(script));
     if (!o) VZ_SUCIDE;
     DispObj& d = obj(o);
     d.oid = obj(rA10).oid;

@@ -94,16 +94,8 @@ void joystick_in_a0() {
 void is_stick_up() { rC = stick_held(kStickUp); }
 void is_stick_left() { rC = stick_held(kStickLeft); }
 void is_stick_right() { rC = stick_held(kStickRight); }
-void is_stick_toward() {
-  KeepRegs keep{rA3, rA4};
-  is_he_right();
-  rC = stick_held(rC ? kStickRight : kStickLeft);
-}
-void is_stick_away() {
-  KeepRegs keep{rA3, rA4};
-  is_he_right();
-  rC = stick_held(rC ? kStickLeft : kStickRight);
-}
+void is_stick_toward() { rC = stick_held(he_is_right() ? kStickRight : kStickLeft); }
+void is_stick_away() { rC = stick_held(he_is_right() ? kStickLeft : kStickRight); }
 
 VZ_ROUTINE(is_stick_down) {
   VZ_BEGIN(is_stick_down);

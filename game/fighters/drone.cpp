@@ -88,12 +88,6 @@ bool ask(u32 routine) {
   const bool yes = rC;
   return yes;
 }
-u32 dist() {
-  KeepRegs keep{rA3, rA4};
-  get_x_dist();
-  const u32 d = rA3;
-  return d;
-}
 bool chance(const Chances& t) {
   {
     KeepRegs keep{rA0};
@@ -189,7 +183,7 @@ Flow throw_try() { return Flow::to(a_d_throw_try); }
 
 }  // namespace
 
-u32 drone_dist() { return dist(); }
+u32 drone_dist() { return x_distance(); }
 u32 drone_room_near() { return room_near(); }
 bool drone_chance(const GameArray<i16, kDiffLevels>& table) { return chance(table); }
 bool drone_roll(u32 per_mille) { return roll(per_mille); }
@@ -324,7 +318,7 @@ VZ_ROUTINE(drone_fights_on) {
     return loop(a_d_stance_pause, rA0, 0, a_reaction_exit);
   }
   if (ask(a_q_is_he_reacting)) {
-    if (dist() < 96) return loop(a_d_retreat_a11, 64, 128, a_reaction_exit);
+    if (x_distance() < 96) return loop(a_d_retreat_a11, 64, 128, a_reaction_exit);
     return loop(a_stance_wait_no, 96, a_q_is_he_reacting, a_reaction_exit);
   }
   VZ_JUMP(a_drone_entry_6);
@@ -334,7 +328,7 @@ VZ_ROUTINE(drone_entry_6) {
   VZ_BEGIN(drone_entry_6);
   if (ask(a_q_am_i_cornered)) VZ_JUMP(a_drone_cornered_choice);
   {
-    const u32 d = dist();
+    const u32 d = x_distance();
     if (d < kBandMiddle) VZ_JUMP(a_drone_close);
     if (d < kBandFarMiddle) VZ_JUMP(a_drone_middle);
     if (d < kBandFar) VZ_JUMP(a_drone_far_middle);
@@ -402,7 +396,7 @@ VZ_ROUTINE(drone_close) {
 VZ_ROUTINE(keep_away_done) {
   VZ_BEGIN(keep_away_done);
   {
-    const u32 d = dist();
+    const u32 d = x_distance();
     rC = room_near() < kRoomTight || d < 208 || d > 256;
   }
   VZ_END;
@@ -413,7 +407,7 @@ VZ_ROUTINE(d_keep_away) {
   reset_proc_stack();
   VZ_STANCE_WAIT_YES(128, a_keep_away_done);
   {
-    const u32 d = dist();
+    const u32 d = x_distance();
     if (d < 136) VZ_JUMP(a_d_approach);
     if (d < 208) VZ_JUMP(a_d_keep_away_back);
     if (d > 256) return loop(a_d_stalk_a11, kStalkForever, 209, a_d_keep_away);
@@ -435,7 +429,7 @@ VZ_ROUTINE(d_keep_away_back) {
       VZ_JUMP(a_drone_cornered_choice);
     }
     {
-      const u32 d = dist();
+      const u32 d = x_distance();
       if (d < 136) {
         call(a_stop_me);
         VZ_JUMP(a_d_close_in);
@@ -472,27 +466,27 @@ VZ_ROUTINE(d_close_in) {
 // In-flight routines: each fires its air attack once the distance allows, else the flight goes on.
 VZ_ROUTINE(fly_kick_128) {
   VZ_BEGIN(fly_kick_128);
-  if (dist() <= 128) air_attack(a_do_flip_kick);
+  if (x_distance() <= 128) air_attack(a_do_flip_kick);
   VZ_END;
 }
 VZ_ROUTINE(fly_punch_128) {
   VZ_BEGIN(fly_punch_128);
-  if (dist() <= 128) air_attack(a_do_flip_punch);
+  if (x_distance() <= 128) air_attack(a_do_flip_punch);
   VZ_END;
 }
 VZ_ROUTINE(fly_kick_112) {
   VZ_BEGIN(fly_kick_112);
-  if (dist() < 112) air_attack(a_do_flip_kick);
+  if (x_distance() < 112) air_attack(a_do_flip_kick);
   VZ_END;
 }
 VZ_ROUTINE(fly_in_160) {
   VZ_BEGIN(fly_in_160);
-  if (dist() <= 160) air_attack(airborne_him() ? a_do_flip_punch : a_do_flip_kick);
+  if (x_distance() <= 160) air_attack(airborne_him() ? a_do_flip_punch : a_do_flip_kick);
   VZ_END;
 }
 VZ_ROUTINE(fly_up_kick_144) {
   VZ_BEGIN(fly_up_kick_144);
-  if (dist() <= 144) air_attack(a_do_jumpup_kick);
+  if (x_distance() <= 144) air_attack(a_do_jumpup_kick);
   VZ_END;
 }
 // Kicks once the flip has carried the drone past him.
@@ -509,7 +503,7 @@ VZ_ROUTINE(fly_kick_passed) {
 VZ_ROUTINE(d_jump_in) {
   VZ_BEGIN(d_jump_in);
   {
-    const u32 d = dist();
+    const u32 d = x_distance();
     if (d > 180 && d <= 240) return flip(true, a_fly_kick_128, a_reaction_exit);
   }
   VZ_JUMP(a_d_walk_in);
@@ -659,7 +653,7 @@ VZ_ROUTINE(d_zap) {
 
 VZ_ROUTINE(d_short_range) {
   VZ_BEGIN(d_short_range);
-  if (dist() < 72) VZ_JUMP(a_d_lo_kick);
+  if (x_distance() < 72) VZ_JUMP(a_d_lo_kick);
   VZ_JUMP(a_d_walk_in);
 }
 

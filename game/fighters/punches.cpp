@@ -49,10 +49,7 @@ bool under_flash(u32 o) { return o && l_norb_flash.get(stamp_index(o)) != 0; }
 bool close_and_grounded() {
   is_he_airborn();
   if (rC) return false;
-  KeepRegs keep{rA3, rA4};
-  get_x_dist();
-  const bool close = rA3 <= kCloseStrikeRange;
-  return close;
+  return x_distance() <= kCloseStrikeRange;
 }
 
 // The punch chain's steps: which arm, the part it retracts with and where each button goes.

@@ -233,12 +233,6 @@ u32 fer_his_char() {
   const u32 h = his_object();
   return h ? static_cast<u16>(obj(h).ochar) % kCharacters : 0;
 }
-u32 fer_x_gap() {
-  KeepRegs keep{rA3, rA4};
-  get_x_dist();
-  const u32 d = rA3;
-  return d;
-}
 void fer_stop() { call(a_stop_me); }
 // The fighter's own object while a separate animal is rA8.
 u32 fer_body() { return fighter(rA13).pcell9; }
@@ -396,7 +390,7 @@ VZ_ROUTINE(quilla_feralux) {
     VZ_SLEEP(1);
     fer_xvel_toward(0xA000);
     next_anirate();
-    if (fer_x_gap() <= 8) break;
+    if (x_distance() <= 8) break;
   }
   fer_stop();
   VZ_ANIMATE_TICKS(48);
@@ -666,7 +660,7 @@ VZ_ROUTINE(derod_robot_feralux) {
   for (rA11 = kFerUntilCap; rA11; --rA11) {
     VZ_SLEEP(1);
     next_anirate();
-    if (fer_x_gap() <= 96) break;
+    if (x_distance() <= 96) break;
   }
   do_next_a9_frame(feralux_anim_part(FerAnim::morph14, 2));
   fer_stop();

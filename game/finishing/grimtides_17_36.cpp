@@ -698,12 +698,7 @@ VZ_ROUTINE(duck_uppercut) {
 
 namespace grim1736 {
 // The uppercut missed: the victim stands more than 80 px off.
-bool out_of_reach() {
-  KeepRegs keep{rA3, rA4};
-  get_x_dist();
-  const bool far = static_cast<i32>(rA3) > kLaunchReach;
-  return far;
-}
+bool out_of_reach() { return static_cast<i32>(x_distance()) > kLaunchReach; }
 }  // namespace grim1736
 
 VZ_ROUTINE(halvor_classic_grimtide_2) {

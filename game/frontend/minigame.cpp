@@ -108,10 +108,7 @@ u32 mg_place_new(u32 o, i32 x, i32 y, u16 id, i32 z) {
 
 // A picture of frame `f`; 0 when the pool is empty.
 u32 mg_picture(u32 f, i32 x, i32 y, u16 id) {
-  KeepRegs keep{rA5, rA8};
-  gso_dmawnz(mgc::frame_ref(f));
-  const u32 o = rA8;
-  return mg_place_new(o, x, y, id, 0);
+  return mg_place_new(new_frame_object(mgc::frame_ref(f)), x, y, id, 0);
 }
 
 // A solid box of `colour`; 0 when the pool is empty.
