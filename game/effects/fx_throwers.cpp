@@ -196,20 +196,6 @@ void glob(u32 o, u32 script, i32 xv, i32 yv, u32 gravity, u32 rate, u32 splash_r
   regs_load(saved);
 }
 
-// The script of the fighter rA8's second-table animation `n`.
-u32 fighter_script2(u32 n) {
-  KeepRegs keep{rA9};
-  get_char_ani2(n);
-  u32 script = rA9;
-  return script;
-}
-u32 fighter_script(u32 n) {
-  KeepRegs keep{rA9};
-  get_char_ani(n);
-  u32 script = rA9;
-  return script;
-}
-
 }  // namespace
 
 VZ_ROUTINE(fx_glob_burst) {
@@ -217,13 +203,7 @@ VZ_ROUTINE(fx_glob_burst) {
   for (rA10 = 0; rA10 < 16; ++rA10) {
     {
       const bool one = obj(rA8).ochar == roster::quilla;
-      u32 script = one ? fighter_script(0x24) : fighter_script2(0x19);
-      if (one) {
-        KeepRegs keep{rA9};
-        find_part2(script);
-        find_part2();
-        script = rA9;
-      }
+      const u32 script = one ? part2_of(part2_of(ani_script(0x24))) : ani2_script(0x19);
       const u32 o = new_frame_object(rd32(script));
       if (!o) break;
       place_on(o, rA8, one ? 0x80 : 0xA0, one ? 0x40 : 0x30);
@@ -267,7 +247,7 @@ VZ_ROUTINE(fx_glob_rain) {
   for (;;) {
     VZ_SLEEP(draw(10));
     {
-      const u32 script = part2_of(fighter_script2(0x19));
+      const u32 script = part2_of(ani2_script(0x19));
       const u32 o = new_frame_object(rd32(script));
       if (!o) continue;
       DispObj& d = obj(o);
@@ -450,7 +430,7 @@ VZ_ROUTINE(ring_spark_proc) {
 VZ_ROUTINE(fx_spark_ring) {
   VZ_BEGIN(fx_spark_ring);
   {
-    const u32 script = fighter_script2(7);
+    const u32 script = ani2_script(7);
     for (u32 k = 0; k < 20; ++k) {
       const u32 o = new_frame_object(rd32(script));
       if (!o) break;
@@ -493,7 +473,7 @@ VZ_ROUTINE(freeze_blast) {
     const i32 cy = (static_cast<i32>(rA0) + static_cast<i32>(rA1)) / 2;
     const i16 id = obj(rA8).oid, ch = obj(rA8).ochar;
     obj(rA8).ochar = 4;
-    const u32 script = fighter_script2(1);
+    const u32 script = ani2_script(1);
     obj(rA8).ochar = ch;
     gmo_proc(script);
     if (!rA8) VZ_SUCIDE;

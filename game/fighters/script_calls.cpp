@@ -64,8 +64,7 @@ VZ_ROUTINE(flicker_step) {
     me.panirate = kFastRate;
     KeepRegs keep{rA0};
     player_swpal(kFlickerPal);
-    randu(kFlickerMost);
-    fighter(rA13).pscratch = static_cast<i16>(rA0);
+    fighter(rA13).pscratch = static_cast<i16>(randu_of(kFlickerMost));
   }
   VZ_END;
 }

@@ -617,6 +617,10 @@ void ground_multi() {
   set_obj_y(o, obj_y(o) + ground_y.get() - static_cast<i32>(rA1));
 }
 
+u32 ani_script(u32 ani) {
+  KeepRegs keep{rA9};
+  return get_char_ani(ani);
+}
 u32 ani2_script(u32 ani) {
   KeepRegs keep{rA9};
   return get_char_ani2(ani);

@@ -179,8 +179,9 @@ inline u32 get_char_ani2(u32 ani) {
   get_char_ani2();
   return rA9;
 }
-// The script each search finds, with rA9 kept: second-table animation `ani`'s, the second part
-// of `script`, the second part of animation `ani`.
+// The script each search finds, with rA9 kept: first- and second-table animation `ani`'s, the
+// second part of `script`, the second part of animation `ani`.
+u32 ani_script(u32 ani);
 u32 ani2_script(u32 ani);
 u32 part2_of(u32 script);
 u32 ani_part2_of(u32 ani);

@@ -472,6 +472,22 @@ TEST_F(Players, AnimateFetchesTheFightersScript) {
   EXPECT_EQ(back_at, 9u);
 }
 
+// The answering look-ups find what the register forms find and leave rA9 as it was.
+TEST_F(Players, ScriptLookupsAnswerWithRA9Kept) {
+  ScriptWriter a, b;
+  a.word(f[4]).word(0).word(f[5]).word(0);
+  b.word(f[6]).word(0);
+  first_table->set(3, a.start());
+  second_table->set(3, b.start());
+  rA8 = make_obj();
+  rA9 = 0x99;
+  EXPECT_EQ(ani_script(3), a.start());
+  EXPECT_EQ(ani2_script(3), b.start());
+  EXPECT_EQ(part2_of(a.start()), a.start() + 8);
+  EXPECT_EQ(ani_part2_of(3), a.start() + 8);
+  EXPECT_EQ(rA9, 0x99u);
+}
+
 TEST_F(Players, AnimateAGivenNumberOfFrames) {
   ScriptWriter s;
   s.word(f[1]).word(kAniNoSleep).word(f[2]).word(f[3]).word(f[4]).word(0);
