@@ -166,7 +166,6 @@ void boss_flight(u32 away, u32 up, u32 gravity, u32 rate, u32 script) {
 
 bool boss_human() { return fighter(rA13).pflags & kFlagHuman; }
 bool boss_he_is_boss() { return his_object() && is_boss_char(obj(his_object()).ochar); }
-u16 boss_his_action() { return static_cast<u16>(his_action_word()); }
 
 bool boss_dominates() { return drone_asks(a_boss_dominating); }
 

@@ -78,10 +78,9 @@ void boss_first_frames(u32 ani, u32 frames, u32 ticks);
 void boss_flight(u32 away, u32 up, u32 gravity, u32 rate, u32 script);
 bool boss_dominates();
 // Questions a boss's moves ask (registers kept): a player fights as this boss; the opponent is
-// one of the bosses; the opponent's action word (0 when he has no process).
+// one of the bosses.
 bool boss_human();
 bool boss_he_is_boss();
-u16 boss_his_action();
 
 // An action table of `n` handlers at `a` for a category table (its count word first): each row
 // fills the indexes first..last, later rows over earlier ones; the rest 0.

@@ -87,7 +87,7 @@ VZ_ROUTINE(boss_ai_24) {
     if (dm_sweep_band() && drone_roll(200)) VZ_JUMP(a_drelmo_sweep);
     VZ_D_STALK_A11(256, 72);
     if (!drone_asks(a_q_is_he_airborn)) VZ_JUMP(a_drelmo_close_pick);
-    if (boss_his_action() == kActFlip && drone_asks(a_is_towards_me) && drone_roll(350) &&
+    if (his_action_word() == kActFlip && drone_asks(a_is_towards_me) && drone_roll(350) &&
         drone_dist() <= 128)
       VZ_JUMP(a_drelmo_punch);
     VZ_JSRP(a_swait_land_jsrp);

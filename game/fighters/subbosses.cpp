@@ -288,7 +288,7 @@ VZ_ROUTINE(subboss_walk_in) {
       next_anirate();
       VZ_JSRP(a_d_beware);
     } while (drone_dist() > kSbNear);
-    if (boss_his_action() == kActFlipHitFall) {
+    if (his_action_word() == kActFlipHitFall) {
       // A flip attack that keeps landing on him is punished with a throw.
       if ((sb_repeats(kActFlipKick) >= kSbFlipRepeats ||
            sb_repeats(kActFlipPunch) >= kSbFlipRepeats) &&
@@ -391,7 +391,7 @@ VZ_ROUTINE(boss_620_answer) {
 
 VZ_ROUTINE(q_is_he_620) {
   VZ_BEGIN(q_is_he_620);
-  rC = boss_his_action() == kActStunned;
+  rC = his_action_word() == kActStunned;
   VZ_END;
 }
 
