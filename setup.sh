@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Set up a fresh Debian machine and build VZ Quenary.
-#   ./setup.sh play   installs what is missing, builds, and starts the game
-#   ./setup.sh test   installs what is missing, builds, and runs every test
+#   ./setup.sh play   installs what is missing, builds the game and its data set, and starts it
+#   ./setup.sh test   installs what is missing, builds everything, and runs every test
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -9,7 +9,7 @@ what=${1:-play}
 shift || true
 
 packages=(build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev
-          libbenchmark-dev libsdl2-dev libimgui-dev xvfb xauth clang libx11-dev)
+          libbenchmark-dev libsdl2-dev libimgui-dev xvfb xauth clang libx11-dev lld)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -27,8 +27,11 @@ jobs=${VZ_JOBS:-$(nproc)}
 test_jobs=${VZ_TEST_JOBS:-$((jobs + 1))}
 build=${VZ_BUILD_DIR:-build}
 cmake -S . -B "$build" -G Ninja ${VZ_CMAKE_ARGS:-}
-# VZ_BUILD_TARGETS: build only these targets (a CI stage that runs a few of the tests).
-cmake --build "$build" -j "$jobs" ${VZ_BUILD_TARGETS:+--target $VZ_BUILD_TARGETS}
+# VZ_BUILD_TARGETS: build only these targets (a CI stage that runs a few of the tests). Playing
+# needs only the program and the data set.
+targets=${VZ_BUILD_TARGETS:-}
+[ "$what" = play ] && [ -z "$targets" ] && targets="vzquenary vz_data_set"
+cmake --build "$build" -j "$jobs" ${targets:+--target $targets}
 
 case "$what" in
   play) exec "$build/vzquenary" "$@" ;;

@@ -1,7 +1,8 @@
 # Build helpers shared by every folder.
 
 # Our own code builds warning-free; warnings stop the build only where VZ_WERROR asks for it
-# (CI and developers), never in a user's build with a compiler we have not tried.
+# (CI's secondary builds; its main stage fails on any warning in the README build's log), never
+# in a user's build with a compiler we have not tried.
 function(vz_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
   # GCC 12 reports overlaps that cannot happen inside std::string when it inlines a
@@ -32,7 +33,7 @@ macro(vz_add_subdirs)
   endforeach()
 endmacro()
 
-# In a unity build (CMAKE_UNITY_BUILD: CI's second and third builds and the fuzz build) a source
+# In a unity build (CMAKE_UNITY_BUILD: the default, and every CI build bar the alone stage) a source
 # whose file-local names are alike a sibling's is compiled alone (VZ_NOT_UNITY_SOURCES, paths from
 # the top folder), the rest of its target still shared; the data generator, whose content files
 # many changes add to, stays one object a source (VZ_NOT_UNITY).

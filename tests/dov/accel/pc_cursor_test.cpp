@@ -7,6 +7,8 @@
 #include "dov/dovwin/cursor.h"
 #include "platform/backend/clock.h"
 #include "platform/fs/path.h"
+#include "platform/pc/accel.h"
+#include "platform/pc/af_file.h"
 #include "platform/win32/script.h"
 #include "tests/dov/files.h"
 #include "tests/dov/vga/vga_fixture.h"

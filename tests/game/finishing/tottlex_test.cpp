@@ -10,6 +10,7 @@
 
 #include "content/amicade_content.h"
 #include "game/data/vars.h"
+#include "game/fighters/characters.h"
 #include "game/finishing/finishing.h"
 #include "game/finishing/tottlex.h"
 #include "game/kernel/fighter_services.h"

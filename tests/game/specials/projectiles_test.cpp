@@ -10,6 +10,7 @@
 
 #include "content/anim_content.h"
 #include "game/data/vars.h"
+#include "game/fighters/strike_check.h"
 #include "game/kernel/actions.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_services.h"

@@ -8,6 +8,7 @@
 
 #include "game/fighters/control.h"
 #include "game/fighters/hit_reactions.h"
+#include "game/fighters/strike_check.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/fighter_state.h"
