@@ -376,16 +376,14 @@ constexpr Basic kBasics[] = {
 };
 // clang-format on
 
-// Basic strikes seen to fall short, by fighter and name: the case runs and is printed, and its
-// failure does not fail the census.
-const std::map<std::pair<int, std::string>, std::string>& basic_faults() {
+// Presses of the basic strikes that a boss answers beyond his throw's reach with a move of his
+// own that strikes nothing, by fighter and name: the sub-bosses' low kick (the stick down or away
+// with it too) is their roar.
+const std::map<std::pair<int, std::string>, std::string>& boss_own_moves() {
   static const std::map<std::pair<int, std::string>, std::string> k = {
-      {{30, "low kick"}, "beyond his throw's reach his low kick misses him standing"},
-      {{30, "duck low kick"}, "beyond his throw's reach his duck low kick misses him standing"},
-      {{30, "sweep"}, "his sweep misses him standing"},
-      {{32, "low kick"}, "beyond his throw's reach his low kick misses him standing"},
-      {{32, "duck low kick"}, "beyond his throw's reach his duck low kick misses him standing"},
-      {{32, "sweep"}, "his sweep misses him standing"},
+      {{30, "low kick"}, "do_wep_roar"},      {{30, "duck low kick"}, "do_wep_roar"},
+      {{30, "sweep"}, "do_wep_roar"},         {{32, "low kick"}, "do_wep_roar"},
+      {{32, "duck low kick"}, "do_wep_roar"}, {{32, "sweep"}, "do_wep_roar"},
   };
   return k;
 }
@@ -438,8 +436,8 @@ Table::Line play_basic(Program& game, const SnapshotPtr& close, int ch, const Ba
   if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;
   l.view = w.in_view(0);
   l.frames = w.count();
-  if (auto k = basic_faults().find({ch, b.name}); k != basic_faults().end())
-    l.expected_fault = k->second;
+  if (auto k = boss_own_moves().find({ch, b.name}); k != boss_own_moves().end())
+    l.hit = w.entered(0, k->second) + (w.bar_fell(1, -1).empty() ? " and his bar fell" : "");
   // The two ancient fighters have no duck punch: low punch while ducking does nothing.
   if ((ch == 35 || ch == 36) && std::string(b.name) == "duck punch")
     l.hit =
