@@ -909,7 +909,19 @@ constexpr u32 kComboDelay = 1;
 struct LinkCheck {
   bool seen = false;
   std::array<i16, 4> attack{}, victim{};
+  bool airborne = false;  // he was off his ground when it struck
 };
+
+// The next press to try after one `delay` frames after the hit: a press before the window's
+// first test (its first 3 ticks are quiet) is taken at that test, as the earliest press is.
+constexpr u32 kComboQuiet = 3;
+u32 next_press(u32 delay) { return delay < kComboQuiet ? kComboQuiet + 1 : delay + 1; }
+
+// The window of the group link `at` belongs to: its first link's.
+u32 group_window(int at) {
+  while (at > 0 && !cc::kLinks[at - 1].last) --at;
+  return static_cast<u32>(cc::kLinks[at].window);
+}
 
 // How far the victim's box lay outside the attack box at a check: beyond its far side (on the
 // side he stands), above its top; each < 0 where the boxes overlap that way.
@@ -964,7 +976,8 @@ ComboRun run_combo(Watch& w, bool knee, const std::vector<u32>& presses,
     for (u32 i = pressed_at[k] + 1; i < fs.size(); ++i)
       if (fs[i].attack_box[0] != fs[i - 1].attack_box[0] ||
           fs[i].victim_box[1] != fs[i - 1].victim_box[1]) {
-        run.checks[k] = {true, fs[i].attack_box[0], fs[i].victim_box[1]};
+        run.checks[k] = {true, fs[i].attack_box[0], fs[i].victim_box[1],
+                         fs[i].side[1].y < fs[i].ground_y - fs[i].side[1].ground_offset};
         break;
       }
   return run;
@@ -1076,29 +1089,32 @@ Table::Line play_combo(Program& game, const SnapshotPtr& close, int ch, bool kne
     const u32 link = run.landed;  // the link that missed, 1-based, when short
     if (run.landed >= 1 && run.landed <= presses.size() && missed.empty()) {
       const std::size_t k = link - 1;
-      // The window is the group's first link's.
-      int first = path[k];
-      while (first > 0 && !cc::kLinks[first - 1].last) --first;
-      const int w_ticks = cc::kLinks[first].window;
+      // Where the link before caught him in the air decides where he flies: its press is tried
+      // at each tick of its window too.
+      const bool caught_in_air = k > 0 && run.checks[k - 1].airborne;
+      const u32 last_before = caught_in_air ? group_window(path[k - 1]) : kComboDelay;
       Gap best{1 << 20, 1 << 20};
       bool landed_later = false;
-      for (u32 d = kComboDelay; d <= static_cast<u32>(w_ticks) && !landed_later; ++d) {
-        std::vector<u32> tried = delays;
-        tried[k] = d;
-        game.restore(close);
-        Watch again(game);
-        const ComboRun r = run_combo(again, knee, presses, tried);
-        if (r.landed > link) {
-          delays = tried;
-          landed_later = true;
-        } else if (r.checks[k].seen) {
-          const Gap g = gap_of(r.checks[k]);
-          if (std::max(g.beyond, g.above) < std::max(best.beyond, best.above)) best = g;
+      for (u32 before = kComboDelay; before <= last_before && !landed_later;
+           before = next_press(before))
+        for (u32 d = kComboDelay; d <= group_window(path[k]) && !landed_later; d = next_press(d)) {
+          std::vector<u32> tried = delays;
+          if (caught_in_air) tried[k - 1] = before;
+          tried[k] = d;
+          game.restore(close);
+          Watch again(game);
+          const ComboRun r = run_combo(again, knee, presses, tried);
+          if (r.landed > link) {
+            delays = tried;
+            landed_later = true;
+          } else if (r.landed == link && r.checks[k].seen) {
+            const Gap g = gap_of(r.checks[k]);
+            if (std::max(g.beyond, g.above) < std::max(best.beyond, best.above)) best = g;
+          }
         }
-      }
       if (landed_later) continue;
-      missed = "link " + std::to_string(link) + " misses at every press of its window, nearest " +
-               gap_text(best);
+      missed = "link " + std::to_string(link) + " misses at every press of its window" +
+               (caught_in_air ? " and the link before's" : "") + ", nearest " + gap_text(best);
       nearest = best;
     }
     if (his_routines)
