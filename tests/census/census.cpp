@@ -1135,12 +1135,13 @@ Table::Line play_combo(Program& game, const SnapshotPtr& close, int ch, bool kne
     const bool as_named = !l.hit.empty() && l.started.empty() &&
                           missed.rfind("link " + std::to_string(listed->link) + " ", 0) == 0 &&
                           (listed->above ? nearest.above >= 0 : nearest.beyond >= 0);
-    l.expected_fault = std::string("cannot reach him: ") + missed;
-    if (!as_named)
+    if (as_named) {
+      l.expected_fault = "cannot reach him: " + missed;
+    } else {
       l.hit = "listed as falling short at link " + std::to_string(listed->link) +
               (listed->above ? " above" : " beyond") +
-              " the box; seen: " + (l.hit.empty() ? "every strike landed" : l.hit),
-      l.expected_fault.clear();
+              " the box; seen: " + (l.hit.empty() ? "every strike landed" : l.hit);
+    }
   }
   return l;
 }

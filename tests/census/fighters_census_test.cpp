@@ -402,8 +402,8 @@ Table::Line play_basic(Program& game, const SnapshotPtr& close, int ch, const Ba
   // pressed from just beyond 74 px.
   u32 back = b.back;
   if (!b.back && !b.grab && content::strikes::boss(ch))
-    while (back < kBossBack && std::abs(w.last().side[1].x - w.last().side[0].x) <= 74)
-      w.hold(right ? kLeft : kRight, 1), ++back;
+    for (; back < kBossBack && std::abs(w.last().side[1].x - w.last().side[0].x) <= 74; ++back)
+      w.hold(right ? kLeft : kRight, 1);
   if (back) {
     if (back == b.back) w.hold(right ? kLeft : kRight, back);
     w.hold(0, 8);
