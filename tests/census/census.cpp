@@ -1,6 +1,7 @@
 #include "tests/census/census.h"
 
 #include <algorithm>
+#include <array>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -19,7 +20,9 @@
 #include "content/fx_content.h"
 #include "content/manifest.h"
 #include "content/move_content.h"
+#include "content/strike_content.h"
 #include "game/data/vars.h"
+#include "game/fighters/strike_check.h"
 #include "game/flow/game_flow.h"
 #include "game/flow/round.h"
 #include "game/frontend/fighter_select.h"
@@ -74,15 +77,26 @@ ObjectSeen::Box ObjectSeen::on_screen(i32 view_x, i32 view_y) const {
 }
 
 // A process entering a routine during the frame pass: (process, code address).
+// A strike check's entry names its row: the row itself, or a strike number of the striking
+// object's character's list.
 struct Entry {
   u32 process, addr;
+  u32 row = 0;
 };
 
 namespace {
 
+u32 row_entered(u32 addr) {
+  if (addr == a_strike_check) return rA0;
+  if (addr != a_strike_check_a0 && addr != a_strike_check_box) return 0;
+  const u32 ch = static_cast<u16>(obj(rA8).ochar);
+  if (ch >= kCharacters || rA0 >= static_cast<u32>(char_strike_counts.get(ch))) return 0;
+  return rd32(char_strike_table.get(ch) + 4 * rA0);
+}
+
 std::vector<Entry>* g_entries = nullptr;
 void note_entry(u32 addr) {
-  if (g_entries) g_entries->push_back({rA13, addr});
+  if (g_entries) g_entries->push_back({rA13, addr, row_entered(addr)});
 }
 
 // A record of the process pool.
@@ -225,6 +239,7 @@ const FrameSeen& Program::step(u32 pads) {
   if (r.ended) return seen_;
   seen_ = read_frame(r.frame);
   for (const Entry& e : r.entries) {
+    if (e.row) seen_.rows_checked.push_back(e.row);
     if (std::find(seen_.entered_any.begin(), seen_.entered_any.end(), e.addr) ==
         seen_.entered_any.end())
       seen_.entered_any.push_back(e.addr);
@@ -330,6 +345,8 @@ FrameSeen read_frame(u32 frame) {
   for (u32 i = 0; i < 4; ++i) {
     f.attack_box[0][i] = p1_lb.get(i);
     f.attack_box[1][i] = p2_lb.get(i);
+    f.victim_box[0][i] = p1_vlb.get(i);
+    f.victim_box[1][i] = p2_vlb.get(i);
   }
   for (u32 side = 0; side < 2; ++side) {
     SideSeen& s = f.side[side];
@@ -581,6 +598,34 @@ std::string Watch::bar_fell(u32 victim, int damage) const {
     return fell > 0 ? "" : "bar unchanged at " + std::to_string(first_.side[victim].bar);
   if (fell == damage) return "";
   return "bar fell " + std::to_string(fell) + ", not " + std::to_string(damage);
+}
+
+std::string Watch::fell_by_row(u32 victim, bool blocked, int extra, int own) const {
+  const FrameSeen* before = &first_;
+  for (const FrameSeen& f : frames_) {
+    const int fell = before->side[victim].bar - f.side[victim].bar;
+    if (fell > 0 && own >= 0) {
+      if (fell == own && f.rows_checked.empty()) return "";
+      return "his bar fell " + std::to_string(fell) + " with " +
+             std::to_string(f.rows_checked.size()) + " rows checked, not " + std::to_string(own) +
+             " by the move's own number";
+    }
+    if (fell > 0) {
+      std::string rows;
+      for (u32 row : f.rows_checked) {
+        const u16 damage = read_strike_row(row).damage;
+        int want = blocked ? damage & 0xFF : damage >> 8;
+        if (content::strikes::boss(f.side[victim].ochar)) want = want / 2 + want / 4;
+        want += extra;
+        if (fell == want) return "";
+        rows += (rows.empty() ? "" : ", ") + std::to_string(want);
+      }
+      return "his bar fell " + std::to_string(fell) + ", the rows struck with give " +
+             (rows.empty() ? "none" : rows);
+    }
+    before = &f;
+  }
+  return "his bar never fell";
 }
 
 std::string Watch::grounded() const {
@@ -856,16 +901,148 @@ u32 combo_button(int code) {
   return 0;
 }
 
-// Frames between a strike landing and the next link's press.
+// Frames between a strike landing and the next link's press: the earliest press, whose link
+// the engine takes at its first test.
 constexpr u32 kComboDelay = 1;
+
+// One link's strike check as the boxes it stored show it (left, top, right, bottom).
+struct LinkCheck {
+  bool seen = false;
+  std::array<i16, 4> attack{}, victim{};
+  bool airborne = false;  // he was off his ground when it struck
+};
+
+// The next press to try after one `delay` frames after the hit: a press before the window's
+// first test (its first 3 ticks are quiet) is taken at that test, as the earliest press is.
+constexpr u32 kComboQuiet = 3;
+u32 next_press(u32 delay) { return delay < kComboQuiet ? kComboQuiet + 1 : delay + 1; }
+
+// The window of the group link `at` belongs to: its first link's.
+u32 group_window(int at) {
+  while (at > 0 && !cc::kLinks[at - 1].last) --at;
+  return static_cast<u32>(cc::kLinks[at].window);
+}
+
+// How far the victim's box lay outside the attack box at a check: beyond its far side (on the
+// side he stands), above its top; each < 0 where the boxes overlap that way.
+struct Gap {
+  int beyond = -1, above = -1;
+};
+Gap gap_of(const LinkCheck& c) {
+  Gap g;
+  g.beyond = std::max(c.victim[0] - c.attack[2], c.attack[0] - c.victim[2]);
+  g.above = c.attack[1] - c.victim[3];
+  return g;
+}
+std::string gap_text(const Gap& g) {
+  std::string out;
+  if (g.beyond >= 0) out += std::to_string(g.beyond) + " px beyond the box";
+  if (g.above >= 0)
+    out += (out.empty() ? "" : ", ") + std::to_string(g.above) + " px above the box";
+  return out.empty() ? "inside the box" : out;
+}
+
+// A combo played with each link pressed `delays[k]` frames after the strike before it landed:
+// how many strikes landed, and each link's check.
+struct ComboRun {
+  u32 landed = 0;
+  std::vector<LinkCheck> checks;
+};
+ComboRun run_combo(Watch& w, bool knee, const std::vector<u32>& presses,
+                   const std::vector<u32>& delays) {
+  ComboRun run;
+  run.checks.resize(presses.size());
+  w.hold(knee ? kHighKick : kHighPunch, 2);
+  u32 next = 0;
+  std::vector<u32> pressed_at;
+  i16 bar = w.last().side[1].bar;
+  for (u32 f = 0; f < 240 && w.game().running(); ++f) {
+    const i16 now = w.last().side[1].bar;
+    if (now < bar) ++run.landed;
+    bar = now;
+    if (next < presses.size() && run.landed == next + 1) {
+      pressed_at.push_back(w.count());
+      w.hold(0, delays[next]);
+      w.hold(presses[next++], 2);
+      continue;
+    }
+    w.hold(0, 1);
+  }
+  w.run_until_settled(300, 1);
+  // A link's check is the first frame after its press whose stored boxes changed: nothing else
+  // of either fighter strikes meanwhile.
+  const std::vector<FrameSeen>& fs = w.frames();
+  for (std::size_t k = 0; k < pressed_at.size(); ++k)
+    for (u32 i = pressed_at[k] + 1; i < fs.size(); ++i)
+      if (fs[i].attack_box[0] != fs[i - 1].attack_box[0] ||
+          fs[i].victim_box[1] != fs[i - 1].victim_box[1]) {
+        run.checks[k] = {true, fs[i].attack_box[0], fs[i].victim_box[1],
+                         fs[i].side[1].y < fs[i].ground_y - fs[i].side[1].ground_offset};
+        break;
+      }
+  return run;
+}
+
+// Paths no press in the links' windows makes connect, by case name, each with the link (1 the
+// first after the opener) that cannot reach him and the side of the box he is out of: the census
+// presses that link at every tick of its window and asserts it, printing the gap. Each time the
+// link before sent him flying (a launch, a knock-back, or a hit in the air), the taken link does
+// not stop a victim in the air, and the combo box (81 px reach, 133 px down from the striker's
+// top) tested once at the end of the link's animation no longer holds his picture.
+struct NoReach {
+  const char* name;
+  u32 link;
+  bool above;  // out of the box's top; else beyond its far side
+};
+// clang-format off
+constexpr NoReach kNoReach[] = {
+    {"1 elbow,HK,LP,HK", 3, false},
+    {"1 knee,LK,LP,LK,HK,HP", 3, false},
+    {"1 knee,LK,LP,BL", 3, false},
+    {"2 knee,LP,LK,BL,HK,HP,LP", 5, true},
+    {"3 elbow,HK,HP,LP", 3, false},
+    {"3 knee,HK,HK,LP,LK", 4, false},
+    {"3 knee,HK,HP", 2, true},
+    {"4 elbow,HP,HK,LK,HK,HP", 4, false},
+    {"6 elbow,HK,HP,LP", 3, false},
+    {"6 knee,HK,HK,LP,LK", 3, false},
+    {"6 knee,HK,HK,HK", 3, false},
+    {"7 elbow,HP,HK,HK,HP", 4, false},
+    {"8 elbow,HP,HK,LK,HK,HP", 4, false},
+    {"9 elbow,HK,HP,HK,LK,HK,HP", 4, false},
+    {"9 elbow,HK,LP", 2, true},
+    {"10 elbow,LK,LP,LK", 3, true},
+    {"10 elbow,LK,LP,HK", 3, true},
+    {"10 knee,HP,HK,HP,HK,HK", 3, true},
+    {"10 knee,HP,HK,HP,HK,HP", 3, true},
+    {"10 knee,HP,HK,HP,LK", 3, true},
+    {"10 knee,HP,HK,LP", 3, true},
+    {"11 elbow,LP,LK,HP,LP,HK,LK", 5, false},
+    {"13 elbow,LP,LK,HP,LP,HK,LK", 4, false},
+    {"14 elbow,HK,LP,LK,HP", 2, false},
+    {"14 elbow,HK,HK", 2, false},
+    {"14 knee,LP,HK", 2, false},
+    {"16 elbow,HP,HK,LK,HK,HP,LP", 2, false},
+    {"17 elbow,HK,HP,HK,HK,LP", 4, true},
+    {"17 elbow,HK,HP,HK,HP", 4, true},
+    {"21 elbow,HK,LP,LK,HP", 2, false},
+    {"21 elbow,HK,HK", 2, false},
+    {"21 knee,LP,HK", 2, false},
+    {"26 knee,HP,HK,LP,HK", 4, false},
+    {"28 knee,HP,HK,HK", 3, false},
+    {"29 knee,HP,HP", 2, true},
+    {"31 knee,HP,HK,HP,HK", 3, false},
+    {"33 knee,HP,HK,HP,HK", 3, false},
+};
+// clang-format on
 
 }  // namespace
 
 Table::Line play_combo(Program& game, const SnapshotPtr& close, int ch, bool knee,
                        const std::vector<int>& path, std::set<std::string>* his_routines) {
   game.restore(close);
-  Watch w(game);
-  const bool right = w.last().side[1].x > w.last().side[0].x;
+  const FrameSeen& at_start = game.seen();
+  const bool right = at_start.side[1].x > at_start.side[0].x;
   const u32 away = right ? kLeft : kRight, toward = right ? kRight : kLeft;
   std::string name = std::to_string(ch) + (knee ? " knee" : " elbow");
   std::string impossible;
@@ -897,53 +1074,75 @@ Table::Line play_combo(Program& game, const SnapshotPtr& close, int ch, bool kne
     l.expected_fault = impossible;
     return l;
   }
-  w.hold(knee ? kHighKick : kHighPunch, 2);
-  u32 next = 0, landed = 0;
-  // The frame at which each link was pressed.
-  std::vector<u32> pressed_at;
-  i16 bar = w.last().side[1].bar;
-  for (u32 f = 0; f < 240 && game.running(); ++f) {
-    const i16 now = w.last().side[1].bar;
-    if (now < bar) ++landed;
-    bar = now;
-    if (std::getenv("VZ_CENSUS_DEBUG") && w.last().side[0].proc)
-      std::printf("  t%u d%d him %s %s count %d bar %d landed %u next %u\n", w.last().tick,
-                  std::abs(w.last().side[1].x - w.last().side[0].x),
-                  routine_name(w.last().side[1].wake).c_str(),
-                  routine_name(w.last().side[0].wake).c_str(),
-                  static_cast<i16>(fighter(w.last().side[0].proc).pcount_word), now, landed, next);
-    if (next < presses.size() && landed == next + 1) {
-      pressed_at.push_back(w.count());
-      w.hold(0, kComboDelay);
-      w.hold(presses[next++], 2);
-      continue;
+  const NoReach* listed = nullptr;
+  for (const NoReach& n : kNoReach)
+    if (name == n.name) listed = &n;
+  // Each link pressed at its earliest; a link that misses is pressed at each later tick of its
+  // window in turn, and the first press that lands it is kept.
+  std::vector<u32> delays(presses.size(), kComboDelay);
+  std::string missed;
+  Gap nearest;
+  for (;;) {
+    game.restore(close);
+    Watch w(game);
+    ComboRun run = run_combo(w, knee, presses, delays);
+    const u32 link = run.landed;  // the link that missed, 1-based, when short
+    if (run.landed >= 1 && run.landed <= presses.size() && missed.empty()) {
+      const std::size_t k = link - 1;
+      // Where the link before caught him in the air decides where he flies: its press is tried
+      // at each tick of its window too.
+      const bool caught_in_air = k > 0 && run.checks[k - 1].airborne;
+      const u32 last_before = caught_in_air ? group_window(path[k - 1]) : kComboDelay;
+      Gap best{1 << 20, 1 << 20};
+      bool landed_later = false;
+      for (u32 before = kComboDelay; before <= last_before && !landed_later;
+           before = next_press(before))
+        for (u32 d = kComboDelay; d <= group_window(path[k]) && !landed_later; d = next_press(d)) {
+          std::vector<u32> tried = delays;
+          if (caught_in_air) tried[k - 1] = before;
+          tried[k] = d;
+          game.restore(close);
+          Watch again(game);
+          const ComboRun r = run_combo(again, knee, presses, tried);
+          if (r.landed > link) {
+            delays = tried;
+            landed_later = true;
+          } else if (r.landed == link && r.checks[k].seen) {
+            const Gap g = gap_of(r.checks[k]);
+            if (std::max(g.beyond, g.above) < std::max(best.beyond, best.above)) best = g;
+          }
+        }
+      if (landed_later) continue;
+      missed = "link " + std::to_string(link) + " misses at every press of its window" +
+               (caught_in_air ? " and the link before's" : "") + ", nearest " + gap_text(best);
+      nearest = best;
     }
-    w.hold(0, 1);
+    if (his_routines)
+      for (const FrameSeen& f : w.frames())
+        for (u32 a : f.entered[1]) his_routines->insert(routine_name(a));
+    l.started = run.landed >= 1 ? "" : (knee ? "the knee never landed" : "the elbow never landed");
+    l.hit = run.landed == path.size() + 1
+                ? ""
+                : std::to_string(run.landed) + " of " + std::to_string(path.size() + 1) +
+                      " strikes landed; " + missed;
+    l.ground = w.grounded();
+    if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;
+    l.frames = w.count();
+    break;
   }
-  w.run_until_settled(300, 1);
-  if (his_routines)
-    for (const FrameSeen& f : w.frames())
-      for (u32 a : f.entered[1]) his_routines->insert(routine_name(a));
-  l.started = landed >= 1 ? "" : (knee ? "the knee never landed" : "the elbow never landed");
-  l.hit = landed == path.size() + 1 ? ""
-                                    : std::to_string(landed) + " of " +
-                                          std::to_string(path.size() + 1) + " strikes landed";
-  // A taken link stops the victim only when he is on his ground: one the previous link knocked
-  // into the air flies on, out of the next link's reach (he is off his ground within the 8
-  // frames after the press).
-  if (!l.hit.empty() && landed >= 1 && landed - 1 < pressed_at.size()) {
-    bool airborne = false;
-    for (u32 i = pressed_at[landed - 1]; i < std::min(w.count(), pressed_at[landed - 1] + 8); ++i) {
-      const FrameSeen& f = w.frames()[i];
-      airborne = airborne || f.side[1].y < f.ground_y - f.side[1].ground_offset;
+  if (listed) {
+    // Named before the run: it must fall short at its link, out of the named side of the box.
+    const bool as_named = !l.hit.empty() && l.started.empty() &&
+                          missed.rfind("link " + std::to_string(listed->link) + " ", 0) == 0 &&
+                          (listed->above ? nearest.above >= 0 : nearest.beyond >= 0);
+    if (as_named) {
+      l.expected_fault = "cannot reach him: " + missed;
+    } else {
+      l.hit = "listed as falling short at link " + std::to_string(listed->link) +
+              (listed->above ? " above" : " beyond") +
+              " the box; seen: " + (l.hit.empty() ? "every strike landed" : l.hit);
     }
-    if (airborne)
-      l.expected_fault =
-          "the link before knocked him into the air, and a link stops only a grounded victim";
   }
-  l.ground = w.grounded();
-  if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;
-  l.frames = w.count();
   return l;
 }
 

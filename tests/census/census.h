@@ -118,6 +118,9 @@ struct FrameSeen {
   // The last attack box each side's strike check stored (left, top, right, bottom): [0] a check
   // struck by player 1's own object, [1] by any other object (player 2, or a picture of either).
   std::array<std::array<i16, 4>, 2> attack_box{};
+  // The victim box the last check against each side stored (left, top, right, bottom): [0] player
+  // 1 struck, [1] player 2.
+  std::array<std::array<i16, 4>, 2> victim_box{};
   i16 ground_y = 0, left_edge = 0, right_edge = 0;
   i32 view_x = 0, view_y = 0;  // the camera's world position (worldtlx, worldtly), whole pixels
   std::vector<ObjectSeen> objects;     // objlst in drawing order
@@ -125,6 +128,7 @@ struct FrameSeen {
   std::vector<ProcessSeen> processes;  // the active list
   std::vector<u32> entered[2];         // routines entered this frame by each fighter's processes
   std::vector<u32> entered_any;        // routines entered this frame by any process, each once
+  std::vector<u32> rows_checked;       // strike rows the strike checks of this frame applied
 };
 FrameSeen read_frame(u32 frame);
 // The objects of the list whose first object is `head`, in drawing order.
@@ -258,6 +262,11 @@ class Watch {
   // side, the fighter himself only by the left or right. With `over_the_top` they may also stand above the picture (a picture that
   // drops in from high over the arena, or flies off over the top).
   std::string in_view(u32 side, bool over_the_top = false) const;
+  // The first fall of fighter `victim`'s bar is the hit damage (block damage when `blocked`) of a
+  // strike row checked in that frame, less a boss victim's quarter, and `extra` more.
+  // With `own` >= 0 the first fall is `own` and no strike row is checked in its frame: a move
+  // that takes his bar by its own number.
+  std::string fell_by_row(u32 victim, bool blocked = false, int extra = 0, int own = -1) const;
   // The program ran every frame without a fatal stop.
   std::string no_lockup() const;
   // No object of either fighter that the case made is left at the last frame.
@@ -365,10 +374,11 @@ void paths_from(int group, std::vector<int>& path, std::vector<std::vector<int>>
                 int depth = 0);
 // A combo of fighter `ch` from contact (`close`, player 1 striking player 2): the elbow (high
 // punch) or knee (high kick) that opens the tree, then each link's button of `path`, with its stick
-// where the link tests one, a frame after the strike before it landed. Every link must land: his
-// bar falls once more for each, but where the link before knocked him into the air (a taken link
-// stops only a grounded victim), which is listed. The routines player 2's processes entered go
-// into `his_routines` when given.
+// where the link tests one, a frame after the strike before it landed; a link that misses is
+// pressed again at each later tick of its window. Every link must land: his bar falls once more
+// for each, but on the paths listed in census.cpp as out of reach, which must miss at their named
+// link out of the named side of the combo box (the gap measured from the boxes the check stored).
+// The routines player 2's processes entered go into `his_routines` when given.
 Table::Line play_combo(Program& game, const SnapshotPtr& close, int ch, bool knee,
                        const std::vector<int>& path, std::set<std::string>* his_routines = nullptr);
 

@@ -1,7 +1,7 @@
 // Fighter census: every special-move row of type 0 and 1 of every fighter, entered by its pads in
 // a two-player fight against an idle fighter 3, from the same saved frame of that fight: the row's
 // launch routine runs, the move reaches him (his bar falls or he reacts), both fighters end on
-// their ground inside the arena, the attacker's objects stay in view, nothing of the move is
+// their ground inside the arena, both fighters' objects stay in view, nothing of the move is
 // left, and the program never stops. The rows come from the table the game lays out.
 #include <gtest/gtest.h>
 
@@ -177,6 +177,11 @@ Gain gain_of(const Watch& w) {
 // the frame the strike lands (one fall of the bar, two credits): the ghost's flash takes 3 more
 // after the strike's 20.
 int reaction_damages(const std::string& action) { return action == "do_zap 48" ? 1 : 0; }
+// Damage a move takes in the frame its strike lands, besides the strike row's: the ghost's flash
+// takes 3, the squeeze's first squeeze 8.
+int same_frame_points(const std::string& action) {
+  return action == "do_zap 48" ? 3 : action == "do_stationary 5" ? 8 : 0;
+}
 
 // "" when the attacker's meter gained `points` and the other's nothing.
 std::string credited(const Gain& g, u32 attacker, int points) {
@@ -274,9 +279,15 @@ Table::Line play_row(Program& game, const SnapshotPtr& start, int ch, const mc::
   l.started = stub.empty() ? problem : w.entered(0, stub);
   // He was reached: his bar fell, or a reaction took him out of his stance.
   l.hit = w.bar_fell(1, -1).empty() || w.reacted(1).empty() ? "" : "no hit, no reaction";
+  // What took his bar took the damage of the row that struck.
+  if (w.bar_fell(1, -1).empty())
+    l.hit = w.fell_by_row(1, false, same_frame_points(r.action), own_damage(ch, r.action));
   if (const std::string own = own_effect(w, r.action); own != "not asked") l.hit = own;
   l.ground = w.grounded() + w.nothing_left();
   l.view = w.in_view(0, pictures_over_the_top(r.action));
+  // The victim stays in view as well, whatever the move does with him.
+  if (std::string his = w.in_view(1); !his.empty())
+    l.view += (l.view.empty() ? "" : "; ") + std::string("victim: ") + his;
   if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;
   l.frames = w.count();
   if (std::getenv("VZ_CENSUS_DEBUG") && !l.started.empty()) {
@@ -365,32 +376,20 @@ constexpr Basic kBasics[] = {
 };
 // clang-format on
 
-// "" when the first fall of the victim's bar is the attacker's strike's damage as the loaded
-// strike list gives it (its block damage when blocked), of which a boss victim takes half plus a
-// quarter. Bosses' lists are their own: not asked.
-std::string damage_check(const Watch& w, u32 attacker, int ch, bool blocked,
-                         bool boss_victim = false) {
-  if (content::strikes::boss(ch)) return "";
-  const u32 victim = 1 - attacker;
-  const FrameSeen* before = &w.first();
-  for (const FrameSeen& f : w.frames()) {
-    if (f.side[victim].bar < before->side[victim].bar) {
-      const int strike = before->side[attacker].strike;
-      // A press some fighter's own list answers with a strike of his specials.
-      if (strike >= 16) return "";
-      if (strike < 0) return "strike " + std::to_string(strike);
-      const content::strikes::Words words = content::strikes::basic_words(ch, strike);
-      int want = blocked ? words.block_damage : words.damage;
-      if (boss_victim) want = want / 2 + want / 4;
-      const int fell = before->side[victim].bar - f.side[victim].bar;
-      if (fell == want) return "";
-      return "strike " + std::to_string(strike) + " took " + std::to_string(fell) + ", not " +
-             std::to_string(want);
-    }
-    before = &f;
-  }
-  return "his bar never fell";
+// Presses of the basic strikes that a boss answers beyond his throw's reach with a move of his
+// own that strikes nothing, by fighter and name: the sub-bosses' low kick (the stick down or away
+// with it too) is their roar.
+const std::map<std::pair<int, std::string>, std::string>& boss_own_moves() {
+  static const std::map<std::pair<int, std::string>, std::string> k = {
+      {{30, "low kick"}, "do_wep_roar"},      {{30, "duck low kick"}, "do_wep_roar"},
+      {{30, "sweep"}, "do_wep_roar"},         {{32, "low kick"}, "do_wep_roar"},
+      {{32, "duck low kick"}, "do_wep_roar"}, {{32, "sweep"}, "do_wep_roar"},
+  };
+  return k;
 }
+
+// The most frames a boss steps back from contact before his strikes.
+constexpr u32 kBossBack = 16;
 
 Table::Line play_basic(Program& game, const SnapshotPtr& close, int ch, const Basic& b) {
   game.restore(close);
@@ -399,8 +398,14 @@ Table::Line play_basic(Program& game, const SnapshotPtr& close, int ch, const Ba
   const bool right = w.last().side[1].x > w.last().side[0].x;
   const u32 stick = b.stick == kLeft && !right ? kRight : b.stick;
   // Down is held until he is down and through the strike; back only with the press.
-  if (b.back) {
-    w.hold(right ? kLeft : kRight, b.back);
+  // A boss throws whatever he presses within 64 px and elbows within 74: his own strikes are
+  // pressed from just beyond 74 px.
+  u32 back = b.back;
+  if (!b.back && !b.grab && content::strikes::boss(ch))
+    for (; back < kBossBack && std::abs(w.last().side[1].x - w.last().side[0].x) <= 74; ++back)
+      w.hold(right ? kLeft : kRight, 1);
+  if (back) {
+    if (back == b.back) w.hold(right ? kLeft : kRight, back);
     w.hold(0, 8);
   }
   if (stick) w.hold(stick, stick == kDown ? 10 : 2);
@@ -412,14 +417,14 @@ Table::Line play_basic(Program& game, const SnapshotPtr& close, int ch, const Ba
   w.run_until_settled(400, 20);
   Table::Line l;
   l.name = std::to_string(ch) + " " + b.name;
-  if (b.back)
-    l.name += " at " +
-              std::to_string(
-                  std::abs(w.frames()[b.back + 7].side[1].x - w.frames()[b.back + 7].side[0].x)) +
-              " px";
+  if (back)
+    l.name +=
+        " at " +
+        std::to_string(std::abs(w.frames()[back + 7].side[1].x - w.frames()[back + 7].side[0].x)) +
+        " px";
   if (b.grab) l.name += " at " + std::to_string(press_gap) + " px";
   l.started = w.reacted(0).empty() ? "" : "he never left his stance";
-  l.hit = b.grab ? w.bar_fell(1, -1) : damage_check(w, 0, ch, false);
+  l.hit = b.grab ? w.bar_fell(1, -1) : w.fell_by_row(1);
   // A throw is the body slam (a boss's own throw for a boss), never the punch the same button
   // gives out of reach.
   if (b.grab && l.started.empty()) {
@@ -431,6 +436,8 @@ Table::Line play_basic(Program& game, const SnapshotPtr& close, int ch, const Ba
   if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;
   l.view = w.in_view(0);
   l.frames = w.count();
+  if (auto k = boss_own_moves().find({ch, b.name}); k != boss_own_moves().end())
+    l.hit = w.entered(0, k->second) + (w.bar_fell(1, -1).empty() ? " and his bar fell" : "");
   // The two ancient fighters have no duck punch: low punch while ducking does nothing.
   if ((ch == 35 || ch == 36) && std::string(b.name) == "duck punch")
     l.hit =
@@ -467,9 +474,8 @@ Table::Line play_meter(Program& game, const SnapshotPtr& close, int ch, const Me
   // A boss gains no aggressor points.
   const bool boss_attacks = m.attacker == 0 && content::strikes::boss(ch);
   l.hit = credited(g, m.attacker, boss_attacks ? 0 : m.blocked ? 28 : 10 * g.drops[victim]);
-  if (std::string d = damage_check(w, m.attacker, m.attacker == 0 ? ch : kOpponent, m.blocked,
-                                   m.attacker == 1 && content::strikes::boss(ch));
-      !d.empty())
+  // In contact a boss throws, by the throw's own damage (his strikes' is asked from a step back).
+  if (std::string d = boss_attacks ? "" : w.fell_by_row(victim, m.blocked); !d.empty())
     l.hit += (l.hit.empty() ? "" : "; ") + d;
   l.ground = w.grounded();
   if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;

@@ -318,4 +318,11 @@ std::string decoy_left_behind(const Watch& w) {
   return slid == 40 ? "" : "the copy slid " + std::to_string(slid) + " px back";
 }
 
+int own_damage(int ch, const std::string& action) {
+  if (action == "do_body_propell 20") return 25;
+  if (action == "do_body_propell 31") return 36;
+  if (action == "do_air_slam") return ch == 14 ? 32 : 24;
+  return -1;
+}
+
 }  // namespace vz::census

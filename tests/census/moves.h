@@ -68,4 +68,9 @@ bool pictures_over_the_top(const std::string& action);
 // was. "" when it did.
 std::string decoy_left_behind(const Watch& w);
 
+// Moves that take his bar by a number of their own, checking no strike row: the quake stomp's 25
+// on landing, the stomp from above's 36, and the air throws' landings (32 for fighter 14's, the
+// throw damage table's 24 for the ninjas'); -1 for any other.
+int own_damage(int ch, const std::string& action);
+
 }  // namespace vz::census

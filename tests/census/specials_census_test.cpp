@@ -262,6 +262,9 @@ Played play(Program& game, const SnapshotPtr& from, const MoveInput& m, bool blo
   p.damage = w.first().side[1].bar - w.last().side[1].bar;
   if (!blocking)
     l.hit = w.bar_fell(1, -1).empty() || w.reacted(1).empty() ? "" : "no hit, no reaction";
+  // What took his bar took the damage of the row that struck.
+  if (!blocking && w.bar_fell(1, -1).empty())
+    l.hit = w.fell_by_row(1, false, 0, own_damage(m.fighter, m.action));
   i16 meter = 0;
   for (const FrameSeen& f : w.frames()) meter = std::max(meter, f.side[0].aggressor);
   if (meter >= kMeterFull)
