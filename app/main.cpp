@@ -53,6 +53,12 @@ int main(int argc, char** argv) {
 
   // A second copy in this folder stops before it opens a file the first one is writing.
   if (!vz::shell::claim_single_instance()) {
+    if (!vz::shell::single_instance_error().empty()) {
+      // Without the lock a second copy could truncate this one's output files.
+      std::fprintf(stderr, "vzquenary: %s; the program stops\n",
+                   vz::shell::single_instance_error().c_str());
+      return 1;
+    }
     std::fprintf(
         stderr, "vzquenary: another copy is running in this folder (it holds %s); this one stops\n",
         vz::shell::kLockFile);
@@ -108,6 +114,17 @@ int main(int argc, char** argv) {
   }
   if (!recording.finish()) {
     std::fprintf(stderr, "vzquenary: cannot write the recording %s\n", recording.error().c_str());
+    return 1;
+  }
+  if ((!options.record_path.empty() || hashes) && host.frames_noted() == 0) {
+    // Stopped (by a signal, or a quit) during the start-up pictures: an empty file must not
+    // pass for a recorded run.
+    std::string files = options.record_path;
+    if (hashes) files += (files.empty() ? "" : " and ") + options.hashes_path;
+    std::fprintf(stderr,
+                 "vzquenary: the run stopped before its first frame: no frame was recorded (%s "
+                 "left empty)\n",
+                 files.c_str());
     return 1;
   }
   if (program.hashes_not_run()) {

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace vz::fs {
 
@@ -22,6 +23,18 @@ bool write_all(int fd, const std::uint8_t* p, std::size_t n) {
     n -= static_cast<std::size_t>(w);
   }
   return true;
+}
+
+void sync_folder_of(const std::string& path) {
+  const std::string::size_type slash = path.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "."
+                             : slash == 0               ? "/"
+                                                        : path.substr(0, slash);
+  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
 }
 
 }  // namespace
@@ -70,16 +83,32 @@ bool replace_file(const std::string& path, const std::uint8_t* bytes, std::size_
   }
   // The rename itself reaches the disk with the folder's entry. It is done either way: a folder
   // that cannot be synced (some file systems refuse) leaves the new file in place.
-  const std::string::size_type slash = target.find_last_of('/');
-  const std::string folder = slash == std::string::npos ? "."
-                             : slash == 0               ? "/"
-                                                        : target.substr(0, slash);
-  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
+  sync_folder_of(target);
   return true;
+}
+
+bool set_aside(const std::string& path, std::string& kept, std::string& error) {
+  for (int n = 1; n <= kMostSetAside; ++n) {
+    const std::string to = path + ".damaged" + (n == 1 ? "" : "." + std::to_string(n));
+    int r = ::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+    if (r != 0 && (errno == EINVAL || errno == ENOSYS)) {
+      // A file system that cannot refuse to replace: the name is looked at first.
+      struct stat taken {};
+      if (::lstat(to.c_str(), &taken) == 0) continue;
+      r = errno == ENOENT ? std::rename(path.c_str(), to.c_str()) : -1;
+    }
+    if (r == 0) {
+      sync_folder_of(to);
+      kept = to;
+      return true;
+    }
+    if (errno == EEXIST) continue;
+    error = "cannot keep " + path + " as " + to + ": " + std::strerror(errno);
+    return false;
+  }
+  error = "cannot keep " + path + ": " + std::to_string(kMostSetAside) +
+          " damaged copies are kept beside it already";
+  return false;
 }
 
 }  // namespace vz::fs

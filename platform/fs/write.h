@@ -17,4 +17,12 @@ namespace vz::fs {
 bool replace_file(const std::string& path, const std::uint8_t* bytes, std::size_t size,
                   std::string& error, void (*before_replace)() = nullptr);
 
+// A damaged file the program is about to replace by its defaults is first moved out of the way,
+// so that nothing a user had is lost: `path` (the file, or the link itself when it is one: its
+// target is not touched) is renamed "<path>.damaged" beside it, or "<path>.damaged.N" (N from 2)
+// when that name is taken, never replacing anything. `kept` then names it; false with `error`
+// saying why when it cannot be moved (the file is then as it was).
+inline constexpr int kMostSetAside = 99;
+bool set_aside(const std::string& path, std::string& kept, std::string& error);
+
 }  // namespace vz::fs
