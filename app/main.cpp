@@ -36,6 +36,7 @@
 #include "host/startup/run_mode.h"
 #include "host/startup/winmain.h"
 #include "platform/backend/backend.h"
+#include "platform/fs/write.h"
 #include "platform/win32/extras.h"
 #include "platform/win32/user.h"
 
@@ -90,9 +91,10 @@ int main(int argc, char** argv) {
   }
   std::FILE* hashes = nullptr;
   if (!options.hashes_path.empty()) {
-    hashes = std::fopen(options.hashes_path.c_str(), "w");
+    std::string error;
+    hashes = vz::fs::open_output(options.hashes_path, error);
     if (!hashes) {
-      std::fprintf(stderr, "vzquenary: cannot write hashes: %s\n", options.hashes_path.c_str());
+      std::fprintf(stderr, "vzquenary: cannot write hashes: %s\n", error.c_str());
       return 1;
     }
     host.hash_to(hashes);

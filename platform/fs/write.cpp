@@ -1,6 +1,7 @@
 #include "platform/fs/write.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -85,6 +86,29 @@ bool replace_file(const std::string& path, const std::uint8_t* bytes, std::size_
   // that cannot be synced (some file systems refuse) leaves the new file in place.
   sync_folder_of(target);
   return true;
+}
+
+std::FILE* open_output(const std::string& path, std::string& error) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    error = path + ": " + std::strerror(errno);
+    return nullptr;
+  }
+  struct stat st {};
+  const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (regular && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+    error = path + ": another program is writing it";
+    ::close(fd);
+    return nullptr;
+  }
+  std::FILE* f = nullptr;
+  if (regular && ::ftruncate(fd, 0) != 0) {
+    error = path + ": " + std::strerror(errno);
+  } else if (!(f = ::fdopen(fd, "w"))) {
+    error = path + ": " + std::strerror(errno);
+  }
+  if (!f) ::close(fd);
+  return f;
 }
 
 bool set_aside(const std::string& path, std::string& kept, std::string& error) {

@@ -83,33 +83,43 @@ TEST_F(App, StartsHeadlessRunsTheGameLoopAndClosesCleanly) {
 }
 
 // A second copy in a folder whose lock another copy holds, or where no lock can be made (a
-// folder or a link in its place): it says why and fails before it opens (and so truncates) the
-// files the first one is writing.
+// folder or a link in its place), or given the files a copy in another folder writes: it says
+// why and fails without truncating the files the first one is writing.
 TEST_F(App, ASecondCopyStopsBeforeTouchingTheFilesOfTheFirst) {
   const std::filesystem::path lock = dir / "vzquenw.lock", elsewhere = dir / "elsewhere.txt";
   struct Case {
     const char* name;
-    std::function<int()> make;  // an open descriptor to close after the run, or -1
+    std::function<std::vector<int>()> make;  // open descriptors to close after the run
     const char* says;
   } cases[] = {
       {"held",
        [&] {
          const int held = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
          EXPECT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
-         return held;
+         return std::vector<int>{held};
        },
        "another copy is running in this folder"},
+      {"the files written by a copy in another folder",
+       [&] {
+         std::vector<int> held;
+         for (const char* name : {"run.txt", "hashes.txt"}) {
+           held.push_back(::open((dir / name).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
+           EXPECT_EQ(::flock(held.back(), LOCK_EX | LOCK_NB), 0);
+         }
+         return held;
+       },
+       "vzquenary: cannot record: run.txt: another program is writing it"},
       {"a folder",
        [&] {
          std::filesystem::create_directory(lock);
-         return -1;
+         return std::vector<int>{};
        },
        "vzquenary: cannot make the lock vzquenw.lock: Is a directory; the program stops"},
       {"a link",
        [&] {
          std::ofstream(elsewhere) << "a user's file\n";
          std::filesystem::create_symlink(elsewhere, lock);
-         return -1;
+         return std::vector<int>{};
        },
        "vzquenary: vzquenw.lock is a link; the lock must be a file of its own (remove the link); "
        "the program stops"},
@@ -117,12 +127,12 @@ TEST_F(App, ASecondCopyStopsBeforeTouchingTheFilesOfTheFirst) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove_all(lock);
-    const int held = c.make();
+    const std::vector<int> held = c.make();
     for (const char* name : {"run.txt", "hashes.txt"})
       std::ofstream(dir / name) << "the first copy's\n";
     Outcome o = run({VZ_APP_PATH, "--record=run.txt", "--hashes=hashes.txt"},
                     {"VZ_BACKEND=headless", "VZ_FRAMES=100000", kQuitAfterIntro}, dir, 60);
-    if (held >= 0) ::close(held);
+    for (int fd : held) ::close(fd);
     EXPECT_FALSE(o.timed_out) << o.err;
     EXPECT_EQ(o.exit_code, 1) << o.err;
     EXPECT_NE(o.err.find(c.says), std::string::npos) << o.err;
