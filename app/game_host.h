@@ -69,6 +69,8 @@ class GameHost : public HostServices {
   // numbering and format of vzreplay, so the two compare with diff), or into `v`.
   void hash_to(std::FILE* f) { hashes_ = f; }
   void hash_to(std::vector<u64>* v) { hash_list_ = v; }
+  // The frame passes noted so far (recorded, hashed, traced).
+  u32 frames_noted() const { return frames_; }
   // Every frame's game flow goes to `t` (see flow_trace.h) while it is set.
   void trace_flow_to(FlowTrace* t) { flow_ = t; }
   // Called with the frame's number once each frame pass has drawn and presented (tests).

@@ -36,6 +36,7 @@
 #include "host/startup/run_mode.h"
 #include "host/startup/winmain.h"
 #include "platform/backend/backend.h"
+#include "platform/fs/write.h"
 #include "platform/win32/extras.h"
 #include "platform/win32/user.h"
 
@@ -53,6 +54,12 @@ int main(int argc, char** argv) {
 
   // A second copy in this folder stops before it opens a file the first one is writing.
   if (!vz::shell::claim_single_instance()) {
+    if (!vz::shell::single_instance_error().empty()) {
+      // Without the lock a second copy could truncate this one's output files.
+      std::fprintf(stderr, "vzquenary: %s; the program stops\n",
+                   vz::shell::single_instance_error().c_str());
+      return 1;
+    }
     std::fprintf(
         stderr, "vzquenary: another copy is running in this folder (it holds %s); this one stops\n",
         vz::shell::kLockFile);
@@ -84,9 +91,10 @@ int main(int argc, char** argv) {
   }
   std::FILE* hashes = nullptr;
   if (!options.hashes_path.empty()) {
-    hashes = std::fopen(options.hashes_path.c_str(), "w");
+    std::string error;
+    hashes = vz::fs::open_output(options.hashes_path, error);
     if (!hashes) {
-      std::fprintf(stderr, "vzquenary: cannot write hashes: %s\n", options.hashes_path.c_str());
+      std::fprintf(stderr, "vzquenary: cannot write hashes: %s\n", error.c_str());
       return 1;
     }
     host.hash_to(hashes);
@@ -108,6 +116,17 @@ int main(int argc, char** argv) {
   }
   if (!recording.finish()) {
     std::fprintf(stderr, "vzquenary: cannot write the recording %s\n", recording.error().c_str());
+    return 1;
+  }
+  if ((!options.record_path.empty() || hashes) && host.frames_noted() == 0) {
+    // Stopped (by a signal, or a quit) during the start-up pictures: an empty file must not
+    // pass for a recorded run.
+    std::string files = options.record_path;
+    if (hashes) files += (files.empty() ? "" : " and ") + options.hashes_path;
+    std::fprintf(stderr,
+                 "vzquenary: the run stopped before its first frame: no frame was recorded (%s "
+                 "left empty)\n",
+                 files.c_str());
     return 1;
   }
   if (program.hashes_not_run()) {

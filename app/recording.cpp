@@ -9,6 +9,7 @@
 
 #include "host/settings/streak_check.h"
 #include "platform/fs/read.h"
+#include "platform/fs/write.h"
 
 namespace vz::app {
 namespace {
@@ -208,8 +209,7 @@ void finish_open_writers() {
 RecordingWriter::~RecordingWriter() { finish(); }
 
 bool RecordingWriter::open(const std::string& path, std::string& error) {
-  file_ = std::fopen(path.c_str(), "w");
-  if (!file_) error = path + ": " + std::strerror(errno);
+  file_ = fs::open_output(path, error);
   path_ = path;
   if (file_) {
     [[maybe_unused]] static const bool registered = std::atexit(finish_open_writers) == 0;

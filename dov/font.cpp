@@ -41,7 +41,8 @@ font_t* loadOwnFont(const char* name) {
   const long size = DOV_fileSize_(f);
   if (!readAll(f, head, sizeof head) ||
       std::memcmp(head, DOV_FONT_SIGNATURE, sizeof DOV_FONT_SIGNATURE) != 0 ||
-      size < static_cast<long>(DOV_FONT_FILE_HEADER + font_t::kDataOffset - 58)) {
+      size < static_cast<long>(DOV_FONT_FILE_HEADER + font_t::kDataOffset - 58) ||
+      size > DOV_MOST_FONT_FILE_BYTES) {
     closeFile(f);
     __DOV_result = grBadFontFile;
     return nullptr;
@@ -98,8 +99,8 @@ font_t* loadWinFont(const char* name) {
   };
   uint8_t h[kWinHeader];
   const long fileSize = DOV_fileSize_(f);
-  if (!readAll(f, h, sizeof h) || le32(h + kSize) != static_cast<uint32_t>(fileSize) ||
-      le16(h + kType) != 0)
+  if (fileSize > DOV_MOST_FONT_FILE_BYTES || !readAll(f, h, sizeof h) ||
+      le32(h + kSize) != static_cast<uint32_t>(fileSize) || le16(h + kType) != 0)
     return fail(grBadFontFile);
   if (le16(h + kVersion) != 0x200) return fail(grOldFontFile);
 

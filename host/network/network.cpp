@@ -161,7 +161,34 @@ void clear_session() {
   MsgSender = 0;
 }
 
-void debug_out(const std::string& text) { std::fputs(text.c_str(), stderr); }
+// The last line said, and how often it came again since: a flood of the same event is said
+// once, with its count when another line comes or every kRepeatSaidMs.
+struct Said {
+  std::string line;
+  u32 again = 0;
+  u32 at = 0;
+};
+Said said;
+constexpr u32 kRepeatSaidMs = 10000;
+
+void say_repeats() {
+  if (said.again == 0) return;
+  std::fprintf(stderr, "(the line above came %u more times)\n", said.again);
+  said.again = 0;
+}
+
+void debug_out(const std::string& text) {
+  const u32 at = timeGetTime();
+  if (text == said.line) {
+    ++said.again;
+    if (platform::clock::diff(at, said.at) < static_cast<i32>(kRepeatSaidMs)) return;
+    said.at = at;
+    return say_repeats();
+  }
+  say_repeats();
+  std::fputs(text.c_str(), stderr);
+  said = Said{text, 0, at};
+}
 
 // --- the dialogs ---
 
@@ -448,9 +475,10 @@ void end_network_game(const std::string& text) {
   MessageBox(nullptr, text.c_str(), shell::kAppName, MB_ICONEXCLAMATION);
 }
 
-// The two machines' games differ from `frame` on: the lock step is broken for good. Without a
-// window (a scripted run) the program stops there, its exit status saying so.
-void games_parted(u32 frame, bool tell_remote) {
+// The two machines' games differ from `frame` on (or cannot be shown not to): the lock step is
+// broken for good. Without a window (a scripted run) the program stops there, its exit status
+// saying so.
+void end_parted(u32 frame, const std::string& text, bool tell_remote) {
   if (tell_remote) {
     u8 buf[kPartedSize];
     buf[0] = kParted;
@@ -458,9 +486,28 @@ void games_parted(u32 frame, bool tell_remote) {
     send(buf, kPartedSize);
   }
   parted_at = frame;
-  end_network_game("The two machines' games parted at frame " + std::to_string(frame) +
-                   ": the network game ends.");
+  end_network_game(text);
   if (platform::headless()) PostQuitMessage(0);
+}
+
+void games_parted(u32 frame, bool tell_remote) {
+  end_parted(frame,
+             "The two machines' games parted at frame " + std::to_string(frame) +
+                 ": the network game ends.",
+             tell_remote);
+}
+
+// Checks that stop coming (lost, or taken out on the way with the parted message) must not
+// leave two games playing on that may have parted: too long without one ends the game as a
+// differing one does.
+void end_if_unchecked() {
+  if (!progress.started || CurrentPacketNumber - progress.checked_to <= kMostUncheckedFrames)
+    return;
+  const u32 from = progress.checked_to + 1;
+  end_parted(from,
+             "No state check of the other machine confirmed this game from frame " +
+                 std::to_string(from) + " on: the network game ends.",
+             true);
 }
 
 // Compares the remote machine's state hashes with ours, frame by frame, from the first frame not
@@ -482,6 +529,7 @@ void take_frame(u32 pad) {
   if (h.full && h.frame == CurrentPacketNumber) h.full = false;
   ++CurrentPacketNumber;
   progress.last_progress = now();
+  end_if_unchecked();
 }
 
 // The awaited frame, if it arrived early.
@@ -816,6 +864,7 @@ void reset_network() {
   HostAddress = kDefaultHostAddress;
   timeout_override = 0;
   identity_override = 0;
+  said = Said{};
   state_hash = game_memory_hash;
   parted_at = 0;
   input::set_network_transport(nullptr);

@@ -40,6 +40,9 @@ inline constexpr u32 kCheckedFrames = 32;
 inline constexpr u32 kCheckEvery = 8;
 inline constexpr u32 kStateCheckSize = 5 + 4 * kCheckedFrames;
 inline constexpr u32 kPartedSize = 5;
+// A game none of whose frames a state check of the other machine has confirmed for this many
+// frames (about two seconds of play, sixteen checks) ends as parted.
+inline constexpr u32 kMostUncheckedFrames = 128;
 // A headless network game whose two games parted ends with this exit status.
 inline constexpr int kPartedExit = 4;
 inline constexpr u32 kCommBuffSize = 256;

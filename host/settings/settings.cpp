@@ -145,6 +145,8 @@ void refuse_unmapped(const u16 (&keys)[kPlayers][kKeySlots],
 namespace {
 // A settings file that could not be read is not overwritten: it may hold what the player set.
 bool g_file_left = false;
+// A damaged one (or one too large to be the settings) is kept beside the new one by the save.
+bool g_file_damaged = false;
 }  // namespace
 
 void ReadConfigFile() {
@@ -154,9 +156,11 @@ void ReadConfigFile() {
   std::string error;
   bool missing = false;
   g_file_left = false;
+  g_file_damaged = false;
   if (!fs::read_file(kSettingsFile, kMaxSettingsFileBytes, file, error, &missing)) {
     if (missing) return;
     g_file_left = !fs::may_replace_unread(kSettingsFile, kMaxSettingsFileBytes);
+    g_file_damaged = !g_file_left;
     std::fprintf(stderr, "settings: %s; the settings stay as they were%s\n", error.c_str(),
                  g_file_left ? " and the file is left as it is" : "");
     return;
@@ -171,6 +175,7 @@ void ReadConfigFile() {
   decode_settings(bytes, n);
   if (plausible()) return refuse_unmapped(keys, pads);
   std::fprintf(stderr, "settings: %s is damaged; the settings stay as they were\n", kSettingsFile);
+  g_file_damaged = true;
   std::memcpy(PlayerKBConfig, keys, sizeof keys);
   std::memcpy(PlayerPadConfig, pads, sizeof pads);
   PlayCD = cd;
@@ -184,8 +189,17 @@ void WriteConfigFile() {
                  kSettingsFile);
     return;
   }
-  auto bytes = encode_settings();
   std::string error;
+  if (g_file_damaged) {
+    std::string kept;
+    if (!fs::set_aside(kSettingsFile, kept, error)) {
+      std::fprintf(stderr, "settings: %s; the settings are not saved\n", error.c_str());
+      return;
+    }
+    g_file_damaged = false;
+    std::fprintf(stderr, "settings: the damaged %s is kept as %s\n", kSettingsFile, kept.c_str());
+  }
+  auto bytes = encode_settings();
   if (!fs::replace_file(kSettingsFile, bytes.data(), bytes.size(), error, detail::before_replace))
     std::fprintf(stderr, "settings: %s\n", error.c_str());
 }

@@ -66,7 +66,9 @@ extern const std::array<KeyDef, 89> KeyDefs;
 void ReadConfigFile();
 // Writes all values. The old file is replaced only once the new one is complete on disk; a file
 // the last ReadConfigFile could not read at all (no permission, a read error, a pipe or folder
-// in its place) is left as it is, with a message.
+// in its place) is left as it is, with a message. One it found damaged is first kept beside the
+// new one as "vzquenw.ini.damaged" (a link is kept so, its target untouched), and the save says
+// where; when it cannot be moved the settings are not saved. A link to a good file is followed.
 void WriteConfigFile();
 
 // The 96 bytes of the current values, and the values from such bytes (fields that `size` does

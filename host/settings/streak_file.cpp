@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "platform/fs/read.h"
@@ -45,7 +46,17 @@ StreakRead ReadStreakFile(sc::Table& table) {
     damage = std::string(kStreakFile) + " " + damage;
   }
   table = sc::factory_table();
-  std::fprintf(stderr, "streaks: %s; the default streaks are used\n", damage.c_str());
+  // Kept beside the new file before the defaults are written over it.
+  std::string kept;
+  if (!fs::set_aside(kStreakFile, kept, error)) {
+    std::fprintf(stderr,
+                 "streaks: %s; the default streaks are used and the file is left as it is, unsaved "
+                 "(%s)\n",
+                 damage.c_str(), error.c_str());
+    return StreakRead::kUnreadable;
+  }
+  std::fprintf(stderr, "streaks: %s; the default streaks are used (the file is kept as %s)\n",
+               damage.c_str(), kept.c_str());
   return StreakRead::kDamaged;
 }
 

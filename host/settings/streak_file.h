@@ -18,7 +18,9 @@ inline constexpr const char* kStreakFile = "vzquenw.hst";
 enum class StreakRead { kRead, kMissing, kDamaged, kUnreadable };
 
 // The table from the file. A missing or damaged file gives the factory table (a damaged one with
-// one line on stderr), and the caller writes it back. One that cannot be read at all (no
+// one line on stderr), and the caller writes it back: a damaged one is first kept beside it as
+// "vzquenw.hst.damaged" (a link is kept so, its target untouched) and the line says where; one
+// that cannot be moved is treated as unreadable. One that cannot be read at all (no
 // permission, a read error, a pipe or folder in its place) gives the factory table too, with a
 // line on stderr, and must be left as it is: the caller neither writes it back nor saves later.
 StreakRead ReadStreakFile(content::streaks::Table& table);

@@ -6,9 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "host/startup/winmain.h"
@@ -18,6 +20,7 @@ namespace vz::shell {
 namespace {
 
 int g_lock_fd = -1;
+std::string g_claim_error;
 volatile sig_atomic_t g_forward_requests = 0;
 
 void on_forward_request(int) { g_forward_requests = 1; }
@@ -55,23 +58,42 @@ void ask_holder_forward() {
 }  // namespace
 
 bool claim_single_instance() {
+  g_claim_error.clear();
   if (g_lock_fd >= 0) return true;
   // Ready for requests before the lock can be seen.
   listen_for_requests();
   for (int attempt = 0; attempt < 3; ++attempt) {
-    int fd = ::open(kLockFile, O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) return true;  // no lock can be made here: run unchecked
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    // Never through a link: the pid written here would land in whatever file it names.
+    int fd = ::open(kLockFile, O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) {
+      g_claim_error = errno == ELOOP ? std::string(kLockFile) +
+                                           " is a link; the lock must be a file of its own "
+                                           "(remove the link)"
+                                     : std::string("cannot make the lock ") + kLockFile + ": " +
+                                           std::strerror(errno);
+      return false;
+    }
+    struct stat held {
+    }, at_path{};
+    if (::fstat(fd, &held) == 0 && !S_ISREG(held.st_mode)) {
       ::close(fd);
+      g_claim_error = std::string(kLockFile) + " is not a regular file; the lock cannot be made";
+      return false;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      const int why = errno;
+      ::close(fd);
+      if (why != EWOULDBLOCK) {
+        g_claim_error = std::string("cannot lock ") + kLockFile + ": " + std::strerror(why);
+        return false;
+      }
       ask_holder_forward();
       return false;
     }
     // The file may have been removed by its last holder between open and lock: only the file
     // that is still at the path counts.
-    struct stat held {
-    }, at_path{};
-    if (::fstat(fd, &held) == 0 && ::stat(kLockFile, &at_path) == 0 &&
-        held.st_ino == at_path.st_ino && held.st_dev == at_path.st_dev) {
+    if (::lstat(kLockFile, &at_path) == 0 && held.st_ino == at_path.st_ino &&
+        held.st_dev == at_path.st_dev) {
       // The pid only serves to bring this copy forward; the lock holds without it.
       std::string pid = std::to_string(::getpid()) + "\n";
       bool written = ::ftruncate(fd, 0) == 0 &&
@@ -82,12 +104,20 @@ bool claim_single_instance() {
     }
     ::close(fd);
   }
-  return true;
+  g_claim_error = std::string(kLockFile) + " kept being replaced; the lock cannot be made";
+  return false;
 }
+
+const std::string& single_instance_error() { return g_claim_error; }
 
 void release_single_instance() {
   if (g_lock_fd < 0) return;
-  ::unlink(kLockFile);
+  // Only the file this copy locked is removed, never what took its place.
+  struct stat held {
+  }, at_path{};
+  if (::fstat(g_lock_fd, &held) == 0 && ::lstat(kLockFile, &at_path) == 0 &&
+      held.st_ino == at_path.st_ino && held.st_dev == at_path.st_dev)
+    ::unlink(kLockFile);
   ::close(g_lock_fd);
   g_lock_fd = -1;
 }

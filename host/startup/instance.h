@@ -10,9 +10,12 @@ namespace vz::shell {
 
 inline constexpr const char* kLockFile = "vzquenw.lock";
 
-// True when this copy now holds the lock (or no lock can be made there: the check is then
-// skipped); false when another copy holds it, after asking that copy to come forward.
+// True when this copy now holds the lock; false when another copy holds it, after asking that
+// copy to come forward, or when no lock can be made there (a link, a folder or an unwritable
+// folder in its way), which single_instance_error() then names. The lock file is never a link.
 bool claim_single_instance();
+// Why the last claim could not make the lock (which file, why); empty when another copy holds it.
+const std::string& single_instance_error();
 // Gives the lock up and removes the file.
 void release_single_instance();
 bool holds_single_instance();

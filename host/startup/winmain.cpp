@@ -1,6 +1,7 @@
 #include "host/startup/winmain.h"
 
 #include <cstdio>
+#include <string>
 
 #include "host/data/heap.h"
 #include "host/input/input.h"
@@ -211,7 +212,12 @@ int WinMain(win32::HINSTANCE, win32::HINSTANCE, char* command_line, int) {
     bring_forward(other);
     return 0;
   }
-  if (shell.claims_one_copy && !claim_single_instance()) return 0;
+  if (shell.claims_one_copy && !claim_single_instance()) {
+    if (single_instance_error().empty()) return 0;
+    win32::MessageBox(nullptr, (single_instance_error() + ".").c_str(), kAppName,
+                      win32::MB_ICONEXCLAMATION);
+    return 1;
+  }
   InstanceLock lock;
 
   int depth = screen_depth();

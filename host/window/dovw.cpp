@@ -1,8 +1,12 @@
 // The program's side of the framework: its callbacks and its graphics start-up.
+#include <cstdint>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "dov/dovwin/fullscreen.h"
 #include "dov/dovwin/startup.h"
+#include "dov/font.h"
 #include "host/data/loader.h"
 #include "host/startup/exit.h"
 #include "host/startup/shell_state.h"
@@ -56,8 +60,18 @@ void InitDOVW(win32::WNDPROC eventProc) {
 
   auto font = fs::resolve(data::data_directory(), "pc8x8.fnt");
   gm.defFontW = font ? DOV_loadFont(font->c_str()) : nullptr;
-  if (!gm.defFontW)
-    DOV_fatalError(("Unable to load the font pc8x8.fnt!\n" + data::data_directory_hint()).c_str());
+  if (!gm.defFontW) {
+    // A file too large to be a font is named as such: the data set holds a wrong file there.
+    std::error_code error;
+    const std::uintmax_t size = font ? std::filesystem::file_size(*font, error) : 0;
+    const bool too_large = font && !error && size > std::uintmax_t(DOV_MOST_FONT_FILE_BYTES);
+    DOV_fatalError(("Unable to load the font pc8x8.fnt!\n" +
+                    (too_large ? "It is larger than " + std::to_string(DOV_MOST_FONT_FILE_BYTES) +
+                                     " bytes, more than any font holds.\n"
+                               : std::string()) +
+                    data::data_directory_hint())
+                       .c_str());
+  }
   DOV_useFont(gm.defFontW);
   DOV_checkIdentityPalette(false);
   DOV_availableModes();

@@ -17,11 +17,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <deque>
 #include <map>
 #include <memory>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "platform/dplay/transport.h"
 
@@ -57,6 +60,16 @@ constexpr std::uint32_t kJoinTimeoutMs = 2000;
 constexpr std::size_t kMaxNameLength = 255;
 // A lock-step peer asks again for what the bound on waiting messages dropped.
 constexpr std::size_t kMaxQueued = kMaxQueuedMessages;
+// A waiting host's places go to joiners, not to whoever joins fastest: an address (address and
+// port: one socket) joins at most this often a second, and holds one place. One that joins
+// more often, or again while it holds a place, is put out and not heard for kShutOutMs, twice
+// as long each time it does so again (up to kLongestShutOutMs). The same join sent again (its
+// answer was lost) is no new join.
+constexpr std::uint32_t kMostJoinsPerSecond = 2;
+constexpr std::uint32_t kShutOutMs = 30000;
+constexpr std::uint32_t kLongestShutOutMs = 8 * 60000;
+// Addresses whose joins are counted at once; past this, joins from new ones are not heard.
+constexpr std::size_t kMostJoinersCounted = 4096;
 
 struct Writer {
   std::vector<std::uint8_t> b;
@@ -237,12 +250,8 @@ class Session : public IDirectPlay {
       local_.erase(it);
       return DP_OK;
     }
-    auto r = remote_.find(id);
-    if (role_ != Role::host || r == remote_.end()) return DPERR_INVALIDPARAMS;
-    send_leave(r->second, 0);
-    remote_.erase(r);
-    std::erase_if(joined_, [id](const Joined& j) { return j.id == id; });
-    std::erase_if(incoming_, [id](const Message& m) { return m.from == id; });
+    if (role_ != Role::host || !remote_.count(id)) return DPERR_INVALIDPARAMS;
+    put_out(id);
     return DP_OK;
   }
 
@@ -318,6 +327,59 @@ class Session : public IDirectPlay {
     std::uint32_t nonce;
     DPID id;
   };
+  // The joins of one address: those of the second that began at `window_at`, the last nonce,
+  // and how long it is shut out after doing too much (`shut_ms` 0: it never was).
+  struct JoinCount {
+    std::uint32_t window_at = 0;
+    std::uint32_t count = 0;
+    std::uint32_t nonce = 0;
+    std::uint32_t shut_until = 0;
+    std::uint32_t shut_ms = 0;
+  };
+
+  // The host puts a joiner's player out: its machine is told the session ended for it.
+  void put_out(DPID id) {
+    auto r = remote_.find(id);
+    if (r == remote_.end()) return;
+    send_leave(r->second, 0);
+    remote_.erase(r);
+    std::erase_if(joined_, [id](const Joined& j) { return j.id == id; });
+    std::erase_if(incoming_, [id](const Message& m) { return m.from == id; });
+  }
+
+  // Whether a new join (a nonce not seen last from `from`) is heard.
+  bool join_heard(const Address& from, std::uint32_t nonce) {
+    const std::uint32_t now = transport_->now_ms();
+    const std::uint64_t key = std::uint64_t{from.ip} << 16 | from.port;
+    auto it = joins_.find(key);
+    if (it == joins_.end()) {
+      if (joins_.size() >= kMostJoinersCounted)
+        std::erase_if(joins_, [now](const auto& e) {
+          return e.second.shut_ms == 0 &&
+                 static_cast<std::int32_t>(now - e.second.window_at) >= 1000;
+        });
+      if (joins_.size() >= kMostJoinersCounted) return false;
+      it = joins_.emplace(key, JoinCount{now, 0, nonce + 1, 0, 0}).first;
+    }
+    JoinCount& c = it->second;
+    if (c.shut_ms != 0 && static_cast<std::int32_t>(now - c.shut_until) < 0) return false;
+    if (c.count > 0 && c.nonce == nonce) return true;  // the same join again
+    if (static_cast<std::int32_t>(now - c.window_at) >= 1000) {
+      c.window_at = now;
+      c.count = 0;
+    }
+    c.nonce = nonce;
+    bool holds_place = false;
+    for (const auto& [id, p] : remote_) holds_place = holds_place || p.address == from;
+    if (++c.count <= kMostJoinsPerSecond && !holds_place) return true;
+    c.shut_ms = c.shut_ms == 0 ? kShutOutMs : std::min(2 * c.shut_ms, kLongestShutOutMs);
+    c.shut_until = now + c.shut_ms;
+    std::vector<DPID> ids;
+    for (const auto& [id, p] : remote_)
+      if (p.address == from) ids.push_back(id);
+    for (DPID id : ids) put_out(id);
+    return false;
+  }
 
   bool open_transport(std::uint16_t port) {
     transport_.reset();
@@ -442,6 +504,7 @@ class Session : public IDirectPlay {
         if (!r.ok || r.at != bytes.size() || role_ != Role::host ||
             !(app == session_.guidApplication) || number != session_.dwSession)
           return;
+        if (!join_heard(from, nonce)) return;
         for (const Joined& j : joined_)
           if (j.address == from && j.nonce == nonce && remote_.count(j.id))
             return welcome(from, nonce, j.id);  // our welcome was lost
@@ -542,6 +605,7 @@ class Session : public IDirectPlay {
   std::map<DPID, std::string> names_;
   std::map<DPID, Peer> remote_;
   std::vector<Joined> joined_;
+  std::map<std::uint64_t, JoinCount> joins_;
   std::deque<Message> incoming_;
   bool peer_left_ = false;
   // Enumeration and joining.

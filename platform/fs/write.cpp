@@ -1,6 +1,7 @@
 #include "platform/fs/write.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace vz::fs {
 
@@ -22,6 +24,18 @@ bool write_all(int fd, const std::uint8_t* p, std::size_t n) {
     n -= static_cast<std::size_t>(w);
   }
   return true;
+}
+
+void sync_folder_of(const std::string& path) {
+  const std::string::size_type slash = path.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "."
+                             : slash == 0               ? "/"
+                                                        : path.substr(0, slash);
+  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
 }
 
 }  // namespace
@@ -70,16 +84,55 @@ bool replace_file(const std::string& path, const std::uint8_t* bytes, std::size_
   }
   // The rename itself reaches the disk with the folder's entry. It is done either way: a folder
   // that cannot be synced (some file systems refuse) leaves the new file in place.
-  const std::string::size_type slash = target.find_last_of('/');
-  const std::string folder = slash == std::string::npos ? "."
-                             : slash == 0               ? "/"
-                                                        : target.substr(0, slash);
-  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
+  sync_folder_of(target);
   return true;
+}
+
+std::FILE* open_output(const std::string& path, std::string& error) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    error = path + ": " + std::strerror(errno);
+    return nullptr;
+  }
+  struct stat st {};
+  const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (regular && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+    error = path + ": another program is writing it";
+    ::close(fd);
+    return nullptr;
+  }
+  std::FILE* f = nullptr;
+  if (regular && ::ftruncate(fd, 0) != 0) {
+    error = path + ": " + std::strerror(errno);
+  } else if (!(f = ::fdopen(fd, "w"))) {
+    error = path + ": " + std::strerror(errno);
+  }
+  if (!f) ::close(fd);
+  return f;
+}
+
+bool set_aside(const std::string& path, std::string& kept, std::string& error) {
+  for (int n = 1; n <= kMostSetAside; ++n) {
+    const std::string to = path + ".damaged" + (n == 1 ? "" : "." + std::to_string(n));
+    int r = ::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+    if (r != 0 && (errno == EINVAL || errno == ENOSYS)) {
+      // A file system that cannot refuse to replace: the name is looked at first.
+      struct stat taken {};
+      if (::lstat(to.c_str(), &taken) == 0) continue;
+      r = errno == ENOENT ? std::rename(path.c_str(), to.c_str()) : -1;
+    }
+    if (r == 0) {
+      sync_folder_of(to);
+      kept = to;
+      return true;
+    }
+    if (errno == EEXIST) continue;
+    error = "cannot keep " + path + " as " + to + ": " + std::strerror(errno);
+    return false;
+  }
+  error = "cannot keep " + path + ": " + std::to_string(kMostSetAside) +
+          " damaged copies are kept beside it already";
+  return false;
 }
 
 }  // namespace vz::fs

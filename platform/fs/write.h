@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 namespace vz::fs {
@@ -16,5 +17,20 @@ namespace vz::fs {
 // bytes are on disk and before the rename (tests simulate a crash there).
 bool replace_file(const std::string& path, const std::uint8_t* bytes, std::size_t size,
                   std::string& error, void (*before_replace)() = nullptr);
+
+// Opens `path` for writing from its start, as fopen "w" does, but only once no other process
+// writes it: the file is locked (flock) while the stream is open and is cut to nothing only
+// after that, so that a second copy of the program given the same output file never truncates
+// the first one's. Null with `error` ("<path>: another program is writing it", or why it cannot
+// be opened) otherwise. Files that cannot be locked (devices, pipes) are opened all the same.
+std::FILE* open_output(const std::string& path, std::string& error);
+
+// A damaged file the program is about to replace by its defaults is first moved out of the way,
+// so that nothing a user had is lost: `path` (the file, or the link itself when it is one: its
+// target is not touched) is renamed "<path>.damaged" beside it, or "<path>.damaged.N" (N from 2)
+// when that name is taken, never replacing anything. `kept` then names it; false with `error`
+// saying why when it cannot be moved (the file is then as it was).
+inline constexpr int kMostSetAside = 99;
+bool set_aside(const std::string& path, std::string& kept, std::string& error);
 
 }  // namespace vz::fs

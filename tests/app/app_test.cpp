@@ -32,6 +32,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <random>
 #include <sstream>
@@ -56,6 +57,21 @@ std::vector<vz::u64> replay_in(const std::filesystem::path& dir, const vz::app::
 constexpr const char* kQuitAfterIntro =
     "VZ_INPUT_SCRIPT=1000 close; 27000 key escape; 27000 answer yes";
 
+// The data set (VZ_DATA) as a copy of its folders at `to` whose files are links to its own, for
+// a test to replace a file of; empty when VZ_DATA is not set.
+std::string linked_data_copy(const std::filesystem::path& to) {
+  const std::string data = std::getenv("VZ_DATA") ? std::getenv("VZ_DATA") : "";
+  if (data.empty()) return data;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(data)) {
+    const std::filesystem::path at = to / std::filesystem::relative(e.path(), data);
+    if (e.is_directory())
+      std::filesystem::create_directories(at);
+    else
+      std::filesystem::create_symlink(e.path(), at);
+  }
+  return data;
+}
+
 TEST_F(App, StartsHeadlessRunsTheGameLoopAndClosesCleanly) {
   Outcome o =
       run({VZ_APP_PATH}, {"VZ_BACKEND=headless", "VZ_FRAMES=100000", kQuitAfterIntro}, dir, 60);
@@ -66,22 +82,102 @@ TEST_F(App, StartsHeadlessRunsTheGameLoopAndClosesCleanly) {
   EXPECT_FALSE(std::filesystem::exists(dir / "vzquenw.lock"));
 }
 
-// A second copy in a folder whose lock another copy holds: it says why and fails before it opens
-// (and so truncates) the files the first one is writing.
+// A second copy in a folder whose lock another copy holds, or where no lock can be made (a
+// folder or a link in its place), or given the files a copy in another folder writes: it says
+// why and fails without truncating the files the first one is writing.
 TEST_F(App, ASecondCopyStopsBeforeTouchingTheFilesOfTheFirst) {
-  const int held = ::open((dir / "vzquenw.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  ASSERT_GE(held, 0);
-  ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
-  for (const char* name : {"run.txt", "hashes.txt"})
-    std::ofstream(dir / name) << "the first copy's\n";
-  Outcome o = run({VZ_APP_PATH, "--record=run.txt", "--hashes=hashes.txt"},
-                  {"VZ_BACKEND=headless", "VZ_FRAMES=100000", kQuitAfterIntro}, dir, 60);
-  ::close(held);
+  const std::filesystem::path lock = dir / "vzquenw.lock", elsewhere = dir / "elsewhere.txt";
+  struct Case {
+    const char* name;
+    std::function<std::vector<int>()> make;  // open descriptors to close after the run
+    const char* says;
+  } cases[] = {
+      {"held",
+       [&] {
+         const int held = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+         EXPECT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+         return std::vector<int>{held};
+       },
+       "another copy is running in this folder"},
+      {"the files written by a copy in another folder",
+       [&] {
+         std::vector<int> held;
+         for (const char* name : {"run.txt", "hashes.txt"}) {
+           held.push_back(::open((dir / name).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
+           EXPECT_EQ(::flock(held.back(), LOCK_EX | LOCK_NB), 0);
+         }
+         return held;
+       },
+       "vzquenary: cannot record: run.txt: another program is writing it"},
+      {"a folder",
+       [&] {
+         std::filesystem::create_directory(lock);
+         return std::vector<int>{};
+       },
+       "vzquenary: cannot make the lock vzquenw.lock: Is a directory; the program stops"},
+      {"a link",
+       [&] {
+         std::ofstream(elsewhere) << "a user's file\n";
+         std::filesystem::create_symlink(elsewhere, lock);
+         return std::vector<int>{};
+       },
+       "vzquenary: vzquenw.lock is a link; the lock must be a file of its own (remove the link); "
+       "the program stops"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(lock);
+    const std::vector<int> held = c.make();
+    for (const char* name : {"run.txt", "hashes.txt"})
+      std::ofstream(dir / name) << "the first copy's\n";
+    Outcome o = run({VZ_APP_PATH, "--record=run.txt", "--hashes=hashes.txt"},
+                    {"VZ_BACKEND=headless", "VZ_FRAMES=100000", kQuitAfterIntro}, dir, 60);
+    for (int fd : held) ::close(fd);
+    EXPECT_FALSE(o.timed_out) << o.err;
+    EXPECT_EQ(o.exit_code, 1) << o.err;
+    EXPECT_NE(o.err.find(c.says), std::string::npos) << o.err;
+    for (const char* name : {"run.txt", "hashes.txt"})
+      EXPECT_EQ(lines_of(dir / name), std::vector<std::string>{"the first copy's"}) << name;
+  }
+  EXPECT_EQ(lines_of(elsewhere), std::vector<std::string>{"a user's file"});
+  std::filesystem::remove_all(lock);
+}
+
+// A font file grown past what any font holds is refused before it is read, with a message
+// saying so, and the data check fails.
+TEST_F(App, AFontLargerThanAnyFontIsRefusedAndTheDataCheckFails) {
+  const std::filesystem::path grown = dir / "data";
+  const std::string data = linked_data_copy(grown);
+  ASSERT_FALSE(data.empty());
+  std::filesystem::remove(grown / "pc8x8.fnt");
+  std::filesystem::copy_file(std::filesystem::path(data) / "pc8x8.fnt", grown / "pc8x8.fnt");
+  std::filesystem::resize_file(grown / "pc8x8.fnt", 3 * 1024 * 1024);  // sparse: costs no disk
+  Outcome o = run({VZ_APP_PATH, "--check-data"},
+                  {"VZ_BACKEND=headless", "VZ_FRAMES=3000", "VZ_DATA=" + grown.string()}, dir, 60);
+  EXPECT_FALSE(o.timed_out) << o.err;
+  EXPECT_NE(o.exit_code, 0) << o.err;
+  EXPECT_NE(o.err.find("Unable to load the font pc8x8.fnt!\nIt is larger than 2097152 bytes, "
+                       "more than any font holds."),
+            std::string::npos)
+      << o.err;
+}
+
+// A run stopped by a signal during the start-up pictures (on the real clock, which the pictures
+// hold for 26 s) has recorded no frame: it fails and says so, rather than leave empty files
+// that pass for a run.
+TEST_F(App, ARunStoppedBeforeItsFirstFrameFailsAndSaysNoFrameWasRecorded) {
+  Outcome o = run({VZ_APP_PATH, "--record=run.txt", "--hashes=hashes.txt"}, {"VZ_BACKEND=headless"},
+                  dir, 60, "running headless", [](pid_t pid) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                    ::kill(pid, SIGTERM);
+                  });
   EXPECT_FALSE(o.timed_out) << o.err;
   EXPECT_EQ(o.exit_code, 1) << o.err;
-  EXPECT_NE(o.err.find("another copy is running in this folder"), std::string::npos) << o.err;
-  for (const char* name : {"run.txt", "hashes.txt"})
-    EXPECT_EQ(lines_of(dir / name), std::vector<std::string>{"the first copy's"}) << name;
+  EXPECT_NE(o.err.find("vzquenary: the run stopped before its first frame: no frame was recorded "
+                       "(run.txt and hashes.txt left empty)"),
+            std::string::npos)
+      << o.err;
+  EXPECT_EQ(std::filesystem::file_size(dir / "hashes.txt"), 0u);
 }
 
 // A hold that is no number of frames, or none the check can take, is refused before anything runs.
@@ -275,13 +371,7 @@ TEST_F(App, AFifoInPlaceOfADataFileIsRefusedNotWaitedOn) {
                      {"intro/leg", "Unable to load Bitmap File intro\\leg!"}};
   for (const Case& c : cases) {
     const std::filesystem::path piped = dir / ("data_" + std::to_string(&c - cases));
-    for (const auto& e : std::filesystem::recursive_directory_iterator(data)) {
-      const std::filesystem::path to = piped / std::filesystem::relative(e.path(), data);
-      if (e.is_directory())
-        std::filesystem::create_directories(to);
-      else
-        std::filesystem::create_symlink(e.path(), to);
-    }
+    linked_data_copy(piped);
     std::filesystem::remove(piped / c.file);
     ASSERT_EQ(::mkfifo((piped / c.file).c_str(), 0600), 0) << c.file;
     Outcome o =
@@ -295,17 +385,9 @@ TEST_F(App, AFifoInPlaceOfADataFileIsRefusedNotWaitedOn) {
 // The data check passes only when it checked everything: stopped part way (here by running out
 // of frames), or with a sound bank or a speech file refused, it fails and says so.
 TEST_F(App, TheDataCheckFailsWhenStoppedOrWhenASoundIsRefused) {
-  const std::string data = std::getenv("VZ_DATA") ? std::getenv("VZ_DATA") : "";
-  ASSERT_FALSE(data.empty());
   const std::filesystem::path damaged = dir / "data";
-  // The data set's files linked into a copy of its folders.
-  for (const auto& e : std::filesystem::recursive_directory_iterator(data)) {
-    const std::filesystem::path to = damaged / std::filesystem::relative(e.path(), data);
-    if (e.is_directory())
-      std::filesystem::create_directories(to);
-    else
-      std::filesystem::create_symlink(e.path(), to);
-  }
+  const std::string data = linked_data_copy(damaged);
+  ASSERT_FALSE(data.empty());
   std::filesystem::remove(damaged / "sound" / "ashtel.snd");
   std::ofstream(damaged / "sound" / "ashtel.snd") << "not a sound bank";
   std::filesystem::remove(damaged / "sound" / "again.wav");
@@ -623,12 +705,52 @@ TEST_F(App, TwoProgramsOnLoopbackPlayInLockStepWithIdenticalGameStates) {
   }
 }
 
+// The scripted clicks of a network game's two sides: the host creates a session; the joiner
+// connects (typing `address` when given) and joins the first session found.
+const std::string kHostScript =
+    "VZ_INPUT_SCRIPT=26000 await 2000; 0 click 1; 0 await 2002; 50 click 2002";
+std::string joiner_script(const std::string& address = "") {
+  return "VZ_INPUT_SCRIPT=26000 await 2000; 0 click 1; 0 await 2003; " +
+         (address.empty() ? std::string() : "0 type 2004 " + address + "; ") +
+         "50 click 2003; 0 await 2001; 100 click 1";
+}
+
+// Runs two copies of the program, headless on the simulated clock, each in its folder with its
+// pads and the script given: the host on `port`, then, once its session is up and `between` has
+// run, the joiner. False when the host's session never came up.
+bool play_network_pair(const std::filesystem::path (&dirs)[2], std::uint16_t port,
+                       const std::string (&scripts)[2], int timeout_s, Outcome (&out)[2],
+                       const std::function<void()>& between = {}) {
+  std::atomic<bool> host_ended{false};
+  auto play = [&](int i) {
+    out[i] = run({VZ_APP_PATH, "-network", "--pads=pads.txt", "--hashes=hashes.txt"},
+                 {"VZ_BACKEND=headless", "VZ_FRAMES=100000",
+                  "VZ_DPLAY_PORT=" + std::to_string(port), scripts[i]},
+                 dirs[i], timeout_s);
+    if (i == 0) host_ended = true;
+  };
+  std::thread host(play, 0);
+  bool up = false;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_s - 10);
+  while (!up && !host_ended && std::chrono::steady_clock::now() < deadline) up = host_is_up(port);
+  std::thread joiner;
+  if (up) {
+    if (between) between();
+    joiner = std::thread(play, 1);
+  }
+  host.join();
+  if (joiner.joinable()) joiner.join();
+  return up;
+}
+
 // Passes datagrams between a joiner (who sends to the relay's port) and the host; with
 // `flip_frame` set, the host's pad frame of that number reaches the joiner with bit 0x10 of its
-// pad changed, every time it is sent.
+// pad changed, every time it is sent; with `drop_checks`, no state check and no parted message
+// passes either way.
 class Relay {
  public:
-  Relay(std::uint16_t host_port, std::uint32_t flip_frame) : flip_frame_(flip_frame) {
+  Relay(std::uint16_t host_port, std::uint32_t flip_frame, bool drop_checks = false)
+      : flip_frame_(flip_frame), drop_checks_(drop_checks) {
     host_.sin_family = AF_INET;
     host_.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     host_.sin_port = htons(host_port);
@@ -659,6 +781,10 @@ class Relay {
     ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
     return fd;
   }
+  // A data datagram: "VZDP", kind 6, session, key, from, to (25 bytes), then the message.
+  bool dropped(const std::uint8_t* buf, ssize_t n) const {
+    return drop_checks_ && n > 25 && buf[4] == 6 && (buf[25] == 0x44 || buf[25] == 0x55);
+  }
   void loop() {
     std::uint8_t buf[2048];
     while (!stop_) {
@@ -668,14 +794,13 @@ class Relay {
         socklen_t len = sizeof joiner_;
         ssize_t n =
             ::recvfrom(front_, buf, sizeof buf, 0, reinterpret_cast<sockaddr*>(&joiner_), &len);
-        if (n > 0)
+        if (n > 0 && !dropped(buf, n))
           ::sendto(back_, buf, static_cast<std::size_t>(n), 0, reinterpret_cast<sockaddr*>(&host_),
                    sizeof host_);
       }
       if (p[1].revents & POLLIN) {
         ssize_t n = ::recv(back_, buf, sizeof buf, 0);
-        if (n <= 0) continue;
-        // A data datagram: "VZDP", kind 6, session, key, from, to (25 bytes), then the message.
+        if (n <= 0 || dropped(buf, n)) continue;
         if (flip_frame_ && n == 25 + 9 && buf[4] == 6 && buf[25] == 0x11) {
           std::uint32_t frame =
               buf[26] | buf[27] << 8 | buf[28] << 16 | static_cast<std::uint32_t>(buf[29]) << 24;
@@ -694,6 +819,7 @@ class Relay {
   int front_ = -1, back_ = -1;
   std::uint16_t port_ = 0;
   std::uint32_t flip_frame_;
+  bool drop_checks_;
   std::atomic<bool> stop_{false};
   std::atomic<int> flipped_{0};
   std::thread thread_;
@@ -701,17 +827,24 @@ class Relay {
 
 // Two copies of the program on loopback, headless on the simulated clock, with a relay between
 // the joiner and the host: a relay that changes one pad bit splits the two games and both stop,
-// naming the first frame whose states differed; a relay that passes everything leaves them in
-// lock step to the end.
+// naming the first frame whose states differed; one that also drops every state check and
+// parted message stops both once no check has come for 128 frames; a relay that passes
+// everything leaves them in lock step to the end.
 TEST_F(App, ARelayThatChangesAPadBitStopsBothGamesAtTheFirstFrameThatDiffered) {
   struct Case {
     std::uint32_t flip_frame;  // 0: everything passes unchanged
+    bool drop_checks;
     int exit_code;
     const char* message;  // on both sides' standard error
+    std::size_t most_hashes;  // each side's hash lines at most
   };
   const Case cases[] = {
-      {100, 4, "The two machines' games parted at frame 101: the network game ends."},
-      {0, 0, nullptr},
+      {100, false, 4, "The two machines' games parted at frame 101: the network game ends.", 149},
+      {100, true, 4,
+       "No state check of the other machine confirmed this game from frame 1 on: the network game "
+       "ends.",
+       180},
+      {0, false, 0, nullptr, 400},
   };
   constexpr int kFrames = 400;
   std::mt19937 rng(7);
@@ -720,37 +853,21 @@ TEST_F(App, ARelayThatChangesAPadBitStopsBothGamesAtTheFirstFrameThatDiffered) {
     for (auto& p : pads) p.pads.push_back(rng() & 0xF9FF);
   const char* names[2] = {"host", "joiner"};
   for (const Case& c : cases) {
-    SCOPED_TRACE("pad bit changed in frame " + std::to_string(c.flip_frame));
+    SCOPED_TRACE("pad bit changed in frame " + std::to_string(c.flip_frame) +
+                 (c.drop_checks ? ", checks dropped" : ""));
     std::filesystem::path dirs[2];
     for (int i = 0; i < 2; ++i) {
-      dirs[i] = dir / (names[i] + std::to_string(c.flip_frame));
+      dirs[i] = dir / (names[i] + std::to_string(c.flip_frame) + (c.drop_checks ? "d" : ""));
       std::filesystem::create_directories(dirs[i]);
       std::ofstream(dirs[i] / "pads.txt") << vz::app::format_recording(pads[i]);
     }
     const std::uint16_t port = vz::test::free_udp_port();
     ASSERT_NE(port, 0);
-    Relay relay(port, c.flip_frame);
-    const std::string scripts[2] = {
-        "VZ_INPUT_SCRIPT=26000 await 2000; 0 click 1; 0 await 2002; 50 click 2002",
-        "VZ_INPUT_SCRIPT=26000 await 2000; 0 click 1; 0 await 2003; 0 type 2004 127.0.0.1:" +
-            std::to_string(relay.port()) + "; 50 click 2003; 0 await 2001; 100 click 1"};
+    Relay relay(port, c.flip_frame, c.drop_checks);
+    const std::string scripts[2] = {kHostScript,
+                                    joiner_script("127.0.0.1:" + std::to_string(relay.port()))};
     Outcome out[2];
-    std::atomic<bool> host_ended{false};
-    auto play = [&](int i) {
-      out[i] = run({VZ_APP_PATH, "-network", "--pads=pads.txt", "--hashes=hashes.txt"},
-                   {"VZ_BACKEND=headless", "VZ_FRAMES=100000",
-                    "VZ_DPLAY_PORT=" + std::to_string(port), scripts[i]},
-                   dirs[i], 60);
-      if (i == 0) host_ended = true;
-    };
-    std::thread host(play, 0);
-    bool up = false;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(50);
-    while (!up && !host_ended && std::chrono::steady_clock::now() < deadline) up = host_is_up(port);
-    std::thread joiner;
-    if (up) joiner = std::thread(play, 1);
-    host.join();
-    if (joiner.joinable()) joiner.join();
+    const bool up = play_network_pair(dirs, port, scripts, 60, out);
     ASSERT_TRUE(up) << out[0].err;
     for (int i = 0; i < 2; ++i) {
       EXPECT_FALSE(out[i].timed_out) << names[i] << ": " << out[i].err;
@@ -768,12 +885,126 @@ TEST_F(App, ARelayThatChangesAPadBitStopsBothGamesAtTheFirstFrameThatDiffered) {
     if (c.message) {
       EXPECT_GT(relay.flipped(), 0);
       // Both stopped soon after the split, far before the end of their pads.
-      for (int i = 0; i < 2; ++i) EXPECT_LT(hashes[i].size(), 150u) << names[i];
+      for (int i = 0; i < 2; ++i) EXPECT_LE(hashes[i].size(), c.most_hashes) << names[i];
     } else {
       ASSERT_EQ(hashes[0].size(), static_cast<std::size_t>(kFrames));
       EXPECT_EQ(hashes[0], hashes[1]);
     }
   }
+}
+
+// Twenty sockets on loopback join a waiting host as fast as they can, each join with a new
+// nonce, and never say a word: the real joiner still finds the host, gets in and plays the
+// game in lock step, and the host's standard error does not fill with the same line.
+TEST_F(App, AFloodOfJoinsDoesNotKeepTheRealJoinerOut) {
+  constexpr int kFrames = 300;
+  std::mt19937 rng(11);
+  vz::app::Recording pads[2];
+  for (int f = 0; f < kFrames; ++f)
+    for (auto& p : pads) p.pads.push_back(rng() & 0xF9FF);
+  const char* names[2] = {"host", "joiner"};
+  std::filesystem::path dirs[2];
+  for (int i = 0; i < 2; ++i) {
+    dirs[i] = dir / names[i];
+    std::filesystem::create_directories(dirs[i]);
+    std::ofstream(dirs[i] / "pads.txt") << vz::app::format_recording(pads[i]);
+  }
+  const std::uint16_t port = vz::test::free_udp_port();
+  ASSERT_NE(port, 0);
+  // "VZDP", then the kind: 1 enquiry (the application's id), 3 join (the id, the session's
+  // number, a nonce); the session answers an enquiry with 2, the id and its number.
+  auto datagram = [](std::uint8_t kind) {
+    std::vector<std::uint8_t> d = {'V', 'Z', 'D', 'P', kind};
+    d.insert(d.end(), vz::network::kApplicationId.bytes, vz::network::kApplicationId.bytes + 16);
+    return d;
+  };
+  auto put32 = [](std::vector<std::uint8_t>& d, std::uint32_t v) {
+    for (int b = 0; b < 4; ++b) d.push_back(static_cast<std::uint8_t>(v >> (8 * b)));
+  };
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  to.sin_port = htons(port);
+  int flood[20];
+  for (int& fd : flood) {
+    fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK, 0);
+    sockaddr_in any{};
+    any.sin_family = AF_INET;
+    any.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&any), sizeof any);
+  }
+  std::atomic<bool> stop{false};
+  std::atomic<long> joins{0};
+  // Every socket joins once a millisecond (20,000 joins a second in all, far more than the host
+  // has places); what the host answers is left unread.
+  auto flood_from = [&](std::uint32_t session, int first) {
+    std::vector<std::uint8_t> join = datagram(3);
+    put32(join, session);
+    put32(join, 0);
+    std::uint32_t nonce = static_cast<std::uint32_t>(first) << 24;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!stop && std::chrono::steady_clock::now() < end) {
+      for (int k = first; k < first + 10; ++k) {
+        ++nonce;
+        for (int b = 0; b < 4; ++b)
+          join[join.size() - 4 + b] = static_cast<std::uint8_t>(nonce >> (8 * b));
+        if (::sendto(flood[k], join.data(), join.size(), 0, reinterpret_cast<sockaddr*>(&to),
+                     sizeof to) > 0)
+          ++joins;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  };
+  std::thread flooders[2];
+  // Once the host waits: its session's number from an enquiry, then the flood; the joiner
+  // starts when the flood has filled the host's places.
+  auto start_flood = [&] {
+    std::uint32_t session = 0;
+    const std::vector<std::uint8_t> enquiry = datagram(1);
+    for (int tries = 0; session == 0 && tries < 100; ++tries) {
+      ::sendto(flood[0], enquiry.data(), enquiry.size(), 0, reinterpret_cast<sockaddr*>(&to),
+               sizeof to);
+      pollfd p{flood[0], POLLIN, 0};
+      std::uint8_t answer[512];
+      if (::poll(&p, 1, 50) > 0 && ::recv(flood[0], answer, sizeof answer, 0) >= 25 &&
+          answer[4] == 2)
+        session = answer[21] | answer[22] << 8 | answer[23] << 16 |
+                  static_cast<std::uint32_t>(answer[24]) << 24;
+    }
+    if (session == 0) return;
+    flooders[0] = std::thread(flood_from, session, 0);
+    flooders[1] = std::thread(flood_from, session, 10);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (joins < 2000 && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  };
+  const std::string scripts[2] = {kHostScript, joiner_script()};
+  Outcome out[2];
+  const bool up = play_network_pair(dirs, port, scripts, 90, out, start_flood);
+  stop = true;
+  for (std::thread& t : flooders)
+    if (t.joinable()) t.join();
+  for (int fd : flood) ::close(fd);
+  ASSERT_TRUE(up) << out[0].err;
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_FALSE(out[i].timed_out) << names[i] << ": " << out[i].err;
+    EXPECT_EQ(out[i].exit_code, 0) << names[i] << ": " << out[i].err;
+    EXPECT_EQ(out[i].err.find("No Host Player Found!"), std::string::npos)
+        << joins << " joins: " << out[i].err;
+  }
+  const std::vector<std::string> hashes[2] = {lines_of(dirs[0] / "hashes.txt"),
+                                              lines_of(dirs[1] / "hashes.txt")};
+  // The joiner's last frames, sent as it quits, may be lost in the flood on their way: the host
+  // then ends them alone. Every frame before is played in lock step.
+  constexpr int kCompared = kFrames - 20;
+  for (int i = 0; i < 2; ++i)
+    ASSERT_GE(hashes[i].size(), static_cast<std::size_t>(kCompared)) << names[i] << out[i].err;
+  for (int f = 0; f < kCompared; ++f)
+    ASSERT_EQ(hashes[0][f], hashes[1][f]) << "the machines part at frame " << f << "\n"
+                                          << out[0].err << out[1].err;
+  EXPECT_GT(joins.load(), 2000);
+  // However many joins came, no line of the host's is said over and over.
+  EXPECT_LT(std::count(out[0].err.begin(), out[0].err.end(), '\n'), 100) << out[0].err;
 }
 
 }  // namespace

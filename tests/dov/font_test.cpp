@@ -163,6 +163,8 @@ TEST_F(Fonts, MalformedOwnFilesAreRefused) {
   edit("wide glyph past the data", good, [&](auto& b) { b[842 + 'I' + R] = 248; });
   edit("vector glyph not ended", vec, [](auto& b) { b.resize(b.size() - 2); });
   edit("vector offset past the data", vec, [&](auto& b) { put16(b, 330 + 2 * 'T' + R, 900); });
+  // Bytes past what any font holds are not read into memory, however valid the rest.
+  edit("grown past any font", good, [](auto& b) { b.resize(2097153); });
   for (const Case& c : cases) refused(c.bytes, grBadFontFile, c.what);
 }
 
@@ -197,6 +199,7 @@ TEST_F(Fonts, MalformedWindowsFilesAreRefused) {
   edit("face past the end", grBadFontFile, [&](auto& b) { set32(b, 105, b.size() + 5); });
   edit("glyph past the bits", grBadFontFile, [&](auto& b) { put16(b, 118 + 2, 0xFFF0); });
   edit("glyph too wide", grBadFontFile, [&](auto& b) { put16(b, 118, 250); });
+  edit("grown past any font", grBadFontFile, [](auto& b) { b.resize(2097153); });
   for (Case& c : cases) {
     // The size field follows the file unless the case is about it.
     if (std::string(c.what) != "size field" && c.bytes.size() >= 6)

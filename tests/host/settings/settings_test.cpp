@@ -340,6 +340,79 @@ TEST_F(Settings, ASaveNeverWritesThroughALinkInItsWay) {
   EXPECT_EQ(taken_from(0x70), (Taken{24, 20, true, true}));
 }
 
+// What a save replaces by the current values is never lost: a damaged file, or a link to a file
+// elsewhere that is not the settings, is kept beside the new one (the link as a link, its target
+// untouched) and the save says where; a link to good settings elsewhere is read and saved through.
+TEST_F(Settings, ADamagedFileOrLinkIsKeptBesideTheNewOneAndAGoodLinkIsFollowed) {
+  const std::filesystem::path away = dir_ / "away";
+  std::filesystem::create_directories(away);
+  fill(0x30);
+  const auto stored = st::encode_settings();
+  const Bytes good(stored.begin(), stored.end());
+  const Bytes text{'n', 'o', 't', 'e', 's', '\n'};
+  struct Case {
+    const char* name;
+    bool link;         // vzquenw.ini names away/target
+    Bytes target;      // the bytes of the file it is or names
+    bool taken;        // the values are read from it
+    const char* kept;  // where the old one is kept, or null: saved in place
+  } cases[] = {
+      {"damaged", false, {0xFF, 0xFF, 0xFF}, false, "vzquenw.ini.damaged"},
+      {"damaged again", false, {0x00, 0x01}, false, "vzquenw.ini.damaged.2"},
+      {"a link to a text file elsewhere", true, text, false, "vzquenw.ini.damaged.3"},
+      {"a link to good settings elsewhere", true, good, true, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(st::kSettingsFile);
+    const std::filesystem::path target = c.link ? away / c.name : dir_ / st::kSettingsFile;
+    write_file(target, c.target);
+    if (c.link) std::filesystem::create_symlink(target, st::kSettingsFile);
+    fill(0x40);
+    ::testing::internal::CaptureStderr();
+    st::ReadConfigFile();
+    EXPECT_EQ(taken_from(c.taken ? 0x30 : 0x40), (Taken{24, 20, true, true}));
+    fill(0x50);
+    st::WriteConfigFile();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    const auto now = st::encode_settings();
+    const Bytes saved(now.begin(), now.end());
+    EXPECT_EQ(read_file(st::kSettingsFile), saved);
+    if (c.kept) {
+      EXPECT_NE(err.find(std::string("is kept as ") + c.kept), std::string::npos) << err;
+      EXPECT_FALSE(std::filesystem::is_symlink(st::kSettingsFile));
+      EXPECT_EQ(std::filesystem::is_symlink(c.kept), c.link);
+      EXPECT_EQ(read_file(c.kept), c.target);
+      if (c.link) {
+        EXPECT_EQ(read_file(target), c.target) << "written through the link";
+      }
+    } else {
+      EXPECT_TRUE(std::filesystem::is_symlink(st::kSettingsFile));
+      EXPECT_EQ(read_file(target), saved);
+      EXPECT_EQ(err, "");
+    }
+  }
+}
+
+// A damaged file that cannot be moved aside (99 damaged copies are kept beside it already) is
+// not replaced, and the save says so.
+TEST_F(Settings, ADamagedFileThatCannotBeKeptIsNotSavedOver) {
+  write_file(std::string(st::kSettingsFile) + ".damaged", Bytes{1});
+  for (int n = 2; n <= 99; ++n)
+    write_file(std::string(st::kSettingsFile) + ".damaged." + std::to_string(n), Bytes{1});
+  write_file(st::kSettingsFile, Bytes{0xFF, 0xFF, 0xFF});
+  ::testing::internal::CaptureStderr();
+  st::ReadConfigFile();
+  fill(0x60);
+  st::WriteConfigFile();
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(read_file(st::kSettingsFile), (Bytes{0xFF, 0xFF, 0xFF}));
+  EXPECT_NE(err.find("settings: cannot keep vzquenw.ini: 99 damaged copies are kept beside it "
+                     "already; the settings are not saved"),
+            std::string::npos)
+      << err;
+}
+
 TEST_F(Settings, TheDialogTablesCoverTheDefaults) {
   std::set<u32> offered;
   for (const auto& k : st::KeyDefs) {

@@ -151,6 +151,63 @@ TEST_F(StreakFile, AFileThatCannotBeReadGivesTheFactoryTableAndIsLeftAlone) {
   std::filesystem::remove_all(sf::kStreakFile);
 }
 
+// A damaged file, or a link to a file elsewhere that is no streak table, is kept beside the
+// new file before the factory table is written (the link as a link, its target untouched), and
+// the line says where; a link to a good table elsewhere is read and saved through.
+TEST_F(StreakFile, ADamagedFileOrLinkIsKeptBesideTheNewOneAndAGoodLinkIsFollowed) {
+  const std::filesystem::path away = dir_ / "away";
+  std::filesystem::create_directories(away);
+  const StreakBytes good = bytes_of(played_table());
+  const StreakBytes text{'n', 'o', 't', 'e', 's', '\n'};
+  struct Case {
+    const char* name;
+    bool link;
+    StreakBytes target;
+    sf::StreakRead read;
+    const char* kept;
+  } cases[] = {
+      {"damaged", false, {1, 2, 3}, sf::StreakRead::kDamaged, "vzquenw.hst.damaged"},
+      {"damaged again", false, {4, 5}, sf::StreakRead::kDamaged, "vzquenw.hst.damaged.2"},
+      {"a link to a text file elsewhere", true, text, sf::StreakRead::kDamaged,
+       "vzquenw.hst.damaged.3"},
+      {"a link to a good table elsewhere", true, good, sf::StreakRead::kRead, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(sf::kStreakFile);
+    const std::filesystem::path target = c.link ? away / c.name : dir_ / sf::kStreakFile;
+    std::ofstream(target, std::ios::binary)
+        .write(reinterpret_cast<const char*>(c.target.data()),
+               static_cast<std::streamsize>(c.target.size()));
+    if (c.link) std::filesystem::create_symlink(target, sf::kStreakFile);
+    sfc::Table t{};
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(sf::ReadStreakFile(t), c.read);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(sf::WriteStreakFile(sfc::factory_table()));
+    EXPECT_EQ(read_streak_file(), bytes_of(sfc::factory_table()));
+    auto bytes_at = [](const std::filesystem::path& p) {
+      std::ifstream in(p, std::ios::binary);
+      return StreakBytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    if (c.kept) {
+      EXPECT_NE(err.find(std::string("the file is kept as ") + c.kept), std::string::npos) << err;
+      EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+      EXPECT_FALSE(std::filesystem::is_symlink(sf::kStreakFile));
+      EXPECT_EQ(std::filesystem::is_symlink(c.kept), c.link);
+      EXPECT_EQ(bytes_at(c.kept), c.target);
+      if (c.link) {
+        EXPECT_EQ(bytes_at(target), c.target) << "written through the link";
+      }
+    } else {
+      EXPECT_EQ(t, played_table());
+      EXPECT_EQ(err, "");
+      EXPECT_TRUE(std::filesystem::is_symlink(sf::kStreakFile));
+      EXPECT_EQ(bytes_at(target), bytes_of(sfc::factory_table()));
+    }
+  }
+}
+
 TEST_F(StreakFile, AMissingFileGivesTheFactoryTableQuietly) {
   sfc::Table t = played_table();
   ::testing::internal::CaptureStderr();

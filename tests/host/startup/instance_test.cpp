@@ -1,12 +1,16 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
 #include <thread>
 
 #include "recorder.h"
@@ -56,6 +60,46 @@ TEST_F(Instance, AStaleLockFileDoesNotStopAStart) {
   EXPECT_TRUE(holds_single_instance());
   release_single_instance();
   EXPECT_FALSE(std::filesystem::exists(kLockFile));
+}
+
+// Whatever stands where the lock goes and is no file of its own stops the start with a message
+// naming it: the check is never skipped, and a link's target is never written.
+TEST_F(Instance, ALockThatCannotBeMadeIsAnErrorAndNeverWritesThroughALink) {
+  const std::filesystem::path elsewhere = std::filesystem::current_path() / "elsewhere.txt";
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    const char* says;
+  } cases[] = {
+      {"a folder", [] { std::filesystem::create_directory(kLockFile); },
+       "cannot make the lock vzquenw.lock: Is a directory"},
+      {"a link to a file elsewhere", [&] { std::filesystem::create_symlink(elsewhere, kLockFile); },
+       "vzquenw.lock is a link; the lock must be a file of its own (remove the link)"},
+      {"a link to nowhere", [] { std::filesystem::create_symlink("nowhere.txt", kLockFile); },
+       "vzquenw.lock is a link; the lock must be a file of its own (remove the link)"},
+      {"a pipe", [] { ASSERT_EQ(::mkfifo(kLockFile, 0600), 0); },
+       "vzquenw.lock is not a regular file; the lock cannot be made"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(kLockFile);
+    std::ofstream(elsewhere) << "a user's file\n";
+    c.make();
+    EXPECT_FALSE(claim_single_instance());
+    EXPECT_FALSE(holds_single_instance());
+    EXPECT_EQ(single_instance_error(), c.says);
+    std::ifstream in(elsewhere);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "a user's file\n");
+    EXPECT_FALSE(std::filesystem::exists("nowhere.txt"));
+    // The start-up says so in a box and fails.
+    const std::size_t boxes = hl::message_boxes().size();
+    EXPECT_EQ(run(""), 1);
+    EXPECT_FALSE(rec.made("vz_main"));
+    ASSERT_EQ(hl::message_boxes().size(), boxes + 1);
+    EXPECT_EQ(hl::message_boxes().back().text, std::string(c.says) + ".");
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(kLockFile)));
+  }
+  std::filesystem::remove_all(kLockFile);
 }
 
 TEST_F(Instance, ALockHeldByAnotherProgramSignalsNobody) {

@@ -348,6 +348,72 @@ TEST_F(Dplay, TheHostPutsAJoinerOutAndAnotherTakesItsPlace) {
   EXPECT_NE(kid, jid);
 }
 
+// An address (one socket) that joins again while it holds a place, or more often than twice a
+// second, is put out and not heard for 30 s, then for 60 s when it does so again: a flood of
+// joins cannot keep a waiting host's places; the same join sent again (its answer lost) is no
+// new join.
+TEST_F(Dplay, AnAddressThatKeepsJoiningIsPutOutForLongerEachTime) {
+  DPID hid = 0;
+  IDirectPlay* h = host(16, &hid);
+  const std::uint32_t number = sessions(make(), 0).at(0).dwSession;
+  dp::Address host_at, flood_at;
+  ASSERT_TRUE(dp::parse_address("127.0.0.1:4000", 0, &host_at));
+  ASSERT_TRUE(dp::parse_address("127.0.0.9:999", 0, &flood_at));
+  auto join = [&](std::uint32_t nonce) {
+    std::vector<std::uint8_t> b = {'V', 'Z', 'D', 'P', 3};
+    b.insert(b.end(), kApp.bytes, kApp.bytes + 16);
+    for (std::uint32_t w : {number, nonce})
+      for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(w >> (8 * i)));
+    link.forge(flood_at, host_at, b);
+    char buf[16];
+    DPID from = 0, to = 0;
+    std::uint32_t size = sizeof buf;
+    h->Receive(&from, &to, DPRECEIVE_ALL, buf, &size);  // serves the protocol
+    int players = 0;
+    h->EnumPlayers([](DPID, const char*, void* c) { return ++*static_cast<int*>(c), true; },
+                   &players);
+    return players - 1;  // the flood's places
+  };
+  // Waits `ms` on the link's clock, which only waits move.
+  IDirectPlay* clock = make();
+  auto wait = [&](std::uint32_t ms) {
+    const std::uint32_t until = link.now_ms() + ms;
+    while (static_cast<std::int32_t>(link.now_ms() - until) < 0) sessions(clock, 0);
+  };
+  struct Step {
+    const char* what;
+    std::uint32_t wait_ms;
+    std::uint32_t nonce;
+    int places;
+  } steps[] = {
+      {"a first join takes a place", 0, 1, 1},
+      {"the same join again keeps it", 0, 1, 1},
+      {"a new join while it holds a place puts it out", 0, 2, 0},
+      {"not heard for the next 29 s", 29000, 3, 0},
+      {"heard again after 30 s", 1200, 4, 1},
+      {"a second offence", 0, 5, 0},
+      {"not heard after 31 s", 31000, 6, 0},
+      {"nor after 59 s", 28000, 7, 0},
+      {"heard again after 60 s", 1200, 8, 1},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    wait(s.wait_ms);
+    EXPECT_EQ(join(s.nonce), s.places);
+  }
+  // Without a place to take (the host admits nobody now), more than two new joins in a second
+  // are too many: the third and later are not answered.
+  ASSERT_TRUE(dp::parse_address("127.0.0.10:999", 0, &flood_at));
+  int answers = 0;
+  link.set_tap([&](const dp::Address&, const dp::Address& to, const std::vector<std::uint8_t>&) {
+    answers += to == flood_at;
+  });
+  ASSERT_EQ(h->EnableNewPlayers(false), DP_OK);
+  for (std::uint32_t nonce : {11, 12, 13, 14}) join(nonce);
+  link.set_tap(nullptr);
+  EXPECT_EQ(answers, 2);
+}
+
 TEST(DplayAddress, TypedAddresses) {
   struct Case {
     const char* text;

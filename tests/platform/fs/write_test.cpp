@@ -1,8 +1,12 @@
 #include "platform/fs/write.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstdio>
 
 #include <filesystem>
 #include <fstream>
@@ -72,6 +76,31 @@ TEST_F(WriteTest, ReplacesTheBytesKeepingTheFilesModeAndLinks) {
     EXPECT_EQ(stdfs::is_symlink(given), c.through_link);
     EXPECT_FALSE(stdfs::exists(file.string() + ".new"));
   }
+}
+
+// An output file is cut and written only when no other program writes it (holds its lock); a
+// device opens as it is.
+TEST_F(WriteTest, AnOutputFileAnotherProgramWritesIsLeftAsItIs) {
+  const stdfs::path out = root / "hashes.txt";
+  std::ofstream(out) << "the other copy's\n";
+  const int other = ::open(out.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+  std::string error;
+  EXPECT_EQ(vz::fs::open_output(out.string(), error), nullptr);
+  EXPECT_EQ(error, out.string() + ": another program is writing it");
+  EXPECT_EQ(read(out), "the other copy's\n");
+  ::close(other);
+  std::FILE* f = vz::fs::open_output(out.string(), error);
+  ASSERT_NE(f, nullptr);
+  std::fputs("ours\n", f);
+  // While it is open, a second opener is refused in its turn.
+  std::string second;
+  EXPECT_EQ(vz::fs::open_output(out.string(), second), nullptr);
+  EXPECT_EQ(std::fclose(f), 0);
+  EXPECT_EQ(read(out), "ours\n");
+  f = vz::fs::open_output("/dev/null", error);
+  EXPECT_NE(f, nullptr);
+  if (f) std::fclose(f);
 }
 
 }  // namespace
