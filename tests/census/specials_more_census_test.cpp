@@ -19,6 +19,7 @@
 #include "game/kernel/options.h"
 #include "game/kernel/palcycle.h"
 #include "host/machine/memory.h"
+#include "host/render/display_object.h"
 #include "tests/census/census.h"
 #include "tests/census/moves.h"
 #include "tests/support/table_rows.h"
@@ -478,6 +479,34 @@ TEST(CensusSpecialsMore, VezisBoltIsLaidBehindHimAndDrawnWhereItStrikes) {
           << box[1] << ".." << box[3];
     }
   EXPECT_GT(shown, 0u) << "no bolt shown";
+  EXPECT_EQ(w.no_lockup(), "");
+}
+
+// The old Tavro's twirl (high punch after up, toward, down, typed from a block; kept up by tapping
+// high punch) on fighter 3 holding block in contact: the twirl strikes, he blocks. The twirl sets
+// his cannot-block flag as its blocked hit lands, and the block reaction it put him in clears that
+// flag as every reaction starts: from the frame he enters it, he is never left unable to block.
+TEST(CensusSpecialsMore, ABlockedTwirlLeavesItsVictimAbleToBlock) {
+  constexpr int kOldTavro = 36;
+  Program game;
+  ASSERT_TRUE(into_fight(game, kOldTavro));
+  walk_in(game);
+  Watch w(game);
+  w.keep(for_side(1, kBlock));
+  w.hold(0, 10);
+  enter_from_block(w, 0, RowInput{"HP", "D,R,U", 24, "", false, 0, 0});
+  for (u32 i = 0; i < 60; ++i) w.hold(i % 6 < 2 ? kHighPunch : 0, 1);
+  w.run_until_settled(300, 30);
+  ASSERT_EQ(w.entered(0, "do_oldtavro_twirl"), "");
+  u32 blocked = 0;
+  for (const FrameSeen& f : w.frames()) {
+    for (u32 a : f.entered[1])
+      if (!blocked && routine_name(a).rfind("b_", 0) == 0) blocked = f.frame;
+    if (blocked) {
+      EXPECT_EQ(f.side[1].oflags2 & kNoBlock, 0u) << "frame " << f.frame << ": unable to block";
+    }
+  }
+  EXPECT_NE(blocked, 0u) << "the twirl was never blocked";
   EXPECT_EQ(w.no_lockup(), "");
 }
 
