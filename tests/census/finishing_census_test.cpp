@@ -398,12 +398,16 @@ struct Course {
   bool sinks = false;  // the loser's drawn picture is pressed down into the floor, step by step
   bool tongue = false;  // the winner's drawn tongue reaches the loser's pieces and pulls them in
   bool grows_in_place = false;  // the winner, drawn scaled up, grows evenly on both sides
+  bool drops_ahead = false;     // a picture of the winner falls 112 px ahead of him, into the view
   // The victim routine that shows the takeover where its flag lasts no whole frame (the routine
   // clears it at once).
   const char* victim = nullptr;
 };
 const std::map<std::pair<int, std::string>, Course>& courses() {
   static const std::map<std::pair<int, std::string>, Course> k = {
+      // Ashtel's Amicade: the picture of him falling flat lands in the gap its 208 px window
+      // leaves between the two.
+      {{3, "do_amicade"}, {.taken = false, .drops_ahead = true}},
       // Ashtel's first: he stays in his dizzy loop until the winner makes him invisible.
       {{3, "do_grimtide_1"}, {.taken = false}},
       // Ferrox's first parks him by a plain restart of his process; the crusher his chest sends
@@ -860,6 +864,31 @@ std::string grows_in_place(const Watch& w, u32 from) {
   return "drawn scaled in " + std::to_string(scaled) + " frames, his middle column from " +
          std::to_string(lo - first) + " to " + std::to_string(hi - first) +
          " px off the first one's";
+}
+
+// The picture of Ashtel knocked into the air, which his Amicade drops: where it comes to rest, its
+// point 112 px ahead of the winner along his facing, its drawn picture inside the view's width and
+// its lowest row on the ground line (within 3 rows). "" when it does.
+std::string drops_ahead(const Watch& w, u32 from) {
+  const u32 ref = content::anims::pose_frame(3, content::poses::Pose::knocked_air);
+  const ObjectSeen* last = nullptr;
+  const FrameSeen* at = nullptr;
+  for (u32 i = from; i < w.count(); ++i) {
+    const FrameSeen& f = w.frames()[i];
+    for (const ObjectSeen& o : f.objects)
+      if (o.oshape == ref && o.addr != f.side[0].obj && !(o.oflags2 & kInviso)) last = &o, at = &f;
+  }
+  if (!last) return "no falling picture";
+  const i32 ahead = (at->side[0].faces_left ? -1 : 1) * (last->x - at->side[0].x);
+  const ObjectSeen::Box b = last->on_screen(at->view_x, at->view_y);
+  auto rows = [](i32 world) { return static_cast<i32>((static_cast<i64>(world) * 0xD999) >> 16); };
+  const i32 bottom = rows(last->y) - last->aniy + last->h, ground = rows(at->ground_y);
+  if (ahead == 112 && b.right > 0 && b.left < kPictureW && std::abs(bottom - ground) <= 3)
+    return "";
+  return "the falling picture rests " + std::to_string(ahead) + " px ahead of him, drawn " +
+         std::to_string(b.left) + ".." + std::to_string(b.right) +
+         " across the picture, its lowest row at " + std::to_string(bottom) +
+         ", the ground line at " + std::to_string(ground);
 }
 
 // Fighter `side`'s own picture in `f`: hidden, or inside the camera's view. "" when it is.
@@ -1515,6 +1544,7 @@ Table::Line judge_finish(Watch& w, Table::Line l, const FinishRow& r, i16 kind, 
   if (course.on_loser && l.view.empty()) l.view = made_on_loser(w, extra, input_end);
   if (course.grounded && l.view.empty()) l.view = picture_grounded(w.last(), 0);
   if (course.grows_in_place && l.view.empty()) l.view = grows_in_place(w, input_end);
+  if (course.drops_ahead && l.view.empty()) l.view = drops_ahead(w, input_end);
   if (course.held_on_top && l.view.empty()) l.view = held_on_top(w, input_end);
   if (course.sinks && l.view.empty()) l.view = sinking_seen(inks);
   if (course.tongue && l.view.empty()) l.view = tongue_pulls(pulls);
