@@ -232,6 +232,9 @@ inline constexpr int kBreathAheadColumns = 37;
 // Zavivar's long tongue is laid kTongueBehind px behind his point: its pictures are drawn 40
 // columns (50 px) ahead of their anchor, so that it leaves his mouth kMouthAhead px ahead of it.
 inline constexpr int kTongueBehind = 25, kMouthAhead = 5, kTongueAheadColumns = 40;
+// Vezi's bolt is laid kBoltBehind px behind his point: in the ninjas' bank its pictures are drawn
+// twice that ahead of their anchor, so that it strikes as far in front of him.
+inline constexpr int kBoltBehind = 80;
 constexpr int ahead_columns(int bank, Pic p) {
   const bool burst = p == Pic::blast_burst_a || p == Pic::blast_burst_b;
   const bool puddle = p == Pic::puddle_lay || p == Pic::puddle_a || p == Pic::puddle_b ||
@@ -239,6 +242,8 @@ constexpr int ahead_columns(int bank, Pic p) {
   if (puddle) return (kPuddleAhead * 0x10000 + 0x14000 / 2) / 0x14000;
   if ((p == Pic::flame_a || p == Pic::flame_b) && bank == 16) return kBreathAheadColumns;
   if (p == Pic::tongue_a || p == Pic::tongue_b) return kTongueAheadColumns;
+  if ((p == Pic::bolt_a || p == Pic::bolt_b || p == Pic::bolt_fade) && bank == 16)
+    return (2 * kBoltBehind * 0x10000 + 0x14000 / 2) / 0x14000;
   return burst && (bank == 5 || bank == 16)
              ? (kBurstLaidShort * 0x10000 + 0x14000 / 2) / 0x14000
              : 0;

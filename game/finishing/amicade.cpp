@@ -299,16 +299,22 @@ VZ_ROUTINE(ashtel_amicade) {
   VZ_BEGIN(ashtel_amicade);
   VZ_ANIMATE_SCRIPT(act_script(my_char()), 5);
   VZ_SLEEP(32);
-  // The falling picture in rA10, the winner kept on the stack.
+  // The falling picture in rA10, the winner kept on the stack. It falls 112 px in front of him:
+  // his row asks 208 px or more between the two, which leaves him within 96 px of the view's edge
+  // behind him, so a picture dropped as far behind him would land out of sight.
   rA10 = lay_image(image_ref(ac::Image::falling3), rA8, kAmicadeZ);
   if (rA10) {
     push(rA8);
     rA8 = rA10;
-    move_multi(-112, -256);
-    rA1 = static_cast<u32>(px16(2));
-    rA10 = 0x6000;
-    rA0 = rA6 = rA9 = kFallKeep;
-    VZ_JSRP(a_gravity_ani);
+    move_multi(112, -256);
+    // Down until its lowest drawn row meets the ground line (his pose hangs far above its
+    // anchor), and set on it.
+    VZ_GRAVITY_ANI_YSIZE(static_cast<u32>(px16(2)), 0x6000);
+    {
+      KeepRegs keep{rA1};
+      lowest_mpart();
+      set_obj_y(obj(rA8), obj_y(obj(rA8)) - (static_cast<i32>(rA1) - ground_y.get()));
+    }
     rA8 = pop();
   }
   rsnd_ground();

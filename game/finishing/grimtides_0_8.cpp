@@ -804,6 +804,12 @@ i32 scaled_feet_y(const DispObj& o) {
   return ground_y.get() - static_cast<i32>((rows_below * 20) / 17);
 }
 void ground_scaled_morv() { set_obj_y(obj(rA8), scaled_feet_y(obj(rA8))); }
+// x that puts the middle column of Morv's scaled picture on `centre`: the picture hangs from its
+// anchor and only its width is scaled, and a picture column is 5/4 of a world pixel.
+i32 scaled_centred_x(const DispObj& o, i32 centre) {
+  const i64 scale = o.oscale & 0xFFFF;
+  return centre + static_cast<i32>((i64{o.oanioffx} * 512 - i64{o.osizex} * scale) * 5 / 2048);
+}
 }  // namespace
 
 VZ_ROUTINE(morv_grimtide_2) {
@@ -818,7 +824,7 @@ VZ_ROUTINE(morv_grimtide_2) {
   push(static_cast<u32>(obj_x(obj(rA8))));
   for (rA10 = kMorvScaleStart; rA10 < kMorvScaleEnd; rA10 += kMorvScaleStep) {
     obj(rA8).oscale = rA10 | rA10 << 16;
-    set_obj_x(obj(rA8), static_cast<i32>(rd32(rA12)));
+    set_obj_x(obj(rA8), scaled_centred_x(obj(rA8), static_cast<i32>(rd32(rA12))));
     ground_scaled_morv();
     VZ_SLEEP(1);
   }

@@ -27,6 +27,11 @@ namespace mc = content::modes;
 const GameVar<i16> mode_inactive_time{"mode_inactive_time"};
 const GameVar<i16> f_selected{"f_selected"};
 const GameVar<u32> f_remobj{"f_remobj"};
+// The reward battles' ladders: one 16-bit fighter entry each, packed back to back with no end
+// word between them. A won match asks whether the ladder's next word is the end (the ladder's
+// last battle, into the final boss's death); here it never is, so a won reward battle ends in the
+// closing sequence as a lost one does. One-entry ladders of an entry and its end word would send
+// every won reward battle into the boss's death instead.
 const GameArray<i16, 6> reward_ladder{"reward_ladder", [](u32 a) {
                                         const u16 ids[6] = {0x97, 0x98, 0x94, 0x95, 0x96, 0x1B};
                                         for (u32 i = 0; i < 6; ++i) wr16(a + 2 * i, ids[i]);

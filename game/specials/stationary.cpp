@@ -669,7 +669,8 @@ VZ_ROUTINE(vezi_bolt) {
     make_his(rA11, f);
     DispObj& b = obj(rA11);
     const bool left = obj(f).oflags & kFlipX;
-    set_obj_x(b, obj_x(obj(f)) + (left ? -80 : 80));
+    // Laid behind his point: its pictures are drawn ahead of their anchor, over the strike's box.
+    set_obj_x(b, obj_x(obj(f)) + (left ? 80 : -80));
     set_obj_y(b, obj_y(obj(f)) + 28);
     b.oflags = static_cast<i16>(b.oflags | (obj(f).oflags & kFlipX));
     insobj(rA11);

@@ -203,12 +203,14 @@ struct Press {
   Place place;
   const char* routine;
   bool strikes;
+  // A move whose sequence the press holds: it must not start too.
+  const char* not_started = nullptr;
 };
 const Press kPresses[] = {
     {24, "HP", "drelmo_zap_seq", kApart, "drelmo_joy_zap", true},
     {24, "LP", "drelmo_grab_seq", kContact, "drelmo_joy_grab_punch", true},
     {24, "HK", "drelmo_sweep_seq", kApart, "drelmo_sweep", true},
-    {24, "LK", "drelmo_laugh_seq", kApart, "vo_laugh", false},
+    {24, "LK", "drelmo_laugh_seq", kApart, "vo_laugh", false, "drelmo_tele"},
     {24, "LK", "drelmo_grab_low_seq", kContact, "drelmo_joy_grab_punch", true},
     {24, "U", "drelmo_tele_seq", kApart, "drelmo_tele", false},
     {24, "HP", "", kStepBack, "drelmo_punch", true},
@@ -308,6 +310,8 @@ TEST(CensusBosses, HumanBossesPressesAndTheirReplacementReactions) {
       l.name =
           std::to_string(boss) + " " + p.sw + " " + (*p.seq ? p.seq : "plain") + " -> " + p.routine;
       l.started = w.entered(0, p.routine);
+      if (p.not_started && w.entered(0, p.not_started).empty())
+        l.started += std::string(l.started.empty() ? "" : "; ") + p.not_started + " started too";
       l.hit = p.strikes ? w.bar_fell(1, -1) : "-";
       l.ground = w.grounded();
       if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -1269,47 +1270,64 @@ TEST(CensusFinish, TheComputersRavagixOnTheDizzyLoserOfARecordedGame) {
   EXPECT_EQ(w.frames[ended].winner_status, 2);
 }
 
-// Fighter 19's slow orb asks for exactly high and low punch held with its trigger. Away, toward,
-// down, then both punches pressed in one frame: the low punch's row throws the orb (the high
-// punch's switch is handled first, the low punch's last); the same with the high punch a frame
-// early; the low punch alone throws nothing.
-TEST(CensusOrb, BothPunchesInOneFrameThrowTheSlowOrb) {
+// Fighter 19's slow orb and fighter 15's fan each ask for exactly high and low punch held with
+// their low punch. Each row's sequence (19: away, toward, down; 15: away, toward), then both
+// punches pressed in one frame: the low punch's switch is handled first and its row hands the
+// fighter over; the high punch's switch then points his control process at the press routine of
+// the buttons he stands in. Ducking at the end of the orb's sequence, 19 keeps his orb; standing,
+// 15 throws a high punch instead of the fan. With the high punch a frame early both throw; the
+// low punch alone throws nothing.
+TEST(CensusOrb, BothPunchesInOneFrameThrowTheSlowOrbAndTheFan) {
   struct Case {
+    int fighter;
     const char* name;
     u32 early, trigger;  // buttons a frame before the trigger frame, and in it
     bool throws;
   };
   const Case cases[] = {
-      {"both punches in one frame", 0, kHighPunch | kLowPunch, true},
-      {"high punch a frame early", kHighPunch, kHighPunch | kLowPunch, true},
-      {"low punch alone", 0, kLowPunch, false},
+      {19, "both punches in one frame", 0, kHighPunch | kLowPunch, true},
+      {19, "high punch a frame early", kHighPunch, kHighPunch | kLowPunch, true},
+      {19, "low punch alone", 0, kLowPunch, false},
+      {15, "both punches in one frame", 0, kHighPunch | kLowPunch, false},
+      {15, "high punch a frame early", kHighPunch, kHighPunch | kLowPunch, true},
+      {15, "low punch alone", 0, kLowPunch, false},
   };
-  Program game;
-  std::string why;
-  ASSERT_TRUE(enter_fight(game, {19, 3}, &why)) << why;
-  for (int i = 0; i < 30; ++i) game.step(0);
-  const SnapshotPtr start = game.save();
   Table table;
+  std::unique_ptr<Program> game;
+  SnapshotPtr start;
+  int in_fight = -1;
   for (const Case& c : cases) {
-    game.restore(start);
-    Watch w(game);
+    if (in_fight != c.fighter) {
+      game.reset();  // one program at a time
+      game = std::make_unique<Program>();
+      std::string why;
+      ASSERT_TRUE(enter_fight(*game, {static_cast<i16>(c.fighter), 3}, &why)) << why;
+      for (int i = 0; i < 30; ++i) game->step(0);
+      start = game->save();
+      in_fight = c.fighter;
+    }
+    game->restore(start);
+    Watch w(*game);
     const bool right = w.last().side[1].x > w.last().side[0].x;
     const u32 toward = right ? kRight : kLeft, away = right ? kLeft : kRight;
-    for (u32 stick : {away, toward, kDown}) w.hold(stick, 2), w.hold(0, 1);
+    const std::vector<u32> sticks =
+        c.fighter == 19 ? std::vector<u32>{away, toward, kDown} : std::vector<u32>{away, toward};
+    for (u32 stick : sticks) w.hold(stick, 2), w.hold(0, 1);
     if (c.early) w.hold(c.early, 1);
     w.hold(c.trigger, 3);
     w.run_until_settled(300, 30);
-    Table::Line l{std::string("19 ") + c.name,
-                  w.entered(0, "do_zap_34"),
+    const char* launch = c.fighter == 19 ? "do_zap_34" : "do_zap_32";
+    Table::Line l{std::to_string(c.fighter) + " " + c.name,
+                  w.entered(0, launch),
                   "-",
                   w.grounded(),
                   "-",
                   w.count(),
                   ""};
-    if (!c.throws) l.started = l.started.empty() ? "the orb was thrown" : "";
+    if (!c.throws) l.started = l.started.empty() ? "it was thrown" : "";
     table.add(l);
   }
-  std::printf("%s", table.text("slow orb").c_str());
+  std::printf("%s", table.text("slow orb and fan").c_str());
   for (const Table::Line* l : table.failed())
     ADD_FAILURE() << l->name << ": " << l->started << " | " << l->ground;
 }

@@ -204,6 +204,15 @@ int idle_for_arena(Program& game, i16 arena, std::initializer_list<u32> tried) {
   return -1;
 }
 
+// Player 1's pads at frame `f` of beating an idle player 2: walking in without a stop while apart;
+// near, a high punch every 24 frames, the stick toward him.
+u32 beating(const FrameSeen& s, u32 f) {
+  const u32 toward = s.side[1].x >= s.side[0].x ? kRight : kLeft;
+  return distance(s) > 70 ? toward
+         : f % 24 == 0    ? (toward | kHighPunch)
+                          : (f % 24 < 12 ? toward : 0);
+}
+
 // Player 1 beats an idle player 2 in two rounds by real play (walking in, then a high punch every
 // 24 frames, the stick toward him) and stands in the deciding round's finish state, the loser dizzy: answers the
 // frame saved, or nothing (with the reason) when the round was not decided within budget.
@@ -226,16 +235,12 @@ SnapshotPtr decided_round(Program& game, int ch, std::string& why, u32 idle = 0,
       for (u32 i = 0; i < 4; ++i) game.step(0);
       return game.save();
     }
-    const u32 toward = s.side[1].x >= s.side[0].x ? kRight : kLeft;
     if (std::getenv("VZ_CENSUS_DEBUG") && (f % 100 == 0 || (f > 2850 && f < 3450 && f % 10 == 0)))
       std::printf("  [%u] gs %d fd %d ws %d bars %d %d x %d %d wake %s %s\n", f, s.gstate,
                   s.f_death, s.winner_status, s.side[0].bar, s.side[1].bar, s.side[0].x,
                   s.side[1].x, routine_name(s.side[0].wake).c_str(),
                   routine_name(s.side[1].wake).c_str());
-    // Walking in without a stop while apart; near, a punch every 24 frames.
-    game.step(distance(s) > 70 ? toward
-              : f % 24 == 0    ? (toward | kHighPunch)
-                               : (f % 24 < 12 ? toward : 0));
+    game.step(beating(s, f));
   }
   why = "the round was not decided in 6000 frames";
   return nullptr;
@@ -392,19 +397,24 @@ struct Course {
   bool held_on_top = false;  // lifted highest, the loser's lowest row rests on the winner's highest
   bool sinks = false;  // the loser's drawn picture is pressed down into the floor, step by step
   bool tongue = false;  // the winner's drawn tongue reaches the loser's pieces and pulls them in
+  bool grows_in_place = false;  // the winner, drawn scaled up, grows evenly on both sides
+  bool drops_ahead = false;     // a picture of the winner falls 112 px ahead of him, into the view
   // The victim routine that shows the takeover where its flag lasts no whole frame (the routine
   // clears it at once).
   const char* victim = nullptr;
 };
 const std::map<std::pair<int, std::string>, Course>& courses() {
   static const std::map<std::pair<int, std::string>, Course> k = {
+      // Ashtel's Amicade: the picture of him falling flat lands in the gap its 208 px window
+      // leaves between the two.
+      {{3, "do_amicade"}, {.taken = false, .drops_ahead = true}},
       // Ashtel's first: he stays in his dizzy loop until the winner makes him invisible.
       {{3, "do_grimtide_1"}, {.taken = false}},
       // Ferrox's first parks him by a plain restart of his process; the crusher his chest sends
       // stands over him.
       {{7, "do_grimtide_1"}, {.taken = false, .on_loser = true}},
-      // Morv's second: he grows, comes down on the loser and stays where he lands.
-      {{2, "do_grimtide_2"}, {.grounded = true}},
+      // Morv's second: he grows where he stands, comes down on the loser and stays where he lands.
+      {{2, "do_grimtide_2"}, {.grounded = true, .grows_in_place = true}},
       // Zove's second (and 21's, the same drop) throws the loser off the top of the view and drops
       // him back into it; Grisk's second carries him above it and brings him down.
       // Both drop him onto the spike his picture stands on, down to the ground.
@@ -832,6 +842,53 @@ std::string held_on_top(const Watch& w, u32 from) {
   return "lifted highest, his lowest row at " + std::to_string(foot) + " and x " +
          std::to_string(loser->x) + ", the winner's highest row at " + std::to_string(tips) +
          " and x " + std::to_string(winner->x);
+}
+
+// Every frame from `from` on that draws the winner scaled: his drawn picture's middle column
+// stays within 3 px of where the first such frame drew it. "" when it does.
+std::string grows_in_place(const Watch& w, u32 from) {
+  i32 first = 0, lo = 0, hi = 0;
+  u32 scaled = 0;
+  for (u32 i = from; i < w.count(); ++i) {
+    const FrameSeen& f = w.frames()[i];
+    for (const ObjectSeen& o : f.objects) {
+      if (o.addr != f.side[0].obj || o.oscale == kUnscaled || (o.oflags2 & kInviso)) continue;
+      const ObjectSeen::Box b = o.on_screen(f.view_x, f.view_y);
+      const i32 middle = (b.left + b.right) / 2 + ((f.view_x * 0xCCCC) >> 16);
+      if (!scaled++) first = lo = hi = middle;
+      lo = std::min(lo, middle), hi = std::max(hi, middle);
+    }
+  }
+  if (!scaled) return "never drawn scaled";
+  if (first - lo <= 3 && hi - first <= 3) return "";
+  return "drawn scaled in " + std::to_string(scaled) + " frames, his middle column from " +
+         std::to_string(lo - first) + " to " + std::to_string(hi - first) +
+         " px off the first one's";
+}
+
+// The picture of Ashtel knocked into the air, which his Amicade drops: where it comes to rest, its
+// point 112 px ahead of the winner along his facing, its drawn picture inside the view's width and
+// its lowest row on the ground line (within 3 rows). "" when it does.
+std::string drops_ahead(const Watch& w, u32 from) {
+  const u32 ref = content::anims::pose_frame(3, content::poses::Pose::knocked_air);
+  const ObjectSeen* last = nullptr;
+  const FrameSeen* at = nullptr;
+  for (u32 i = from; i < w.count(); ++i) {
+    const FrameSeen& f = w.frames()[i];
+    for (const ObjectSeen& o : f.objects)
+      if (o.oshape == ref && o.addr != f.side[0].obj && !(o.oflags2 & kInviso)) last = &o, at = &f;
+  }
+  if (!last) return "no falling picture";
+  const i32 ahead = (at->side[0].faces_left ? -1 : 1) * (last->x - at->side[0].x);
+  const ObjectSeen::Box b = last->on_screen(at->view_x, at->view_y);
+  auto rows = [](i32 world) { return static_cast<i32>((static_cast<i64>(world) * 0xD999) >> 16); };
+  const i32 bottom = rows(last->y) - last->aniy + last->h, ground = rows(at->ground_y);
+  if (ahead == 112 && b.right > 0 && b.left < kPictureW && std::abs(bottom - ground) <= 3)
+    return "";
+  return "the falling picture rests " + std::to_string(ahead) + " px ahead of him, drawn " +
+         std::to_string(b.left) + ".." + std::to_string(b.right) +
+         " across the picture, its lowest row at " + std::to_string(bottom) +
+         ", the ground line at " + std::to_string(ground);
 }
 
 // Fighter `side`'s own picture in `f`: hidden, or inside the camera's view. "" when it is.
@@ -1486,6 +1543,8 @@ Table::Line judge_finish(Watch& w, Table::Line l, const FinishRow& r, i16 kind, 
   if (course.stacked && l.view.empty()) l.view = stacked_pieces(w, extra);
   if (course.on_loser && l.view.empty()) l.view = made_on_loser(w, extra, input_end);
   if (course.grounded && l.view.empty()) l.view = picture_grounded(w.last(), 0);
+  if (course.grows_in_place && l.view.empty()) l.view = grows_in_place(w, input_end);
+  if (course.drops_ahead && l.view.empty()) l.view = drops_ahead(w, input_end);
   if (course.held_on_top && l.view.empty()) l.view = held_on_top(w, input_end);
   if (course.sinks && l.view.empty()) l.view = sinking_seen(inks);
   if (course.tongue && l.view.empty()) l.view = tongue_pulls(pulls);
@@ -2655,6 +2714,42 @@ TEST(CensusSideHandler, Fighter36ProjectileStartsOnTheForwardPress) {
       for (u32 a : w.frames()[i].entered[0])
         if (routine_name(a) == "do_zap_60") at = static_cast<int>(i);
     EXPECT_EQ(at, c.starts_at) << c.name;
+  }
+}
+
+// Bram Zavo's second Grimtide shows the loser his thrown-by-Bram frames (his first table's slot
+// 79), which the bosses' shorter tables (40 or 41 slots) lack: no boss is ever its victim, since a
+// round with a boss in it opens no finishing window. Bram beats each idle boss by real play: the
+// round is decided with the boss never dizzy, the finish state (winner_status 3) never comes, and
+// the Grimtide's row entered at once starts nothing; the program never stops.
+TEST(CensusFinishing, NoFinishingWindowOpensOnABossSoBramsSecondGrimtideNeverMeetsOne) {
+  constexpr int kBram = 31;
+  const std::vector<FinishRow> rows = rows_of("do_grimtide_2");
+  const FinishRow* row = row_of(rows, kBram);
+  ASSERT_NE(row, nullptr);
+  for (const i16 boss : {24, 25, 30, 32}) {
+    SCOPED_TRACE("boss " + std::to_string(boss));
+    Program game;
+    std::string why;
+    ASSERT_TRUE(enter_fight(game, {kBram, boss}, &why)) << why;
+    bool window = false, dizzy = false;
+    for (u32 f = 0; f < 6000 && game.running() && game.seen().winner_status == 0; ++f) {
+      const FrameSeen& s = game.step(beating(game.seen(), f));
+      window = window || s.winner_status == 3;
+      dizzy = dizzy || routine_name(s.side[1].wake).find("dizzy_wake") != std::string::npos;
+    }
+    ASSERT_EQ(game.seen().winner_status, 1) << "the round was not won";
+    Watch w(game);
+    enter_finish_row(w, row->input);
+    w.hold(0, 200);
+    for (const FrameSeen& f : w.frames()) {
+      window = window || f.winner_status == 3;
+      dizzy = dizzy || routine_name(f.side[1].wake).find("dizzy_wake") != std::string::npos;
+      EXPECT_EQ(f.f_death, 0) << "frame " << f.frame << ": a finish started";
+    }
+    EXPECT_FALSE(window) << "a finishing window opened";
+    EXPECT_FALSE(dizzy) << "the boss was dizzy";
+    EXPECT_EQ(w.no_lockup(), "");
   }
 }
 

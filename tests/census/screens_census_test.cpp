@@ -1397,7 +1397,9 @@ i32 floor_row(const FrameSeen& s) {
 // loser goes down (collapses, or stays down from the last blow), until both stay parked; then the
 // loser lies, each one's lowest drawn row is on the floor line, and every object of either stayed
 // in the view. Answers "" or what was seen.
-std::string round_end_faults(Program& game, u32 winner, const std::string& shot) {
+// `entered`, if given, gets the routines the loser's processes entered on the way.
+std::string round_end_faults(Program& game, u32 winner, const std::string& shot,
+                             std::set<std::string>* entered = nullptr) {
   Watch w(game);
   bool parked = false;
   for (u32 f = 0; f < 900 && game.running() && !parked; ++f) {
@@ -1408,6 +1410,9 @@ std::string round_end_faults(Program& game, u32 winner, const std::string& shot)
   }
   std::string faults = w.no_lockup();
   const u32 loser = 1 - winner;
+  if (entered)
+    for (const FrameSeen& f : w.frames())
+      for (u32 a : f.entered[loser]) entered->insert(routine_name(a));
   if (!parked)
     faults += " not parked: winner in " + routine_name(w.last().side[winner].wake) + ", loser in " +
               routine_name(w.last().side[loser].wake) + ";";
@@ -1477,6 +1482,38 @@ TEST(CensusScreens, RoundWonAndRoundLostPoseAndCollapseOnTheFloorThenTheNextRoun
       << "no third round";
 }
 
+// A one-player game whose first round ends on a sweep (the computer's bar preset to 1): the loser,
+// knocked down by the last blow, stays down where he fell, parked, never getting up or collapsing
+// again; the winner strikes his pose, both on the floor in the view; then the next round starts.
+TEST(CensusScreens, ALoserSweptByTheLastBlowStaysDownThenTheNextRound) {
+  Program game;
+  std::string why;
+  ASSERT_TRUE(enter_fight(game, {3, -1}, &why)) << why;
+  ASSERT_TRUE(press_until(
+      game, 3000, [] { return 0u; },
+      [] { return gstate.get() == kStateFighting && f_start.get() && round_num.get() == 1; }))
+      << "round 1 did not start";
+  for (u32 f = 0; f < 30; ++f) game.step(0);
+  player(1).bar.set(1);
+  walk_in(game);
+  Watch w(game);
+  // Away and low kick, again every 40 frames until the round is decided.
+  for (u32 f = 0; f < 600 && game.running() && winner_status.get() == 0; ++f) {
+    const bool right = w.last().side[1].x > w.last().side[0].x;
+    const u32 away = right ? kLeft : kRight;
+    w.hold(f % 40 < 2 ? away | kLowKick : 0, 1);
+  }
+  ASSERT_EQ(winner_status.get(), 1) << "the round's winner";
+  EXPECT_EQ(w.entered(1, "r_swept"), "") << "the last blow";
+  std::set<std::string> entered;
+  EXPECT_EQ(round_end_faults(game, 0, "round_end_swept", &entered), "");
+  EXPECT_EQ(entered.count("collapse_on_ground"), 0u) << "the loser collapsed again";
+  EXPECT_TRUE(press_until(
+      game, 3000, [] { return 0u; },
+      [] { return gstate.get() == kStateFighting && f_start.get() && round_num.get() == 2; }))
+      << "no second round";
+}
+
 // What a treasure road showed, in order, each once: "name" (the chosen treasure's name under the
 // boxes), "card" (lines of text on black), "fight N" (the first round, against character N),
 // "demo" (a demonstration's two fighters), "cast" (the cast roll, where every road's closing
@@ -1500,6 +1537,31 @@ struct Road {
     return t;
   }
 };
+
+// Text on a black top in the picture presented: the chosen treasure's name under the boxes, then
+// a card (the boxes' rings gone), added to `road` at frame `f`; a card shot as `shot` if named.
+void name_or_card(Road& road, u32 f, const std::string& shot) {
+  const Picture p = test::presented_picture();
+  if (road.steps.empty() && !text_rows(p, {0, 150, 319, 160}).empty()) road.add("name", f);
+  const Box ring = test::ink_box(p, {10, 10, 60, 60}, [](uint32_t px) { return px != 0; });
+  if (road.steps.size() == 1 && ring.empty() && text_rows(p, {0, 0, 319, 239}).size() >= 3)
+    if (road.add("card", f) && !shot.empty()) shoot(shot, p);
+}
+
+// A treasure box's index and the road it should show (Road::text()).
+struct TreasureRoad {
+  u32 choice;
+  const char* road;
+};
+
+// From the treasure screen's frame `screen`, box `choice` chosen by Right presses and a punch.
+void choose_treasure(Program& game, const SnapshotPtr& screen, u32 choice) {
+  game.restore(screen);
+  for (u32 k = 0; k < choice; ++k) tap(game, kRight, 12);
+  EXPECT_EQ(pdata<TreasureData>(game_process()).choice, static_cast<i16>(choice))
+      << "the box chosen";
+  game.step(kHighPunch);
+}
 
 // Every object of both lists hidden for a frame: the picture the backdrop alone leaves.
 Picture backdrop_alone(Program& game) {
@@ -1568,11 +1630,7 @@ TEST(CensusScreens, TreasureEveryChoiceBoxesApartOnBlackAndEachRoadOnItsWay) {
   // cast roll for the other battles and the ending (the closing sequence from there on is the
   // Rarazerad road's, and the ending's in the cast-roll test); to the first demonstration for the
   // demonstrations (the first one runs to game over in the demonstration test).
-  struct Case {
-    u32 choice;
-    const char* road;
-  };
-  const Case cases[] = {
+  const TreasureRoad cases[] = {
       {0, "name,cast"},           {1, "name,card,fight 27,cast,over,attract"},
       {2, "name,fight 36,cast"},  {3, "name,fight 34,cast"},
       {4, "name,card,demo"},      {5, "name,card,demo"},
@@ -1581,14 +1639,10 @@ TEST(CensusScreens, TreasureEveryChoiceBoxesApartOnBlackAndEachRoadOnItsWay) {
       {10, "name,fight 23,cast"}, {11, "name,card,demo"},
   };
   constexpr u32 kBudget = 12000;
-  for (const Case& c : cases) {
+  for (const TreasureRoad& c : cases) {
     if (!test::table_row_runs(c.choice)) continue;
     SCOPED_TRACE("treasure " + std::to_string(c.choice));
-    game.restore(screen);
-    for (u32 k = 0; k < c.choice; ++k) tap(game, kRight, 12);
-    EXPECT_EQ(pdata<TreasureData>(game_process()).choice, static_cast<i16>(c.choice))
-        << "the box chosen";
-    game.step(kHighPunch);
+    choose_treasure(game, screen, c.choice);
     const std::vector<std::string> wanted = split_commas(c.road);
     Road road;
     bool fought = false;
@@ -1610,16 +1664,66 @@ TEST(CensusScreens, TreasureEveryChoiceBoxesApartOnBlackAndEachRoadOnItsWay) {
           !(s.side[0].oflags2 & kInviso))
         road.add("demo", f);
       if (f % 8 != 0 || road.steps.size() > 1) continue;
-      // Text on a black top: the name under the boxes, then a card (the boxes' rings gone).
-      const Picture p = test::presented_picture();
-      if (road.steps.empty() && !text_rows(p, {0, 150, 319, 160}).empty()) road.add("name", f);
-      const Box ring = test::ink_box(p, {10, 10, 60, 60}, [](uint32_t px) { return px != 0; });
-      if (road.steps.size() == 1 && ring.empty() && text_rows(p, {0, 0, 319, 239}).size() >= 3) {
-        if (road.add("card", f)) shoot("treasure_card_" + std::to_string(c.choice), p);
-      }
+      name_or_card(road, f, "treasure_card_" + std::to_string(c.choice));
     }
     ASSERT_TRUE(game.running()) << game.stop();
     std::printf("treasure %u: %s\n", c.choice, road.text(true).c_str());
+    EXPECT_EQ(road.text(), c.road);
+  }
+}
+
+// Each battle reward won: its box chosen by Right presses and a punch, the computer's bar held
+// at 1 and the player's at 100 or more (an endurance battle's next opponent too) and the rounds
+// won by pads (walking in, punch and kick by turns). A won reward battle closes as a lost one does: the
+// cast roll follows, never the final boss's death, never the treasure screen again.
+TEST(CensusScreens, TreasureBattlesWonGoOnToTheCastRoll) {
+  Program game(true);
+  for (u32 f = 0; f < 200 && game.running(); ++f) game.step(0);
+  ASSERT_TRUE(game.running()) << game.stop();
+  const SnapshotPtr screen = game.save();
+  const TreasureRoad cases[] = {
+      {1, "name,card,fight 27,won,cast"}, {2, "name,fight 36,won,cast"},
+      {3, "name,fight 34,won,cast"},      {8, "name,fight 17,won,cast"},
+      {9, "name,fight 32,won,cast"},      {10, "name,fight 23,won,cast"},
+  };
+  const u32 boss_death = routine("vetra_orrug_death_fx");
+  ASSERT_NE(boss_death, 0u);
+  constexpr u32 kBudget = 20000;
+  for (const TreasureRoad& c : cases) {
+    if (!test::table_row_runs(c.choice)) continue;
+    SCOPED_TRACE("treasure " + std::to_string(c.choice));
+    choose_treasure(game, screen, c.choice);
+    Road road;
+    u32 pads = 0;
+    bool fought = false;
+    for (u32 f = 0; f < kBudget && game.running() && !road.has("cast"); ++f) {
+      const FrameSeen& s = game.step(pads);
+      pads = 0;
+      if (std::find(s.entered_any.begin(), s.entered_any.end(), boss_death) != s.entered_any.end())
+        road.add("boss death", f);
+      if (waits_in("vz3_cast_o_characters")) road.add("cast", f);
+      if (fought && waits_in("treasure_blink")) road.add("treasure again", f);
+      if (p1_matchw.get() == 2) road.add("won", f);
+      if (std::getenv("VZ_CENSUS_DEBUG") && f % 50 == 0)
+        std::printf("  [%u] gs %d ws %d bars %d %d matchw %d %d states %d %d x %d %d\n", f,
+                    s.gstate, s.winner_status, s.side[0].bar, s.side[1].bar, p1_matchw.get(),
+                    p2_matchw.get(), p1_state.get(), p2_state.get(), s.side[0].x, s.side[1].x);
+      if (s.gstate == kStateFighting && f_start.get() && !fought) {
+        fought = true;
+        road.add("fight " + std::to_string(p2_char.get()), f);
+      }
+      if (f % 8 == 0 && !fought && road.steps.size() <= 1) name_or_card(road, f, "");
+      if (s.gstate != kStateFighting || !f_start.get() || s.winner_status != 0) continue;
+      if (player(1).bar.get() > 1) player(1).bar.set(1);
+      if (player(0).bar.get() < 100) player(0).bar.set(100);
+      const u32 toward = s.side[1].x >= s.side[0].x ? kRight : kLeft;
+      pads = std::abs(s.side[1].x - s.side[0].x) > 70 ? toward
+             : f % 24 == 0                            ? kHighPunch
+             : f % 24 == 12                           ? kLowKick
+                                                      : 0;
+    }
+    ASSERT_TRUE(game.running()) << game.stop();
+    std::printf("treasure %u won: %s\n", c.choice, road.text(true).c_str());
     EXPECT_EQ(road.text(), c.road);
   }
 }

@@ -15,8 +15,11 @@
 #include <vector>
 
 #include "content/move_content.h"
+#include "game/fighters/anitabs.h"
 #include "game/kernel/options.h"
 #include "game/kernel/palcycle.h"
+#include "host/machine/memory.h"
+#include "host/render/display_object.h"
 #include "tests/census/census.h"
 #include "tests/census/moves.h"
 #include "tests/support/table_rows.h"
@@ -437,6 +440,74 @@ TEST(CensusSpecialsMore, DrelmoStandingIdleTurnsShotsBackOnTheirThrower) {
     EXPECT_EQ(w.nothing_left(), "") << row;
     EXPECT_EQ(w.no_lockup(), "") << row;
   }
+}
+
+// Vezi's lightning (his high punch after away, down) against the idle fighter 3 a step away: the
+// bolt is laid 80 px behind his point (x -80 along his facing), 28 below it, and its picture is
+// drawn over the box the bolt's strike tests, every frame it shows.
+TEST(CensusSpecialsMore, VezisBoltIsLaidBehindHimAndDrawnWhereItStrikes) {
+  constexpr int kVezi = 26;
+  Program game;
+  ASSERT_TRUE(into_fight(game, kVezi));
+  walk_in(game);
+  const bool right0 = game.seen().side[1].x > game.seen().side[0].x;
+  for (int i = 0; i < 8; ++i) game.step(right0 ? kLeft : kRight);
+  for (int i = 0; i < 30; ++i) game.step(0);
+  // The bolt's frames: the second table's animation 24.
+  std::set<u32> bolt_frames;
+  for (u32 at = rd32(character_anitabs2.get(kVezi) + 4 * 24), n = 0; n < 64; at += 4, ++n)
+    if (rd32(at) > 0x100) bolt_frames.insert(rd32(at));
+  ASSERT_FALSE(bolt_frames.empty());
+  Watch w(game);
+  enter_row(w, 0, RowInput{"HP", "L,D", 24, "", false, 0, 0});
+  w.run_until_settled(300, 30);
+  ASSERT_EQ(w.entered(0, "do_vezi_lightning"), "");
+  u32 shown = 0;
+  for (const FrameSeen& f : w.frames())
+    for (const ObjectSeen& o : f.objects) {
+      if (!bolt_frames.count(o.oshape) || o.addr == f.side[0].obj) continue;
+      const i32 behind = f.side[0].faces_left ? 80 : -80;
+      if (!shown++) {
+        EXPECT_EQ(o.x - f.side[0].x, behind) << "the bolt's point across";
+        EXPECT_EQ(o.y - f.side[0].y, 28) << "the bolt's point down";
+      }
+      const WorldBox b = world_frame(o);
+      const auto& box = f.attack_box[0];
+      EXPECT_TRUE(b.left < box[2] && b.right > box[0] && b.top < box[3] && b.bottom > box[1])
+          << "frame " << f.frame << ": the bolt drawn " << b.left << ".." << b.right << " x "
+          << b.top << ".." << b.bottom << ", its strike box " << box[0] << ".." << box[2] << " x "
+          << box[1] << ".." << box[3];
+    }
+  EXPECT_GT(shown, 0u) << "no bolt shown";
+  EXPECT_EQ(w.no_lockup(), "");
+}
+
+// The old Tavro's twirl (high punch after up, toward, down, typed from a block; kept up by tapping
+// high punch) on fighter 3 holding block in contact: the twirl strikes, he blocks. The twirl sets
+// his cannot-block flag as its blocked hit lands, and the block reaction it put him in clears that
+// flag as every reaction starts: from the frame he enters it, he is never left unable to block.
+TEST(CensusSpecialsMore, ABlockedTwirlLeavesItsVictimAbleToBlock) {
+  constexpr int kOldTavro = 36;
+  Program game;
+  ASSERT_TRUE(into_fight(game, kOldTavro));
+  walk_in(game);
+  Watch w(game);
+  w.keep(for_side(1, kBlock));
+  w.hold(0, 10);
+  enter_from_block(w, 0, RowInput{"HP", "D,R,U", 24, "", false, 0, 0});
+  for (u32 i = 0; i < 60; ++i) w.hold(i % 6 < 2 ? kHighPunch : 0, 1);
+  w.run_until_settled(300, 30);
+  ASSERT_EQ(w.entered(0, "do_oldtavro_twirl"), "");
+  u32 blocked = 0;
+  for (const FrameSeen& f : w.frames()) {
+    for (u32 a : f.entered[1])
+      if (!blocked && routine_name(a).rfind("b_", 0) == 0) blocked = f.frame;
+    if (blocked) {
+      EXPECT_EQ(f.side[1].oflags2 & kNoBlock, 0u) << "frame " << f.frame << ": unable to block";
+    }
+  }
+  EXPECT_NE(blocked, 0u) << "the twirl was never blocked";
+  EXPECT_EQ(w.no_lockup(), "");
 }
 
 }  // namespace
