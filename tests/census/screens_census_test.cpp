@@ -360,6 +360,8 @@ TEST(CensusScreens, EachFighterOnThePedestalWearsTheColoursHeFightsIn) {
         }
       if (!kept && shown.count(a) && shown.count(b)) {
         keep_run(game, "pedestals_" + std::to_string(a) + "_" + std::to_string(b), 600);
+        shoot("pedestals_" + std::to_string(a) + "_" + std::to_string(b),
+              test::presented_picture());
         kept = true;
       }
     });
