@@ -400,6 +400,7 @@ TEST(CensusScreens, AFighterKnockedHighPassesBehindTheBars) {
   i32 highest = 1000;
   std::string fault;
   Picture shot;
+  i32 shot_gap = 1000;
   for (u32 f = 0; f < 120 && game.running(); ++f) {
     const FrameSeen now = game.step(0);
     const u32 him = now.side[1].obj;
@@ -440,7 +441,9 @@ TEST(CensusScreens, AFighterKnockedHighPassesBehindTheBars) {
               std::to_string(box.top) + ")";
       shot = with;
     }
-    if (!covered) shot = with;
+    // The picture kept: the frame he is nearest the frames' row 32.
+    if (!covered && std::abs(box.top - 32) < shot_gap)
+      shot = with, shot_gap = std::abs(box.top - 32);
   }
   shoot("knocked_high_behind_the_bars", shot);
   EXPECT_GT(judged, 0u) << "never up among the bars";
