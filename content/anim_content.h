@@ -277,6 +277,9 @@ enum class Script : int {
   broken_back,
   // A body frozen in a block of ice, as the freezing finishing moves lay it on their victim.
   frozen_body,
+  // A body caught in Ferrox's crusher as its plates shut: struck, buckling, pressed flat, and left
+  // lying there.
+  crushed_body,
   // A breath of fire: flaring where it leaves the mouth, then two frames it is carried on by and
   // its last flickers.
   flame_breath,
@@ -294,7 +297,7 @@ enum class Script : int {
   // then swallowing, sinking into the floor, the bones it leaves.
   mouth_engulf,
 };
-inline constexpr int kScripts = 147;
+inline constexpr int kScripts = 148;
 
 // A script's items: a pose's number, the end word closing a part, the lying frame, the command
 // that mirrors the fighter (a turn-around faces the other way once it has played it), or a frame
@@ -624,6 +627,7 @@ constexpr ScriptDef script_def_of(Script s) {
                  p(P::uppercut_leap), E, p(P::uppercut_rise), p(P::stance));
     case Script::shadow_copy: return def(true, p(P::tele_fade), p(P::stance));
     case Script::frozen_body: return def(false, p(P::frozen), p(P::frozen), p(P::frozen));
+    case Script::crushed_body: return def(false, p(P::hit_low), p(P::kneel), p(P::crushed));
     case Script::flame_breath: {
       const int8_t A = q(Pc::flame_a), B = q(Pc::flame_b);
       return def(false, A, B, A, B, E, A, B, A, B, A, B);
@@ -1149,6 +1153,8 @@ constexpr Script second_script(int ch, int entry) {
   if (const Script s = special_move_script(ch, entry); s != Script::none) return s;
   if (set_owner(ch) == 36 && entry == 1) return Script::finishing_loop;  // Tavro (old)'s
   if (set_owner(ch) == 29 && entry == 2) return Script::impale_lift;
+  // Ferrox's first leaves what his crusher shut on: the victim pressed flat.
+  if (set_owner(ch) == 7 && entry == 16) return Script::crushed_body;
   if (is_grimtide_entry(ch, entry)) return Script::finishing;
   if (const Script s = blast_second_script(ch, entry); s != Script::none) return s;
   if (const Script s = amicade_entry(ch, entry); s != Script::none) return s;

@@ -85,7 +85,7 @@ inline constexpr PaletteRamp kBloodRamps[kBloodPalettes] = {
 // clang-format off
 enum class Look : uint8_t {
   piece, splash, spark, puff, blast, splat, rock, part, drip, puddle, word, letter, peek, star,
-  spin, skeleton, shake_body, gush, spurt, blood_drop, mist, splat_small, chunk
+  spin, skeleton, shake_body, gush, spurt, blood_drop, mist, splat_small, chunk, low_word
 };
 // clang-format on
 
@@ -212,8 +212,10 @@ constexpr FrameArt make(uint32_t f) {
   if (f == kComboDamage) return {"damage", 52, 12, A::top_left, kPalCombo, L::word, "% DMG", 1};
   if (f == kPeekLeft) return {"peek left", 24, 44, A::top_left, kPalPeek, L::peek, "", 0};
   if (f == kPeekRight) return {"peek right", 24, 44, A::top_left, kPalPeek, L::peek, "", 1};
-  // One small line: placed at row 42, its ink ends rows above the winner text printed at row 56.
-  if (f == kWarning) return {"warning", 84, 12, A::top_left, kPalLabel, L::word, "WARNING", 1};
+  // Placed at row 42, across the foot of both bar frames (rows 32 to 46): letters five rows high
+  // at the picture's foot, inked on rows 48 to 53 only, between the frames and the winner text
+  // printed at row 56.
+  if (f == kWarning) return {"warning", 84, 12, A::top_left, kPalLabel, L::low_word, "WARNING", 0};
   if (f < kSpin0)
     return {"drip swelling", 4, 8, A::top, kPalBlood, L::drip, "", uint8_t(2 + f - kDrip1)};
   // Drawn on the spinning victim in place of his own frames: a body as tall as a fighter stands.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "content/file_table.h"
+#include "content/roster.h"
 
 namespace vz::data::manifest {
 
@@ -262,11 +263,13 @@ inline constexpr DecodedArt kFighterArt = {
     Codec::rle, {{{96, 112, kPoseFrames, 2}, {48, 40, kFirstMoveFrame + kMoveFrames, 3}, {80, 112, kBodyFrames + kAnimals * kAnimalFrames + kMouthFrames, 4}, {kWideWidth, 32, 1 + kGrabFrames, 1}}}, 4, kFighterPalettes, 48,
     {2, kFirstFormFrame, kFormFrames, 0}, {0, kPoseFrames, kAheadColumns}};
 // clang-format on
-// The select screen's stances file: every art bank's stance, then its victory pose, each bank in
-// its own normal palette (palette = bank - 1).
+// The select screen's stances file: every art bank's stance, then its victory pose, and a palette
+// for every fighter (palette = character id): the fighters who share a bank's figure each stand in
+// the colours they fight in.
 inline constexpr DecodedArt kStanceArt = {
-    Codec::rle,  {{{56, 88, kArtSlotCount, 2}, {56, 88, kArtSlotCount, 2}}}, 2, kArtSlotCount, 48,
-    {0, 0, 0, 0}};
+    Codec::rle, {{{56, 88, kArtSlotCount, 2}, {56, 88, kArtSlotCount, 2}}},
+    2,          vz::content::roster::kFighters,
+    48,         {0, 0, 0, 0}};
 // A versus picture: one frame in every palette number its bank's fighters use, so each
 // character who shares the bank shows in his own colours (and a mirror match's right side in the
 // alternate ones), as in the fight.

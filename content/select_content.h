@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "content/manifest.h"
+#include "content/roster.h"
 
 namespace vz::content::select {
 
@@ -112,8 +113,8 @@ constexpr uint32_t frame_ref(uint32_t f) { return 0x40000000u | kSlot << 24 | he
 // gives the cursor's colour its own shade).
 constexpr uint32_t kPalettes = 0x39;
 
-// The stances file (loaded into art bank 27): by art bank, the stance and the victory pose, each
-// bank in its own palette. Characters sharing a bank share its stance.
+// The stances file (loaded into art bank 27): by art bank, the stance and the victory pose.
+// Characters sharing a bank share its figure; each wears his own palette, the colours he fights in.
 namespace mf = vz::data::manifest;
 constexpr int stance_bank(int ch) { return mf::kIdTable[size_t(ch)]; }
 constexpr uint32_t stance_frame(int ch) {
@@ -122,8 +123,7 @@ constexpr uint32_t stance_frame(int ch) {
 constexpr uint32_t victory_frame(int ch) {
   return mf::group_frame_ref(mf::kStanceArt, mf::kSelectBank, 1, stance_bank(ch) - 1);
 }
-constexpr int16_t stance_palette(int ch) { return int16_t(stance_bank(ch) - 1); }
-static_assert(mf::kStanceArt.palettes == mf::kStanceArt.groups[0].frames,
-              "a palette for every bank's stance");
+constexpr int16_t stance_palette(int ch) { return int16_t(ch); }
+static_assert(mf::kStanceArt.palettes == roster::kFighters, "a stances palette for every fighter");
 
 }  // namespace vz::content::select

@@ -224,12 +224,11 @@ void draw_wins(i32 raw) {
 
 u32 clock_digit(i16 d) { return clock_nums.get(static_cast<u32>(std::clamp<i16>(d, 0, 9))); }
 
-// The bar frame of a side: semi-transparent over what lies behind it, blend mode 0.
+// The bar frame of a side: an overlay object like the rest, drawn whole over the fighters, so a
+// fighter knocked up under the bars passes behind it.
 void bar_frame(u32 frame, i32 x) {
   rA5 = score_frame(frame);
   make_score_obj(x, 32);
-  if (rA8)
-    obj(rA8).oflags = static_cast<i16>((obj(rA8).oflags | kSemiTransparent) & ~kBlendModeMask);
 }
 
 }  // namespace

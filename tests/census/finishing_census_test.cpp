@@ -28,6 +28,7 @@
 #include "content/mode_content.h"
 #include "content/mouth_content.h"
 #include "content/move_content.h"
+#include "content/pose_content.h"
 #include "content/poses.h"
 #include "game/data/vars.h"
 #include "game/finishing/feralux.h"
@@ -347,7 +348,9 @@ void enter_finish_row(Watch& w, const RowInput& given, bool spread = false, bool
 // Known faults of finishing rows, by fighter and action: the case runs and is printed, and its
 // failure does not fail the census.
 const std::map<std::pair<int, std::string>, std::string>& known_faults() {
-  static const std::map<std::pair<int, std::string>, std::string> k = {};
+  static const std::map<std::pair<int, std::string>, std::string> k = {
+      {{4, "do_grimtide_2"}, "a second Halvor in his stance stays up where the frozen loser hangs"},
+  };
   return k;
 }
 
@@ -372,7 +375,10 @@ const std::string kOneButtonCond = "one button";
 
 // Known faults of one-button finishes, by fighter and the finish asked for.
 const std::map<std::pair<int, std::string>, std::string>& one_button_faults() {
-  static const std::map<std::pair<int, std::string>, std::string> k = {};
+  static const std::map<std::pair<int, std::string>, std::string> k = {
+      {{4, "do_grimtide_2"}, "a second Halvor in his stance stays up where the frozen loser hangs"},
+      {{9, "do_grimtide_2"}, "a figure of Dorin Vey throwing stays on the floor after the move"},
+  };
   return k;
 }
 
@@ -555,8 +561,57 @@ const std::map<std::pair<int, std::string>, std::vector<Look>>& looks() {
       {{23, "do_grimtide_2"}, {{3, P::blown_up}}},
       {{26, "do_grimtide_2"}, {{3, P::blown_up}}},
       {{28, "do_grimtide_1"}, {{3, P::blown_up}}},
+      // Ferrox's first: pressed flat in his crusher, what it shut on stays lying there.
+      {{7, "do_grimtide_1"}, {{7, P::crushed}}},
   };
   return k;
+}
+
+// Figures a move leaves standing at its end on purpose, beyond its looks, by fighter and move.
+const std::map<std::pair<int, std::string>, std::vector<Look>>& kept_figures() {
+  using P = content::poses::Pose;
+  static const std::map<std::pair<int, std::string>, std::vector<Look>> k = {
+      // Tulvek's Amicade lays his second-table animation 33 before him, played once and left
+      // standing.
+      {{20, "do_amicade"}, {{20, P::victory}}},
+  };
+  return k;
+}
+
+// Rows whose figures are still on their way when the move completes: Dunvar's Amicade sends
+// thirteen passers-by across, the last one coming on about 250 ticks after the row starts and
+// each deleted 80 ticks after it came on.
+bool figures_still_passing(const FinishRow& r) {
+  return r.fighter == 5 && r.action == "do_amicade";
+}
+
+// "" when no object the move made is left at its end showing a figure (the winner's or the
+// loser's) other than the looks and kept figures the row names: no frozen double of either
+// stays behind.
+std::string figures_left(const Watch& w, const FinishRow& r) {
+  if (figures_still_passing(r)) return "";
+  std::set<u32> before;
+  for (const ObjectSeen& o : w.first().objects) before.insert(o.addr);
+  const FrameSeen& end = w.last();
+  std::vector<Look> named;
+  for (const auto* table : {&looks(), &kept_figures()})
+    if (const auto k = table->find({r.fighter, r.action}); k != table->end())
+      named.insert(named.end(), k->second.begin(), k->second.end());
+  for (const ObjectSeen& o : end.objects) {
+    if ((o.oflags2 & kInviso) || before.count(o.addr) || o.addr == end.side[0].obj ||
+        o.addr == end.side[1].obj)
+      continue;
+    for (int ch : {r.fighter, static_cast<int>(kOpponent)})
+      for (int pose = 0; pose < content::poses::kPoseCount; ++pose) {
+        const auto P = static_cast<content::poses::Pose>(pose);
+        if (o.oshape != content::anims::pose_frame(ch, P)) continue;
+        if (std::none_of(named.begin(), named.end(),
+                         [&](const Look& l) { return l.pic < 0 && l.bank == ch && l.pose == P; }))
+          return "left at the end: fighter " + std::to_string(ch) + "'s figure in pose " +
+                 std::to_string(pose) + " at " + std::to_string(o.x) + "," + std::to_string(o.y);
+      }
+  }
+  return "";
 }
 
 // "" when every look of the row was shown, in order, by a visible object with its middle inside
@@ -1555,6 +1610,7 @@ Table::Line judge_finish(Watch& w, Table::Line l, const FinishRow& r, i16 kind, 
   if (l.view.empty()) l.view = loser_frames_drawn(w, input_end, extra, r.fighter);
   if (l.view.empty()) l.view = art_in_fighter_palettes(w, input_end, r.fighter);
   if (l.view.empty()) l.view = looks_shown(w, r);
+  if (l.view.empty()) l.view = figures_left(w, r);
   if (l.view.empty()) l.view = bite_covers(w, r);
   if (l.view.empty()) l.view = breath_from_mouth(w, r);
   l.frames = w.count();

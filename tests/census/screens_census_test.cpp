@@ -6,11 +6,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "app/recording.h"
 #include "game/data/vars.h"
 #include "game/flow/game_flow.h"
 #include "game/flow/hidden_codes.h"
@@ -31,6 +34,7 @@
 #include "game/kernel/players.h"
 #include "game/kernel/proc.h"
 #include "host/machine/code.h"
+#include "host/render/vram.h"
 #include "tests/census/census.h"
 #include "tests/support/grid_path.h"
 #include "tests/support/screen_frames.h"
@@ -98,6 +102,19 @@ Box drawn_box(Program& game, const std::function<bool(const ObjectSeen&)>& which
 void shoot(const std::string& name, const Picture& p) {
   if (const char* dir = std::getenv("VZ_CENSUS_SHOTS"))
     test::write_ppm(std::string(dir) + "/" + name + ".ppm", p);
+}
+
+// With VZ_CENSUS_SHOTS set, the run so far (no restore in it) as a recording the program plays
+// again with --pads, the last pad word held `hold` frames more: the screen a picture shows, seen
+// in a window.
+void keep_run(const Program& game, const std::string& name, u32 hold) {
+  const char* dir = std::getenv("VZ_CENSUS_SHOTS");
+  if (!dir) return;
+  app::Recording r;
+  r.seed_a = 0x1A8C2D9D, r.seed_b = 0xE5738126;
+  r.pads = game.pads_run();
+  r.pads.insert(r.pads.end(), hold, r.pads.empty() ? 0u : r.pads.back());
+  std::ofstream(std::string(dir) + "/" + name + ".pads") << app::format_recording(r);
 }
 
 // Presses that last one frame, every other frame, until `done`; false when the budget ran out.
@@ -299,6 +316,139 @@ std::string texts_apart(Program& game, const std::vector<std::vector<u32>>& line
   }
   if (boxes) *boxes = ink;
   return fault;
+}
+
+// The colours of palette `pal` of art bank `bank` as the renderer holds them (5:5:5, red low);
+// empty when that palette is not loaded.
+std::vector<u16> loaded_palette(int bank, int pal) {
+  std::vector<u16> c;
+  if (bank < 0 || bank >= render::kBanks || pal < 0 || pal >= render::kPalettesPerBank) return c;
+  const int x = render::asPaletteX[bank][pal], y = render::asPaletteY[bank][pal];
+  if (x < 0 || y < 0) return c;
+  for (int i = 0; i < render::asPaletteN[bank][pal]; ++i)
+    c.push_back(render::game_colour(render::fakeVRAM()[y * render::kVramW + x + i]));
+  return c;
+}
+
+// Every fighter of the grid, picked in a two-player game: on the pedestal he stands in the colours
+// he then fights in (the fighters who share a figure each in his own: Grisk green and orange, Vezi
+// pink, not the red of their bank's first fighter). A row per fighter.
+TEST(CensusScreens, EachFighterOnThePedestalWearsTheColoursHeFightsIn) {
+  std::vector<i16> grid;
+  {
+    Program game;  // the grid's boxes, as fighter select shows them
+    ASSERT_TRUE(to_select(game, true, kModeNormal));
+    for (i16 ch = 0; ch < 37; ++ch)
+      if (box_of(ch) >= 0 && wanted(ch)) grid.push_back(ch);
+  }
+  ASSERT_GE(grid.size(), 2u);
+  u32 rows = 0;
+  for (size_t i = 0; i < grid.size(); i += 2) {
+    // The last one alone fights the first.
+    const i16 a = grid[i], b = i + 1 < grid.size() ? grid[i + 1] : grid[0];
+    Program game;
+    std::map<i16, std::vector<u16>> pedestal;
+    std::string why;
+    bool kept = false;
+    const bool in = enter_fight(game, {a, b}, &why, [&](const FrameSeen& f) {
+      if (f.gstate != kStateFighterSelect) return;
+      std::set<i16> shown;
+      for (const ObjectSeen& o : f.objects)
+        if (select_fighter(o)) {
+          pedestal[o.ochar] = loaded_palette(static_cast<int>(o.osag >> 24 & 31), o.opal);
+          shown.insert(o.ochar);
+        }
+      if (!kept && shown.count(a) && shown.count(b)) {
+        keep_run(game, "pedestals_" + std::to_string(a) + "_" + std::to_string(b), 600);
+        shoot("pedestals_" + std::to_string(a) + "_" + std::to_string(b),
+              test::presented_picture());
+        kept = true;
+      }
+    });
+    ASSERT_TRUE(in) << a << " and " << b << ": " << why;
+    for (u32 side = 0; side < 2; ++side) {
+      const SideSeen& s = game.seen().side[side];
+      const std::vector<u16> fights =
+          loaded_palette(static_cast<int>(obj(s.obj).osag >> 24 & 31), s.opal);
+      SCOPED_TRACE("fighter " + std::to_string(s.ochar));
+      ASSERT_TRUE(pedestal.count(s.ochar)) << "never on the pedestal";
+      ASSERT_FALSE(fights.empty());
+      const std::vector<u16>& stood = pedestal[s.ochar];
+      size_t differ = stood.size() == fights.size() ? 0 : fights.size();
+      for (size_t k = 0; k < fights.size() && k < stood.size(); ++k)
+        differ += stood[k] != fights[k];
+      std::printf("fighter %d on the pedestal: %zu of %zu colours unlike his fight's\n", s.ochar,
+                  differ, fights.size());
+      EXPECT_EQ(differ, 0u);
+      ++rows;
+    }
+  }
+  EXPECT_GE(rows, grid.size());
+}
+
+// Zare's uppercut knocks player 2 high, up under the bars: the overlay (the second list) is drawn
+// over the fighters, so while he flies there every pixel the bars, their frames and the name
+// plates draw is the same with him hidden as with him shown.
+TEST(CensusScreens, AFighterKnockedHighPassesBehindTheBars) {
+  Program game;
+  std::string why;
+  ASSERT_TRUE(enter_fight(game, {16, 3}, &why)) << why;
+  walk_in(game);
+  for (u32 f = 0; f < 10; ++f) game.step(kDown);
+  for (u32 f = 0; f < 3; ++f) game.step(kDown | kHighPunch);
+  u32 judged = 0;
+  i32 highest = 1000;
+  std::string fault;
+  Picture shot;
+  i32 shot_gap = 1000;
+  for (u32 f = 0; f < 120 && game.running(); ++f) {
+    const FrameSeen now = game.step(0);
+    const u32 him = now.side[1].obj;
+    ObjectSeen::Box box{};
+    bool found = false;
+    for (const ObjectSeen& o : now.objects)
+      if (o.addr == him && !(o.oflags2 & kInviso))
+        box = o.on_screen(now.view_x, now.view_y), found = true;
+    if (found) highest = std::min(highest, box.top);
+    // Up among the bars (their frames' rows 32 to 46).
+    if (!found || box.top > 44) continue;
+    if (!judged) keep_run(game, "knocked_high", 120);
+    auto overlay = [](const ObjectSeen& o) {
+      return (o.oflags & kScreenRel) && o.top() < 52 && o.bottom() > 18;
+    };
+    const SnapshotPtr at = game.save();
+    obj(him).oflags2 = obj(him).oflags2 | kInviso;
+    game.step(0);
+    const Picture without_him = test::presented_picture();
+    game.restore(at);
+    for (const ObjectSeen& o : now.objects2)
+      if (overlay(o)) obj(o.addr).oflags2 = obj(o.addr).oflags2 | kInviso;
+    game.step(0);
+    const Picture without_bars = test::presented_picture();
+    game.restore(at);
+    game.step(0);
+    const Picture with = test::presented_picture();
+    game.restore(at);
+    ++judged;
+    u32 covered = 0;
+    for (int y = 0; y < with.height; ++y)
+      for (int x = 0; x < with.width; ++x)
+        if (with.at(x, y) != without_bars.at(x, y) && with.at(x, y) != without_him.at(x, y))
+          ++covered;
+    if (covered && fault.empty()) {
+      fault = "frame " + std::to_string(now.frame) + ": " + std::to_string(covered) +
+              " pixels of the overlay drawn over by him (his top at row " +
+              std::to_string(box.top) + ")";
+      shot = with;
+    }
+    // The picture kept: the frame he is nearest the frames' row 32.
+    if (!covered && std::abs(box.top - 32) < shot_gap)
+      shot = with, shot_gap = std::abs(box.top - 32);
+  }
+  shoot("knocked_high_behind_the_bars", shot);
+  EXPECT_GT(judged, 0u) << "never up among the bars";
+  EXPECT_EQ(fault, "");
+  std::printf("judged %u frames, his top at row %d at most\n", judged, highest);
 }
 
 // One player picks, climbs past the ladder into two rounds against the computer without pressing
@@ -630,7 +780,8 @@ TEST(CensusScreens, DarkArenaCodeRoundStartsDarkAndAHitLightsIt) {
 // A one-player round against the computer, player 1 idle: the clock, the bar frames, the bars
 // and the name plates lie on the screen and are drawn, and so does the medal of a won round; the drawn energy bar is as long as its
 // tracker shows, full and when the computer's hits have shortened it; once the round is decided
-// the winner text stands apart from the blinking WARNING label of the nearly beaten player.
+// the winner text, the blinking WARNING label of the nearly beaten player and the bar frames above
+// it stand apart.
 TEST(CensusScreens, OnePlayerRoundOverlayInViewBarAsTrackedAndTextsApart) {
   Program game;
   std::string why;
@@ -701,20 +852,23 @@ TEST(CensusScreens, OnePlayerRoundOverlayInViewBarAsTrackedAndTextsApart) {
       }
     }
     if (apart_judged || winner_status.get() == 0) continue;
-    // The winner text (kept with id 0x100) and the WARNING label, both shown.
-    std::vector<u32> text, label;
+    // The winner text (kept with id 0x100), the WARNING label and the two bar frames above it,
+    // all shown.
+    std::vector<u32> text, label, frames[2];
     for (const std::vector<ObjectSeen>* list : {&game.seen().objects, &game.seen().objects2})
       for (const ObjectSeen& o : *list) {
         if (o.oid == 0x100 && (o.oflags & kScreenRel)) text.push_back(o.addr);
         if ((o.oid == 0x16 || o.oid == 0x17) && o.y == 42) label.push_back(o.addr);
+        if ((o.oflags & kScreenRel) && o.y == 32 && (o.x == 11 || o.x == 334))
+          frames[o.x == 11 ? 0 : 1].push_back(o.addr);
       }
-    if (text.empty() || label.empty()) continue;
+    if (text.empty() || label.empty() || frames[0].empty() || frames[1].empty()) continue;
     std::vector<Box> ink;
-    const std::string fault = texts_apart(game, {text, label}, &ink);
+    const std::string fault = texts_apart(game, {text, label, frames[0], frames[1]}, &ink);
     // The label blinks: judged on a frame it stayed through.
     if (ink[1].empty()) continue;
     apart_judged = true;
-    EXPECT_EQ(fault, "") << "winner text and WARNING label";
+    EXPECT_EQ(fault, "") << "winner text, WARNING label and the bar frames";
     shoot("winner_text", test::presented_picture());
   }
   ASSERT_TRUE(game.running()) << game.stop();

@@ -417,16 +417,21 @@ std::vector<uint8_t> decoded_art_file(int id, const mf::DecodedArt& art) {
   const content::looks::Look* look = content::looks::look_of(bank);
   const int own = own_palette(bank);
   for (int p = 0; p < art.palettes; ++p) {
-    // The stances file's palette p is bank p + 1's own look.
+    // The stances file's palette p is character p's normal palette in his bank's file: the
+    // fighters who share a figure stand in the colours they fight in.
+    const int stance_bank = id == data::kFileStances ? mf::kIdTable[size_t(p)] : 0;
     const content::looks::Look* stance_look =
-        id == data::kFileStances ? content::looks::look_of(p + 1) : nullptr;
-    if (stance_look)
-      palettes.push_back(figure_palette(*stance_look, own_palette(p + 1), true, art.colours));
-    else
+        stance_bank ? content::looks::look_of(stance_bank) : nullptr;
+    if (stance_look) {
+      const int fights_in = content::characters::kTable[size_t(p)].palette_1;
+      palettes.push_back(figure_palette(*stance_look, fights_in,
+                                        fights_in == own_palette(stance_bank), art.colours));
+    } else {
       palettes.push_back(
           figure_file(id) && look
               ? figure_palette(*look, p, p == own || !(figures || versus), art.colours)
               : bank_palette(bank, p, art.colours));
+    }
   }
   if (figures) {
     // Frozen: every colour role in the same shades of ice, outline and white kept.

@@ -59,6 +59,25 @@ void word(Canvas& c, std::string_view text, int scale) {
   }
 }
 
+// A word in letters five rows high (the font's rows 0, 2, 3, 4 and 6) with a shadow below and to
+// the right, resting on the picture's last row and blank above: a line that must fit under
+// something.
+void low_word(Canvas& c, std::string_view text) {
+  constexpr int kRows[5] = {0, 2, 3, 4, 6};
+  const int w = c.text_width(text, 1);
+  if (w + 4 > c.width() || c.height() < 6)
+    throw std::logic_error("effects art: \"" + std::string(text) + "\" does not fit its frame");
+  Canvas font(w, 8);
+  font.text(0, 0, text, 1, kLight);
+  const int x0 = (c.width() - w) / 2, y0 = c.height() - 6;
+  for (int r = 0; r < 5; ++r)
+    for (int x = 0; x < w; ++x)
+      if (font.at(x, kRows[r])) c.rect(x0 + x + 1, y0 + r + 1, 1, 1, kInk);
+  for (int r = 0; r < 5; ++r)
+    for (int x = 0; x < w; ++x)
+      if (font.at(x, kRows[r])) c.rect(x0 + x, y0 + r, 1, 1, uint8_t(kLight - r * 3));
+}
+
 }  // namespace
 
 Canvas draw_fx_frame(fx::Frame f) {
@@ -134,6 +153,7 @@ Canvas draw_fx_frame(fx::Frame f) {
       break;
     case fx::Look::puddle: blob(c, 8, 2, 7, 1); break;
     case fx::Look::word: word(c, a.text, a.variant ? 1 : 2); break;
+    case fx::Look::low_word: low_word(c, a.text); break;
     case fx::Look::letter: {
       c.rect(0, 0, w, h, kDark);
       c.frame(0, 0, w, h, 1, kInk);

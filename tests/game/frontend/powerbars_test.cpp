@@ -273,7 +273,7 @@ TEST_F(Overlay, PowerbarProcessesStartTheirPartsInOrderAndEnd) {
       const std::vector<u32> frame = showing(side ? sc::kFrameP2 : sc::kFrameP1);
       ASSERT_EQ(frame.size(), 1u);
       const DispObj& f = obj(frame[0]);
-      EXPECT_EQ(f.oflags, kOverlayFlags | kSemiTransparent);
+      EXPECT_EQ(f.oflags, kOverlayFlags);  // opaque, as every overlay object
       EXPECT_EQ(obj_x(f), side ? 334 : 11);
       EXPECT_EQ(obj_y(f), 32);
       EXPECT_EQ(f.ozval, 0);

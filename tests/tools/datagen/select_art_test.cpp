@@ -118,4 +118,40 @@ TEST(SelectArt, EachFaceIsItsOwnFighterInHisOwnColours) {
   }
 }
 
+// Palette `n` of a file's palette block (each a u16 count and its colours).
+std::vector<uint16_t> file_palette(const std::vector<uint8_t>& file, int n) {
+  vz::loaders::ArtLayout l;
+  EXPECT_EQ(vz::loaders::read_art_layout(file, l), "");
+  size_t at = l.palettes.offset;
+  for (int k = 0;; ++k) {
+    const uint16_t count = vz::data::load_le16(file.data() + at);
+    if (count == 0) return {};
+    std::vector<uint16_t> colours;
+    for (uint16_t i = 0; i < count; ++i)
+      colours.push_back(vz::data::load_le16(file.data() + at + 2 + 2 * i));
+    if (k == n) return colours;
+    at += 2 + 2 * size_t(count);
+  }
+}
+
+// Fighters who share a figure each stand on the pedestals in the colours they fight in: his
+// stances palette is his normal palette of his bank's fighter file (Grisk green and orange, not
+// the red of the bank's first fighter).
+TEST(SelectArt, EachFighterStandsInThePaletteHeFightsIn) {
+  namespace sc = vz::content::select;
+  const std::vector<uint8_t> stances = dg::make_art_file(vz::data::kFileStances);
+  std::map<int, std::vector<uint8_t>> fight_files;
+  // Tavro owns his bank; the others share one: 7, 8, 14; 15, 16, 17; 18-23, 26, 27.
+  for (int ch : {0, 7, 8, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 26, 27}) {
+    SCOPED_TRACE("character " + std::to_string(ch));
+    const int bank = mf::kIdTable[size_t(ch)];
+    if (!fight_files.count(bank))
+      fight_files[bank] = dg::make_art_file(vz::data::kFileFighterArt + bank - 1);
+    const std::vector<uint16_t> fights =
+        file_palette(fight_files[bank], vz::content::characters::kTable[size_t(ch)].palette_1);
+    ASSERT_FALSE(fights.empty());
+    EXPECT_EQ(file_palette(stances, sc::stance_palette(ch)), fights);
+  }
+}
+
 }  // namespace
