@@ -229,6 +229,29 @@ void blit8(u16* dst, const GsSPRITE& s) {
 
 inline u8 nibble(const u8* row, int t) { return t & 1 ? row[t >> 1] & 15 : row[t >> 1] >> 4; }
 
+// One row of 4-bit texels from texel t on (high nibble first in each byte), or from t backwards
+// when mirrored: a byte at a time, two texels from each, a byte of two transparent texels
+// skipped.
+template <Mode M, bool Mirrored>
+inline void row4(u16* d, const u8* sp, int t, int w, const u16* tab, u16 mask) {
+  int i = 0;
+  // The first texel alone when it is the second of its byte in the walk's direction.
+  if (w > 0 && (Mirrored ? (t & 1) == 0 : (t & 1) != 0)) {
+    if (u8 v = nibble(sp, t)) put<M>(d, tab[v], mask);
+    i = 1;
+  }
+  int b = (Mirrored ? t - i : t + i) >> 1;
+  for (; i + 2 <= w; i += 2) {
+    const u8 two = Mirrored ? sp[b--] : sp[b++];
+    if (!two) continue;
+    const u8 first = Mirrored ? two & 15 : two >> 4, second = Mirrored ? two >> 4 : two & 15;
+    if (first) put<M>(d + i, tab[first], mask);
+    if (second) put<M>(d + i + 1, tab[second], mask);
+  }
+  if (i < w)
+    if (u8 v = nibble(sp, Mirrored ? t - i : t + i)) put<M>(d + i, tab[v], mask);
+}
+
 template <Mode M>
 void blit4(u16* dst, const GsSPRITE& s) {
   const u16* tab = table(s, 16);
@@ -244,10 +267,10 @@ void blit4(u16* dst, const GsSPRITE& s) {
     const u8* sp = src + sr * 2 * kVramW;
     u16* d = dst + (c.y + row) * kScreenW + c.x;
     // The texel index keeps the nibble parity through the clipping.
-    for (int i = 0; i < c.w; ++i) {
-      int t = fx ? W - 1 - c.skipx - i : c.skipx + i;
-      if (u8 v = nibble(sp, t)) put<M>(d + i, tab[v], mask);
-    }
+    if (fx)
+      row4<M, true>(d, sp, W - 1 - c.skipx, c.w, tab, mask);
+    else
+      row4<M, false>(d, sp, c.skipx, c.w, tab, mask);
   }
 }
 
