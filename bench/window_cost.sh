@@ -52,6 +52,25 @@ for i in "${!programs[@]}"; do start_display "$i"; mkdir -p "$work/run$i"; done
 # Nanoseconds run by every thread of the process.
 cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.0f", s }'; }
 
+# Chooses Screen > Screen 2X in the window of process $2 on display $1 until the window is at
+# least 640 pixels wide (a window that already is is left alone). The Screen menu is at the left
+# of the menu bar, its third item below; the pointer goes there in steps (the menus follow the
+# pointer a frame later) and Enter takes the item.
+double_window() {
+  local window X Y WIDTH HEIGHT SCREEN
+  local -x DISPLAY=$1
+  for _ in 1 2 3; do
+    window=$(xdotool search --onlyvisible --pid "$2" | head -1)
+    [ -n "$window" ] || return 1
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    [ "$WIDTH" -ge 640 ] && return 0
+    xdotool mousemove $((X + 67)) $((Y + 7)) sleep 0.3 mousedown 1 sleep 0.2 mouseup 1 sleep 0.5
+    for dy in 26 36 46 56 63; do xdotool mousemove $((X + 88)) $((Y + dy)) sleep 0.2; done
+    xdotool sleep 1 keydown Return sleep 0.2 keyup Return sleep 2 mousemove 0 0
+  done
+  return 1
+}
+
 declare -A results
 for ((r = 1; r <= runs; ++r)); do
   pids=()
@@ -64,18 +83,8 @@ for ((r = 1; r <= runs; ++r)); do
   if [ "$double" != 0 ]; then
     sleep "$double"
     for i in "${!programs[@]}"; do
-      # The Screen menu at the left of the menu bar, its third item below; the pointer goes there
-      # in steps (the menus follow the pointer a frame later) and Enter takes the item.
       number=number$i
-      window=$(DISPLAY=:${!number} xdotool search --onlyvisible --pid "${pids[$i]}" | head -1)
-      [ -n "$window" ] || continue
-      eval "$(DISPLAY=:${!number} xdotool getwindowgeometry --shell "$window")"
-      (
-        export DISPLAY=:${!number}
-        xdotool mousemove $((X + 67)) $((Y + 7)) sleep 0.3 mousedown 1 sleep 0.2 mouseup 1 sleep 0.5
-        for dy in 26 36 46 56 63; do xdotool mousemove $((X + 88)) $((Y + dy)) sleep 0.2; done
-        xdotool sleep 1 keydown Return sleep 0.2 keyup Return sleep 0.3 mousemove 0 0
-      )
+      double_window ":${!number}" "${pids[$i]}" || echo "run $r ${programs[$i]}: no doubled window" >&2
     done
     sleep $((warmup > double ? warmup - double : 0))
   else
