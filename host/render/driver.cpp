@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "dov/dov.h"
 #include "host/input/input.h"
@@ -209,6 +210,23 @@ int g_hidden_count = 0;
 // costs about as much as drawing them.
 constexpr int kOccluderPixels = 1024;
 
+// The answer of SpriteHidesBelow for each slot's sprite, kept from frame to frame: the same
+// sprite over video memory nobody wrote since answers the same without a look at its texels.
+struct HidesBelow {
+  GsSPRITE sprite{};
+  u64 writes = 0;
+  bool known = false, hides = false;
+};
+HidesBelow g_hides_below[kDisplaySlots];
+
+bool hides_below(int slot, const GsSPRITE& s) {
+  HidesBelow& h = g_hides_below[slot];
+  const u64 writes = VramWrites();
+  if (!h.known || h.writes != writes || std::memcmp(&h.sprite, &s, sizeof s) != 0)
+    h = HidesBelow{s, writes, true, SpriteHidesBelow(s)};
+  return h.hides;
+}
+
 // Marks the slots whose every pixel a later opaque sprite overwrites, walking from the last drawn
 // to the first. Boxes and blended or scaled sprites hide nothing but may be hidden.
 void find_hidden() {
@@ -234,7 +252,7 @@ void find_hidden() {
       continue;
     }
     if (s.kind == Slot::kSprite && (r.x1 - r.x0) * (r.y1 - r.y0) >= kOccluderPixels &&
-        SpriteHidesBelow(s.sprite))
+        hides_below(i, s.sprite))
       g_cover.add(r);
   }
 }
@@ -324,6 +342,7 @@ void ResetRenderer() {
   NextSlot = kDisplaySlots - 1;
   g_lowest_slot = kDisplaySlots;
   g_clear = false;
+  for (HidesBelow& h : g_hides_below) h.known = false;
   g_fps_text[0] = 0;
   MY_D_CACHE_ADDR = {};
   MY_D_CACHE_ADDR.r = MY_D_CACHE_ADDR.g = MY_D_CACHE_ADDR.b = 128;

@@ -23,7 +23,7 @@ bool table_in_vram(const GsSPRITE& s, int entries) {
 // video memory.
 const u16* table(const GsSPRITE& s, int entries) {
   if (!table_in_vram(s, entries)) return nullptr;
-  const u16* t = fakeVRAM() + s.cy * kVramW + s.cx;
+  const u16* t = vram_units() + s.cy * kVramW + s.cx;
   return s.r == 128 ? t : DimPalette(s.r, t, entries);
 }
 
@@ -207,7 +207,7 @@ void blit8(u16* dst, const GsSPRITE& s) {
   bool fx = s.attribute & kAttrFlipX, fy = s.attribute & kAttrFlipY;
   const u32* pairs = nullptr;
   if constexpr (M == Mode::opaque) pairs = pair_table(tab, u32(c.w) * u32(c.h));
-  const u8* src = vram_bytes() + page_byte(s) + s.u;
+  const u8* src = vram_read_bytes() + page_byte(s) + s.u;
   u16 mask = blend_mask();
   // Source rows lie a video-memory row (2 KB) apart, too far for the processor to fetch ahead on
   // its own: the row two ahead is asked for while this one is drawn.
@@ -260,7 +260,7 @@ void blit4(u16* dst, const GsSPRITE& s) {
   Clip c = clip(s.x, s.y, W, H);
   if (!c.visible()) return;
   bool fx = s.attribute & kAttrFlipX, fy = s.attribute & kAttrFlipY;
-  const u8* src = vram_bytes() + page_byte(s) + s.u / 2;
+  const u8* src = vram_read_bytes() + page_byte(s) + s.u / 2;
   u16 mask = blend_mask();
   for (int row = 0; row < c.h; ++row) {
     int sr = fy ? H - 1 - c.skipy - row : c.skipy + row;
@@ -289,7 +289,7 @@ void stretch(u16* dst, const GsSPRITE& s, bool blend) {
   i64 ax0 = c.skipx * stepx, ay = c.skipy * stepy;
   if (fx) ax0 = (i64(s.w - 1) << 16) - ax0, stepx = -stepx;
   if (fy) ay = (i64(s.h - 1) << 16) - ay, stepy = -stepy;
-  const u8* src = vram_bytes() + page_byte(s) + (Four ? s.u / 2 : s.u);
+  const u8* src = vram_read_bytes() + page_byte(s) + (Four ? s.u / 2 : s.u);
   u16 mask = blend_mask();
   // The source column of each surface column is the same on every row: found once, with the
   // columns that fall outside the sprite left out.
@@ -388,7 +388,7 @@ bool SpriteHidesBelow(const GsSPRITE& s) {
   if (!c.visible()) return false;
   const bool fx = s.attribute & kAttrFlipX, fy = s.attribute & kAttrFlipY;
   const int first = fx ? W - c.skipx - c.w : c.skipx;
-  const u8* src = vram_bytes() + page_byte(s) + s.u + first;
+  const u8* src = vram_read_bytes() + page_byte(s) + s.u + first;
   for (int row = 0; row < c.h; ++row) {
     const int sr = fy ? H - 1 - c.skipy - row : c.skipy + row;
     if (std::memchr(src + sr * 2 * kVramW, 0, size_t(c.w))) return false;

@@ -527,5 +527,43 @@ TEST_F(Driver, SlotsHiddenUnderOpaqueSpritesAreLeftOutWithTheSamePicture) {
   EXPECT_EQ(surface_hash(px()), drawn);
 }
 
+// Whether a sprite hides what lies below follows its texels from frame to frame: a transparent
+// texel written into the page of an opaque plane lets what lies under that plane be drawn.
+TEST_F(Driver, ATexelMadeTransparentUncoversWhatLiesBelow) {
+  std::vector<u32> planes[3];
+  for (u32 layer = 0; layer < 3; ++layer)
+    for (int i = 0; i < 20; ++i)
+      planes[layer].push_back(resident_block(*this, layer % 2, layer * 16, layer * 8,
+                                             (i % 5) * 64 + int(layer) * 7 - 10,
+                                             (i / 5) * 64 - 16));
+  set({{plane(planes[0]), zero_x()},
+       {plane({box(100, 100, 20, 20, 0x7C00), box(0, 100, 2, 2, 0x03E0)}), zero_x()},
+       {plane(planes[1]), zero_x()},
+       {plane(planes[2]), zero_x()}});
+  frame();
+  EXPECT_EQ(HiddenSlots(), 20 + 2 + 16);
+  // A texel in the middle of plane 2's blocks (all drawn from the same 64x64 texels); the list
+  // takes slots from the top in its order, 20 + 2 + 20 of them before plane 2's first block.
+  const Slot& first = PCDisplayList[kDisplaySlots - 43];
+  ASSERT_EQ(first.kind, Slot::kSprite);
+  const GsSPRITE& top = first.sprite;
+  const u32 page = u32(top.tpage & 15) * 128 + u32(top.tpage & 16) * 16 * 2048;
+  vram_bytes()[page + (top.v + 32u) * 2048 + top.u + 32] = 0;
+  MyClearSysMemDC(px(), 0);
+  frame();
+  // Plane 2 hides nothing now: plane 0 and the boxes stay under plane 1, and plane 1 is drawn.
+  EXPECT_EQ(HiddenSlots(), 20 + 2);
+  const uint64_t drawn = surface_hash(px());
+  MyClearSysMemDC(px(), 0);
+  for (int i = kDisplaySlots - 1; i >= 0; --i) {
+    const Slot& slot = PCDisplayList[i];
+    if (slot.kind == Slot::kSprite)
+      DrawMySprite(px(), slot.sprite);
+    else if (slot.kind == Slot::kBox)
+      DrawMyBoxFill(dc, slot.box);
+  }
+  EXPECT_EQ(surface_hash(px()), drawn);
+}
+
 }  // namespace
 }  // namespace vz::render::test
