@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "dov/dov.h"
 #include "host/input/input.h"
@@ -26,6 +27,10 @@ namespace {
 char g_fps_text[32] = "";
 int g_shadow_slot[2] = {-1, -1};
 int g_lowest_slot = kDisplaySlots;  // lowest slot taken this frame (reserved ones included)
+// The colour the frame starts from, when the game asks for the surface to be cleared: drawn
+// with the list, unless the opaque sprites cover the whole surface.
+bool g_clear = false;
+u16 g_clear_colour = 0;
 
 int take_slot() {
   if (NextSlot < 0) return -1;  // the list is full: the surplus is dropped
@@ -140,8 +145,9 @@ void BuildDisplayList(DOVDC* dc) {
     int r = ((sky >> 10 & 31) << 3) * cSysRed.get() / 128;
     int g = ((sky >> 5 & 31) << 3) * cSysGreen.get() / 128;
     int b = ((sky & 31) << 3) * cSysBlue.get() / 128;
-    MyClearSysMemDC(surface_of(dc), u16(DOV_packColor(&__DOV_dc.pf, r & 0xFF, g & 0xFF, b & 0xFF)));
+    g_clear_colour = u16(DOV_packColor(&__DOV_dc.pf, r & 0xFF, g & 0xFF, b & 0xFF));
   }
+  g_clear = auto_erase != 0;
   if (set && displayon.get()) walk_set(set, vs, true);
   i32 hs = hscroll(cell32(cells().worldtlx));
   vs = vscroll(cell32(cells().worldtly));
@@ -204,6 +210,23 @@ int g_hidden_count = 0;
 // costs about as much as drawing them.
 constexpr int kOccluderPixels = 1024;
 
+// The answer of SpriteHidesBelow for each slot's sprite, kept from frame to frame: the same
+// sprite over video memory nobody wrote since answers the same without a look at its texels.
+struct HidesBelow {
+  GsSPRITE sprite{};
+  u64 writes = 0;
+  bool known = false, hides = false;
+};
+HidesBelow g_hides_below[kDisplaySlots];
+
+bool hides_below(int slot, const GsSPRITE& s) {
+  HidesBelow& h = g_hides_below[slot];
+  const u64 writes = VramWrites();
+  if (!h.known || h.writes != writes || std::memcmp(&h.sprite, &s, sizeof s) != 0)
+    h = HidesBelow{s, writes, true, SpriteHidesBelow(s)};
+  return h.hides;
+}
+
 // Marks the slots whose every pixel a later opaque sprite overwrites, walking from the last drawn
 // to the first. Boxes and blended or scaled sprites hide nothing but may be hidden.
 void find_hidden() {
@@ -229,7 +252,7 @@ void find_hidden() {
       continue;
     }
     if (s.kind == Slot::kSprite && (r.x1 - r.x0) * (r.y1 - r.y0) >= kOccluderPixels &&
-        SpriteHidesBelow(s.sprite))
+        hides_below(i, s.sprite))
       g_cover.add(r);
   }
 }
@@ -238,6 +261,9 @@ void find_hidden() {
 void draw_picture(DOVDC* dc) {
   u16* px = surface_of(dc);
   find_hidden();
+  if (g_clear && !g_cover.covers(Rect{0, 0, kScreenW, kScreenH}))
+    MyClearSysMemDC(px, g_clear_colour);
+  g_clear = false;
   // Only filled slots: a reserved slot that got no shadow draws nothing.
   for (int i = kDisplaySlots - 1; i >= g_lowest_slot; --i) {
     const Slot& s = PCDisplayList[i];
@@ -315,6 +341,8 @@ void ResetRenderer() {
   SpriteCount = 0;
   NextSlot = kDisplaySlots - 1;
   g_lowest_slot = kDisplaySlots;
+  g_clear = false;
+  for (HidesBelow& h : g_hides_below) h.known = false;
   g_fps_text[0] = 0;
   MY_D_CACHE_ADDR = {};
   MY_D_CACHE_ADDR.r = MY_D_CACHE_ADDR.g = MY_D_CACHE_ADDR.b = 128;

@@ -23,7 +23,7 @@ bool table_in_vram(const GsSPRITE& s, int entries) {
 // video memory.
 const u16* table(const GsSPRITE& s, int entries) {
   if (!table_in_vram(s, entries)) return nullptr;
-  const u16* t = fakeVRAM() + s.cy * kVramW + s.cx;
+  const u16* t = vram_units() + s.cy * kVramW + s.cx;
   return s.r == 128 ? t : DimPalette(s.r, t, entries);
 }
 
@@ -207,7 +207,7 @@ void blit8(u16* dst, const GsSPRITE& s) {
   bool fx = s.attribute & kAttrFlipX, fy = s.attribute & kAttrFlipY;
   const u32* pairs = nullptr;
   if constexpr (M == Mode::opaque) pairs = pair_table(tab, u32(c.w) * u32(c.h));
-  const u8* src = vram_bytes() + page_byte(s) + s.u;
+  const u8* src = vram_read_bytes() + page_byte(s) + s.u;
   u16 mask = blend_mask();
   // Source rows lie a video-memory row (2 KB) apart, too far for the processor to fetch ahead on
   // its own: the row two ahead is asked for while this one is drawn.
@@ -229,6 +229,29 @@ void blit8(u16* dst, const GsSPRITE& s) {
 
 inline u8 nibble(const u8* row, int t) { return t & 1 ? row[t >> 1] & 15 : row[t >> 1] >> 4; }
 
+// One row of 4-bit texels from texel t on (high nibble first in each byte), or from t backwards
+// when mirrored: a byte at a time, two texels from each, a byte of two transparent texels
+// skipped.
+template <Mode M, bool Mirrored>
+inline void row4(u16* d, const u8* sp, int t, int w, const u16* tab, u16 mask) {
+  int i = 0;
+  // The first texel alone when it is the second of its byte in the walk's direction.
+  if (w > 0 && (Mirrored ? (t & 1) == 0 : (t & 1) != 0)) {
+    if (u8 v = nibble(sp, t)) put<M>(d, tab[v], mask);
+    i = 1;
+  }
+  int b = (Mirrored ? t - i : t + i) >> 1;
+  for (; i + 2 <= w; i += 2) {
+    const u8 two = Mirrored ? sp[b--] : sp[b++];
+    if (!two) continue;
+    const u8 first = Mirrored ? two & 15 : two >> 4, second = Mirrored ? two >> 4 : two & 15;
+    if (first) put<M>(d + i, tab[first], mask);
+    if (second) put<M>(d + i + 1, tab[second], mask);
+  }
+  if (i < w)
+    if (u8 v = nibble(sp, Mirrored ? t - i : t + i)) put<M>(d + i, tab[v], mask);
+}
+
 template <Mode M>
 void blit4(u16* dst, const GsSPRITE& s) {
   const u16* tab = table(s, 16);
@@ -237,17 +260,17 @@ void blit4(u16* dst, const GsSPRITE& s) {
   Clip c = clip(s.x, s.y, W, H);
   if (!c.visible()) return;
   bool fx = s.attribute & kAttrFlipX, fy = s.attribute & kAttrFlipY;
-  const u8* src = vram_bytes() + page_byte(s) + s.u / 2;
+  const u8* src = vram_read_bytes() + page_byte(s) + s.u / 2;
   u16 mask = blend_mask();
   for (int row = 0; row < c.h; ++row) {
     int sr = fy ? H - 1 - c.skipy - row : c.skipy + row;
     const u8* sp = src + sr * 2 * kVramW;
     u16* d = dst + (c.y + row) * kScreenW + c.x;
     // The texel index keeps the nibble parity through the clipping.
-    for (int i = 0; i < c.w; ++i) {
-      int t = fx ? W - 1 - c.skipx - i : c.skipx + i;
-      if (u8 v = nibble(sp, t)) put<M>(d + i, tab[v], mask);
-    }
+    if (fx)
+      row4<M, true>(d, sp, W - 1 - c.skipx, c.w, tab, mask);
+    else
+      row4<M, false>(d, sp, c.skipx, c.w, tab, mask);
   }
 }
 
@@ -266,7 +289,7 @@ void stretch(u16* dst, const GsSPRITE& s, bool blend) {
   i64 ax0 = c.skipx * stepx, ay = c.skipy * stepy;
   if (fx) ax0 = (i64(s.w - 1) << 16) - ax0, stepx = -stepx;
   if (fy) ay = (i64(s.h - 1) << 16) - ay, stepy = -stepy;
-  const u8* src = vram_bytes() + page_byte(s) + (Four ? s.u / 2 : s.u);
+  const u8* src = vram_read_bytes() + page_byte(s) + (Four ? s.u / 2 : s.u);
   u16 mask = blend_mask();
   // The source column of each surface column is the same on every row: found once, with the
   // columns that fall outside the sprite left out.
@@ -365,7 +388,7 @@ bool SpriteHidesBelow(const GsSPRITE& s) {
   if (!c.visible()) return false;
   const bool fx = s.attribute & kAttrFlipX, fy = s.attribute & kAttrFlipY;
   const int first = fx ? W - c.skipx - c.w : c.skipx;
-  const u8* src = vram_bytes() + page_byte(s) + s.u + first;
+  const u8* src = vram_read_bytes() + page_byte(s) + s.u + first;
   for (int row = 0; row < c.h; ++row) {
     const int sr = fy ? H - 1 - c.skipy - row : c.skipy + row;
     if (std::memchr(src + sr * 2 * kVramW, 0, size_t(c.w))) return false;

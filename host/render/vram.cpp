@@ -12,9 +12,15 @@ namespace vz::render {
 i16 ActualBPP = 16;
 
 namespace {
-std::vector<u16>& vram() {
+u64 g_writes = 0;
+std::vector<u16>& storage() {
   static std::vector<u16> v(kVramUnits);
   return v;
+}
+// To write (or read and write).
+std::vector<u16>& vram() {
+  ++g_writes;
+  return storage();
 }
 
 constexpr int kDimBufferUnits = 102400 / 2;
@@ -40,6 +46,8 @@ bool clip(const CONRECT& r, int& x, int& y, int& w, int& h, int& skipx, int& ski
 }  // namespace
 
 u16* fakeVRAM() { return vram().data(); }
+const u16* vram_units() { return storage().data(); }
+u64 VramWrites() { return g_writes; }
 void ClearVRAM() { std::fill(vram().begin(), vram().end(), 0); }
 
 void ConLoadImage(const CONRECT& r, const u16* src) {
@@ -53,7 +61,7 @@ void StoreImage(const CONRECT& r, u16* dst) {
   int x, y, w, h, sx, sy;
   if (!clip(r, x, y, w, h, sx, sy)) return;
   for (int row = 0; row < h; ++row)
-    std::memcpy(dst + (sy + row) * r.w + sx, fakeVRAM() + (y + row) * kVramW + x, 2 * w);
+    std::memcpy(dst + (sy + row) * r.w + sx, vram_units() + (y + row) * kVramW + x, 2 * w);
 }
 
 i16 asPaletteX[kBanks][kPalettesPerBank], asPaletteY[kBanks][kPalettesPerBank];
@@ -191,7 +199,7 @@ bool palette_run(int& x, int& y, int& first, int& count) {
 void GetPalette() {
   int x, y, first, count;
   if (!palette_run(x, y, first, count)) return;
-  const u16* src = fakeVRAM() + y * kVramW + x + first;
+  const u16* src = vram_units() + y * kVramW + x + first;
   mem.at(rA3, 2 * u32(count));  // bounds-checks the whole buffer first
   for (int i = 0; i < count; ++i) wr16(rA3 + 2 * u32(i), game_colour(src[i]));
 }
@@ -250,7 +258,7 @@ void ResetVramState() {
 
 VramState SaveVram() {
   VramState s;
-  s.units = vram();
+  s.units = storage();
   std::memcpy(s.palette_x, asPaletteX, sizeof asPaletteX);
   std::memcpy(s.palette_y, asPaletteY, sizeof asPaletteY);
   std::memcpy(s.palette_n, asPaletteN, sizeof asPaletteN);

@@ -23,9 +23,15 @@ constexpr int kClutRow0 = 240, kClutRows = 16, kClutCols = 640;
 // Screen colour format of the frame surface: 15 (5:5:5) or 16 (5:6:5).
 extern i16 ActualBPP;
 
-// The video memory (kVramUnits u16, the first kVramW * kVramH of them addressable by x, y).
+// The video memory (kVramUnits u16, the first kVramW * kVramH of them addressable by x, y), to
+// write: each call counts as a write (VramWrites), so the pointer is used at once, not kept.
 u16* fakeVRAM();
 inline u8* vram_bytes() { return reinterpret_cast<u8*>(fakeVRAM()); }
+// The same memory only to read.
+const u16* vram_units();
+inline const u8* vram_read_bytes() { return reinterpret_cast<const u8*>(vram_units()); }
+// Write access given out so far: while it stays the same, nothing in video memory changed.
+u64 VramWrites();
 void ClearVRAM();
 
 struct CONRECT {

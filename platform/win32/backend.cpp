@@ -41,20 +41,27 @@ class HeadlessBackend final : public Backend {
   // Keeps the picture's bytes as they came, in a buffer reused frame after frame: a test looks
   // at few of the frames a program presents, so the conversion to 0x00RRGGBB waits for a look.
   void present(Window& w, const void* pixels, int width, int height, int pitch,
-               const PixelFormat& format) override {
+               const PixelFormat& format, const RowBand* changed) override {
     Captured& c = last[&w];
+    const bool same = c.frame.width == width && c.frame.height == height &&
+                      c.format.bits == format.bits && c.format.rmask == format.rmask &&
+                      c.format.gmask == format.gmask && c.format.bmask == format.bmask;
     c.frame.hwnd = &w;
     c.frame.width = width;
     c.frame.height = height;
     c.frame.time = platform::clock::now_ms();
     c.frame.fullscreen = w.fullscreen;
     c.format = format;
-    c.converted = false;
     const std::size_t row_bytes =
         static_cast<std::size_t>(width) * static_cast<std::size_t>(format.bits / 8);
     c.raw.resize(row_bytes * static_cast<std::size_t>(height));
+    // Rows the caller vouches for are the ones kept from the picture before.
+    int top = 0, bottom = height;
+    if (changed && same)
+      top = std::max(0, changed->top), bottom = std::min(height, changed->bottom);
+    if (top < bottom) c.converted = false;
     const auto* base = static_cast<const std::uint8_t*>(pixels);
-    for (int y = 0; y < height; ++y)
+    for (int y = top; y < bottom; ++y)
       std::memcpy(c.raw.data() + static_cast<std::size_t>(y) * row_bytes,
                   base + static_cast<std::ptrdiff_t>(y) * pitch, row_bytes);
     ++frames;
@@ -136,6 +143,20 @@ void load_environment_script() {
 
 }  // namespace
 
+bool present_client(HWND hwnd, const void* pixels, int width, int height, int pitch,
+                    const PixelFormat& format, const RowBand* changed) {
+  Window* w = live(hwnd);
+  if (!w || w->is_child() || !pixels || width <= 0 || height <= 0 || width > 8192 || height > 8192)
+    return false;
+  if ((format.bits != 16 && format.bits != 24 && format.bits != 32) || !format.rmask ||
+      !format.gmask || !format.bmask)
+    return false;
+  if (pitch < width * (format.bits / 8)) return false;
+  ++w->presents;
+  backend().present(*w, pixels, width, height, pitch, format, changed);
+  return true;
+}
+
 Backend& backend() {
   Backend* b = &the_headless();
 #ifdef VZ_HAVE_SDL2
@@ -199,10 +220,10 @@ XrgbConverter::XrgbConverter(const PixelFormat& f) {
   }
 }
 
-void XrgbConverter::row16(const void* src, std::uint32_t* out, int count) const {
+void XrgbConverter::row16(const void* src, std::uint32_t* out, int count, int repeat) const {
   const auto* p = static_cast<const std::uint8_t*>(src);
   int i = 0;
-  if (green_bits_) {
+  if (green_bits_ && (repeat == 1 || repeat == 2)) {
     typedef std::uint16_t Pixels16 __attribute__((vector_size(16)));
     typedef std::uint32_t Pixels32 __attribute__((vector_size(32)));
     // Each field widened by repeating its top bits, as `widen` does.
@@ -214,13 +235,20 @@ void XrgbConverter::row16(const void* src, std::uint32_t* out, int count) const 
       const Pixels32 r = (v >> (5 + g)) & 31, gr = (v >> 5) & ((1u << g) - 1), b = v & 31;
       const Pixels32 x = ((r << 3 | r >> 2) << 16) | ((gr << (8 - g) | gr >> (2 * g - 8)) << 8) |
                          (b << 3 | b >> 2);
-      std::memcpy(out + i, &x, sizeof x);
+      if (repeat == 1) {
+        std::memcpy(out + i, &x, sizeof x);
+        continue;
+      }
+      const Pixels32 lo = __builtin_shufflevector(x, x, 0, 0, 1, 1, 2, 2, 3, 3);
+      const Pixels32 hi = __builtin_shufflevector(x, x, 4, 4, 5, 5, 6, 6, 7, 7);
+      std::memcpy(out + 2 * i, &lo, sizeof lo);
+      std::memcpy(out + 2 * i + 8, &hi, sizeof hi);
     }
   }
   for (; i < count; ++i) {
     std::uint16_t v;
     std::memcpy(&v, p + 2 * i, 2);
-    out[i] = (*this)(v);
+    std::fill_n(out + static_cast<std::ptrdiff_t>(i) * repeat, repeat, (*this)(v));
   }
 }
 
@@ -233,15 +261,7 @@ const XrgbConverter& converter_for(const PixelFormat& f) {
 
 bool PresentClient(HWND hwnd, const void* pixels, int width, int height, int pitch,
                    const PixelFormat& format) {
-  detail::Window* w = detail::live(hwnd);
-  if (!w || w->is_child() || !pixels || width <= 0 || height <= 0 || width > 8192 || height > 8192)
-    return false;
-  if ((format.bits != 16 && format.bits != 24 && format.bits != 32) || !format.rmask ||
-      !format.gmask || !format.bmask)
-    return false;
-  if (pitch < width * (format.bits / 8)) return false;
-  detail::backend().present(*w, pixels, width, height, pitch, format);
-  return true;
+  return detail::present_client(hwnd, pixels, width, height, pitch, format, nullptr);
 }
 
 bool SetFullScreenClient(HWND hwnd, bool on) {

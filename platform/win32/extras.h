@@ -52,7 +52,8 @@ class XrgbConverter {
   // own 5:6:5 and 5:5:5 are computed eight at a time: a frame converts tens of thousands of
   // pixels, and lookups spread over the 256 KB table would push the frame's texels from the
   // cache.
-  void row16(const void* src, std::uint32_t* out, int count) const;
+  // With `repeat`, each pixel is written that many times over (a picture widened by it).
+  void row16(const void* src, std::uint32_t* out, int count, int repeat = 1) const;
 
  private:
   struct Channel {

@@ -25,6 +25,7 @@ struct RowSource {
   const void* by = nullptr;  // the converter it went through; null once anything else wrote the row
   int x = 0;
   int count = 0;
+  int scale = 1;  // each pixel written this many times across, the row as many times down
 };
 
 struct Surface {
@@ -36,6 +37,9 @@ struct Surface {
   // next frame converts only the rows that changed: most frames show the same picture again.
   std::vector<std::uint16_t> copied;
   std::vector<RowSource> sources;
+  // The window's present count right after this surface's last present (0: none yet): the
+  // backend then holds these pixels, and only the rows changed since need to reach it.
+  std::uint64_t presented = 0;
 };
 
 std::map<HWND, Surface>& surfaces() {
@@ -57,7 +61,7 @@ Surface* surface_of(HWND hwnd, bool create) {
   }
   if (it == all.end()) {
     if (!create) return nullptr;
-    it = all.emplace(hwnd, Surface{w->serial, 0, 0, {}, {}, {}}).first;
+    it = all.emplace(hwnd, Surface{w->serial, 0, 0, {}, {}, {}, 0}).first;
   }
   Surface& s = it->second;
   RECT c;
@@ -77,6 +81,7 @@ Surface* surface_of(HWND hwnd, bool create) {
     s.height = ch;
     s.copied.clear();
     s.sources.clear();
+    s.presented = 0;
   }
   return &s;
 }
@@ -197,13 +202,15 @@ void read_row(const Side& s, const XrgbConverter& xrgb, int y, int x0, int count
   }
 }
 
-// Whether row `row` of a 16-bit picture, from column sx on, was copied to row ty of the window
-// from column x on before and has not changed since; remembers it otherwise.
+// Whether row `row` of a 16-bit picture, from column sx on, was copied to rows [ty, ty + scale)
+// of the window from column x on, each pixel `scale` times across, before and has not changed
+// since; remembers it otherwise.
 bool copied_before(Surface& d, const Side& s, const XrgbConverter& xrgb, int row, int sx, int ty,
-                   int x, int count) {
+                   int x, int count, int scale) {
   if (!s.bm || s.bm->bits != 16) {
-    if (static_cast<std::size_t>(ty) < d.sources.size())
-      d.sources[static_cast<std::size_t>(ty)].by = nullptr;
+    for (int q = 0; q < scale; ++q)
+      if (static_cast<std::size_t>(ty + q) < d.sources.size())
+        d.sources[static_cast<std::size_t>(ty + q)].by = nullptr;
     return false;
   }
   const std::size_t size = static_cast<std::size_t>(d.width) * static_cast<std::size_t>(d.height);
@@ -214,11 +221,13 @@ bool copied_before(Surface& d, const Side& s, const XrgbConverter& xrgb, int row
   std::uint16_t* kept = d.copied.data() + static_cast<std::ptrdiff_t>(ty) * d.width + x;
   const std::uint8_t* from = s.bm->row(row) + 2 * sx;
   const std::size_t bytes = 2 * static_cast<std::size_t>(count);
-  RowSource& was = d.sources[static_cast<std::size_t>(ty)];
-  if (was.by == &xrgb && was.x == x && was.count == count && std::memcmp(kept, from, bytes) == 0)
-    return true;
+  RowSource* was = d.sources.data() + ty;
+  bool same = true;
+  for (int q = 0; q < scale && same; ++q)
+    same = was[q].by == &xrgb && was[q].x == x && was[q].count == count && was[q].scale == scale;
+  if (same && std::memcmp(kept, from, bytes) == 0) return true;
   std::memcpy(kept, from, bytes);
-  was = RowSource{&xrgb, x, count};
+  std::fill_n(was, scale, RowSource{&xrgb, x, count, scale});
   return false;
 }
 
@@ -323,9 +332,35 @@ BOOL copy(HDC dst, int x, int y, int width, int height, HDC src, int sx, int sy,
     column[static_cast<std::size_t>(i)] =
         static_cast<int>(static_cast<std::int64_t>(i) * sw / width);
   Writer out(d);
-  const bool straight = d.surf && !palette_screen() && sw == width;
+  const bool true_colour = d.surf && !palette_screen();
+  const bool straight = true_colour && sw == width;
+  // A 16-bit picture widened a whole number of times, all inside both sides (the program's
+  // every frame in a doubled window): each row converted once, each pixel written `scale` times
+  // across and the row copied down.
+  const int scale = width / sw;
+  const bool widened = true_colour && !straight && s.bm && s.bm->bits == 16 &&
+                       width == sw * scale && height == sh * scale && x >= 0 && y >= 0 &&
+                       x + width <= d.width && y + height <= d.height && sx >= 0 && sy >= 0 &&
+                       sx + sw <= s.width && sy + sh <= s.height;
+  // The window rows written (none: the band stays empty).
+  RowBand changed{d.height, 0};
+  auto written = [&](int top, int bottom) {
+    changed.top = std::min(changed.top, top), changed.bottom = std::max(changed.bottom, bottom);
+  };
+  if (widened) {
+    for (int r = 0; r < sh; ++r) {
+      const int ty = y + r * scale;
+      if (copied_before(*d.surf, s, xrgb, sy + r, sx, ty, x, sw, scale)) continue;
+      std::uint32_t* first = d.surf->px.data() + static_cast<std::ptrdiff_t>(ty) * d.width + x;
+      xrgb.row16(s.bm->row(sy + r) + 2 * sx, first, sw, scale);
+      for (int q = 1; q < scale; ++q)
+        std::memcpy(first + static_cast<std::ptrdiff_t>(q) * d.width, first,
+                    4 * static_cast<std::size_t>(width));
+      written(ty, ty + scale);
+    }
+  }
   int loaded = INT_MIN;
-  for (int j = 0; j < height; ++j) {
+  for (int j = 0; j < height && !widened; ++j) {
     int ty = y + j;
     if (ty < 0 || ty >= d.height) continue;
     int row = sy + static_cast<int>(static_cast<std::int64_t>(j) * sh / height);
@@ -335,8 +370,11 @@ BOOL copy(HDC dst, int x, int y, int width, int height, HDC src, int sx, int sy,
       // straight into the window's pixels.
       const int from = std::max({0, -x, -sx}), to = std::min({width, d.width - x, s.width - sx});
       std::uint32_t* dst = d.surf->px.data() + static_cast<std::ptrdiff_t>(ty) * d.surf->width + x;
-      if (to > from && !copied_before(*d.surf, s, xrgb, row, sx + from, ty, x + from, to - from))
+      if (to > from &&
+          !copied_before(*d.surf, s, xrgb, row, sx + from, ty, x + from, to - from, 1)) {
         read_row(s, xrgb, row, sx + from, to - from, dst + from, nullptr);
+        written(ty, ty + 1);
+      }
       continue;
     }
     if (row != loaded) {
@@ -350,7 +388,9 @@ BOOL copy(HDC dst, int x, int y, int width, int height, HDC src, int sx, int sy,
       out.put(tx, ty, colours[static_cast<std::size_t>(k)], indexes[static_cast<std::size_t>(k)]);
     }
   }
-  if (d.surf) present_window(d.hwnd);
+  if (changed.empty()) changed = RowBand{};
+  // Rows the general path wrote are not counted: the backend then looks for them itself.
+  if (d.surf) present_window(d.hwnd, straight || widened ? &changed : nullptr);
   return TRUE;
 }
 
@@ -433,19 +473,23 @@ void fill_device(Bitmap& b, const RECT& rect, COLORREF color) {
     for (int x = left; x < right; ++x) out.put(x, y, xrgb, -1);
 }
 
-void present_window(HWND hwnd) {
+void present_window(HWND hwnd, const RowBand* changed) {
   Window* w = live(hwnd);
   if (!w || w->is_child()) return;
   Surface* s = surface_of(hwnd, false);
   if (!s || s->width <= 0 || s->height <= 0) return;
+  // The band tells the backend what changed since this surface's last present; after anything
+  // else was shown there, the backend looks for itself.
+  if (!s->presented || s->presented != w->presents) changed = nullptr;
   if (palette_screen()) {
     std::vector<std::uint32_t> shown(s->px.size());
     for (std::size_t i = 0; i < shown.size(); ++i)
       shown[i] = system_xrgb(static_cast<int>(s->px[i]));
-    PresentClient(hwnd, shown.data(), s->width, s->height, s->width * 4, kFormatXRGB);
+    present_client(hwnd, shown.data(), s->width, s->height, s->width * 4, kFormatXRGB, nullptr);
   } else {
-    PresentClient(hwnd, s->px.data(), s->width, s->height, s->width * 4, kFormatXRGB);
+    present_client(hwnd, s->px.data(), s->width, s->height, s->width * 4, kFormatXRGB, changed);
   }
+  s->presented = w->presents;
 }
 
 void present_all_windows() {

@@ -80,8 +80,10 @@ int nearest_system_entry(std::uint32_t xrgb, int prefer);
 bool in_foreground(const DeviceContext& dc);
 
 // Pixels of windows' client areas: colours (0x00RRGGBB), or system palette indexes on a palette
-// screen. Presented after every change.
-void present_window(HWND hwnd);
+// screen. Presented after every change; `changed`, unless null, holds every row changed since
+// the window's last present.
+struct RowBand;
+void present_window(HWND hwnd, const RowBand* changed = nullptr);
 void present_all_windows();
 
 // The surface description of a "DOVDIB" context (null for other contexts), made from a

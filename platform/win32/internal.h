@@ -88,6 +88,7 @@ struct Window {
 
   bool fullscreen = false;  // shown over the whole desktop (SetFullScreenClient)
   void* native = nullptr;   // the backend's window
+  std::uint64_t presents = 0;  // pictures given to the backend for the client area
   bool is_child() const { return (style & WS_CHILD) != 0; }
 };
 
@@ -96,6 +97,16 @@ struct Window {
 namespace vz::platform::win32::detail {
 
 using namespace ::win32;
+
+// Rows [top, bottom) of a picture.
+struct RowBand {
+  int top = 0, bottom = 0;
+  bool empty() const { return bottom <= top; }
+};
+
+// Shows a picture as PresentClient does; `changed` as Backend::present takes it.
+bool present_client(HWND hwnd, const void* pixels, int width, int height, int pitch,
+                    const PixelFormat& format, const RowBand* changed);
 
 // What differs between the headless and the SDL2 backend.
 class Backend {
@@ -115,8 +126,10 @@ class Backend {
   virtual void text_changed(Window&) {}
   virtual void raised(Window&) {}
   virtual void fullscreen_changed(Window&) {}
+  // `changed`, unless null, holds every row that differs from the picture presented last in
+  // this window (an empty band: none), so that the backend need not look for them itself.
   virtual void present(Window& w, const void* pixels, int width, int height, int pitch,
-                       const PixelFormat& format) = 0;
+                       const PixelFormat& format, const RowBand* changed) = 0;
   virtual void cursor_shown(bool) {}
   virtual void cursor_moved(int, int) {}
   // The desktop changed depth or size (scripted; the real one reports its own).

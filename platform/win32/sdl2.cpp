@@ -239,7 +239,7 @@ class SdlBackend final : public Backend {
   }
 
   void present(Window& w, const void* pixels, int width, int height, int pitch,
-               const PixelFormat& f) override {
+               const PixelFormat& f, const RowBand* changed) override {
     Native* n = native(w);
     if (!n || !n->renderer) return;
     const Uint32 fmt = SDL_MasksToPixelFormatEnum(f.bits, f.rmask, f.gmask, f.bmask, 0);
@@ -259,7 +259,14 @@ class SdlBackend final : public Backend {
     if (w.fullscreen != n->fullscreen) n->stale = true, n->fullscreen = w.fullscreen;
     int top = 0, bottom = 0;
     const bool stale = n->stale;
-    if (!changed_rows(*n, pixels, height, pitch, &top, &bottom)) return;
+    if (changed && !stale) {
+      // The caller found the rows that changed: the copy kept for finding them goes stale.
+      n->shown.clear();
+      top = std::max(0, changed->top), bottom = std::min(height, changed->bottom);
+      if (top >= bottom) return;
+    } else if (!changed_rows(*n, pixels, height, pitch, &top, &bottom)) {
+      return;
+    }
     // Only the rows that changed go to the texture: much of a fight's picture stays as it was.
     const SDL_Rect band{0, top, width, bottom - top};
     const void* first =

@@ -3,9 +3,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <utility>
+#include <vector>
 
 #include "dov/dov.h"
 #include "host/input/input.h"
@@ -466,6 +468,31 @@ u32 resident_block(RenderTest& t, u32 page, u32 u, u32 v, int x, int y) {
   return t.new_obj(0x80000000u | 31u << 24 | page << 16 | u << 8 | v, 64, 64, x, y);
 }
 
+// Three planes of 20 blocks over the surface, plane n from page n % 2 at texel (16n, 8n) and
+// moved 7n pixels right of the one before.
+std::array<std::vector<u32>, 3> block_planes(RenderTest& t) {
+  std::array<std::vector<u32>, 3> planes;
+  for (u32 layer = 0; layer < 3; ++layer)
+    for (int i = 0; i < 20; ++i)
+      planes[layer].push_back(resident_block(t, layer % 2, layer * 16, layer * 8,
+                                             (i % 5) * 64 + int(layer) * 7 - 10,
+                                             (i / 5) * 64 - 16));
+  return planes;
+}
+
+// The picture of the painter's order with every slot of the list, over a cleared surface.
+uint64_t painters_order(RenderTest& t) {
+  MyClearSysMemDC(t.px(), 0);
+  for (int i = kDisplaySlots - 1; i >= 0; --i) {
+    const Slot& slot = PCDisplayList[i];
+    if (slot.kind == Slot::kSprite)
+      DrawMySprite(t.px(), slot.sprite);
+    else if (slot.kind == Slot::kBox)
+      DrawMyBoxFill(t.dc, slot.box);
+  }
+  return surface_hash(t.px());
+}
+
 TEST_F(Driver, OnlySpritesWhoseEveryPixelIsOpaqueOnScreenHideWhatLiesBelow) {
   struct Case {
     const char* what;
@@ -496,12 +523,7 @@ TEST_F(Driver, OnlySpritesWhoseEveryPixelIsOpaqueOnScreenHideWhatLiesBelow) {
 // Whole planes under opaque planes are left out, and the picture is the one every slot drawn in
 // order gives.
 TEST_F(Driver, SlotsHiddenUnderOpaqueSpritesAreLeftOutWithTheSamePicture) {
-  std::vector<u32> planes[3];
-  for (u32 layer = 0; layer < 3; ++layer)
-    for (int i = 0; i < 20; ++i)
-      planes[layer].push_back(resident_block(*this, layer % 2, layer * 16, layer * 8,
-                                             (i % 5) * 64 + int(layer) * 7 - 10,
-                                             (i / 5) * 64 - 16));
+  const auto planes = block_planes(*this);
   const u32 big_box = box(100, 100, 20, 20, 0x7C00);
   const u32 edge_box = box(0, 100, 2, 2, 0x03E0);  // in the column plane 2 leaves open, plane 1 not
   set({{plane(planes[0]), zero_x()},
@@ -515,16 +537,32 @@ TEST_F(Driver, SlotsHiddenUnderOpaqueSpritesAreLeftOutWithTheSamePicture) {
   // Plane 0 and both boxes lie wholly under the opaque planes 1 and 2 together; of plane 1 the
   // first column shows (plane 2 starts at x 4).
   EXPECT_EQ(HiddenSlots(), 20 + 2 + 16);
-  // The painter's order with every slot.
+  EXPECT_EQ(painters_order(*this), drawn);
+}
+
+// Whether a sprite hides what lies below follows its texels from frame to frame: a transparent
+// texel written into the page of an opaque plane lets what lies under that plane be drawn.
+TEST_F(Driver, ATexelMadeTransparentUncoversWhatLiesBelow) {
+  const auto planes = block_planes(*this);
+  set({{plane(planes[0]), zero_x()},
+       {plane({box(100, 100, 20, 20, 0x7C00), box(0, 100, 2, 2, 0x03E0)}), zero_x()},
+       {plane(planes[1]), zero_x()},
+       {plane(planes[2]), zero_x()}});
+  frame();
+  EXPECT_EQ(HiddenSlots(), 20 + 2 + 16);
+  // A texel in the middle of plane 2's blocks (all drawn from the same 64x64 texels); the list
+  // takes slots from the top in its order, 20 + 2 + 20 of them before plane 2's first block.
+  const Slot& first = PCDisplayList[kDisplaySlots - 43];
+  ASSERT_EQ(first.kind, Slot::kSprite);
+  const GsSPRITE& top = first.sprite;
+  const u32 page = u32(top.tpage & 15) * 128 + u32(top.tpage & 16) * 16 * 2048;
+  vram_bytes()[page + (top.v + 32u) * 2048 + top.u + 32] = 0;
   MyClearSysMemDC(px(), 0);
-  for (int i = kDisplaySlots - 1; i >= 0; --i) {
-    const Slot& slot = PCDisplayList[i];
-    if (slot.kind == Slot::kSprite)
-      DrawMySprite(px(), slot.sprite);
-    else if (slot.kind == Slot::kBox)
-      DrawMyBoxFill(dc, slot.box);
-  }
-  EXPECT_EQ(surface_hash(px()), drawn);
+  frame();
+  // Plane 2 hides nothing now: plane 0 and the boxes stay under plane 1, and plane 1 is drawn.
+  EXPECT_EQ(HiddenSlots(), 20 + 2);
+  const uint64_t drawn = surface_hash(px());
+  EXPECT_EQ(painters_order(*this), drawn);
 }
 
 }  // namespace

@@ -214,6 +214,53 @@ TEST_F(Raster, TurnsAmongColourTablesDrawWhatOneAtATimeDraws) {
   EXPECT_EQ(mismatches, 0) << "of " << draws << " draws";
 }
 
+// 4-bit sprites go a byte (two texels) at a time: every start parity, clipping at either side,
+// odd widths, flips and blending show each texel where one at a time puts it, and the ground
+// wherever a texel is 0.
+TEST_F(Raster, FourBitSpritesDrawEachTexelInItsPlace) {
+  open_at(16);
+  for (int i = 0; i < 256; ++i) fakeVRAM()[241 * kVramW + i] = u16(i);
+  auto texel = [](int x, int y) { return (x * 5 + y * 3) % 7 == 0 ? 0 : 1 + (x * 3 + y * 5) % 15; };
+  put4(21, 6, texel);
+  auto ground = [](int x, int y) { return u16(0x4000 + x * 9 + y * 17); };
+  struct Case {
+    const char* name;
+    u32 attr;
+    int x, y;
+  } cases[] = {{"even start", 0, 10, 3},
+               {"clipped to an odd texel", 0, -3, 0},
+               {"clipped to an even texel", 0, -4, -2},
+               {"clipped at the right", 0, 305, 236},
+               {"flipped", kAttrFlipX, 10, 3},
+               {"flipped, clipped to an odd texel", kAttrFlipX, -3, 0},
+               {"flipped, clipped to an even texel", kAttrFlipX, -2, 0},
+               {"flipped, clipped at the right", kAttrFlipX, 304, 0},
+               {"flipped in y", kAttrFlipY, 7, 7},
+               {"blended", kAttrSemi, -1, 1},
+               {"blended and flipped", kAttrSemi | kAttrFlipX, 306, 1}};
+  for (const Case& c : cases) {
+    for (int y = 0; y < kScreenH; ++y)
+      for (int x = 0; x < kScreenW; ++x) px()[y * kScreenW + x] = ground(x, y);
+    DrawMySprite(px(), sprite(c.x, c.y, 21, 6, c.attr));
+    int wrong = 0;
+    for (int y = 0; y < kScreenH; ++y)
+      for (int x = 0; x < kScreenW; ++x) {
+        const int tx = x - c.x, ty = y - c.y;
+        u16 want = ground(x, y);
+        if (tx >= 0 && tx < 21 && ty >= 0 && ty < 6) {
+          const int v =
+              texel(c.attr & kAttrFlipX ? 20 - tx : tx, c.attr & kAttrFlipY ? 5 - ty : ty);
+          if (v && (c.attr & kAttrSemi))
+            want = u16(((v & 0xF7DE) >> 1) + ((want & 0xF7DE) >> 1));
+          else if (v)
+            want = u16(v);
+        }
+        wrong += at(x, y) != want;
+      }
+    EXPECT_EQ(wrong, 0) << c.name;
+  }
+}
+
 TEST_F(Raster, ScaleZeroDrawsNothing) {
   put8(8, 8, [](int, int) { return 9; });
   for (auto [sx, sy] : {std::pair{0, 0x1000}, {0x1000, 0}, {0, 0}}) {

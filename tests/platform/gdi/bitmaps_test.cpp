@@ -1,5 +1,8 @@
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
+#include "platform/win32/extras.h"
 #include "platform/win32/wing.h"
 #include "tests/platform/gdi/fixture.h"
 
@@ -238,6 +241,68 @@ TEST_F(Gdi, ARepeatedSixteenBitFrameShowsWhatChangedAndWhatWasOverwritten) {
   }
 }
 
+// A 16-bit picture widened twice over (the program's every frame in a doubled window) shows each
+// pixel as a 2x2 block, frame after frame, whatever wrote the window or was shown in it between.
+TEST_F(Gdi, ADoubledSixteenBitFrameShowsWhatChangedAndWhatWasOverwritten) {
+  enum class Between {
+    nothing,
+    source_pixel,
+    one_row_overwritten,
+    other_picture_presented,
+    resize
+  };
+  const Between cases[] = {Between::nothing, Between::source_pixel, Between::one_row_overwritten,
+                           Between::other_picture_presented, Between::resize};
+  for (Between c : cases) {
+    HWND w = window(8, 4);
+    HDC wdc = GetDC(w);
+    Dib d = dib(3, 2, 16);
+    const std::uint16_t picture[2][3] = {{0x7C00, 0x03E0, 0x001F}, {0x001F, 0x7C00, 0x7FFF}};
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 3; ++x) put16(d.bits + y * d.pitch, x, picture[y][x]);
+    // Placed one column in: the window's first and last columns keep what they had.
+    ASSERT_TRUE(StretchBlt(wdc, 1, 0, 6, 4, d.dc, 0, 0, 3, 2, SRCCOPY));
+    std::uint32_t expected[2][3] = {{0xFF0000, 0x00FF00, 0x0000FF}, {0x0000FF, 0xFF0000, 0xFFFFFF}};
+    Dib other = dib(8, 1, 32);
+    for (int x = 0; x < 8; ++x) put32(other.bits, x, 0x123456);
+    switch (c) {
+      case Between::nothing: break;
+      case Between::source_pixel:
+        put16(d.bits + d.pitch, 2, 0x03E0);
+        expected[1][2] = 0x00FF00;
+        break;
+      case Between::one_row_overwritten:
+        // Only the second of the two window rows one picture row fills.
+        ASSERT_TRUE(BitBlt(wdc, 0, 3, 8, 1, other.dc, 0, 0, SRCCOPY));
+        break;
+      case Between::other_picture_presented: {
+        const std::vector<std::uint32_t> grey(32, 0x808080);
+        ASSERT_TRUE(vz::platform::win32::PresentClient(w, grey.data(), 8, 4, 32,
+                                                       vz::platform::win32::kFormatXRGB));
+        break;
+      }
+      case Between::resize:
+        ASSERT_TRUE(MoveWindow(w, 0, 0, 4, 2, FALSE));
+        ASSERT_TRUE(BitBlt(wdc, 0, 0, 8, 1, other.dc, 0, 0, SRCCOPY));
+        ASSERT_TRUE(MoveWindow(w, 0, 0, 8, 4, FALSE));
+        break;
+    }
+    ASSERT_TRUE(StretchBlt(wdc, 1, 0, 6, 4, d.dc, 0, 0, 3, 2, SRCCOPY));
+    const headless::Frame* f = headless::last_frame(w);
+    ASSERT_NE(f, nullptr);
+    for (int y = 0; y < 4; ++y)
+      for (int x = 1; x < 7; ++x)
+        EXPECT_EQ(at(f, x, y), expected[y / 2][(x - 1) / 2])
+            << "case " << static_cast<int>(c) << " at " << x << "," << y;
+    const std::uint32_t edge = c == Between::one_row_overwritten ? 0x123456 : 0;
+    EXPECT_EQ(at(f, 0, 3), edge) << "case " << static_cast<int>(c);
+    EXPECT_EQ(at(f, 7, 0), 0u) << "case " << static_cast<int>(c);
+    for (HDC dc : {d.dc, other.dc}) DeleteDC(dc);
+    for (HBITMAP bm : {d.bm, other.bm}) DeleteObject(bm);
+    DestroyWindow(w);
+  }
+}
+
 TEST_F(Gdi, OverlappingCopyWithinOneBitmap) {
   Dib d = dib(5, 1, 32);
   for (int x = 0; x < 4; ++x) put32(d.bits, x, static_cast<std::uint32_t>(x + 1));
@@ -285,8 +350,9 @@ TEST(XrgbConverter, AgreesWithToXrgb) {
   EXPECT_EQ(vz::platform::win32::XrgbConverter(vz::platform::win32::kFormat565)(0xFFFF), 0xFFFFFFu);
 }
 
-// A row of 16-bit pixels converts as each pixel does, whatever its length and start: every pixel
-// value of the screen's formats and of another 16-bit one, in runs that end mid-way through eight.
+// A row of 16-bit pixels converts as each pixel does, whatever its length and start, each pixel
+// written once or repeated across: every pixel value of the screen's formats and of another
+// 16-bit one, in runs that end mid-way through eight.
 TEST(XrgbConverter, RowsConvertAsEachPixel) {
   using vz::platform::win32::PixelFormat;
   const PixelFormat formats[] = {vz::platform::win32::kFormat565, vz::platform::win32::kFormat555,
@@ -295,19 +361,20 @@ TEST(XrgbConverter, RowsConvertAsEachPixel) {
   for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<std::uint16_t>(i * 40503u);
   for (const PixelFormat& f : formats) {
     const vz::platform::win32::XrgbConverter convert(f);
-    for (int start : {0, 1, 7}) {
-      for (int count : {0, 5, 8, 13, 0x10000}) {
-        std::vector<std::uint32_t> out(static_cast<std::size_t>(count) + 1, 0xDEADBEEF);
-        convert.row16(all.data() + start, out.data(), count);
-        int wrong = 0;
-        for (int i = 0; i < count; ++i)
-          wrong +=
-              out[static_cast<std::size_t>(i)] != convert(all[static_cast<std::size_t>(start + i)]);
-        EXPECT_EQ(wrong, 0) << std::hex << f.rmask << std::dec << ", start " << start << ", count "
-                            << count;
-        EXPECT_EQ(out.back(), 0xDEADBEEFu) << "nothing written past the row";
+    for (int repeat : {1, 2, 3})
+      for (int start : {0, 1, 7}) {
+        for (int count : {0, 5, 8, 13, 0x10000}) {
+          const std::size_t n = static_cast<std::size_t>(count * repeat);
+          std::vector<std::uint32_t> out(n + 1, 0xDEADBEEF);
+          convert.row16(all.data() + start, out.data(), count, repeat);
+          int wrong = 0;
+          for (std::size_t i = 0; i < n; ++i)
+            wrong += out[i] != convert(all[static_cast<std::size_t>(start) + i / repeat]);
+          EXPECT_EQ(wrong, 0) << std::hex << f.rmask << std::dec << ", start " << start
+                              << ", count " << count << ", repeat " << repeat;
+          EXPECT_EQ(out.back(), 0xDEADBEEFu) << "nothing written past the row";
+        }
       }
-    }
   }
 }
 
