@@ -12,6 +12,7 @@
 #include "game/fighters/drone_finish.h"
 #include "game/fighters/drone_watch.h"
 #include "game/fighters/reactions.h"
+#include "game/fighters/strike_check.h"
 #include "game/fighters/strikes.h"
 #include "game/flow/game_flow.h"
 #include "game/flow/round.h"

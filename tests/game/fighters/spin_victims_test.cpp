@@ -6,8 +6,11 @@
 #include <algorithm>
 #include <string>
 
+#include "game/fighters/drone.h"
+#include "game/fighters/falls.h"
 #include "game/fighters/strikes.h"
 #include "game/kernel/fighter_services.h"
+#include "game/kernel/motion.h"
 #include "game/specials/moves.h"
 #include "host/machine/code.h"
 #include "tests/game/fighters/computer_fight.h"
