@@ -583,9 +583,21 @@ std::string Watch::bar_fell(u32 victim, int damage) const {
   return "bar fell " + std::to_string(fell) + ", not " + std::to_string(damage);
 }
 
+std::string Watch::below_ground() const {
+  for (const FrameSeen& f : frames_)
+    for (u32 side = 0; side < 2; ++side) {
+      const SideSeen& s = f.side[side];
+      const int ground = f.ground_y - s.ground_offset;
+      if (s.present && s.y > ground)
+        return "frame " + std::to_string(f.frame) + ": p" + std::to_string(side + 1) + " y " +
+               std::to_string(s.y) + " below his ground " + std::to_string(ground) + "; ";
+    }
+  return "";
+}
+
 std::string Watch::grounded() const {
   const FrameSeen& f = last();
-  std::string out;
+  std::string out = below_ground();
   for (u32 side = 0; side < 2; ++side) {
     const SideSeen& s = f.side[side];
     if (!s.present) {
