@@ -597,7 +597,7 @@ std::string Watch::below_ground() const {
 
 std::string Watch::grounded() const {
   const FrameSeen& f = last();
-  std::string out = below_ground();
+  std::string out;
   for (u32 side = 0; side < 2; ++side) {
     const SideSeen& s = f.side[side];
     if (!s.present) {

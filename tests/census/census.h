@@ -251,10 +251,9 @@ class Watch {
   // reaction, a grab, a fall took him).
   std::string reacted(u32 victim) const;
   // Both fighters stand on the arena's ground (y = ground_y - their offset, and their own
-  // standing level on it) inside the arena's edges, at the last frame, and neither was below
-  // that ground in any frame of the case.
+  // standing level on it) inside the arena's edges, at the last frame.
   std::string grounded() const;
-  // The first frame of the case with a fighter below his ground, "" when none.
+  // The first frame of the case with a fighter below that ground, "" when none.
   std::string below_ground() const;
   // Every object of fighter `side` (his own, those his process owns, his side's pictures) was
   // drawn at least partly inside the picture while shown: once seen inside it may fly off by any

@@ -41,18 +41,6 @@ const std::map<std::pair<int, std::string>, std::string>& known_faults() {
       // top, and strikes him with it fired on the way down).
       {{34, "do_zap 59"},
        "fired high in the jump the air shot flies level over a standing opponent's head"},
-      // He sinks below his ground line on some frame of the move (seen since the ground is checked
-      // on every frame of a case); the move's landing is not yet mended.
-      {{0, "do_body_propell 28"}, "goes below his ground line (24 px at the first frame seen)"},
-      {{0, "do_body_propell 44"}, "goes below his ground line (11 px at the first frame seen)"},
-      {{11, "do_body_propell 15"},
-       "the victim goes below his ground line (43 px at the first frame seen)"},
-      {{14, "do_body_propell 8"}, "goes below his ground line (7 px at the first frame seen)"},
-      {{17, "do_body_propell 25"}, "goes below his ground line (5 px at the first frame seen)"},
-      {{17, "do_body_propell 26"}, "goes below his ground line (74 px at the first frame seen)"},
-      {{36, "do_body_propell 43"}, "goes below his ground line (16 px at the first frame seen)"},
-      {{8, "throw (low punch in contact)"},
-       "the thrower goes below his ground line (10 px at the first frame seen)"},
   };
   return k;
 }
@@ -447,8 +435,6 @@ Table::Line play_basic(Program& game, const SnapshotPtr& close, int ch, const Ba
   if ((ch == 35 || ch == 36) && std::string(b.name) == "duck punch")
     l.hit =
         w.bar_fell(1, -1).empty() || w.reacted(1).empty() ? "struck him: he has no duck punch" : "";
-  if (auto k = known_faults().find({ch, b.name}); k != known_faults().end())
-    l.expected_fault = k->second;
   return l;
 }
 

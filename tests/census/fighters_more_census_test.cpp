@@ -549,7 +549,7 @@ TEST(CensusAir, AttacksPressedAtEveryTickOfTheFallNeverSinkBelowTheGround) {
                  ", pressed " + std::to_string(at - top) + " ticks into the fall";
         l.started = "-";
         l.hit = "-";
-        l.ground = w.grounded();
+        l.ground = w.below_ground() + w.grounded();
         l.view = "-";
         if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;
         l.frames = w.count();

@@ -19,6 +19,7 @@
 #include "game/fighters/setup.h"
 #include "game/flow/frame.h"
 #include "game/flow/game_flow.h"
+#include "game/frontend/fighter_select.h"
 #include "game/frontend/round_end.h"
 #include "game/kernel/actions.h"
 #include "game/kernel/anim.h"
