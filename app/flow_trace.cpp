@@ -3,6 +3,7 @@
 #include "game/data/vars.h"
 #include "game/flow/game_flow.h"
 #include "game/flow/round.h"
+#include "game/kernel/fighter_services.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/players.h"
 #include "game/kernel/proc_data.h"
@@ -70,6 +71,15 @@ void FlowTrace::fighters(u32 number) {
       std::fprintf(out_, " %d 0x%08X", f.ochar, static_cast<unsigned>(f.shape));
     else
       std::fprintf(out_, " - -");
+  }
+  // Then each one's ground line, the y he stands at on the arena's ground.
+  std::fprintf(out_, " grounds");
+  for (const Fighter& f : now) {
+    if (f.present && f.ochar >= 0 && f.ochar < static_cast<i16>(kCharacters))
+      std::fprintf(out_, " %d",
+                   ground_y.get() - ochar_ground_offsets.get(static_cast<u32>(f.ochar)));
+    else
+      std::fprintf(out_, " -");
   }
   std::fputc('\n', out_);
   std::fflush(out_);

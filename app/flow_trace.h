@@ -5,7 +5,9 @@
 // with the frame number first, as the hash lines number them. With fighters traced too, a line
 // each time a fighter moves, turns, changes what he does or his bars change:
 //   fighter   1234 p1 x 180 y 208 flip 0 action 0x0000 bar 161 turbo 48 p2 x 260 ...
-// (x and y in whole world pixels; a player without a fighter reads "p1 none", the bars are his).
+// (x and y in whole world pixels; a player without a fighter reads "p1 none", the bars are his),
+// ending with "looks" (each one's character and frame) and "grounds" (each one's ground line: a y
+// below it, greater, is under the floor).
 #pragma once
 
 #include <cstdio>

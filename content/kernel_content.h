@@ -114,6 +114,10 @@ constexpr uint32_t kBolt = 219;         // a lightning bolt of a finish
 // clang-format on
 }  // namespace snd
 
+// The common bank's samples made for one row each: two spoken titles, a flame and a bolt.
+constexpr uint32_t kFeraluxTitleSample = 110, kRavagixTitleSample = 111, kMeterFireSample = 20,
+                   kBoltSample = 18;
+
 // Rows with a fixed meaning.
 inline constexpr SoundRow kNamedSounds[] = {
     {snd::kP1CursorMoves, effect(kSelectBank, 0), "fighter select: player 1's cursor moves"},
@@ -156,6 +160,13 @@ inline constexpr SoundRow kNamedSounds[] = {
     {snd::kRemainsSink, effect(kCommonBank, 99), "arena fall: the remains go under"},
     {snd::kPoolSplash, effect(kCommonBank, 100), "arena fall: the splash into the pool"},
     {snd::kFriendLands, effect(kCommonBank, 78), "a friendly finish: the jump lands"},
+    // Samples no other row plays (the generator makes them for these rows): the round 4 call's
+    // (a stream plays it), the screens' two (their own bank plays them) and row 145's.
+    {snd::kFeraluxTitle, effect(kCommonBank, kFeraluxTitleSample), "the Feralux title's call"},
+    {snd::kRavagixTitle, effect(kCommonBank, kRavagixTitleSample), "the Ravagix title's call"},
+    {snd::kMeterFire, effect(kCommonBank, kMeterFireSample),
+     "a full power meter bursts into flame"},
+    {snd::kBolt, effect(kCommonBank, kBoltSample), "a finish's lightning bolt"},
 };
 
 constexpr bool named_rows_distinct_and_inside() {
@@ -170,11 +181,12 @@ static_assert(named_rows_distinct_and_inside(), "two named rows share an index, 
 
 // Every other row of these ranges plays the common bank's sample of the same number (modulo the
 // bank's size); the rest are silent. Rows 40-62 and 196-205 are the fighters' names that the
-// announcer calls; rows 63-93 and 210-215 his call of a round's winner.
+// announcer calls; rows 63-93 and 210-215 his call of a round's winner. Nothing plays row 145:
+// its sample is the bolt's.
 struct RowRange {
   uint32_t first, last;
 };
-inline constexpr RowRange kSoundRows[] = {{1, 145}, {196, 205}, {210, 215}};
+inline constexpr RowRange kSoundRows[] = {{1, 144}, {196, 205}, {210, 215}};
 constexpr uint32_t kCommonSamples = 127;
 
 // The common table's row of the announcer calling a fighter's name, by Character id.

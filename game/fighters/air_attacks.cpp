@@ -48,6 +48,13 @@ bool landed() {
   const DispObj& o = obj(rA8);
   return o.oyvel >= 0 && obj_y(o) >= me().pground;
 }
+// Stops him on his ground; the strike loop returns rC = 0.
+Flow land() {
+  call(a_stop_me);
+  ground_player();
+  rC = 0;
+  return rets();
+}
 
 }  // namespace
 
@@ -127,6 +134,8 @@ VZ_ROUTINE(air_strike_loop) {
           if (rC) VZ_RETS;
         }
       }
+      // Falling onto his ground while the attack frame is held, he lands.
+      if (landed()) return land();
       if (--me().pstrike_time == 0) {
         rA9 += 4;  // past the end word: the retraction frames
         me().paction = kActAirRecover;
@@ -136,10 +145,7 @@ VZ_ROUTINE(air_strike_loop) {
         VZ_RETS;
       }
     } else if (landed()) {
-      call(a_stop_me);
-      ground_player();
-      rC = 0;
-      VZ_RETS;
+      return land();
     }
   }
 }

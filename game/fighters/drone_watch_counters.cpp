@@ -57,6 +57,8 @@ bool strike_would_hit(u32 strike) {
 }
 
 Flow give_up() { return Flow::to(a_return_to_beware); }
+// Gives up and forgets his word, so the next tick looks at it again.
+Flow look_again() { return Flow::to(a_d_forget); }
 Flow to(u32 routine) { return Flow::to(routine); }
 // A move with its row in rA0, ending in reaction_exit.
 Flow move(u32 routine, u32 row) {
@@ -745,28 +747,28 @@ VZ_ROUTINE(dw_travel_13) {
 
 // ---- category 3: his flip ----
 
-// His flip's word is answered again on every tick of the flip, so an answer drops the callers of
-// the loop it interrupts (answer after answer would pile them up on the process stack); giving up
-// keeps them, the loop going on.
+// His flip's word is looked at again on every tick of the flip while no answer fits yet: such a
+// give-up forgets the word. An answer taken keeps it, so one flip is answered once: the answer's
+// own loops watch him before their first sleep and would otherwise take it again in that same
+// tick, for ever. An answer drops the callers of the loop it interrupts.
 VZ_ROUTINE(dw_antiflip) {
   VZ_BEGIN(dw_antiflip);
   if ((diff.get() == 0 || f_aabuse.get() <= 10) && !drone_chance(drone_antiflip_chances))
     return give_up();
   if (his_xvel() == 0) return to(a_d_forget);
-  me().pans_action = 0;
   {
     const u32 dist = d();
     if (drone_asks(a_is_towards_me)) {
-      if (his_yvel() > 0) return give_up();
+      if (his_yvel() > 0) return look_again();
       const bool kick = my_id() != 13 && dist < 128;
       const u32 answer = kick || dist < 144 ? 0 : drone_antiflip_moves.get(my_id());
-      if (!kick && dist >= 144 && !answer) return give_up();
+      if (!kick && dist >= 144 && !answer) return look_again();
       reset_proc_stack();
       if (kick) return start(a_do_hi_kick);
       return to(dist < 144 ? a_d_jump_kick_up : answer);
     }
     const bool cornered = drone_asks(a_q_is_he_cornered);
-    if (!cornered && dist >= 176) return give_up();
+    if (!cornered && dist >= 176) return look_again();
     reset_proc_stack();
     if (cornered) {
       if (dist < 72) return start(a_do_uppercut);

@@ -108,6 +108,8 @@ VZ_ROUTINE(finish_phase) {
     VZ_JUMP(a_drone_long_jump);
   }
   disable_all_buttons();
+  // A loser whose bar emptied while he walked (no blow stopped him) staggers on the spot.
+  call(a_stop_me);
   face_opponent();
   zero_my_p_hit();
   clear_noflip();

@@ -271,7 +271,8 @@ void prcdsp() {
     rA1 = rA13 + kProcDataStart;
     if (poison_on_resume) regs_poison_clobbered();
     if (rA7 == 0) Flow::zero_fault("wake");
-    if (run_code(rA7).is_plain_return()) return;  // the frame loop reports it (lock-up 11)
+    if (run_code_bounded(rA7, kProcessStepBound).is_plain_return())
+      return;  // the frame loop reports it (lock-up 11)
   }
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -40,6 +41,8 @@ int g_run_depth = 0;
 int g_body_depth = 0;   // routine bodies running now
 u32 g_current = 0;      // the code address last entered, for fault reports
 bool g_in_run = false;  // g_current is still running (not a finished run's last routine)
+u64 g_steps = 0;        // routines and resume points entered by the bounded run
+u64 g_step_bound = 0;   // the most it may enter (0: the run is not bounded)
 std::string g_last_fault;
 
 constexpr u32 kCodeSlots = (0u - kCodeBase) / 4;  // 4-byte steps in the code range
@@ -157,6 +160,9 @@ Flow enter(u32 addr) {
   }
   g_current = addr;
   g_in_run = true;
+  if (g_step_bound && ++g_steps > g_step_bound)
+    code_fault(kLockRunawayProcess, "it entered " + std::to_string(g_step_bound) +
+                                        " routines and resume points without sleeping");
   if (code_entry_hook) code_entry_hook(addr);
   struct InBody {
     InBody() { ++g_body_depth; }
@@ -280,6 +286,16 @@ Flow run_code(u32 pc) {
       f = Flow::to(j.target);
     }
   }
+}
+
+Flow run_code_bounded(u32 pc, u64 bound) {
+  struct Bound {
+    u64 steps = g_steps, bound = g_step_bound;
+    ~Bound() { g_steps = steps, g_step_bound = bound; }
+  } outer;
+  g_steps = 0;
+  g_step_bound = bound;
+  return run_code(pc);
 }
 
 void call(u32 pc) {

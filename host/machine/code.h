@@ -182,6 +182,13 @@ bool jump_has_landing();
 // For the dispatcher and tests: inside a routine body it is a lock-up, as for invoke.
 Flow run_code(u32 addr);
 
+// As run_code, but entering more than `bound` routines and resume points before it yields or
+// returns is lock-up 26: the dispatcher runs each process so, and a process that never sleeps
+// stops with a report instead of hanging the frame.
+Flow run_code_bounded(u32 addr, u64 bound);
+// The bound the dispatcher gives each process's run: far beyond any tick of the game.
+constexpr u64 kProcessStepBound = 1000000;
+
 // Tests only: the routine entered at `addr` runs the body of the routine entered at `with`
 // instead (a scripted stand-in for a routine the code under test calls), until a call with
 // `with` == `addr` gives it its own body back. Either not a routine entry is lock-up 15.

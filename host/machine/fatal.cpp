@@ -122,6 +122,7 @@ const char* lockup_meaning(u32 code) {
     case kLockDispatchRow: return "dispatch row out of range";
     case kLockBadMoveType: return "move row action type outside the gate table";
     case kLockBadComboLink: return "combo link or chain step past its tables";
+    case kLockRunawayProcess: return "a process ran on without sleeping";
     default: return "";
   }
 }

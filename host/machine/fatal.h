@@ -59,6 +59,7 @@ enum LockupCode : u32 {
   kLockBadMoveType = 24,    // a move row's action type outside the gate table
   kLockBadComboLink =
       25,  // a combo link or chain step with a strike, stick test or routine past its table
+  kLockRunawayProcess = 26,  // a process ran past the dispatcher's step bound without sleeping
 };
 // "VZ LOCK - %d" (the game's report_vzlock, code in rB0): 1 both players playing where one was
 // expected, 2 an impossible round result, 3 an object that must exist is missing, 4 a process

@@ -3,6 +3,7 @@
 // words in the fighter trace, and two runs of the same pads trace the same frames.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <sstream>
 #include <string>
@@ -63,6 +64,37 @@ TEST_F(App, PlayerOnePunchesSweepsUppercutsAndJumpKicksWithTheirOwnActionWords) 
     EXPECT_EQ(second[i].p[0].action, lines[i].p[0].action) << lines[i].frame;
     EXPECT_EQ(second[i].p[1].bar, lines[i].p[1].bar) << lines[i].frame;
     EXPECT_EQ(second[i].p[0].x, lines[i].p[0].x) << lines[i].frame;
+  }
+}
+
+// The jump punch and kick pressed late in the fall (the attack frame held as he reaches the floor):
+// he lands on his ground line, never below it, in every traced frame.
+TEST_F(App, AJumpAttackPressedLateInTheFallLandsOnTheGroundLine) {
+  struct Case {
+    const char* name;
+    const char* button;
+    unsigned action;
+  };
+  const Case cases[] = {{"jump punch", "00000080", 0x10Cu}, {"jump kick", "00000010", 0x10Bu}};
+  for (const Case& c : cases) {
+    std::ostringstream pads;
+    pads << vz::test::two_player_round_pads();
+    pads << "00001000 x2\n00000000 x30\n" << c.button << " x2\n00000000 x80\n";
+    const Outcome o = play_traced(dir, pads.str(), "--trace-fighters");
+    const std::vector<FighterLine> lines = fighters_of(o.err);
+    ASSERT_FALSE(lines.empty()) << o.err;
+    EXPECT_TRUE(actions_of(lines, 0).count(c.action)) << c.name << " never started";
+    // From the jump (action 0x30A) on: never below his ground line, and down on it at the end.
+    int lowest = -1000;
+    bool jumped = false;
+    for (const FighterLine& l : lines) {
+      jumped = jumped || (l.p[0].present && l.p[0].action == 0x30A);
+      if (!jumped || !l.p[0].present) continue;
+      EXPECT_LE(l.p[0].y, l.p[0].ground) << c.name << " frame " << l.frame;
+      lowest = std::max(lowest, l.p[0].y);
+    }
+    // Fighter 3 stands at y 104 on this arena's ground.
+    EXPECT_EQ(lowest, 104) << c.name << ": his lowest y from the jump on";
   }
 }
 

@@ -206,7 +206,8 @@ class App : public ::testing::Test {
 };
 
 // The --trace-fighters lines: "fighter <frame> p1 x <x> y <y> flip <0|1> action 0x<word> bar <n>
-// turbo <n> p2 ..." (a player without a fighter: "p1 none").
+// turbo <n> p2 ... looks <ochar> <frame> ... grounds <y> <y>" (a player without a fighter: "p1
+// none", and "-" for his looks and ground).
 struct FighterLine {
   unsigned frame = 0;
   struct Side {
@@ -215,6 +216,7 @@ struct FighterLine {
     unsigned action = 0;
     int ochar = -1;      // from the line's "looks" part: the fighter shown
     unsigned shape = 0;  // and his frame
+    int ground = -1;     // from its "grounds" part: his ground line
   } p[2];
 };
 inline std::vector<FighterLine> fighters_of(const std::string& err) {
@@ -245,6 +247,13 @@ inline std::vector<FighterLine> fighters_of(const std::string& err) {
           s.ochar = std::stoi(ch);
           s.shape = static_cast<unsigned>(std::stoul(shape, nullptr, 16));
         }
+      }
+    std::string grounds;
+    if (ok && words >> grounds && grounds == "grounds")
+      for (auto& s : f.p) {
+        std::string g;
+        words >> g;
+        if (s.present && g != "-") s.ground = std::stoi(g);
       }
     if (ok) lines.push_back(f);
   }

@@ -628,6 +628,18 @@ std::string Watch::fell_by_row(u32 victim, bool blocked, int extra, int own) con
   return "his bar never fell";
 }
 
+std::string Watch::below_ground() const {
+  for (const FrameSeen& f : frames_)
+    for (u32 side = 0; side < 2; ++side) {
+      const SideSeen& s = f.side[side];
+      const int ground = f.ground_y - s.ground_offset;
+      if (s.present && s.y > ground)
+        return "frame " + std::to_string(f.frame) + ": p" + std::to_string(side + 1) + " y " +
+               std::to_string(s.y) + " below his ground " + std::to_string(ground) + "; ";
+    }
+  return "";
+}
+
 std::string Watch::grounded() const {
   const FrameSeen& f = last();
   std::string out;

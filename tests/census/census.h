@@ -257,6 +257,8 @@ class Watch {
   // Both fighters stand on the arena's ground (y = ground_y - their offset, and their own
   // standing level on it) inside the arena's edges, at the last frame.
   std::string grounded() const;
+  // The first frame of the case with a fighter below that ground, "" when none.
+  std::string below_ground() const;
   // Every object of fighter `side` (his own, those his process owns, his side's pictures) was
   // drawn at least partly inside the picture while shown: once seen inside it may fly off by any
   // side, the fighter himself only by the left or right. With `over_the_top` they may also stand above the picture (a picture that

@@ -491,6 +491,77 @@ TEST(CensusAir, JumpAndFlipAttacksHitAndBothLand) {
                   << l->view;
 }
 
+// Each air attack pressed at every tick of the fall, by fighter 26 against an idle fighter 3:
+// the jump-up from contact (it strikes him) and from where the round put them (it misses), the
+// flip towards him (it strikes) and away from him (it misses). However late the press, he lands
+// on his ground and neither fighter is ever below it.
+TEST(CensusAir, AttacksPressedAtEveryTickOfTheFallNeverSinkBelowTheGround) {
+  struct Attack {
+    const char* name;
+    bool flip;
+    u32 button;
+  };
+  const Attack attacks[] = {
+      {"jump-up punch 010C", false, kHighPunch},
+      {"jump-up kick 010B", false, kHighKick},
+      {"flip punch 0201", true, kHighPunch},
+      {"flip kick 0200", true, kHighKick},
+  };
+  constexpr i16 kCh = 26;
+  if (!wanted(kCh)) GTEST_SKIP() << "fighter 26 not asked for";
+  Program game;
+  std::string why;
+  ASSERT_TRUE(enter_fight(game, {kCh, 3}, &why)) << why;
+  for (int i = 0; i < 30; ++i) game.step(0);
+  const SnapshotPtr apart = game.save();
+  const SnapshotPtr close = walk_in(game);
+  Table table;
+  u32 falls = 0;
+  for (const Attack& a : attacks)
+    for (bool striking : {true, false}) {
+      const SnapshotPtr& from = a.flip || !striking ? apart : close;
+      auto take_off = [&](Watch& w) {
+        const bool right = w.last().side[1].x > w.last().side[0].x;
+        const u32 toward = right ? kRight : kLeft, away = right ? kLeft : kRight;
+        w.hold(kUp | (a.flip ? (striking ? toward : away) : 0), 2);
+      };
+      // The plain jump's frames: the fall runs from its highest point to its landing.
+      game.restore(from);
+      Watch plain(game);
+      take_off(plain);
+      plain.run_until_settled(200, 10);
+      u32 top = 2, landed = 0;  // from the first frame after the take-off's two
+      for (u32 i = 2; i < plain.count(); ++i)
+        if (plain.frames()[i].side[0].y < plain.frames()[top].side[0].y) top = i;
+      for (u32 i = top + 1; i < plain.count() && !landed; ++i) {
+        const FrameSeen& f = plain.frames()[i];
+        if (f.side[0].y >= f.ground_y - f.side[0].ground_offset) landed = i;
+      }
+      ASSERT_GT(landed, top) << a.name << (striking ? " striking" : " missing");
+      for (u32 at = top; at < landed; ++at, ++falls) {
+        game.restore(from);
+        Watch w(game);
+        take_off(w);
+        w.hold(0, at - 2);
+        w.hold(a.button, 2);
+        w.run_until_settled(400, 30);
+        Table::Line l;
+        l.name = std::to_string(kCh) + " " + a.name + (striking ? " striking" : " missing") +
+                 ", pressed " + std::to_string(at - top) + " ticks into the fall";
+        l.started = "-";
+        l.hit = "-";
+        l.ground = w.below_ground() + w.grounded();
+        l.view = "-";
+        if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;
+        l.frames = w.count();
+        table.add(l);
+      }
+    }
+  std::printf("%s", table.text("air attacks pressed in the fall").c_str());
+  EXPECT_GT(falls, 100u);
+  for (const Table::Line* l : table.failed()) ADD_FAILURE() << l->name << ": " << l->ground;
+}
+
 // Walking into him, pushing him into his corner and both walking apart: every frame both stand
 // inside the arena's edges; nearer than 61 px they are pushed apart at the next frame; the pushed
 // man stops 48 px in from the arena's end at the walker's contact; and apart they are never more

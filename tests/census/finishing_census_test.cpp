@@ -37,6 +37,7 @@
 #include "game/frontend/option_pages.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/fx_table.h"
+#include "game/kernel/game_state.h"
 #include "game/kernel/objutil.h"
 #include "game/kernel/options.h"
 #include "game/kernel/players.h"
@@ -2807,6 +2808,58 @@ TEST(CensusFinishing, NoFinishingWindowOpensOnABossSoBramsSecondGrimtideNeverMee
     EXPECT_FALSE(dizzy) << "the boss was dizzy";
     EXPECT_EQ(w.no_lockup(), "");
   }
+}
+
+}  // namespace
+}  // namespace vz::census
+
+namespace vz::census {
+namespace {
+
+// A one-player game with the one-button finishes: fighter 0 against the computer's fighter 20.
+// Each round the computer's bar is emptied while he walks in on him (as /instykill's F4 does), so
+// no blow stops him. He staggers on the spot until the finish (never sliding), and High Punch,
+// pressed once he stands dizzy, gives fighter 0's Ravagix, which completes.
+TEST(CensusFinishing, OneButtonHighPunchOnALoserEmptiedWhileWalking) {
+  Program game(false, true);
+  std::string why;
+  ASSERT_TRUE(versus_computer(game, 0, 20, why)) << why;
+  i32 last_x = game.seen().side[1].x;
+  for (u32 f = 0; f < 9000 && game.running() && game.seen().winner_status != 3; ++f) {
+    const FrameSeen& s = game.seen();
+    const bool walking = s.side[1].x != last_x &&
+                         routine_name(s.side[1].wake).find("d_stalk_a11") != std::string::npos;
+    last_x = s.side[1].x;
+    if (s.winner_status == 0 && s.gstate == kStateFighting && f_start.get() && s.side[1].bar > 0 &&
+        walking)
+      p2_bar.set(0);
+    game.step(0);
+  }
+  ASSERT_EQ(game.seen().winner_status, 3) << (game.running() ? "no decided match" : game.stop());
+  Watch w(game);
+  u32 dizzy_frames = 0;
+  i32 dizzy_x = 0;
+  std::string slid;
+  bool pressed = false;
+  i16 kind = 0, end = 0;
+  for (u32 i = 0; i < 700 && game.running(); ++i) {
+    const FrameSeen& s = w.last();
+    const bool dizzy = routine_name(s.side[1].wake).find("dizzy_wake") != std::string::npos;
+    if (dizzy && dizzy_frames++ == 0) dizzy_x = s.side[1].x;
+    if (dizzy && s.side[1].x != dizzy_x && slid.empty() && s.f_death == 0)
+      slid = "frame " + std::to_string(s.frame) + ": he stands dizzy at x " +
+             std::to_string(s.side[1].x) + ", first at " + std::to_string(dizzy_x);
+    const u32 pads = dizzy && dizzy_frames > 8 && !pressed ? kHighPunch : 0;
+    w.hold(pads, pads ? 4 : 1);
+    pressed = pressed || pads;
+    if (w.last().f_death > 0 && !kind) kind = w.last().f_death;
+    if (w.last().f_death < 0) end = w.last().f_death;
+  }
+  EXPECT_EQ(slid, "");
+  EXPECT_TRUE(pressed) << "he never stood dizzy";
+  EXPECT_EQ(kind, 6) << "the finish recorded";
+  EXPECT_EQ(end, -1) << "the finish completed";
+  EXPECT_EQ(w.no_lockup(), "");
 }
 
 }  // namespace

@@ -135,10 +135,35 @@ std::vector<int16_t> synth_tune(int track, int rate, double seconds) {
 
 namespace {
 
+// Filtered noise: a flame bursting up (rising with crackles, dying away), or a lightning bolt (a
+// sharp crack, then a falling rumble).
+std::vector<int16_t> synth_burst(bool bolt, int rate) {
+  Noise n(bolt ? 0xB017u : 0xF1A3u);
+  const int len = rate * (bolt ? 9 : 7) / 10;
+  std::vector<int16_t> out;
+  double low = 0;
+  for (int i = 0; i < len; ++i) {
+    const double t = double(i) / len;
+    low += (n.unit() - low) * (bolt ? 0.04 : 0.05 + 0.3 * t);
+    const double v = bolt ? n.unit() * std::exp(-t * 40.0) + 3.0 * low * std::exp(-t * 3.0)
+                          : (2.2 * low + (n.next() % 97 == 0 ? n.unit() : 0.0)) *
+                                std::min(1.0, 6.0 * t) * (1.0 - t);
+    out.push_back(clip(v));
+  }
+  return out;
+}
+
 std::vector<uint8_t> make_bank(uint32_t seed, uint32_t count) {
   std::vector<std::vector<uint8_t>> images;
   for (uint32_t i = 0; i < count; ++i)
     images.push_back(encode_wav(synth_effect(seed, i, 11025), 11025, 8, 1));
+  // The common banks' samples made for one row each: the finish titles called, a flame, a bolt.
+  if (seed == data::kFileSound || seed == data::kFileSound2) {
+    images[content::kFeraluxTitleSample] = encode_wav(synth_speech(0x7E41u, 11025), 11025, 8, 1);
+    images[content::kRavagixTitleSample] = encode_wav(synth_speech(0x7A61u, 11025), 11025, 8, 1);
+    images[content::kMeterFireSample] = encode_wav(synth_burst(false, 11025), 11025, 8, 1);
+    images[content::kBoltSample] = encode_wav(synth_burst(true, 11025), 11025, 8, 1);
+  }
   // The select screen's bank: its effects, then a spoken name for each of the announcer's rows.
   static_assert(content::kSelectNameFirst == kOtherBankSamples);
   if (seed == data::kFileSound + content::kSelectBank)

@@ -26,7 +26,8 @@ VZ_DECLARE(setup_players);
 
 namespace test {
 
-inline void start_computer_fight(i16 c1, i16 c2, i16 difficulty, u32 seed) {
+// With `human_p1` player 1's fighter is a player's (his control reads the switch word) instead.
+inline void start_computer_fight(i16 c1, i16 c2, i16 difficulty, u32 seed, bool human_p1 = false) {
   machine_boot();
   clear_stack_floors();
   declare_kind<FighterData>(1);
@@ -40,7 +41,7 @@ inline void start_computer_fight(i16 c1, i16 c2, i16 difficulty, u32 seed) {
   right_edge.set(400);
   gstate.set(kStateFighting);
   p1_char.set(c1), p2_char.set(c2);
-  p1_state.set(0), p2_state.set(0);
+  p1_state.set(human_p1 ? 1 : 0), p2_state.set(0);
   mode_of_play.set(2);
   diff.set(difficulty);
   rand_state.set(0, seed);

@@ -1,13 +1,23 @@
 // The computer opponent against itself on the generated art: a sample of pairings and seeds,
 // thousands of ticks each, never locks up, keeps the bars in range and its process stack within
-// the fighter's reserve; the same pairing and seed gives the same game memory tick by tick.
+// the fighter's reserve; the same pairing and seed gives the same game memory tick by tick. Against
+// a player who flips over it again and again, no tick of it runs on without sleeping (the
+// dispatcher stops such a tick as a lock-up).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
+#include "game/data/vars.h"
+#include "game/fighters/control.h"
+#include "game/flow/round.h"
+#include "game/kernel/objects.h"
+#include "game/kernel/proc.h"
+#include "game/kernel/round_services.h"
+#include "game/kernel/switches.h"
 #include "host/machine/hash.h"
 #include "tests/game/fighters/computer_fight.h"
 #include "tests/support/machine_test.h"
@@ -22,10 +32,13 @@ class DroneSoak : public test::MachineTest {
  protected:
   // Runs one pairing; answers the per-tick hashes.
   std::vector<u64> fight(i16 c1, i16 c2, i16 difficulty, u32 seed, u32 ticks) {
-    test::start_computer_fight(c1, c2, difficulty, seed);
+    test::start_computer_fight(c1, c2, difficulty, seed, static_cast<bool>(player_stick));
+    // The push-apart moves the fighters by their x speeds: a flip travels over him.
+    if (player_stick) new_process(kRepellId, a_repell);
     f_aabuse.set(aabuse);
     std::vector<u64> hashes;
     for (u32 t = 0; t < ticks; ++t) {
+      if (player_stick) switch_word.set(~player_stick(t));
       test::computer_fight_tick();
       for (u32 i = 0; i < 2; ++i) {
         const i16 bar = player(i).bar.get();
@@ -43,6 +56,8 @@ class DroneSoak : public test::MachineTest {
   }
   u32 deepest = 0;
   i16 aabuse = 0;  // quick turns counted against the computer: above 10 every flip is answered
+  // Player 1 is a player holding these stick bits at tick t (none: the computer plays him).
+  std::function<u32(u32)> player_stick;
 };
 
 TEST_F(DroneSoak, PairingsFightThousandsOfTicksWithinTheirBarsAndStacks) {
@@ -84,6 +99,40 @@ TEST_F(DroneSoak, LongFightsKeepTheStackShallow) {
     deepest = 0;
     aabuse = 20;
     fight(p.c1, p.c2, p.diff, p.seed, 40000);
+    EXPECT_LE(deepest, 40u);
+    if (HasFailure()) return;
+  }
+}
+
+// A player who holds Up with the stick towards the computer flips over him as soon as he lands,
+// again and again; one who turns the stick every 40 ticks flips in and out of a corner. Every flip
+// is answered (the computer counts him an abuser), and each answer once: a tick that ran on without
+// sleeping would stop as lock-up 26.
+TEST_F(DroneSoak, APlayerFlippingOverTheComputerAgainAndAgainNeverHoldsUpATick) {
+  const auto towards = [](u32) {
+    const bool right = obj_x(obj(p2_obj.get())) > obj_x(obj(p1_obj.get()));
+    return kStickUp | (right ? kStickRight : kStickLeft);
+  };
+  const auto turning = [](u32 t) { return kStickUp | (t / 40 % 2 ? kStickLeft : kStickRight); };
+  struct Case {
+    i16 human, computer, diff;
+    u32 seed;
+    bool turns;
+  } const cases[] = {
+      {23, 35, 5, 0x5EED2335u, false}, {23, 35, 5, 0x5EED2336u, true},
+      {3, 12, 8, 0x5EED0312u, false},  {3, 12, 8, 0x5EED0313u, true},
+      {26, 9, 2, 0x5EED2609u, true},   {15, 0, 9, 0x5EED1500u, false},
+  };
+  std::size_t row = 0;
+  for (const Case& c : cases) {
+    if (!test::table_row_runs(row++)) continue;
+    SCOPED_TRACE(testing::Message() << "player " << c.human << " v " << c.computer << " diff "
+                                    << c.diff << " seed " << c.seed << (c.turns ? " turning" : ""));
+    deepest = 0;
+    aabuse = 20;
+    player_stick = c.turns ? std::function<u32(u32)>(turning) : std::function<u32(u32)>(towards);
+    fight(c.human, c.computer, c.diff, c.seed, 6000);
+    player_stick = nullptr;
     EXPECT_LE(deepest, 40u);
     if (HasFailure()) return;
   }

@@ -115,6 +115,12 @@ VZ_ROUTINE(lk_big_layout) {
   VZ_SUCIDE;
 }
 
+// Runs on for ever without sleeping.
+VZ_ROUTINE(lk_spins) {
+  VZ_BEGIN(lk_spins);
+  VZ_JUMP(a_lk_spins);
+}
+
 // A helper that runs a routine itself, out of sight of the compile-time refusal.
 void run_it_here() { (void)vz::run_code(a_lk_sleeper); }
 
@@ -184,6 +190,9 @@ TEST_F(Lockups, EachNamesItsCauseTheRoutineTheProcessAndItsWakePoint) {
       {"run_code from a helper inside a body", kLockRunInsideBody, in_process(11, a_lk_runs_code_inside),
        {"run_code of lk_sleeper inside a routine body", "last entered: lk_runs_code_inside",
         "process id 0x000B woken at lk_runs_code_inside"}},
+      {"a process that never sleeps", kLockRunawayProcess, in_process(12, a_lk_spins),
+       {"entered 1000000 routines and resume points without sleeping", "last entered: lk_spins",
+        "process id 0x000C woken at lk_spins"}},
   };
   // clang-format on
   for (const Case& c : cases) {
@@ -201,7 +210,7 @@ TEST_F(Lockups, EachNamesItsCauseTheRoutineTheProcessAndItsWakePoint) {
 }
 
 TEST(LockupCodes, EveryCodeInUseHasAMeaningAndTheTwoCausesOf17And19AreApart) {
-  for (u32 code : {5u, 11u, 12u, 13u, 14u, 15u, 16u, 17u, 18u, 19u, 20u, 21u})
+  for (u32 code : {5u, 11u, 12u, 13u, 14u, 15u, 16u, 17u, 18u, 19u, 20u, 21u, 26u})
     EXPECT_STRNE(lockup_meaning(code), "") << code;
   EXPECT_STREQ(lockup_meaning(kLockCodeZero), "code address 0");
   EXPECT_STREQ(lockup_meaning(kLockRunawayScript), "runaway animation script");

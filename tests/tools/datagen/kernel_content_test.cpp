@@ -103,8 +103,9 @@ TEST(KernelContent, TheCommonTableRowsTheGameReliesOn) {
   for (uint32_t w : t) nonzero += w != 0;
   // With the options screen's two rows, the ladder's and versus screen's seven, fighter select's
   // two past 145, the announcer's six late winner calls, the animal finishes' roar and stomp, the
-  // arena falls' four, the friendly finish's landing and the treasure screen's choice.
-  EXPECT_EQ(nonzero, 180u);
+  // arena falls' four, the friendly finish's landing, the treasure screen's choice, the two finish
+  // titles' calls, the meter's flame and the bolt (row 145, which nothing plays, is silent).
+  EXPECT_EQ(nonzero, 183u);
   for (uint32_t i : {146u, 218u}) EXPECT_EQ(t[i] >> 30, 1u) << i;
   for (uint32_t i = 0xC0; i <= 0xC3; ++i) EXPECT_EQ(t[i] >> 23 & 63, content::kCommonBank) << i;
   for (uint32_t i = 0xC0; i <= 0xC3; ++i) EXPECT_NE(t[i], 0u) << i;
@@ -116,6 +117,40 @@ TEST(KernelContent, TheCommonTableRowsTheGameReliesOn) {
     EXPECT_EQ(t[i] >> 23 & 63, content::kScreenBank) << i;
   for (uint32_t i : {0x0Cu, 0x0Du, 0x0Eu, 0x0Fu, 0xCFu, 0xD8u})
     EXPECT_EQ(t[i] >> 23 & 63, content::kSelectBank) << i;
+}
+
+// The finish titles' calls, the full meter's flame and the bolt each play a common-bank sample
+// that no other row, picker list or fighter's list plays.
+TEST(KernelContent, TheTitlesTheMeterFlameAndTheBoltPlaySamplesOfTheirOwn) {
+  struct Case {
+    uint32_t row, word;
+  };
+  const Case cases[] = {
+      {149, 0x40370000u},  // the Feralux title: sample 110
+      {217, 0x40378000u},  // the Ravagix title: sample 111
+      {208, 0x400A0000u},  // the meter's flame: sample 20
+      {219, 0x40090000u},  // the bolt: sample 18
+  };
+  const auto t = content::triple_sndtab_rows();
+  auto common_sample = [](uint32_t word) -> int {
+    return word >> 30 == 1 && (word >> 23 & 63) == content::kCommonBank ? int(word >> 15 & 255)
+                                                                        : -1;
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(t[c.row], c.word) << c.row;
+    const int sample = common_sample(c.word);
+    for (uint32_t i = 0; i < t.size(); ++i) {
+      if (i == c.row) continue;
+      EXPECT_NE(common_sample(t[i]), sample) << c.row << " and row " << i;
+    }
+    for (const content::InlineList& l : content::kInlineLists)
+      for (uint32_t w : l.words) EXPECT_NE(common_sample(w), sample) << c.row << " " << l.routine;
+    for (uint32_t id = 0; id < content::kFighterCount; ++id)
+      for (uint32_t n = 0; n < content::kFighterSounds; ++n)
+        for (bool reduced : {false, true})
+          EXPECT_NE(common_sample(content::fighter_sound(id, n, reduced)), sample)
+              << c.row << " fighter " << id << " sound " << n;
+  }
 }
 
 TEST(KernelContent, TheTextArtFile) {
