@@ -124,7 +124,8 @@ TEST_F(SoundRequests, TheCommonTable) {
       {0x14, {"VZPlaySound C000002B"}},
       {0x17, {played(triple_sndtab.get(0x17))}},
       {0, {}},    // silence
-      {219, {}},  // a 0 entry
+      {219, {"VZPlaySound 40090000"}},  // the bolt: sample 18 of the common bank
+      {145, {}},                        // a 0 entry: the bolt took its sample
       {220, {}},  // past the table
       {0xFFFFFFFF, {}},
   };
@@ -142,8 +143,9 @@ TEST_F(SoundRequests, TheCommonTable) {
   for (u32 i = 0; i < kTripleSndtabSize; ++i) nonzero += triple_sndtab.get(i) != 0;
   // With the options screen's two rows, the ladder's and versus screen's seven, fighter select's
   // two past 145, the announcer's six late winner calls, the animal finishes' roar and stomp, the
-  // arena falls' four, the friendly finish's landing and the treasure screen's choice.
-  EXPECT_EQ(nonzero, 180u);
+  // arena falls' four, the friendly finish's landing, the treasure screen's choice, the two
+  // finishing titles, the full meter's flame and the bolt; row 145 is silent.
+  EXPECT_EQ(nonzero, 183u);
   for (u32 i = 0xC0; i <= 0xC3; ++i) EXPECT_EQ(sound_kind(triple_sndtab.get(i)), kKindEffect) << i;
 }
 
