@@ -85,7 +85,8 @@ inline constexpr PaletteRamp kBloodRamps[kBloodPalettes] = {
 // clang-format off
 enum class Look : uint8_t {
   piece, splash, spark, puff, blast, splat, rock, part, drip, puddle, word, letter, peek, star,
-  spin, skeleton, shake_body, gush, spurt, blood_drop, mist, splat_small, chunk, low_word
+  spin, skeleton, shake_body, gush, spurt, blood_drop, mist, splat_small, chunk, low_word,
+  fitted_word
 };
 // clang-format on
 
@@ -194,8 +195,11 @@ constexpr FrameArt make(uint32_t f) {
   if (f == kDripFall) return {"drip falling", 4, 8, A::top, kPalBlood, L::drip, "", 1};
   if (f == kPuddle) return {"puddle", 16, 4, A::top, kPalBlood, L::puddle, "", 0};
   if (f == kTitleA) return {"title A", 84, 20, A::centre, kPalGold, L::word, "FIGHT", 0};
-  if (f == kTitleB) return {"title B", 100, 20, A::centre, kPalGold, L::word, "FINISH", 0};
-  if (f == kTitleC) return {"title C", 116, 20, A::centre, kPalGold, L::word, "WELL DONE", 0};
+  // The finish captions, centred on (160, 80) while the combo counter stands beside and below
+  // them (its lines at rows 72 and 88, player 2's hits line ending at column 111): the word
+  // stretched to fill a frame inked on columns 115 to 204 and rows 74 to 85 only.
+  if (f == kTitleB) return {"title B", 92, 12, A::centre, kPalGold, L::fitted_word, "FINISH", 0};
+  if (f == kTitleC) return {"title C", 92, 12, A::centre, kPalGold, L::fitted_word, "WELL DONE", 0};
   if (f == kMercyWord) return {"mercy", 84, 20, A::centre, kPalMercy, L::word, "MERCY", 0};
   if (f == kFinishGrimtide)
     return {"grimtide", 132, 20, A::top_left, kPalFire, L::word, "GRIMTIDE", 0};

@@ -15,6 +15,8 @@
 
 #include "app/recording.h"
 #include "game/data/vars.h"
+#include "game/effects/fx_texts.h"
+#include "game/effects/title_word.h"
 #include "game/flow/game_flow.h"
 #include "game/flow/hidden_codes.h"
 #include "game/flow/round.h"
@@ -28,12 +30,14 @@
 #include "game/frontend/tour.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/frontend_services.h"
+#include "game/kernel/fx_table.h"
 #include "game/kernel/game_state.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/options.h"
 #include "game/kernel/players.h"
 #include "game/kernel/proc.h"
 #include "host/machine/code.h"
+#include "host/machine/regs.h"
 #include "host/render/vram.h"
 #include "tests/census/census.h"
 #include "tests/support/grid_path.h"
@@ -1879,6 +1883,55 @@ TEST(CensusScreens, TreasureBattlesWonGoOnToTheCastRoll) {
     ASSERT_TRUE(game.running()) << game.stop();
     std::printf("treasure %u won: %s\n", c.choice, road.text(true).c_str());
     EXPECT_EQ(road.text(), c.road);
+  }
+}
+
+// The round decided by a combo: the finish caption grows at the screen's middle while the combo
+// counter slides in, from the right edge for player 1's combo, from the left for player 2's. Once
+// both lines stand, the caption, the hits line and the damage line lie apart and inside the screen.
+TEST(CensusScreens, FinishCaptionAndComboCounterApartInsideTheScreen) {
+  struct Case {
+    const char* name;
+    u32 caption;  // the effect: 0x11 for most losers, 0x12 for the women
+    u32 side;     // the fighter whose combo ended (his object id: 2 for player 2)
+    u32 hits, damage;
+  };
+  const Case cases[] = {{"player 1's combo", 0x11, 1, 4, 38},
+                        {"player 2's combo", 0x11, 2, 12, 100},
+                        {"player 1's combo, a woman beaten", 0x12, 1, 23, 7},
+                        {"player 2's combo, a woman beaten", 0x12, 2, 2, 61}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Program game;
+    std::string why;
+    ASSERT_TRUE(enter_fight(game, {3, 16}, &why)) << why;
+    walk_in(game);
+    {
+      const RegisterFile saved = regs_save();
+      rA13 = p1_proc.get();
+      rA8 = c.side == 2 ? p2_obj.get() : p1_obj.get();
+      create_fx(c.caption);
+      create_fx(13);  // the combo counter
+      if (rA0) proc(rA0).pa11 = c.hits, proc(rA0).pa10 = c.damage;
+      regs_load(saved);
+    }
+    // Both lines in place: the damage line starts 10 ticks after the hits line and slides 23.
+    for (u32 f = 0; f < 36; ++f) game.step(0);
+    std::vector<u32> caption, hits, damage;
+    for (const std::vector<ObjectSeen>* list : {&game.seen().objects, &game.seen().objects2})
+      for (const ObjectSeen& o : *list) {
+        if (o.oid == kTitleWordId) caption.push_back(o.addr);
+        if (o.oid == kComboId) (o.y == 72 ? hits : damage).push_back(o.addr);
+      }
+    ASSERT_FALSE(caption.empty());
+    ASSERT_EQ(hits.size(), c.hits > 9 ? 3u : 2u);
+    ASSERT_EQ(damage.size(), c.damage > 9 ? 3u : 2u);
+    std::vector<Box> ink;
+    EXPECT_EQ(texts_apart(game, {caption, hits, damage}, &ink), "");
+    std::printf("caption %s, hits %s, damage %s\n", box_text(ink[0]).c_str(),
+                box_text(ink[1]).c_str(), box_text(ink[2]).c_str());
+    shoot("finish_caption_" + std::to_string(c.caption) + (c.side == 2 ? "_left" : "_right"),
+          test::presented_picture());
   }
 }
 

@@ -78,6 +78,29 @@ void low_word(Canvas& c, std::string_view text) {
       if (font.at(x, kRows[r])) c.rect(x0 + x, y0 + r, 1, 1, uint8_t(kLight - r * 3));
 }
 
+// A word stretched or squeezed to fill its frame, an outline of one pixel round it and a clear
+// column at each side: a caption whose size is that of the place it must fit.
+void fitted_word(Canvas& c, std::string_view text) {
+  const int w = c.text_width(text, 1), tw = c.width() - 4, th = c.height() - 2;
+  if (w < 1 || tw < w / 2 || th < 6)
+    throw std::logic_error("effects art: \"" + std::string(text) + "\" does not fit its frame");
+  Canvas font(w, 8);
+  font.text(0, 0, text, 1, kLight);
+  auto inked = [&](int x, int y) {
+    return x >= 0 && y >= 0 && x < tw && y < th && font.at(x * w / tw, y * 8 / th) != 0;
+  };
+  for (int y = -1; y <= th; ++y)
+    for (int x = -1; x <= tw; ++x) {
+      bool near = false;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) near |= inked(x + dx, y + dy);
+      if (inked(x, y))
+        c.rect(2 + x, 1 + y, 1, 1, uint8_t(kLight - y * 18 / th));
+      else if (near)
+        c.rect(2 + x, 1 + y, 1, 1, kInk);
+    }
+}
+
 }  // namespace
 
 Canvas draw_fx_frame(fx::Frame f) {
@@ -154,6 +177,7 @@ Canvas draw_fx_frame(fx::Frame f) {
     case fx::Look::puddle: blob(c, 8, 2, 7, 1); break;
     case fx::Look::word: word(c, a.text, a.variant ? 1 : 2); break;
     case fx::Look::low_word: low_word(c, a.text); break;
+    case fx::Look::fitted_word: fitted_word(c, a.text); break;
     case fx::Look::letter: {
       c.rect(0, 0, w, h, kDark);
       c.frame(0, 0, w, h, 1, kInk);

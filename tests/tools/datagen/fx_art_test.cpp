@@ -55,7 +55,8 @@ TEST(FxArt, EveryPictureHasItsHeaderPageAndPalette) {
       for (uint32_t x = 0; x < a.w; ++x) ink += file[texels + (v + y) * 256 + u + x] != 0;
     EXPECT_GT(ink, 0u);
     // A word is whole: nothing of it reaches the frame's first or last column.
-    if (a.look == fx::Look::word || a.look == fx::Look::low_word) {
+    if (a.look == fx::Look::word || a.look == fx::Look::low_word ||
+        a.look == fx::Look::fitted_word) {
       for (uint32_t y = 0; y < a.h; ++y)
         for (uint32_t x : {0u, a.w - 1u}) {
           EXPECT_EQ(file[texels + (v + y) * 256 + u + x], 0) << x << "," << y;
