@@ -13,6 +13,13 @@ using namespace win32;
 namespace headless = vz::platform::win32::headless;
 
 void put16(std::uint8_t* row, int x, std::uint16_t v) { std::memcpy(row + 2 * x, &v, 2); }
+
+// The frame tests' 3x2 picture at 5:5:5: red, green, blue over blue, red, white.
+void put_picture(std::uint8_t* bits, int pitch) {
+  const std::uint16_t picture[2][3] = {{0x7C00, 0x03E0, 0x001F}, {0x001F, 0x7C00, 0x7FFF}};
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x) put16(bits + y * pitch, x, picture[y][x]);
+}
 void put32(std::uint8_t* row, int x, std::uint32_t v) { std::memcpy(row + 4 * x, &v, 4); }
 
 TEST_F(Gdi, SectionsOfEveryDepthShowTheirColours) {
@@ -196,9 +203,7 @@ TEST_F(Gdi, ARepeatedSixteenBitFrameShowsWhatChangedAndWhatWasOverwritten) {
     HWND w = window(3, 2);
     HDC wdc = GetDC(w);
     Dib d = dib(3, 2, 16);
-    const std::uint16_t picture[2][3] = {{0x7C00, 0x03E0, 0x001F}, {0x001F, 0x7C00, 0x7FFF}};
-    for (int y = 0; y < 2; ++y)
-      for (int x = 0; x < 3; ++x) put16(d.bits + y * d.pitch, x, picture[y][x]);
+    put_picture(d.bits, d.pitch);
     ASSERT_TRUE(BitBlt(wdc, 0, 0, 3, 2, d.dc, 0, 0, SRCCOPY));
     std::uint32_t expected[2][3] = {{0xFF0000, 0x00FF00, 0x0000FF}, {0x0000FF, 0xFF0000, 0xFFFFFF}};
     Dib other = dib(3, 2, 32);
@@ -211,8 +216,7 @@ TEST_F(Gdi, ARepeatedSixteenBitFrameShowsWhatChangedAndWhatWasOverwritten) {
         break;
       case Between::other_masks:
         // The same 16-bit values through other masks are other colours.
-        for (int y = 0; y < 2; ++y)
-          for (int x = 0; x < 3; ++x) put16(masks565.bits + y * masks565.pitch, x, picture[y][x]);
+        put_picture(masks565.bits, masks565.pitch);
         ASSERT_TRUE(BitBlt(wdc, 0, 0, 3, 2, masks565.dc, 0, 0, SRCCOPY));
         EXPECT_NE(at(headless::last_frame(w), 0, 0), 0xFF0000u);
         break;
@@ -257,9 +261,7 @@ TEST_F(Gdi, ADoubledSixteenBitFrameShowsWhatChangedAndWhatWasOverwritten) {
     HWND w = window(8, 4);
     HDC wdc = GetDC(w);
     Dib d = dib(3, 2, 16);
-    const std::uint16_t picture[2][3] = {{0x7C00, 0x03E0, 0x001F}, {0x001F, 0x7C00, 0x7FFF}};
-    for (int y = 0; y < 2; ++y)
-      for (int x = 0; x < 3; ++x) put16(d.bits + y * d.pitch, x, picture[y][x]);
+    put_picture(d.bits, d.pitch);
     // Placed one column in: the window's first and last columns keep what they had.
     ASSERT_TRUE(StretchBlt(wdc, 1, 0, 6, 4, d.dc, 0, 0, 3, 2, SRCCOPY));
     std::uint32_t expected[2][3] = {{0xFF0000, 0x00FF00, 0x0000FF}, {0x0000FF, 0xFF0000, 0xFFFFFF}};
