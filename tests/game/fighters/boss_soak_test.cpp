@@ -3,12 +3,14 @@
 // throw, and the same seed gives the same game memory tick by tick.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <vector>
 
 #include "game/kernel/motion.h"
 #include "host/machine/hash.h"
 #include "tests/game/fighters/computer_fight.h"
 #include "tests/support/machine_test.h"
+#include "tests/support/table_rows.h"
 
 namespace vz {
 namespace boss_soak {
@@ -45,9 +47,10 @@ class BossSoak : public test::MachineTest {
 };
 
 TEST_F(BossSoak, EachBossAgainstEveryComputerFighterWithoutALockUpOrAVictimLeftParked) {
+  std::size_t row = 0;
   for (const i16 boss : {25, 30, 32}) {
     for (i16 c = 0; c < 37; ++c) {
-      if (c == boss) continue;
+      if (c == boss || !test::table_row_runs(row++)) continue;
       SCOPED_TRACE(testing::Message() << boss << " v " << c);
       fight(boss, c, 0x9E3779B9u + static_cast<u32>(c) * 7u + static_cast<u32>(boss));
       if (HasFailure()) return;

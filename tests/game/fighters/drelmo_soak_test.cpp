@@ -3,11 +3,13 @@
 // gives the same game memory tick by tick.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <vector>
 
 #include "host/machine/hash.h"
 #include "tests/game/fighters/computer_fight.h"
 #include "tests/support/machine_test.h"
+#include "tests/support/table_rows.h"
 
 namespace vz {
 namespace drelmo_soak {
@@ -39,7 +41,7 @@ class DrelmoSoak : public test::MachineTest {
 
 TEST_F(DrelmoSoak, AgainstEveryComputerFighterWithoutALockUpOrAVictimLeftParked) {
   for (i16 c = 0; c < 37; ++c) {
-    if (c == 24) continue;
+    if (c == 24 || !test::table_row_runs(static_cast<std::size_t>(c))) continue;
     SCOPED_TRACE(testing::Message() << "24 v " << c);
     fight(c, 0x9E3779B9u + static_cast<u32>(c));
     if (HasFailure()) return;
