@@ -1288,7 +1288,8 @@ TEST(CensusScreens, TreasureScreenBoxesOnScreenAndTextApart) {
 }
 
 // The treasure option's first box, the tournament's outcome: a portrait ending, then the cast
-// roll, page by page every fighter drawn with his soles on the floor and inside the view, then the
+// roll, page by page every fighter drawn with his soles on the floor and inside the view, the
+// page's rows of text apart from each other and from every fighter, on the screen; then the
 // credits and game over, which passes the post-game code screen by on to attract mode.
 TEST(CensusScreens, TreasureEndingCastRollPagesFightersDrawnOnTheFloor) {
   Program game(true);
@@ -1315,6 +1316,10 @@ TEST(CensusScreens, TreasureEndingCastRollPagesFightersDrawnOnTheFloor) {
     // The page's fighters have stood still for 10 frames: judge each on the picture.
     counts.push_back(static_cast<u32>(page.size()));
     const FrameSeen at = game.seen();
+    // The page's rows of text: each apart from every other and on the screen.
+    std::vector<Box> rows;
+    const std::string texts = texts_apart(game, texts_by_row(at, 0x801, 0x801), &rows);
+    if (!texts.empty()) faults += " page " + std::to_string(counts.size()) + ":" + texts;
     Picture shot;
     for (const auto& [object, ch] : page) {
       const u32 addr = object;  // a lambda takes a copy, not the binding
@@ -1326,6 +1331,9 @@ TEST(CensusScreens, TreasureEndingCastRollPagesFightersDrawnOnTheFloor) {
         faults += who + " not drawn;";
       else if (std::abs(b.bottom - kCastFloor) > 2)
         faults += who + " soles at row " + std::to_string(b.bottom) + ";";
+      for (const Box& row : rows)
+        if (!test::apart(row, b))
+          faults += who + " " + box_text(b) + " under the text " + box_text(row) + ";";
       for (const ObjectSeen& o : at.objects)
         if (o.addr == addr && (o.left() < at.view_x || o.right() > at.view_x + kViewW))
           faults += who + " out of view;";
