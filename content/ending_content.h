@@ -219,7 +219,10 @@ inline constexpr std::array<std::string_view, 3> kRarazeradCard = {
 inline constexpr std::array<std::string_view, 3> kBossDeathTexts = {
     {"VETRA ORRUG IS NO MORE", "YOU ARE THE", "VZ QUENARY CHAMPION"}};
 
-// The cast roll: the title, then eleven pages of blocks (a performer, "AS", the parts).
+// The cast roll: the title, then eleven pages of blocks (a performer, "AS", the parts). The last
+// page's block under the fighters starts at row 160 with its lines 16 apart, over the middle
+// fighter down to his soles on the floor at row 196: its sentence is its fourth line, the one below
+// them, and the three lines above it are blank.
 inline constexpr std::array<std::string_view, 4> kCastTitle = {
     {"QUENARY", "CAST", "OF", "CHARACTERS"}};
 struct CastBlock {
@@ -250,7 +253,7 @@ inline constexpr std::array<CastPage, kCastPages> kCast = {{
      {{{1, 96}, {31, 272}, {-1, 0}, {-1, 0}}}, snd::kCheer1},
     {{{{160, 32, {"SEVA LINDQUARRY", "AS", "NESSARA  ZARE  ZOPHIRA"}}}}, {{{15, 80}, {16, 200}, {17, 320}, {-1, 0}}}, snd::kSuperb},
     {{{{56, 32, {"ORLA FENN", "AS", "VAELIS"}}, {168, 32, {"GUNNAR OAKES", "AS", "ORRUG"}},
-       {272, 32, {"TIBOR KASS", "AS", "WENDO PELLO"}}, {160, 160, {"AND", "THE PEOPLE OF THE", "LOWER CITY", "AS THEMSELVES"}}}},
+       {272, 32, {"TIBOR KASS", "AS", "WENDO PELLO"}}, {160, 160, {" ", " ", " ", "AND THE PEOPLE OF THE LOWER CITY AS THEMSELVES"}}}},
      {{{6, 80}, {25, 200}, {13, 320}, {-1, 0}}}, snd::kThunder},
 }};
 // clang-format on

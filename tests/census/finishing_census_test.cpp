@@ -43,6 +43,7 @@
 #include "game/kernel/players.h"
 #include "game/kernel/proc.h"
 #include "game/kernel/proc_data.h"
+#include "game/kernel/random.h"
 #include "host/machine/host.h"
 #include "platform/win32/headless.h"
 #include "tests/census/census.h"
@@ -2860,6 +2861,90 @@ TEST(CensusFinishing, OneButtonHighPunchOnALoserEmptiedWhileWalking) {
   EXPECT_EQ(kind, 6) << "the finish recorded";
   EXPECT_EQ(end, -1) << "the finish completed";
   EXPECT_EQ(w.no_lockup(), "");
+}
+
+// A two-player game with the one-button finishes: fighter 0 beats an idle fighter 26 and, once
+// the loser stands dizzy, High Punch is pressed for one frame. Its routine walks him in, makes him
+// a computer fighter and strikes with the elbow. With blood on the elbow opens the Ravagix. With
+// blood off (the options row) it is a plain blow: pressed in the window's first 120 ticks, the
+// blow on the dizzy loser closes the window and no finish comes; pressed in its next 128, the
+// round waits for a finish to end, and the winner, a computer fighter now released again by the
+// blow's end, takes the computer's own finish choice, which may be the Tottlex: that is where
+// High Punch ends in "TOTTLEX!".
+TEST(CensusFinishing, OneButtonHighPunchWithoutBloodLeavesTheFinishToTheWinnerMadeComputer) {
+  Program game(false, true);
+  std::string why;
+  ASSERT_TRUE(enter_fight(game, {0, 26}, &why)) << why;
+  u32 window = 0;  // frames since the window opened
+  for (u32 f = 0; f < 6000 && game.running() && !loser_dizzy(game.seen()); ++f) {
+    window = game.seen().winner_status == 3 ? window + 1 : 0;
+    game.step(beating(game.seen(), f));
+  }
+  ASSERT_TRUE(loser_dizzy(game.seen())) << (game.running() ? "no dizzy loser" : game.stop());
+  const SnapshotPtr dizzy = game.save();
+  struct Case {
+    const char* name;
+    bool blood;
+    u32 press;  // the window's frame the press comes in
+    i16 kind;   // the finish recorded, -1: the computer's choice (seeded to the Tottlex)
+  };
+  const Case cases[] = {{"blood on, in the first 120 ticks", true, 40, 6},
+                        {"blood off, in the first 120 ticks", false, 40, 0},
+                        {"blood off, in the next 128 ticks", false, 150, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string path;
+    i16 kind = 0, act = 0;
+    bool letters = false;
+    for (u32 s = 1; s <= 16; ++s) {
+      game.restore(dizzy);
+      if (!c.blood) {
+        ASSERT_EQ(blood_off(), 1);
+      }
+      for (u32 f = window; f < c.press; ++f) game.step(0);
+      rand_state.set(0, 0x10001u * s);
+      rand_state.set(1, 0x10001u * s * 2654435761u + 1);
+      Watch w(game);
+      w.hold(kHighPunch, 1);
+      path.clear();
+      kind = act = 0;
+      letters = false;
+      const u32 frames = c.kind >= 0 ? 700 : 1500;
+      for (u32 i = 0; i < frames && game.running() && !letters; ++i) {
+        w.hold(0, 1);
+        const FrameSeen& l = w.last();
+        for (const char* r : {"drone_ravagix", "process_ravagix_table", "drone_finish_choice",
+                              "drone_tottlex", "do_tottlex"})
+          if (std::find(l.entered[0].begin(), l.entered[0].end(), routine(r)) !=
+                  l.entered[0].end() &&
+              path.find(r) == std::string::npos)
+            path += std::string(path.empty() ? "" : ",") + r;
+        if (l.f_death > 0 && !kind) kind = l.f_death;
+        if (l.final_act) act = l.final_act;
+        for (const ObjectSeen& o : l.objects)
+          letters = letters || ((o.oflags & kScreenRel) && o.w == 20 && o.h == 20);
+      }
+      if (c.kind >= 0 || path.find("drone_tottlex") != std::string::npos) break;
+    }
+    EXPECT_EQ(game.running() ? "" : game.stop(), "");
+    std::printf("%s: %s, kind %d, title of kind %d, letters %d\n", c.name, path.c_str(), kind, act,
+                letters);
+    EXPECT_EQ(path.rfind("drone_ravagix", 0), 0u) << path;
+    if (c.kind == 6) {
+      EXPECT_NE(path.find("process_ravagix_table"), std::string::npos) << path;
+    }
+    if (c.kind == 0) {
+      EXPECT_EQ(path.find("drone_finish_choice"), std::string::npos) << path;
+    }
+    if (c.kind >= 0) {
+      EXPECT_EQ(kind, c.kind);
+      continue;
+    }
+    EXPECT_NE(path.find("drone_finish_choice,drone_tottlex,do_tottlex"), std::string::npos) << path;
+    EXPECT_EQ(kind, 5);
+    EXPECT_EQ(act, 5) << "the bonus count's title";
+    EXPECT_TRUE(letters) << "no TOTTLEX! letters";
+  }
 }
 
 }  // namespace

@@ -1288,7 +1288,8 @@ TEST(CensusScreens, TreasureScreenBoxesOnScreenAndTextApart) {
 }
 
 // The treasure option's first box, the tournament's outcome: a portrait ending, then the cast
-// roll, page by page every fighter drawn with his soles on the floor and inside the view, then the
+// roll, page by page every fighter drawn with his soles on the floor and inside the view, the
+// page's rows of text apart from each other and from every fighter, on the screen; then the
 // credits and game over, which passes the post-game code screen by on to attract mode.
 TEST(CensusScreens, TreasureEndingCastRollPagesFightersDrawnOnTheFloor) {
   Program game(true);
@@ -1315,6 +1316,10 @@ TEST(CensusScreens, TreasureEndingCastRollPagesFightersDrawnOnTheFloor) {
     // The page's fighters have stood still for 10 frames: judge each on the picture.
     counts.push_back(static_cast<u32>(page.size()));
     const FrameSeen at = game.seen();
+    // The page's rows of text: each apart from every other and on the screen.
+    std::vector<Box> rows;
+    const std::string texts = texts_apart(game, texts_by_row(at, 0x801, 0x801), &rows);
+    if (!texts.empty()) faults += " page " + std::to_string(counts.size()) + ":" + texts;
     Picture shot;
     for (const auto& [object, ch] : page) {
       const u32 addr = object;  // a lambda takes a copy, not the binding
@@ -1326,6 +1331,9 @@ TEST(CensusScreens, TreasureEndingCastRollPagesFightersDrawnOnTheFloor) {
         faults += who + " not drawn;";
       else if (std::abs(b.bottom - kCastFloor) > 2)
         faults += who + " soles at row " + std::to_string(b.bottom) + ";";
+      for (const Box& row : rows)
+        if (!test::apart(row, b))
+          faults += who + " " + box_text(b) + " under the text " + box_text(row) + ";";
       for (const ObjectSeen& o : at.objects)
         if (o.addr == addr && (o.left() < at.view_x || o.right() > at.view_x + kViewW))
           faults += who + " out of view;";
@@ -1886,6 +1894,18 @@ TEST(CensusScreens, TreasureBattlesWonGoOnToTheCastRoll) {
   }
 }
 
+// The combo counter of the fighter with object id `side` (2: player 2), for `hits` hits and
+// `damage` percent, as his combo's end starts it; with the finish caption effect `caption` first.
+void start_combo_counter(u32 side, u32 hits, u32 damage, u32 caption = 0) {
+  const RegisterFile saved = regs_save();
+  rA13 = p1_proc.get();
+  rA8 = side == 2 ? p2_obj.get() : p1_obj.get();
+  if (caption) create_fx(caption);
+  create_fx(13);  // the combo counter
+  if (rA0) proc(rA0).pa11 = hits, proc(rA0).pa10 = damage;
+  regs_load(saved);
+}
+
 // The round decided by a combo: the finish caption grows at the screen's middle while the combo
 // counter slides in, from the right edge for player 1's combo, from the left for player 2's. Once
 // both lines stand, the caption, the hits line and the damage line lie apart and inside the screen.
@@ -1906,15 +1926,7 @@ TEST(CensusScreens, FinishCaptionAndComboCounterApartInsideTheScreen) {
     std::string why;
     ASSERT_TRUE(enter_fight(game, {3, 16}, &why)) << why;
     walk_in(game);
-    {
-      const RegisterFile saved = regs_save();
-      rA13 = p1_proc.get();
-      rA8 = c.side == 2 ? p2_obj.get() : p1_obj.get();
-      create_fx(c.caption);
-      create_fx(13);  // the combo counter
-      if (rA0) proc(rA0).pa11 = c.hits, proc(rA0).pa10 = c.damage;
-      regs_load(saved);
-    }
+    start_combo_counter(c.side, c.hits, c.damage, c.caption);
     // Both lines in place: the damage line starts 10 ticks after the hits line and slides 23.
     for (u32 f = 0; f < 36; ++f) game.step(0);
     std::vector<u32> caption, hits, damage;
@@ -1933,6 +1945,130 @@ TEST(CensusScreens, FinishCaptionAndComboCounterApartInsideTheScreen) {
     shoot("finish_caption_" + std::to_string(c.caption) + (c.side == 2 ? "_left" : "_right"),
           test::presented_picture());
   }
+}
+
+// A two-player game with the one-button finishes: fighter 0 beats an idle fighter 26 by pads and
+// gives the Tottlex (Low Punch once the loser stands dizzy). In the bonus count the winner text
+// stands at row 56 while the eight TOTTLEX! letters fall from row -48 to rest at row 77 and
+// bounce there: their way down and up crosses the text's row, always on that path (a letter over
+// the text is in flight, at its column 40 + 30 i), and once all have come to rest the letters,
+// the winner text and the bar frames stand apart from each other and on the screen.
+TEST(CensusScreens, TottlexLettersRestApartFromTheWinnerTextAndCrossItOnlyInFlight) {
+  Program game(false, true);
+  std::string why;
+  ASSERT_TRUE(enter_fight(game, {0, 26}, &why)) << why;
+  auto dizzy = [](const FrameSeen& s) {
+    return s.winner_status == 3 &&
+           code_name(s.side[1].wake).find("dizzy_wake") != std::string::npos;
+  };
+  for (u32 f = 0; f < 6000 && game.running() && !dizzy(game.seen()); ++f) {
+    const FrameSeen& s = game.seen();
+    const u32 toward = s.side[1].x >= s.side[0].x ? kRight : kLeft;
+    const i32 gap = std::abs(s.side[1].x - s.side[0].x);
+    game.step(gap > 70 ? toward : f % 24 == 0 ? (toward | kHighPunch) : (f % 24 < 12 ? toward : 0));
+  }
+  ASSERT_TRUE(dizzy(game.seen())) << (game.running() ? "no dizzy loser" : game.stop());
+  for (u32 f = 0; f < 4; ++f) game.step(kLowPunch);
+  auto letters_of = [](const FrameSeen& s) {
+    std::vector<ObjectSeen> l;
+    for (const ObjectSeen& o : s.objects)
+      if ((o.oflags & kScreenRel) && o.w == 20 && o.h == 20) l.push_back(o);
+    return l;
+  };
+  for (u32 f = 0; f < 1500 && game.running() && letters_of(game.seen()).empty(); ++f) game.step(0);
+  ASSERT_FALSE(letters_of(game.seen()).empty()) << "no TOTTLEX! letters";
+  EXPECT_EQ(game.seen().final_act, 5);
+  std::string faults;
+  u32 crossing = 0, still = 0;
+  for (u32 f = 0; f < 300 && game.running() && still < 8; ++f) {
+    const FrameSeen& s = game.step(0);
+    const std::vector<ObjectSeen> letters = letters_of(s);
+    i32 top = 1 << 20, bottom = -1, left = 1 << 20, right = -1;
+    for (const ObjectSeen& o : s.objects2)
+      if (static_cast<u16>(o.oid) == 0x100 && (o.oflags & kScreenRel))
+        top = std::min(top, o.top()), bottom = std::max(bottom, o.bottom()),
+        left = std::min(left, o.left()), right = std::max(right, o.right());
+    bool moving = false;
+    for (const ObjectSeen& o : letters) {
+      if ((o.x - 40) % 30 != 0 || o.x < 40 || o.x > 250)
+        faults += " a letter at column " + std::to_string(o.x) + ";";
+      const bool over =
+          o.right() > left && o.left() < right && o.bottom() > top && o.top() < bottom;
+      const bool rests = o.y == 77 && obj(o.addr).oyvel == 0;
+      moving = moving || !rests;
+      if (over) ++crossing;
+      if (over && rests) faults += " a letter resting over the winner text;";
+    }
+    still = letters.size() == 8 && !moving ? still + 1 : 0;
+  }
+  EXPECT_EQ(faults, "");
+  EXPECT_GT(crossing, 0u) << "the letters' way never crossed the winner text's row";
+  ASSERT_EQ(still, 8u) << "the letters never came to rest";
+  std::vector<std::vector<u32>> texts(1);
+  std::vector<u32> frames[2];
+  for (const ObjectSeen& o : game.seen().objects2) {
+    if (static_cast<u16>(o.oid) == 0x100 && (o.oflags & kScreenRel)) texts[0].push_back(o.addr);
+    if ((o.oflags & kScreenRel) && o.y == 32 && (o.x == 11 || o.x == 334))
+      frames[o.x == 11 ? 0 : 1].push_back(o.addr);
+  }
+  for (const ObjectSeen& o : letters_of(game.seen())) texts.push_back({o.addr});
+  texts.push_back(frames[0]);
+  texts.push_back(frames[1]);
+  std::vector<Box> ink;
+  EXPECT_EQ(texts_apart(game, texts, &ink), "") << "winner text, eight letters, two bar frames";
+  EXPECT_EQ(ink.size(), 11u);
+  std::printf(
+      "letters over the winner text in %u letter-frames; at rest: text %s, letters %s to %s\n",
+      crossing, box_text(ink[0]).c_str(), box_text(ink[1]).c_str(), box_text(ink[8]).c_str());
+  shoot("tottlex_at_rest", test::presented_picture());
+}
+
+// Player 1's combo counter "4 HITS" with its damage line "38 % DMG" 10 ticks later, started as
+// his combo ends: each line slides in from the screen's right edge and out again the way it came,
+// so it is cut by the edge while it slides (the hits word starts at column 357, the damage word at
+// 319); from the end of its slide, 23 ticks after its start, to its way out 72 ticks later, each
+// line stands still wholly inside the screen, apart from the other.
+TEST(CensusScreens, ComboCounterCutByTheRightEdgeOnlyWhileItSlides) {
+  Program game;
+  std::string why;
+  ASSERT_TRUE(enter_fight(game, {3, 16}, &why)) << why;
+  walk_in(game);
+  start_combo_counter(1, 4, 38);
+  const SnapshotPtr started = game.save();
+  // Per line (hits at row 72, damage at row 88) and tick: "cut", "in", or "" while not shown.
+  std::vector<std::string> seen[2];
+  for (u32 t = 0; t < 120 && game.running(); ++t) {
+    const FrameSeen& s = game.step(0);
+    i32 right[2] = {-1, -1};
+    for (const ObjectSeen& o : s.objects2)
+      if (static_cast<u16>(o.oid) == kComboId)
+        right[o.y == 72 ? 0 : 1] = std::max(right[o.y == 72 ? 0 : 1], o.right());
+    for (u32 l = 0; l < 2; ++l)
+      seen[l].push_back(right[l] < 0 ? "" : right[l] > 320 ? "cut" : "in");
+  }
+  const u32 first[2] = {0, 10};
+  for (u32 l = 0; l < 2; ++l) {
+    SCOPED_TRACE(l ? "damage line" : "hits line");
+    std::string wrong;
+    for (u32 t = first[l] + 24; t < first[l] + 95; ++t)
+      if (seen[l][t] != "in") wrong += " " + std::to_string(t) + ":" + seen[l][t];
+    EXPECT_EQ(wrong, "") << "ticks at rest with the line not wholly inside the screen";
+    EXPECT_EQ(seen[l][first[l]], "cut") << "the line comes in from the edge";
+    EXPECT_NE(std::find(seen[l].begin() + first[l] + 95, seen[l].end(), "cut"), seen[l].end())
+        << "the line leaves by the edge";
+  }
+  // At rest, the two lines' ink.
+  game.restore(started);
+  for (u32 t = 0; t < 60; ++t) game.step(0);
+  std::vector<std::vector<u32>> lines(2);
+  for (const ObjectSeen& o : game.seen().objects2)
+    if (static_cast<u16>(o.oid) == kComboId) lines[o.y == 72 ? 0 : 1].push_back(o.addr);
+  ASSERT_EQ(lines[0].size(), 2u);
+  ASSERT_EQ(lines[1].size(), 3u);
+  std::vector<Box> ink;
+  EXPECT_EQ(texts_apart(game, lines, &ink), "");
+  std::printf("hits %s, damage %s\n", box_text(ink[0]).c_str(), box_text(ink[1]).c_str());
+  shoot("combo_counter_at_rest", test::presented_picture());
 }
 
 }  // namespace
