@@ -34,10 +34,8 @@ constexpr int sm(int k) { return kSmall - k; }
 // The winner's own act, by fighter (no items: the row plays no script of this data).
 constexpr Act act_of(int ch) {
   switch (ch) {
-    case 0:
-      return {{pi(P::block_raise), pi(P::victory), pi(P::uppercut), pi(P::victory),
-               pi(P::block_raise), kEnd},
-              6};
+    case 0:  // a present hidden behind his back, then held out to the loser
+      return {{pi(P::gift_hide), pi(P::gift_hide), pi(P::gift_hide), pi(P::gift_offer), kEnd}, 5};
     case 2:  // a wave: first frame held, then the rest
       return {{pi(P::block_raise), pi(P::victory), pi(P::block_raise), pi(P::victory),
                pi(P::stance), kEnd},

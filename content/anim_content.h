@@ -357,7 +357,7 @@ inline constexpr int8_t kMouth = 120;
 static_assert(po::kPoseCount <= kMouth && kMouth + mouth::kFrames - 1 <= 127);
 // A picture of Zavivar's tongue stretched out to grab: kGrab + k shows its picture k
 // (move_art::kGrabReach), between the poses' numbers and the mouth's.
-inline constexpr int8_t kGrab = 93;
+inline constexpr int8_t kGrab = int8_t(po::kPoseCount);
 static_assert(po::kPoseCount <= kGrab && kGrab + mf::kGrabFrames <= kMouth);
 static_assert(kPic - move_art::kPics + 1 >= -128 && kCall - int(std::size(kScriptRoutines)) > kPic);
 // The call operand item of the routine named `name` (kScriptRoutines); an unknown name does

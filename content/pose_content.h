@@ -108,6 +108,14 @@ enum class Pose : int {
   lifted,     // hoisted by the head, stretched long, hands clawing up, toes pointed down
   levitated,  // floated up limp: head fallen back, arms and legs hanging loose
   sinking,    // driven down into the floor: arms thrown up, head back, knees buckling
+  // The friendly finishing moves' acts, the things they show drawn with the figure.
+  gift_hide,   // both hands behind the back, a wrapped present peeking out behind him
+  gift_offer,  // leaning in, a wrapped present held out ahead on both hands
+  wave_a,      // the front hand raised high above the shoulder, waving outwards
+  wave_b,      // the front hand raised high, waving back in over the head
+  bow,         // bent deep at the waist towards the opponent, the front arm across the belly
+  salute,      // standing straight, the front hand's edge at the brow
+  kiss_blow,   // the front hand thrown out from the lips, a heart flying off it
   // In-between frames of the special moves (kBetween), last: a wind-up swinging into its move.
   swing_throw,  // the throwing hand swinging over from behind the head
   rise_roar,    // rising out of the gathering crouch, the head going back
@@ -115,7 +123,7 @@ enum class Pose : int {
   raise_aim,    // the front arm coming up level
   turn_fade,    // turning back round to face ahead, fading
 };
-inline constexpr int kPoseCount = 93;
+inline constexpr int kPoseCount = 100;
 static_assert(kPoseCount == vz::data::manifest::kPoseFrames,
               "the manifest's first group holds every pose");
 
@@ -203,6 +211,9 @@ constexpr bool object_picture(Pose p) { return p >= Pose::crusher_rod && p <= Po
 constexpr bool remains(Pose p) {
   return (p >= Pose::impaled && p <= Pose::lying_dead) || (p >= Pose::inflated && p <= Pose::sinking);
 }
+// Whether a pose is one of a friendly finishing move's acts, whose things (a present, a heart,
+// the sweep of a waving hand) are drawn in the inks every palette carries.
+constexpr bool act(Pose p) { return p >= Pose::gift_hide && p <= Pose::kiss_blow; }
 // Rows a tucked pose in the air leaves empty under the figure, per 112 of frame height: its frame
 // rides that much higher in its box, so the box's bottom is the figure's (the push-apart lets a
 // flip pass over the opponent's head once the bodies no longer share a height band).

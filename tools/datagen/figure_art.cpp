@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -625,6 +626,84 @@ void move_glow(Texels& t, int bank, Pose pose, unsigned colours) {
   t = s.t;
 }
 
+// The thing a friendly act shows (content::act_thing) in the inks every palette carries: a
+// present in yellow paper tied with a red ribbon and bow, a red heart, the white sweep of a wave.
+void act_things(Texels& t, Pose pose, unsigned colours) {
+  const std::optional<ActThing> th = act_thing(pose, t.W, t.H);
+  if (!th) return;
+  using K = ActThing::Kind;
+  const uint8_t outline = uint8_t(colours - 1), white = uint8_t(colours - 2);
+  const Texels figure = t;
+  Sheet s{t, outline};
+  const int u = std::max(1, t.H / 28);
+  const int l = th->left, r = th->right - 1, top = th->top, b = th->bottom - 1;
+  // Behind the figure, only where it leaves the frame empty.
+  auto put = [&](int x, int y, uint8_t c) {
+    if (th->kind != K::present_behind || figure.at(x, y) == 0) s.put(x, y, c);
+  };
+  switch (th->kind) {
+    case K::present:
+    case K::present_behind: {
+      const int lid = top + u, cx = (l + r) / 2;
+      for (int y = lid; y <= b; ++y)
+        for (int x = l; x <= r; ++x) {
+          const bool edge = x == l || x == r || y == lid || y == b;
+          const bool ribbon = std::abs(x - cx) <= u / 2 || std::abs(y - (lid + b) / 2) <= u / 2;
+          put(x, y,
+              edge                               ? outline
+              : ribbon                           ? ink(lk::kBloodInk, x < cx ? 1 : 2)
+              : x >= r - u / 2 || y >= b - u / 2 ? ink(lk::kFireInk, 1)
+                                                 : ink(lk::kFireInk, 2));
+        }
+      // The bow on the lid: two loops and the knot.
+      for (int side : {-1, 1})
+        for (int y = top; y < lid; ++y)
+          for (int x = cx + side; std::abs(x - cx) <= 2 * u; x += side) {
+            const int dx = std::abs(x - cx), dy = lid - y;
+            if (dy > dx / 2 + 1) continue;
+            put(x, y, dx == 2 * u || dy == dx / 2 + 1 ? outline : ink(lk::kBloodInk, 2));
+          }
+      for (int y = top + 1; y <= lid; ++y) put(cx, y, ink(lk::kBloodInk, 1));
+      break;
+    }
+    case K::heart: {
+      // Two lobes over a point, outlined.
+      const int cx = (l + r + 1) / 2, lobe = std::max(2, (r - l + 1) / 4);
+      auto inside = [&](int x, int y) {
+        const int ly = top + lobe;
+        for (int side : {-1, 1}) {
+          const int ox = cx + side * lobe;
+          if ((x - ox) * (x - ox) + (y - ly) * (y - ly) <= lobe * lobe + lobe / 2) return true;
+        }
+        return y >= top + lobe && y <= b &&
+               std::abs(x - cx) <= (b - y) * 2 * lobe / (b - top - lobe + 1);
+      };
+      for (int y = top - 1; y <= b + 1; ++y)
+        for (int x = l - 1; x <= r + 1; ++x) {
+          if (!inside(x, y)) {
+            if (inside(x - 1, y) || inside(x + 1, y) || inside(x, y - 1) || inside(x, y + 1))
+              s.put(x, y, outline);
+            continue;
+          }
+          s.put(x, y, x < cx - lobe && y < top + lobe ? white : ink(lk::kBloodInk, 2));
+        }
+      break;
+    }
+    case K::sweep: {
+      // Two arcs on either side of the hand: its swing to and fro.
+      const int hx = (l + r) / 2, hy = b - u;
+      for (int side : {-1, 1})
+        for (int i = 0; i < 2; ++i)
+          for (int dy = -2 * u; dy <= u; ++dy) {
+            const int x = hx + side * (2 * u + i * u + std::abs(dy + u / 2) / 3);
+            if (s.empty(x, hy + dy)) s.put(x, hy + dy, white);
+          }
+      break;
+    }
+  }
+  t = s.t;
+}
+
 // The figure's texels, W x H, row after row, before its drop: a fighter's pose, what is left of
 // him, or a thing.
 Texels posed_texels(int bank, Pose pose, int W, int H, unsigned colours) {
@@ -633,6 +712,7 @@ Texels posed_texels(int bank, Pose pose, int W, int H, unsigned colours) {
   if (content::poses::remains(pose)) return remains_picture(bank, pose, W, H, colours);
   Texels t{W, H, draw_figure(bank, pose_skeleton(pose, W, H), W, H, colours)};
   move_glow(t, bank, pose, colours);
+  act_things(t, pose, colours);
   if (pose == Pose::tele_fade) {
     for (int y = 0; y < H; ++y)
       for (int x = 0; x < W; ++x)
