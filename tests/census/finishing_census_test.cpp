@@ -685,6 +685,35 @@ const std::map<int, std::vector<ActStep>>& acts() {
   static const std::map<int, std::vector<ActStep>> k = {
       // Tavro: the present hidden behind his back, then held out to the loser (at 5 ticks).
       {0, {{P::gift_hide, 15}, {P::gift_offer, 0}}},
+      // Morv's wave: the raised hand held 32 ticks, then waved at 3.
+      {2,
+       {{P::wave_a, 32},
+        {P::wave_b, 3},
+        {P::wave_a, 3},
+        {P::wave_b, 3},
+        {P::wave_a, 3},
+        {P::wave_b, 3},
+        {P::wave_a, 0}}},
+      // Halvor blows a kiss, its heart flying to the loser.
+      {4, {{P::kiss_blow, 0}}},
+      // Dunvar's salute, held while the passers-by come, then his bow.
+      {5, {{P::salute, 79}, {P::bow, 0}}},
+      // Vaelis juggles, drops the thing, and bows.
+      {6, {{P::push, 5}, {P::uppercut, 5}, {P::stance, 16}, {P::bow, 0}}},
+      // Belvane waves at 5.
+      {8, {{P::wave_a, 5}, {P::wave_b, 5}, {P::wave_a, 5}, {P::wave_b, 5}, {P::wave_a, 0}}},
+      // Dorin Vey waves to the vehicle, then twice more.
+      {9,
+       {{P::wave_a, 4},
+        {P::wave_b, 100},
+        {P::wave_a, 4},
+        {P::wave_b, 52},
+        {P::wave_a, 8},
+        {P::wave_b, 0}}},
+      // Skarn salutes.
+      {10, {{P::salute, 0}}},
+      // Irrath bows, then waves.
+      {11, {{P::bow, 10}, {P::wave_a, 5}, {P::wave_b, 5}, {P::wave_a, 0}}},
   };
   return k;
 }
