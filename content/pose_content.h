@@ -116,6 +116,11 @@ enum class Pose : int {
   bow,         // bent deep at the waist towards the opponent, the front arm across the belly
   salute,      // standing straight, the front hand's edge at the brow
   kiss_blow,   // the front hand thrown out from the lips, a heart flying off it
+  // The things the friendly acts give: a big wrapped present standing on the floor, a flower
+  // coming up out of it and in bloom.
+  present,
+  flower_bud,
+  flower,
   // In-between frames of the special moves (kBetween), last: a wind-up swinging into its move.
   swing_throw,  // the throwing hand swinging over from behind the head
   rise_roar,    // rising out of the gathering crouch, the head going back
@@ -123,7 +128,7 @@ enum class Pose : int {
   raise_aim,    // the front arm coming up level
   turn_fade,    // turning back round to face ahead, fading
 };
-inline constexpr int kPoseCount = 100;
+inline constexpr int kPoseCount = 103;
 static_assert(kPoseCount == vz::data::manifest::kPoseFrames,
               "the manifest's first group holds every pose");
 
@@ -205,8 +210,12 @@ constexpr bool airborne(Pose p) {
   return (p >= Pose::jump_tuck && p <= Pose::knocked_air) ||
          (p >= Pose::flying_kick && p <= Pose::float_up);
 }
-// Whether a pose is not a figure of the fighter but a thing: the crusher's parts, the block.
-constexpr bool object_picture(Pose p) { return p >= Pose::crusher_rod && p <= Pose::stone_block; }
+// Whether a pose is not a figure of the fighter but a thing: the crusher's parts, the block, the
+// friendly acts' present and flower.
+constexpr bool object_picture(Pose p) {
+  return (p >= Pose::crusher_rod && p <= Pose::stone_block) ||
+         (p >= Pose::present && p <= Pose::flower);
+}
 // Whether a pose shows a fighter beaten for good (drawn changed: burnt, frozen, in pieces).
 constexpr bool remains(Pose p) {
   return (p >= Pose::impaled && p <= Pose::lying_dead) || (p >= Pose::inflated && p <= Pose::sinking);

@@ -574,9 +574,11 @@ const std::map<std::pair<int, std::string>, std::vector<Look>>& looks() {
 const std::map<std::pair<int, std::string>, std::vector<Look>>& kept_figures() {
   using P = content::poses::Pose;
   static const std::map<std::pair<int, std::string>, std::vector<Look>> k = {
-      // Tulvek's Amicade lays his second-table animation 33 before him, played once and left
-      // standing.
-      {{20, "do_amicade"}, {{20, P::victory}}},
+      // Tulvek's Amicade lays the present of his second-table animation 33 before him; Vezi's
+      // flowers come up round the loser; Zavo's present rises up the view and stays.
+      {{20, "do_amicade"}, {{20, P::present}}},
+      {{26, "do_amicade"}, {{26, P::flower}}},
+      {{31, "do_amicade"}, {{31, P::present}}},
   };
   return k;
 }
@@ -675,7 +677,8 @@ std::string looks_shown(const Watch& w, const FinishRow& r) {
 }
 
 // The friendly acts the winners play on their own objects, by fighter: each step a pose of his
-// bank shown for `ticks` ticks (0: held to the case's end), in order.
+// bank shown for `ticks` ticks (0: held to the case's end; -1: the last step checked, what he
+// shows after it is another sequence's), in order.
 struct ActStep {
   content::poses::Pose pose;
   int ticks;
@@ -714,6 +717,36 @@ const std::map<int, std::vector<ActStep>>& acts() {
       {10, {{P::salute, 0}}},
       // Irrath bows, then waves.
       {11, {{P::bow, 10}, {P::wave_a, 5}, {P::wave_b, 5}, {P::wave_a, 0}}},
+      // The acts of the second tables: a wave and a jump for joy, then a bow. Zare jumps for joy
+      // on and on; Zophira's thunderclap comes before her bow; Tulvek's loser hovers away, Vezi's
+      // flowers come up, Zorrin's words flash and Zavo's present rises after theirs.
+      {16, {{P::wave_a, 4}, {P::wave_b, 4}, {P::wave_a, -1}}},
+      {17,
+       {{P::wave_a, 5},
+        {P::wave_b, 5},
+        {P::wave_a, 5},
+        {P::victory, 101},
+        {P::bow, 8},
+        {P::stance, 0}}},
+      {20, {{P::wave_a, 5}, {P::wave_b, 5}, {P::wave_a, 5}, {P::victory, -1}}},
+      {26, {{P::wave_a, 5}, {P::wave_b, 5}, {P::wave_a, 5}, {P::victory, 0}}},
+      {28, {{P::wave_a, 4}, {P::wave_b, 4}, {P::wave_a, 4}, {P::victory, -1}}},
+      {29,
+       {{P::wave_a, 5},
+        {P::wave_b, 5},
+        {P::wave_a, 5},
+        {P::victory, 29},
+        {P::bow, 16},
+        {P::stance, 0}}},
+      {31, {{P::wave_a, 5}, {P::wave_b, 5}, {P::wave_a, 5}, {P::victory, -1}}},
+      {33, {{P::wave_a, 8}, {P::wave_b, 8}, {P::wave_a, 8}, {P::victory, 0}}},
+      {34,
+       {{P::wave_a, 5},
+        {P::wave_b, 5},
+        {P::wave_a, 5},
+        {P::victory, 5},
+        {P::bow, 10},
+        {P::stance, 0}}},
   };
   return k;
 }
@@ -737,6 +770,7 @@ std::string acts_shown(const Watch& w, const FinishRow& r) {
       if (o.addr == f.side[0].obj) me = &o;
     if (!me) continue;
     const u32 shape = me->oshape;
+    if (next == steps.size() && steps.back().ticks < 0) break;
     if (next < steps.size() && shape == content::anims::pose_frame(r.fighter, steps[next].pose)) {
       if (shape != prev) {
         // The step before it, if timed, lasted its ticks.

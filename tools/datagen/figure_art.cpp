@@ -196,8 +196,34 @@ void draw_bones(Sheet& s, const Skeleton& k, int H) {
     s.put(k.head.x + x, k.head.y + skull * 2 / 3, s.outline);
 }
 
-// A thing rather than a figure: the crusher's rod, base and head, or a block of stone, resting on
-// the frame's bottom row, in the metal inks and the bank's trim.
+// A present in yellow paper tied with a red ribbon, its bow on the lid, filling the box from
+// (l, top) to (r, b) inclusive, `u` a unit of its frame; `put` lays a texel.
+template <typename Put>
+void wrapped_present(int l, int top, int r, int b, int u, uint8_t outline, Put put) {
+  const int bow = std::max(u, (r - l) / 8), lid = top + bow, cx = (l + r) / 2;
+  for (int y = lid; y <= b; ++y)
+    for (int x = l; x <= r; ++x) {
+      const bool edge = x == l || x == r || y == lid || y == b;
+      const bool ribbon = std::abs(x - cx) <= bow / 2 || std::abs(y - (lid + b) / 2) <= bow / 2;
+      put(x, y,
+          edge                                   ? outline
+          : ribbon                               ? ink(lk::kBloodInk, x < cx ? 1 : 2)
+          : x >= r - bow / 2 || y >= b - bow / 2 ? ink(lk::kFireInk, 1)
+                                                 : ink(lk::kFireInk, 2));
+    }
+  // The bow: two loops rising from the knot.
+  for (int side : {-1, 1})
+    for (int y = top; y < lid; ++y)
+      for (int x = cx + side; std::abs(x - cx) <= 2 * bow; x += side) {
+        const int dx = std::abs(x - cx), dy = lid - y;
+        if (dy > dx / 2 + 1) continue;
+        put(x, y, dx == 2 * bow || dy == dx / 2 + 1 ? outline : ink(lk::kBloodInk, 2));
+      }
+  for (int y = top + 1; y <= lid; ++y) put(cx, y, ink(lk::kBloodInk, 1));
+}
+
+// A thing rather than a figure: the crusher's rod, base and head, a block of stone, a present or a
+// flower, resting on the frame's bottom row, in the inks and the bank's trim.
 Texels object_picture(Pose pose, int W, int H, uint8_t outline) {
   Sheet s{{W, H, std::vector<uint8_t>(size_t(W) * size_t(H), 0)}, outline};
   const uint8_t m0 = ink(lk::kMetalInk, 0), m1 = ink(lk::kMetalInk, 1), m2 = ink(lk::kMetalInk, 2);
@@ -248,6 +274,46 @@ Texels object_picture(Pose pose, int W, int H, uint8_t outline) {
       stripes(9, top + h / 2 - 6, w - 6, 6);
       bolts(6, top + 4, w);
       slab(10, H - 6, w - 8, 5);
+      break;
+    }
+    case Pose::present: {
+      const int u = std::max(1, H / 28);
+      wrapped_present(cx - 9 * u, H - 12 * u, cx + 9 * u, H - 1, u, outline,
+                      [&](int x, int y, uint8_t c) { s.put(x, y, c); });
+      break;
+    }
+    case Pose::flower_bud:
+    case Pose::flower: {
+      // A stem up out of the floor with two leaves; a closed bud, or a bloom of six petals round
+      // a yellow heart.
+      const int u = std::max(1, H / 28), open = pose == Pose::flower;
+      const int top = H - 1 - (open ? 9 : 5) * u;
+      s.stroke({cx, H - 1}, {cx, top}, u / 4, m0, true);
+      for (int side : {-1, 1}) {
+        const int ly = H - 1 - (open ? 4 : 2) * u - (side > 0 ? u : 0);
+        s.stroke({cx, ly}, {cx + side * u * 3 / 2, ly - u}, u / 2, m1, true);
+      }
+      if (open) {
+        for (int k = 0; k < 6; ++k) {
+          const double a = k * 1.0471976;
+          const int px = cx + int(std::lround(1.6 * u * std::cos(a))),
+                    py = top + int(std::lround(1.6 * u * std::sin(a)));
+          s.disc(px, py, u + 1, outline);
+        }
+        for (int k = 0; k < 6; ++k) {
+          const double a = k * 1.0471976;
+          s.disc(cx + int(std::lround(1.6 * u * std::cos(a))),
+                 top + int(std::lround(1.6 * u * std::sin(a))), u,
+                 ink(lk::kBloodInk, k % 2 ? 1 : 2));
+        }
+        s.disc(cx, top, u, outline);
+        s.disc(cx, top, u - 1, ink(lk::kFireInk, 2));
+      } else {
+        s.disc(cx, top, u + 1, outline);
+        s.disc(cx, top, u, ink(lk::kBloodInk, 1));
+        s.stroke({cx, top - u}, {cx, top - 2 * u}, 0, outline);
+        s.put(cx - 1, top - u / 2, ink(lk::kBloodInk, 2));
+      }
       break;
     }
     default: {
@@ -643,29 +709,7 @@ void act_things(Texels& t, Pose pose, unsigned colours) {
   };
   switch (th->kind) {
     case K::present:
-    case K::present_behind: {
-      const int lid = top + u, cx = (l + r) / 2;
-      for (int y = lid; y <= b; ++y)
-        for (int x = l; x <= r; ++x) {
-          const bool edge = x == l || x == r || y == lid || y == b;
-          const bool ribbon = std::abs(x - cx) <= u / 2 || std::abs(y - (lid + b) / 2) <= u / 2;
-          put(x, y,
-              edge                               ? outline
-              : ribbon                           ? ink(lk::kBloodInk, x < cx ? 1 : 2)
-              : x >= r - u / 2 || y >= b - u / 2 ? ink(lk::kFireInk, 1)
-                                                 : ink(lk::kFireInk, 2));
-        }
-      // The bow on the lid: two loops and the knot.
-      for (int side : {-1, 1})
-        for (int y = top; y < lid; ++y)
-          for (int x = cx + side; std::abs(x - cx) <= 2 * u; x += side) {
-            const int dx = std::abs(x - cx), dy = lid - y;
-            if (dy > dx / 2 + 1) continue;
-            put(x, y, dx == 2 * u || dy == dx / 2 + 1 ? outline : ink(lk::kBloodInk, 2));
-          }
-      for (int y = top + 1; y <= lid; ++y) put(cx, y, ink(lk::kBloodInk, 1));
-      break;
-    }
+    case K::present_behind: wrapped_present(l, top, r, b, u, outline, put); break;
     case K::heart: {
       // Two lobes over a point, outlined.
       const int cx = (l + r + 1) / 2, lobe = std::max(2, (r - l + 1) / 4);

@@ -145,6 +145,39 @@ TEST(FigureArt, TheFriendlyActsShowTheirThingsWhereTheyAreHeld) {
     EXPECT_FALSE(act_thing(p, W, H)) << int(p);
 }
 
+// The things the friendly acts give, drawn without a figure on the frame's bottom row: the present
+// a wide box mostly of yellow paper with a red ribbon; the flower a stem up to a red bloom round a
+// yellow heart, its bud a red head on a shorter stem.
+TEST(FigureArt, TheFriendlyThingsStandOnTheFloor) {
+  namespace lk = vz::content::looks;
+  constexpr int W = 96, H = 112;
+  struct Seen {
+    Extent e;
+    size_t red = 0, yellow = 0;
+  };
+  auto seen = [](Pose p) {
+    const Image im = figure_frame(6, p, W, H, kColours);
+    Seen s{extent(im)};
+    for (uint8_t t : im.texels) {
+      s.red += t == lk::kBloodInk + 1 || t == lk::kBloodInk + 2;
+      s.yellow += t == lk::kFireInk + 2;
+    }
+    return s;
+  };
+  const Seen present = seen(Pose::present), bud = seen(Pose::flower_bud),
+             flower = seen(Pose::flower);
+  for (const Seen& s : {present, bud, flower}) EXPECT_EQ(s.e.bottom, H - 1);
+  EXPECT_GE(present.e.right - present.e.left, 60);
+  EXPECT_GT(present.yellow, 1000u);
+  EXPECT_GT(present.red, 300u);
+  EXPECT_GT(flower.red, 100u);
+  EXPECT_GT(flower.yellow, 4u);
+  EXPECT_LT(flower.e.right - flower.e.left, 30);
+  EXPECT_LT(flower.e.top, bud.e.top);  // the bloom stands above where the bud was
+  EXPECT_GT(bud.red, 20u);
+  EXPECT_EQ(bud.yellow, 0u);
+}
+
 namespace b = vz::content::bodies;
 
 size_t drawn(const Image& im) {
