@@ -34,33 +34,30 @@ constexpr int sm(int k) { return kSmall - k; }
 // The winner's own act, by fighter (no items: the row plays no script of this data).
 constexpr Act act_of(int ch) {
   switch (ch) {
-    case 0:
-      return {{pi(P::block_raise), pi(P::victory), pi(P::uppercut), pi(P::victory),
-               pi(P::block_raise), kEnd},
-              6};
-    case 2:  // a wave: first frame held, then the rest
-      return {{pi(P::block_raise), pi(P::victory), pi(P::block_raise), pi(P::victory),
-               pi(P::stance), kEnd},
-              6};
+    case 0:  // a present hidden behind his back, then held out to the loser
+      return {{pi(P::gift_hide), pi(P::gift_hide), pi(P::gift_hide), pi(P::gift_offer), kEnd}, 5};
+    case 2:  // a wave: the raised hand held, then waved to and fro
+      return {{pi(P::wave_a), pi(P::wave_b), pi(P::wave_a), pi(P::wave_b), pi(P::wave_a),
+               pi(P::wave_b), pi(P::wave_a), kEnd},
+              8};
     case 3: return {{pi(P::turn), pi(P::duck_turn), pi(P::turn), pi(P::stance), kEnd}, 5};
-    case 4: return {{pi(P::jab_half), pi(P::push), pi(P::push), pi(P::jab_half), kEnd}, 5};
+    case 4: return {{pi(P::kiss_blow), pi(P::kiss_blow), pi(P::kiss_blow), kEnd}, 4};  // a kiss
     case 5:  // a salute, then a bow
-      return {{pi(P::block_raise), pi(P::victory), pi(P::victory), kEnd, pi(P::duck_half),
-               pi(P::stance), kEnd},
-              7};
+      return {{pi(P::salute), pi(P::salute), pi(P::salute), kEnd, pi(P::bow), pi(P::bow),
+               pi(P::bow), kEnd},
+              8};
     case 6:  // a juggle; the slave's frame dropped; the bow
-      return {{pi(P::push), pi(P::uppercut), kEnd, pi(P::block_raise), pi(P::duck_half),
-               pi(P::stance), kEnd},
-              7};
+      return {{pi(P::push), pi(P::uppercut), kEnd, pi(P::stance), pi(P::bow), pi(P::bow), kEnd}, 7};
     case 7: return {{pi(P::stance), pi(P::victory), pi(P::block_raise), pi(P::victory), kEnd}, 5};
-    case 8:
-      return {{pi(P::kick_chamber), pi(P::kick_high), pi(P::kick_chamber), pi(P::stance), kEnd}, 5};
+    case 8:  // a wave
+      return {{pi(P::wave_a), pi(P::wave_b), pi(P::wave_a), pi(P::wave_b), pi(P::wave_a), kEnd}, 6};
     case 9:  // a wave to the vehicle, two more waves
-      return {{pi(P::block_raise), pi(P::victory), kEnd, pi(P::push), pi(P::stance), kEnd,
-               pi(P::victory), pi(P::stance), kEnd},
+      return {{pi(P::wave_a), pi(P::wave_b), kEnd, pi(P::wave_a), pi(P::wave_b), kEnd,
+               pi(P::wave_a), pi(P::wave_b), kEnd},
               9};
-    case 10: return {{pi(P::duck_half), pi(P::duck), pi(P::duck_half), pi(P::victory), kEnd}, 5};
-    case 11: return {{pi(P::turn), pi(P::roundhouse), kEnd, pi(P::turn), pi(P::stance), kEnd}, 6};
+    case 10: return {{pi(P::salute), pi(P::salute), pi(P::salute), pi(P::salute), kEnd}, 5};
+    case 11:  // a bow, then a wave
+      return {{pi(P::bow), pi(P::bow), kEnd, pi(P::wave_a), pi(P::wave_b), pi(P::wave_a), kEnd}, 7};
     case 13:
       return {{pi(P::jab_half), pi(P::push), kEnd, pi(P::push), pi(P::victory), kEnd,
                pi(P::block_raise), pi(P::stance), kEnd},

@@ -209,12 +209,16 @@ enum class Script : int {
   float_hover,
   float_fly,
   vaelis_air_throw,
-  // The friendly finishing moves: an act of three parts (its first four frames), the bubbles'
-  // blow (its first part starts them by name; then a bubble's flight and burst), and a picture
-  // rolling on and on.
+  // The friendly finishing moves: an act of three parts (its first four frames: a wave and a
+  // jump for joy; a bow; a kiss blown from the lips), the bubbles' blow (its first part starts them by name;
+  // then a bubble's flight and burst), a picture rolling on and on, the present given, a flower
+  // coming up and opening, and an act whose second part is the present it sends up.
   amicade_act,
   amicade_bubbles,
   amicade_roll,
+  amicade_present,
+  amicade_flower,
+  amicade_send,
   // The repeated slam's grab (a paired part of five frames the slams step back into) and its
   // victim's side (five placed frames, then the flight as in `thrown`); the back-breaker's catch
   // in the air and the drop onto one knee.
@@ -297,7 +301,7 @@ enum class Script : int {
   // then swallowing, sinking into the floor, the bones it leaves.
   mouth_engulf,
 };
-inline constexpr int kScripts = 148;
+inline constexpr int kScripts = int(Script::mouth_engulf) + 1;
 
 // A script's items: a pose's number, the end word closing a part, the lying frame, the command
 // that mirrors the fighter (a turn-around faces the other way once it has played it), or a frame
@@ -357,7 +361,7 @@ inline constexpr int8_t kMouth = 120;
 static_assert(po::kPoseCount <= kMouth && kMouth + mouth::kFrames - 1 <= 127);
 // A picture of Zavivar's tongue stretched out to grab: kGrab + k shows its picture k
 // (move_art::kGrabReach), between the poses' numbers and the mouth's.
-inline constexpr int8_t kGrab = 93;
+inline constexpr int8_t kGrab = int8_t(po::kPoseCount);
 static_assert(po::kPoseCount <= kGrab && kGrab + mf::kGrabFrames <= kMouth);
 static_assert(kPic - move_art::kPics + 1 >= -128 && kCall - int(std::size(kScriptRoutines)) > kPic);
 // The call operand item of the routine named `name` (kScriptRoutines); an unknown name does
@@ -722,12 +726,17 @@ constexpr ScriptDef script_def_of(Script s) {
       return def(false, p(P::float_up), p(P::cast), E, p(P::throw_release), p(P::throw_release), E,
                  p(P::float_up));
     case Script::amicade_act:
-      return def(false, p(P::cast), p(P::spin_a), p(P::spin_b), p(P::victory), E, p(P::jump_tuck),
-                 p(P::duck_half), p(P::stance), E, p(P::victory), p(P::stance));
+      return def(false, p(P::wave_a), p(P::wave_b), p(P::wave_a), p(P::victory), E, p(P::bow),
+                 p(P::bow), p(P::stance), E, p(P::block_raise), p(P::kiss_blow));
     case Script::amicade_bubbles:
       return def(false, p(P::block_raise), p(P::push), kCallOn, int8_t(kCall - 1), p(P::push),
                  p(P::jab_half), E, Z0, Z1, Z0, Z1, E, Z2, Z3);
     case Script::amicade_roll: return def(true, Z0, Z1);
+    case Script::amicade_present: return def(false, p(P::present));
+    case Script::amicade_flower: return def(false, p(P::flower_bud), p(P::flower));
+    case Script::amicade_send:
+      return def(false, p(P::wave_a), p(P::wave_b), p(P::wave_a), p(P::victory), E, p(P::present),
+                 E, p(P::present));
     case Script::boss_throw:
       return def(false, p(P::throw_windup), p(P::throw_release), E, p(P::throw_release),
                  p(P::stance), E, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1);
@@ -1302,10 +1311,10 @@ constexpr Script amicade_entry(int ch, int entry) {
   constexpr Entry kEntries[] = {
       {5, 7, Script::run},           {5, 8, Script::run},           {5, 9, Script::run},
       {15, 8, Script::amicade_bubbles}, {15, 13, Script::amicade_act}, {15, 26, Script::amicade_act},
-      {18, 9, Script::amicade_act},  {18, 32, Script::amicade_act}, {18, 33, Script::amicade_act},
-      {18, 40, Script::amicade_act}, {18, 41, Script::amicade_act}, {18, 44, Script::amicade_act},
+      {18, 9, Script::amicade_act},  {18, 32, Script::amicade_act}, {18, 33, Script::amicade_present},
+      {18, 40, Script::amicade_act}, {18, 41, Script::amicade_flower}, {18, 44, Script::amicade_present},
       {18, 42, Script::amicade_roll}, {18, 43, Script::amicade_roll}, {28, 6, Script::amicade_act},
-      {29, 5, Script::amicade_act},  {31, 5, Script::amicade_act},  {33, 4, Script::amicade_act},
+      {29, 5, Script::amicade_act},  {31, 5, Script::amicade_send},  {33, 4, Script::amicade_act},
       {34, 6, Script::amicade_act},
   };
   // clang-format on

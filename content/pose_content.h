@@ -108,6 +108,19 @@ enum class Pose : int {
   lifted,     // hoisted by the head, stretched long, hands clawing up, toes pointed down
   levitated,  // floated up limp: head fallen back, arms and legs hanging loose
   sinking,    // driven down into the floor: arms thrown up, head back, knees buckling
+  // The friendly finishing moves' acts, the things they show drawn with the figure.
+  gift_hide,   // both hands behind the back, a wrapped present peeking out behind him
+  gift_offer,  // leaning in, a wrapped present held out ahead on both hands
+  wave_a,      // the front hand raised high above the shoulder, waving outwards
+  wave_b,      // the front hand raised high, waving back in over the head
+  bow,         // bent deep at the waist towards the opponent, the front arm across the belly
+  salute,      // standing straight, the front hand's edge at the brow
+  kiss_blow,   // the front hand thrown out from the lips, a heart flying off it
+  // The things the friendly acts give: a big wrapped present standing on the floor, a flower
+  // coming up out of it and in bloom.
+  present,
+  flower_bud,
+  flower,
   // In-between frames of the special moves (kBetween), last: a wind-up swinging into its move.
   swing_throw,  // the throwing hand swinging over from behind the head
   rise_roar,    // rising out of the gathering crouch, the head going back
@@ -115,7 +128,7 @@ enum class Pose : int {
   raise_aim,    // the front arm coming up level
   turn_fade,    // turning back round to face ahead, fading
 };
-inline constexpr int kPoseCount = 93;
+inline constexpr int kPoseCount = 103;
 static_assert(kPoseCount == vz::data::manifest::kPoseFrames,
               "the manifest's first group holds every pose");
 
@@ -197,12 +210,19 @@ constexpr bool airborne(Pose p) {
   return (p >= Pose::jump_tuck && p <= Pose::knocked_air) ||
          (p >= Pose::flying_kick && p <= Pose::float_up);
 }
-// Whether a pose is not a figure of the fighter but a thing: the crusher's parts, the block.
-constexpr bool object_picture(Pose p) { return p >= Pose::crusher_rod && p <= Pose::stone_block; }
+// Whether a pose is not a figure of the fighter but a thing: the crusher's parts, the block, the
+// friendly acts' present and flower.
+constexpr bool object_picture(Pose p) {
+  return (p >= Pose::crusher_rod && p <= Pose::stone_block) ||
+         (p >= Pose::present && p <= Pose::flower);
+}
 // Whether a pose shows a fighter beaten for good (drawn changed: burnt, frozen, in pieces).
 constexpr bool remains(Pose p) {
   return (p >= Pose::impaled && p <= Pose::lying_dead) || (p >= Pose::inflated && p <= Pose::sinking);
 }
+// Whether a pose is one of a friendly finishing move's acts, whose things (a present, a heart,
+// the sweep of a waving hand) are drawn in the inks every palette carries.
+constexpr bool act(Pose p) { return p >= Pose::gift_hide && p <= Pose::kiss_blow; }
 // Rows a tucked pose in the air leaves empty under the figure, per 112 of frame height: its frame
 // rides that much higher in its box, so the box's bottom is the figure's (the push-apart lets a
 // flip pass over the opponent's head once the bodies no longer share a height band).

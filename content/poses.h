@@ -118,6 +118,18 @@ constexpr Joints kJoints[] = {
     {Pose::lifted, {{{5, 82}, {4, 72}, {0, 40}, {14, 86}, {8, 100}, {-8, 86}, {-2, 100}, {6, 20}, {10, 0}, {-4, 20}, {-6, 2}}}},
     {Pose::levitated, {{{-9, 73}, {-4, 66}, {3, 35}, {14, 52}, {20, 40}, {-14, 54}, {-20, 42}, {9, 17}, {5, 0}, {-1, 19}, {-5, 2}}}},
     {Pose::sinking, {{{5, 70}, {3, 61}, {0, 31}, {16, 76}, {22, 93}, {-12, 76}, {-17, 92}, {12, 15}, {8, 0}, {-10, 15}, {-8, 0}}}},
+    // The friendly acts.
+    {Pose::gift_hide, {{{4, 75}, {3, 65}, {0, 33}, {-6, 50}, {-14, 40}, {-8, 52}, {-16, 42}, {8, 17}, {12, 0}, {-6, 17}, {-10, 0}}}},
+    {Pose::gift_offer, {{{10, 74}, {8, 64}, {0, 33}, {20, 56}, {34, 58}, {16, 54}, {30, 56}, {14, 17}, {20, 0}, {-6, 17}, {-14, 0}}}},
+    {Pose::wave_a, {{{3, 75}, {2, 65}, {0, 33}, {18, 72}, {28, 90}, {-8, 50}, {-8, 36}, {8, 17}, {10, 0}, {-8, 17}, {-10, 0}}}},
+    {Pose::wave_b, {{{3, 75}, {2, 65}, {0, 33}, {16, 76}, {6, 96}, {-8, 50}, {-8, 36}, {8, 17}, {10, 0}, {-8, 17}, {-10, 0}}}},
+    {Pose::bow, {{{26, 48}, {18, 54}, {-4, 34}, {14, 42}, {4, 36}, {2, 46}, {-8, 42}, {4, 17}, {6, 0}, {-6, 17}, {-10, 0}}}},
+    {Pose::salute, {{{3, 75}, {2, 65}, {0, 33}, {18, 66}, {8, 78}, {-6, 48}, {-6, 34}, {4, 17}, {5, 0}, {-4, 17}, {-5, 0}}}},
+    {Pose::kiss_blow, {{{5, 75}, {4, 65}, {0, 33}, {18, 66}, {32, 74}, {-12, 50}, {-6, 40}, {10, 17}, {14, 0}, {-8, 17}, {-12, 0}}}},
+    // The things they give, drawn without a figure.
+    {Pose::present, {{{3, 75}, {2, 65}, {0, 33}, {12, 50}, {14, 40}, {-10, 50}, {-12, 40}, {8, 17}, {10, 0}, {-8, 17}, {-10, 0}}}},
+    {Pose::flower_bud, {{{3, 75}, {2, 65}, {0, 33}, {12, 50}, {14, 40}, {-10, 50}, {-12, 40}, {8, 17}, {10, 0}, {-8, 17}, {-10, 0}}}},
+    {Pose::flower, {{{3, 75}, {2, 65}, {0, 33}, {12, 50}, {14, 40}, {-10, 50}, {-12, 40}, {8, 17}, {10, 0}, {-8, 17}, {-10, 0}}}},
 };
 // clang-format on
 constexpr int kFirstTabled = int(Pose::jab_half);
@@ -343,6 +355,40 @@ constexpr Pt world_offset(Pt p, Pose pose, int w, int h, int ground) {
   const int yoff = h - stand_rows - content::poses::drop_rows(pose, h);
   return Pt{int((int64_t(p.x - w / 2) * 0x14000) >> 16),
             int((int64_t(p.y - yoff) * 0x12D2D) >> 16)};
+}
+
+// The thing a friendly act shows with the figure, and where it lies in its w x h frame as the bank
+// holds it (facing right; right and bottom past the last texel): the present held out on both
+// hands or hidden behind the back (drawn only where the figure leaves the frame empty), the heart
+// flying off the blowing hand, the sweep of the waving one.
+struct ActThing {
+  enum class Kind { present, present_behind, heart, sweep } kind;
+  int left, top, right, bottom;
+};
+constexpr std::optional<ActThing> act_thing(Pose pose, int w, int h) {
+  using K = ActThing::Kind;
+  const Skeleton k = pose_skeleton(pose, w, h);
+  const int u = h / 28 > 1 ? h / 28 : 1;  // 4 pixels of a 112-row frame
+  const Pt mid{(k.front_hand.x + k.back_hand.x) / 2, (k.front_hand.y + k.back_hand.y) / 2};
+  switch (pose) {
+    case Pose::gift_offer: {
+      // Resting on the palms: the hands show under its bottom edge.
+      const int bottom = (k.front_hand.y < k.back_hand.y ? k.front_hand.y : k.back_hand.y) + u / 2;
+      return ActThing{K::present, mid.x - 3 * u + 1, bottom - 5 * u, mid.x + 3 * u + 2, bottom};
+    }
+    case Pose::gift_hide:
+      return ActThing{K::present_behind, mid.x - 3 * u, mid.y - 3 * u, mid.x + 3 * u,
+                      mid.y + 2 * u};
+    case Pose::kiss_blow: {
+      const Pt c{k.front_hand.x + u, k.front_hand.y - 3 * u};
+      return ActThing{K::heart, c.x - 2 * u, c.y - 2 * u, c.x + 2 * u + 1, c.y + 2 * u};
+    }
+    case Pose::wave_a:
+    case Pose::wave_b:
+      return ActThing{K::sweep, k.front_hand.x - 4 * u, k.front_hand.y - 3 * u,
+                      k.front_hand.x + 4 * u + 1, k.front_hand.y + u};
+    default: return std::nullopt;
+  }
 }
 
 struct StrikePoint {

@@ -6,7 +6,8 @@
 // ticks (E), the winner's and the loser's pictures stay in the camera's view, every frame the move
 // shows on the loser is a frame of his figure or the winner's, every picture of either figure's
 // art wears one of its bank's palettes, and he takes the look his move
-// leaves him in (P), and the program never stops (L).
+// leaves him in, and the winner of a friendly act shows its poses in order, holding out what it
+// gives towards the loser (P), and the program never stops (L).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,6 +24,7 @@
 
 #include "app/recording.h"
 #include "content/anim_content.h"
+#include "content/character_content.h"
 #include "content/fx_content.h"
 #include "content/manifest.h"
 #include "content/mode_content.h"
@@ -573,9 +575,11 @@ const std::map<std::pair<int, std::string>, std::vector<Look>>& looks() {
 const std::map<std::pair<int, std::string>, std::vector<Look>>& kept_figures() {
   using P = content::poses::Pose;
   static const std::map<std::pair<int, std::string>, std::vector<Look>> k = {
-      // Tulvek's Amicade lays his second-table animation 33 before him, played once and left
-      // standing.
-      {{20, "do_amicade"}, {{20, P::victory}}},
+      // Tulvek's Amicade lays the present of his second-table animation 33 before him; Vezi's
+      // flowers come up round the loser; Zavo's present rises up the view and stays.
+      {{20, "do_amicade"}, {{20, P::present}}},
+      {{26, "do_amicade"}, {{26, P::flower}}},
+      {{31, "do_amicade"}, {{31, P::present}}},
   };
   return k;
 }
@@ -671,6 +675,147 @@ std::string looks_shown(const Watch& w, const FinishRow& r) {
          std::to_string(missed.pic >= 0 ? missed.pic : static_cast<int>(missed.pose)) +
          " of bank " + std::to_string(missed.bank) + " in view (look " + std::to_string(next + 1) +
          " of " + std::to_string(k->second.size()) + outside + ")";
+}
+
+// The friendly acts the winners play on their own objects, by fighter: each step a pose of his
+// bank shown for `ticks` ticks (0: held to the case's end; -1: the last step checked, what he
+// shows after it is another sequence's), in order.
+struct ActStep {
+  content::poses::Pose pose;
+  int ticks;
+};
+const std::map<int, std::vector<ActStep>>& acts() {
+  using P = content::poses::Pose;
+  static const std::map<int, std::vector<ActStep>> k = {
+      // Tavro: the present hidden behind his back, then held out to the loser (at 5 ticks).
+      {0, {{P::gift_hide, 15}, {P::gift_offer, 0}}},
+      // Morv's wave: the raised hand held 32 ticks, then waved at 3.
+      {2,
+       {{P::wave_a, 32},
+        {P::wave_b, 3},
+        {P::wave_a, 3},
+        {P::wave_b, 3},
+        {P::wave_a, 3},
+        {P::wave_b, 3},
+        {P::wave_a, 0}}},
+      // Halvor blows a kiss, its heart flying to the loser.
+      {4, {{P::kiss_blow, 0}}},
+      // Dunvar's salute, held while the passers-by come, then his bow.
+      {5, {{P::salute, 79}, {P::bow, 0}}},
+      // Vaelis juggles, drops the thing, and bows.
+      {6, {{P::push, 5}, {P::uppercut, 5}, {P::stance, 16}, {P::bow, 0}}},
+      // Belvane waves at 5.
+      {8, {{P::wave_a, 5}, {P::wave_b, 5}, {P::wave_a, 5}, {P::wave_b, 5}, {P::wave_a, 0}}},
+      // Dorin Vey waves to the vehicle, then twice more.
+      {9,
+       {{P::wave_a, 4},
+        {P::wave_b, 100},
+        {P::wave_a, 4},
+        {P::wave_b, 52},
+        {P::wave_a, 8},
+        {P::wave_b, 0}}},
+      // Skarn salutes.
+      {10, {{P::salute, 0}}},
+      // Irrath bows, then waves.
+      {11, {{P::bow, 10}, {P::wave_a, 5}, {P::wave_b, 5}, {P::wave_a, 0}}},
+      // The acts of the second tables: a wave and a jump for joy, then a bow. Zare jumps for joy
+      // on and on; Zophira's thunderclap comes before her bow; Tulvek's loser hovers away, Vezi's
+      // flowers come up, Zorrin's words flash and Zavo's present rises after theirs.
+      {16, {{P::wave_a, 4}, {P::wave_b, 4}, {P::wave_a, -1}}},
+      {17,
+       {{P::wave_a, 5},
+        {P::wave_b, 5},
+        {P::wave_a, 5},
+        {P::victory, 101},
+        {P::bow, 8},
+        {P::stance, 0}}},
+      {20, {{P::wave_a, 5}, {P::wave_b, 5}, {P::wave_a, 5}, {P::victory, -1}}},
+      {26, {{P::wave_a, 5}, {P::wave_b, 5}, {P::wave_a, 5}, {P::victory, 0}}},
+      {28, {{P::wave_a, 4}, {P::wave_b, 4}, {P::wave_a, 4}, {P::victory, -1}}},
+      {29,
+       {{P::wave_a, 5},
+        {P::wave_b, 5},
+        {P::wave_a, 5},
+        {P::victory, 29},
+        {P::bow, 16},
+        {P::stance, 0}}},
+      {31, {{P::wave_a, 5}, {P::wave_b, 5}, {P::wave_a, 5}, {P::victory, -1}}},
+      {33, {{P::wave_a, 8}, {P::wave_b, 8}, {P::wave_a, 8}, {P::victory, 0}}},
+      {34,
+       {{P::wave_a, 5},
+        {P::wave_b, 5},
+        {P::wave_a, 5},
+        {P::victory, 5},
+        {P::bow, 10},
+        {P::stance, 0}}},
+  };
+  return k;
+}
+
+// "" when the winner of an Amicade row with an act shows its steps on his own object, in order,
+// each for its ticks and the last to the end; and a thing the act holds out (the present, the
+// heart) lies ahead of him towards the loser, between the two, at his chest's height.
+std::string acts_shown(const Watch& w, const FinishRow& r) {
+  if (r.action != "do_amicade") return "";
+  const auto k = acts().find(r.fighter);
+  if (k == acts().end()) return "";
+  namespace mf = data::manifest;
+  const mf::FrameGroup& g = mf::kFighterArt.groups[0];
+  const std::vector<ActStep>& steps = k->second;
+  std::size_t next = 0;
+  u16 since = 0;
+  u32 prev = 0;
+  for (const FrameSeen& f : w.frames()) {
+    const ObjectSeen* me = nullptr;
+    for (const ObjectSeen& o : f.objects)
+      if (o.addr == f.side[0].obj) me = &o;
+    if (!me) continue;
+    const u32 shape = me->oshape;
+    if (next == steps.size() && steps.back().ticks < 0) break;
+    if (next < steps.size() && shape == content::anims::pose_frame(r.fighter, steps[next].pose)) {
+      if (shape != prev) {
+        // The step before it, if timed, lasted its ticks.
+        if (next > 0 && steps[next - 1].ticks &&
+            static_cast<u16>(f.tick - since) != steps[next - 1].ticks)
+          return "pose " + std::to_string(int(steps[next - 1].pose)) + " shown " +
+                 std::to_string(static_cast<u16>(f.tick - since)) + " ticks, not " +
+                 std::to_string(steps[next - 1].ticks);
+        since = f.tick;
+        ++next;
+      }
+    } else if (next > 0 && shape != prev &&
+               shape != content::anims::pose_frame(r.fighter, steps[next - 1].pose)) {
+      return "after pose " + std::to_string(int(steps[next - 1].pose)) + " he showed frame " +
+             std::to_string(shape & 0xFFFF) + (next < steps.size() ? ", not the next step" : "");
+    }
+    prev = shape;
+    const std::optional<tools::datagen::ActThing> th =
+        next ? tools::datagen::act_thing(steps[next - 1].pose, g.width, g.height) : std::nullopt;
+    if (th && shape == content::anims::pose_frame(r.fighter, steps[next - 1].pose) &&
+        (th->kind == tools::datagen::ActThing::Kind::present ||
+         th->kind == tools::datagen::ActThing::Kind::heart)) {
+      const tools::datagen::Pt mid{(th->left + th->right) / 2, (th->top + th->bottom) / 2};
+      const tools::datagen::Pt at =
+          tools::datagen::world_offset(mid, steps[next - 1].pose, g.width, g.height,
+                                       content::characters::kTable[size_t(r.fighter)].ground);
+      const bool left = f.side[1].x < f.side[0].x;
+      if (left != f.side[0].faces_left) return "he holds it out facing away from the loser";
+      const i32 x = f.side[0].x + (left ? -at.x : at.x);
+      const i32 lo = std::min(f.side[0].x, f.side[1].x), hi = std::max(f.side[0].x, f.side[1].x);
+      if (x <= lo || x >= hi || at.x < 16)
+        return "the thing held out at x " + std::to_string(x) + ", not between him (" +
+               std::to_string(f.side[0].x) + ") and the loser (" + std::to_string(f.side[1].x) +
+               ")";
+      // Above his soles (his point stands his ground offset over them): at his chest's height.
+      const i32 up = content::characters::kTable[size_t(r.fighter)].ground - at.y;
+      if (up < 48 || up > 112)
+        return "the thing held " + std::to_string(up) + " px above his soles";
+    }
+  }
+  if (next < steps.size())
+    return "never showed pose " + std::to_string(int(steps[next].pose)) + " (act step " +
+           std::to_string(next + 1) + " of " + std::to_string(steps.size()) + ")";
+  return "";
 }
 
 // Zavivar's second: the great mouth shuts over the loser. In the last frame he shows before he is
@@ -1612,6 +1757,7 @@ Table::Line judge_finish(Watch& w, Table::Line l, const FinishRow& r, i16 kind, 
   if (l.view.empty()) l.view = loser_frames_drawn(w, input_end, extra, r.fighter);
   if (l.view.empty()) l.view = art_in_fighter_palettes(w, input_end, r.fighter);
   if (l.view.empty()) l.view = looks_shown(w, r);
+  if (l.view.empty()) l.view = acts_shown(w, r);
   if (l.view.empty()) l.view = figures_left(w, r);
   if (l.view.empty()) l.view = bite_covers(w, r);
   if (l.view.empty()) l.view = breath_from_mouth(w, r);

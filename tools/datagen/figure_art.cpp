@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -195,8 +196,34 @@ void draw_bones(Sheet& s, const Skeleton& k, int H) {
     s.put(k.head.x + x, k.head.y + skull * 2 / 3, s.outline);
 }
 
-// A thing rather than a figure: the crusher's rod, base and head, or a block of stone, resting on
-// the frame's bottom row, in the metal inks and the bank's trim.
+// A present in yellow paper tied with a red ribbon, its bow on the lid, filling the box from
+// (l, top) to (r, b) inclusive, `u` a unit of its frame; `put` lays a texel.
+template <typename Put>
+void wrapped_present(int l, int top, int r, int b, int u, uint8_t outline, Put put) {
+  const int bow = std::max(u, (r - l) / 8), lid = top + bow, cx = (l + r) / 2;
+  for (int y = lid; y <= b; ++y)
+    for (int x = l; x <= r; ++x) {
+      const bool edge = x == l || x == r || y == lid || y == b;
+      const bool ribbon = std::abs(x - cx) <= bow / 2 || std::abs(y - (lid + b) / 2) <= bow / 2;
+      put(x, y,
+          edge                                   ? outline
+          : ribbon                               ? ink(lk::kBloodInk, x < cx ? 1 : 2)
+          : x >= r - bow / 2 || y >= b - bow / 2 ? ink(lk::kFireInk, 1)
+                                                 : ink(lk::kFireInk, 2));
+    }
+  // The bow: two loops rising from the knot.
+  for (int side : {-1, 1})
+    for (int y = top; y < lid; ++y)
+      for (int x = cx + side; std::abs(x - cx) <= 2 * bow; x += side) {
+        const int dx = std::abs(x - cx), dy = lid - y;
+        if (dy > dx / 2 + 1) continue;
+        put(x, y, dx == 2 * bow || dy == dx / 2 + 1 ? outline : ink(lk::kBloodInk, 2));
+      }
+  for (int y = top + 1; y <= lid; ++y) put(cx, y, ink(lk::kBloodInk, 1));
+}
+
+// A thing rather than a figure: the crusher's rod, base and head, a block of stone, a present or a
+// flower, resting on the frame's bottom row, in the inks and the bank's trim.
 Texels object_picture(Pose pose, int W, int H, uint8_t outline) {
   Sheet s{{W, H, std::vector<uint8_t>(size_t(W) * size_t(H), 0)}, outline};
   const uint8_t m0 = ink(lk::kMetalInk, 0), m1 = ink(lk::kMetalInk, 1), m2 = ink(lk::kMetalInk, 2);
@@ -247,6 +274,46 @@ Texels object_picture(Pose pose, int W, int H, uint8_t outline) {
       stripes(9, top + h / 2 - 6, w - 6, 6);
       bolts(6, top + 4, w);
       slab(10, H - 6, w - 8, 5);
+      break;
+    }
+    case Pose::present: {
+      const int u = std::max(1, H / 28);
+      wrapped_present(cx - 9 * u, H - 12 * u, cx + 9 * u, H - 1, u, outline,
+                      [&](int x, int y, uint8_t c) { s.put(x, y, c); });
+      break;
+    }
+    case Pose::flower_bud:
+    case Pose::flower: {
+      // A stem up out of the floor with two leaves; a closed bud, or a bloom of six petals round
+      // a yellow heart.
+      const int u = std::max(1, H / 28), open = pose == Pose::flower;
+      const int top = H - 1 - (open ? 9 : 5) * u;
+      s.stroke({cx, H - 1}, {cx, top}, u / 4, m0, true);
+      for (int side : {-1, 1}) {
+        const int ly = H - 1 - (open ? 4 : 2) * u - (side > 0 ? u : 0);
+        s.stroke({cx, ly}, {cx + side * u * 3 / 2, ly - u}, u / 2, m1, true);
+      }
+      if (open) {
+        for (int k = 0; k < 6; ++k) {
+          const double a = k * 1.0471976;
+          const int px = cx + int(std::lround(1.6 * u * std::cos(a))),
+                    py = top + int(std::lround(1.6 * u * std::sin(a)));
+          s.disc(px, py, u + 1, outline);
+        }
+        for (int k = 0; k < 6; ++k) {
+          const double a = k * 1.0471976;
+          s.disc(cx + int(std::lround(1.6 * u * std::cos(a))),
+                 top + int(std::lround(1.6 * u * std::sin(a))), u,
+                 ink(lk::kBloodInk, k % 2 ? 1 : 2));
+        }
+        s.disc(cx, top, u, outline);
+        s.disc(cx, top, u - 1, ink(lk::kFireInk, 2));
+      } else {
+        s.disc(cx, top, u + 1, outline);
+        s.disc(cx, top, u, ink(lk::kBloodInk, 1));
+        s.stroke({cx, top - u}, {cx, top - 2 * u}, 0, outline);
+        s.put(cx - 1, top - u / 2, ink(lk::kBloodInk, 2));
+      }
       break;
     }
     default: {
@@ -625,6 +692,62 @@ void move_glow(Texels& t, int bank, Pose pose, unsigned colours) {
   t = s.t;
 }
 
+// The thing a friendly act shows (content::act_thing) in the inks every palette carries: a
+// present in yellow paper tied with a red ribbon and bow, a red heart, the white sweep of a wave.
+void act_things(Texels& t, Pose pose, unsigned colours) {
+  const std::optional<ActThing> th = act_thing(pose, t.W, t.H);
+  if (!th) return;
+  using K = ActThing::Kind;
+  const uint8_t outline = uint8_t(colours - 1), white = uint8_t(colours - 2);
+  const Texels figure = t;
+  Sheet s{t, outline};
+  const int u = std::max(1, t.H / 28);
+  const int l = th->left, r = th->right - 1, top = th->top, b = th->bottom - 1;
+  // Behind the figure, only where it leaves the frame empty.
+  auto put = [&](int x, int y, uint8_t c) {
+    if (th->kind != K::present_behind || figure.at(x, y) == 0) s.put(x, y, c);
+  };
+  switch (th->kind) {
+    case K::present:
+    case K::present_behind: wrapped_present(l, top, r, b, u, outline, put); break;
+    case K::heart: {
+      // Two lobes over a point, outlined.
+      const int cx = (l + r + 1) / 2, lobe = std::max(2, (r - l + 1) / 4);
+      auto inside = [&](int x, int y) {
+        const int ly = top + lobe;
+        for (int side : {-1, 1}) {
+          const int ox = cx + side * lobe;
+          if ((x - ox) * (x - ox) + (y - ly) * (y - ly) <= lobe * lobe + lobe / 2) return true;
+        }
+        return y >= top + lobe && y <= b &&
+               std::abs(x - cx) <= (b - y) * 2 * lobe / (b - top - lobe + 1);
+      };
+      for (int y = top - 1; y <= b + 1; ++y)
+        for (int x = l - 1; x <= r + 1; ++x) {
+          if (!inside(x, y)) {
+            if (inside(x - 1, y) || inside(x + 1, y) || inside(x, y - 1) || inside(x, y + 1))
+              s.put(x, y, outline);
+            continue;
+          }
+          s.put(x, y, x < cx - lobe && y < top + lobe ? white : ink(lk::kBloodInk, 2));
+        }
+      break;
+    }
+    case K::sweep: {
+      // Two arcs on either side of the hand: its swing to and fro.
+      const int hx = (l + r) / 2, hy = b - u;
+      for (int side : {-1, 1})
+        for (int i = 0; i < 2; ++i)
+          for (int dy = -2 * u; dy <= u; ++dy) {
+            const int x = hx + side * (2 * u + i * u + std::abs(dy + u / 2) / 3);
+            if (s.empty(x, hy + dy)) s.put(x, hy + dy, white);
+          }
+      break;
+    }
+  }
+  t = s.t;
+}
+
 // The figure's texels, W x H, row after row, before its drop: a fighter's pose, what is left of
 // him, or a thing.
 Texels posed_texels(int bank, Pose pose, int W, int H, unsigned colours) {
@@ -633,6 +756,7 @@ Texels posed_texels(int bank, Pose pose, int W, int H, unsigned colours) {
   if (content::poses::remains(pose)) return remains_picture(bank, pose, W, H, colours);
   Texels t{W, H, draw_figure(bank, pose_skeleton(pose, W, H), W, H, colours)};
   move_glow(t, bank, pose, colours);
+  act_things(t, pose, colours);
   if (pose == Pose::tele_fade) {
     for (int y = 0; y < H; ++y)
       for (int x = 0; x < W; ++x)

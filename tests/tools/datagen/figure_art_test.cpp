@@ -5,10 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "content/body_content.h"
 #include "content/look_content.h"
+#include "content/poses.h"
+#include "content/skeleton.h"
 #include "tools/datagen/figure_art.h"
 
 namespace {
@@ -80,6 +84,98 @@ TEST(FigureArt, EachBankDrawsItsOwnLook) {
   for (int bank = 1; bank <= vz::content::looks::kBanks; ++bank)
     if (!boss(bank)) biggest_other = std::max(biggest_other, ink(bank));
   for (int bank : {9, 15, 20, 22}) EXPECT_GT(ink(bank), biggest_other) << "bank " << bank;
+}
+
+// The friendly acts' things, drawn in a fighter frame (96 x 112) of every bank: the present held
+// out lies ahead of the face on both hands and is mostly yellow paper with a red ribbon; the
+// hidden one shows only behind the back; the blown heart is red, above and ahead of the hand; the
+// waving hand's sweep is white on either side of it. No act's ink lies outside its thing's box.
+TEST(FigureArt, TheFriendlyActsShowTheirThingsWhereTheyAreHeld) {
+  namespace lk = vz::content::looks;
+  constexpr int W = 96, H = 112;
+  const auto inked = [](uint8_t t) { return t >= lk::kBloodInk && t < lk::kBloodInk + 6; };
+  struct Case {
+    Pose pose;
+    size_t least_ink;  // red and yellow texels in its box at least
+  };
+  for (int bank : {1, 6, 9, 16}) {
+    for (const Case c : {Case{Pose::gift_offer, 300}, Case{Pose::gift_hide, 40},
+                         Case{Pose::kiss_blow, 60}, Case{Pose::wave_a, 0}, Case{Pose::wave_b, 0}}) {
+      SCOPED_TRACE("bank " + std::to_string(bank) + " pose " + std::to_string(int(c.pose)));
+      const std::optional<ActThing> th = act_thing(c.pose, W, H);
+      ASSERT_TRUE(th);
+      const Skeleton k = pose_skeleton(c.pose, W, H);
+      const Image im = figure_frame(bank, c.pose, W, H, kColours);
+      size_t ink = 0, white = 0;
+      for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+          const uint8_t t = im.texels[size_t(y) * W + size_t(x)];
+          const bool in = x >= th->left && x < th->right && y >= th->top && y < th->bottom;
+          if (inked(t)) {
+            ASSERT_TRUE(in) << "ink at " << x << ", " << y;
+            ++ink;
+          }
+          white += in && t == kColours - 2;
+        }
+      EXPECT_GE(ink, c.least_ink);
+      switch (c.pose) {
+        case Pose::gift_offer:
+          // Out ahead of the face, its bottom on the hands.
+          EXPECT_GT(th->left, k.head.x);
+          EXPECT_LE(std::abs(th->bottom - k.front_hand.y), 4);
+          EXPECT_LE(th->left, k.front_hand.x);
+          EXPECT_GE(th->right, k.front_hand.x);
+          break;
+        case Pose::gift_hide: EXPECT_LT(th->right, k.neck.x + 4); break;
+        case Pose::kiss_blow:
+          EXPECT_LT(th->bottom, k.front_hand.y);
+          EXPECT_GE(th->right, k.front_hand.x);
+          EXPECT_GT(th->left, k.head.x);
+          break;
+        default:
+          EXPECT_GE(white, 12u);
+          EXPECT_LE(th->left, k.front_hand.x);
+          EXPECT_GE(th->right, k.front_hand.x);
+          break;
+      }
+    }
+  }
+  // The plain poses carry nothing.
+  for (Pose p : {Pose::stance, Pose::victory, Pose::bow, Pose::salute})
+    EXPECT_FALSE(act_thing(p, W, H)) << int(p);
+}
+
+// The things the friendly acts give, drawn without a figure on the frame's bottom row: the present
+// a wide box mostly of yellow paper with a red ribbon; the flower a stem up to a red bloom round a
+// yellow heart, its bud a red head on a shorter stem.
+TEST(FigureArt, TheFriendlyThingsStandOnTheFloor) {
+  namespace lk = vz::content::looks;
+  constexpr int W = 96, H = 112;
+  struct Seen {
+    Extent e;
+    size_t red = 0, yellow = 0;
+  };
+  auto seen = [](Pose p) {
+    const Image im = figure_frame(6, p, W, H, kColours);
+    Seen s{extent(im)};
+    for (uint8_t t : im.texels) {
+      s.red += t == lk::kBloodInk + 1 || t == lk::kBloodInk + 2;
+      s.yellow += t == lk::kFireInk + 2;
+    }
+    return s;
+  };
+  const Seen present = seen(Pose::present), bud = seen(Pose::flower_bud),
+             flower = seen(Pose::flower);
+  for (const Seen& s : {present, bud, flower}) EXPECT_EQ(s.e.bottom, H - 1);
+  EXPECT_GE(present.e.right - present.e.left, 60);
+  EXPECT_GT(present.yellow, 1000u);
+  EXPECT_GT(present.red, 300u);
+  EXPECT_GT(flower.red, 100u);
+  EXPECT_GT(flower.yellow, 4u);
+  EXPECT_LT(flower.e.right - flower.e.left, 30);
+  EXPECT_LT(flower.e.top, bud.e.top);  // the bloom stands above where the bud was
+  EXPECT_GT(bud.red, 20u);
+  EXPECT_EQ(bud.yellow, 0u);
 }
 
 namespace b = vz::content::bodies;

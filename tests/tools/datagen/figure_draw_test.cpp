@@ -107,14 +107,15 @@ TEST(FigureDraw, StandingFramesAreTallAndStandOnTheGround) {
 }
 
 // Every drawn texel is the outline, the eyes' white or an entry of a colour role's ramp; what is
-// left of a beaten fighter and the things may use the inks too (blood, fire, ice, bone, sparks,
-// metal: entries 29 to 45).
+// left of a beaten fighter, the things and the things the friendly acts show may use the inks too
+// (blood, fire, ice, bone, sparks, metal: entries 29 to 45).
 TEST(FigureDraw, EveryTexelIsOnAColourRoleOrTheOutline) {
   const int last_role_entry = lk::role_entry(lk::kRoleCount - 1, lk::kShades - 1);
   for (int bank = 1; bank <= lk::kBanks; ++bank)
     for (int pose = 0; pose < kPoses; ++pose) {
-      const bool inked =
-          vz::content::poses::remains(Pose(pose)) || vz::content::poses::object_picture(Pose(pose));
+      const bool inked = vz::content::poses::remains(Pose(pose)) ||
+                         vz::content::poses::object_picture(Pose(pose)) ||
+                         vz::content::poses::act(Pose(pose));
       const vz::tools::codec::Image im =
           figure_frame(bank, Pose(pose), kDrawW, kDrawH, kDrawColours);
       bool roles[lk::kRoleCount] = {};
