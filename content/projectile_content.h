@@ -68,9 +68,10 @@ static_assert(kHandAheadColumns > 0, "the throwing hand is out ahead of the thro
 // The same in world pixels (1.25 a column): where such a picture laid on a victim's point shows.
 inline constexpr int kHandAheadPx = (kHandAheadColumns * 0x14000) >> 16;
 // Whether bank `bank`'s projectile frames are so laid (its own fighters' rows, and the spears',
-// Dido's and the old forms'); the others' rows place them by launch offsets of their own.
+// Dido's and the old forms'); the others' rows place them by launch offsets of their own. The old
+// Dorin Vey's steered shot keeps its frames: his finishing move's bite is measured on them.
 constexpr bool zap_at_hand(int bank) {
-  for (int ch : {0, 1, 2, 14, 18, 28, 29, 31, 33, 34, 35, 36})
+  for (int ch : {0, 1, 2, 14, 18, 28, 29, 31, 34, 35, 36})
     if (mf::kIdTable[size_t(ch)] == bank) return true;
   return false;
 }

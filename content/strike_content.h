@@ -366,11 +366,11 @@ constexpr Row row_of(int ch, int s) {
     r.height = int16_t((int64_t(sweep.rows) * 0x12D2D) >> 16);
   }
   // The old Dorin Vey's shot strikes with its own picture: 48 x 40 rows hung 44 rows above the
-  // soles at the throwing hand, the ball a little ahead of that. The special moves' wide box would meet a
+  // soles, the ball a little ahead of its anchor. The special moves' wide box would meet a
   // victim at the launch, before the stick could steer it.
   if (ch == 33 && s == 0x10) {
     constexpr int kShotRows = 40, kShotLift = 44;
-    r.reach = int16_t(26 + ((zaps::kHandAheadColumns * 0x14000) >> 16));
+    r.reach = 26;
     r.width = 44;
     r.yoff = row_y(kFrameRows - kShotLift - kShotRows, ground);
     r.height = int16_t((int64_t(kShotRows) * 0x12D2D) >> 16);

@@ -220,6 +220,7 @@ const std::map<std::string, std::string>& shots_not_at_hand() {
       {"do_zap 39", "Zove's boomerang picture"},
       {"do_zap 44", "Tulvek's star, laid 40 px behind his point"},
       {"do_zap 47", "the sub-bosses' flame, laid 53 px below their point"},
+      {"do_zap 53", "the old Dorin Vey's steered shot, whose bite his finishing move measures"},
   };
   return k;
 }

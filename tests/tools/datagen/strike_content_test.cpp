@@ -133,17 +133,16 @@ TEST(StrikeContent, EachShotRowCarriesItsOwnWords) {
 }
 
 // The old Dorin Vey's shot strikes with its own flying picture (48 x 40 rows, anchored on the
-// thrower, hung at chest height at his throwing hand, 47 px ahead of the anchor), not the special
-// moves' wide box: at his finishing move's distance (96 px and more) it meets nobody as it leaves
-// his hand, so the stick has time to steer.
+// thrower, hung at chest height), not the special moves' wide box: at his finishing move's
+// distance (96 px and more) it meets nobody as it leaves his hand, so the stick has time to steer.
 TEST(StrikeContent, TheOldDorinVeysShotBoxIsItsPicture) {
   const strikes::Row r = strikes::row_of(33, 0x10);
   const int ground = vz::content::characters::kTable[33].ground;
   // World pixels above the ground line of the picture's bottom and top rows (44 and 84 rows up).
   const int bottom = (44 * 0x12D2D) >> 16, top = ((84 * 0x12D2D) >> 16) + 1;
-  EXPECT_LE(r.reach, 47 + 30) << "ahead of the anchor no further than the picture";
-  EXPECT_GE(r.reach - r.width, 47 - 30) << "behind it no further either";
-  EXPECT_LT(r.reach, 96) << "short of his finishing move's distance";
+  EXPECT_LE(r.reach, 30) << "ahead of the anchor no further than the picture";
+  EXPECT_GE(r.reach - r.width, -30) << "behind it no further either";
+  EXPECT_GT(r.reach, 0);
   EXPECT_LE(ground - r.yoff, top + 1) << "no higher than the picture's top";
   EXPECT_GE(ground - r.yoff - r.height, bottom - 2) << "no lower than its bottom";
   EXPECT_GE(r.height, 40) << "as tall as the picture";
