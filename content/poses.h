@@ -345,6 +345,21 @@ constexpr std::optional<Pt> strike_point(Pose pose, int w, int h) {
   return Pt{at.x, at.y - content::poses::drop_rows(pose, h)};
 }
 
+// The point a throw pose lets its shot go from: the throwing hand (the swing's and the release's
+// back hand, the aim's and the push's front hand) in its w x h frame as the bank holds it, facing
+// right; none for a pose that throws nothing from a hand.
+constexpr std::optional<Pt> throw_point(Pose pose, int w, int h) {
+  const Skeleton k = pose_skeleton(pose, w, h);
+  const int drop = content::poses::drop_rows(pose, h);
+  switch (pose) {
+    case Pose::swing_throw:
+    case Pose::throw_release: return Pt{k.back_hand.x, k.back_hand.y - drop};
+    case Pose::aim:
+    case Pose::push: return Pt{k.front_hand.x, k.front_hand.y - drop};
+    default: return std::nullopt;
+  }
+}
+
 // A point of a fighter's frame as the game places it: world pixels from the fighter object's
 // position, x ahead of him (mirror it when he faces left), y down (negative above him). `ground`
 // is his ground offset (content::characters::Character::ground).

@@ -10,6 +10,8 @@
 
 #include "content/anim_content.h"
 #include "content/manifest.h"
+#include "content/pose_content.h"
+#include "content/poses.h"
 
 namespace vz::content::zaps {
 
@@ -51,6 +53,28 @@ constexpr ZapLook zap_look(int bank) {
 // The picture flies this many frame rows above the fighter's soles (at chest height): its
 // anchor sits that far below its bottom row.
 inline constexpr int kLiftRows = 44;
+
+// A shot laid on its thrower's point by every row that throws it, with no launch offset of its
+// own, is let go from his throwing hand: the release pose's throw point (poses.h), this many
+// columns ahead of the pose frames' middle column, about the height its picture flies at. Those
+// banks' projectile frames hang that far ahead of their anchor, so the shot is born at the fist
+// and flies on from there.
+inline constexpr int kHandAheadColumns =
+    tools::datagen::throw_point(poses::Pose::throw_release, mf::kFighterArt.groups[0].width,
+                                mf::kFighterArt.groups[0].height)
+        ->x -
+    mf::kFighterArt.groups[0].width / 2;
+static_assert(kHandAheadColumns > 0, "the throwing hand is out ahead of the thrower");
+// The same in world pixels (1.25 a column): where such a picture laid on a victim's point shows.
+inline constexpr int kHandAheadPx = (kHandAheadColumns * 0x14000) >> 16;
+// Whether bank `bank`'s projectile frames are so laid (its own fighters' rows, and the spears',
+// Dido's and the old forms'); the others' rows place them by launch offsets of their own. The old
+// Dorin Vey's steered shot keeps its frames: his finishing move's bite is measured on them.
+constexpr bool zap_at_hand(int bank) {
+  for (int ch : {0, 1, 2, 14, 18, 28, 29, 31, 34, 35, 36})
+    if (mf::kIdTable[size_t(ch)] == bank) return true;
+  return false;
+}
 
 // What the projectile moves play: character, table (1 or 2), slot and the parts each reads
 // (the launch, flight and burst of a picture; the wind-up, release and landing of a throw).

@@ -291,19 +291,23 @@ inline constexpr int kNoPicture = -2, kChestHang = -1;
 struct PictureRow {
   int owner, strike, hang;  // hang: kChestHang, or rows its lowest row lies below the floor line
   int lift = 0;             // rows a chest-height picture hangs higher (move_art::lift_rows)
+  int ahead = 0;            // columns it is drawn ahead of its anchor (zaps::kHandAheadColumns)
 };
+// The thrown shots let go from the hand (zaps::zap_at_hand): their frames hang ahead of their
+// anchor, at the throwing hand.
+inline constexpr int kAtHand = zaps::kHandAheadColumns;
 // clang-format off
 inline constexpr PictureRow kPictureRows[] = {
-    {0, 0x15, kChestHang},                                               // Tavro's shot
-    {1, 0x12, kChestHang},  {1, 0x13, kChestHang},                       // Quilla's, in flight and point-blank
-    {2, 0x12, kChestHang},  {2, 0x13, kChestHang},                       // Morv's
+    {0, 0x15, kChestHang, 0, kAtHand},                                               // Tavro's shot
+    {1, 0x12, kChestHang, 0, kAtHand},  {1, 0x13, kChestHang, 0, kAtHand},                       // Quilla's, in flight and point-blank
+    {2, 0x12, kChestHang, 0, kAtHand},  {2, 0x13, kChestHang, 0, kAtHand},                       // Morv's
     {3, 0x12, kChestHang},                                               // Ashtel's arrow
     {4, 0x12, move_art::floor_hang_rows(move_art::Pic::ice_block)},     // Halvor's ice,
     {4, 0x13, kChestHang, move_art::lift_rows(5, move_art::Pic::blast_a)},  // his blast
     {5, 0x10, kChestHang},                                               // Dunvar's grenades
     {6, 0x12, kChestHang},  {6, 0x13, kChestHang},                       // Vaelis's air fireball forming,
     {6, 0x14, kChestHang},  {6, 0x15, kChestHang},                       // flying; her fireball
-    {7, 0x11, kChestHang},  {7, 0x12, kChestHang},  {7, 0x14, kChestHang},  // the net, rockets, spear
+    {7, 0x11, kChestHang},  {7, 0x12, kChestHang},  {7, 0x14, kChestHang, 0, kAtHand},  // the net, rockets, spear
     {7, 0x15, move_art::floor_hang_rows(move_art::Pic::bomb_a)},         // the resting bomb
     {9, 0x11, kChestHang},                                               // Dorin Vey's hat
     {10, 0x11, kChestHang},                                              // Skarn's fireball,
@@ -313,11 +317,11 @@ inline constexpr PictureRow kPictureRows[] = {
     {18, 0x11, kChestHang}, {18, 0x12, kChestHang},                      // the orbs, the spit,
     {18, 0x13, kChestHang, move_art::lift_rows(16, move_art::Pic::blast_a)},  // the ninja Halvor's blast,
     {18, 0x19, kChestHang},                                              // Tulvek's star,
-    {18, 0x1E, kChestHang}, {18, 0x20, kChestHang},                      // Dido's shot
-    {28, 0x10, kChestHang}, {28, 0x11, kChestHang}, {28, 0x12, kChestHang},  // Zorrin's
-    {29, 0x16, kChestHang}, {29, 0x17, kChestHang},                      // Tyvask's bolt
-    {31, 0x12, kChestHang},                                              // Zavo's arcing shots
-    {34, 0x11, kChestHang}, {35, 0x11, kChestHang}, {36, 0x11, kChestHang},  // the old forms'
+    {18, 0x1E, kChestHang, 0, kAtHand}, {18, 0x20, kChestHang, 0, kAtHand},                      // Dido's shot
+    {28, 0x10, kChestHang, 0, kAtHand}, {28, 0x11, kChestHang, 0, kAtHand}, {28, 0x12, kChestHang, 0, kAtHand},  // Zorrin's
+    {29, 0x16, kChestHang, 0, kAtHand}, {29, 0x17, kChestHang, 0, kAtHand},                      // Tyvask's bolt
+    {31, 0x12, kChestHang, 0, kAtHand},                                              // Zavo's arcing shots
+    {34, 0x11, kChestHang, 0, kAtHand}, {35, 0x11, kChestHang, 0, kAtHand}, {36, 0x11, kChestHang, 0, kAtHand},  // the old forms'
 };
 // clang-format on
 constexpr PictureRow picture_row(int ch, int s) {
@@ -375,7 +379,7 @@ constexpr Row row_of(int ch, int s) {
   if (const PictureRow pic = picture_row(ch, s); pic.hang != kNoPicture) {
     constexpr int kPicWidth = 48;
     const int hang = pic.hang;
-    r.reach = int16_t((kPicWidth / 2 * 0x14000) >> 16);
+    r.reach = int16_t(((kPicWidth / 2 + pic.ahead) * 0x14000) >> 16);
     r.width = int16_t((kPicWidth * 0x14000) >> 16);
     r.height = int16_t((int64_t(move_art::kPicRows) * 0x12D2D) >> 16);
     r.yoff = hang == kChestHang

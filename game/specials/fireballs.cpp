@@ -88,9 +88,7 @@ VZ_ROUTINE(tavro_zap_throw) {
   ochar_sound(1);
   pose_a9(kAniThrow);
   VZ_SLEEP(3);
-  // The ring is made on his point and, like every generated projectile picture, hangs at chest
-  // height there, so it first shows on his chest rather than in the throwing hand: where the hand
-  // meets it is the throw frame's art, which this chain only plays.
+  // The ring is made on his point; its picture hangs at his throwing hand, so it is born there.
   get_proj_obj_63();
   if (rA10) {
     VZ_DOUBLE_MFRAMEW(3);

@@ -1,6 +1,7 @@
 // Zorrin's projectile thrown at the opponent or away from him (rows 45 and 58), and the old
 // forms' own: Zorrin's three close boxes (row 55), Dorin Vey's steered shot (row 53), Morv's
 // shot standing or in the air with a hand picture on the thrower (rows 54 and 59).
+#include "content/projectile_content.h"
 #include "game/data/vars.h"
 #include "game/fighters/control.h"
 #include "game/kernel/actions.h"
@@ -212,9 +213,10 @@ VZ_ROUTINE(oldzorr_zap_struck) {
   proj_struck();
   hob_ochar_sound(sound_pair(6, 6));
   stop_a8();
-  // The burst onto him, keeping its own height and facing: drawn around its anchor, it sits on
-  // him unmoved, where a burst drawn 188 px ahead of its anchor would need (-188, 0).
-  rA0 = 0;
+  // The burst onto him, keeping its own height and facing: it hangs at the throwing hand, ahead
+  // of its anchor, so it comes back by that much to sit on him, where a burst drawn 188 px ahead
+  // of its anchor would need (-188, 0).
+  rA0 = static_cast<u32>(-content::zaps::kHandAheadPx);
   rA1 = 0;
   match_me_keep_y();
   zap_ani_part(kOldThrowAni, 5);

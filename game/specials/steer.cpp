@@ -2,6 +2,7 @@
 // is steered round the screen with the thrower's stick for a while.
 #include <cstdlib>
 
+#include "content/projectile_content.h"
 #include "game/data/vars.h"
 #include "game/fighters/control.h"
 #include "game/fighters/special_reactions.h"
@@ -138,10 +139,10 @@ VZ_ROUTINE(dido_zap_proc) {
 
 VZ_ROUTINE(dido_zap_struck) {
   VZ_BEGIN(dido_zap_struck);
-  // The burst onto him, keeping its own height and facing. The generated burst is drawn around
-  // its anchor, so it sits on him unmoved, where a burst drawn 184 px ahead of its anchor would
-  // need (-184, 0).
-  rA0 = 0;
+  // The burst onto him, keeping its own height and facing. The generated burst hangs at the
+  // throwing hand, ahead of its anchor, so it comes back by that much to sit on him, where a
+  // burst drawn 184 px ahead of its anchor would need (-184, 0).
+  rA0 = static_cast<u32>(-content::zaps::kHandAheadPx);
   rA1 = 0;
   match_me_keep_y();
   stop_a8();

@@ -4,7 +4,8 @@
 // with him holding block: the row's launch routine runs, the move reaches him (his bar falls or he
 // reacts; blocked, it costs him no more than unblocked), both fighters end on their ground inside
 // the arena, the attacker's pictures stay in view, nothing of the move is left, the program never
-// stops, and the attacker's aggressor meter stays below full.
+// stops, and the attacker's aggressor meter stays below full. A shot thrown from the hand is born
+// at the fist.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,7 +20,9 @@
 #include <vector>
 
 #include "app/recording.h"
+#include "content/manifest.h"
 #include "content/move_content.h"
+#include "content/poses.h"
 #include "content/strike_content.h"
 #include "game/kernel/objects.h"
 #include "tests/census/census.h"
@@ -160,6 +163,7 @@ struct Played {
   Table::Line line;
   int damage = 0;  // his bar's fall
   int gap = -1;    // px its strike box reached beyond its picture, -1 when not measured
+  std::string born;  // where its shot showed when it was not born at his hand (born_at_hand)
 };
 
 // At the frame his bar first falls: the most px the strike box a picture of player 1 struck with
@@ -193,6 +197,90 @@ int picture_gap(const Watch& w) {
     return gap;
   }
   return -1;
+}
+
+// Rows whose shot is a special move's own picture (move_art_content.h), drawn about its anchor
+// on his point, or laid by a launch offset our figures do not match: not born at his hand yet.
+// Their check is printed and does not fail the census.
+const std::map<std::string, std::string>& shots_not_at_hand() {
+  static const std::map<std::string, std::string> k = {
+      {"do_zap 13", "Vaelis's fireball picture"},
+      {"do_zap 27", "Vaelis's fireball picture"},
+      {"do_zap 56", "Vaelis's fireball picture"},
+      {"do_zap 14", "Dorin Vey's hat picture"},
+      {"do_zap 19", "Xerin Morl's skull picture"},
+      {"do_zap 20", "Xerin Morl's skull picture"},
+      {"do_zap 21", "Xerin Morl's skull picture"},
+      {"do_zap 22", "Wendo Pello's blast pictures"},
+      {"do_zap 23", "Wendo Pello's blast pictures"},
+      {"do_zap 32", "Nessara's fan picture"},
+      {"do_zap 33", "Zove's boomerang picture"},
+      {"do_zap 37", "Zove's boomerang picture"},
+      {"do_zap 38", "Zove's boomerang picture"},
+      {"do_zap 39", "Zove's boomerang picture"},
+      {"do_zap 44", "Tulvek's star, laid 40 px behind his point"},
+      {"do_zap 47", "the sub-bosses' flame, laid 53 px below their point"},
+      {"do_zap 53", "the old Dorin Vey's steered shot, whose bite his finishing move measures"},
+  };
+  return k;
+}
+
+// A shot thrown from his hand is born there. From the frame a picture of player 1's side first
+// shows near him (its point within kNearPoint px of his: not one laid by his opponent or dropped
+// from above) until it first moves, every frame he shows a throw pose with a point (the throwing
+// hand, content/poses.h) that hand lies within kHandReach px of the picture's box, and the box's
+// middle lies no more than a quarter of its width behind the fist. Only pictures of his bank's
+// small group count: the shots, not a figure he sends. "" when it holds or no such frame shows,
+// else the worst frame.
+constexpr i32 kNearPoint = 64, kHandReach = 16;
+std::string born_at_hand(const Watch& w) {
+  namespace mf = data::manifest;
+  namespace dg = tools::datagen;
+  const mf::FrameGroup& poses = mf::kFighterArt.groups[0];
+  u32 shot = 0;
+  i32 shot_x = 0, shot_y = 0;
+  std::string worst;
+  i32 worst_by = -1;
+  for (const FrameSeen& f : w.frames()) {
+    const SideSeen& me = f.side[0];
+    const ObjectSeen* him = nullptr;
+    const ObjectSeen* pic = nullptr;
+    for (const ObjectSeen& o : f.objects) {
+      if (o.addr == me.obj) him = &o;
+      const bool small = (o.oshape >> 24) == static_cast<u32>(figure_bank(me.ochar)) &&
+                         ((o.oshape >> 16) & 0xFF) == static_cast<u32>(mf::kSmallGroup);
+      if (o.oid >> 8 != 7 || o.w <= 0 || (o.oflags2 & kInviso) || !small) continue;
+      if (shot ? o.addr == shot
+               : std::abs(o.x - me.x) <= kNearPoint && std::abs(o.y - me.y) <= kNearPoint)
+        pic = &o;
+    }
+    if (!pic) {
+      if (shot) break;
+      continue;
+    }
+    if (!shot) shot = pic->addr, shot_x = pic->x, shot_y = pic->y;
+    if (pic->x != shot_x || pic->y != shot_y) break;
+    if (!him || !figure_frame(him->oshape, figure_bank(me.ochar), figure_bank(me.ochar)) ||
+        ((him->oshape >> 16) & 0xFF) != 0)
+      continue;
+    const int pose =
+        static_cast<int>(((him->oshape & 0xFFFF) - mf::kDecodedHeadersAt) / mf::kFrameHeaderSize);
+    const auto hand = dg::throw_point(dg::Pose(pose), poses.width, poses.height);
+    if (!hand) continue;
+    const i32 ahead = (him->oflags & 0x10) ? -1 : 1;
+    const i32 hx = him->x + ahead * static_cast<i32>((i64{hand->x - him->anix} * 0x14000) >> 16),
+              hy = him->y + static_cast<i32>((i64{hand->y - him->aniy} * 0x12D2D) >> 16);
+    const WorldBox b = world_frame(*pic);
+    const i32 off = std::max({0, b.left - hx, hx - b.right, b.top - hy, hy - b.bottom});
+    const i32 behind = (hx - (b.left + b.right) / 2) * ahead;
+    const i32 by = std::max(off - kHandReach, behind - (b.right - b.left) / 4);
+    if (by > 0 && by > worst_by) {
+      worst_by = by;
+      worst = "its shot showed " + std::to_string(off) + " px off his throwing hand, its middle " +
+              std::to_string(behind) + " px behind the fist (pose " + std::to_string(pose) + ")";
+    }
+  }
+  return worst;
 }
 
 // Most px a strike box may reach beyond the picture that strikes with it (a picture's world size
@@ -274,6 +362,7 @@ Played play(Program& game, const SnapshotPtr& from, const MoveInput& m, bool blo
   // A projectile strikes where its picture is.
   if (!blocking && l.started.empty() && m.action.rfind("do_zap ", 0) == 0) {
     p.gap = picture_gap(w);
+    p.born = born_at_hand(w);
   }
   // Blocked, the ghost fades at once: it never holds him.
   if (blocking && l.started.empty() && m.action == "do_zap 48" &&
@@ -421,6 +510,13 @@ void census_of(int first, int last, std::map<std::string, Table>& tables, Gaps& 
         idle.line.hit += (idle.line.hit.empty() ? "" : "; ") +
                          std::string("its strike box reached ") + std::to_string(idle.gap) +
                          " px beyond its picture";
+      if (!idle.born.empty()) {
+        if (const auto k = shots_not_at_hand().find(m.action); k != shots_not_at_hand().end())
+          std::printf("  %s: %s (%s)\n", idle.line.name.c_str(), idle.born.c_str(),
+                      k->second.c_str());
+        else
+          idle.line.hit += (idle.line.hit.empty() ? "" : "; ") + idle.born;
+      }
       table.add(idle.line);
       if (!idle.line.started.empty()) continue;
       // Blocking asks nothing of a move made against a jumping opponent.
@@ -523,8 +619,8 @@ TEST(CensusSpecials, TheSpinLetsGoOfTheVictimItParks) {
 }
 
 // Dido's shot (zap 50) and the old Zorrin's (zap 55) burst on the victim they strike, and Dorin
-// Vey's hat (zap 14) sits on him while he reels: once his bar falls, the picture stands within
-// 24 px of his point.
+// Vey's hat (zap 14) sits on him while he reels: once his bar falls, the picture's middle as
+// drawn (a shot's picture hangs ahead of its own point) stands within 24 px of his point.
 TEST(CensusSpecials, AShotsImpactShowsOnItsVictim) {
   for (const char* row : {"do_zap 50", "do_zap 55", "do_zap 14"}) {
     const MoveInput m = loaded_row(row);
@@ -539,8 +635,10 @@ TEST(CensusSpecials, AShotsImpactShowsOnItsVictim) {
     w.hold(0, 2);
     i32 nearest = 1 << 20;
     for (const ObjectSeen& o : w.last().objects)
-      if (o.oid >> 8 == 7 && !(o.oflags2 & kInviso))
-        nearest = std::min(nearest, std::abs(o.x - w.last().side[1].x));
+      if (o.oid >> 8 == 7 && !(o.oflags2 & kInviso)) {
+        const WorldBox b = world_frame(o);
+        nearest = std::min(nearest, std::abs((b.left + b.right) / 2 - w.last().side[1].x));
+      }
     EXPECT_LE(nearest, 24) << row << ": the impact stands " << nearest << " px from his point";
     w.run_until_settled(600, 30);
     EXPECT_EQ(w.no_lockup(), "") << row;
@@ -939,8 +1037,8 @@ TEST(CensusSpecials, PicturesOfChosenCases) {
   const char* dir = std::getenv("VZ_CENSUS_SHOTS");
   if (!dir) GTEST_SKIP() << "VZ_CENSUS_SHOTS names no directory";
   std::filesystem::create_directories(dir);
-  for (const char* row : {"do_zap 0", "do_zap 5", "do_zap 6", "do_zap 12", "do_zap 15", "do_zap 24",
-                          "do_zap 48", "do_body_propell 44"}) {
+  for (const char* row : {"do_zap 0", "do_zap 2", "do_zap 5", "do_zap 6", "do_zap 12", "do_zap 15",
+                          "do_zap 24", "do_zap 48", "do_body_propell 44"}) {
     const std::string d = std::string(row).substr(3, std::string(row).find(' ') - 3);
     const std::vector<MoveInput> all =
         moves_of(std::string(row).substr(0, std::string(row).find(' ')));

@@ -267,6 +267,9 @@ std::map<u32, std::vector<u32>> shots_and_trails(const FrameSeen& f) {
 // throws the next meanwhile. Each shot drags six trail pictures of its own; the first ends off
 // the view taking its six, the next keeps its six (the same pictures) until it strikes fighter 3
 // and takes them; nothing of either is left, and both end on their ground.
+// The next is typed this many frames after he could first throw it, so that it still flies when
+// the first has left the view (a shot born at his fist strikes from there sooner).
+constexpr u32 kNextLater = 8;
 TEST(CensusSpecialsMore, TwoOfZavosShotsLiveAtOnceAndEachEndsWithItsOwnTrail) {
   const MoveInput m = loaded_row("do_zap 52");
   if (m.action.empty() || !wanted(m.fighter)) return;
@@ -300,6 +303,7 @@ TEST(CensusSpecialsMore, TwoOfZavosShotsLiveAtOnceAndEachEndsWithItsOwnTrail) {
   const std::vector<u32> pads = move_pads(0, m, w.last().side[1].x < w.last().side[0].x);
   const std::size_t trigger = std::find(pads.begin(), pads.end(), kHighPunch) - pads.begin();
   if (back > trigger) w.hold(0, static_cast<u32>(back - trigger));
+  w.hold(0, kNextLater);
   for (u32 p : pads) w.hold(p, 1);
   w.run_until_settled(400, 30);
 

@@ -360,7 +360,11 @@ std::vector<uint8_t> decoded_art_file(int id, const mf::DecodedArt& art) {
       const bool mouth = figures && g == content::bodies::kBodyGroup && f >= mf::kFirstMouthFrame;
       const int grab = figures && g == content::bodies::kLyingGroup && f > 0 ? f - 1 : -1;
       floors.push_back(floor_rows);
-      aheads.push_back(mouth       ? content::mouth::kAheadColumns
+      // A shot thrown from its thrower's point hangs at his throwing hand.
+      const bool shot = figures && g == kSmallGroup && f >= mf::kFarFrames &&
+                        f < mf::kFarFrames + mf::kZapFrames && content::zaps::zap_at_hand(bank);
+      aheads.push_back(shot        ? content::zaps::kHandAheadColumns
+                       : mouth     ? content::mouth::kAheadColumns
                        : grab >= 0 ? content::move_art::grab_ahead_columns(grab, grp.width)
                        : pic >= 0
                            ? content::move_art::ahead_columns(bank, content::move_art::Pic(pic))
