@@ -3,7 +3,7 @@
 // headless backend's buffer. Every frame differs from the one before in every pixel (a fight
 // that scrolls), or is the same again. The counter "of_memcpy" is the present's speed as a share
 // of memcpy of the window's bytes (320x240 or 640x480, 4 bytes a pixel), a copy run after each
-// present in the same loop.
+// present in the same loop; "present_us" the present's own time.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -89,6 +89,7 @@ void present(benchmark::State& state, int scale, bool changing) {
   const headless::Frame* shown = headless::last_frame(window);
   if (!shown || shown->width != w) state.SkipWithError("nothing presented");
   state.counters["of_memcpy"] = copy / each;
+  state.counters["present_us"] = each * 1e6 / double(state.iterations());
   state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(bytes));
   ReleaseDC(window, wdc);
   DestroyWindow(window);

@@ -265,29 +265,29 @@ void XrgbConverter::row16(const void* src, std::uint32_t* out, int count, int re
 bool XrgbConverter::row16_changed(const void* src, std::uint16_t* kept, std::uint32_t* out,
                                   int count, int repeat) const {
   const auto* p = static_cast<const std::uint8_t*>(src);
-  // Eight pixels compared as two plain words.
+  // Most rows of most frames are as they were: one compare of the whole row sees it.
+  if (std::memcmp(kept, p, 2 * static_cast<std::size_t>(count)) == 0) return false;
   auto same8 = [&](int i) {
     std::uint64_t now[2], was[2];
     std::memcpy(now, p + 2 * i, sizeof now);
     std::memcpy(was, kept + i, sizeof was);
     return ((now[0] ^ was[0]) | (now[1] ^ was[1])) == 0;
   };
-  bool changed = false;
-  int i = 0;
-  while (i < count) {
-    while (i + 8 <= count && same8(i)) i += 8;
-    // The run of eights that differ (or the tail), kept and converted whole.
-    int end = i;
-    while (end + 8 <= count && !same8(end)) end += 8;
-    if (end == i) end = count;
-    if (end > i && std::memcmp(kept + i, p + 2 * i, 2 * static_cast<std::size_t>(end - i))) {
-      changed = true;
-      std::memcpy(kept + i, p + 2 * i, 2 * static_cast<std::size_t>(end - i));
-      row16(p + 2 * i, out + static_cast<std::ptrdiff_t>(i) * repeat, end - i, repeat);
-    }
-    i = end;
-  }
-  return changed;
+  auto same1 = [&](int i) {
+    std::uint16_t v;
+    std::memcpy(&v, p + 2 * i, 2);
+    return v == kept[i];
+  };
+  // The span from the first pixel that differs to the last: converted and kept whole, so that a
+  // row that changed everywhere costs no more than converting it.
+  int first = 0, last = count;
+  while (first + 8 <= count && same8(first)) first += 8;
+  while (same1(first)) ++first;
+  while (last - 8 > first && same8(last - 8)) last -= 8;
+  while (same1(last - 1)) --last;
+  std::memcpy(kept + first, p + 2 * first, 2 * static_cast<std::size_t>(last - first));
+  row16(p + 2 * first, out + static_cast<std::ptrdiff_t>(first) * repeat, last - first, repeat);
+  return true;
 }
 
 const XrgbConverter& converter_for(const PixelFormat& f) {
