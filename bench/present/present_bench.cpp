@@ -2,7 +2,8 @@
 // true-colour window's client area at 1x and stretched to 2x, through our Win32 layer to the
 // headless backend's buffer. Every frame differs from the one before in every pixel (a fight
 // that scrolls), or is the same again. The counter "of_memcpy" is the present's speed as a share
-// of memcpy of the window's bytes (320x240 or 640x480, 4 bytes a pixel), measured alongside.
+// of memcpy of the window's bytes (320x240 or 640x480, 4 bytes a pixel), a copy run after each
+// present in the same loop; "present_us" the present's own time.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -20,19 +21,6 @@ using namespace win32;
 constexpr int kWidth = 320, kHeight = 240;
 
 LRESULT plain_proc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); }
-
-// Seconds per memcpy of `bytes`, from many copies.
-double memcpy_seconds(std::size_t bytes) {
-  std::vector<std::uint8_t> src(bytes, 0x5A), dst(bytes);
-  constexpr int kRounds = 2000;
-  const auto t0 = std::chrono::steady_clock::now();
-  for (int i = 0; i < kRounds; ++i) {
-    std::memcpy(dst.data(), src.data(), bytes);
-    benchmark::DoNotOptimize(dst.data());
-    benchmark::ClobberMemory();
-  }
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / kRounds;
-}
 
 // A 16-bit 5:6:5 frame in a memory context, as the program draws into.
 struct Frame {
@@ -79,18 +67,29 @@ void present(benchmark::State& state, int scale, bool changing) {
   };
   show(frames[1]);
   const std::size_t bytes = std::size_t(w) * std::size_t(h) * 4;
-  const double copy = memcpy_seconds(bytes);
+  // The yardstick takes turns with the present, a copy after each, so that neither finds its
+  // memory in the cache because it ran alone: as in the program, where the game runs between two
+  // presents.
+  std::vector<std::uint8_t> copy_from(bytes, 0x5A), copy_to(bytes);
+  using Clock = std::chrono::steady_clock;
+  Clock::duration presenting{}, copying{};
   std::size_t n = 0;
-  const auto t0 = std::chrono::steady_clock::now();
   for (auto _ : state) {
+    const auto t0 = Clock::now();
     show(frames[changing ? n++ & 1 : 0]);
     benchmark::ClobberMemory();
+    const auto t1 = Clock::now();
+    std::memcpy(copy_to.data(), copy_from.data(), bytes);
+    benchmark::DoNotOptimize(copy_to.data());
+    benchmark::ClobberMemory();
+    presenting += t1 - t0, copying += Clock::now() - t1;
   }
-  const double each = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() /
-                      double(state.iterations());
+  const double each = std::chrono::duration<double>(presenting).count();
+  const double copy = std::chrono::duration<double>(copying).count();
   const headless::Frame* shown = headless::last_frame(window);
   if (!shown || shown->width != w) state.SkipWithError("nothing presented");
   state.counters["of_memcpy"] = copy / each;
+  state.counters["present_us"] = each * 1e6 / double(state.iterations());
   state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(bytes));
   ReleaseDC(window, wdc);
   DestroyWindow(window);

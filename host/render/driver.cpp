@@ -130,10 +130,13 @@ void DrawMyBoxFill(DOVDC*, const GsBOXF& b) {
 void BuildDisplayList(DOVDC* dc) {
   i16 auto_erase = cell16(cells().f_auto_erase);
   u32 set = u32(cell32(cells().dlists));
+  // Only the slots the last list took are emptied: the rest are empty already, and a walk over
+  // all 1024 costs a frame 54 KB of memory traffic.
+  for (int i = std::max(g_lowest_slot, 0); i < kDisplaySlots; ++i)
+    PCDisplayList[i].kind = Slot::kEmpty;
   NextSlot = kDisplaySlots - 1;
   g_lowest_slot = kDisplaySlots;
   g_shadow_slot[0] = g_shadow_slot[1] = -1;
-  for (Slot& s : PCDisplayList) s.kind = Slot::kEmpty;
   lNextDecompIndex = 0;
   InitUsedPlayerTPages();
   i32 vs = vscroll(cell32(cells().worldtly));

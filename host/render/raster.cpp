@@ -60,100 +60,16 @@ inline void put(u16* d, u16 c, u16 mask) {
     *d = u16(((c & mask) >> 1) + ((*d & mask) >> 1));
 }
 
-// Colours of two texels at once, indexed by the two bytes as they lie in memory: a few tables,
-// each kept for the colour table it was built from (compared by content, since the colour
-// tables live in video memory and change under the same address). Building one costs as much
-// as drawing 64K texels, so a colour table gets one only once that many of its texels have been
-// drawn without it: frames that change colour tables at every sprite never pay for one. Several
-// colour tables are counted at once, since a frame takes turns among a few (the planes, the
-// fighters, the effects).
-constexpr int kPairTables = 6, kCandidates = 8;
-constexpr u32 kPairBuildTexels = 65536;
-struct PairTable {
-  u16 source[256];
-  u32 pair[65536];
-  bool built = false;
-  u32 used = 0;
-  bool live() const { return built; }
-};
-PairTable g_pairs[kPairTables];
-struct Candidate {
-  u16 source[256];
-  u32 texels = 0;  // 0: a free slot
-  u32 used = 0;
-  bool live() const { return texels != 0; }
-};
-Candidate g_candidates[kCandidates];
-u32 g_pair_clock = 0;
-
-bool same_colours(const u16* a, const u16* b) { return std::memcmp(a, b, 256 * sizeof(u16)) == 0; }
-
-// The live slot kept for colour table `tab`, or null; `spare` is then a free slot, else the one
-// used longest ago.
-template <typename Slot, int N>
-Slot* find_colours(Slot (&slots)[N], const u16* tab, Slot*& spare) {
-  spare = &slots[0];
-  for (Slot& k : slots) {
-    if (k.live() && same_colours(k.source, tab)) return &k;
-    if (!k.live() || (spare->live() && k.used < spare->used)) spare = &k;
-  }
-  return nullptr;
-}
-
-// Counts a draw of `texels` texels without a pair table; true once the colour table has earned one.
-bool earned_pair_table(const u16* tab, u32 texels) {
-  Candidate* spare;
-  Candidate* c = find_colours(g_candidates, tab, spare);
-  if (!c) {
-    c = spare;
-    std::memcpy(c->source, tab, sizeof c->source);
-    c->texels = 0;
-  }
-  c->used = g_pair_clock;
-  c->texels += std::max<u32>(texels, 1);
-  if (c->texels < kPairBuildTexels) return false;
-  c->texels = 0;
-  return true;
-}
-
-// The pair table of `tab` for a draw of `texels` texels, or null while it is not worth one.
-const u32* pair_table(const u16* tab, u32 texels) {
-  ++g_pair_clock;
-  PairTable* spare;
-  if (PairTable* kept = find_colours(g_pairs, tab, spare)) {
-    kept->used = g_pair_clock;
-    return kept->pair;
-  }
-  if (!earned_pair_table(tab, texels)) return nullptr;
-  PairTable& p = *spare;
-  std::memcpy(p.source, tab, sizeof p.source);
-  for (u32 hi = 0; hi < 256; ++hi) {
-    const u32 h = u32(tab[hi]) << 16;
-    u32* row = p.pair + (hi << 8);
-    for (u32 lo = 0; lo < 256; ++lo) row[lo] = h | tab[lo];
-  }
-  p.built = true;
-  p.used = g_pair_clock;
-  return p.pair;
-}
-
 // Eight surface pixels at once, and the eight texel bytes widened to them.
 typedef u16 Pixels8 __attribute__((vector_size(16)));
 typedef u8 Texels8 __attribute__((vector_size(8)));
 
-// The colours of eight texels (q's bytes, first texel lowest).
-inline Pixels8 colours8(u64 q, const u16* tab, const u32* pairs) {
+// The colours of eight texels (q's bytes, first texel lowest): eight looks into the 512-byte
+// table, which stays in the nearest cache.
+inline Pixels8 colours8(u64 q, const u16* tab) {
   Pixels8 v;
-  if (pairs) {
-    const u32 two[4] = {pairs[q & 0xFFFF], pairs[(q >> 16) & 0xFFFF], pairs[(q >> 32) & 0xFFFF],
-                        pairs[q >> 48]};
-    std::memcpy(&v, two, sizeof v);
-  } else {
-    u16 one[8];
 #pragma GCC unroll 8
-    for (int k = 0; k < 8; ++k) one[k] = tab[(q >> (8 * k)) & 0xFF];
-    std::memcpy(&v, one, sizeof v);
-  }
+  for (int k = 0; k < 8; ++k) v[k] = tab[(q >> (8 * k)) & 0xFF];
   return v;
 }
 
@@ -161,7 +77,7 @@ inline Pixels8 colours8(u64 q, const u16* tab, const u32* pairs) {
 // written whole and a mixed one merged with what is there by a mask of its transparent texels
 // (no test per texel). A mirrored row reads its eight bytes backwards as one byte-swapped word.
 template <Mode M, bool Mirrored>
-inline void row8(u16* d, const u8* sp, int w, const u16* tab, const u32* pairs, u16 mask) {
+inline void row8(u16* d, const u8* sp, int w, const u16* tab, u16 mask) {
   int i = 0;
   for (; i + 8 <= w; i += 8) {
     u64 q;
@@ -174,7 +90,7 @@ inline void row8(u16* d, const u8* sp, int w, const u16* tab, const u32* pairs, 
     if (q == 0) continue;
     const bool any_zero = ((q - 0x0101010101010101ull) & ~q & 0x8080808080808080ull) != 0;
     if constexpr (M == Mode::opaque) {
-      Pixels8 v = colours8(q, tab, pairs);
+      Pixels8 v = colours8(q, tab);
       if (any_zero) {
         Texels8 b;
         std::memcpy(&b, &q, sizeof b);
@@ -205,8 +121,6 @@ void blit8(u16* dst, const GsSPRITE& s) {
   Clip c = clip(s.x, s.y, W, H);
   if (!c.visible()) return;
   bool fx = s.attribute & kAttrFlipX, fy = s.attribute & kAttrFlipY;
-  const u32* pairs = nullptr;
-  if constexpr (M == Mode::opaque) pairs = pair_table(tab, u32(c.w) * u32(c.h));
   const u8* src = vram_read_bytes() + page_byte(s) + s.u;
   u16 mask = blend_mask();
   // Source rows lie a video-memory row (2 KB) apart, too far for the processor to fetch ahead on
@@ -221,9 +135,9 @@ void blit8(u16* dst, const GsSPRITE& s) {
     }
     u16* d = dst + (c.y + row) * kScreenW + c.x;
     if (!fx)
-      row8<M, false>(d, sp + c.skipx, c.w, tab, pairs, mask);
+      row8<M, false>(d, sp + c.skipx, c.w, tab, mask);
     else
-      row8<M, true>(d, sp + W - 1 - c.skipx, c.w, tab, pairs, mask);
+      row8<M, true>(d, sp + W - 1 - c.skipx, c.w, tab, mask);
   }
 }
 
@@ -274,8 +188,8 @@ void blit4(u16* dst, const GsSPRITE& s) {
   }
 }
 
-template <bool Four>
-void stretch(u16* dst, const GsSPRITE& s, bool blend) {
+template <bool Four, Mode M>
+void stretch(u16* dst, const GsSPRITE& s) {
   if (s.scalex == 0 || s.scaley == 0) return;  // nothing to draw rather than a division by zero
   const u16* tab = table(s, Four ? 16 : 256);
   if (!tab) return;
@@ -309,11 +223,7 @@ void stretch(u16* dst, const GsSPRITE& s, bool blend) {
     for (int k = 0; k < n; ++k) {
       const int t = cols[k];
       u8 v = Four ? nibble(sp, t) : sp[t];
-      if (!v) continue;
-      if (blend)
-        put<Mode::blend>(d + at[k], tab[v], mask);
-      else
-        put<Mode::opaque>(d + at[k], tab[v], mask);
+      if (v) put<M>(d + at[k], tab[v], mask);
     }
   }
 }
@@ -323,7 +233,10 @@ void stretch(u16* dst, const GsSPRITE& s, bool blend) {
 void MAT_bitBlt8to16(u16* dst, const GsSPRITE& s) { blit8<Mode::opaque>(dst, s); }
 void MAT_bitBlt8to16WSTP(u16* dst, const GsSPRITE& s) { blit8<Mode::blend>(dst, s); }
 void MAT_StretchBlt8to16(u16* dst, const GsSPRITE& s) {
-  stretch<false>(dst, s, s.attribute & kAttrSemi);
+  if (s.attribute & kAttrSemi)
+    stretch<false, Mode::blend>(dst, s);
+  else
+    stretch<false, Mode::opaque>(dst, s);
 }
 void MAT_bitBlt4to16(u16* dst, const GsSPRITE& s) {
   if (s.attribute & kAttrSemi)
@@ -331,7 +244,7 @@ void MAT_bitBlt4to16(u16* dst, const GsSPRITE& s) {
   else
     blit4<Mode::opaque>(dst, s);
 }
-void MAT_StretchBlt4to16(u16* dst, const GsSPRITE& s) { stretch<true>(dst, s, false); }
+void MAT_StretchBlt4to16(u16* dst, const GsSPRITE& s) { stretch<true, Mode::opaque>(dst, s); }
 
 void MyClearSysMemDC(u16* dst, u16 colour) {
   u32 two = u32(colour) | u32(colour) << 16;

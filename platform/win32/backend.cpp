@@ -220,29 +220,39 @@ XrgbConverter::XrgbConverter(const PixelFormat& f) {
   }
 }
 
+namespace {
+
+typedef std::uint16_t Pixels16 __attribute__((vector_size(16)));
+typedef std::uint32_t Pixels32 __attribute__((vector_size(32)));
+
+// Eight pixels of 5:6:5 (green_bits 6) or 5:5:5 (5) at `in` converted into `out`, each written
+// `repeat` (1 or 2) times; each field widened by repeating its top bits, as `widen` does.
+inline void convert8(const Pixels16& in, int green_bits, std::uint32_t* out, int repeat) {
+  const Pixels32 v = __builtin_convertvector(in, Pixels32);
+  const int g = green_bits;
+  const Pixels32 r = (v >> (5 + g)) & 31, gr = (v >> 5) & ((1u << g) - 1), b = v & 31;
+  const Pixels32 x =
+      ((r << 3 | r >> 2) << 16) | ((gr << (8 - g) | gr >> (2 * g - 8)) << 8) | (b << 3 | b >> 2);
+  if (repeat == 1) {
+    std::memcpy(out, &x, sizeof x);
+    return;
+  }
+  const Pixels32 lo = __builtin_shufflevector(x, x, 0, 0, 1, 1, 2, 2, 3, 3);
+  const Pixels32 hi = __builtin_shufflevector(x, x, 4, 4, 5, 5, 6, 6, 7, 7);
+  std::memcpy(out, &lo, sizeof lo);
+  std::memcpy(out + 8, &hi, sizeof hi);
+}
+
+}  // namespace
+
 void XrgbConverter::row16(const void* src, std::uint32_t* out, int count, int repeat) const {
   const auto* p = static_cast<const std::uint8_t*>(src);
   int i = 0;
   if (green_bits_ && (repeat == 1 || repeat == 2)) {
-    typedef std::uint16_t Pixels16 __attribute__((vector_size(16)));
-    typedef std::uint32_t Pixels32 __attribute__((vector_size(32)));
-    // Each field widened by repeating its top bits, as `widen` does.
-    const int g = green_bits_;
     for (; i + 8 <= count; i += 8) {
       Pixels16 in;
       std::memcpy(&in, p + 2 * i, sizeof in);
-      const Pixels32 v = __builtin_convertvector(in, Pixels32);
-      const Pixels32 r = (v >> (5 + g)) & 31, gr = (v >> 5) & ((1u << g) - 1), b = v & 31;
-      const Pixels32 x = ((r << 3 | r >> 2) << 16) | ((gr << (8 - g) | gr >> (2 * g - 8)) << 8) |
-                         (b << 3 | b >> 2);
-      if (repeat == 1) {
-        std::memcpy(out + i, &x, sizeof x);
-        continue;
-      }
-      const Pixels32 lo = __builtin_shufflevector(x, x, 0, 0, 1, 1, 2, 2, 3, 3);
-      const Pixels32 hi = __builtin_shufflevector(x, x, 4, 4, 5, 5, 6, 6, 7, 7);
-      std::memcpy(out + 2 * i, &lo, sizeof lo);
-      std::memcpy(out + 2 * i + 8, &hi, sizeof hi);
+      convert8(in, green_bits_, out + static_cast<std::ptrdiff_t>(i) * repeat, repeat);
     }
   }
   for (; i < count; ++i) {
@@ -250,6 +260,34 @@ void XrgbConverter::row16(const void* src, std::uint32_t* out, int count, int re
     std::memcpy(&v, p + 2 * i, 2);
     std::fill_n(out + static_cast<std::ptrdiff_t>(i) * repeat, repeat, (*this)(v));
   }
+}
+
+bool XrgbConverter::row16_changed(const void* src, std::uint16_t* kept, std::uint32_t* out,
+                                  int count, int repeat) const {
+  const auto* p = static_cast<const std::uint8_t*>(src);
+  // Most rows of most frames are as they were: one compare of the whole row sees it.
+  if (std::memcmp(kept, p, 2 * static_cast<std::size_t>(count)) == 0) return false;
+  auto same8 = [&](int i) {
+    std::uint64_t now[2], was[2];
+    std::memcpy(now, p + 2 * i, sizeof now);
+    std::memcpy(was, kept + i, sizeof was);
+    return ((now[0] ^ was[0]) | (now[1] ^ was[1])) == 0;
+  };
+  auto same1 = [&](int i) {
+    std::uint16_t v;
+    std::memcpy(&v, p + 2 * i, 2);
+    return v == kept[i];
+  };
+  // The span from the first pixel that differs to the last: converted and kept whole, so that a
+  // row that changed everywhere costs no more than converting it.
+  int first = 0, last = count;
+  while (first + 8 <= count && same8(first)) first += 8;
+  while (same1(first)) ++first;
+  while (last - 8 > first && same8(last - 8)) last -= 8;
+  while (same1(last - 1)) --last;
+  std::memcpy(kept + first, p + 2 * first, 2 * static_cast<std::size_t>(last - first));
+  row16(p + 2 * first, out + static_cast<std::ptrdiff_t>(first) * repeat, last - first, repeat);
+  return true;
 }
 
 const XrgbConverter& converter_for(const PixelFormat& f) {

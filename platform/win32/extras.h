@@ -54,6 +54,10 @@ class XrgbConverter {
   // cache.
   // With `repeat`, each pixel is written that many times over (a picture widened by it).
   void row16(const void* src, std::uint32_t* out, int count, int repeat = 1) const;
+  // row16 of only the span of pixels that differ from `kept`, a copy of the pixels whose
+  // conversion `out` holds already; `kept` takes them. False when nothing differed.
+  bool row16_changed(const void* src, std::uint16_t* kept, std::uint32_t* out, int count,
+                     int repeat = 1) const;
 
  private:
   struct Channel {

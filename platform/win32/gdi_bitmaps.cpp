@@ -202,33 +202,42 @@ void read_row(const Side& s, const XrgbConverter& xrgb, int y, int x0, int count
   }
 }
 
-// Whether row `row` of a 16-bit picture, from column sx on, was copied to rows [ty, ty + scale)
-// of the window from column x on, each pixel `scale` times across, before and has not changed
-// since; remembers it otherwise.
-bool copied_before(Surface& d, const Side& s, const XrgbConverter& xrgb, int row, int sx, int ty,
-                   int x, int count, int scale) {
-  if (!s.bm || s.bm->bits != 16) {
-    for (int q = 0; q < scale; ++q)
-      if (static_cast<std::size_t>(ty + q) < d.sources.size())
-        d.sources[static_cast<std::size_t>(ty + q)].by = nullptr;
-    return false;
-  }
+// Converts row `row` of a 16-bit picture, `count` pixels from column sx on, into window rows
+// [ty, ty + scale) from column x on, each pixel `scale` times across. Where those rows hold this
+// converter's copy of the same span already, only the pixels that differ from the kept copy are
+// converted, in the same pass that compares them; false when none did.
+bool convert_row(Surface& d, const Bitmap& src, const XrgbConverter& xrgb, int row, int sx, int ty,
+                 int x, int count, int scale) {
   const std::size_t size = static_cast<std::size_t>(d.width) * static_cast<std::size_t>(d.height);
   if (d.copied.size() != size) {
     d.copied.assign(size, 0);
     d.sources.assign(static_cast<std::size_t>(d.height), RowSource{});
   }
   std::uint16_t* kept = d.copied.data() + static_cast<std::ptrdiff_t>(ty) * d.width + x;
-  const std::uint8_t* from = s.bm->row(row) + 2 * sx;
-  const std::size_t bytes = 2 * static_cast<std::size_t>(count);
+  std::uint32_t* first = d.px.data() + static_cast<std::ptrdiff_t>(ty) * d.width + x;
+  const std::uint8_t* from = src.row(row) + 2 * sx;
   RowSource* was = d.sources.data() + ty;
-  bool same = true;
-  for (int q = 0; q < scale && same; ++q)
-    same = was[q].by == &xrgb && was[q].x == x && was[q].count == count && was[q].scale == scale;
-  if (same && std::memcmp(kept, from, bytes) == 0) return true;
-  std::memcpy(kept, from, bytes);
-  std::fill_n(was, scale, RowSource{&xrgb, x, count, scale});
-  return false;
+  bool holds = true;
+  for (int q = 0; q < scale && holds; ++q)
+    holds = was[q].by == &xrgb && was[q].x == x && was[q].count == count && was[q].scale == scale;
+  if (holds) {
+    if (!xrgb.row16_changed(from, kept, first, count, scale)) return false;
+  } else {
+    std::memcpy(kept, from, 2 * static_cast<std::size_t>(count));
+    xrgb.row16(from, first, count, scale);
+    std::fill_n(was, scale, RowSource{&xrgb, x, count, scale});
+  }
+  for (int q = 1; q < scale; ++q)
+    std::memcpy(first + static_cast<std::ptrdiff_t>(q) * d.width, first,
+                4 * static_cast<std::size_t>(count) * static_cast<std::size_t>(scale));
+  return true;
+}
+
+// Window rows [ty, ty + n) no longer hold a copy of 16-bit pixels.
+void forget_rows(Surface& d, int ty, int n) {
+  for (int q = 0; q < n; ++q)
+    if (static_cast<std::size_t>(ty + q) < d.sources.size())
+      d.sources[static_cast<std::size_t>(ty + q)].by = nullptr;
 }
 
 // Writes colours into one side, converting to its representation.
@@ -325,13 +334,6 @@ BOOL copy(HDC dst, int x, int y, int width, int height, HDC src, int sx, int sy,
     s.surf = &surf_copy;
   }
   const XrgbConverter& xrgb = converter_for(s.bm ? format_of(*s.bm) : kFormatXRGB);
-  std::vector<std::uint32_t> colours(static_cast<std::size_t>(sw));
-  std::vector<int> indexes(static_cast<std::size_t>(sw));
-  std::vector<int> column(static_cast<std::size_t>(width));
-  for (int i = 0; i < width; ++i)
-    column[static_cast<std::size_t>(i)] =
-        static_cast<int>(static_cast<std::int64_t>(i) * sw / width);
-  Writer out(d);
   const bool true_colour = d.surf && !palette_screen();
   const bool straight = true_colour && sw == width;
   // A 16-bit picture widened a whole number of times, all inside both sides (the program's
@@ -342,6 +344,14 @@ BOOL copy(HDC dst, int x, int y, int width, int height, HDC src, int sx, int sy,
                        width == sw * scale && height == sh * scale && x >= 0 && y >= 0 &&
                        x + width <= d.width && y + height <= d.height && sx >= 0 && sy >= 0 &&
                        sx + sw <= s.width && sy + sh <= s.height;
+  // The general path's row of colours and the source column of each destination column.
+  const bool general = !straight && !widened;
+  std::vector<std::uint32_t> colours(general ? static_cast<std::size_t>(sw) : 0);
+  std::vector<int> indexes(colours.size());
+  std::vector<int> column(general ? static_cast<std::size_t>(width) : 0);
+  for (std::size_t i = 0; i < column.size(); ++i)
+    column[i] = static_cast<int>(static_cast<std::int64_t>(i) * sw / width);
+  Writer out(d);
   // The window rows written (none: the band stays empty).
   RowBand changed{d.height, 0};
   auto written = [&](int top, int bottom) {
@@ -350,13 +360,7 @@ BOOL copy(HDC dst, int x, int y, int width, int height, HDC src, int sx, int sy,
   if (widened) {
     for (int r = 0; r < sh; ++r) {
       const int ty = y + r * scale;
-      if (copied_before(*d.surf, s, xrgb, sy + r, sx, ty, x, sw, scale)) continue;
-      std::uint32_t* first = d.surf->px.data() + static_cast<std::ptrdiff_t>(ty) * d.width + x;
-      xrgb.row16(s.bm->row(sy + r) + 2 * sx, first, sw, scale);
-      for (int q = 1; q < scale; ++q)
-        std::memcpy(first + static_cast<std::ptrdiff_t>(q) * d.width, first,
-                    4 * static_cast<std::size_t>(width));
-      written(ty, ty + scale);
+      if (convert_row(*d.surf, *s.bm, xrgb, sy + r, sx, ty, x, sw, scale)) written(ty, ty + scale);
     }
   }
   int loaded = INT_MIN;
@@ -369,12 +373,16 @@ BOOL copy(HDC dst, int x, int y, int width, int height, HDC src, int sx, int sy,
       // One to one onto a true-colour window (every frame the program shows): whole rows, read
       // straight into the window's pixels.
       const int from = std::max({0, -x, -sx}), to = std::min({width, d.width - x, s.width - sx});
-      std::uint32_t* dst = d.surf->px.data() + static_cast<std::ptrdiff_t>(ty) * d.surf->width + x;
-      if (to > from &&
-          !copied_before(*d.surf, s, xrgb, row, sx + from, ty, x + from, to - from, 1)) {
-        read_row(s, xrgb, row, sx + from, to - from, dst + from, nullptr);
-        written(ty, ty + 1);
+      if (to <= from) continue;
+      if (s.bm && s.bm->bits == 16) {
+        if (convert_row(*d.surf, *s.bm, xrgb, row, sx + from, ty, x + from, to - from, 1))
+          written(ty, ty + 1);
+        continue;
       }
+      forget_rows(*d.surf, ty, 1);
+      std::uint32_t* dst = d.surf->px.data() + static_cast<std::ptrdiff_t>(ty) * d.surf->width + x;
+      read_row(s, xrgb, row, sx + from, to - from, dst + from, nullptr);
+      written(ty, ty + 1);
       continue;
     }
     if (row != loaded) {

@@ -3,7 +3,8 @@
 // sprites, every shape already decoded; against memcpy of the 320x240 16-bit surface in the
 // same run. The pass counter "pixels" is the number of surface pixels the primitives cover;
 // "ns_per_pixel" is the pass's time over them and "vs_memcpy" its time over the copy's, measured
-// alongside; "hidden" counts the primitives left out under the opaque planes drawn over them.
+// alongside; "hidden" counts the primitives left out under the opaque planes drawn over them. The
+// cold run fills the caches with other memory before each frame and each copy.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -68,7 +69,10 @@ int64_t covered_pixels() {
   return n;
 }
 
-void BM_SpriteDriver_fight_scene(benchmark::State& state) {
+// `cold`: between two frames the caches are filled with other memory, as the game's own work
+// fills them between two frames of the program; the copy it is measured against runs the same
+// way.
+void fight_scene(benchmark::State& state, bool cold) {
   machine_boot();
   test::Scene sc;
   if (!sc.open(16)) {
@@ -112,15 +116,42 @@ void BM_SpriteDriver_fight_scene(benchmark::State& state) {
   sc.frame();  // decodes every shape once
   int64_t pixels = covered_pixels();
   int64_t prims = SpriteCount;
-  const double copy = memcpy_seconds();
-  auto t0 = std::chrono::steady_clock::now();
-  for (auto _ : state) {
-    sc.frame();
-    benchmark::DoNotOptimize(sc.px());
-    benchmark::ClobberMemory();
+  double copy = 0, each = 0;
+  if (!cold) {
+    copy = memcpy_seconds();
+    auto t0 = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+      sc.frame();
+      benchmark::DoNotOptimize(sc.px());
+      benchmark::ClobberMemory();
+    }
+    each = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() /
+           double(state.iterations());
+  } else {
+    std::vector<uint8_t> other(16u << 20), src(kFrameBytes, 0x5A), dst(kFrameBytes);
+    auto evict = [&] {
+      for (size_t i = 0; i < other.size(); i += 64) other[i] = uint8_t(other[i] + 1);
+      benchmark::ClobberMemory();
+    };
+    using Clock = std::chrono::steady_clock;
+    Clock::duration framing{}, copying{};
+    for (auto _ : state) {
+      evict();
+      auto t0 = Clock::now();
+      sc.frame();
+      benchmark::DoNotOptimize(sc.px());
+      benchmark::ClobberMemory();
+      framing += Clock::now() - t0;
+      evict();
+      t0 = Clock::now();
+      std::memcpy(dst.data(), src.data(), kFrameBytes);
+      benchmark::DoNotOptimize(dst.data());
+      benchmark::ClobberMemory();
+      copying += Clock::now() - t0;
+    }
+    each = std::chrono::duration<double>(framing).count() / double(state.iterations());
+    copy = std::chrono::duration<double>(copying).count() / double(state.iterations());
   }
-  const double each = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() /
-                      double(state.iterations());
   state.counters["vs_memcpy"] = each / copy;
   state.counters["ns_per_pixel"] = each * 1e9 / double(pixels);
   state.counters["pixels"] = double(pixels);
@@ -129,6 +160,9 @@ void BM_SpriteDriver_fight_scene(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(state.iterations() * kFrameBytes));
   sc.close();
 }
+void BM_SpriteDriver_fight_scene(benchmark::State& state) { fight_scene(state, false); }
+void BM_SpriteDriver_fight_scene_cold(benchmark::State& state) { fight_scene(state, true); }
 BENCHMARK(BM_SpriteDriver_fight_scene);
+BENCHMARK(BM_SpriteDriver_fight_scene_cold);
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/win32/extras.h"
@@ -376,6 +377,52 @@ TEST(XrgbConverter, RowsConvertAsEachPixel) {
                               << ", count " << count << ", repeat " << repeat;
           EXPECT_EQ(out.back(), 0xDEADBEEFu) << "nothing written past the row";
         }
+      }
+  }
+}
+
+// Converting only what differs from the kept copy leaves the row as converting it whole does,
+// the kept copy equal to the row, and says whether anything differed: pixels changed alone, in
+// runs across eights and in the tail, for each format and repeat.
+TEST(XrgbConverter, ChangedPixelsConvertAsTheWholeRow) {
+  using vz::platform::win32::PixelFormat;
+  const PixelFormat formats[] = {vz::platform::win32::kFormat565, vz::platform::win32::kFormat555,
+                                 PixelFormat{16, 0x0F00, 0x00F0, 0x000F}};
+  struct Case {
+    const char* name;
+    std::vector<int> changed;  // pixels of the 37 that differ from the kept copy
+    bool differs;
+  };
+  const Case cases[] = {{"none", {}, false},
+                        {"first", {0}, true},
+                        {"mid-eight", {11}, true},
+                        {"run across eights", {6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17}, true},
+                        {"scattered", {3, 19, 20, 30}, true},
+                        {"tail", {33, 36}, true},
+                        {"all", {}, true}};
+  constexpr int kCount = 37;
+  for (const PixelFormat& f : formats) {
+    const vz::platform::win32::XrgbConverter convert(f);
+    for (int repeat : {1, 2, 3})
+      for (const Case& c : cases) {
+        std::vector<std::uint16_t> was(kCount), now(kCount);
+        for (int i = 0; i < kCount; ++i)
+          was[std::size_t(i)] = now[std::size_t(i)] = static_cast<std::uint16_t>(i * 40503u);
+        std::vector<int> changed = c.changed;
+        if (std::string(c.name) == "all")
+          for (int i = 0; i < kCount; ++i) changed.push_back(i);
+        for (int i : changed) now[std::size_t(i)] ^= 0x0821;
+        std::vector<std::uint32_t> out(std::size_t(kCount * repeat) + 1, 0xDEADBEEF);
+        convert.row16(was.data(), out.data(), kCount, repeat);
+        std::vector<std::uint16_t> kept = was;
+        EXPECT_EQ(convert.row16_changed(now.data(), kept.data(), out.data(), kCount, repeat),
+                  c.differs)
+            << c.name;
+        std::vector<std::uint32_t> whole(out.size(), 0xDEADBEEF);
+        convert.row16(now.data(), whole.data(), kCount, repeat);
+        EXPECT_EQ(out, whole) << std::hex << f.rmask << std::dec << " " << c.name << ", repeat "
+                              << repeat;
+        EXPECT_EQ(kept, now) << c.name;
       }
   }
 }
