@@ -713,14 +713,14 @@ const std::vector<Descent>& named_descents() {
                  "she rolls 74 px under the stance, and a blocked roll rises from there",
                  when({17}, {0x219, 0x61E}, under_line(74))});
     d.push_back({"fighter 23's teleport slam",
-                 "he and his victim fall through the floor to 80 px under his ground before "
-                 "both drop from above the view",
+                 "he and his victim (whose object takes his velocities, wherever the victim's "
+                 "process waits) fall through the floor to 80 px under his ground before both "
+                 "drop from above the view",
                  [](const FrameSeen& f, u32 side) -> std::optional<i32> {
                    const SideSeen& s = f.side[side];
                    const SideSeen& grisk = waits_in(s, "grisk_hit") ? s : f.side[side ^ 1];
                    if (grisk.ochar != 23 || grisk.action != 0x504 || !waits_in(grisk, "grisk_hit"))
                      return {};
-                   if (&grisk != &s && !waits_in(s, "flipped_pause")) return {};
                    return ground_line(f, grisk) + 80;
                  }});
     d.push_back({"the pounce's bounces on its victim (r_pounce2)",
