@@ -721,6 +721,9 @@ const std::vector<Descent>& named_descents() {
                    const SideSeen& grisk = waits_in(s, "grisk_hit") ? s : f.side[side ^ 1];
                    if (grisk.ochar != 23 || grisk.action != 0x504 || !waits_in(grisk, "grisk_hit"))
                      return {};
+                   // A victim whose round ended under way is stopped once by the loser's stance
+                   // and misses the rest of the rise: up to 64 px more.
+                   if (&grisk != &s && waits_in(s, "loser_stance")) return ground_line(f, s) + 144;
                    return ground_line(f, grisk) + 80;
                  }});
     d.push_back({"the pounce's bounces on its victim (r_pounce2)",
@@ -738,6 +741,37 @@ const std::vector<Descent>& named_descents() {
                    if (s.ochar != 24 || !waits_in(s, "drelmo_tele") || !(s.oflags2 & kInviso))
                      return {};
                    return f.side[side ^ 1].y;
+                 }});
+    d.push_back({"the shape-shifter's turn back (back_to_xerin_form)",
+                 "his y is put on his own form's ground line before the borrowed form's frames "
+                 "play back, so while still that form (action 0x401, a hit's first tick "
+                 "included) he stands up to 24 px under its line",
+                 [](const FrameSeen& f, u32 side) -> std::optional<i32> {
+                   const SideSeen& s = f.side[side];
+                   if (s.action != 0x401) return {};
+                   return f.ground_y - ochar_ground_offsets.get(12);
+                 }});
+    d.push_back({"a scream's shiver (r_scream)",
+                 "an airborne victim falls at 1 px a tick and is floored only on every third "
+                 "tick, so he passes his ground by 2 px at most",
+                 [](const FrameSeen& f, u32 side) -> std::optional<i32> {
+                   const SideSeen& s = f.side[side];
+                   if (!waits_in(s, "r_scream")) return {};
+                   return ground_line(f, s) + 2;
+                 }});
+    d.push_back({"Dido's steered shot (action 0x638)",
+                 "its victim is stepped down while at least 146 px above the arena's floor, so a "
+                 "fighter standing 147 px or more above it is steered to 143 px, under his line, "
+                 "until his shaking ends",
+                 [](const FrameSeen& f, u32 side) -> std::optional<i32> {
+                   const SideSeen& s = f.side[side];
+                   const SideSeen& dido = f.side[side ^ 1];
+                   // His last shake (2 ticks each way) runs on after the shot has ended.
+                   const bool shaken = waits_in(s, "shake_obj_loop") && s.action == 0x503;
+                   if (!(dido.action == 0x638 && (shaken || waits_in(s, "r_shocked"))) &&
+                       !(dido.ochar == 26 && shaken))
+                     return {};
+                   return f.ground_y - 143;
                  }});
     d.push_back({"a fighter select box's new fighter (choose_restart)",
                  "his character changes a tick before he is stood on its ground, so for that "

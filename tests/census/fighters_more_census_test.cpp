@@ -1405,6 +1405,42 @@ TEST(CensusOrb, BothPunchesInOneFrameThrowTheSlowOrbAndTheFan) {
     ADD_FAILURE() << l->name << ": " << l->started << " | " << l->ground;
 }
 
+// Fighter 23's alter ego (row 49, HP after U,L) sent at fighter 17 rolling under the stance
+// (row 26, HK after D,L) throws her from her ground: at some start of the roll after the ego's,
+// the ego catches her under the floor, and she is never held there.
+TEST(CensusGrab, TheAlterEgoThrowsARollingFighterFromHerGround) {
+  Program game;
+  std::string why;
+  ASSERT_TRUE(enter_fight(game, {23, 17}, &why)) << why;
+  for (int i = 0; i < 30; ++i) game.step(0);
+  const SnapshotPtr start = game.save();
+  const bool left = game.seen().side[1].x < game.seen().side[0].x;
+  // The sequence typed from a block, so that its Up does not jump.
+  std::vector<u32> ego = row_pads(0, RowInput{"HP", "U,L", 16, "", false, 0, 0}, left);
+  for (u32& p : ego)
+    if (!(p & kHighPunch)) p |= kBlock;
+  ego.insert(ego.begin(), 2, kBlock);
+  const std::vector<u32> roll = row_pads(1, RowInput{"HK", "D,L", 24, "", false, 0, 0}, !left);
+  u32 caught = 0;
+  for (u32 after = 0; after <= 8; after += 4) {
+    game.restore(start);
+    Watch w(game);
+    for (u32 i = 0; i < std::max<std::size_t>(ego.size(), after + roll.size()); ++i)
+      w.hold((i < ego.size() ? ego[i] : 0) |
+                 (i >= after && i - after < roll.size() ? roll[i - after] : 0),
+             1);
+    w.run_until_settled(400);
+    const std::vector<FrameSeen>& fs = w.frames();
+    for (std::size_t i = 1; i < fs.size(); ++i)
+      if (fs[i - 1].side[1].action == 0x219 &&
+          fs[i - 1].side[1].y > ground_line(fs[i - 1], fs[i - 1].side[1]) &&
+          routine_name(fs[i].side[1].wake).rfind("flipped_pause", 0) == 0)
+        ++caught;
+    EXPECT_EQ(w.below_ground(), "") << "roll " << after << " frames after the ego";
+  }
+  EXPECT_GT(caught, 0u) << "the ego never caught her under the floor";
+}
+
 // Random pads, as a player who knows nothing presses them: each press a stick direction (or
 // none) and now and then a button or two, held 1 to 8 frames, from a seed. Start is pressed only
 // while no round is fought (to continue, or after a game over), never player 2's in a one-player
@@ -1530,7 +1566,8 @@ RandomOutcome play_random(const RandomGame& g, const char* pads_dir) {
 // there, for the program's --pads.
 TEST(CensusRandom, GamesOfRandomPadsKeepEveryFighterOnHisGround) {
   // Seed 44 spears a fighter in the air at frame 8757 (he sank through the floor while pulled).
-  std::vector<RandomGame> games = {{44, false, 8800}, {9, true, 3000}};
+  // Seed 66 freezes fighter 23 as he rises out of the floor at frame 1186 (he was held in it).
+  std::vector<RandomGame> games = {{44, false, 8800}, {9, true, 3000}, {66, true, 1200}};
   if (const char* asked = std::getenv("VZ_CENSUS_RANDOM")) {
     games.clear();
     const std::string text = asked;
