@@ -1429,14 +1429,18 @@ TEST(CensusGrab, TheAlterEgoThrowsARollingFighterFromHerGround) {
       w.hold((i < ego.size() ? ego[i] : 0) |
                  (i >= after && i - after < roll.size() ? roll[i - after] : 0),
              1);
-    w.run_until_settled(400);
+    EXPECT_TRUE(w.run_until_settled(400)) << "roll " << after << " frames after the ego";
     const std::vector<FrameSeen>& fs = w.frames();
+    bool under = false;
     for (std::size_t i = 1; i < fs.size(); ++i)
-      if (fs[i - 1].side[1].action == 0x219 &&
-          fs[i - 1].side[1].y > ground_line(fs[i - 1], fs[i - 1].side[1]) &&
-          routine_name(fs[i].side[1].wake).rfind("flipped_pause", 0) == 0)
-        ++caught;
-    EXPECT_EQ(w.below_ground(), "") << "roll " << after << " frames after the ego";
+      under = under || (fs[i - 1].side[1].action == 0x219 &&
+                        fs[i - 1].side[1].y > ground_line(fs[i - 1], fs[i - 1].side[1]) &&
+                        routine_name(fs[i].side[1].wake).rfind("flipped_pause", 0) == 0);
+    if (under) {
+      ++caught;
+      EXPECT_EQ(w.entered(1, "thrown_by_ego"), "") << "roll " << after << " frames after the ego";
+    }
+    EXPECT_EQ(w.grounded(), "") << "roll " << after << " frames after the ego";
   }
   EXPECT_GT(caught, 0u) << "the ego never caught her under the floor";
 }
