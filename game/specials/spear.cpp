@@ -344,6 +344,13 @@ VZ_ROUTINE(spear_victim_pull) {
   set_no_block();
   for (fighter(rA13).pcell9 = kPullLimit; fighter(rA13).pcell9; --fighter(rA13).pcell9) {
     VZ_SLEEP(1);
+    // A victim pulled while in the air (he got free of the hold before the pull) lands on
+    // reaching his ground, never falls on through the floor.
+    if (DispObj& me = obj(rA8); me.oyvel >= 0 && obj_y(me) >= fighter(rA13).pground) {
+      me.oyvel = 0;
+      me.ograv = 0;
+      ground_player();
+    }
     get_x_dist();
     if (static_cast<i32>(rA3) <= kPullStop) break;
   }

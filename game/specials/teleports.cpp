@@ -18,6 +18,7 @@
 #include "game/kernel/anim.h"
 #include "game/kernel/effect_services.h"
 #include "game/kernel/fighter_services.h"
+#include "game/kernel/fighter_state.h"
 #include "game/kernel/fx_table.h"
 #include "game/kernel/motion.h"
 #include "game/kernel/objutil.h"
@@ -364,6 +365,8 @@ VZ_ROUTINE(grisk_hit) {
     carry_him();
   }
   takeover_him(a_grisk_slammed.address());
+  // He lands with me: stood on his ground in this tick, not left in the floor until his own.
+  ground_him();
   pk_stop();
   ground_player();
   VZ_RETS;

@@ -76,6 +76,9 @@ void ground_throw_rest() {
     face_opponent();
     back_to_normal();
     clear_inviso();
+    // Caught rolling or rising under the floor (the clone's throw takes him anywhere), he is
+    // held and thrown from his ground, never from inside it.
+    if (obj_y(obj(rA8)) > anim_fields(current_process()).pground) ground_player();
   });
   const u32 s0 = rA0;
   xfer_him_to_flipped_pause(kActThrowing);

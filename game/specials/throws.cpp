@@ -316,7 +316,9 @@ VZ_ROUTINE(belvane_slam) {
         if (rd32(rA9) != 0) double_next_a9();
       }
     }
-  } while (obj_y(obj(rA8)) < fighter(rA13).pground + 16);
+  } while (obj_y(obj(rA8)) < fighter(rA13).pground);
+  // The leap lands where it reaches his ground, never in the floor.
+  ground_player();
   sans_repell();
   th_shake(kShakeLanding);
   rsnd_ground();

@@ -7,11 +7,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <mutex>
 #include <sstream>
 #include <thread>
 
 #include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include "app/game_host.h"
 #include "app/recording.h"
@@ -628,21 +631,229 @@ std::string Watch::fell_by_row(u32 victim, bool blocked, int extra, int own) con
   return "his bar never fell";
 }
 
+i32 picture_bottom(const FrameSeen& f, const SideSeen& s) {
+  auto down = [](i32 v) { return static_cast<i32>((static_cast<i64>(v) * 0x12D2D) >> 16); };
+  for (const ObjectSeen& o : f.objects)
+    if (o.addr == s.obj) return o.y - down(o.aniy) + down(o.h);
+  return s.y;
+}
+
+namespace {
+
+// Whether fighter `s`'s control process waits in routine `name` (or a step of it).
+bool waits_in(const SideSeen& s, const std::string& name) {
+  const std::string at = code_name(s.wake);
+  return at.compare(0, name.size(), name) == 0 &&
+         (at.size() == name.size() || at[name.size()] == '+' || at[name.size()] == '.');
+}
+
+// The lowest y of fighter `side` when he is `ch` (one of) with action word `action`: `below` px
+// under his ground line, or the y `at` gives.
+using Lowest = std::function<std::optional<i32>(const FrameSeen&, u32)>;
+Lowest when(std::initializer_list<i16> chars, std::initializer_list<u16> actions,
+            std::function<i32(const FrameSeen&, const SideSeen&)> at) {
+  std::vector<i16> cs(chars);
+  std::vector<u16> as(actions);
+  return [cs, as, at](const FrameSeen& f, u32 side) -> std::optional<i32> {
+    const SideSeen& s = f.side[side];
+    if (std::find(cs.begin(), cs.end(), s.ochar) == cs.end() ||
+        std::find(as.begin(), as.end(), s.action) == as.end())
+      return std::nullopt;
+    return at(f, s);
+  };
+}
+std::function<i32(const FrameSeen&, const SideSeen&)> under_line(i32 px) {
+  return [px](const FrameSeen& f, const SideSeen& s) { return ground_line(f, s) + px; };
+}
+std::function<i32(const FrameSeen&, const SideSeen&)> floor_line(i32 px) {
+  return [px](const FrameSeen& f, const SideSeen&) { return f.ground_y + px; };
+}
+// His picture's bottom at most `px` under the arena's floor.
+std::function<i32(const FrameSeen&, const SideSeen&)> picture_on_floor(i32 px) {
+  return [px](const FrameSeen& f, const SideSeen& s) {
+    return s.y + f.ground_y + px - picture_bottom(f, s);
+  };
+}
+
+// Fighter 0's balls of action 0x21A, told apart by the routine he waits in.
+Lowest ball_in(const std::string& routine,
+               std::function<i32(const FrameSeen&, const SideSeen&)> at) {
+  return [routine, at](const FrameSeen& f, u32 side) -> std::optional<i32> {
+    const SideSeen& s = f.side[side];
+    if (s.ochar != 0 || s.action != 0x21A || !waits_in(s, routine)) return std::nullopt;
+    return at(f, s);
+  };
+}
+
+}  // namespace
+
+const std::vector<Descent>& named_descents() {
+  static const std::vector<Descent> named = [] {
+    std::vector<Descent> d;
+    d.push_back({"the floor teleports (rows 6, 40, 36; row 33 of fighter 23)",
+                 "they come up out of the floor beside the opponent from y = ground_y - 96",
+                 when({9, 23, 33}, {0x206, 0x21E}, floor_line(-96))});
+    d.push_back({"the sink and uppercut (row 8)",
+                 "he sinks until his y reaches the floor line, rises from it under the opponent "
+                 "and tests the strike while 0 to 48 px below his ground",
+                 when({7, 14}, {0x208, 0x622}, floor_line(0))});
+    d.push_back({"the sink and drop (row 25)",
+                 "she sinks through the floor until her y passes the floor line, then drops from "
+                 "above the view",
+                 when({17}, {0x218}, floor_line(0))});
+    d.push_back({"the rolling balls (rows 0, 43)", "the ball rolls 16 px under the stance",
+                 when({0, 36}, {0x20B}, under_line(16))});
+    d.push_back({"the air ball (row 28)", "the ball starts 24 px under the stance and rises",
+                 ball_in("air_ball", under_line(24))});
+    d.push_back({"the bouncing ball (row 44)",
+                 "it turns up once its picture's bottom is at or under the floor: one tick's "
+                 "fall of 11 px past it at most",
+                 ball_in("bouncing_ball", picture_on_floor(11))});
+    d.push_back({"the roll (row 26)",
+                 "she rolls 74 px under the stance, and a blocked roll rises from there",
+                 when({17}, {0x219, 0x61E}, under_line(74))});
+    d.push_back({"fighter 23's teleport slam",
+                 "he and his victim (whose object takes his velocities, wherever the victim's "
+                 "process waits) fall through the floor to 80 px under his ground before both "
+                 "drop from above the view",
+                 [](const FrameSeen& f, u32 side) -> std::optional<i32> {
+                   const SideSeen& s = f.side[side];
+                   const SideSeen& grisk = waits_in(s, "grisk_hit") ? s : f.side[side ^ 1];
+                   if (grisk.ochar != 23 || grisk.action != 0x504 || !waits_in(grisk, "grisk_hit"))
+                     return {};
+                   // A victim whose round ended under way is stopped once by the loser's stance
+                   // and misses the rest of the rise: up to 64 px more.
+                   if (&grisk != &s && waits_in(s, "loser_stance")) return ground_line(f, s) + 144;
+                   return ground_line(f, grisk) + 80;
+                 }});
+    d.push_back({"the pounce's bounces on its victim (r_pounce2)",
+                 "he is floored by his picture's bottom (ground_multi), which puts a knocked-down "
+                 "frame's anchor under the stance",
+                 [](const FrameSeen& f, u32 side) -> std::optional<i32> {
+                   const SideSeen& s = f.side[side];
+                   if (!waits_in(s, "r_pounce2")) return {};
+                   return picture_on_floor(0)(f, s);
+                 }});
+    d.push_back({"fighter 24's teleport (drelmo_tele)",
+                 "invisible, he stands on the opponent's point for 3 ticks before he is grounded",
+                 [](const FrameSeen& f, u32 side) -> std::optional<i32> {
+                   const SideSeen& s = f.side[side];
+                   if (s.ochar != 24 || !waits_in(s, "drelmo_tele") || !(s.oflags2 & kInviso))
+                     return {};
+                   return f.side[side ^ 1].y;
+                 }});
+    d.push_back({"the shape-shifter's turn back (back_to_xerin_form)",
+                 "his y is put on his own form's ground line before the borrowed form's frames "
+                 "play back, so while still that form (action 0x401, a hit's first tick "
+                 "included) he stands up to 24 px under its line",
+                 [](const FrameSeen& f, u32 side) -> std::optional<i32> {
+                   const SideSeen& s = f.side[side];
+                   if (s.action != 0x401) return {};
+                   return f.ground_y - ochar_ground_offsets.get(12);
+                 }});
+    d.push_back({"a scream's shiver (r_scream)",
+                 "an airborne victim falls at 1 px a tick and is floored only on every third "
+                 "tick, so he passes his ground by 2 px at most",
+                 [](const FrameSeen& f, u32 side) -> std::optional<i32> {
+                   const SideSeen& s = f.side[side];
+                   if (!waits_in(s, "r_scream")) return {};
+                   return ground_line(f, s) + 2;
+                 }});
+    d.push_back({"Dido's steered shot (action 0x638)",
+                 "its victim is stepped down while at least 146 px above the arena's floor, so a "
+                 "fighter standing 147 px or more above it is steered to 143 px, under his line, "
+                 "until his shaking ends",
+                 [](const FrameSeen& f, u32 side) -> std::optional<i32> {
+                   const SideSeen& s = f.side[side];
+                   const SideSeen& dido = f.side[side ^ 1];
+                   // His last shake (2 ticks each way) runs on after the shot has ended.
+                   const bool shaken = waits_in(s, "shake_obj_loop") && s.action == 0x503;
+                   if (!(dido.action == 0x638 && (shaken || waits_in(s, "r_shocked"))) &&
+                       !(dido.ochar == 26 && shaken))
+                     return {};
+                   return f.ground_y - 143;
+                 }});
+    d.push_back({"a fighter select box's new fighter (choose_restart)",
+                 "his character changes a tick before he is stood on its ground, so for that "
+                 "tick he stands on the ground of the box he left",
+                 [](const FrameSeen& f, u32 side) -> std::optional<i32> {
+                   if (f.gstate != kStateFighterSelect || !waits_in(f.side[side], "choose_restart"))
+                     return {};
+                   return std::numeric_limits<i32>::max();
+                 }});
+    d.push_back({"a floor level a stage finish moved down",
+                 "stage finishes move the victim's own floor level (his process's ground) below "
+                 "the arena's, and he flies to it",
+                 [](const FrameSeen& f, u32 side) -> std::optional<i32> {
+                   const SideSeen& s = f.side[side];
+                   if (s.pground <= ground_line(f, s)) return {};
+                   return s.pground;
+                 }});
+    d.push_back({"a finishing move under way (f_death 1 to 6, or finished at -1)",
+                 "stage finishes drop the victim into pits, lava and off the stage, and the "
+                 "finishing moves sink, shrink, carry and scatter their victims; each move's "
+                 "descent is not yet read against its own part, so the whole sequence is named",
+                 [](const FrameSeen& f, u32) -> std::optional<i32> {
+                   if (f.f_death == 0) return {};
+                   return std::numeric_limits<i32>::max();
+                 }});
+    return d;
+  }();
+  return named;
+}
+
+std::string below_ground(const FrameSeen& f) {
+  std::string out;
+  for (u32 side = 0; side < 2; ++side) {
+    const SideSeen& s = f.side[side];
+    const i32 line = ground_line(f, s);
+    if (!s.present || s.y <= line) continue;
+    const Descent* named = nullptr;
+    std::optional<i32> lowest;
+    for (const Descent& d : named_descents())
+      if (std::optional<i32> l = d.lowest(f, side)) {
+        named = &d, lowest = l;
+        if (s.y <= *l) break;
+      }
+    if (named && s.y <= *lowest) continue;
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  "frame %u: p%u (fighter %d, action %04X, in %s) y %d, %d px below his ground "
+                  "%d",
+                  f.frame, side + 1, s.ochar, s.action, code_name(s.wake).c_str(), s.y, s.y - line,
+                  line);
+    out += text;
+    if (named) out += ", past " + named->name + "'s lowest " + std::to_string(*lowest);
+    out += "; ";
+  }
+  return out;
+}
+
+Watch::Watch(Watch&& other) noexcept
+    : game_(other.game_),
+      kept_(other.kept_),
+      first_(std::move(other.first_)),
+      frames_(std::move(other.frames_)),
+      ground_judged_(other.ground_judged_) {
+  other.ground_judged_ = true;
+}
+
+Watch::~Watch() {
+  if (ground_judged_) return;
+  if (const std::string below = below_ground(); !below.empty())
+    ADD_FAILURE() << "a case that judged nothing of the ground saw a fighter below it: " << below;
+}
+
 std::string Watch::below_ground() const {
+  ground_judged_ = true;
   for (const FrameSeen& f : frames_)
-    for (u32 side = 0; side < 2; ++side) {
-      const SideSeen& s = f.side[side];
-      const int ground = f.ground_y - s.ground_offset;
-      if (s.present && s.y > ground)
-        return "frame " + std::to_string(f.frame) + ": p" + std::to_string(side + 1) + " y " +
-               std::to_string(s.y) + " below his ground " + std::to_string(ground) + "; ";
-    }
+    if (std::string below = census::below_ground(f); !below.empty()) return below;
   return "";
 }
 
 std::string Watch::grounded() const {
   const FrameSeen& f = last();
-  std::string out;
+  std::string out = below_ground();
   for (u32 side = 0; side < 2; ++side) {
     const SideSeen& s = f.side[side];
     if (!s.present) {

@@ -21,6 +21,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -230,10 +231,36 @@ bool wanted(int ch);
 // Player 1 walks up to player 2 until the push-apart stops him, and stands: the frame saved.
 SnapshotPtr walk_in(Program& game);
 
-// One case's frames as seen, and the checks every area reuses.
+// A fighter's ground line: the y his object stands at on the arena's ground.
+inline i32 ground_line(const FrameSeen& f, const SideSeen& s) {
+  return f.ground_y - s.ground_offset;
+}
+// The bottom of fighter `s`'s picture in the world (his frame's height below its anchor, in world
+// rows), or his y when his object is not in the list.
+i32 picture_bottom(const FrameSeen& f, const SideSeen& s);
+
+// A descent below the ground line that a move makes on purpose, named before any case runs:
+// `lowest` answers, for fighter `side` on frame `f`, the lowest y the move lets him reach, or
+// nothing when the move is not under way.
+struct Descent {
+  std::string name, why;
+  std::function<std::optional<i32>(const FrameSeen& f, u32 side)> lowest;
+};
+const std::vector<Descent>& named_descents();
+// Each fighter of frame `f` on or above his ground line, or below it no further than a named
+// descent under way lets him: "" when so, else what was seen.
+std::string below_ground(const FrameSeen& f);
+
+// One case's frames as seen, and the checks every area reuses. Every case is judged on the
+// ground line on every frame: a watch whose case asked neither grounded() nor below_ground()
+// fails the test when it ends with a fighter seen below his ground.
 class Watch {
  public:
   explicit Watch(Program& game) : game_(game), first_(game.seen()) {}
+  Watch(Watch&& other) noexcept;
+  Watch(const Watch&) = delete;
+  Watch& operator=(const Watch&) = delete;
+  ~Watch();
   // Holds `pads` for `frames` frames.
   void hold(u32 pads, u32 frames);
   // Pads held under every later frame of the case as well (the other player blocking).
@@ -255,9 +282,11 @@ class Watch {
   // reaction, a grab, a fall took him).
   std::string reacted(u32 victim) const;
   // Both fighters stand on the arena's ground (y = ground_y - their offset, and their own
-  // standing level on it) inside the arena's edges, at the last frame.
+  // standing level on it) inside the arena's edges at the last frame, and neither went below it
+  // in any frame (below_ground()).
   std::string grounded() const;
-  // The first frame of the case with a fighter below that ground, "" when none.
+  // The first frame of the case with a fighter below that ground other than by a named descent,
+  // "" when none.
   std::string below_ground() const;
   // Every object of fighter `side` (his own, those his process owns, his side's pictures) was
   // drawn at least partly inside the picture while shown: once seen inside it may fly off by any
@@ -282,6 +311,7 @@ class Watch {
   u32 kept_ = 0;
   FrameSeen first_;
   std::vector<FrameSeen> frames_;
+  mutable bool ground_judged_ = false;
 };
 
 // Player 1 walks towards player 2 a frame at a time, for at most `frames` frames, until they are

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
@@ -26,6 +27,7 @@
 #include "game/fighters/drone.h"
 #include "game/flow/game_flow.h"
 #include "game/kernel/fighter_state.h"
+#include "game/kernel/game_state.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/options.h"
 #include "game/kernel/proc_data.h"
@@ -1401,6 +1403,202 @@ TEST(CensusOrb, BothPunchesInOneFrameThrowTheSlowOrbAndTheFan) {
   std::printf("%s", table.text("slow orb and fan").c_str());
   for (const Table::Line* l : table.failed())
     ADD_FAILURE() << l->name << ": " << l->started << " | " << l->ground;
+}
+
+// Fighter 23's alter ego (row 49, HP after U,L) sent at fighter 17 rolling under the stance
+// (row 26, HK after D,L) throws her from her ground: at some start of the roll after the ego's,
+// the ego catches her under the floor, and she is never held there.
+TEST(CensusGrab, TheAlterEgoThrowsARollingFighterFromHerGround) {
+  Program game;
+  std::string why;
+  ASSERT_TRUE(enter_fight(game, {23, 17}, &why)) << why;
+  for (int i = 0; i < 30; ++i) game.step(0);
+  const SnapshotPtr start = game.save();
+  const bool left = game.seen().side[1].x < game.seen().side[0].x;
+  // The sequence typed from a block, so that its Up does not jump.
+  std::vector<u32> ego = row_pads(0, RowInput{"HP", "U,L", 16, "", false, 0, 0}, left);
+  for (u32& p : ego)
+    if (!(p & kHighPunch)) p |= kBlock;
+  ego.insert(ego.begin(), 2, kBlock);
+  const std::vector<u32> roll = row_pads(1, RowInput{"HK", "D,L", 24, "", false, 0, 0}, !left);
+  u32 caught = 0;
+  for (u32 after = 0; after <= 8; after += 4) {
+    game.restore(start);
+    Watch w(game);
+    for (u32 i = 0; i < std::max<std::size_t>(ego.size(), after + roll.size()); ++i)
+      w.hold((i < ego.size() ? ego[i] : 0) |
+                 (i >= after && i - after < roll.size() ? roll[i - after] : 0),
+             1);
+    EXPECT_TRUE(w.run_until_settled(400)) << "roll " << after << " frames after the ego";
+    const std::vector<FrameSeen>& fs = w.frames();
+    bool under = false;
+    for (std::size_t i = 1; i < fs.size(); ++i)
+      under = under || (fs[i - 1].side[1].action == 0x219 &&
+                        fs[i - 1].side[1].y > ground_line(fs[i - 1], fs[i - 1].side[1]) &&
+                        routine_name(fs[i].side[1].wake).rfind("flipped_pause", 0) == 0);
+    if (under) {
+      ++caught;
+      EXPECT_EQ(w.entered(1, "thrown_by_ego"), "") << "roll " << after << " frames after the ego";
+    }
+    EXPECT_EQ(w.grounded(), "") << "roll " << after << " frames after the ego";
+  }
+  EXPECT_GT(caught, 0u) << "the ego never caught her under the floor";
+}
+
+// Random pads, as a player who knows nothing presses them: each press a stick direction (or
+// none) and now and then a button or two, held 1 to 8 frames, from a seed. Start is pressed only
+// while no round is fought (to continue, or after a game over), never player 2's in a one-player
+// game (he would join it).
+class RandomPads {
+ public:
+  explicit RandomPads(u32 seed) : x_(seed * 2654435761u + 1) {}
+  u32 draw(u32 n) {
+    x_ = x_ * 1664525u + 1013904223u;
+    return (x_ >> 8) % n;
+  }
+  // Player `side`'s half this frame.
+  u32 half(u32 side, bool fighting) {
+    Held& h = held_[side];
+    if (h.frames == 0) {
+      static constexpr u32 kSticks[] = {
+          0,     0,      0,           kUp,          kDown,         kLeft,         kRight,
+          kLeft, kRight, kUp | kLeft, kUp | kRight, kDown | kLeft, kDown | kRight};
+      h.bits = kSticks[draw(sizeof kSticks / sizeof kSticks[0])];
+      for (u32 b : {kHighPunch, kLowPunch, kBlock, kHighKick, kLowKick})
+        if (draw(100) < 12) h.bits |= b;
+      if (draw(100) < 4) h.bits |= kRun;
+      h.frames = 1 + draw(8);
+    }
+    --h.frames;
+    return h.bits | (!fighting && draw(30) == 0 ? kStart : 0);
+  }
+
+ private:
+  struct Held {
+    u32 bits = 0, frames = 0;
+  };
+  u32 x_;
+  Held held_[2];
+};
+
+struct RandomGame {
+  u32 seed;
+  bool two_players;
+  u32 frames;
+};
+
+// What a random game saw: frames played, fights begun, the named descents met (frames each), the
+// frames with a fighter below his ground past what is named (the first few told), the lock-up.
+struct RandomOutcome {
+  u32 frames = 0, fights = 0, below = 0;
+  std::map<std::string, u32> descents;
+  std::vector<std::string> faults;
+  std::string stop;
+};
+
+RandomOutcome play_random(const RandomGame& g, const char* pads_dir) {
+  RandomOutcome out;
+  Program game;
+  RandomPads pads(g.seed);
+  std::vector<i16> boxed;
+  for (i16 ch = 0; ch < 37; ++ch)
+    if (box_of(ch) >= 0) boxed.push_back(ch);
+  bool last_below = false;
+  while (out.frames < g.frames && game.running()) {
+    if (p1_state.get() == 0) {
+      // No game under way: a new one, of fighters the seed picks.
+      const i16 p1 = boxed[pads.draw(static_cast<u32>(boxed.size()))];
+      const i16 p2 = g.two_players ? boxed[pads.draw(static_cast<u32>(boxed.size()))] : -1;
+      const u64 before = game.frames_run();
+      std::string why;
+      if (!enter_fight(game, {p1, p2}, &why)) {
+        out.faults.push_back("no fight of " + std::to_string(p1) + " and " + std::to_string(p2) +
+                             ": " + why);
+        break;
+      }
+      out.frames += static_cast<u32>(game.frames_run() - before);
+      ++out.fights;
+      continue;
+    }
+    const bool fighting = gstate.get() == kStateFighting;
+    const u32 p1 = pads.half(0, fighting);
+    const u32 p2 = g.two_players ? pads.half(1, fighting) : 0;
+    const FrameSeen& f = game.step(p1 | p2 << 16);
+    ++out.frames;
+    for (u32 side = 0; side < 2; ++side) {
+      const SideSeen& s = f.side[side];
+      if (!s.present || s.y <= ground_line(f, s)) continue;
+      for (const Descent& d : named_descents())
+        if (d.lowest(f, side)) ++out.descents[d.name];
+    }
+    if (std::string below = below_ground(f); !below.empty()) {
+      ++out.below;
+      // One line a spell below: its first frame, with the other fighter as he was then.
+      if (!last_below && out.faults.size() < 12)
+        for (u32 side = 0; side < 2; ++side) {
+          const SideSeen& o = f.side[side ^ 1];
+          if (below.find("p" + std::to_string(side + 1) + " (") == std::string::npos) continue;
+          char other[160];
+          std::snprintf(other, sizeof other, "the other fighter %d in action %04X at %s; ", o.ochar,
+                        o.action, routine_name(o.wake).c_str());
+          below += other;
+        }
+      if (!last_below && out.faults.size() < 12) out.faults.push_back(below);
+      last_below = true;
+    } else {
+      last_below = false;
+    }
+  }
+  if (!game.running()) out.stop = game.stop();
+  if (pads_dir) {
+    app::Recording rec;
+    rec.seed_a = 0x1A8C2D9D;
+    rec.seed_b = 0xE5738126;
+    rec.pads.push_back(0);
+    rec.pads.insert(rec.pads.end(), game.pads_run().begin(), game.pads_run().end());
+    std::ofstream(std::string(pads_dir) + "/random_" + (g.two_players ? "2p_" : "1p_") +
+                  std::to_string(g.seed) + ".pads")
+        << app::format_recording(rec);
+  }
+  return out;
+}
+
+// Games of random pads, one- and two-player, each fighter judged on his ground line on every
+// frame (the named descents aside), and the program never stopped (a lock-up, a tick that never
+// ends). VZ_CENSUS_RANDOM="11,22,33,44,55/66,77:25000" plays other games: one-player seeds, then
+// two-player seeds, then the frames of each; VZ_CENSUS_RANDOM_PADS=DIR writes each game's pads
+// there, for the program's --pads.
+TEST(CensusRandom, GamesOfRandomPadsKeepEveryFighterOnHisGround) {
+  // Seed 44 spears a fighter in the air at frame 8757 (he sank through the floor while pulled).
+  // Seed 66 freezes fighter 23 as he rises out of the floor at frame 1186 (he was held in it).
+  std::vector<RandomGame> games = {{44, false, 8800}, {9, true, 3000}, {66, true, 1200}};
+  if (const char* asked = std::getenv("VZ_CENSUS_RANDOM")) {
+    games.clear();
+    const std::string text = asked;
+    const std::size_t slash = text.find('/'), colon = text.find(':');
+    const u32 frames =
+        colon == std::string::npos ? 25000u : static_cast<u32>(std::stoul(text.substr(colon + 1)));
+    const std::string one = text.substr(0, std::min(slash, colon));
+    const std::string two =
+        slash == std::string::npos ? "" : text.substr(slash + 1, colon - slash - 1);
+    for (const std::string& seed : split_commas(one))
+      games.push_back({static_cast<u32>(std::stoul(seed)), false, frames});
+    for (const std::string& seed : split_commas(two))
+      games.push_back({static_cast<u32>(std::stoul(seed)), true, frames});
+  }
+  const char* pads_dir = std::getenv("VZ_CENSUS_RANDOM_PADS");
+  for (const RandomGame& g : games) {
+    const RandomOutcome o = play_random(g, pads_dir);
+    std::printf(
+        "%s seed %u: %u frames, %u fights, %u frames below the ground past what is named, "
+        "%s\n",
+        g.two_players ? "two-player" : "one-player", g.seed, o.frames, o.fights, o.below,
+        o.stop.empty() ? "no stop" : ("stopped: " + o.stop).c_str());
+    for (const auto& [name, frames] : o.descents)
+      std::printf("  named descent %s: %u fighter frames\n", name.c_str(), frames);
+    for (const std::string& fault : o.faults) ADD_FAILURE() << "seed " << g.seed << ": " << fault;
+    EXPECT_EQ(o.stop, "") << "seed " << g.seed;
+  }
 }
 
 }  // namespace
