@@ -568,10 +568,11 @@ const std::map<std::pair<int, std::string>, std::vector<Look>>& looks() {
       // Ferrox's first: pressed flat in his crusher, what it shut on stays lying there.
       {{7, "do_grimtide_1"}, {{7, P::crushed}}},
       // The things of the friendly acts, in view: Ferrox's magic sparkles and the flower out of
-      // them; Wendo Pello's sparkles overhead and the balloon out of them; Zavo's present hung
-      // from balloons rising up the view.
+      // them; Wendo Pello's sparkles overhead and the balloon out of them; Grisk's bowling ball;
+      // Zavo's present hung from balloons rising up the view.
       {{7, "do_amicade"}, {{7, P::sparkle}, {7, P::flower}}},
       {{13, "do_amicade"}, {{13, P::sparkle}, {13, P::balloon}}},
+      {{23, "do_amicade"}, {{23, P::bowling_ball}}},
       {{31, "do_amicade"}, {{31, P::balloon_gift}}},
   };
   return k;
