@@ -48,7 +48,8 @@ constexpr Act act_of(int ch) {
               8};
     case 6:  // a juggle; the slave's frame dropped; the bow
       return {{pi(P::push), pi(P::uppercut), kEnd, pi(P::stance), pi(P::bow), pi(P::bow), kEnd}, 7};
-    case 7: return {{pi(P::stance), pi(P::victory), pi(P::block_raise), pi(P::victory), kEnd}, 5};
+    case 7:  // the magician's call held while his trick plays, then his bow
+      return {{pi(P::cast), pi(P::rise_cast), pi(P::bow), pi(P::bow), kEnd}, 5};
     case 8:  // a wave
       return {{pi(P::wave_a), pi(P::wave_b), pi(P::wave_a), pi(P::wave_b), pi(P::wave_a), kEnd}, 6};
     case 9:  // a wave to the vehicle, two more waves
@@ -58,14 +59,18 @@ constexpr Act act_of(int ch) {
     case 10: return {{pi(P::salute), pi(P::salute), pi(P::salute), pi(P::salute), kEnd}, 5};
     case 11:  // a bow, then a wave
       return {{pi(P::bow), pi(P::bow), kEnd, pi(P::wave_a), pi(P::wave_b), pi(P::wave_a), kEnd}, 7};
-    case 13:
-      return {{pi(P::jab_half), pi(P::push), kEnd, pi(P::push), pi(P::victory), kEnd,
-               pi(P::block_raise), pi(P::stance), kEnd},
+    case 13:  // his arms raised to the trick overhead, a cheer, a bow
+      return {{pi(P::rise_cast), pi(P::cast), kEnd, pi(P::cast), pi(P::victory), kEnd, pi(P::bow),
+               pi(P::stance), kEnd},
               9};
-    case 14:
-      return {{pi(P::block_raise), pi(P::push), kEnd, pi(P::push), pi(P::push), kEnd,
-               pi(P::jab_half), pi(P::stance), kEnd},
+    case 14:  // a wave, a present held out from his open chest, a bow
+      return {{pi(P::wave_a), pi(P::wave_b), kEnd, pi(P::gift_offer), pi(P::gift_offer), kEnd,
+               pi(P::bow), pi(P::stance), kEnd},
               9};
+    case 23:  // a bowling ball delivered from a crouch (the ninjas' entry 9 is their spear's)
+      return {{pi(P::throw_windup), pi(P::duck_half), pi(P::duck_punch), pi(P::duck_punch),
+               pi(P::duck_half), pi(P::stance), kEnd},
+              7};
     case 18:  // shared by 18, 19 and 21: a crouch, held, then the stand
       return {{pi(P::duck_half), pi(P::duck), pi(P::duck_half), pi(P::stance), kEnd}, 5};
     default: return {{}, 0};
@@ -79,10 +84,17 @@ enum class Side : int { decoration, trick, vehicle, raised, slave, monkey, kSide
 inline constexpr int kSides = int(Side::kSides);
 constexpr Act side_of(Side s) {
   switch (s) {
-    case Side::decoration: return {{sm(0), sm(1), sm(2), sm(1), kEnd}, 5};
-    case Side::trick: return {{sm(3), sm(4), kEnd, sm(5), sm(6), kEnd}, 6};
-    case Side::vehicle: return {{sm(3), sm(4), sm(3), sm(4), kEnd}, 5};
-    case Side::raised: return {{sm(3), sm(4), sm(3), kEnd, sm(5), sm(6), kEnd}, 7};
+    case Side::decoration:
+      return {{pi(P::balloon), pi(P::balloon_sway), pi(P::balloon), pi(P::balloon_sway), kEnd}, 5};
+    case Side::trick:  // magic sparkles, then a flower comes up out of them
+      return {{pi(P::sparkle), pi(P::sparkle_spread), kEnd, pi(P::flower_bud), pi(P::flower), kEnd},
+              6};
+    case Side::vehicle:
+      return {{pi(P::car), pi(P::car_roll), pi(P::car), pi(P::car_roll), kEnd}, 5};
+    case Side::raised:  // sparkles overhead, then a balloon swaying out of them
+      return {{pi(P::sparkle), pi(P::sparkle_spread), pi(P::sparkle), kEnd, pi(P::balloon),
+               pi(P::balloon_sway), kEnd},
+              7};
     case Side::slave: return {{sm(3), kEnd, sm(3), sm(4), kEnd}, 5};
     case Side::monkey: return {{sm(0), sm(1), sm(2), sm(1), sm(0), kEnd}, 6};
     case Side::kSides: break;
@@ -104,8 +116,8 @@ constexpr int side_bank_owner(Side s) {
 }
 
 // Fixed pictures, each a frame of the showing fighter's bank: fighter 3's falling picture, 12's
-// stand-in, the pictures 18, 19 and 21 lay on the winner, 1's decoration, 9's vehicle and its
-// flying object.
+// stand-in, the pictures 18, 19 and 21 lay on the winner, 1's decoration (a balloon), 9's vehicle
+// (a car) and its flying object (a balloon let go).
 struct Fixed {
   int ch;
   int item;  // a pose, or sm(k)
@@ -119,9 +131,9 @@ inline constexpr std::array<Fixed, kImages> kFixed = {{{3, pi(P::knocked_air)},
                                                        {18, sm(0)},
                                                        {19, sm(1)},
                                                        {21, sm(2)},
-                                                       {1, sm(3)},
-                                                       {9, sm(5)},
-                                                       {9, sm(4)}}};
+                                                       {1, pi(P::balloon)},
+                                                       {9, pi(P::car)},
+                                                       {9, pi(P::balloon)}}};
 
 // Fighter 23's ten blocks: where each lands from the first (dx, dy).
 struct Offset {

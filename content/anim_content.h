@@ -211,14 +211,16 @@ enum class Script : int {
   vaelis_air_throw,
   // The friendly finishing moves: an act of three parts (its first four frames: a wave and a
   // jump for joy; a bow; a kiss blown from the lips), the bubbles' blow (its first part starts them by name;
-  // then a bubble's flight and burst), a picture rolling on and on, the present given, a flower
+  // then a bubble's flight and burst), the present given, a flower
   // coming up and opening, and an act whose second part is the present it sends up.
   amicade_act,
   amicade_bubbles,
-  amicade_roll,
   amicade_present,
   amicade_flower,
   amicade_send,
+  // Grisk's bowling ball rolling on, a toy block tumbling.
+  amicade_ball,
+  amicade_block,
   // The repeated slam's grab (a paired part of five frames the slams step back into) and its
   // victim's side (five placed frames, then the flight as in `thrown`); the back-breaker's catch
   // in the air and the drop onto one knee.
@@ -357,12 +359,12 @@ inline constexpr uint32_t kSlaveCommand = 11, kSlaveStepCommand = 12;
 inline constexpr int8_t kPic = -46;
 // A picture of the great mouth: kMouth + k shows its picture k (mouth_content.h), above the
 // poses' numbers.
-inline constexpr int8_t kMouth = 120;
-static_assert(po::kPoseCount <= kMouth && kMouth + mouth::kFrames - 1 <= 127);
+inline constexpr int8_t kMouth = 121;
+static_assert(po::kScriptPoses <= kMouth && kMouth + mouth::kFrames - 1 <= 127);
 // A picture of Zavivar's tongue stretched out to grab: kGrab + k shows its picture k
 // (move_art::kGrabReach), between the poses' numbers and the mouth's.
-inline constexpr int8_t kGrab = int8_t(po::kPoseCount);
-static_assert(po::kPoseCount <= kGrab && kGrab + mf::kGrabFrames <= kMouth);
+inline constexpr int8_t kGrab = int8_t(po::kScriptPoses);
+static_assert(po::kScriptPoses <= kGrab && kGrab + mf::kGrabFrames <= kMouth);
 static_assert(kPic - move_art::kPics + 1 >= -128 && kCall - int(std::size(kScriptRoutines)) > kPic);
 // The call operand item of the routine named `name` (kScriptRoutines); an unknown name does
 // not compile.
@@ -414,7 +416,9 @@ constexpr ScriptDef script_def_of(Script s) {
   using detail::def_back;
   using detail::def_loop_from;
   constexpr int8_t E = kEndPart, L = kLying, Z0 = kZap, Z1 = kZap - 1, Z2 = kZap - 2, Z3 = kZap - 3;
-  auto p = [](P pose) { return int8_t(pose); };
+  auto p = [](P pose) {
+    return int(pose) < po::kScriptPoses ? int8_t(pose) : throw "no script names the acts' things";
+  };
   auto g = [](P pose) { return ahead_item(pose); };
   using Pc = move_art::Pic;
   auto q = [](Pc pic) { return int8_t(kPic - int(pic)); };
@@ -731,12 +735,13 @@ constexpr ScriptDef script_def_of(Script s) {
     case Script::amicade_bubbles:
       return def(false, p(P::block_raise), p(P::push), kCallOn, int8_t(kCall - 1), p(P::push),
                  p(P::jab_half), E, Z0, Z1, Z0, Z1, E, Z2, Z3);
-    case Script::amicade_roll: return def(true, Z0, Z1);
     case Script::amicade_present: return def(false, p(P::present));
     case Script::amicade_flower: return def(false, p(P::flower_bud), p(P::flower));
     case Script::amicade_send:
-      return def(false, p(P::wave_a), p(P::wave_b), p(P::wave_a), p(P::victory), E, p(P::present),
-                 E, p(P::present));
+      return def(false, p(P::wave_a), p(P::wave_b), p(P::wave_a), p(P::victory), E,
+                 p(P::balloon_gift), E, p(P::balloon_gift));
+    case Script::amicade_ball: return def(true, p(P::bowling_ball));
+    case Script::amicade_block: return def(true, p(P::toy_block));
     case Script::boss_throw:
       return def(false, p(P::throw_windup), p(P::throw_release), E, p(P::throw_release),
                  p(P::stance), E, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1);
@@ -1300,8 +1305,7 @@ constexpr Script spear_second_script(int ch, int entry) {
 
 // The second-table entries the friendly finishing moves play, by the owner of the set: the acts
 // (played part by part), fighter 15's bubbles, the rolling ball and falling blocks of 23, and the
-// passers-by of 5 (walking on and on). The ninjas' entry 9 is the spear's throw (above), which
-// plays to its end as an act does.
+// passers-by of 5 (walking on and on).
 constexpr Script amicade_entry(int ch, int entry) {
   struct Entry {
     int owner, entry;
@@ -1313,7 +1317,7 @@ constexpr Script amicade_entry(int ch, int entry) {
       {15, 8, Script::amicade_bubbles}, {15, 13, Script::amicade_act}, {15, 26, Script::amicade_act},
       {18, 9, Script::amicade_act},  {18, 32, Script::amicade_act}, {18, 33, Script::amicade_present},
       {18, 40, Script::amicade_act}, {18, 41, Script::amicade_flower}, {18, 44, Script::amicade_present},
-      {18, 42, Script::amicade_roll}, {18, 43, Script::amicade_roll}, {28, 6, Script::amicade_act},
+      {18, 42, Script::amicade_ball}, {18, 43, Script::amicade_block}, {28, 6, Script::amicade_act},
       {29, 5, Script::amicade_act},  {31, 5, Script::amicade_send},  {33, 4, Script::amicade_act},
       {34, 6, Script::amicade_act},
   };

@@ -234,7 +234,7 @@ struct DecodedArt {
 // body lying on its back.
 // Each fighter bank carries every palette number the fighters' tables name (normal, alternate,
 // flicker, frozen, all-black, all-white and disguise looks: content/character_content.h).
-inline constexpr int kPoseFrames = 103, kBodyFrames = 26, kFormFrames = 5, kFirstFormFrame = 21,
+inline constexpr int kPoseFrames = 112, kBodyFrames = 26, kFormFrames = 5, kFirstFormFrame = 21,
                      kFighterPalettes = 31;
 // Grisk's ghost stands on its victim 128 px ahead of the point it is placed by: every pose
 // repeated 102 columns (127.5 px) ahead of its anchor.

@@ -121,14 +121,30 @@ enum class Pose : int {
   present,
   flower_bud,
   flower,
+  // More things the acts bring on: a toy block, a bowling ball, a present hung from balloons
+  // high in its frame.
+  toy_block,
+  bowling_ball,
+  balloon_gift,
   // In-between frames of the special moves (kBetween), last: a wind-up swinging into its move.
   swing_throw,  // the throwing hand swinging over from behind the head
   rise_roar,    // rising out of the gathering crouch, the head going back
   rise_cast,    // the hands leaving the belly on their way up
   raise_aim,    // the front arm coming up level
   turn_fade,    // turning back round to face ahead, fading
+  // Things only the friendly acts' own tables show, past the poses an animation script can name:
+  // a little car (its wheels an eighth of a turn on), a balloon on its string (and swaying), a
+  // puff of magic sparkles (and spreading).
+  car,
+  car_roll,
+  balloon,
+  balloon_sway,
+  sparkle,
+  sparkle_spread,
 };
-inline constexpr int kPoseCount = 103;
+inline constexpr int kPoseCount = 112;
+// The poses an animation script can name: all but the acts' own things.
+inline constexpr int kScriptPoses = int(Pose::car);
 static_assert(kPoseCount == vz::data::manifest::kPoseFrames,
               "the manifest's first group holds every pose");
 
@@ -147,7 +163,7 @@ inline constexpr Between kBetween[] = {
     {Pose::turn_fade,   Pose::spin_b,       Pose::tele_fade,     50},
 };
 // clang-format on
-constexpr bool between(Pose p) { return p >= kFirstBetween && int(p) < kPoseCount; }
+constexpr bool between(Pose p) { return p >= kFirstBetween && int(p) < kScriptPoses; }
 constexpr Between between_of(Pose p) {
   return between(p) ? kBetween[int(p) - int(kFirstBetween)] : Between{p, p, p, 0};
 }
@@ -156,7 +172,7 @@ constexpr bool betweens_in_order() {
     if (int(kBetween[i].pose) != int(kFirstBetween) + i || between(kBetween[i].from) ||
         between(kBetween[i].to))
       return false;
-  return int(kFirstBetween) + int(std::size(kBetween)) == kPoseCount;
+  return int(kFirstBetween) + int(std::size(kBetween)) == kScriptPoses;
 }
 static_assert(betweens_in_order(), "every in-between pose has its keys, in the poses' order");
 
@@ -214,7 +230,7 @@ constexpr bool airborne(Pose p) {
 // friendly acts' present and flower.
 constexpr bool object_picture(Pose p) {
   return (p >= Pose::crusher_rod && p <= Pose::stone_block) ||
-         (p >= Pose::present && p <= Pose::flower);
+         (p >= Pose::present && p <= Pose::balloon_gift) || int(p) >= kScriptPoses;
 }
 // Whether a pose shows a fighter beaten for good (drawn changed: burnt, frozen, in pieces).
 constexpr bool remains(Pose p) {

@@ -130,6 +130,9 @@ constexpr Joints kJoints[] = {
     {Pose::present, {{{3, 75}, {2, 65}, {0, 33}, {12, 50}, {14, 40}, {-10, 50}, {-12, 40}, {8, 17}, {10, 0}, {-8, 17}, {-10, 0}}}},
     {Pose::flower_bud, {{{3, 75}, {2, 65}, {0, 33}, {12, 50}, {14, 40}, {-10, 50}, {-12, 40}, {8, 17}, {10, 0}, {-8, 17}, {-10, 0}}}},
     {Pose::flower, {{{3, 75}, {2, 65}, {0, 33}, {12, 50}, {14, 40}, {-10, 50}, {-12, 40}, {8, 17}, {10, 0}, {-8, 17}, {-10, 0}}}},
+    {Pose::toy_block, {{{3, 75}, {2, 65}, {0, 33}, {12, 50}, {14, 40}, {-10, 50}, {-12, 40}, {8, 17}, {10, 0}, {-8, 17}, {-10, 0}}}},
+    {Pose::bowling_ball, {{{3, 75}, {2, 65}, {0, 33}, {12, 50}, {14, 40}, {-10, 50}, {-12, 40}, {8, 17}, {10, 0}, {-8, 17}, {-10, 0}}}},
+    {Pose::balloon_gift, {{{3, 75}, {2, 65}, {0, 33}, {12, 50}, {14, 40}, {-10, 50}, {-12, 40}, {8, 17}, {10, 0}, {-8, 17}, {-10, 0}}}},
 };
 // clang-format on
 constexpr int kFirstTabled = int(Pose::jab_half);
@@ -225,6 +228,8 @@ constexpr Skeleton pose_skeleton(Pose pose, int w, int h) {
     back_elbow = {cx - s(13), neck.y + s(arm_y)};
     back_hand = {cx - s(15), neck.y + 2 * s(arm_y)};
   };
+  // The acts' own things past the scripts' poses stand on the stance's bones.
+  if (int(pose) >= content::poses::kScriptPoses) return pose_skeleton(Pose::stance, w, h);
   if (content::poses::between(pose)) {
     const content::poses::Between b = content::poses::between_of(pose);
     Skeleton k = pose_detail::skeleton_between(pose_skeleton(b.from, w, h),

@@ -894,8 +894,7 @@ VZ_ROUTINE(grisk_amicade) {
   start_side(kAmicadeObjId, a_amicade_block_rain);
   center_around_him();
   VZ_SLEEP(90);
-  get_char_ani2(9);
-  VZ_ANIMATE(5);
+  VZ_ANIMATE_SCRIPT(act_script(my_char()), 5);
   start_side(kAmicadeObjId, a_bowling_ball);
   VZ_SLEEP(200);
   VZ_JUMP(a_amicade_pose);

@@ -567,6 +567,13 @@ const std::map<std::pair<int, std::string>, std::vector<Look>>& looks() {
       {{28, "do_grimtide_1"}, {{3, P::blown_up}}},
       // Ferrox's first: pressed flat in his crusher, what it shut on stays lying there.
       {{7, "do_grimtide_1"}, {{7, P::crushed}}},
+      // The things of the friendly acts, in view: Ferrox's magic sparkles and the flower out of
+      // them; Wendo Pello's sparkles overhead and the balloon out of them; Grisk's bowling ball;
+      // Zavo's present hung from balloons rising up the view.
+      {{7, "do_amicade"}, {{7, P::sparkle}, {7, P::flower}}},
+      {{13, "do_amicade"}, {{13, P::sparkle}, {13, P::balloon}}},
+      {{23, "do_amicade"}, {{23, P::bowling_ball}}},
+      {{31, "do_amicade"}, {{31, P::balloon_gift}}},
   };
   return k;
 }
@@ -579,7 +586,9 @@ const std::map<std::pair<int, std::string>, std::vector<Look>>& kept_figures() {
       // flowers come up round the loser; Zavo's present rises up the view and stays.
       {{20, "do_amicade"}, {{20, P::present}}},
       {{26, "do_amicade"}, {{26, P::flower}}},
-      {{31, "do_amicade"}, {{31, P::present}}},
+      {{31, "do_amicade"}, {{31, P::balloon_gift}}},
+      // Quilla's balloons stay where they came up.
+      {{1, "do_amicade"}, {{1, P::balloon}, {1, P::balloon_sway}}},
   };
   return k;
 }
@@ -704,6 +713,8 @@ const std::map<int, std::vector<ActStep>>& acts() {
       {5, {{P::salute, 79}, {P::bow, 0}}},
       // Vaelis juggles, drops the thing, and bows.
       {6, {{P::push, 5}, {P::uppercut, 5}, {P::stance, 16}, {P::bow, 0}}},
+      // Ferrox calls up his trick, held while it plays, then bows.
+      {7, {{P::cast, 80}, {P::rise_cast, 5}, {P::bow, 0}}},
       // Belvane waves at 5.
       {8, {{P::wave_a, 5}, {P::wave_b, 5}, {P::wave_a, 5}, {P::wave_b, 5}, {P::wave_a, 0}}},
       // Dorin Vey waves to the vehicle, then twice more.
@@ -716,6 +727,17 @@ const std::map<int, std::vector<ActStep>>& acts() {
         {P::wave_b, 0}}},
       // Skarn salutes.
       {10, {{P::salute, 0}}},
+      // Wendo Pello raises his arms to the trick overhead, cheers and bows.
+      {13, {{P::rise_cast, 5}, {P::cast, 42}, {P::victory, 15}, {P::bow, 5}, {P::stance, 0}}},
+      // Rodav waves, holds out a present from his open chest, and bows.
+      {14, {{P::wave_a, 5}, {P::wave_b, 5}, {P::gift_offer, 26}, {P::bow, 5}, {P::stance, -1}}},
+      // Grisk bowls from a crouch at 5, the ball rolling off as he stands.
+      {23,
+       {{P::throw_windup, 5},
+        {P::duck_half, 5},
+        {P::duck_punch, 10},
+        {P::duck_half, 5},
+        {P::stance, -1}}},
       // Irrath bows, then waves.
       {11, {{P::bow, 10}, {P::wave_a, 5}, {P::wave_b, 5}, {P::wave_a, 0}}},
       // The acts of the second tables: a wave and a jump for joy, then a bow. Zare jumps for joy

@@ -316,6 +316,117 @@ Texels object_picture(Pose pose, int W, int H, uint8_t outline) {
       }
       break;
     }
+    case Pose::toy_block: {
+      // A child's wooden block, a red ring on its face.
+      const int u = std::max(1, H / 28), r = 5 * u, cy = H - 1 - r;
+      for (int y = cy - r; y <= cy + r; ++y)
+        for (int x = cx - r; x <= cx + r; ++x) {
+          const int dx = x - cx, dy = y - cy, d = std::max(std::abs(dx), std::abs(dy));
+          const bool shade = dx > r - u || dy > r - u;
+          s.put(x, y, d == r ? outline : shade ? ink(lk::kFireInk, 1) : ink(lk::kFireInk, 2));
+        }
+      for (int y = -2 * u; y <= 2 * u; ++y)
+        for (int x = -2 * u; x <= 2 * u; ++x) {
+          const int d2 = x * x + y * y;
+          if (d2 <= 4 * u * u && d2 >= u * u) s.put(cx + x, cy + y, ink(lk::kBloodInk, 1));
+        }
+      break;
+    }
+    case Pose::bowling_ball: {
+      // A heavy dark-blue ball, a shine on its crown, three finger holes.
+      const int u = std::max(1, H / 28), r = 5 * u, cy = H - 1 - r;
+      s.disc(cx, cy, r, outline);
+      s.disc(cx, cy, r - 1, ink(lk::kIceInk, 0));
+      s.disc(cx - r / 3, cy - r / 3, r / 3, ink(lk::kIceInk, 1));
+      s.disc(cx - r / 2, cy - r / 2, std::max(1, u / 2), ink(lk::kIceInk, 2));
+      for (int k = 0; k < 3; ++k) {
+        const double a = 0.3 + (k == 2 ? 0.9 : k * 0.45);
+        const int d = k == 2 ? r / 3 : r / 2;
+        s.disc(cx + int(std::lround(d * std::cos(a))), cy - int(std::lround(d * std::sin(a))),
+               std::max(1, u / 2), outline);
+      }
+      break;
+    }
+    case Pose::car:
+    case Pose::car_roll: {
+      // A little red open car facing ahead: its body, a blue windscreen, a headlamp, two wheels
+      // whose spokes turn an eighth on.
+      const int u = std::max(1, H / 28), base = H - 1 - 3 * u;
+      s.box(cx - 12 * u - 1, base - 5 * u - 1, 24 * u + 3, 5 * u + 2, outline);
+      s.box(cx - 12 * u, base - 5 * u, 24 * u + 1, 5 * u, ink(lk::kBloodInk, 1));
+      s.box(cx - 12 * u, base - 5 * u, 24 * u + 1, u, ink(lk::kBloodInk, 2));
+      s.stroke({cx + 2 * u, base - 5 * u}, {cx + 5 * u, base - 10 * u}, u / 2, outline);
+      s.stroke({cx + 2 * u, base - 5 * u}, {cx + 5 * u, base - 10 * u}, u / 4, ink(lk::kIceInk, 2));
+      s.stroke({cx - 10 * u, base - 5 * u}, {cx - 10 * u, base - 9 * u}, u / 2, outline);
+      s.stroke({cx - 10 * u, base - 9 * u}, {cx - 6 * u, base - 9 * u}, u / 2, outline);
+      s.disc(cx + 11 * u, base - 3 * u, u, ink(lk::kFireInk, 2));
+      const double a = pose == Pose::car ? 0.0 : 0.785;
+      for (int side : {-1, 1}) {
+        const int wx = cx + side * 7 * u;
+        s.disc(wx, base, 3 * u, outline);
+        s.disc(wx, base, 3 * u - 2, ink(lk::kMetalInk, 0));
+        s.disc(wx, base, u, ink(lk::kMetalInk, 2));
+        for (int k = 0; k < 2; ++k) {
+          const double b = a + k * 1.5708;
+          const int dx = int(std::lround(2.5 * u * std::cos(b))),
+                    dy = int(std::lround(2.5 * u * std::sin(b)));
+          s.stroke({wx - dx, base - dy}, {wx + dx, base + dy}, 0, ink(lk::kMetalInk, 2));
+        }
+      }
+      break;
+    }
+    case Pose::balloon:
+    case Pose::balloon_sway:
+    case Pose::balloon_gift: {
+      // A red balloon on its string; hung from two balloons high in its frame, a present.
+      const int u = std::max(1, H / 28);
+      auto balloon = [&](int bx, int by, int shade) {
+        for (int y = -5 * u - 1; y <= 5 * u + 1; ++y)
+          for (int x = -4 * u - 1; x <= 4 * u + 1; ++x) {
+            const double e = double(x * x) / (16.0 * u * u) + double(y * y) / (25.0 * u * u);
+            if (e <= 1.0)
+              s.put(bx + x, by + y, ink(lk::kBloodInk, shade));
+            else if (e <= 1.0 + 2.5 / (4.0 * u))
+              s.put(bx + x, by + y, outline);
+          }
+        s.disc(bx - 2 * u, by - 2 * u, std::max(1, u / 2), ink(lk::kFireInk, 2));
+        s.box(bx - 1, by + 5 * u + 1, 3, 2, outline);
+      };
+      if (pose == Pose::balloon_gift) {
+        const int top = 13 * u;
+        for (int side : {-1, 1}) {
+          const int bx = cx + side * 4 * u, by = 5 * u + (side > 0 ? u : 0);
+          s.stroke({bx, by + 5 * u + 2}, {cx + side * u, top}, 0, outline);
+          balloon(bx, by, side > 0 ? 1 : 2);
+        }
+        wrapped_present(cx - 6 * u, top, cx + 6 * u, top + 9 * u, std::max(1, u * 2 / 3), outline,
+                        [&](int x, int y, uint8_t c) { s.put(x, y, c); });
+      } else {
+        const int sway = pose == Pose::balloon_sway ? 2 * u : 0, by = H - 1 - 19 * u;
+        s.stroke({cx, H - 1}, {cx + sway, by + 5 * u + 2}, 0, outline);
+        balloon(cx + sway, by, 1);
+      }
+      break;
+    }
+    case Pose::sparkle:
+    case Pose::sparkle_spread: {
+      // Four-pointed stars of magic round the chest, gathered, then spread wide.
+      const int u = std::max(1, H / 28), cy = H * 11 / 20;
+      const bool wide = pose == Pose::sparkle_spread;
+      const int n = wide ? 9 : 6, reach = (wide ? 11 : 6) * u;
+      for (int k = 0; k < n; ++k) {
+        const double a = k * 6.2831853 / n + (wide ? 0.35 : 0.0);
+        const int d = reach * (k % 2 ? 2 : 3) / 3;
+        const int x = cx + int(std::lround(d * std::cos(a))),
+                  y = cy + int(std::lround(d * std::sin(a)));
+        const int arm = (k % 3 == 0 ? 2 : 1) * u + 1;
+        const uint8_t c = k % 2 ? ink(lk::kSparkInk, 1) : ink(lk::kFireInk, 2);
+        s.stroke({x - arm, y}, {x + arm, y}, 0, c);
+        s.stroke({x, y - arm}, {x, y + arm}, 0, c);
+        s.disc(x, y, std::max(1, u / 2), ink(lk::kSparkInk, 0));
+      }
+      break;
+    }
     default: {
       // Stone: courses of rough blocks, chipped edges, cracks.
       const int w = W - 8, h = H / 2, top = H - h;

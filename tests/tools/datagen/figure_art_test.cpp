@@ -178,6 +178,46 @@ TEST(FigureArt, TheFriendlyThingsStandOnTheFloor) {
   EXPECT_EQ(bud.yellow, 0u);
 }
 
+// The acts' other things, each in the inks every palette carries: where it stands in its frame
+// (its bottom row), how wide it is, and the ink it is mostly drawn in; each turning pair differs.
+TEST(FigureArt, TheActsThingsReadAsThemselves) {
+  namespace lk = vz::content::looks;
+  constexpr int W = 96, H = 112;
+  struct Case {
+    Pose pose;
+    int bottom_min, bottom_max;  // rows of the frame its lowest texel lies in
+    int width_min, width_max;
+    int ink;  // its main ink's first entry
+    size_t ink_min;
+  } cases[] = {
+      {Pose::toy_block, 111, 111, 36, 48, lk::kFireInk, 900},
+      {Pose::bowling_ball, 111, 111, 36, 44, lk::kIceInk, 800},
+      {Pose::car, 111, 111, 90, 96, lk::kBloodInk, 1200},
+      {Pose::balloon, 111, 111, 30, 40, lk::kBloodInk, 350},
+      // Hung high in its frame: it still shows when its anchor lies at the view's bottom edge.
+      {Pose::balloon_gift, 80, 96, 56, 72, lk::kFireInk, 300},
+      {Pose::sparkle, 60, 90, 40, 64, lk::kSparkInk, 30},
+      {Pose::sparkle_spread, 70, 110, 70, 96, lk::kSparkInk, 40},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.pose));
+    const Image im = figure_frame(6, c.pose, W, H, kColours);
+    const Extent e = extent(im);
+    EXPECT_GE(e.bottom, c.bottom_min);
+    EXPECT_LE(e.bottom, c.bottom_max);
+    EXPECT_GE(e.right - e.left + 1, c.width_min);
+    EXPECT_LE(e.right - e.left + 1, c.width_max);
+    EXPECT_GE(size_t(std::count_if(im.texels.begin(), im.texels.end(),
+                                   [&](uint8_t t) { return t >= c.ink && t < c.ink + 3; })),
+              c.ink_min);
+  }
+  for (auto [a, b] : {std::pair{Pose::car, Pose::car_roll},
+                      {Pose::balloon, Pose::balloon_sway},
+                      {Pose::sparkle, Pose::sparkle_spread}})
+    EXPECT_NE(figure_frame(6, a, W, H, kColours).texels, figure_frame(6, b, W, H, kColours).texels)
+        << int(a);
+}
+
 namespace b = vz::content::bodies;
 
 size_t drawn(const Image& im) {

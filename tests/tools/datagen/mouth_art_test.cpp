@@ -29,16 +29,16 @@ TEST(MouthArt, ZavivarsSecondFinishShowsTheMouthBitingInItsFirstPart) {
   const an::ScriptDef d = an::script_def(an::second_script(kZavivar, kEntry));
   // The mouth's seven pictures in order, the bite closing the first part (-1 the end word).
   const std::vector<int> items(d.items.begin(), d.items.begin() + d.count);
-  EXPECT_EQ(items, (std::vector<int>{120, 121, 122, 123, -1, 124, 125, 126}));
+  EXPECT_EQ(items, (std::vector<int>{121, 122, 123, 124, -1, 125, 126, 127}));
   EXPECT_FALSE(d.loops);
   // The words the game loads: frames 62-68 of the ninjas' bank's (16) body group, whose headers
-  // follow the 103 poses and 34 small pictures.
+  // follow the 112 poses and 34 small pictures.
   for (int i = 0; i < d.count; ++i) {
     if (d.items[size_t(i)] == an::kEndPart) continue;
-    const int k = d.items[size_t(i)] - 120;
+    const int k = d.items[size_t(i)] - 121;
     SCOPED_TRACE("picture " + std::to_string(k));
     EXPECT_EQ(an::script_word(an::second_script(kZavivar, kEntry), 18, i, 0),
-              0x10020000u | uint32_t(4 + 10 * (103 + 34 + 62 + k)));
+              0x10020000u | uint32_t(4 + 10 * (112 + 34 + 62 + k)));
   }
 }
 

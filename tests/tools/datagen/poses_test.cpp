@@ -136,7 +136,9 @@ TEST(Poses, AirborneOffTheFloorAndCrouchingUnderTheLine) {
       EXPECT_LT(bottom - lift, kH - 10) << "off the floor";
       EXPECT_GT(lift, 0);
       EXPECT_GE(bottom, kH - 3) << "rows under the figure: " << kH - 1 - bottom;
-    } else if (pose != Pose::sit_up && pose != Pose::kneel) {
+    } else if (pose != Pose::sit_up && pose != Pose::kneel && pose != Pose::balloon_gift &&
+               pose != Pose::sparkle && pose != Pose::sparkle_spread) {
+      // (The present hung from balloons and the sparkles float above the floor.)
       EXPECT_EQ(bottom, kH - 1 - po::drop_rows(pose, kH));  // soles on the ground line
     }
   }
