@@ -1,6 +1,7 @@
 // The straight projectiles (Tavro's and his old form's, Zophira's, Tulvek's, Tyvask's and the
 // sub-bosses') and the two bosses' fireballs: each row's thrower in the fighter's own process,
 // then its projectile process and what it does when it strikes.
+#include "content/projectile_content.h"
 #include "content/roster.h"
 #include "game/data/vars.h"
 #include "game/kernel/actions.h"
@@ -230,7 +231,9 @@ VZ_ROUTINE(tyvask_zap_struck) {
   stop_a8();
   match_me_with_him();
   flip_single();
-  multi_move(-128, 0);
+  // Back onto him: the burst hangs at the throwing hand, ahead of its anchor, where a burst drawn
+  // 128 px ahead would need (-128, 0).
+  multi_move(-content::zaps::kHandAheadPx, 0);
   zap_ani_part(kAniZap, 3);
   VZ_ANIMATE(3);
   VZ_JUMP(a_delete_proj_and_die);

@@ -149,7 +149,9 @@ VZ_ROUTINE(zorrin_zap_struck) {
   zap_ani_part(kOldZapAni, 4);
   match_me_with_him();
   if (old_zap(rA13).pvariant_proj == 0) flip_single();
-  multi_move(-144, 0);
+  // Back onto him: the burst hangs at the throwing hand, ahead of its anchor, where a burst drawn
+  // 144 px ahead would need (-144, 0).
+  multi_move(-content::zaps::kHandAheadPx, 0);
   init_anirate(4);
   for (;;) {
     VZ_SLEEP(1);

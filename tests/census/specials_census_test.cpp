@@ -618,11 +618,12 @@ TEST(CensusSpecials, TheSpinLetsGoOfTheVictimItParks) {
   EXPECT_EQ(w.no_lockup(), "");
 }
 
-// Dido's shot (zap 50) and the old Zorrin's (zap 55) burst on the victim they strike, and Dorin
-// Vey's hat (zap 14) sits on him while he reels: once his bar falls, the picture's middle as
-// drawn (a shot's picture hangs ahead of its own point) stands within 24 px of his point.
+// Dido's shot (zap 50), Zorrin's (zaps 45 and 55) and Tyvask's (zap 46) burst on the victim they
+// strike, and Dorin Vey's hat (zap 14) sits on him while he reels: once his bar falls, the
+// picture's middle as drawn (a shot's picture hangs ahead of its own point) stands within 24 px of
+// his point.
 TEST(CensusSpecials, AShotsImpactShowsOnItsVictim) {
-  for (const char* row : {"do_zap 50", "do_zap 55", "do_zap 14"}) {
+  for (const char* row : {"do_zap 50", "do_zap 45", "do_zap 55", "do_zap 46", "do_zap 14"}) {
     const MoveInput m = loaded_row(row);
     if (m.action.empty() || !wanted(m.fighter)) continue;
     Program game;
