@@ -94,6 +94,8 @@ endfunction()
 
 # The precompiled header the test programs share (VZ_PCH): made once, in the tests' own
 # compile settings, so that every test program can take it as it is.
+set(VZ_TEST_PCH_HEADERS <gtest/gtest.h> <algorithm> <cstdint> <cstdio> <cstdlib> <cstring>
+    <filesystem> <fstream> <functional> <map> <memory> <set> <string> <vector>)
 function(vz_test_pch)
   if(NOT VZ_PCH)
     return()
@@ -104,31 +106,40 @@ function(vz_test_pch)
   target_compile_definitions(vz_test_pch PRIVATE VZ_TEST_BUILD=1)
   target_compile_options(vz_test_pch PRIVATE ${VZ_TEST_OPTIMISE})
   vz_warnings(vz_test_pch)
-  target_precompile_headers(vz_test_pch PRIVATE <gtest/gtest.h> <algorithm> <cstdint> <cstdio>
-                            <cstdlib> <cstring> <filesystem> <fstream> <functional> <map> <memory>
-                            <set> <string> <vector>)
+  target_precompile_headers(vz_test_pch PRIVATE ${VZ_TEST_PCH_HEADERS})
 endfunction()
 
 # A GoogleTest program whose filter selects nothing exits 0: an entry whose test was renamed
 # would pass without running anything. Every test entry fails on the line that says so.
 set(VZ_NO_TEST_RAN "\\[==========\\] Running 0 tests")
 
-# vz_test(name SOURCES a.cpp ... LIBS dep ... [ALONE Suite.Test ...]): one GoogleTest executable,
-# one CTest entry; each ALONE test gets an entry of its own (name_1, name_2, ...), so long tests
-# run side by side and each has its own time limit.
+# vz_test(name [BUSY] SOURCES a.cpp ... LIBS dep ... [ALONE Suite.Test ...]): one GoogleTest
+# executable, one CTest entry; each ALONE test gets an entry of its own (name_1, name_2, ...), so
+# long tests run side by side and each has its own time limit. BUSY: a program whose fixtures
+# play the game tick by tick spends most of its run in its own code, which the sanitizers slow
+# several times more unoptimised: there it is optimised as the code under test is.
 function(vz_test name)
-  cmake_parse_arguments(A "" "" "SOURCES;LIBS;ALONE" ${ARGN})
+  cmake_parse_arguments(A "BUSY" "" "SOURCES;LIBS;ALONE" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE VZ_TEST_BUILD=1)
-  target_compile_options(${name} PRIVATE ${VZ_TEST_OPTIMISE})
+  set(optimise ${VZ_TEST_OPTIMISE})
+  if(A_BUSY AND VZ_SANITIZE)
+    set(optimise -O1)
+  endif()
+  target_compile_options(${name} PRIVATE ${optimise})
   vz_warnings(${name})
   if(VZ_UNITY_TESTS)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON)
   endif()
   vz_unity(${name})
   if(VZ_PCH)
-    target_precompile_headers(${name} REUSE_FROM vz_test_pch)
+    if(optimise STREQUAL VZ_TEST_OPTIMISE)
+      target_precompile_headers(${name} REUSE_FROM vz_test_pch)
+    else()
+      # A precompiled header keeps the optimisation it was made with.
+      target_precompile_headers(${name} PRIVATE ${VZ_TEST_PCH_HEADERS})
+    endif()
     # Read from a precompiled header, the standard headers are no longer system headers to
     # GCC 12, which then reports the impossible bounds inside std::string's concatenation that
     # it keeps quiet about otherwise (as -Wno-restrict above).
