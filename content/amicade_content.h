@@ -116,7 +116,7 @@ constexpr int side_bank_owner(Side s) {
 }
 
 // Fixed pictures, each a frame of the showing fighter's bank: fighter 3's falling picture, 12's
-// stand-in, the pictures 18, 19 and 21 lay on the winner, 1's decoration (a balloon), 9's vehicle
+// hopper, the pictures 18, 19 and 21 lay on the winner, 1's decoration (a balloon), 9's vehicle
 // (a car) and its flying object (a balloon let go).
 struct Fixed {
   int ch;
