@@ -676,6 +676,15 @@ std::function<i32(const FrameSeen&, const SideSeen&)> picture_on_floor(i32 px) {
 }
 
 // Fighter 0's balls of action 0x21A, told apart by the routine he waits in.
+// A side whose process waits in `routine` goes down to `at`.
+Lowest waiting_in(const std::string& routine,
+                  std::function<i32(const FrameSeen&, const SideSeen&)> at) {
+  return [routine, at](const FrameSeen& f, u32 side) -> std::optional<i32> {
+    const SideSeen& s = f.side[side];
+    if (!waits_in(s, routine)) return std::nullopt;
+    return at(f, s);
+  };
+}
 Lowest ball_in(const std::string& routine,
                std::function<i32(const FrameSeen&, const SideSeen&)> at) {
   return [routine, at](const FrameSeen& f, u32 side) -> std::optional<i32> {
@@ -729,11 +738,7 @@ const std::vector<Descent>& named_descents() {
     d.push_back({"the pounce's bounces on its victim (r_pounce2)",
                  "he is floored by his picture's bottom (ground_multi), which puts a knocked-down "
                  "frame's anchor under the stance",
-                 [](const FrameSeen& f, u32 side) -> std::optional<i32> {
-                   const SideSeen& s = f.side[side];
-                   if (!waits_in(s, "r_pounce2")) return {};
-                   return picture_on_floor(0)(f, s);
-                 }});
+                 waiting_in("r_pounce2", picture_on_floor(0))});
     d.push_back({"fighter 24's teleport (drelmo_tele)",
                  "invisible, he stands on the opponent's point for 3 ticks before he is grounded",
                  [](const FrameSeen& f, u32 side) -> std::optional<i32> {
@@ -754,11 +759,7 @@ const std::vector<Descent>& named_descents() {
     d.push_back({"a scream's shiver (r_scream)",
                  "an airborne victim falls at 1 px a tick and is floored only on every third "
                  "tick, so he passes his ground by 2 px at most",
-                 [](const FrameSeen& f, u32 side) -> std::optional<i32> {
-                   const SideSeen& s = f.side[side];
-                   if (!waits_in(s, "r_scream")) return {};
-                   return ground_line(f, s) + 2;
-                 }});
+                 waiting_in("r_scream", under_line(2))});
     d.push_back({"Dido's steered shot (action 0x638)",
                  "its victim is stepped down while at least 146 px above the arena's floor, so a "
                  "fighter standing 147 px or more above it is steered to 143 px, under his line, "
