@@ -417,6 +417,17 @@ VZ_ROUTINE(tavro_grimtide_1) {
   VZ_JUMP(a_victory_animation);
 }
 
+namespace {
+// A stream of puffs from the red victim. Its count is his own: his process restarts with the
+// registers his last routine left, which could ask the stream for millions of puffs a round (the
+// processes all taken, the frame stalled) or none.
+void red_victim_smokes() {
+  KeepRegs keep{rA10};
+  rA10 = 3;
+  create_fx_of(20);
+}
+}  // namespace
+
 VZ_ROUTINE(tavro_red_victim) {
   VZ_BEGIN(tavro_red_victim);
   call(a_death_scream);
@@ -434,10 +445,10 @@ VZ_ROUTINE(tavro_red_victim) {
   }
   center_around_me();
   VZ_SHAKE_A8_UP(0xFFFD0000, 3, 5);  // 3 px up
-  create_fx_of(20);
+  red_victim_smokes();
   VZ_SHAKE_A8_UP(0xFFFB0000, 3, 10);
   for (;;) {
-    create_fx_of(20);
+    red_victim_smokes();
     VZ_SHAKE_A8_UP(0xFFFB0000, 3, 40);
   }
 }

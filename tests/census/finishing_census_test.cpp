@@ -40,6 +40,7 @@
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/fx_table.h"
 #include "game/kernel/game_state.h"
+#include "game/kernel/objects.h"
 #include "game/kernel/objutil.h"
 #include "game/kernel/options.h"
 #include "game/kernel/players.h"
@@ -85,9 +86,11 @@ struct FinishSeen {
   std::array<u32, 2> wake{};
   std::array<u32, 2> slave{};
   std::vector<PieceSeen> pieces;  // the loser's cut-up pieces in chain order
+  bool pool_empty = false;        // no object or no process left to take
 };
 FinishSeen read_finish() {
   FinishSeen s;
+  s.pool_empty = ofree.get() == 0 || free_list.get() == 0;
   s.final_act = f_final_act.get();
   s.brightness = BGND_BRIGHTNESS.get();
   for (u32 side = 0; side < 2; ++side) {
@@ -911,6 +914,26 @@ std::string breath_from_mouth(const Watch& w, const FinishRow& r) {
              " px ahead of his point, not at his mouth (0-20)";
     }
   return "the breath never showed its flame";
+}
+
+// Tavro's first: the red victim smokes, a stream of puffs (sparks, object id 0x19) drawn round
+// him while he shakes. "" when at least 10 show.
+std::string victim_smokes(const Watch& w, const FinishRow& r) {
+  if (r.fighter != 0 || r.action != "do_grimtide_1") return "";
+  std::set<u32> puffs;
+  for (const FrameSeen& f : w.frames())
+    for (const ObjectSeen& o : f.objects)
+      if (o.oid == 0x19 && !(o.oflags2 & kInviso) && std::abs(o.x - f.side[1].x) <= 64)
+        puffs.insert(o.addr);
+  return puffs.size() >= 10
+             ? ""
+             : "the red victim smoked " + std::to_string(puffs.size()) + " puffs, not 10 or more";
+}
+
+// Rows whose scene takes every process the pool holds, as their moves expect: Zophira's first
+// throws 80 knives in 80 ticks, each its own process (a full pool drops a knife).
+bool fills_the_process_pool(const FinishRow& r) {
+  return r.fighter == 17 && r.action == "do_grimtide_1";
 }
 
 // Every frame the move shows on the loser's own object once it holds him (until the object leaves
@@ -1764,6 +1787,10 @@ Table::Line judge_finish(Watch& w, Table::Line l, const FinishRow& r, i16 kind, 
   if (first_kind && l.view.empty() && course.loser_in_view) l.view = w.in_view(1);
   if (first_kind && l.view.empty() && completed)
     l.view = inside_edges(w, course.winner_in_view, course.loser_in_view && !course.loser_off);
+  // A move's pictures and effects leave objects and processes for the rest of the scene.
+  for (std::size_t i = 0; i < extra.size() && l.view.empty(); ++i)
+    if (extra[i].pool_empty && !fills_the_process_pool(r))
+      l.view = "no object or process left " + std::to_string(i) + " frames into the case";
   if (course.stacked && l.view.empty()) l.view = stacked_pieces(w, extra);
   if (course.on_loser && l.view.empty()) l.view = made_on_loser(w, extra, input_end);
   if (course.grounded && l.view.empty()) l.view = picture_grounded(w.last(), 0);
@@ -1783,6 +1810,7 @@ Table::Line judge_finish(Watch& w, Table::Line l, const FinishRow& r, i16 kind, 
   if (l.view.empty()) l.view = figures_left(w, r);
   if (l.view.empty()) l.view = bite_covers(w, r);
   if (l.view.empty()) l.view = breath_from_mouth(w, r);
+  if (l.view.empty()) l.view = victim_smokes(w, r);
   l.frames = w.count();
   if (std::getenv("VZ_CENSUS_DEBUG") &&
       (std::getenv("VZ_CENSUS_DEBUG")[0] == 'a' || !l.started.empty() || !l.hit.empty() ||
