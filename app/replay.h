@@ -26,6 +26,9 @@ struct ReplayOptions {
   // Each frame's line, as `vzquenary --hashes` writes it, the moment the hash is taken (a run
   // that stops early has written every frame it computed). A failed write ends the program.
   std::FILE* hash_lines = nullptr;
+  // Whether to hash each frame's game state for the answer, empty without (a caller reading the game as it runs
+  // may do without: the hash reads the whole game memory every frame pass).
+  bool hash_frames = true;
 };
 std::vector<u64> replay(const Recording& r, const ReplayOptions& options);
 

@@ -162,6 +162,7 @@ struct Program::Runner {
     app::ReplayOptions o;
     o.after_frame = &Runner::after_frame;
     o.context = this;
+    o.hash_frames = false;  // the census reads the game itself
     code_entry_hook = &note_entry;
     try {
       app::replay(recording, o);

@@ -1296,6 +1296,7 @@ TEST(CensusFinish, TheComputersRavagixOnTheDizzyLoserOfARecordedGame) {
   app::ReplayOptions options;
   options.after_frame = watch_ravagix;
   options.context = &w;
+  options.hash_frames = false;
   app::replay(rec, options);
   ASSERT_FALSE(w.frames.empty()) << "the computer never won the match";
   const u32 dizzy = routine("finish_phase.dizzy_wake"), burst = routine("ravagix_burst");
