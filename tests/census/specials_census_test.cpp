@@ -606,13 +606,13 @@ TEST(CensusSpecials, TheSpinLetsGoOfTheVictimItParks) {
   EXPECT_EQ(w.no_lockup(), "");
 }
 
-// Dido's shot (zap 50), Zorrin's (zaps 45 and 55), Tyvask's (zap 46) and Morv's (zap 2) burst on
-// the victim they strike, and Dorin Vey's hat (zap 14) and Nessara's fan (zap 32) sit on him
-// while he reels: once his bar falls, the picture's middle as drawn (a shot's picture hangs ahead
-// of its own point) stands within 24 px of his point.
+// Dido's shot (zap 50), Zorrin's (zaps 45 and 55), Tyvask's (zap 46), Morv's (zap 2) and
+// Vaelis's (zap 27) burst on the victim they strike, and Dorin Vey's hat (zap 14) and Nessara's
+// fan (zap 32) sit on him while he reels: once his bar falls, the picture's middle as drawn (a
+// shot's picture hangs ahead of its own point) stands within 24 px of his point.
 TEST(CensusSpecials, AShotsImpactShowsOnItsVictim) {
-  for (const char* row :
-       {"do_zap 50", "do_zap 45", "do_zap 55", "do_zap 46", "do_zap 2", "do_zap 14", "do_zap 32"}) {
+  for (const char* row : {"do_zap 50", "do_zap 45", "do_zap 55", "do_zap 46", "do_zap 2",
+                          "do_zap 27", "do_zap 14", "do_zap 32"}) {
     const MoveInput m = loaded_row(row);
     if (m.action.empty() || !wanted(m.fighter)) continue;
     Program game;
