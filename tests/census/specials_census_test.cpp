@@ -199,12 +199,14 @@ int picture_gap(const Watch& w) {
   return -1;
 }
 
-// Rows whose shot is laid by a launch offset our figures do not match, or whose picture a
-// finishing move measures: not born at his hand yet. Their check is printed and does not fail the
+// Rows whose shot is not born at his hand, and why. Their check is printed and does not fail the
 // census.
 const std::map<std::string, std::string>& shots_not_at_hand() {
   static const std::map<std::string, std::string> k = {
-      {"do_zap 53", "the old Dorin Vey's steered shot, whose bite his finishing move measures"},
+      // His finishing move, thrown from 96 to 144 px off, kills only when the stick bends the shot
+      // into a band 104 to 118 px over the floor: from his hand, 47 px on, it would strike 4 ticks
+      // sooner, within 1 to 5 ticks, too soon for the stick to carry it over the victim's head.
+      {"do_zap 53", "the old Dorin Vey's steered shot, which his finishing move steers"},
   };
   return k;
 }
