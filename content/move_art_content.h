@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 
+#include "content/character_content.h"
 #include "content/manifest.h"
 
 namespace vz::content::move_art {
@@ -211,10 +212,22 @@ constexpr int floor_hang_rows(Pic p) {
 // chest height of the others, so the blast shows where it strikes, growing and flying alike. (His
 // ninja form's bank shares its blast's flight pictures and strike row with another ninja's shot.)
 inline constexpr int kBlastLaidLower = 56;
+// Vaelis's fireball bursts kOrbBurstLaidShort px short of its victim's point, kOrbBurstLaidHigh px
+// over the floor (from the air, as far back from and above the edge it met him with; where it
+// meets nothing, 136 px over the floor): in her bank the burst's pictures are drawn that far ahead
+// of their anchor, and as much lower than the chest height of a picture laid on her standing point
+// as that height lies above it, so it bursts on the victim's chest.
+inline constexpr int kOrbBurstLaidShort = 128, kOrbBurstLaidHigh = 224;
+constexpr bool orb_burst(int bank, Pic p) {
+  return (p == Pic::orb_burst_a || p == Pic::orb_burst_b) && bank == mf::kIdTable[6];
+}
 constexpr int lift_rows(int bank, Pic p) {
   const bool blast = p == Pic::blast_small || p == Pic::blast_mid || p == Pic::blast_big ||
                      p == Pic::blast_a || p == Pic::blast_b || p == Pic::blast_burst_a ||
                      p == Pic::blast_burst_b;
+  if (orb_burst(bank, p))
+    return -(((kOrbBurstLaidHigh - content::characters::kTable[6].ground) * 0x10000 + 0x12D2D / 2) /
+             0x12D2D);
   return blast && bank == 5 ? (kBlastLaidLower * 0x10000 + 0x12D2D / 2) / 0x12D2D : 0;
 }
 
@@ -240,6 +253,7 @@ constexpr int ahead_columns(int bank, Pic p) {
   const bool puddle = p == Pic::puddle_lay || p == Pic::puddle_a || p == Pic::puddle_b ||
                       p == Pic::puddle_dry;
   if (puddle) return (kPuddleAhead * 0x10000 + 0x14000 / 2) / 0x14000;
+  if (orb_burst(bank, p)) return (kOrbBurstLaidShort * 0x10000 + 0x14000 / 2) / 0x14000;
   if ((p == Pic::flame_a || p == Pic::flame_b) && bank == 16) return kBreathAheadColumns;
   if (p == Pic::tongue_a || p == Pic::tongue_b) return kTongueAheadColumns;
   if ((p == Pic::bolt_a || p == Pic::bolt_b || p == Pic::bolt_fade) && bank == 16)

@@ -10,6 +10,7 @@
 
 #include "content/anim_content.h"
 #include "content/manifest.h"
+#include "content/move_art_content.h"
 #include "content/pose_content.h"
 #include "content/poses.h"
 
@@ -74,6 +75,72 @@ constexpr bool zap_at_hand(int bank) {
   for (int ch : {0, 1, 2, 14, 18, 28, 29, 31, 34, 35, 36})
     if (mf::kIdTable[size_t(ch)] == bank) return true;
   return false;
+}
+
+// Morv's shot bursts where it struck: its impact is laid 179 px short of the victim's point, so
+// his bank's burst frames are drawn that far ahead of their anchor (143 columns of 1.25 px).
+inline constexpr int kMorvBurstLaidShort = 179;
+// The sub-bosses' flame is laid 53 px below Wepuru's point: in his bank its frames hang that much
+// higher (45 rows) than the chest height of the others, so it leaves his hand, and its burst
+// (laid on the victim at the flame's height) shows on the victim's chest.
+inline constexpr int kWepuruFlameLaidLower = 53;
+
+// Columns frame `f` of bank `bank`'s projectile frames is drawn ahead of its anchor.
+constexpr int zap_ahead_columns(int bank, Frame f) {
+  const bool burst = f == Frame::burst_a || f == Frame::burst_b;
+  if (burst && bank == mf::kIdTable[2])
+    return (kMorvBurstLaidShort * 0x10000 + 0x14000 / 2) / 0x14000;
+  return zap_at_hand(bank) ? kHandAheadColumns : 0;
+}
+// Rows bank `bank`'s projectile frames hang higher than chest height.
+constexpr int zap_lift_rows(int bank) {
+  return bank == mf::kIdTable[30] ? (kWepuruFlameLaidLower * 0x10000 + 0x12D2D / 2) / 0x12D2D : 0;
+}
+
+// Tulvek's star is laid kStarLaidBehind px behind his point: the ninjas' bank draws its flight
+// pictures that much further ahead than the hand, so it leaves his throwing hand. The ninja Halvor
+// throws the same pictures as his blast and lays them there too.
+inline constexpr int kStarLaidBehind = 40;
+inline constexpr int kStarAheadColumns =
+    kHandAheadColumns + (kStarLaidBehind * 0x10000 + 0x14000 / 2) / 0x14000;
+
+// Columns a special move's own picture that a throw lets go of from his point hangs ahead of its
+// anchor, at his throwing hand as the shots do (Vaelis's fireball forming and flying, Dorin Vey's
+// hat and its trail, Xerin Morl's skulls, Wendo Pello's growing fireball, Nessara's fan, Zove's
+// boomerang, Tulvek's star); 0 for the others. Their bursts are laid by offsets of their own and
+// keep their place.
+constexpr int pic_hand_columns(int bank, move_art::Pic p) {
+  using P = move_art::Pic;
+  auto of = [bank](int ch) { return mf::kIdTable[size_t(ch)] == bank; };
+  bool at_hand = false;
+  switch (p) {
+    case P::orb_form_1:
+    case P::orb_form_2:
+    case P::orb_form_3:
+    case P::orb_form_4:
+    case P::orb_a:
+    case P::orb_b: at_hand = of(6); break;
+    case P::hat_a:
+    case P::hat_b:
+    case P::hat_trail_a:
+    case P::hat_trail_b: at_hand = of(9); break;
+    case P::skull_a:
+    case P::skull_b: at_hand = of(12); break;
+    case P::blast_small:
+    case P::blast_mid:
+    case P::blast_big: at_hand = of(13); break;
+    case P::blast_a:
+    case P::blast_b:
+      if (of(20)) return kStarAheadColumns;
+      at_hand = of(13);
+      break;
+    case P::fan_a:
+    case P::fan_b:
+    case P::boomerang_a:
+    case P::boomerang_b: at_hand = of(15); break;
+    default: break;
+  }
+  return at_hand ? kHandAheadColumns : 0;
 }
 
 // What the projectile moves play: character, table (1 or 2), slot and the parts each reads

@@ -293,8 +293,8 @@ struct PictureRow {
   int lift = 0;             // rows a chest-height picture hangs higher (move_art::lift_rows)
   int ahead = 0;            // columns it is drawn ahead of its anchor (zaps::kHandAheadColumns)
 };
-// The thrown shots let go from the hand (zaps::zap_at_hand): their frames hang ahead of their
-// anchor, at the throwing hand.
+// The thrown shots let go from the hand (zaps::zap_at_hand, zaps::pic_at_hand): their pictures
+// hang ahead of their anchor, at the throwing hand.
 inline constexpr int kAtHand = zaps::kHandAheadColumns;
 // clang-format off
 inline constexpr PictureRow kPictureRows[] = {
@@ -305,18 +305,18 @@ inline constexpr PictureRow kPictureRows[] = {
     {4, 0x12, move_art::floor_hang_rows(move_art::Pic::ice_block)},     // Halvor's ice,
     {4, 0x13, kChestHang, move_art::lift_rows(5, move_art::Pic::blast_a)},  // his blast
     {5, 0x10, kChestHang},                                               // Dunvar's grenades
-    {6, 0x12, kChestHang},  {6, 0x13, kChestHang},                       // Vaelis's air fireball forming,
-    {6, 0x14, kChestHang},  {6, 0x15, kChestHang},                       // flying; her fireball
+    {6, 0x12, kChestHang, 0, kAtHand},  {6, 0x13, kChestHang, 0, kAtHand},  // Vaelis's air fireball forming,
+    {6, 0x14, kChestHang, 0, kAtHand},  {6, 0x15, kChestHang, 0, kAtHand},  // flying; her fireball
     {7, 0x11, kChestHang},  {7, 0x12, kChestHang},  {7, 0x14, kChestHang, 0, kAtHand},  // the net, rockets, spear
     {7, 0x15, move_art::floor_hang_rows(move_art::Pic::bomb_a)},         // the resting bomb
-    {9, 0x11, kChestHang},                                               // Dorin Vey's hat
+    {9, 0x11, kChestHang, 0, kAtHand},                                   // Dorin Vey's hat
     {10, 0x11, kChestHang},                                              // Skarn's fireball,
     {10, 0x13, move_art::floor_hang_rows(move_art::Pic::blade_a)},       // his ground blade
-    {12, 0x11, kChestHang}, {12, 0x12, kChestHang},                      // Xerin's skulls, fire columns
-    {15, 0x13, kChestHang}, {15, 0x14, kChestHang}, {15, 0x17, kChestHang},  // fan, boomerang, Zophira's
+    {12, 0x11, kChestHang, 0, kAtHand}, {12, 0x12, kChestHang},          // Xerin's skulls, fire columns
+    {15, 0x13, kChestHang, 0, kAtHand}, {15, 0x14, kChestHang, 0, kAtHand}, {15, 0x17, kChestHang},  // fan, boomerang, Zophira's
     {18, 0x11, kChestHang}, {18, 0x12, kChestHang},                      // the orbs, the spit,
-    {18, 0x13, kChestHang, move_art::lift_rows(16, move_art::Pic::blast_a)},  // the ninja Halvor's blast,
-    {18, 0x19, kChestHang},                                              // Tulvek's star,
+    {18, 0x13, kChestHang, move_art::lift_rows(16, move_art::Pic::blast_a), zaps::kStarAheadColumns},  // the ninja Halvor's blast,
+    {18, 0x19, kChestHang, 0, zaps::kStarAheadColumns},                  // Tulvek's star,
     {18, 0x1E, kChestHang, 0, kAtHand}, {18, 0x20, kChestHang, 0, kAtHand},                      // Dido's shot
     {28, 0x10, kChestHang, 0, kAtHand}, {28, 0x11, kChestHang, 0, kAtHand}, {28, 0x12, kChestHang, 0, kAtHand},  // Zorrin's
     {29, 0x16, kChestHang, 0, kAtHand}, {29, 0x17, kChestHang, 0, kAtHand},                      // Tyvask's bolt

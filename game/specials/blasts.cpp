@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 
+#include "content/projectile_content.h"
 #include "game/data/vars.h"
 #include "game/effects/fx_art.h"
 #include "game/fighters/strike_check.h"
@@ -165,10 +166,11 @@ VZ_ROUTINE(do_ninja_halvor_blast) {
   VZ_ANIMATE2_A9(4u << 16 | kNinjaBlastAni);
   zap_picture_of(kNinjaBlastPic, 1, true);
   fighter(rA13).pcell9 = rA11;
-  // Laid 48 px ahead at his point's height, not 56 px lower as Halvor's: the ninjas' bank shares
-  // these pictures (and their flight's strike row) with Tulvek's star, so they hang at the chest
-  // height of every move picture, where the growth steps' boxes (45-61 px below his point) test.
-  zap_move_a10(48, 0);
+  // Laid where Tulvek lays his star, at his point's height, not 48 px ahead and 56 px lower as
+  // Halvor's: the ninjas' bank shares these pictures (and their flight's strike row) with the
+  // star, so they show in his throwing hand at the chest height of every move picture, where the
+  // growth steps' boxes (45-61 px below his point) test.
+  zap_move_a10(-content::zaps::kStarLaidBehind, 0);
   VZ_JUMP(a_blast_growth);
 }
 

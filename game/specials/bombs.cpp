@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "content/move_art_content.h"
+#include "content/projectile_content.h"
 #include "game/data/vars.h"
 #include "game/fighters/reactions.h"
 #include "game/fighters/special_reactions.h"
@@ -271,11 +272,12 @@ VZ_ROUTINE(hat_proc) {
   obj(rA8).ozval = 0x50;
   if (!rB2) {
     ochar_sound(2);
-    // On him while he reels. The generated hat is drawn around its anchor, so it sits on his
-    // point unmoved, where a hat drawn 104 px ahead of its anchor would need (-104, 0).
+    // On him while he reels. The generated hat hangs at the throwing hand, ahead of its anchor,
+    // so it comes back by that much to sit on his point, where a hat drawn 104 px ahead of its
+    // anchor would need (-104, 0).
     do {
       stop_a8();
-      match_him_keep_y(0, 0);
+      match_him_keep_y(-content::zaps::kHandAheadPx, 0);
       if (rd32(rA9) != 0) do_next_a9_frame();
       VZ_SLEEP(1);
     } while (victim_waits_at(rhat_wake.address()));

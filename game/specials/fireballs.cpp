@@ -253,7 +253,7 @@ VZ_ROUTINE(do_tulvek_zap) {
   VZ_JSRP(a_animate_a0_frames);
   ochar_sound(9);
   picture_of(0x13, true);
-  zap_move_a10(-40, -16);
+  zap_move_a10(-content::zaps::kStarLaidBehind, -16);
   list_picture();
   create_proj_proc(a_tulvek_zap_proc);
   return zap_recover_a1(0x23);

@@ -64,6 +64,9 @@ const std::vector<std::string>& attacks() {
 
 struct Count {
   int seen = 0, hits = 0, damage = 0;
+  // Throws that took him (his process paused as the thrown man): a throw reaches him then, though
+  // his bar may fall only after the computer has started its next attack.
+  int taken = 0;
   // Starts that could reach him, and why the others could not.
   int live = 0;
   std::set<std::string> out;
@@ -149,7 +152,7 @@ Match play(Program& game, const SnapshotPtr& start, i16 difficulty, u32 budget) 
   std::string last_attack;
   i16 bar = game.seen().side[0].bar;
   const i16 full = bar;
-  bool in_round = true;
+  bool in_round = true, was_thrown = false;
   for (; m.frames < budget && game.running(); ++m.frames) {
     const FrameSeen& f = game.step(0);
     m.blood.see(f, m.frames);
@@ -190,6 +193,9 @@ Match play(Program& game, const SnapshotPtr& start, i16 difficulty, u32 budget) 
       }
     }
     const SideSeen& h = f.side[0];
+    const bool thrown = routine_name(h.wake).rfind("flipped_pause", 0) == 0;
+    if (thrown && !was_thrown && !last_attack.empty()) ++m.rows[last_attack].taken;
+    was_thrown = thrown;
     if (h.present && h.bar < bar && !last_attack.empty() && !f.winner_status) {
       Count& c = m.rows[last_attack];
       c.damage += bar - h.bar;
@@ -250,9 +256,9 @@ TEST(CensusDrone, MovesAtDifficulties0_4_9AgainstAnIdleFighter) {
     for (const auto& [name, c] : m.rows) {
       Table::Line line{at + name, "", "-", "-", "-", static_cast<u32>(c.seen), ""};
       if (listed(attacks(), name)) {
-        line.hit = c.hits || !c.live ? "" : "never reached him";
+        line.hit = c.hits || c.taken || !c.live ? "" : "never reached him";
         // Every start out of reach: none was asked to land.
-        if (!c.hits && !c.live) {
+        if (!c.hits && !c.taken && !c.live) {
           line.hit = "-";
           for (const std::string& o : c.out) line.name += ", only " + o;
         }

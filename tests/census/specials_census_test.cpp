@@ -199,28 +199,14 @@ int picture_gap(const Watch& w) {
   return -1;
 }
 
-// Rows whose shot is a special move's own picture (move_art_content.h), drawn about its anchor
-// on his point, or laid by a launch offset our figures do not match: not born at his hand yet.
-// Their check is printed and does not fail the census.
+// Rows whose shot is not born at his hand, and why. Their check is printed and does not fail the
+// census.
 const std::map<std::string, std::string>& shots_not_at_hand() {
   static const std::map<std::string, std::string> k = {
-      {"do_zap 13", "Vaelis's fireball picture"},
-      {"do_zap 27", "Vaelis's fireball picture"},
-      {"do_zap 56", "Vaelis's fireball picture"},
-      {"do_zap 14", "Dorin Vey's hat picture"},
-      {"do_zap 19", "Xerin Morl's skull picture"},
-      {"do_zap 20", "Xerin Morl's skull picture"},
-      {"do_zap 21", "Xerin Morl's skull picture"},
-      {"do_zap 22", "Wendo Pello's blast pictures"},
-      {"do_zap 23", "Wendo Pello's blast pictures"},
-      {"do_zap 32", "Nessara's fan picture"},
-      {"do_zap 33", "Zove's boomerang picture"},
-      {"do_zap 37", "Zove's boomerang picture"},
-      {"do_zap 38", "Zove's boomerang picture"},
-      {"do_zap 39", "Zove's boomerang picture"},
-      {"do_zap 44", "Tulvek's star, laid 40 px behind his point"},
-      {"do_zap 47", "the sub-bosses' flame, laid 53 px below their point"},
-      {"do_zap 53", "the old Dorin Vey's steered shot, whose bite his finishing move measures"},
+      // His finishing move, thrown from 96 to 144 px off, kills only when the stick bends the shot
+      // into a band 104 to 118 px over the floor: from his hand, 47 px on, it would strike 4 ticks
+      // sooner, within 1 to 5 ticks, too soon for the stick to carry it over the victim's head.
+      {"do_zap 53", "the old Dorin Vey's steered shot, which his finishing move steers"},
   };
   return k;
 }
@@ -288,9 +274,13 @@ std::string born_at_hand(const Watch& w) {
 constexpr int kMostPictureGap = 2;
 // Rows whose shown picture lags the picture that strikes, and the most px it may: Irrath's fire
 // trail strikes with its hidden carrier, which leaves a small blast where it is every 4 ticks
-// while it flies 10 px a tick (the newest blast lies up to 30 px behind it).
+// while it flies 10 px a tick (the newest blast lies up to 30 px behind it); Vaelis's air fireball
+// steps 9 px forward and down before its last forming step and tests at once, so a hit then comes
+// from 9 px beyond where it was last drawn.
 int most_picture_gap(const std::string& action) {
-  return action == "do_zap 24" ? 30 : kMostPictureGap;
+  if (action == "do_zap 24") return 30;
+  if (action == "do_zap 13") return 9 + kMostPictureGap;
+  return kMostPictureGap;
 }
 
 // Rows whose strike box is not their picture's, and why.
@@ -618,12 +608,13 @@ TEST(CensusSpecials, TheSpinLetsGoOfTheVictimItParks) {
   EXPECT_EQ(w.no_lockup(), "");
 }
 
-// Dido's shot (zap 50), Zorrin's (zaps 45 and 55) and Tyvask's (zap 46) burst on the victim they
-// strike, and Dorin Vey's hat (zap 14) sits on him while he reels: once his bar falls, the
-// picture's middle as drawn (a shot's picture hangs ahead of its own point) stands within 24 px of
-// his point.
+// Dido's shot (zap 50), Zorrin's (zaps 45 and 55), Tyvask's (zap 46), Morv's (zap 2) and
+// Vaelis's (zap 27) burst on the victim they strike, and Dorin Vey's hat (zap 14) and Nessara's
+// fan (zap 32) sit on him while he reels: once his bar falls, the picture's middle as drawn (a
+// shot's picture hangs ahead of its own point) stands within 24 px of his point.
 TEST(CensusSpecials, AShotsImpactShowsOnItsVictim) {
-  for (const char* row : {"do_zap 50", "do_zap 45", "do_zap 55", "do_zap 46", "do_zap 14"}) {
+  for (const char* row : {"do_zap 50", "do_zap 45", "do_zap 55", "do_zap 46", "do_zap 2",
+                          "do_zap 27", "do_zap 14", "do_zap 32"}) {
     const MoveInput m = loaded_row(row);
     if (m.action.empty() || !wanted(m.fighter)) continue;
     Program game;
@@ -906,14 +897,22 @@ TEST(CensusSpecials, AReflectedShotStrikesItsThrowerAndSparesHim) {
 }
 
 // The reflected shot flies back at the speed it came: its steady step a tick going out and coming
-// back (the first step of each way carries the turn).
+// back (the first step of each way carries the turn). The shot is the picture of his side seen in
+// the most frames: a trail image it leaves lives a few frames, and the next may take its record.
 TEST(CensusSpecials, AReflectedShotFliesBackAtItsOwnSpeed) {
   reflect_cases([](const char* row, const Watch& w) {
+    std::map<u32, int> seen_in;
+    for (const FrameSeen& f : w.frames())
+      for (const ObjectSeen& o : f.objects)
+        if (o.oid >> 8 == 7) ++seen_in[o.addr];
+    u32 shot = 0;
+    for (const auto& [addr, frames] : seen_in)
+      if (!shot || frames > seen_in[shot]) shot = addr;
     std::vector<std::vector<i32>> runs;
     std::map<u32, i32> last_x;
     for (const FrameSeen& f : w.frames())
       for (const ObjectSeen& o : f.objects) {
-        if (o.oid >> 8 != 7) continue;
+        if (o.oid >> 8 != 7 || o.addr != shot) continue;
         if (auto l = last_x.find(o.addr); l != last_x.end() && o.x != l->second) {
           const i32 step = o.x - l->second;
           if (runs.empty() || (runs.back().back() > 0) != (step > 0)) runs.emplace_back();
@@ -1038,8 +1037,9 @@ TEST(CensusSpecials, PicturesOfChosenCases) {
   const char* dir = std::getenv("VZ_CENSUS_SHOTS");
   if (!dir) GTEST_SKIP() << "VZ_CENSUS_SHOTS names no directory";
   std::filesystem::create_directories(dir);
-  for (const char* row : {"do_zap 0", "do_zap 2", "do_zap 5", "do_zap 6", "do_zap 12", "do_zap 15",
-                          "do_zap 24", "do_zap 48", "do_body_propell 44"}) {
+  for (const char* row :
+       {"do_zap 0", "do_zap 2", "do_zap 5", "do_zap 6", "do_zap 12", "do_zap 15", "do_zap 24",
+        "do_zap 27", "do_zap 33", "do_zap 44", "do_zap 48", "do_body_propell 44"}) {
     const std::string d = std::string(row).substr(3, std::string(row).find(' ') - 3);
     const std::vector<MoveInput> all =
         moves_of(std::string(row).substr(0, std::string(row).find(' ')));

@@ -361,14 +361,17 @@ std::vector<uint8_t> decoded_art_file(int id, const mf::DecodedArt& art) {
       const int grab = figures && g == content::bodies::kLyingGroup && f > 0 ? f - 1 : -1;
       floors.push_back(floor_rows);
       // A shot thrown from its thrower's point hangs at his throwing hand.
-      const bool shot = figures && g == kSmallGroup && f >= mf::kFarFrames &&
-                        f < mf::kFarFrames + mf::kZapFrames && content::zaps::zap_at_hand(bank);
-      aheads.push_back(shot        ? content::zaps::kHandAheadColumns
-                       : mouth     ? content::mouth::kAheadColumns
-                       : grab >= 0 ? content::move_art::grab_ahead_columns(grab, grp.width)
-                       : pic >= 0
-                           ? content::move_art::ahead_columns(bank, content::move_art::Pic(pic))
-                           : 0);
+      const bool shot =
+          figures && g == kSmallGroup && f >= mf::kFarFrames && f < mf::kFarFrames + mf::kZapFrames;
+      const int hand =
+          pic >= 0 ? content::zaps::pic_hand_columns(bank, content::move_art::Pic(pic)) : 0;
+      aheads.push_back(
+          shot ? content::zaps::zap_ahead_columns(bank, content::zaps::Frame(f - mf::kFarFrames))
+          : hand > 0  ? hand
+          : mouth     ? content::mouth::kAheadColumns
+          : grab >= 0 ? content::move_art::grab_ahead_columns(grab, grp.width)
+          : pic >= 0  ? content::move_art::ahead_columns(bank, content::move_art::Pic(pic))
+                      : 0);
       drops.push_back(
           mouth                             ? content::mouth::kDropRows
           : grab >= 0                       ? -content::move_art::kGrabHangRows
@@ -376,9 +379,10 @@ std::vector<uint8_t> decoded_art_file(int id, const mf::DecodedArt& art) {
           : floor_rows >= 0                 ? floor_rows
           : sole_rows >= 0                  ? sole_rows
           : mouth_rows >= 0                 ? -mouth_rows
-          : zap
-              ? -content::zaps::kLiftRows -
-                    (pic >= 0 ? content::move_art::lift_rows(bank, content::move_art::Pic(pic)) : 0)
+          : zap                             ? -content::zaps::kLiftRows -
+                      (pic >= 0 ? content::move_art::lift_rows(bank, content::move_art::Pic(pic))
+                       : shot   ? content::zaps::zap_lift_rows(bank)
+                                : 0)
           : piece ? piece_end - int(grp.height)
                   : 0);
     }

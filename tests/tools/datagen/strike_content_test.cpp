@@ -53,7 +53,8 @@ TEST(StrikeContent, ThePartsWordsOfTheBasicStrikesAndTheirExceptions) {
 // homing ends (his y + 64), the chest rocket at the height it is fired from (the thrower's y + 45),
 // the fire trail's carrier where it flies (the thrower's y + 48), Halvor's ice falling on him and
 // coming to rest beside him (its anchor 192 px over the floor line), the ninja Halvor's blast
-// where it flies (the thrower's y + 56).
+// where it flies (the thrower's y + 56), drawn 87 px ahead of its anchor (Tulvek's star, the same
+// pictures, leaves his hand from 40 px behind his point).
 // The victim's body as the strike check sees it: his standing frame squeezed to 30 px across, from
 // 131 px above the floor line to the line; a fighter's object stands 146 px above the line.
 TEST(StrikeContent, EachPictureStrikesAStandingVictimAtItsPlace) {
@@ -74,7 +75,7 @@ TEST(StrikeContent, EachPictureStrikesAStandingVictimAtItsPlace) {
       {"fire trail's carrier reaching him", 11, 0x11, kHisX - 30, kHim + 48},
       {"ice falling on his head", 4, 0x12, kHisX, kLine - 192 - 120},
       {"ice landing beside his feet", 4, 0x12, kHisX + 40, kLine - 192},
-      {"ninja Halvor's blast reaching him", 21, 0x13, kHisX - 40, kHim + 56},
+      {"ninja Halvor's blast reaching him", 21, 0x13, kHisX - 87 - 40, kHim + 56},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -92,7 +93,7 @@ TEST(StrikeContent, EachPictureStrikesAStandingVictimAtItsPlace) {
                         Case{"missile far", 7, 0x12, kHisX - 100, kHim + 64},
                         Case{"fire trail's carrier far", 11, 0x11, kHisX - 60, kHim + 48},
                         Case{"ice far", 4, 0x12, kHisX - 60, kLine - 192},
-                        Case{"ninja Halvor's blast far", 21, 0x13, kHisX - 100, kHim + 56}}) {
+                        Case{"ninja Halvor's blast far", 21, 0x13, kHisX - 87 - 100, kHim + 56}}) {
     SCOPED_TRACE(c.what);
     const strikes::Row r = strikes::row_of(c.ch, c.strike);
     EXPECT_LE(c.x + r.reach, kHisX - 15);
