@@ -292,23 +292,22 @@ VZ_ROUTINE(morv_amicade) {
   VZ_JUMP(a_amicade_end);
 }
 
-// ---- 3: the transformation that falls flat ----
+// ---- 3: a present called down out of the sky ----
 
 VZ_DECLARE(ashtel_amicade);
 VZ_ROUTINE(ashtel_amicade) {
   VZ_BEGIN(ashtel_amicade);
   VZ_ANIMATE_SCRIPT(act_script(my_char()), 5);
   VZ_SLEEP(32);
-  // The falling picture in rA10, the winner kept on the stack. It falls 112 px in front of him:
+  // The falling present in rA10, the winner kept on the stack. It falls 112 px in front of him:
   // his row asks 208 px or more between the two, which leaves him within 96 px of the view's edge
-  // behind him, so a picture dropped as far behind him would land out of sight.
+  // behind him, so a present dropped as far behind him would land out of sight.
   rA10 = lay_image(image_ref(ac::Image::falling3), rA8, kAmicadeZ);
   if (rA10) {
     push(rA8);
     rA8 = rA10;
     move_multi(112, -256);
-    // Down until its lowest drawn row meets the ground line (his pose hangs far above its
-    // anchor), and set on it.
+    // Down until its lowest drawn row meets the ground line, and set on it.
     VZ_GRAVITY_ANI_YSIZE(static_cast<u32>(px16(2)), 0x6000);
     {
       KeepRegs keep{rA1};
@@ -957,6 +956,9 @@ VZ_ROUTINE(bowling_ball) {
     get_char_ani2(42);
     const u32 o = lay_multi(me_o, kAmicadeZ);
     if (!o) VZ_SUCIDE;
+    // Drawn from the loser's picture area: the winner's two pose regions hold his own figure and
+    // the blocks still standing, while the loser's second one is free.
+    if (const u32 him = his_object()) obj(o).oid = obj(him).oid;
     init_anirate(2);
     ochar_sound_of(15);
     forward_speed(o, me_o, px16(7));
