@@ -158,6 +158,11 @@ void forward_speed(u32 o, u32 by, i32 speed) {
 i32 whole_left() { return whole(worldtlx.get()); }
 bool mirrored(u32 o) { return (obj(o).oflags & kFlipX) != 0; }
 void start_side(u16 id, u32 at) { finish_helper_proc(id, at); }
+// Gives `o` the loser's object id: its picture is decoded into the loser's picture area, whose
+// second pose region is free while he stands, where the winner's two are taken.
+void in_his_pictures(u32 o) {
+  if (const u32 him = his_object()) obj(o).oid = obj(him).oid;
+}
 u32 his_char() {
   const u32 him = his_object();
   return him ? static_cast<u16>(obj(him).ochar) % kCharacters : 0;
@@ -400,8 +405,9 @@ VZ_ROUTINE(swat_crossing_people) {
     rA8 = o;
     swpal(row >> 16);
     if (him) {
-      rA0 = him;
-      match_ani_points();
+      // He is lined up on the loser, who stays where he stands.
+      KeepRegs keep{rA0, rA1};
+      lineup_a0_onto_a1(o, him);
     }
     ground_multi();
     set_obj_y(obj(o), obj_y(obj(o)) + 16);
@@ -575,6 +581,7 @@ VZ_ROUTINE(amicade_flyer) {
     const u32 me_o = rA8;
     const u32 o = lay_image(image_ref(ac::Image::flyer9), me_o, kAmicadeZ);
     if (!o) VZ_SUCIDE;
+    in_his_pictures(o);  // the winner's two pose regions hold his figure and the vehicle
     rA8 = o;
     move_multi(96, 16);
     obj(o).oyvel = px16(-4);
@@ -956,9 +963,7 @@ VZ_ROUTINE(bowling_ball) {
     get_char_ani2(42);
     const u32 o = lay_multi(me_o, kAmicadeZ);
     if (!o) VZ_SUCIDE;
-    // Drawn from the loser's picture area: the winner's two pose regions hold his own figure and
-    // the blocks still standing, while the loser's second one is free.
-    if (const u32 him = his_object()) obj(o).oid = obj(him).oid;
+    in_his_pictures(o);  // the winner's two pose regions hold his figure and the blocks
     init_anirate(2);
     ochar_sound_of(15);
     forward_speed(o, me_o, px16(7));

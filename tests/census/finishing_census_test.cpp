@@ -844,6 +844,22 @@ std::string acts_shown(const Watch& w, const FinishRow& r) {
   return "";
 }
 
+// "" when the loser an Amicade leaves untouched (all but fighters 18-21's) stands where he stood
+// as the move began, from its start (`from`) to the case's end: the act's things are lined up on
+// him, never he on them.
+std::string untouched_loser_stays(const Watch& w, const FinishRow& r, u32 from) {
+  if (r.action != "do_amicade" || (r.fighter >= 18 && r.fighter <= 21) || from >= w.count())
+    return "";
+  const FrameSeen& first = w.frames()[from];
+  for (u32 i = from; i < w.count(); ++i) {
+    const FrameSeen& f = w.frames()[i];
+    if (f.side[1].obj != first.side[1].obj || std::abs(f.side[1].x - first.side[1].x) > 2)
+      return "the loser moved from x " + std::to_string(first.side[1].x) + " to " +
+             std::to_string(f.side[1].x) + " at tick " + std::to_string(f.tick);
+  }
+  return "";
+}
+
 // The player whose texture area the renderer decodes an object's picture into, by its object id
 // (-1: none).
 int area_of(i16 oid) {
@@ -902,8 +918,11 @@ const std::map<int, std::vector<ActThingSeen>>& act_things_seen() {
   static const std::map<int, std::vector<ActThingSeen>> k = {
       // Ashtel's present falls out of the sky and lies there while his words show.
       {3, {{"the present", {P::present}, 36, 48, 64}}},
-      // Dorin Vey's little car drives across the view.
-      {9, {{"the car", {P::car, P::car_roll}, 48, 52, 40}}},
+      // Dorin Vey's little car drives across the view, and the balloon he lets go flies off out
+      // of its top.
+      {9,
+       {{"the car", {P::car, P::car_roll}, 48, 52, 40},
+        {"the balloon let go", {P::balloon}, 18, 96, 8}}},
       // Grisk's toy blocks stand as pins till his bowling ball rolls into them.
       {23,
        {{"the toy blocks", {P::toy_block}, 20, 40, 100},
@@ -1918,6 +1937,7 @@ Table::Line judge_finish(Watch& w, Table::Line l, const FinishRow& r, i16 kind, 
   if (l.view.empty()) l.view = looks_shown(w, r);
   if (l.view.empty()) l.view = acts_shown(w, r);
   if (l.view.empty()) l.view = act_things_shown(w, r);
+  if (l.view.empty() && started) l.view = untouched_loser_stays(w, r, input_end + start_frame);
   if (l.view.empty()) l.view = figures_left(w, r);
   if (l.view.empty()) l.view = bite_covers(w, r);
   if (l.view.empty()) l.view = breath_from_mouth(w, r);
