@@ -7,7 +7,8 @@
 // shows on the loser is a frame of his figure or the winner's, every picture of either figure's
 // art wears one of its bank's palettes, and he takes the look his move
 // leaves him in, and the winner of a friendly act shows its poses in order, holding out what it
-// gives towards the loser (P), and the program never stops (L).
+// gives towards the loser, the things the act brings on show in view and in front, and the loser
+// it leaves alone stands still (P), and the program never stops (L).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -48,6 +49,7 @@
 #include "game/kernel/random.h"
 #include "host/data/codec_format.h"
 #include "host/machine/host.h"
+#include "host/render/cache.h"
 #include "platform/win32/headless.h"
 #include "tests/census/census.h"
 #include "tests/census/moves.h"
@@ -860,15 +862,6 @@ std::string untouched_loser_stays(const Watch& w, const FinishRow& r, u32 from) 
   return "";
 }
 
-// The player whose texture area the renderer decodes an object's picture into, by its object id
-// (-1: none).
-int area_of(i16 oid) {
-  if (oid == 0x102 || oid == 1) return 0;
-  if (oid == 2) return 1;
-  const int p = (oid >> 8) - 7;
-  return p == 0 || p == 1 ? p : -1;
-}
-
 // The pictures of the fighters' pose group the renderer leaves undrawn, frame by frame: it decodes
 // each into the texture area of the player its object id names, where the group has two regions.
 // An object keeps the region it holds while it is drawn each frame; one showing the picture another
@@ -880,7 +873,7 @@ std::vector<std::set<u32>> pose_pictures_undrawn(const Watch& w) {
     std::set<u32>& undrawn = out.emplace_back();
     std::array<std::array<u32, 2>, 2> shape{};  // the picture each region drew this frame (0: none)
     for (const ObjectSeen& o : f.objects) {
-      const int area = area_of(o.oid);
+      const int area = render::GetPlayer(o.oid);
       if ((o.oflags2 & kInviso) || area < 0 || (o.oshape >> 16 & 0xFF) != 0 ||
           (o.osag & data::kImageResidentBit))
         continue;
@@ -967,8 +960,8 @@ std::string act_things_shown(const Watch& w, const FinishRow& r) {
           continue;
         }
         if (undrawn[frame].count(o.addr)) {
-          why = "no pose region left for it in player " + std::to_string(area_of(o.oid) + 1) +
-                "'s pictures";
+          why = "no pose region left for it in player " +
+                std::to_string(render::GetPlayer(o.oid) + 1) + "'s pictures";
           continue;
         }
         const i32 cx = mid, cy = (th.top + th.bottom) / 2;
