@@ -40,7 +40,8 @@ constexpr Act act_of(int ch) {
       return {{pi(P::wave_a), pi(P::wave_b), pi(P::wave_a), pi(P::wave_b), pi(P::wave_a),
                pi(P::wave_b), pi(P::wave_a), kEnd},
               8};
-    case 3: return {{pi(P::turn), pi(P::duck_turn), pi(P::turn), pi(P::stance), kEnd}, 5};
+    case 3:  // a spell gathered at the belly and thrown up to the sky, his arms held high
+      return {{pi(P::charge), pi(P::cast), pi(P::rise_cast), pi(P::victory), kEnd}, 5};
     case 4: return {{pi(P::kiss_blow), pi(P::kiss_blow), pi(P::kiss_blow), kEnd}, 4};  // a kiss
     case 5:  // a salute, then a bow
       return {{pi(P::salute), pi(P::salute), pi(P::salute), kEnd, pi(P::bow), pi(P::bow),
@@ -115,9 +116,9 @@ constexpr int side_bank_owner(Side s) {
   return 0;
 }
 
-// Fixed pictures, each a frame of the showing fighter's bank: fighter 3's falling picture, 12's
-// hopper, the pictures 18, 19 and 21 lay on the winner, 1's decoration (a balloon), 9's vehicle
-// (a car) and its flying object (a balloon let go).
+// Fixed pictures, each a frame of the showing fighter's bank: fighter 3's present out of the sky,
+// 12's hopper, the pictures 18, 19 and 21 lay on the winner, 1's decoration (a balloon), 9's
+// vehicle (a car) and its flying object (a balloon let go).
 struct Fixed {
   int ch;
   int item;  // a pose, or sm(k)
@@ -126,7 +127,7 @@ struct Fixed {
 enum class Image : int { falling3, hopper12, monkey18, monkey19, monkey21, decoration1, vehicle9, flyer9, kImages };
 // clang-format on
 inline constexpr int kImages = int(Image::kImages);
-inline constexpr std::array<Fixed, kImages> kFixed = {{{3, pi(P::knocked_air)},
+inline constexpr std::array<Fixed, kImages> kFixed = {{{3, pi(P::present)},
                                                        {12, sm(1)},
                                                        {18, sm(0)},
                                                        {19, sm(1)},

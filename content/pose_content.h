@@ -272,4 +272,21 @@ constexpr int drop_rows(Pose p, int frame_height) {
   return crouching(p) ? frame_height * 15 / 28 : -lift_rows(p, frame_height);
 }
 
+// Things the friendly acts set down by a point of their own rather than a fighter's, against a
+// figure's hang (centred, its bottom on his ground line). The vehicle drives along a line
+// kVehicleLine px above the ground: its frame hangs that much below its point, the wheels on the
+// ground. A toy block of the rain is laid 240 px and more ahead of the bowler, past a loser who
+// may stand close to him at the view's middle: it shows kBlockBack px behind its point, so that
+// the pins stand in view near the loser the camera is centred on, close to him or far.
+inline constexpr int kVehicleLine = 32, kBlockBack = 128;
+// Rows below its point a thing's frame hangs; -1: as a figure.
+constexpr int floor_rows(Pose p) {
+  return p == Pose::car || p == Pose::car_roll ? (kVehicleLine * 0x10000 + 0x12D2D / 2) / 0x12D2D
+                                               : -1;
+}
+// Columns a thing is drawn ahead of its point (negative: behind it).
+constexpr int ahead_columns(Pose p) {
+  return p == Pose::toy_block ? -((kBlockBack * 0x10000 + 0x14000 / 2) / 0x14000) : 0;
+}
+
 }  // namespace vz::content::poses

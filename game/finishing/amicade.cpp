@@ -158,6 +158,11 @@ void forward_speed(u32 o, u32 by, i32 speed) {
 i32 whole_left() { return whole(worldtlx.get()); }
 bool mirrored(u32 o) { return (obj(o).oflags & kFlipX) != 0; }
 void start_side(u16 id, u32 at) { finish_helper_proc(id, at); }
+// Gives `o` the loser's object id: its picture is decoded into the loser's picture area, whose
+// second pose region is free while he stands, where the winner's two are taken.
+void in_his_pictures(u32 o) {
+  if (const u32 him = his_object()) obj(o).oid = obj(him).oid;
+}
 u32 his_char() {
   const u32 him = his_object();
   return him ? static_cast<u16>(obj(him).ochar) % kCharacters : 0;
@@ -292,23 +297,22 @@ VZ_ROUTINE(morv_amicade) {
   VZ_JUMP(a_amicade_end);
 }
 
-// ---- 3: the transformation that falls flat ----
+// ---- 3: a present called down out of the sky ----
 
 VZ_DECLARE(ashtel_amicade);
 VZ_ROUTINE(ashtel_amicade) {
   VZ_BEGIN(ashtel_amicade);
   VZ_ANIMATE_SCRIPT(act_script(my_char()), 5);
   VZ_SLEEP(32);
-  // The falling picture in rA10, the winner kept on the stack. It falls 112 px in front of him:
+  // The falling present in rA10, the winner kept on the stack. It falls 112 px in front of him:
   // his row asks 208 px or more between the two, which leaves him within 96 px of the view's edge
-  // behind him, so a picture dropped as far behind him would land out of sight.
+  // behind him, so a present dropped as far behind him would land out of sight.
   rA10 = lay_image(image_ref(ac::Image::falling3), rA8, kAmicadeZ);
   if (rA10) {
     push(rA8);
     rA8 = rA10;
     move_multi(112, -256);
-    // Down until its lowest drawn row meets the ground line (his pose hangs far above its
-    // anchor), and set on it.
+    // Down until its lowest drawn row meets the ground line, and set on it.
     VZ_GRAVITY_ANI_YSIZE(static_cast<u32>(px16(2)), 0x6000);
     {
       KeepRegs keep{rA1};
@@ -401,8 +405,9 @@ VZ_ROUTINE(swat_crossing_people) {
     rA8 = o;
     swpal(row >> 16);
     if (him) {
-      rA0 = him;
-      match_ani_points();
+      // He is lined up on the loser, who stays where he stands.
+      KeepRegs keep{rA0, rA1};
+      lineup_a0_onto_a1(o, him);
     }
     ground_multi();
     set_obj_y(obj(o), obj_y(obj(o)) + 16);
@@ -576,6 +581,7 @@ VZ_ROUTINE(amicade_flyer) {
     const u32 me_o = rA8;
     const u32 o = lay_image(image_ref(ac::Image::flyer9), me_o, kAmicadeZ);
     if (!o) VZ_SUCIDE;
+    in_his_pictures(o);  // the winner's two pose regions hold his figure and the vehicle
     rA8 = o;
     move_multi(96, 16);
     obj(o).oyvel = px16(-4);
@@ -957,6 +963,7 @@ VZ_ROUTINE(bowling_ball) {
     get_char_ani2(42);
     const u32 o = lay_multi(me_o, kAmicadeZ);
     if (!o) VZ_SUCIDE;
+    in_his_pictures(o);  // the winner's two pose regions hold his figure and the blocks
     init_anirate(2);
     ochar_sound_of(15);
     forward_speed(o, me_o, px16(7));

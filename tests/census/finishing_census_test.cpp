@@ -7,7 +7,8 @@
 // shows on the loser is a frame of his figure or the winner's, every picture of either figure's
 // art wears one of its bank's palettes, and he takes the look his move
 // leaves him in, and the winner of a friendly act shows its poses in order, holding out what it
-// gives towards the loser (P), and the program never stops (L).
+// gives towards the loser, the things the act brings on show in view and in front, and the loser
+// it leaves alone stands still (P), and the program never stops (L).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -47,7 +48,9 @@
 #include "game/kernel/proc.h"
 #include "game/kernel/proc_data.h"
 #include "game/kernel/random.h"
+#include "host/data/codec_format.h"
 #include "host/machine/host.h"
+#include "host/render/cache.h"
 #include "platform/win32/headless.h"
 #include "tests/census/census.h"
 #include "tests/census/moves.h"
@@ -411,14 +414,14 @@ struct Course {
   bool sinks = false;  // the loser's drawn picture is pressed down into the floor, step by step
   bool tongue = false;  // the winner's drawn tongue reaches the loser's pieces and pulls them in
   bool grows_in_place = false;  // the winner, drawn scaled up, grows evenly on both sides
-  bool drops_ahead = false;     // a picture of the winner falls 112 px ahead of him, into the view
+  bool drops_ahead = false;     // a present falls 112 px ahead of the winner, into the view
   // The victim routine that shows the takeover where its flag lasts no whole frame (the routine
   // clears it at once).
   const char* victim = nullptr;
 };
 const std::map<std::pair<int, std::string>, Course>& courses() {
   static const std::map<std::pair<int, std::string>, Course> k = {
-      // Ashtel's Amicade: the picture of him falling flat lands in the gap its 208 px window
+      // Ashtel's Amicade: the present he calls out of the sky lands in the gap its 208 px window
       // leaves between the two.
       {{3, "do_amicade"}, {.taken = false, .drops_ahead = true}},
       // Ashtel's first: he stays in his dizzy loop until the winner makes him invisible.
@@ -710,6 +713,9 @@ const std::map<int, std::vector<ActStep>>& acts() {
         {P::wave_a, 3},
         {P::wave_b, 3},
         {P::wave_a, 0}}},
+      // Ashtel gathers a spell at his belly and throws it up to the sky, his arms held high while
+      // the present comes down.
+      {3, {{P::charge, 5}, {P::cast, 5}, {P::rise_cast, 5}, {P::victory, 0}}},
       // Halvor blows a kiss, its heart flying to the loser.
       {4, {{P::kiss_blow, 0}}},
       // Dunvar's salute, held while the passers-by come, then his bow.
@@ -840,6 +846,149 @@ std::string acts_shown(const Watch& w, const FinishRow& r) {
   if (next < steps.size())
     return "never showed pose " + std::to_string(int(steps[next].pose)) + " (act step " +
            std::to_string(next + 1) + " of " + std::to_string(steps.size()) + ")";
+  return "";
+}
+
+// "" when the loser an Amicade leaves untouched (all but fighters 18-21's) stands where he stood
+// as the move began, from its start (`from`) to the case's end: the act's things are lined up on
+// him, never he on them.
+std::string untouched_loser_stays(const Watch& w, const FinishRow& r, u32 from) {
+  if (r.action != "do_amicade" || (r.fighter >= 18 && r.fighter <= 21) || from >= w.count())
+    return "";
+  const FrameSeen& first = w.frames()[from];
+  for (u32 i = from; i < w.count(); ++i) {
+    const FrameSeen& f = w.frames()[i];
+    if (f.side[1].obj != first.side[1].obj || std::abs(f.side[1].x - first.side[1].x) > 2)
+      return "the loser moved from x " + std::to_string(first.side[1].x) + " to " +
+             std::to_string(f.side[1].x) + " at tick " + std::to_string(f.tick);
+  }
+  return "";
+}
+
+// The pictures of the fighters' pose group the renderer leaves undrawn, frame by frame: it decodes
+// each into the texture area of the player its object id names, where the group has two regions.
+// An object keeps the region it holds while it is drawn each frame; one showing the picture another
+// drew this frame shares that one's; any other takes a free region, or is not drawn.
+std::vector<std::set<u32>> pose_pictures_undrawn(const Watch& w) {
+  std::vector<std::set<u32>> out;
+  std::array<std::array<u32, 2>, 2> owner{};  // [area][region]: the object holding it
+  for (const FrameSeen& f : w.frames()) {
+    std::set<u32>& undrawn = out.emplace_back();
+    std::array<std::array<u32, 2>, 2> shape{};  // the picture each region drew this frame (0: none)
+    for (const ObjectSeen& o : f.objects) {
+      const int area = render::GetPlayer(o.oid);
+      if ((o.oflags2 & kInviso) || area < 0 || (o.oshape >> 16 & 0xFF) != 0 ||
+          (o.osag & data::kImageResidentBit))
+        continue;
+      std::array<u32, 2>& own = owner[size_t(area)];
+      std::array<u32, 2>& drew = shape[size_t(area)];
+      int r = own[0] == o.addr ? 0 : own[1] == o.addr ? 1 : -1;
+      if (r < 0 && ((drew[0] == o.oshape) || (drew[1] == o.oshape))) continue;
+      if (r < 0) r = !own[0] ? 0 : !own[1] ? 1 : -1;
+      if (r < 0) {
+        undrawn.insert(o.addr);
+        continue;
+      }
+      own[size_t(r)] = o.addr;
+      drew[size_t(r)] = o.oshape;
+    }
+    for (std::size_t a = 0; a < 2; ++a)
+      for (std::size_t r = 0; r < 2; ++r)
+        if (!shape[a][r]) owner[a][r] = 0;
+  }
+  return out;
+}
+
+// The things the friendly acts bring on, by fighter: each shown by an object other than the
+// fighters' own in one of its frames (poses of the winner's bank), drawn at the bottom middle of
+// its frame `half` texels either side and `tall` rows high. For at least `ticks` ticks some object
+// shows it wholly inside the picture and in front of every picture but the act's own things.
+struct ActThingSeen {
+  const char* name;
+  std::vector<content::poses::Pose> frames;
+  i32 half, tall;
+  int ticks;
+};
+const std::map<int, std::vector<ActThingSeen>>& act_things_seen() {
+  using P = content::poses::Pose;
+  static const std::map<int, std::vector<ActThingSeen>> k = {
+      // Ashtel's present falls out of the sky and lies there while his words show.
+      {3, {{"the present", {P::present}, 36, 48, 64}}},
+      // Dorin Vey's little car drives across the view, and the balloon he lets go flies off out
+      // of its top.
+      {9,
+       {{"the car", {P::car, P::car_roll}, 48, 52, 40},
+        {"the balloon let go", {P::balloon}, 18, 96, 8}}},
+      // Grisk's toy blocks stand as pins till his bowling ball rolls into them.
+      {23,
+       {{"the toy blocks", {P::toy_block}, 20, 40, 100},
+        {"the bowling ball", {P::bowling_ball}, 20, 40, 24}}},
+      // Vezi's flowers come up round the loser and stay.
+      {26, {{"the flowers", {P::flower_bud, P::flower}, 12, 40, 60}}},
+  };
+  return k;
+}
+
+// "" when every thing of the row's friendly act was seen as act_things_seen() asks.
+std::string act_things_shown(const Watch& w, const FinishRow& r) {
+  if (r.action != "do_amicade") return "";
+  const auto k = act_things_seen().find(r.fighter);
+  if (k == act_things_seen().end()) return "";
+  const std::vector<std::set<u32>> undrawn = pose_pictures_undrawn(w);
+  std::set<u32> own;
+  for (const ActThingSeen& t : k->second)
+    for (const content::poses::Pose p : t.frames)
+      own.insert(content::anims::pose_frame(r.fighter, p));
+  for (const ActThingSeen& t : k->second) {
+    std::set<u32> refs;
+    for (const content::poses::Pose p : t.frames)
+      refs.insert(content::anims::pose_frame(r.fighter, p));
+    int good = 0, shown = 0;
+    std::string why;
+    for (std::size_t frame = 0; frame < w.count(); ++frame) {
+      const FrameSeen& f = w.frames()[frame];
+      bool seen = false;
+      for (std::size_t i = 0; i < f.objects.size() && !seen; ++i) {
+        const ObjectSeen& o = f.objects[i];
+        if ((o.oflags2 & kInviso) || !refs.count(o.oshape) || o.addr == f.side[0].obj ||
+            o.addr == f.side[1].obj)
+          continue;
+        ++shown;
+        const ObjectSeen::Box b = o.on_screen(f.view_x, f.view_y);
+        const i32 mid = (b.left + b.right) / 2;
+        const ObjectSeen::Box th{mid - t.half, b.bottom - t.tall, mid + t.half, b.bottom};
+        if (th.left < 0 || th.right > kPictureW || th.top < 0 || th.bottom > kPictureH) {
+          why = "drawn at " + std::to_string(th.left) + ".." + std::to_string(th.right) + " x " +
+                std::to_string(th.top) + ".." + std::to_string(th.bottom) + " of the picture";
+          continue;
+        }
+        if (undrawn[frame].count(o.addr)) {
+          why = "no pose region left for it in player " +
+                std::to_string(render::GetPlayer(o.oid) + 1) + "'s pictures";
+          continue;
+        }
+        const i32 cx = mid, cy = (th.top + th.bottom) / 2;
+        const ObjectSeen* over = nullptr;
+        for (std::size_t j = i + 1; j < f.objects.size() && !over; ++j) {
+          const ObjectSeen& q = f.objects[j];
+          if ((q.oflags2 & kInviso) || own.count(q.oshape)) continue;
+          const ObjectSeen::Box c = q.on_screen(f.view_x, f.view_y);
+          if (cx >= c.left && cx < c.right && cy >= c.top && cy < c.bottom) over = &q;
+        }
+        if (over) {
+          why = "behind frame " + std::to_string(over->oshape) + " at depth " +
+                std::to_string(over->ozval);
+          continue;
+        }
+        seen = true;
+      }
+      good += seen;
+    }
+    if (good < t.ticks)
+      return std::string(t.name) + " seen in view and in front " + std::to_string(good) +
+             " ticks, not " + std::to_string(t.ticks) + " (shown " + std::to_string(shown) +
+             " times" + (why.empty() ? "" : "; last " + why) + ")";
+  }
   return "";
 }
 
@@ -1113,11 +1262,11 @@ std::string grows_in_place(const Watch& w, u32 from) {
          " px off the first one's";
 }
 
-// The picture of Ashtel knocked into the air, which his Amicade drops: where it comes to rest, its
-// point 112 px ahead of the winner along his facing, its drawn picture inside the view's width and
-// its lowest row on the ground line (within 3 rows). "" when it does.
+// The present Ashtel's Amicade calls out of the sky: where it comes to rest, its point 112 px
+// ahead of the winner along his facing, its drawn picture inside the view's width and its lowest
+// row on the ground line (within 3 rows). "" when it does.
 std::string drops_ahead(const Watch& w, u32 from) {
-  const u32 ref = content::anims::pose_frame(3, content::poses::Pose::knocked_air);
+  const u32 ref = content::anims::pose_frame(3, content::poses::Pose::present);
   const ObjectSeen* last = nullptr;
   const FrameSeen* at = nullptr;
   for (u32 i = from; i < w.count(); ++i) {
@@ -1125,14 +1274,14 @@ std::string drops_ahead(const Watch& w, u32 from) {
     for (const ObjectSeen& o : f.objects)
       if (o.oshape == ref && o.addr != f.side[0].obj && !(o.oflags2 & kInviso)) last = &o, at = &f;
   }
-  if (!last) return "no falling picture";
+  if (!last) return "no falling present";
   const i32 ahead = (at->side[0].faces_left ? -1 : 1) * (last->x - at->side[0].x);
   const ObjectSeen::Box b = last->on_screen(at->view_x, at->view_y);
   auto rows = [](i32 world) { return static_cast<i32>((static_cast<i64>(world) * 0xD999) >> 16); };
   const i32 bottom = rows(last->y) - last->aniy + last->h, ground = rows(at->ground_y);
   if (ahead == 112 && b.right > 0 && b.left < kPictureW && std::abs(bottom - ground) <= 3)
     return "";
-  return "the falling picture rests " + std::to_string(ahead) + " px ahead of him, drawn " +
+  return "the falling present rests " + std::to_string(ahead) + " px ahead of him, drawn " +
          std::to_string(b.left) + ".." + std::to_string(b.right) +
          " across the picture, its lowest row at " + std::to_string(bottom) +
          ", the ground line at " + std::to_string(ground);
@@ -1807,6 +1956,8 @@ Table::Line judge_finish(Watch& w, Table::Line l, const FinishRow& r, i16 kind, 
   if (l.view.empty()) l.view = art_in_fighter_palettes(w, input_end, r.fighter);
   if (l.view.empty()) l.view = looks_shown(w, r);
   if (l.view.empty()) l.view = acts_shown(w, r);
+  if (l.view.empty()) l.view = act_things_shown(w, r);
+  if (l.view.empty() && started) l.view = untouched_loser_stays(w, r, input_end + start_frame);
   if (l.view.empty()) l.view = figures_left(w, r);
   if (l.view.empty()) l.view = bite_covers(w, r);
   if (l.view.empty()) l.view = breath_from_mouth(w, r);

@@ -349,8 +349,11 @@ std::vector<uint8_t> decoded_art_file(int id, const mf::DecodedArt& art) {
       const int pic = zap && f >= mf::kFirstMoveFrame
                           ? content::move_art::pic_at(bank, f - mf::kFirstMoveFrame)
                           : -1;
-      const int floor_rows =
-          pic >= 0 ? content::move_art::floor_hang_rows(content::move_art::Pic(pic)) : -1;
+      const bool pose = figures && g == 0 && f < kPoses;
+      const int floor_rows = pic >= 0
+                                 ? content::move_art::floor_hang_rows(content::move_art::Pic(pic))
+                             : pose ? content::poses::floor_rows(Pose(f))
+                                    : -1;
       const int sole_rows =
           pic >= 0 ? content::move_art::sole_hang_rows(content::move_art::Pic(pic)) : -1;
       const int mouth_rows =
@@ -371,15 +374,16 @@ std::vector<uint8_t> decoded_art_file(int id, const mf::DecodedArt& art) {
           : mouth     ? content::mouth::kAheadColumns
           : grab >= 0 ? content::move_art::grab_ahead_columns(grab, grp.width)
           : pic >= 0  ? content::move_art::ahead_columns(bank, content::move_art::Pic(pic))
+          : pose      ? content::poses::ahead_columns(Pose(f))
                       : 0);
       drops.push_back(
-          mouth                             ? content::mouth::kDropRows
-          : grab >= 0                       ? -content::move_art::kGrabHangRows
-          : figures && g == 0 && f < kPoses ? content::poses::drop_rows(Pose(f), grp.height)
-          : floor_rows >= 0                 ? floor_rows
-          : sole_rows >= 0                  ? sole_rows
-          : mouth_rows >= 0                 ? -mouth_rows
-          : zap                             ? -content::zaps::kLiftRows -
+          mouth             ? content::mouth::kDropRows
+          : grab >= 0       ? -content::move_art::kGrabHangRows
+          : floor_rows >= 0 ? floor_rows
+          : pose            ? content::poses::drop_rows(Pose(f), grp.height)
+          : sole_rows >= 0  ? sole_rows
+          : mouth_rows >= 0 ? -mouth_rows
+          : zap             ? -content::zaps::kLiftRows -
                       (pic >= 0 ? content::move_art::lift_rows(bank, content::move_art::Pic(pic))
                        : shot   ? content::zaps::zap_lift_rows(bank)
                                 : 0)
@@ -390,7 +394,7 @@ std::vector<uint8_t> decoded_art_file(int id, const mf::DecodedArt& art) {
   const codec::Bank b = codec::build_bank(codec_of(art.codec), images, groups);
   // The image area: the header offset, the frame headers, then the bank's images and header.
   // Frames of a change of form repeat their frame's header with a palette number after it; the
-  // frames ahead of their anchor repeat the poses' headers with the x anchor moved back.
+  // frames ahead of their anchor repeat the poses' headers with the x anchor moved back further.
   const uint32_t headers = mf::decoded_headers_size(art);
   std::vector<uint8_t> area;
   u32le(area, b.header_offset + headers);
@@ -416,7 +420,8 @@ std::vector<uint8_t> decoded_art_file(int id, const mf::DecodedArt& art) {
   for (int k = 0; k < art.ahead.count; ++k) {
     const size_t i = size_t(mf::first_frame(art, art.ahead.group) + k);
     frame_header(area, codec::image_ref(b, i, unsigned(bank)) + headers, sizes[i].first,
-                 sizes[i].second, stand, drops[i], false, art.ahead.columns);
+                 sizes[i].second, floors[i] >= 0 ? 0 : stand, drops[i], false,
+                 aheads[i] + art.ahead.columns);
   }
   area.resize(4 + headers, 0);
   area.insert(area.end(), b.bytes.begin() + 4, b.bytes.end());

@@ -284,36 +284,40 @@ Texels object_picture(Pose pose, int W, int H, uint8_t outline) {
     }
     case Pose::flower_bud:
     case Pose::flower: {
-      // A stem up out of the floor with two leaves; a closed bud, or a bloom of six petals round
-      // a yellow heart.
+      // A clump of three up out of the floor, the middle one half a standing man's height: each a
+      // stem with two leaves, and a closed bud or a wide bloom of six petals round a yellow heart,
+      // big enough to read among what falls round them.
       const int u = std::max(1, H / 28), open = pose == Pose::flower;
-      const int top = H - 1 - (open ? 9 : 5) * u;
-      s.stroke({cx, H - 1}, {cx, top}, u / 4, m0, true);
-      for (int side : {-1, 1}) {
-        const int ly = H - 1 - (open ? 4 : 2) * u - (side > 0 ? u : 0);
-        s.stroke({cx, ly}, {cx + side * u * 3 / 2, ly - u}, u / 2, m1, true);
-      }
-      if (open) {
-        for (int k = 0; k < 6; ++k) {
-          const double a = k * 1.0471976;
-          const int px = cx + int(std::lround(1.6 * u * std::cos(a))),
-                    py = top + int(std::lround(1.6 * u * std::sin(a)));
-          s.disc(px, py, u + 1, outline);
+      auto one = [&](int x, int tall) {
+        const int top = H - 1 - tall * u;
+        s.stroke({x, H - 1}, {x, top}, u / 3, m0, true);
+        for (int side : {-1, 1}) {
+          const int ly = H - 1 - tall * u / 3 - (side > 0 ? u : 0);
+          s.stroke({x, ly}, {x + side * u * 2, ly - u}, u / 2, m1, true);
         }
-        for (int k = 0; k < 6; ++k) {
-          const double a = k * 1.0471976;
-          s.disc(cx + int(std::lround(1.6 * u * std::cos(a))),
-                 top + int(std::lround(1.6 * u * std::sin(a))), u,
-                 ink(lk::kBloodInk, k % 2 ? 1 : 2));
+        if (open) {
+          const double reach = 2.2 * u;
+          const int petal = u * 3 / 2;
+          for (int pass = 0; pass < 2; ++pass)
+            for (int k = 0; k < 6; ++k) {
+              const double a = k * 1.0471976;
+              s.disc(x + int(std::lround(reach * std::cos(a))),
+                     top + int(std::lround(reach * std::sin(a))), pass ? petal : petal + 1,
+                     pass ? ink(lk::kBloodInk, k % 2 ? 1 : 2) : outline);
+            }
+          s.disc(x, top, petal, outline);
+          s.disc(x, top, petal - 1, ink(lk::kFireInk, 2));
+        } else {
+          s.disc(x, top, 3 * u / 2 + 1, outline);
+          s.disc(x, top, 3 * u / 2, ink(lk::kBloodInk, 1));
+          s.stroke({x, top - 3 * u / 2}, {x, top - 3 * u}, 0, outline);
+          s.put(x - 1, top - u / 2, ink(lk::kBloodInk, 2));
         }
-        s.disc(cx, top, u, outline);
-        s.disc(cx, top, u - 1, ink(lk::kFireInk, 2));
-      } else {
-        s.disc(cx, top, u + 1, outline);
-        s.disc(cx, top, u, ink(lk::kBloodInk, 1));
-        s.stroke({cx, top - u}, {cx, top - 2 * u}, 0, outline);
-        s.put(cx - 1, top - u / 2, ink(lk::kBloodInk, 2));
-      }
+      };
+      // The shorter ones first: the middle one's bloom lies over theirs.
+      one(cx - 6 * u, open ? 7 : 5);
+      one(cx + 6 * u, open ? 9 : 6);
+      one(cx, open ? 12 : 8);
       break;
     }
     case Pose::toy_block: {

@@ -146,8 +146,8 @@ TEST(FigureArt, TheFriendlyActsShowTheirThingsWhereTheyAreHeld) {
 }
 
 // The things the friendly acts give, drawn without a figure on the frame's bottom row: the present
-// a wide box mostly of yellow paper with a red ribbon; the flower a stem up to a red bloom round a
-// yellow heart, its bud a red head on a shorter stem.
+// a wide box mostly of yellow paper with a red ribbon; the flower a clump of three stems up to red
+// blooms round yellow hearts, its bud red heads on shorter stems.
 TEST(FigureArt, TheFriendlyThingsStandOnTheFloor) {
   namespace lk = vz::content::looks;
   constexpr int W = 96, H = 112;
@@ -172,7 +172,10 @@ TEST(FigureArt, TheFriendlyThingsStandOnTheFloor) {
   EXPECT_GT(present.red, 300u);
   EXPECT_GT(flower.red, 100u);
   EXPECT_GT(flower.yellow, 4u);
-  EXPECT_LT(flower.e.right - flower.e.left, 30);
+  // A clump half a standing man's height, wide enough to read among what falls round it.
+  EXPECT_GE(flower.e.right - flower.e.left, 64);
+  EXPECT_LE(flower.e.right - flower.e.left, 84);
+  EXPECT_GE(H - 1 - flower.e.top, 56);
   EXPECT_LT(flower.e.top, bud.e.top);  // the bloom stands above where the bud was
   EXPECT_GT(bud.red, 20u);
   EXPECT_EQ(bud.yellow, 0u);
