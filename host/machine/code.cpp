@@ -1,11 +1,13 @@
 #include "host/machine/code.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "host/machine/fatal.h"
@@ -33,6 +35,18 @@ namespace {
 struct Table {
   std::unordered_map<u32, Slot> slots;
   std::vector<u32> addresses;  // ascending
+  // The slots again by address, open addressing in a power of two at least twice their number:
+  // every call and resume looks its address up, and the addresses are hashes already, so their
+  // low bits place them (a lookup costs no division and mostly one probe).
+  std::vector<std::pair<u32, Slot*>> index;
+
+  Slot* find(u32 addr) {
+    const std::size_t mask = index.size() - 1;
+    for (std::size_t i = (addr >> 2) & mask;; i = (i + 1) & mask) {
+      if (!index[i].second) return nullptr;
+      if (index[i].first == addr) return index[i].second;
+    }
+  }
 };
 
 Table g_table;
@@ -110,6 +124,14 @@ std::string build(Table& t, CodePoint* begin, CodePoint* end, WakePoint* wbegin,
   }
   for (const auto& [a, s] : t.slots) t.addresses.push_back(a);
   std::sort(t.addresses.begin(), t.addresses.end());
+  std::size_t size = 16;
+  while (size < 2 * t.slots.size()) size *= 2;
+  t.index.assign(size, {0, nullptr});
+  for (auto& [a, s] : t.slots) {
+    std::size_t i = (a >> 2) & (size - 1);
+    while (t.index[i].second) i = (i + 1) & (size - 1);
+    t.index[i] = {a, &s};
+  }
   for (WakePoint* w = wbegin; w && w < wend; ++w)
     if (w->magic == WakePoint::kMagic && !w->at)
       faults += std::string("wake point ") + w->name + " is placed in no routine\n";
@@ -132,8 +154,7 @@ void ensure_sealed() {
 
 const Slot* slot_of(u32 addr) {
   ensure_sealed();
-  auto it = g_table.slots.find(addr);
-  return it == g_table.slots.end() ? nullptr : &it->second;
+  return g_table.find(addr);
 }
 
 std::string hex(u32 v) {
@@ -223,11 +244,11 @@ bool is_code_address(u32 addr) { return slot_of(addr) != nullptr; }
 void substitute_routine(u32 addr, u32 with) {
   ensure_sealed();
   auto entry = [](u32 a) -> Slot& {
-    auto it = g_table.slots.find(a);
-    if (it == g_table.slots.end() || it->second.point->owner)
+    Slot* s = g_table.find(a);
+    if (!s || s->point->owner)
       code_fault(kLockBadCodeAddress,
                  "no routine entry at code address " + hex(a) + " to substitute");
-    return it->second;
+    return *s;
   };
   entry(addr).body = entry(with).own;
 }

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define VZ_RASTER_VBMI 1
+#endif
 
 #include "host/render/vram.h"
 
@@ -113,6 +117,71 @@ inline void row8(u16* d, const u8* sp, int w, const u16* tab, u16 mask) {
     if (u8 t = Mirrored ? sp[-i] : sp[i]) put<M>(d + i, tab[t], mask);
 }
 
+#ifdef VZ_RASTER_VBMI
+// Opaque 8-bit rows sixty-four texels at a time with AVX-512 (VBMI): the colour table's low and
+// high bytes, 256 each, sit in four registers apiece, and two two-register byte permutes pick
+// each half of 64 colours at once, the texel's top bit choosing between them; texel 0 is left
+// out by the store's mask. Rows as blit8 walks them: `rows` rows from source row `sr` on,
+// `step` (1 or -1) apart, texel i of a row at `at + i` (or `at - i` when mirrored), drawn `w`
+// wide from `d` on, a surface row apart.
+[[gnu::target("avx512f,avx512bw,avx512vbmi")]] void opaque_rows_vbmi(u16* d, const u8* src, int sr,
+                                                                     int step, int rows, int at,
+                                                                     int w, bool mirrored,
+                                                                     const u16* tab) {
+  const __m512i iota = _mm512_set_epi8(
+      63, 62, 61, 60, 59, 58, 57, 56, 55, 54, 53, 52, 51, 50, 49, 48, 47, 46, 45, 44, 43, 42, 41,
+      40, 39, 38, 37, 36, 35, 34, 33, 32, 31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18,
+      17, 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+  const __m512i reverse = _mm512_sub_epi8(_mm512_set1_epi8(63), iota);
+  const __m512i even = _mm512_add_epi8(iota, iota);
+  const __m512i odd = _mm512_add_epi8(even, _mm512_set1_epi8(1));
+  __m512i lo[4], hi[4];  // the low and high bytes of colours 64k to 64k + 63
+  for (int k = 0; k < 4; ++k) {
+    const __m512i a = _mm512_loadu_si512(tab + 64 * k), b = _mm512_loadu_si512(tab + 64 * k + 32);
+    lo[k] = _mm512_permutex2var_epi8(a, even, b);
+    hi[k] = _mm512_permutex2var_epi8(a, odd, b);
+  }
+  // The words of pixels 0-31 and 32-63 from the lane-wise interleaves of the two byte halves.
+  const __m512i first = _mm512_set_epi64(11, 10, 3, 2, 9, 8, 1, 0);
+  const __m512i second = _mm512_set_epi64(15, 14, 7, 6, 13, 12, 5, 4);
+  const int low = mirrored ? at - (w - 1) : at;  // the row's first byte
+  for (int row = 0; row < rows; ++row, sr += step, d += kScreenW) {
+    const u8* sp = src + sr * 2 * kVramW + at;
+    // As blit8: the row two ahead asked for while this one is drawn.
+    if (row + 2 < rows)
+      for (int b = 0; b < w + 63; b += 64)
+        __builtin_prefetch(src + (sr + 2 * step) * 2 * kVramW + low + std::min(b, w - 1));
+    for (int i = 0; i < w; i += 64) {
+      const int n = std::min(64, w - i);
+      const __mmask64 m = n == 64 ? ~__mmask64{0} : (__mmask64{1} << n) - 1;
+      __m512i t;
+      if (mirrored) {
+        // The 64 bytes that end at texel i, the ones past the row's end masked off, reversed.
+        t = _mm512_maskz_loadu_epi8(m << (64 - n), sp - i - 63);
+        t = _mm512_permutex2var_epi8(t, reverse, t);
+      } else {
+        t = _mm512_maskz_loadu_epi8(m, sp + i);
+      }
+      const __mmask64 shown = _mm512_test_epi8_mask(t, t);
+      if (!shown) continue;
+      const __mmask64 top = _mm512_movepi8_mask(t);
+      const __m512i l = _mm512_mask_blend_epi8(top, _mm512_permutex2var_epi8(lo[0], t, lo[1]),
+                                               _mm512_permutex2var_epi8(lo[2], t, lo[3]));
+      const __m512i h = _mm512_mask_blend_epi8(top, _mm512_permutex2var_epi8(hi[0], t, hi[1]),
+                                               _mm512_permutex2var_epi8(hi[2], t, hi[3]));
+      const __m512i a = _mm512_unpacklo_epi8(l, h), b = _mm512_unpackhi_epi8(l, h);
+      _mm512_mask_storeu_epi16(d + i, static_cast<__mmask32>(shown),
+                               _mm512_permutex2var_epi64(a, first, b));
+      if (n > 32)
+        _mm512_mask_storeu_epi16(d + i + 32, static_cast<__mmask32>(shown >> 32),
+                                 _mm512_permutex2var_epi64(a, second, b));
+    }
+  }
+}
+
+const bool g_have_vbmi = __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi");
+#endif
+
 template <Mode M>
 void blit8(u16* dst, const GsSPRITE& s) {
   const u16* tab = table(s, 256);
@@ -126,6 +195,13 @@ void blit8(u16* dst, const GsSPRITE& s) {
   // Source rows lie a video-memory row (2 KB) apart, too far for the processor to fetch ahead on
   // its own: the row two ahead is asked for while this one is drawn.
   const int first = fx ? W - c.skipx - c.w : c.skipx;
+#ifdef VZ_RASTER_VBMI
+  if (M == Mode::opaque && g_have_vbmi) {
+    opaque_rows_vbmi(dst + c.y * kScreenW + c.x, src, fy ? H - 1 - c.skipy : c.skipy, fy ? -1 : 1,
+                     c.h, fx ? W - 1 - c.skipx : c.skipx, c.w, fx, tab);
+    return;
+  }
+#endif
   for (int row = 0; row < c.h; ++row) {
     int sr = fy ? H - 1 - c.skipy - row : c.skipy + row;
     const u8* sp = src + sr * 2 * kVramW;

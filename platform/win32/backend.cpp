@@ -8,6 +8,10 @@
 #include <map>
 #include <memory>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
 #include "platform/backend/backend.h"
 #include "platform/backend/clock.h"
 #include "platform/win32/internal.h"
@@ -46,34 +50,46 @@ class HeadlessBackend final : public Backend {
     const bool same = c.frame.width == width && c.frame.height == height &&
                       c.format.bits == format.bits && c.format.rmask == format.rmask &&
                       c.format.gmask == format.gmask && c.format.bmask == format.bmask;
-    c.frame.hwnd = &w;
     c.frame.width = width;
     c.frame.height = height;
-    c.frame.time = platform::clock::now_ms();
-    c.frame.fullscreen = w.fullscreen;
     c.format = format;
+    c.store_holds = false;
     const std::size_t row_bytes =
         static_cast<std::size_t>(width) * static_cast<std::size_t>(format.bits / 8);
-    c.raw.resize(row_bytes * static_cast<std::size_t>(height));
+    c.raw.resize((row_bytes * static_cast<std::size_t>(height) + 3) / 4);
     // Rows the caller vouches for are the ones kept from the picture before.
     int top = 0, bottom = height;
     if (changed && same)
       top = std::max(0, changed->top), bottom = std::min(height, changed->bottom);
-    if (top < bottom) c.converted = false;
+    auto* raw = reinterpret_cast<std::uint8_t*>(c.raw.data());
     const auto* base = static_cast<const std::uint8_t*>(pixels);
     for (int y = top; y < bottom; ++y)
-      std::memcpy(c.raw.data() + static_cast<std::size_t>(y) * row_bytes,
+      std::memcpy(raw + static_cast<std::size_t>(y) * row_bytes,
                   base + static_cast<std::ptrdiff_t>(y) * pitch, row_bytes);
-    ++frames;
-    latest = &w;
-    // VZ_PRESENT_MS=N: on the fake clock each presented frame takes N ms, as on a machine too
-    // slow for the frame rate, so that runs can show that skipped drawing changes nothing else.
-    if (present_ms < 0) {
-      const char* env = std::getenv("VZ_PRESENT_MS");
-      present_ms = env ? std::max(0, std::min(std::atoi(env), 10000)) : 0;
+    shown(w, c, top < bottom);
+  }
+
+  // The kept picture itself, as 0x00RRGGBB.
+  Store open_store(Window& w, int width, int height) override {
+    Captured& c = last[&w];
+    const bool same = c.frame.width == width && c.frame.height == height && c.format.bits == 32 &&
+                      c.format.rmask == kFormatXRGB.rmask && c.format.gmask == kFormatXRGB.gmask &&
+                      c.format.bmask == kFormatXRGB.bmask;
+    if (!same) {
+      c.frame.width = width;
+      c.frame.height = height;
+      c.format = kFormatXRGB;
+      c.raw.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+      c.store_holds = false;
+      c.converted = false;
     }
-    if (present_ms > 0 && platform::clock::faked())
-      platform::clock::fake::advance(std::uint32_t(present_ms));
+    return Store{c.raw.data(), width, c.store_holds};
+  }
+
+  void present_store(Window& w, const RowBand& changed) override {
+    Captured& c = last[&w];
+    c.store_holds = true;
+    shown(w, c, !changed.empty());
   }
 
   void display_changed(int bits, int width, int height) override {
@@ -97,11 +113,30 @@ class HeadlessBackend final : public Backend {
   std::size_t frames = 0;
   struct Captured {
     headless::Frame frame{};
-    std::vector<std::uint8_t> raw;  // the presented rows, packed
+    std::vector<std::uint32_t> raw;  // the presented rows, packed
     PixelFormat format{};
     bool converted = false;
+    bool store_holds = false;  // raw is a store (0x00RRGGBB) that was presented
   };
   std::map<HWND, Captured> last;
+
+  // A picture of `w` was presented into `c`; `changed` when any of its rows differ.
+  void shown(Window& w, Captured& c, bool changed) {
+    c.frame.hwnd = &w;
+    c.frame.time = platform::clock::now_ms();
+    c.frame.fullscreen = w.fullscreen;
+    if (changed) c.converted = false;
+    ++frames;
+    latest = &w;
+    // VZ_PRESENT_MS=N: on the fake clock each presented frame takes N ms, as on a machine too
+    // slow for the frame rate, so that runs can show that skipped drawing changes nothing else.
+    if (present_ms < 0) {
+      const char* env = std::getenv("VZ_PRESENT_MS");
+      present_ms = env ? std::max(0, std::min(std::atoi(env), 10000)) : 0;
+    }
+    if (present_ms > 0 && platform::clock::faked())
+      platform::clock::fake::advance(std::uint32_t(present_ms));
+  }
 
   const headless::Frame& look(Captured& c) {
     if (c.converted) return c.frame;
@@ -109,7 +144,7 @@ class HeadlessBackend final : public Backend {
     f.xrgb.resize(static_cast<std::size_t>(f.width) * static_cast<std::size_t>(f.height));
     const int bytes = c.format.bits / 8;
     const XrgbConverter& xrgb = converter_for(c.format);
-    const std::uint8_t* in = c.raw.data();
+    const auto* in = reinterpret_cast<const std::uint8_t*>(c.raw.data());
     for (std::uint32_t& out : f.xrgb) {
       std::uint32_t p = 0;
       std::memcpy(&p, in, static_cast<std::size_t>(bytes));  // little-endian
@@ -155,6 +190,13 @@ bool present_client(HWND hwnd, const void* pixels, int width, int height, int pi
   ++w->presents;
   backend().present(*w, pixels, width, height, pitch, format, changed);
   return true;
+}
+
+void present_store(HWND hwnd, const RowBand& changed) {
+  Window* w = live(hwnd);
+  if (!w || w->is_child()) return;
+  ++w->presents;
+  backend().present_store(*w, changed);
 }
 
 Backend& backend() {
@@ -222,48 +264,153 @@ XrgbConverter::XrgbConverter(const PixelFormat& f) {
 
 namespace {
 
+// Eight pixels at a time in the compiler's vectors, where the processor lacks AVX2 and for the
+// eights left over from the sixteens.
 typedef std::uint16_t Pixels16 __attribute__((vector_size(16)));
 typedef std::uint32_t Pixels32 __attribute__((vector_size(32)));
+constexpr int kLane = 8;
 
-// Eight pixels of 5:6:5 (green_bits 6) or 5:5:5 (5) at `in` converted into `out`, each written
-// `repeat` (1 or 2) times; each field widened by repeating its top bits, as `widen` does.
-inline void convert8(const Pixels16& in, int green_bits, std::uint32_t* out, int repeat) {
-  const Pixels32 v = __builtin_convertvector(in, Pixels32);
-  const int g = green_bits;
-  const Pixels32 r = (v >> (5 + g)) & 31, gr = (v >> 5) & ((1u << g) - 1), b = v & 31;
-  const Pixels32 x =
-      ((r << 3 | r >> 2) << 16) | ((gr << (8 - g) | gr >> (2 * g - 8)) << 8) | (b << 3 | b >> 2);
-  if (repeat == 1) {
-    std::memcpy(out, &x, sizeof x);
-    return;
+// The whole eights of a row of 5:6:5 (green bits 6) or 5:5:5 (5), widened to 0x00RRGGBB, each
+// field by repeating its top bits as `widen` does: the fields are put in place, then each
+// field's top bits shifted down into the bits below it. Each pixel goes `kRepeat` (1 or 2) times
+// across into `kRows` rows `stride` pixels apart; `kept`, unless null, takes the pixels in the
+// same pass. Returns the pixels done.
+template <int kGreenBits, int kRepeat, int kRows>
+[[gnu::always_inline]] inline int convert_lanes(const std::uint8_t* p, std::uint16_t* kept,
+                                                std::uint32_t* out, int count,
+                                                std::ptrdiff_t stride) {
+  int i = 0;
+  for (; i + kLane <= count; i += kLane) {
+    Pixels16 now;
+    std::memcpy(&now, p + 2 * i, sizeof now);
+    if (kept) std::memcpy(kept + i, &now, sizeof now);
+    const Pixels32 v = __builtin_convertvector(now, Pixels32);
+    Pixels32 x;
+    if constexpr (kGreenBits == 6) {
+      x = (v & 0xF800) << 8 | (v & 0x07E0) << 5 | (v & 0x001F) << 3;
+      x |= ((x >> 5) & 0x070007) | ((x >> 6) & 0x000300);
+    } else {
+      x = (v & 0x7C00) << 9 | (v & 0x03E0) << 6 | (v & 0x001F) << 3;
+      x |= (x >> 5) & 0x070707;
+    }
+    std::uint32_t* to = out + static_cast<std::ptrdiff_t>(i) * kRepeat;
+    if constexpr (kRepeat == 1) {
+      for (int q = 0; q < kRows; ++q) std::memcpy(to + q * stride, &x, sizeof x);
+    } else {
+      const Pixels32 lo = __builtin_shufflevector(x, x, 0, 0, 1, 1, 2, 2, 3, 3);
+      const Pixels32 hi = __builtin_shufflevector(x, x, 4, 4, 5, 5, 6, 6, 7, 7);
+      for (int q = 0; q < kRows; ++q) {
+        std::memcpy(to + q * stride, &lo, sizeof lo);
+        std::memcpy(to + q * stride + kLane, &hi, sizeof hi);
+      }
+    }
   }
-  const Pixels32 lo = __builtin_shufflevector(x, x, 0, 0, 1, 1, 2, 2, 3, 3);
-  const Pixels32 hi = __builtin_shufflevector(x, x, 4, 4, 5, 5, 6, 6, 7, 7);
-  std::memcpy(out, &lo, sizeof lo);
-  std::memcpy(out + 8, &hi, sizeof hi);
+  return i;
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// convert_lanes sixteen pixels at a time with AVX2, each field widened by one multiply of its
+// 16-bit lanes: a field of n bits at the top of a lane times 2^n + 1 repeats its bits below it
+// (r * 33 = r << 5 | r for 5 bits), and the high half of the product keeps the top eight.
+template <int kGreenBits, int kRepeat, int kRows>
+[[gnu::target("avx2")]] int convert_lanes_avx2(const std::uint8_t* p, std::uint16_t* kept,
+                                               std::uint32_t* out, int count,
+                                               std::ptrdiff_t stride) {
+  int i = 0;
+  for (; i + 2 * kLane <= count; i += 2 * kLane) {
+    __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 2 * i));
+    if (kept) _mm256_storeu_si256(reinterpret_cast<__m256i*>(kept + i), v);
+    // Pixels 0-3 and 8-11 in the low halves of the two 128-bit lanes, 4-7 and 12-15 in the high:
+    // the lane-wise interleaves below then give pixels 0-7 and 8-15 in order.
+    v = _mm256_permute4x64_epi64(v, 0xD8);
+    __m256i r, g;
+    if constexpr (kGreenBits == 6) {
+      r = _mm256_mulhi_epu16(_mm256_and_si256(v, _mm256_set1_epi16(short(0xF800))),
+                             _mm256_set1_epi16(short(33 << 3)));
+      g = _mm256_mulhi_epu16(
+          _mm256_and_si256(_mm256_slli_epi16(v, 5), _mm256_set1_epi16(short(0xFC00))),
+          _mm256_set1_epi16(short(65 << 2)));
+    } else {
+      r = _mm256_mulhi_epu16(_mm256_and_si256(v, _mm256_set1_epi16(short(0x7C00))),
+                             _mm256_set1_epi16(short(33 << 4)));
+      g = _mm256_mulhi_epu16(
+          _mm256_and_si256(_mm256_slli_epi16(v, 6), _mm256_set1_epi16(short(0xF800))),
+          _mm256_set1_epi16(short(33 << 3)));
+    }
+    const __m256i b =
+        _mm256_mulhi_epu16(_mm256_slli_epi16(v, 11), _mm256_set1_epi16(short(33 << 3)));
+    const __m256i gb = _mm256_or_si256(_mm256_slli_epi16(g, 8), b);
+    const __m256i x[2] = {_mm256_unpacklo_epi16(gb, r), _mm256_unpackhi_epi16(gb, r)};
+    for (int h = 0; h < 2; ++h) {
+      std::uint32_t* to = out + static_cast<std::ptrdiff_t>(i + h * kLane) * kRepeat;
+      if constexpr (kRepeat == 1) {
+        for (int q = 0; q < kRows; ++q)
+          _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + q * stride), x[h]);
+      } else {
+        const __m256i lo =
+            _mm256_permutevar8x32_epi32(x[h], _mm256_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3));
+        const __m256i hi =
+            _mm256_permutevar8x32_epi32(x[h], _mm256_setr_epi32(4, 4, 5, 5, 6, 6, 7, 7));
+        for (int q = 0; q < kRows; ++q) {
+          _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + q * stride), lo);
+          _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + q * stride + kLane), hi);
+        }
+      }
+    }
+  }
+  return i;
+}
+#endif
+
+// Picks convert_lanes for the screen's two formats: one row, or (widened) two rows of two
+// pixels each; with AVX2 where the processor has it, the running program converting a frame's
+// rows through it.
+template <int kRepeat, int kRows>
+int convert_screen_lanes(int green_bits, const std::uint8_t* p, std::uint16_t* kept,
+                         std::uint32_t* out, int count, std::ptrdiff_t stride) {
+  int i = 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+  if (__builtin_cpu_supports("avx2"))
+    i = green_bits == 6 ? convert_lanes_avx2<6, kRepeat, kRows>(p, kept, out, count, stride)
+                        : convert_lanes_avx2<5, kRepeat, kRows>(p, kept, out, count, stride);
+#endif
+  return i + (green_bits == 6
+                  ? convert_lanes<6, kRepeat, kRows>(p + 2 * i, kept ? kept + i : nullptr,
+                                                     out + static_cast<std::ptrdiff_t>(i) * kRepeat,
+                                                     count - i, stride)
+                  : convert_lanes<5, kRepeat, kRows>(p + 2 * i, kept ? kept + i : nullptr,
+                                                     out + static_cast<std::ptrdiff_t>(i) * kRepeat,
+                                                     count - i, stride));
 }
 
 }  // namespace
 
-void XrgbConverter::row16(const void* src, std::uint32_t* out, int count, int repeat) const {
+void XrgbConverter::convert16(const void* src, std::uint16_t* kept, std::uint32_t* out, int count,
+                              int repeat, int rows, std::ptrdiff_t stride) const {
   const auto* p = static_cast<const std::uint8_t*>(src);
   int i = 0;
-  if (green_bits_ && (repeat == 1 || repeat == 2)) {
-    for (; i + 8 <= count; i += 8) {
-      Pixels16 in;
-      std::memcpy(&in, p + 2 * i, sizeof in);
-      convert8(in, green_bits_, out + static_cast<std::ptrdiff_t>(i) * repeat, repeat);
-    }
-  }
+  if (green_bits_ && repeat == 1)
+    i = convert_screen_lanes<1, 1>(green_bits_, p, kept, out, count, stride);
+  else if (green_bits_ && repeat == 2 && rows == 1)
+    i = convert_screen_lanes<2, 1>(green_bits_, p, kept, out, count, stride);
+  else if (green_bits_ && repeat == 2 && rows == 2)
+    i = convert_screen_lanes<2, 2>(green_bits_, p, kept, out, count, stride);
   for (; i < count; ++i) {
     std::uint16_t v;
     std::memcpy(&v, p + 2 * i, 2);
-    std::fill_n(out + static_cast<std::ptrdiff_t>(i) * repeat, repeat, (*this)(v));
+    if (kept) kept[i] = v;
+    const std::uint32_t x = (*this)(v);
+    for (int q = 0; q < rows; ++q)
+      std::fill_n(out + q * stride + static_cast<std::ptrdiff_t>(i) * repeat, repeat, x);
   }
 }
 
+void XrgbConverter::row16(const void* src, std::uint32_t* out, int count, int repeat) const {
+  convert16(src, nullptr, out, count, repeat, 1, 0);
+}
+
 bool XrgbConverter::row16_changed(const void* src, std::uint16_t* kept, std::uint32_t* out,
-                                  int count, int repeat) const {
+                                  int count, int repeat, int rows, std::ptrdiff_t stride) const {
   const auto* p = static_cast<const std::uint8_t*>(src);
   // Most rows of most frames are as they were: one compare of the whole row sees it.
   if (std::memcmp(kept, p, 2 * static_cast<std::size_t>(count)) == 0) return false;
@@ -278,15 +425,15 @@ bool XrgbConverter::row16_changed(const void* src, std::uint16_t* kept, std::uin
     std::memcpy(&v, p + 2 * i, 2);
     return v == kept[i];
   };
-  // The span from the first pixel that differs to the last: converted and kept whole, so that a
-  // row that changed everywhere costs no more than converting it.
+  // The span from the first pixel that differs to the last, found from both ends (a row that
+  // changed everywhere differs at once), then converted and kept whole in one pass.
   int first = 0, last = count;
   while (first + 8 <= count && same8(first)) first += 8;
   while (same1(first)) ++first;
   while (last - 8 > first && same8(last - 8)) last -= 8;
   while (same1(last - 1)) --last;
-  std::memcpy(kept + first, p + 2 * first, 2 * static_cast<std::size_t>(last - first));
-  row16(p + 2 * first, out + static_cast<std::ptrdiff_t>(first) * repeat, last - first, repeat);
+  convert16(p + 2 * first, kept + first, out + static_cast<std::ptrdiff_t>(first) * repeat,
+            last - first, repeat, rows, stride);
   return true;
 }
 

@@ -2,6 +2,7 @@
 // menus and dialogs as a user would, and turning termination signals into a close request.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -49,17 +50,21 @@ class XrgbConverter {
   // Every pixel of a 16-bit format in one table, or null for other formats.
   const std::uint32_t* table16() const { return table16_.empty() ? nullptr : table16_.data(); }
   // `count` pixels of a 16-bit format (as they lie in memory) converted into `out`. The screen's
-  // own 5:6:5 and 5:5:5 are computed eight at a time: a frame converts tens of thousands of
+  // own 5:6:5 and 5:5:5 are computed sixteen at a time: a frame converts tens of thousands of
   // pixels, and lookups spread over the 256 KB table would push the frame's texels from the
   // cache.
   // With `repeat`, each pixel is written that many times over (a picture widened by it).
   void row16(const void* src, std::uint32_t* out, int count, int repeat = 1) const;
   // row16 of only the span of pixels that differ from `kept`, a copy of the pixels whose
-  // conversion `out` holds already; `kept` takes them. False when nothing differed.
+  // conversion `out` holds already; `kept` takes them, in the same pass. Each converted pixel
+  // goes into `rows` rows `stride` pixels apart (a widened picture's row written down as often as
+  // across). False when nothing differed.
   bool row16_changed(const void* src, std::uint16_t* kept, std::uint32_t* out, int count,
-                     int repeat = 1) const;
+                     int repeat = 1, int rows = 1, std::ptrdiff_t stride = 0) const;
 
  private:
+  void convert16(const void* src, std::uint16_t* kept, std::uint32_t* out, int count, int repeat,
+                 int rows, std::ptrdiff_t stride) const;
   struct Channel {
     std::uint32_t mask = 0;
     int shift = 0, drop = 0;  // the field's low bit, and the bits below its top eight

@@ -22,10 +22,14 @@ constexpr std::int64_t kMaxBytes = 1ll << 28;
 
 // Where a row of a window's pixels came from, when it is a straight copy of 16-bit pixels.
 struct RowSource {
-  const void* by = nullptr;  // the converter it went through; null once anything else wrote the row
+  const XrgbConverter* by = nullptr;  // the converter it went through; null once anything else
+                                      // wrote the row
   int x = 0;
   int count = 0;
   int scale = 1;  // each pixel written this many times across, the row as many times down
+  int top = 0;    // the first of the rows the copy went into, whose place holds its 16-bit pixels
+  // The conversion went into the backend's store alone: the span of px is still to be made.
+  bool stored = false;
 };
 
 struct Surface {
@@ -35,12 +39,27 @@ struct Surface {
   std::vector<std::uint32_t> px;  // colours, or system palette indexes on a palette screen
   // The 16-bit pixels last copied straight in (at their place in px), so that the program's
   // next frame converts only the rows that changed: most frames show the same picture again.
+  // The program's frames are converted straight into the backend's store (Backend::Store) and
+  // px is made from these only when the window's pixels are read or written otherwise.
   std::vector<std::uint16_t> copied;
   std::vector<RowSource> sources;
   // The window's present count right after this surface's last present (0: none yet): the
   // backend then holds these pixels, and only the rows changed since need to reach it.
   std::uint64_t presented = 0;
 };
+
+// Makes px of row y when its copy went into the backend's store alone.
+void make_row(Surface& s, std::size_t y) {
+  RowSource& r = s.sources[y];
+  if (!r.by || !r.stored) return;
+  r.by->row16(s.copied.data() + static_cast<std::ptrdiff_t>(r.top) * s.width + r.x,
+              s.px.data() + static_cast<std::ptrdiff_t>(y) * s.width + r.x, r.count, r.scale);
+  r.stored = false;
+}
+
+void make_pixels(Surface& s) {
+  for (std::size_t y = 0; y < s.sources.size(); ++y) make_row(s, y);
+}
 
 std::map<HWND, Surface>& surfaces() {
   static std::map<HWND, Surface> s;
@@ -69,6 +88,7 @@ Surface* surface_of(HWND hwnd, bool create) {
   int cw = std::max<int>(0, c.right - c.left), ch = std::max<int>(0, c.bottom - c.top);
   if (s.width != cw || s.height != ch) {
     // The client area changed size: keep what still fits, top left.
+    make_pixels(s);
     std::vector<std::uint32_t> px(static_cast<std::size_t>(cw) * static_cast<std::size_t>(ch));
     for (int y = 0; y < std::min(ch, s.height); ++y)
       for (int x = 0; x < std::min(cw, s.width); ++x)
@@ -124,6 +144,7 @@ bool side_of(HDC hdc, Side& s, bool source) {
   s.hwnd = dc->window;
   s.surf = surface_of(dc->window, true);
   if (!s.surf) return false;
+  if (source) make_pixels(*s.surf);
   s.width = s.surf->width;
   s.height = s.surf->height;
   return true;
@@ -202,34 +223,52 @@ void read_row(const Side& s, const XrgbConverter& xrgb, int y, int x0, int count
   }
 }
 
+// Where the program's frames are converted to: the window's px, or the backend's store.
+struct Target {
+  std::uint32_t* pixels;
+  std::ptrdiff_t stride;
+  bool store;
+};
+
 // Converts row `row` of a 16-bit picture, `count` pixels from column sx on, into window rows
-// [ty, ty + scale) from column x on, each pixel `scale` times across. Where those rows hold this
-// converter's copy of the same span already, only the pixels that differ from the kept copy are
-// converted, in the same pass that compares them; false when none did.
+// [ty, ty + scale) of `to` from column x on, each pixel `scale` times across and down. Where
+// those rows hold this converter's copy of the same span already, only the pixels that differ
+// from the kept copy are converted, in the same pass that compares them; false when none did.
 bool convert_row(Surface& d, const Bitmap& src, const XrgbConverter& xrgb, int row, int sx, int ty,
-                 int x, int count, int scale) {
+                 int x, int count, int scale, const Target& to) {
   const std::size_t size = static_cast<std::size_t>(d.width) * static_cast<std::size_t>(d.height);
   if (d.copied.size() != size) {
     d.copied.assign(size, 0);
     d.sources.assign(static_cast<std::size_t>(d.height), RowSource{});
   }
   std::uint16_t* kept = d.copied.data() + static_cast<std::ptrdiff_t>(ty) * d.width + x;
-  std::uint32_t* first = d.px.data() + static_cast<std::ptrdiff_t>(ty) * d.width + x;
+  std::uint32_t* first = to.pixels + static_cast<std::ptrdiff_t>(ty) * to.stride + x;
   const std::uint8_t* from = src.row(row) + 2 * sx;
   RowSource* was = d.sources.data() + ty;
   bool holds = true;
   for (int q = 0; q < scale && holds; ++q)
-    holds = was[q].by == &xrgb && was[q].x == x && was[q].count == count && was[q].scale == scale;
-  if (holds) {
-    if (!xrgb.row16_changed(from, kept, first, count, scale)) return false;
-  } else {
-    std::memcpy(kept, from, 2 * static_cast<std::size_t>(count));
-    xrgb.row16(from, first, count, scale);
-    std::fill_n(was, scale, RowSource{&xrgb, x, count, scale});
+    holds = was[q].by == &xrgb && was[q].x == x && was[q].count == count && was[q].scale == scale &&
+            was[q].top == ty;
+  if (!holds) {
+    // Nothing of the kept copy is known to be in the window: every pixel differs from it. The
+    // rows' pixels beyond the span are kept as they are.
+    for (int q = 0; q < scale; ++q) make_row(d, static_cast<std::size_t>(ty + q));
+    for (int i = 0; i < count; ++i) {
+      std::uint16_t v;
+      std::memcpy(&v, from + 2 * i, 2);
+      kept[i] = static_cast<std::uint16_t>(~v);
+    }
+    std::fill_n(was, scale, RowSource{&xrgb, x, count, scale, ty, false});
   }
-  for (int q = 1; q < scale; ++q)
-    std::memcpy(first + static_cast<std::ptrdiff_t>(q) * d.width, first,
+  // Each converted pixel written straight into every row it fills; beyond two, the first row
+  // copied down.
+  const int rows = scale <= 2 ? scale : 1;
+  if (!xrgb.row16_changed(from, kept, first, count, scale, rows, to.stride)) return false;
+  for (int q = rows; q < scale; ++q)
+    std::memcpy(first + static_cast<std::ptrdiff_t>(q) * to.stride, first,
                 4 * static_cast<std::size_t>(count) * static_cast<std::size_t>(scale));
+  if (to.store)
+    for (int q = 0; q < scale; ++q) was[q].stored = true;
   return true;
 }
 
@@ -357,10 +396,34 @@ BOOL copy(HDC dst, int x, int y, int width, int height, HDC src, int sx, int sy,
   auto written = [&](int top, int bottom) {
     changed.top = std::min(changed.top, top), changed.bottom = std::max(changed.bottom, bottom);
   };
+  // The program's frames go straight into the backend's store where it keeps one; anything
+  // else into the window's pixels.
+  Target into{nullptr, 0, false};
+  Window* shown = d.surf && d.width > 0 && d.height > 0 ? live(d.hwnd) : nullptr;
+  if (shown && !shown->is_child() && (straight || widened) && s.bm && s.bm->bits == 16) {
+    const Backend::Store store = backend().open_store(*shown, d.width, d.height);
+    if (store.pixels) {
+      into = Target{store.pixels, store.stride, true};
+      if (!store.holds || !d.surf->presented || d.surf->presented != shown->presents) {
+        // The store holds another picture: it takes the window's whole first.
+        make_pixels(*d.surf);
+        for (int r = 0; r < d.height; ++r)
+          std::memcpy(store.pixels + static_cast<std::ptrdiff_t>(r) * store.stride,
+                      d.surf->px.data() + static_cast<std::ptrdiff_t>(r) * d.width,
+                      4 * static_cast<std::size_t>(d.width));
+        written(0, d.height);
+      }
+    }
+  }
+  if (d.surf && !into.store) {
+    make_pixels(*d.surf);
+    into = Target{d.surf->px.data(), d.width, false};
+  }
   if (widened) {
     for (int r = 0; r < sh; ++r) {
       const int ty = y + r * scale;
-      if (convert_row(*d.surf, *s.bm, xrgb, sy + r, sx, ty, x, sw, scale)) written(ty, ty + scale);
+      if (convert_row(*d.surf, *s.bm, xrgb, sy + r, sx, ty, x, sw, scale, into))
+        written(ty, ty + scale);
     }
   }
   int loaded = INT_MIN;
@@ -375,7 +438,7 @@ BOOL copy(HDC dst, int x, int y, int width, int height, HDC src, int sx, int sy,
       const int from = std::max({0, -x, -sx}), to = std::min({width, d.width - x, s.width - sx});
       if (to <= from) continue;
       if (s.bm && s.bm->bits == 16) {
-        if (convert_row(*d.surf, *s.bm, xrgb, row, sx + from, ty, x + from, to - from, 1))
+        if (convert_row(*d.surf, *s.bm, xrgb, row, sx + from, ty, x + from, to - from, 1, into))
           written(ty, ty + 1);
         continue;
       }
@@ -397,6 +460,11 @@ BOOL copy(HDC dst, int x, int y, int width, int height, HDC src, int sx, int sy,
     }
   }
   if (changed.empty()) changed = RowBand{};
+  if (into.store) {
+    present_store(d.hwnd, changed);
+    d.surf->presented = shown->presents;
+    return TRUE;
+  }
   // Rows the general path wrote are not counted: the backend then looks for them itself.
   if (d.surf) present_window(d.hwnd, straight || widened ? &changed : nullptr);
   return TRUE;
@@ -486,6 +554,7 @@ void present_window(HWND hwnd, const RowBand* changed) {
   if (!w || w->is_child()) return;
   Surface* s = surface_of(hwnd, false);
   if (!s || s->width <= 0 || s->height <= 0) return;
+  make_pixels(*s);
   // The band tells the backend what changed since this surface's last present; after anything
   // else was shown there, the backend looks for itself.
   if (!s->presented || s->presented != w->presents) changed = nullptr;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -108,6 +109,9 @@ struct RowBand {
 bool present_client(HWND hwnd, const void* pixels, int width, int height, int pitch,
                     const PixelFormat& format, const RowBand* changed);
 
+// Shows what was written into the store the backend opened for the window (Backend::Store).
+void present_store(HWND hwnd, const RowBand& changed);
+
 // What differs between the headless and the SDL2 backend.
 class Backend {
  public:
@@ -130,6 +134,20 @@ class Backend {
   // this window (an empty band: none), so that the backend need not look for them itself.
   virtual void present(Window& w, const void* pixels, int width, int height, int pitch,
                        const PixelFormat& format, const RowBand* changed) = 0;
+  // The backend's own pixels of the picture it shows in `w`, `width` x `height` of 0x00RRGGBB
+  // rows `stride` pixels apart, for a caller to write its next picture straight into rather than
+  // present one of its own: one pass from a frame to the window. `holds`: the pixels are those
+  // last written through a store of this size and presented with present_store; otherwise every
+  // pixel is to be written. Null pixels: the backend keeps none; present() then.
+  struct Store {
+    std::uint32_t* pixels = nullptr;
+    std::ptrdiff_t stride = 0;
+    bool holds = false;
+  };
+  virtual Store open_store(Window&, int /*width*/, int /*height*/) { return {}; }
+  // Shows the picture in the store opened last for `w`; `changed` holds every row written since
+  // its last present.
+  virtual void present_store(Window&, const RowBand& /*changed*/) {}
   virtual void cursor_shown(bool) {}
   virtual void cursor_moved(int, int) {}
   // The desktop changed depth or size (scripted; the real one reports its own).

@@ -249,13 +249,8 @@ class SdlBackend final : public Backend {
     // encodes every pixel it writes), so a picture in another format is converted first, once,
     // at its own size.
     const Uint32 tfmt = texture_format(n->window);
-    if (!n->texture || n->tw != width || n->th != height || n->tformat != tfmt) {
-      if (n->texture) SDL_DestroyTexture(n->texture);
-      n->texture = SDL_CreateTexture(n->renderer, tfmt, SDL_TEXTUREACCESS_STREAMING, width, height);
-      n->tw = width, n->th = height, n->tformat = tfmt;
-      if (!n->texture) return;
-      n->stale = true;
-    }
+    if (!texture_for(*n, width, height, tfmt)) return;
+    n->store_holds = false;
     if (w.fullscreen != n->fullscreen) n->stale = true, n->fullscreen = w.fullscreen;
     int top = 0, bottom = 0;
     const bool stale = n->stale;
@@ -281,6 +276,38 @@ class SdlBackend final : public Backend {
       SDL_UnlockTexture(n->texture);
     }
     if (!stale) n->band = band;
+    render(w, *n);
+    n->band = SDL_Rect{0, 0, 0, 0};
+  }
+
+  // The texture's own pixels, where the software renderer keeps them from one lock to the next
+  // (other renderers may hand out scratch memory) and they are 0x00RRGGBB.
+  Store open_store(Window& w, int width, int height) override {
+    Native* n = native(w);
+    if (!n || !n->renderer || !n->keeps_pixels || n->locked) return {};
+    const Uint32 tfmt = texture_format(n->window);
+    if (tfmt != SDL_PIXELFORMAT_RGB888 || !texture_for(*n, width, height, tfmt)) return {};
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(n->texture, nullptr, &pixels, &pitch) != 0 || pitch % 4) return {};
+    n->locked = true;
+    return Store{static_cast<std::uint32_t*>(pixels), pitch / 4, n->store_holds};
+  }
+
+  void present_store(Window& w, const RowBand& changed) override {
+    Native* n = native(w);
+    if (!n || !n->locked) return;
+    SDL_UnlockTexture(n->texture);
+    n->locked = false;
+    n->store_holds = true;
+    // The copy kept for finding changed rows in presented pictures is not this one.
+    n->shown.clear();
+    if (w.fullscreen != n->fullscreen) n->stale = true, n->fullscreen = w.fullscreen;
+    const bool stale = n->stale;
+    const int top = std::max(0, changed.top), bottom = std::min(n->th, changed.bottom);
+    if (!stale && top >= bottom) return;
+    n->stale = false;
+    if (!stale) n->band = SDL_Rect{0, top, n->tw, bottom - top};
     render(w, *n);
     n->band = SDL_Rect{0, 0, 0, 0};
   }
@@ -507,6 +534,18 @@ class SdlBackend final : public Backend {
         !SDL_ISPIXELFORMAT_FOURCC(f))
       return f;
     return SDL_PIXELFORMAT_RGB888;
+  }
+
+  // A streaming texture of the size and format asked for, made anew (and the window stale) when
+  // it is not; false when none can be made.
+  static bool texture_for(Native& n, int width, int height, Uint32 format) {
+    if (n.texture && n.tw == width && n.th == height && n.tformat == format) return true;
+    if (n.texture) SDL_DestroyTexture(n.texture);
+    n.texture = SDL_CreateTexture(n.renderer, format, SDL_TEXTUREACCESS_STREAMING, width, height);
+    n.tw = width, n.th = height, n.tformat = format;
+    n.stale = true;
+    n.store_holds = false;
+    return n.texture != nullptr;
   }
 
   // The rows [top, bottom) that take in every row differing from the picture last shown (all of

@@ -32,6 +32,9 @@ struct Native {
   std::vector<unsigned char> shown;
   bool stale = true;
   bool fullscreen = false;
+  // The texture is locked as a store (Backend::Store); it holds the picture last written there.
+  bool locked = false;
+  bool store_holds = false;
   ImGuiContext* ui = nullptr;
   SDL_Texture* font = nullptr;
   Uint32 last_render = 0;

@@ -194,12 +194,16 @@ TEST_F(Gdi, ARepeatedSixteenBitFrameShowsWhatChangedAndWhatWasOverwritten) {
     true_colour_copy,
     stretched_copy,
     shifted_copy,
-    resize
+    resize,
+    read_back,
+    one_pixel_copy,
+    narrower_then_one_pixel
   };
   const Between cases[] = {Between::nothing,        Between::source_pixel,
                            Between::other_masks,    Between::true_colour_copy,
                            Between::stretched_copy, Between::shifted_copy,
-                           Between::resize};
+                           Between::resize,         Between::read_back,
+                           Between::one_pixel_copy, Between::narrower_then_one_pixel};
   for (Between c : cases) {
     HWND w = window(3, 2);
     HDC wdc = GetDC(w);
@@ -233,6 +237,35 @@ TEST_F(Gdi, ARepeatedSixteenBitFrameShowsWhatChangedAndWhatWasOverwritten) {
         ASSERT_TRUE(BitBlt(wdc, 0, 0, 3, 2, other.dc, 0, 0, SRCCOPY));
         ASSERT_TRUE(MoveWindow(w, 0, 0, 3, 2, FALSE));
         break;
+      case Between::read_back:
+        // The window's pixels copied out are the frame's.
+        ASSERT_TRUE(BitBlt(other.dc, 0, 0, 3, 2, wdc, 0, 0, SRCCOPY));
+        for (int y = 0; y < 2; ++y)
+          for (int x = 0; x < 3; ++x) {
+            std::uint32_t p;
+            std::memcpy(&p, other.bits + y * other.pitch + 4 * x, 4);
+            EXPECT_EQ(p, expected[y][x]) << "read back at " << x << "," << y;
+          }
+        break;
+      case Between::one_pixel_copy:
+        // The rest of the row shows the frame still.
+        ASSERT_TRUE(BitBlt(wdc, 1, 0, 1, 1, other.dc, 0, 0, SRCCOPY));
+        EXPECT_EQ(at(headless::last_frame(w), 0, 0), 0xFF0000u);
+        EXPECT_EQ(at(headless::last_frame(w), 1, 0), 0u);
+        EXPECT_EQ(at(headless::last_frame(w), 2, 0), 0x0000FFu);
+        EXPECT_EQ(at(headless::last_frame(w), 2, 1), 0xFFFFFFu);
+        break;
+      case Between::narrower_then_one_pixel:
+        // The frame's last column, which the narrower copy leaves, shows through.
+        put16(d.bits, 0, 0x03E0);
+        ASSERT_TRUE(BitBlt(wdc, 0, 0, 2, 2, d.dc, 0, 0, SRCCOPY));
+        ASSERT_TRUE(BitBlt(wdc, 1, 1, 1, 1, other.dc, 0, 0, SRCCOPY));
+        EXPECT_EQ(at(headless::last_frame(w), 0, 0), 0x00FF00u);
+        EXPECT_EQ(at(headless::last_frame(w), 2, 0), 0x0000FFu);
+        EXPECT_EQ(at(headless::last_frame(w), 1, 1), 0u);
+        EXPECT_EQ(at(headless::last_frame(w), 2, 1), 0xFFFFFFu);
+        expected[0][0] = 0x00FF00;
+        break;
     }
     ASSERT_TRUE(BitBlt(wdc, 0, 0, 3, 2, d.dc, 0, 0, SRCCOPY));
     const headless::Frame* f = headless::last_frame(w);
@@ -254,10 +287,17 @@ TEST_F(Gdi, ADoubledSixteenBitFrameShowsWhatChangedAndWhatWasOverwritten) {
     source_pixel,
     one_row_overwritten,
     other_picture_presented,
-    resize
+    resize,
+    one_pixel_copy,
+    one_row_lower
   };
-  const Between cases[] = {Between::nothing, Between::source_pixel, Between::one_row_overwritten,
-                           Between::other_picture_presented, Between::resize};
+  const Between cases[] = {Between::nothing,
+                           Between::source_pixel,
+                           Between::one_row_overwritten,
+                           Between::other_picture_presented,
+                           Between::resize,
+                           Between::one_pixel_copy,
+                           Between::one_row_lower};
   for (Between c : cases) {
     HWND w = window(8, 4);
     HDC wdc = GetDC(w);
@@ -288,6 +328,22 @@ TEST_F(Gdi, ADoubledSixteenBitFrameShowsWhatChangedAndWhatWasOverwritten) {
         ASSERT_TRUE(MoveWindow(w, 0, 0, 4, 2, FALSE));
         ASSERT_TRUE(BitBlt(wdc, 0, 0, 8, 1, other.dc, 0, 0, SRCCOPY));
         ASSERT_TRUE(MoveWindow(w, 0, 0, 8, 4, FALSE));
+        break;
+      case Between::one_pixel_copy: {
+        // The rest of both rows shows the frame still.
+        ASSERT_TRUE(BitBlt(wdc, 3, 1, 1, 1, other.dc, 0, 0, SRCCOPY));
+        const headless::Frame* f = headless::last_frame(w);
+        EXPECT_EQ(at(f, 2, 1), 0xFF0000u);
+        EXPECT_EQ(at(f, 3, 1), 0x123456u);
+        EXPECT_EQ(at(f, 4, 1), 0x00FF00u);
+        EXPECT_EQ(at(f, 6, 0), 0x0000FFu);
+        EXPECT_EQ(at(f, 6, 3), 0xFFFFFFu);
+        break;
+      }
+      case Between::one_row_lower:
+        // The first picture row doubled into window rows 1 and 2: each pair of rows the frame
+        // fills then holds halves of two copies.
+        ASSERT_TRUE(StretchBlt(wdc, 1, 1, 6, 2, d.dc, 0, 0, 3, 1, SRCCOPY));
         break;
     }
     ASSERT_TRUE(StretchBlt(wdc, 1, 0, 6, 4, d.dc, 0, 0, 3, 2, SRCCOPY));
@@ -424,6 +480,77 @@ TEST(XrgbConverter, ChangedPixelsConvertAsTheWholeRow) {
                               << repeat;
         EXPECT_EQ(kept, now) << c.name;
       }
+  }
+}
+
+// Known pixels of the screen's formats in a row of 19 (two eights and a tail), converted whole
+// and then again with pixels changed at both ends and at the end of an eight: at 1x, and at 2x
+// with each pixel written twice across into two rows; nothing written past the rows.
+TEST(XrgbConverter, ChangedPixelsAtRowEndsLandAcrossAndDown) {
+  using vz::platform::win32::PixelFormat;
+  struct Known {
+    std::uint16_t pixel;
+    std::uint32_t xrgb;
+  };
+  struct Format {
+    PixelFormat format;
+    std::vector<Known> known;
+  };
+  const Format formats[] = {{vz::platform::win32::kFormat565,
+                             {{0x0000, 0x000000},
+                              {0xFFFF, 0xFFFFFF},
+                              {0xF800, 0xFF0000},
+                              {0x07E0, 0x00FF00},
+                              {0x001F, 0x0000FF},
+                              {0x8410, 0x848284},
+                              {0x0821, 0x080408}}},
+                            {vz::platform::win32::kFormat555,
+                             {{0x0000, 0x000000},
+                              {0x7FFF, 0xFFFFFF},
+                              {0x7C00, 0xFF0000},
+                              {0x03E0, 0x00FF00},
+                              {0x001F, 0x0000FF},
+                              {0x4210, 0x848484},
+                              {0x0421, 0x080808}}}};
+  constexpr int kCount = 19;
+  for (const Format& f : formats) {
+    const vz::platform::win32::XrgbConverter convert(f.format);
+    const std::size_t n = f.known.size();
+    for (int scale : {1, 2}) {
+      const std::ptrdiff_t stride = kCount * scale + 3;
+      std::vector<std::uint32_t> out(static_cast<std::size_t>(stride) * 2, 0xDEADBEEF);
+      std::vector<int> which(kCount);  // the known pixel at each column
+      std::vector<std::uint16_t> row(kCount), kept(kCount);
+      auto check = [&](const char* when) {
+        for (int q = 0; q < 2; ++q)
+          for (int i = 0; i < stride; ++i) {
+            const bool inside = q < scale && i < kCount * scale;
+            const std::uint32_t want =
+                inside ? f.known[static_cast<std::size_t>(which[std::size_t(i / scale)])].xrgb
+                       : 0xDEADBEEF;
+            ASSERT_EQ(out[std::size_t(q * stride + i)], want)
+                << std::hex << f.format.rmask << std::dec << " " << when << ", scale " << scale
+                << ", row " << q << ", column " << i;
+          }
+      };
+      for (int i = 0; i < kCount; ++i) which[std::size_t(i)] = i % static_cast<int>(n);
+      for (int i = 0; i < kCount; ++i)
+        row[std::size_t(i)] = f.known[static_cast<std::size_t>(which[std::size_t(i)])].pixel;
+      for (auto& k : kept) k = 0x1234;  // differs from every known pixel
+      ASSERT_TRUE(
+          convert.row16_changed(row.data(), kept.data(), out.data(), kCount, scale, scale, stride));
+      check("whole");
+      EXPECT_EQ(kept, row);
+      for (int i : {0, 7, 15, 18})
+        which[std::size_t(i)] = (which[std::size_t(i)] + 3) % static_cast<int>(n);
+      for (int i = 0; i < kCount; ++i)
+        row[std::size_t(i)] = f.known[static_cast<std::size_t>(which[std::size_t(i)])].pixel;
+      ASSERT_TRUE(
+          convert.row16_changed(row.data(), kept.data(), out.data(), kCount, scale, scale, stride));
+      check("changed");
+      EXPECT_FALSE(
+          convert.row16_changed(row.data(), kept.data(), out.data(), kCount, scale, scale, stride));
+    }
   }
 }
 

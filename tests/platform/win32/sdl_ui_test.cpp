@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -283,7 +285,22 @@ TEST_F(SdlUi, APictureShownAfterAnotherShowsWholeWhicheverRowsChanged) {
   };
   const std::vector<std::vector<int>> changed_rows = {{},      {h / 2},     {0},
                                                       {h - 1}, {3, h - 40}, {0, h - 1}};
-  for (bool sixteen : {false, true}) {
+  // Pictures presented at 32 or 16 bits, or 16-bit frames copied onto the window as the program
+  // draws them (straight into the texture), with or without another picture shown between.
+  enum class Way { xrgb, rgb565, copied, copied_after_other };
+  // A 5:6:5 section the copies come from.
+  BITMAPINFO bi{};
+  bi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 16, BI_BITFIELDS, 0, 0, 0, 0, 0};
+  const std::uint32_t masks[3] = {0xF800, 0x07E0, 0x001F};
+  std::memcpy(bi.bmiColors, masks, sizeof masks);
+  void* bits = nullptr;
+  HDC frame = CreateCompatibleDC(nullptr);
+  HBITMAP section = CreateDIBSection(frame, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  ASSERT_NE(section, nullptr);
+  SelectObject(frame, section);
+  HDC client = GetDC(main_);
+  for (Way way : {Way::xrgb, Way::rgb565, Way::copied, Way::copied_after_other}) {
+    const bool sixteen = way != Way::xrgb;
     for (const std::vector<int>& rows : changed_rows) {
       std::vector<std::uint32_t> a(static_cast<std::size_t>(w * h)), b;
       for (int y = 0; y < h; ++y)
@@ -301,6 +318,18 @@ TEST_F(SdlUi, APictureShownAfterAnotherShowsWholeWhicheverRowsChanged) {
         for (std::size_t i = 0; i < px.size(); ++i)
           px[i] = static_cast<std::uint16_t>(((*p)[i] >> 8 & 0xF800) | ((*p)[i] >> 5 & 0x07E0) |
                                              ((*p)[i] >> 3 & 0x1F));
+        if (way == Way::copied || way == Way::copied_after_other) {
+          if (way == Way::copied_after_other && p == &b) {
+            const std::vector<std::uint32_t> grey(p->size(), 0x808080);
+            ASSERT_TRUE(pw::PresentClient(main_, grey.data(), w, h, w * 4, pw::kFormatXRGB));
+          }
+          std::memcpy(bits, px.data(), 2 * px.size());
+          ASSERT_TRUE(BitBlt(client, 0, 0, w, h, frame, 0, 0, SRCCOPY));
+          if (p == &b)
+            for (std::size_t i = 0; i < px.size(); ++i)
+              expected[i] = pw::to_xrgb(px[i], pw::kFormat565);
+          return;
+        }
         ASSERT_TRUE(pw::PresentClient(main_, px.data(), w, h, w * 2, pw::kFormat565));
         if (p == &b) {  // as SDL widens the channels
           ASSERT_EQ(SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGB565, px.data(), w * 2,
@@ -317,7 +346,7 @@ TEST_F(SdlUi, APictureShownAfterAnotherShowsWholeWhicheverRowsChanged) {
       for (std::size_t i = 0; i < read.size(); ++i)
         if ((read[i] & 0xFFFFFF) != (expected[i] & 0xFFFFFF) && wrong++ == 0)
           first = static_cast<int>(i);
-      EXPECT_EQ(wrong, 0) << (sixteen ? "16-bit" : "32-bit") << ", " << rows.size()
+      EXPECT_EQ(wrong, 0) << "way " << static_cast<int>(way) << ", " << rows.size()
                           << " rows changed; first wrong pixel at row " << first / w;
       std::vector<std::uint32_t> window(static_cast<std::size_t>(ww * wh)), whole(window.size());
       ASSERT_EQ(SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGB888, window.data(), ww * 4), 0)
@@ -330,10 +359,13 @@ TEST_F(SdlUi, APictureShownAfterAnotherShowsWholeWhicheverRowsChanged) {
       int differ = 0;
       for (std::size_t i = 0; i < window.size(); ++i)
         differ += (window[i] & 0xFFFFFF) != (whole[i] & 0xFFFFFF);
-      EXPECT_EQ(differ, 0) << (sixteen ? "16-bit" : "32-bit") << ", " << rows.size()
+      EXPECT_EQ(differ, 0) << "way " << static_cast<int>(way) << ", " << rows.size()
                            << " rows changed";
     }
   }
+  ReleaseDC(main_, client);
+  DeleteDC(frame);
+  DeleteObject(section);
 }
 
 // Frames that change only a band of the picture, with no input and nothing but the menu bar
