@@ -1616,6 +1616,50 @@ i16 caption_shown(const Watch& w) {
   return seen;
 }
 
+// A thing of a friendly act laid in the loser's pictures (an object with his object id besides
+// his own) and the loser each show their own texels: the next frame is drawn four ways from `f`
+// (with both, with the things only, with him only, with neither), and every pixel the things draw
+// comes out as with the things only (they stand in front of him), every other pixel he draws as
+// with him only. "" when they do, or when the frame shows no such thing.
+std::string own_texels_shown(Program& game, const FrameSeen& f) {
+  if (!f.side[1].obj) return "";
+  const i16 his = obj(f.side[1].obj).oid;
+  std::vector<u32> things;
+  for (const ObjectSeen& o : f.objects)
+    if (o.oid == his && o.addr != f.side[1].obj && !(o.oflags2 & kInviso)) things.push_back(o.addr);
+  if (things.empty()) return "";
+  const SnapshotPtr at = game.save();
+  auto drawn = [&](bool him, bool them) {
+    if (!him) obj(f.side[1].obj).oflags2 = obj(f.side[1].obj).oflags2 | kInviso;
+    if (!them)
+      for (const u32 t : things) obj(t).oflags2 = obj(t).oflags2 | kInviso;
+    game.step(0);
+    test::Picture p = test::presented_picture();
+    game.restore(at);
+    return p;
+  };
+  const test::Picture both = drawn(true, true), them = drawn(false, true), him = drawn(true, false),
+                      stage = drawn(false, false);
+  const std::size_t n = both.xrgb.size();
+  if (!n || them.xrgb.size() != n || him.xrgb.size() != n || stage.xrgb.size() != n)
+    return "no picture to compare at frame " + std::to_string(f.frame + 1);
+  int theirs = 0, his_own = 0;
+  std::size_t first = n;
+  for (std::size_t k = 0; k < n; ++k) {
+    const bool thing = them.xrgb[k] != stage.xrgb[k];
+    const bool wrong = thing ? both.xrgb[k] != them.xrgb[k]
+                             : him.xrgb[k] != stage.xrgb[k] && both.xrgb[k] != him.xrgb[k];
+    if (!wrong) continue;
+    first = std::min(first, k);
+    ++(thing ? theirs : his_own);
+  }
+  if (first == n) return "";
+  return "frame " + std::to_string(f.frame + 1) + ": " + std::to_string(theirs) +
+         " pixels of the act's things and " + std::to_string(his_own) +
+         " of the loser show other texels (first at " + std::to_string(first % both.width) + "," +
+         std::to_string(first / both.width) + ")";
+}
+
 // The loser's ink on the presented picture at one frame of a case: where the picture differs from
 // the same frame drawn with his object hidden (empty when nothing of him is drawn), and the screen
 // row of the floor line then.
@@ -1782,6 +1826,7 @@ Table::Line judge_finish(Watch& w, Table::Line l, const FinishRow& r, i16 kind, 
   test::Picture without;
   bool probed = false;
   std::vector<TongueSeen> pulls;
+  std::string own_texels;  // the first frame whose act things showed texels not their own
   test::Picture without_tongue;
   bool tongue_probed = false;
   for (u32 i = 0; i < kCaseFrames + (caption ? 900 : 0); ++i) {
@@ -1814,6 +1859,9 @@ Table::Line judge_finish(Watch& w, Table::Line l, const FinishRow& r, i16 kind, 
       if (const platform::win32::headless::Frame* p = platform::win32::headless::last_frame())
         test::write_ppm(name, {p->width, p->height, p->xrgb});
     }
+    // Every 4th frame: a region read by the wrong object stays so until it is decoded again.
+    if (r.action == "do_amicade" && started && own_texels.empty() && i % 4 == 0)
+      own_texels = own_texels_shown(game, f);
     // While he is taken over, every 8th frame: the next frame drawn without him first.
     if (course.sinks && started && !completed && i % 8 == 0 &&
         (extra.back().flags[1] & kFlagTakenOver) && f.side[1].obj && feed == 0) {
@@ -1957,6 +2005,7 @@ Table::Line judge_finish(Watch& w, Table::Line l, const FinishRow& r, i16 kind, 
   if (l.view.empty()) l.view = looks_shown(w, r);
   if (l.view.empty()) l.view = acts_shown(w, r);
   if (l.view.empty()) l.view = act_things_shown(w, r);
+  if (l.view.empty()) l.view = own_texels;
   if (l.view.empty() && started) l.view = untouched_loser_stays(w, r, input_end + start_frame);
   if (l.view.empty()) l.view = figures_left(w, r);
   if (l.view.empty()) l.view = bite_covers(w, r);

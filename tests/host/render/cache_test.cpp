@@ -125,6 +125,45 @@ TEST_F(Cache, RegionsAreSharedClaimedAndReclaimed) {
   EXPECT_EQ(FindTPageInfo(0, c)->lCurrShape, obj(c).oshape);
 }
 
+// Every sprite of a frame draws from a region that still holds its own frame when the frame ends,
+// whichever object draws first: an object showing the frame another's region held last frame
+// does not borrow that region before its owner has drawn this frame, for the owner may decode
+// another frame into it later in the same frame.
+TEST_F(Cache, EverySpriteEndsTheFrameOverItsOwnFrame) {
+  set_region_list(0, 1, {{0, 0, 0, 0, 0, 0, 0}, {0, 1, 0, 0, 0, 0, 0}});
+  const u32 a = new_obj(ref(scene_art().rle, 1, 1), 40, 30, 0, 0);
+  const u32 b = new_obj(ref(scene_art().rle, 1, 1), 40, 30, 100, 0);
+  const u32 one = obj(a).oshape, two = one + 1;
+  struct Step {
+    const char* name;
+    std::vector<u32> order;
+    u32 a_shape, b_shape;
+  } steps[] = {
+      {"b shows a's frame after a", {a, b}, one, one},
+      {"a moves on while b, drawn first, keeps the frame", {b, a}, two, one},
+      {"they swap frames", {b, a}, one, two},
+      {"both back on one frame, b first", {b, a}, one, one},
+      {"a first, then b on a's last frame", {a, b}, two, one},
+  };
+  GsSPRITE s;
+  GsBOXF box;
+  for (const Step& st : steps) {
+    obj(a).oshape = st.a_shape, obj(b).oshape = st.b_shape;
+    std::vector<std::pair<u32, int>> pages;  // each object and the page its sprite reads
+    InitUsedPlayerTPages();
+    for (const u32 o : st.order) {
+      ASSERT_EQ(ProcessSprite(o, 0, 0, s, box), kPlain) << st.name;
+      pages.push_back({o, s.tpage});
+    }
+    CleanupPlayerTPages();
+    for (const auto& [o, page] : pages) {
+      ASSERT_TRUE(page == 26 || page == 27) << st.name;
+      EXPECT_EQ((*apPlayerTPageInfo[0])[size_t(page - 26)].lCurrShape, obj(o).oshape)
+          << st.name << ": object " << (o == a ? "a" : "b");
+    }
+  }
+}
+
 // On the versus screen each side's large picture draws from its player's regions: the left
 // one's region is not the right one's.
 TEST_F(Cache, EachSideKeepsARegionForItsVersusPicture) {
