@@ -220,7 +220,7 @@ void blit8(u16* dst, const GsSPRITE& s) {
 inline u8 nibble(const u8* row, int t) { return t & 1 ? row[t >> 1] & 15 : row[t >> 1] >> 4; }
 
 // One row of 4-bit texels from texel t on (high nibble first in each byte), or from t backwards
-// when mirrored: a byte at a time, two texels from each, a byte of two transparent texels
+// when mirrored: four bytes at a time, then a byte at a time, a byte of two transparent texels
 // skipped.
 template <Mode M, bool Mirrored>
 inline void row4(u16* d, const u8* sp, int t, int w, const u16* tab, u16 mask) {
@@ -231,6 +231,42 @@ inline void row4(u16* d, const u8* sp, int t, int w, const u16* tab, u16 mask) {
     i = 1;
   }
   int b = (Mirrored ? t - i : t + i) >> 1;
+  // Eight texels (four bytes) at a time: a transparent run skipped, an opaque one written whole,
+  // a mixed one merged with what is there by the mask of its transparent texels. Mirrored, the
+  // four bytes are read backwards as one byte-swapped word, low nibble first.
+  for (; i + 8 <= w; i += 8) {
+    u32 q;
+    if constexpr (Mirrored) {
+      std::memcpy(&q, sp + b - 3, 4);
+      q = __builtin_bswap32(q);
+      b -= 4;
+    } else {
+      std::memcpy(&q, sp + b, 4);
+      b += 4;
+    }
+    if (q == 0) continue;
+    Texels8 n;
+#pragma GCC unroll 4
+    for (int k = 0; k < 4; ++k) {
+      const u8 two = u8(q >> (8 * k));
+      n[2 * k] = Mirrored ? two & 15 : two >> 4;
+      n[2 * k + 1] = Mirrored ? two >> 4 : two & 15;
+    }
+    if constexpr (M == Mode::opaque) {
+      Pixels8 v;
+#pragma GCC unroll 8
+      for (int k = 0; k < 8; ++k) v[k] = tab[n[k]];
+      const Pixels8 clear = Pixels8(__builtin_convertvector(n, Pixels8) == 0);
+      Pixels8 old;
+      std::memcpy(&old, d + i, sizeof old);
+      v = (v & ~clear) | (old & clear);
+      std::memcpy(d + i, &v, sizeof v);
+    } else {
+#pragma GCC unroll 8
+      for (int k = 0; k < 8; ++k)
+        if (n[k]) put<M>(d + i + k, tab[n[k]], mask);
+    }
+  }
   for (; i + 2 <= w; i += 2) {
     const u8 two = Mirrored ? sp[b--] : sp[b++];
     if (!two) continue;

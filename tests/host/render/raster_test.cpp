@@ -261,6 +261,44 @@ TEST_F(Raster, FourBitSpritesDrawEachTexelInItsPlace) {
   }
 }
 
+// Wide 4-bit rows go eight texels at a time: runs wholly transparent, wholly opaque and mixed,
+// at every start parity, widths that leave a tail, flips and blending, against the texel the
+// sprite has at each pixel.
+TEST_F(Raster, WideFourBitRowsDrawEachTexelInItsPlace) {
+  open_at(16);
+  for (int i = 0; i < 16; ++i) fakeVRAM()[241 * kVramW + i] = u16(0x0100 * i + i);
+  // Columns 0-15 opaque, 16-23 transparent, then every third texel transparent.
+  auto texel = [](int x, int y) {
+    if (x < 16) return 1 + (x + y) % 15;
+    if (x < 24) return 0;
+    return (x + y) % 3 == 0 ? 0 : 1 + (x * 7 + y) % 15;
+  };
+  put4(61, 3, texel);
+  auto ground = [](int x, int y) { return u16(0x4000 + x * 9 + y * 17); };
+  int wrong = 0;
+  for (u32 attr : {0u, kAttrFlipX, kAttrSemi, kAttrSemi | kAttrFlipX, kAttrFlipX | kAttrFlipY})
+    for (int w : {61, 40, 17})
+      for (int x : {0, -1, -6, -9, 300}) {
+        for (int y = 0; y < 3; ++y)
+          for (int i = 0; i < kScreenW; ++i) px()[y * kScreenW + i] = ground(i, y);
+        DrawMySprite(px(), sprite(x, 0, w, 3, attr));
+        for (int y = 0; y < 3; ++y)
+          for (int i = 0; i < kScreenW; ++i) {
+            const int tx = i - x;
+            u16 want = ground(i, y);
+            if (tx >= 0 && tx < w) {
+              const int v =
+                  texel(attr & kAttrFlipX ? w - 1 - tx : tx, attr & kAttrFlipY ? 2 - y : y);
+              const u16 c = u16(0x0100 * v + v);
+              if (v)
+                want = attr & kAttrSemi ? u16(((c & 0xF7DE) >> 1) + ((want & 0xF7DE) >> 1)) : c;
+            }
+            wrong += at(i, y) != want;
+          }
+      }
+  EXPECT_EQ(wrong, 0);
+}
+
 TEST_F(Raster, ScaleZeroDrawsNothing) {
   put8(8, 8, [](int, int) { return 9; });
   for (auto [sx, sy] : {std::pair{0, 0x1000}, {0x1000, 0}, {0, 0}}) {
