@@ -220,7 +220,7 @@ void blit8(u16* dst, const GsSPRITE& s) {
 inline u8 nibble(const u8* row, int t) { return t & 1 ? row[t >> 1] & 15 : row[t >> 1] >> 4; }
 
 // One row of 4-bit texels from texel t on (high nibble first in each byte), or from t backwards
-// when mirrored: a byte at a time, two texels from each, a byte of two transparent texels
+// when mirrored: four bytes at a time, then a byte at a time, a byte of two transparent texels
 // skipped.
 template <Mode M, bool Mirrored>
 inline void row4(u16* d, const u8* sp, int t, int w, const u16* tab, u16 mask) {
@@ -231,6 +231,42 @@ inline void row4(u16* d, const u8* sp, int t, int w, const u16* tab, u16 mask) {
     i = 1;
   }
   int b = (Mirrored ? t - i : t + i) >> 1;
+  // Eight texels (four bytes) at a time: a transparent run skipped, an opaque one written whole,
+  // a mixed one merged with what is there by the mask of its transparent texels. Mirrored, the
+  // four bytes are read backwards as one byte-swapped word, low nibble first.
+  for (; i + 8 <= w; i += 8) {
+    u32 q;
+    if constexpr (Mirrored) {
+      std::memcpy(&q, sp + b - 3, 4);
+      q = __builtin_bswap32(q);
+      b -= 4;
+    } else {
+      std::memcpy(&q, sp + b, 4);
+      b += 4;
+    }
+    if (q == 0) continue;
+    Texels8 n;
+#pragma GCC unroll 4
+    for (int k = 0; k < 4; ++k) {
+      const u8 two = u8(q >> (8 * k));
+      n[2 * k] = Mirrored ? two & 15 : two >> 4;
+      n[2 * k + 1] = Mirrored ? two >> 4 : two & 15;
+    }
+    if constexpr (M == Mode::opaque) {
+      Pixels8 v;
+#pragma GCC unroll 8
+      for (int k = 0; k < 8; ++k) v[k] = tab[n[k]];
+      const Pixels8 clear = Pixels8(__builtin_convertvector(n, Pixels8) == 0);
+      Pixels8 old;
+      std::memcpy(&old, d + i, sizeof old);
+      v = (v & ~clear) | (old & clear);
+      std::memcpy(d + i, &v, sizeof v);
+    } else {
+#pragma GCC unroll 8
+      for (int k = 0; k < 8; ++k)
+        if (n[k]) put<M>(d + i + k, tab[n[k]], mask);
+    }
+  }
   for (; i + 2 <= w; i += 2) {
     const u8 two = Mirrored ? sp[b--] : sp[b++];
     if (!two) continue;
@@ -281,14 +317,15 @@ void stretch(u16* dst, const GsSPRITE& s) {
   if (fy) ay = (i64(s.h - 1) << 16) - ay, stepy = -stepy;
   const u8* src = vram_read_bytes() + page_byte(s) + (Four ? s.u / 2 : s.u);
   u16 mask = blend_mask();
-  // The source column of each surface column is the same on every row: found once, with the
-  // columns that fall outside the sprite left out.
-  int cols[kScreenW], at[kScreenW], n = 0;
+  // The source column of each surface column is the same on every row: found once. The first
+  // column's texel lies inside the sprite and the texel moves one way along the row, so the
+  // columns inside are the first n.
+  int cols[kScreenW], n = 0;
   i64 ax = ax0;
-  for (int i = 0; i < c.w; ++i, ax += stepx) {
+  for (; n < c.w; ++n, ax += stepx) {
     const int t = int(ax >> 16);
-    if (t < 0 || t >= s.w) continue;
-    cols[n] = t, at[n] = i, ++n;
+    if (t < 0 || t >= s.w) break;
+    cols[n] = t;
   }
   for (int row = 0; row < c.h; ++row, ay += stepy) {
     if (ay < 0) return;
@@ -296,10 +333,29 @@ void stretch(u16* dst, const GsSPRITE& s) {
     if (sr >= H) return;
     const u8* sp = src + sr * 2 * kVramW;
     u16* d = dst + (c.y + row) * kScreenW + c.x;
-    for (int k = 0; k < n; ++k) {
+    // Eight columns at a time, as row8: the texels gathered, a transparent run skipped, the rest
+    // written (or blended) whole and merged with what is there by the mask of texel 0.
+    int k = 0;
+    for (; k + 8 <= n; k += 8) {
+      Texels8 b;
+#pragma GCC unroll 8
+      for (int j = 0; j < 8; ++j) b[j] = Four ? nibble(sp, cols[k + j]) : sp[cols[k + j]];
+      u64 q;
+      std::memcpy(&q, &b, sizeof q);
+      if (q == 0) continue;
+      Pixels8 v, old;
+#pragma GCC unroll 8
+      for (int j = 0; j < 8; ++j) v[j] = tab[b[j]];
+      std::memcpy(&old, d + k, sizeof old);
+      if constexpr (M == Mode::blend) v = ((v & mask) >> 1) + ((old & mask) >> 1);
+      const Pixels8 clear = Pixels8(__builtin_convertvector(b, Pixels8) == 0);
+      v = (v & ~clear) | (old & clear);
+      std::memcpy(d + k, &v, sizeof v);
+    }
+    for (; k < n; ++k) {
       const int t = cols[k];
       u8 v = Four ? nibble(sp, t) : sp[t];
-      if (v) put<M>(d + at[k], tab[v], mask);
+      if (v) put<M>(d + k, tab[v], mask);
     }
   }
 }

@@ -261,6 +261,109 @@ TEST_F(Raster, FourBitSpritesDrawEachTexelInItsPlace) {
   }
 }
 
+// Wide 4-bit rows go eight texels at a time: runs wholly transparent, wholly opaque and mixed,
+// at every start parity, widths that leave a tail, flips and blending, against the texel the
+// sprite has at each pixel.
+TEST_F(Raster, WideFourBitRowsDrawEachTexelInItsPlace) {
+  open_at(16);
+  for (int i = 0; i < 16; ++i) fakeVRAM()[241 * kVramW + i] = u16(0x0100 * i + i);
+  // Columns 0-15 opaque, 16-23 transparent, then every third texel transparent.
+  auto texel = [](int x, int y) {
+    if (x < 16) return 1 + (x + y) % 15;
+    if (x < 24) return 0;
+    return (x + y) % 3 == 0 ? 0 : 1 + (x * 7 + y) % 15;
+  };
+  put4(61, 3, texel);
+  auto ground = [](int x, int y) { return u16(0x4000 + x * 9 + y * 17); };
+  int wrong = 0;
+  for (u32 attr : {0u, kAttrFlipX, kAttrSemi, kAttrSemi | kAttrFlipX, kAttrFlipX | kAttrFlipY})
+    for (int w : {61, 40, 17})
+      for (int x : {0, -1, -6, -9, 300}) {
+        for (int y = 0; y < 3; ++y)
+          for (int i = 0; i < kScreenW; ++i) px()[y * kScreenW + i] = ground(i, y);
+        DrawMySprite(px(), sprite(x, 0, w, 3, attr));
+        for (int y = 0; y < 3; ++y)
+          for (int i = 0; i < kScreenW; ++i) {
+            const int tx = i - x;
+            u16 want = ground(i, y);
+            if (tx >= 0 && tx < w) {
+              const int v =
+                  texel(attr & kAttrFlipX ? w - 1 - tx : tx, attr & kAttrFlipY ? 2 - y : y);
+              const u16 c = u16(0x0100 * v + v);
+              if (v)
+                want = attr & kAttrSemi ? u16(((c & 0xF7DE) >> 1) + ((want & 0xF7DE) >> 1)) : c;
+            }
+            wrong += at(i, y) != want;
+          }
+      }
+  EXPECT_EQ(wrong, 0);
+}
+
+// Scaled sprites go eight columns at a time: at several scales, flipped, clipped on every side,
+// opaque and blended, over runs of transparent and opaque texels, each pixel shows the texel its
+// position maps to (column and row from the 16.16 step of 1 / scale), and the ground where that
+// texel is 0 or outside the sprite.
+TEST_F(Raster, ScaledSpritesDrawTheTexelEachPixelMapsTo) {
+  open_at(16);
+  for (int i = 0; i < 256; ++i) fakeVRAM()[241 * kVramW + i] = u16(i * 0x0101 ^ 0x3C3C);
+  auto texel = [](int x, int y) {
+    if (x < 11) return 1 + (x * 13 + y * 29) % 255;
+    if (x < 27) return 0;
+    return (x + y) % 4 == 0 ? 0 : 1 + (x * 7 + y * 3) % 255;
+  };
+  put8(53, 9, texel);
+  put4(53, 9, [&](int x, int y) { return texel(x, y) % 16; });
+  // Opaque bytes just before every row: a column mapped before the sprite's first texel shows.
+  for (int y : {0, 1, 2, 3, 4, 5, 6, 7, 8, 16, 17, 18, 19, 20, 21, 22, 23, 24})
+    vram_bytes()[2 * 640 + y * 2048 - 1] = 0xEE;
+  auto ground = [](int x, int y) { return u16(0x4000 + x * 9 + y * 17); };
+  struct Case {
+    const char* name;
+    u32 attr;
+    int x, y;
+    u16 scalex, scaley;
+  } cases[] = {
+      {"8 half", kAttr8Bit, 10, 5, 0x800, 0x800},
+      {"8 one and a half, clipped left", kAttr8Bit, -17, 3, 0x1800, 0x1800},
+      {"8 odd scale, flipped", kAttr8Bit | kAttrFlipX, 40, 0, 0x1357, 0x0E00},
+      {"8 flipped, clipped right", kAttr8Bit | kAttrFlipX, 290, 230, 0x2000, 0x1000},
+      {"8 flipped both, clipped top", kAttr8Bit | kAttrFlipX | kAttrFlipY, 5, -4, 0x0C00, 0x1800},
+      {"8 blended", kAttr8Bit | kAttrSemi, -3, 1, 0x1400, 0x1000},
+      {"8 blended, flipped", kAttr8Bit | kAttrSemi | kAttrFlipX, 280, 2, 0x0A00, 0x2000},
+      {"4 double", 0, -9, 0, 0x2000, 0x2000},
+      {"4 odd scale, flipped", kAttrFlipX, 100, 7, 0x1357, 0x1000}};
+  for (const Case& c : cases) {
+    for (int y = 0; y < kScreenH; ++y)
+      for (int x = 0; x < kScreenW; ++x) px()[y * kScreenW + x] = ground(x, y);
+    GsSPRITE s = sprite(c.x, c.y, 53, 9, c.attr);
+    s.scalex = c.scalex, s.scaley = c.scaley;
+    DrawMySprite(px(), s);
+    const bool eight = c.attr & kAttr8Bit;
+    const int dw = 53 * c.scalex >> 12, dh = 9 * c.scaley >> 12;
+    const i64 stepx = (i64(1) << 32) / (i64(c.scalex) * 16),
+              stepy = (i64(1) << 32) / (i64(c.scaley) * 16);
+    int wrong = 0;
+    for (int y = 0; y < kScreenH; ++y)
+      for (int x = 0; x < kScreenW; ++x) {
+        const int ix = x - c.x, iy = y - c.y;
+        u16 want = ground(x, y);
+        if (ix >= 0 && ix < dw && iy >= 0 && iy < dh) {
+          const i64 ax = c.attr & kAttrFlipX ? (i64(52) << 16) - ix * stepx : ix * stepx;
+          const i64 ay = c.attr & kAttrFlipY ? (i64(8) << 16) - iy * stepy : iy * stepy;
+          const int tx = int(ax >> 16), ty = int(ay >> 16);
+          if (tx >= 0 && tx < 53 && ty >= 0 && ty < 9) {
+            const int v = eight ? texel(tx, ty) : texel(tx, ty) % 16;
+            const u16 col = u16(v * 0x0101 ^ 0x3C3C);
+            if (v)
+              want = c.attr & kAttrSemi ? u16(((col & 0xF7DE) >> 1) + ((want & 0xF7DE) >> 1)) : col;
+          }
+        }
+        wrong += at(x, y) != want;
+      }
+    EXPECT_EQ(wrong, 0) << c.name;
+  }
+}
+
 TEST_F(Raster, ScaleZeroDrawsNothing) {
   put8(8, 8, [](int, int) { return 9; });
   for (auto [sx, sy] : {std::pair{0, 0x1000}, {0x1000, 0}, {0, 0}}) {
