@@ -286,17 +286,24 @@ VZ_ROUTINE(remains_proc) {
   VZ_JUMP(a_wait_forever);
 }
 
+namespace {
+// A stream of three puffs a round (effect 20) from the object in rA8. The count is set here: a
+// victim's process restarts with the registers his last routine left, which could ask the stream
+// for millions of puffs a round (the processes all taken, the frame stalled) or none.
+void smoke_stream() {
+  KeepRegs keep{rA10};
+  rA10 = 3;
+  create_fx_of(20);
+}
+}  // namespace
+
 VZ_ROUTINE(electrocute_rounds) {
   VZ_BEGIN(electrocute_rounds);
   rA9 = ochar_electrocute_anis.get(my_ch());
   pal_of_first_frame(true);
   push(rA9);
   for (; rA11; --rA11) {
-    {
-      KeepRegs keep{rA10};
-      rA10 = 3;
-      create_fx_of(20);
-    }
+    smoke_stream();
     kill_processes(kElectroKillId);
     VZ_ANIMATE_SCRIPT(rd32(rA12), 4);
   }
@@ -417,17 +424,6 @@ VZ_ROUTINE(tavro_grimtide_1) {
   VZ_JUMP(a_victory_animation);
 }
 
-namespace {
-// A stream of puffs from the red victim. Its count is his own: his process restarts with the
-// registers his last routine left, which could ask the stream for millions of puffs a round (the
-// processes all taken, the frame stalled) or none.
-void red_victim_smokes() {
-  KeepRegs keep{rA10};
-  rA10 = 3;
-  create_fx_of(20);
-}
-}  // namespace
-
 VZ_ROUTINE(tavro_red_victim) {
   VZ_BEGIN(tavro_red_victim);
   call(a_death_scream);
@@ -445,10 +441,10 @@ VZ_ROUTINE(tavro_red_victim) {
   }
   center_around_me();
   VZ_SHAKE_A8_UP(0xFFFD0000, 3, 5);  // 3 px up
-  red_victim_smokes();
+  smoke_stream();
   VZ_SHAKE_A8_UP(0xFFFB0000, 3, 10);
   for (;;) {
-    red_victim_smokes();
+    smoke_stream();
     VZ_SHAKE_A8_UP(0xFFFB0000, 3, 40);
   }
 }
