@@ -84,10 +84,16 @@ namespace {
 const Recording* g_replay = nullptr;
 // A played pads file's one-button option (-1: none played); it stands over the command line's.
 int g_pads_one_button = -1;
+// A played pads file names the treasure option only when it is on (as the recorder writes it):
+// then the option is on, whatever the command line says.
+bool g_pads_treasure = false;
 
 // The treasure option the game starts with: attract mode clears its cell on the first entry,
 // before the first frame, so the recording notes the option, not the cell.
-u32 treasure_option() { return g_replay ? g_replay->treasure : shell::btreasure; }
+u32 treasure_option() {
+  if (g_replay) return g_replay->treasure;
+  return g_pads_treasure ? 1 : shell::btreasure;
+}
 
 }  // namespace
 
@@ -97,6 +103,7 @@ void GameHost::replay(const Recording* r) {
 }
 
 void GameHost::one_button_from(u32 b1butt) { g_pads_one_button = b1butt ? 1 : 0; }
+void GameHost::treasure_from(u32 treasure) { g_pads_treasure = treasure != 0; }
 
 namespace {
 

@@ -91,8 +91,9 @@ class GameHost : public HostServices {
     has_pads_seed_ = true;
   }
   // A played pads file's one-button option goes into the game at its entry, as a replay's does,
-  // over the command line's.
+  // over the command line's; its treasure option, when on, turns the option on.
   void one_button_from(u32 b1butt);
+  void treasure_from(u32 treasure);
 
  private:
   // After the frame pass: the frame's pad word recorded, the game state hashed and traced.

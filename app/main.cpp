@@ -8,8 +8,9 @@
 //                    sound file was refused, or the check was stopped before its end
 //   --record=FILE    writes the run's seed and every frame's pad word to FILE (see tools/replay)
 //   --pads=FILE      plays the pad words of a recording in place of the keyboard and joysticks
-//                    from its seed and one-button option (b1Butt), then quits (in a network game
-//                    only their low half is this machine's, and the session's seed stands)
+//                    from its seed, one-button option (b1Butt) and treasure option, then quits
+//                    (in a network game only their low half is this machine's, and the session's
+//                    seed stands)
 //   --hashes=FILE    writes every frame's game-state hash to FILE, as vzreplay prints them
 //   --trace-flow     writes a line to standard error whenever the game state, the round or the
 //                    round wins change, or the round clock runs out (see app/flow_trace.h)
@@ -87,6 +88,7 @@ int main(int argc, char** argv) {
     }
     host.seed_from(pads.seed_a, pads.seed_b);
     host.one_button_from(pads.b1Butt);
+    host.treasure_from(pads.treasure);
     vz::input::set_scripted_pads(std::move(pads.pads));
   }
   std::FILE* hashes = nullptr;

@@ -235,6 +235,33 @@ TEST_F(App, PadsPlayFromTheSeedTheirFileNames) {
   EXPECT_NE(hashes[0].back(), hashes[1].back());
 }
 
+// A pads file's "treasure 1" plays the run with the treasure option on, as it was recorded; a file
+// without it leaves the command line's option as it is.
+TEST_F(App, PadsPlayWithTheTreasureOptionTheirFileNames) {
+  struct Case {
+    const char* line;
+    const char* command_switch;
+    bool recorded;
+  } cases[] = {{"treasure 1\n", nullptr, true},
+               {"", "-treasure", true},
+               {"treasure 1\n", "-treasure", true},
+               {"", nullptr, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.line) + (c.command_switch ? c.command_switch : ""));
+    std::ofstream(dir / "pads.txt") << vz::app::kRecordingHeader
+                                    << "\nseed 1A8C2D9D E5738126\nb1Butt 0\n"
+                                    << c.line << "00000000 x60\nend 60\n";
+    std::vector<std::string> argv = {VZ_APP_PATH, "--pads=pads.txt", "--record=run.txt"};
+    if (c.command_switch) argv.push_back(c.command_switch);
+    const Outcome o = run(argv, {"VZ_BACKEND=headless", "VZ_FRAMES=100000"}, dir, 120);
+    ASSERT_EQ(o.exit_code, 0) << o.err;
+    vz::app::Recording r;
+    std::string error;
+    ASSERT_TRUE(vz::app::load_recording((dir / "run.txt").string(), r, error)) << error;
+    EXPECT_EQ(r.treasure != 0, c.recorded);
+  }
+}
+
 // Replays `r` in `dir`: the program's start-up claims the directory it runs in, and the
 // test's own directory may hold another test's program.
 std::vector<vz::u64> replay_in(const std::filesystem::path& dir, const vz::app::Recording& r) {
