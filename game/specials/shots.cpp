@@ -758,6 +758,15 @@ VZ_ROUTINE(vaelis_zap_proc) {
   VZ_JUMP(a_vaelis_zap_struck);
 }
 
+namespace {
+// Her fireball's burst into rA9: the picture's second part from its fourth word, past the three
+// orbs it opens with.
+void orb_burst() {
+  zap_ani_part(kShotAni, 2);
+  rA9 += 12;
+}
+}  // namespace
+
 VZ_ROUTINE(vaelis_zap_struck) {
   VZ_BEGIN(vaelis_zap_struck);
   ochar_sound(3);
@@ -767,9 +776,7 @@ VZ_ROUTINE(vaelis_zap_struck) {
   set_obj_y(obj(rA8), ground_y.get() - 224);
   shake_camera(4, 8);
   stop_a8();
-  // The burst: the picture's second part from its fourth word.
-  zap_ani_part(kShotAni, 2);
-  rA9 += 12;
+  orb_burst();
   VZ_ANIMATE(2);
   VZ_JUMP(a_delete_proj_and_die);
 }
@@ -877,7 +884,7 @@ VZ_ROUTINE(vaelis_air_zap_burst) {
   VZ_BEGIN(vaelis_air_zap_burst);
   shake_camera(4, 8);
   stop_a8();
-  zap_ani_part(kShotAni, 2);
+  orb_burst();
   VZ_ANIMATE(2);
   VZ_JUMP(a_delete_proj_and_die);
 }
