@@ -299,6 +299,19 @@ VZ_ROUTINE(morv_amicade) {
 
 // ---- 3: a present called down out of the sky ----
 
+namespace {
+// World px from the view's top past the score panel (its 56 picture rows), and from the present's
+// lowest row to the top of its bow; picture rows from the words' last line to the present's top
+// and to the line over it; the last line's row when no present came.
+constexpr i32 kBelowPanel = 66, kPresentTall = 56, kWordsLine = 12;
+constexpr u32 kWordsRow = 208;
+// The picture row world height `y` shows at in the current view.
+i32 picture_row(i32 y) {
+  auto down = [](i32 v) { return static_cast<i32>((static_cast<i64>(v) * 0xD999) >> 16); };
+  return down(y) - down(whole(worldtly.get()));
+}
+}  // namespace
+
 VZ_DECLARE(ashtel_amicade);
 VZ_ROUTINE(ashtel_amicade) {
   VZ_BEGIN(ashtel_amicade);
@@ -306,35 +319,49 @@ VZ_ROUTINE(ashtel_amicade) {
   VZ_SLEEP(32);
   // The falling present in rA10, the winner kept on the stack. It falls 112 px in front of him:
   // his row asks 208 px or more between the two, which leaves him within 96 px of the view's edge
-  // behind him, so a present dropped as far behind him would land out of sight.
+  // behind him, so a present dropped as far behind him would land out of sight. It comes into
+  // sight under the score panel rather than across it.
   rA10 = lay_image(image_ref(ac::Image::falling3), rA8, kAmicadeZ);
   if (rA10) {
     push(rA8);
     rA8 = rA10;
-    move_multi(112, -256);
-    // Down until its lowest drawn row meets the ground line, and set on it.
+    move_multi(112, 0);
+    {
+      KeepRegs keep{rA1};
+      lowest_mpart();
+      const i32 bottom = whole(worldtly.get()) + kBelowPanel + kPresentTall;
+      set_obj_y(obj(rA8), obj_y(obj(rA8)) + bottom - static_cast<i32>(rA1));
+    }
+    // Down until its lowest drawn row meets the ground line, and set on it; the words stand over
+    // it, clear of the round's messages at the top.
     VZ_GRAVITY_ANI_YSIZE(static_cast<u32>(px16(2)), 0x6000);
     {
       KeepRegs keep{rA1};
       lowest_mpart();
       set_obj_y(obj(rA8), obj_y(obj(rA8)) - (static_cast<i32>(rA1) - ground_y.get()));
     }
+    rA10 = static_cast<u32>(picture_row(ground_y.get() - kPresentTall) - kWordsLine);
     rA8 = pop();
+  } else {
+    rA10 = kWordsRow;
   }
+  // The winner, then the words' last row, kept on the stack.
+  push(rA8);
+  push(rA10);
   rsnd_ground();
   reaction_shake(0x40008);
-  push(rA8);
   randper(500);
-  rA9 = 208 << 16 | 160;
+  rA9 = rd32(rA12) << 16 | 160;
   if (rC) {
     rA8 = s_amicade_zorrin.addr();
     VZ_JSRP(a_p7_centered);
     rA8 = s_amicade_know_how.addr();
-    rA9 = 196 << 16 | 160;
+    rA9 = (rd32(rA12) - static_cast<u32>(kWordsLine)) << 16 | 160;
   } else {
     rA8 = s_amicade_never_seen.addr();
   }
   VZ_JSRP(a_p7_centered);
+  pop();
   rA8 = pop();
   VZ_SLEEP(64);
   VZ_JUMP(a_amicade_park);

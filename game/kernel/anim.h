@@ -147,7 +147,7 @@ inline void match_ani_points(u32 onto) {
   rA0 = onto;
   match_ani_points();
 }
-void lineup_a0_onto_a1();  // rA1 onto rA0
+void lineup_a0_onto_a1();  // rA0 onto rA1
 inline void lineup_a0_onto_a1(u32 a0, u32 a1) {
   rA0 = a0;
   rA1 = a1;

@@ -6,6 +6,7 @@
 // flag in move cell 7, where the palette routine looks (the projectile kinds have the fighter
 // layout).
 #include "content/move_art_content.h"
+#include "content/roster.h"
 #include "game/data/vars.h"
 #include "game/fighters/drone.h"
 #include "game/fighters/jumps.h"
@@ -55,10 +56,9 @@ constexpr i32 kIceFall = 0xB0000, kIceShatterFall = 0x40000;
 // height : width).
 constexpr u32 kOrbAni = 5, kSpitAni = 6, kSpitGlobAni = 7, kSpitGlobFx = 47;
 constexpr u32 kSpitStrike = 0x12, kOrbStrike = 0x11;
-// Zove's: the throw and the boomerang (second table), its strike row, its trail images' process id.
+// Zare's: the throw and the boomerang (second table), its strike row, its trail images' process id.
 constexpr u32 kBoomerangThrowAni = 2, kBoomerangAni = 4, kBoomerangStrike = 0x14,
               kBoomerangTrailId = 0x11E;
-constexpr i16 kZove = 16;
 // The variants in move cell 8: straight, returning once, else a y acceleration.
 constexpr i32 kBoomerangReturns = 1, kBoomerangRises = -0xC000, kBoomerangFalls = 0x5000;
 // Nessara's fan: its throw (first table; its fourth part is the fan) and strike row.
@@ -481,7 +481,7 @@ VZ_ROUTINE(orb_hum) {
   VZ_END;
 }
 
-// ---- Zove's boomerang (rows 33, 37, 38 and 39) ----
+// ---- Zare's boomerang (rows 33, 37, 38 and 39) ----
 
 VZ_ROUTINE(do_zove_boomerang) {
   VZ_BEGIN(do_zove_boomerang);
@@ -593,7 +593,7 @@ VZ_ROUTINE(boomerang_tick) {
 // rA8 = the boomerang: one image of its trail, left where it was.
 VZ_ROUTINE(boomerang_trail) {
   VZ_BEGIN(boomerang_trail);
-  if (!zap_trail_image(kZove, kBoomerangAni, 2, true)) VZ_SUCIDE;
+  if (!zap_trail_image(static_cast<i16>(roster::zare), kBoomerangAni, 2, true)) VZ_SUCIDE;
   VZ_ANIMATE(3);
   delobj(rA8);
   VZ_SUCIDE;
@@ -758,6 +758,15 @@ VZ_ROUTINE(vaelis_zap_proc) {
   VZ_JUMP(a_vaelis_zap_struck);
 }
 
+namespace {
+// Her fireball's burst into rA9: the picture's second part from its fourth word, past the three
+// orbs it opens with.
+void orb_burst() {
+  zap_ani_part(kShotAni, 2);
+  rA9 += 12;
+}
+}  // namespace
+
 VZ_ROUTINE(vaelis_zap_struck) {
   VZ_BEGIN(vaelis_zap_struck);
   ochar_sound(3);
@@ -767,9 +776,7 @@ VZ_ROUTINE(vaelis_zap_struck) {
   set_obj_y(obj(rA8), ground_y.get() - 224);
   shake_camera(4, 8);
   stop_a8();
-  // The burst: the picture's second part from its fourth word.
-  zap_ani_part(kShotAni, 2);
-  rA9 += 12;
+  orb_burst();
   VZ_ANIMATE(2);
   VZ_JUMP(a_delete_proj_and_die);
 }
@@ -877,7 +884,7 @@ VZ_ROUTINE(vaelis_air_zap_burst) {
   VZ_BEGIN(vaelis_air_zap_burst);
   shake_camera(4, 8);
   stop_a8();
-  zap_ani_part(kShotAni, 2);
+  orb_burst();
   VZ_ANIMATE(2);
   VZ_JUMP(a_delete_proj_and_die);
 }

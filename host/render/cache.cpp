@@ -169,6 +169,21 @@ int GetPlayer(i16 oid) {
 }
 
 namespace {
+// Keys of the host's shadow records in the region lists: never a game address.
+constexpr u32 kShadowKey = 0xFFFFFF00;
+
+// Whether the region's texels serve an object showing `shape` this frame: they hold that shape
+// and nothing decodes another into them before the frame is shown. That holds once the owner
+// drew it this frame, and also when the owner is a game object showing that shape now, however
+// late in the frame it comes. A shadow record is set up while the frame is built, so only its
+// drawing counts.
+bool shares(const TPageInfo& r, u32 shape) {
+  if (!r.DispObj || r.lCurrShape != shape) return false;
+  if (r.sUsedThisVBlank) return true;
+  return r.DispObj < kShadowKey && mem.valid(r.DispObj, sizeof(DispObj)) &&
+         obj(r.DispObj).oshape == shape;
+}
+
 // The region of `o` (a game address, or a host record's key) showing `shape` in `list`.
 TPageInfo* find_region(RegionList* list, u32 o, u32 shape) {
   if (!list) return nullptr;
@@ -182,7 +197,7 @@ TPageInfo* find_region(RegionList* list, u32 o, u32 shape) {
       r.sUsedThisVBlank = 1;
       return &r;
     }
-    if (r.DispObj && r.sUsedThisVBlank && r.lCurrShape == shape) return &r;
+    if (shares(r, shape)) return &r;
     if (!r.DispObj && !free) free = &r;
   }
   if (!free) return nullptr;
@@ -228,9 +243,6 @@ void CleanupPlayerTPages() {
 }
 
 namespace {
-// Keys of the host's shadow records in the region lists: never a game address.
-constexpr u32 kShadowKey = 0xFFFFFF00;
-
 i32 process(const DispObj& me, u32 o, int scrollX, int scrollY, GsSPRITE& s, GsBOXF& box) {
   if (me.osag == kBoxRef) {
     // A box in the world is placed as a picture there would be: scaled to the screen, scrolled.

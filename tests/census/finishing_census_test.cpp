@@ -867,13 +867,17 @@ std::string untouched_loser_stays(const Watch& w, const FinishRow& r, u32 from) 
 
 // The pictures of the fighters' pose group the renderer leaves undrawn, frame by frame: it decodes
 // each into the texture area of the player its object id names, where the group has two regions.
-// An object keeps the region it holds while it is drawn each frame; one showing the picture another
-// drew this frame shares that one's; any other takes a free region, or is not drawn.
+// An object keeps the region it holds while it is drawn each frame; one showing the picture a
+// region holds shares that region when its holder drew it this frame or shows it this frame,
+// whether it comes before or after; any other takes a free region, or is not drawn.
 std::vector<std::set<u32>> pose_pictures_undrawn(const Watch& w) {
   std::vector<std::set<u32>> out;
   std::array<std::array<u32, 2>, 2> owner{};  // [area][region]: the object holding it
+  std::array<std::array<u32, 2>, 2> held{};   // [area][region]: the picture decoded into it
   for (const FrameSeen& f : w.frames()) {
     std::set<u32>& undrawn = out.emplace_back();
+    std::map<u32, u32> shows;  // the picture each listed object shows this frame
+    for (const ObjectSeen& o : f.objects) shows[o.addr] = o.oshape;
     std::array<std::array<u32, 2>, 2> shape{};  // the picture each region drew this frame (0: none)
     for (const ObjectSeen& o : f.objects) {
       const int area = render::GetPlayer(o.oid);
@@ -882,8 +886,14 @@ std::vector<std::set<u32>> pose_pictures_undrawn(const Watch& w) {
         continue;
       std::array<u32, 2>& own = owner[size_t(area)];
       std::array<u32, 2>& drew = shape[size_t(area)];
+      std::array<u32, 2>& in = held[size_t(area)];
       int r = own[0] == o.addr ? 0 : own[1] == o.addr ? 1 : -1;
-      if (r < 0 && ((drew[0] == o.oshape) || (drew[1] == o.oshape))) continue;
+      auto shares = [&](std::size_t x) {
+        if (!own[x] || in[x] != o.oshape) return false;
+        const auto s = shows.find(own[x]);
+        return drew[x] == o.oshape || (s != shows.end() && s->second == o.oshape);
+      };
+      if (r < 0 && (shares(0) || shares(1))) continue;
       if (r < 0) r = !own[0] ? 0 : !own[1] ? 1 : -1;
       if (r < 0) {
         undrawn.insert(o.addr);
@@ -891,6 +901,7 @@ std::vector<std::set<u32>> pose_pictures_undrawn(const Watch& w) {
       }
       own[size_t(r)] = o.addr;
       drew[size_t(r)] = o.oshape;
+      in[size_t(r)] = o.oshape;
     }
     for (std::size_t a = 0; a < 2; ++a)
       for (std::size_t r = 0; r < 2; ++r)
@@ -1660,6 +1671,85 @@ std::string own_texels_shown(Program& game, const FrameSeen& f) {
          std::to_string(first / both.width) + ")";
 }
 
+// Grisk's toy blocks: each block on the screen draws its own ink, whatever order the blocks
+// come in: the next frame drawn without it differs from the same frame drawn with it. "" when
+// each does, or when the frame shows no block.
+std::string each_block_drawn(Program& game, const FrameSeen& f) {
+  const u32 block = content::anims::pose_frame(23, content::poses::Pose::toy_block);
+  std::vector<u32> blocks;
+  for (const ObjectSeen& o : f.objects) {
+    const ObjectSeen::Box b = o.on_screen(f.view_x, f.view_y);
+    if (o.oshape == block && !(o.oflags2 & kInviso) && b.left >= 0 && b.right <= kPictureW &&
+        b.top >= 0 && b.bottom <= kPictureH)
+      blocks.push_back(o.addr);
+  }
+  if (blocks.empty()) return "";
+  const SnapshotPtr at = game.save();
+  game.step(0);
+  const test::Picture all = test::presented_picture();
+  game.restore(at);
+  int undrawn = 0;
+  for (const u32 b : blocks) {
+    obj(b).oflags2 = obj(b).oflags2 | kInviso;
+    game.step(0);
+    undrawn += test::presented_picture().xrgb == all.xrgb;
+    game.restore(at);
+  }
+  if (!undrawn) return "";
+  return "frame " + std::to_string(f.frame + 1) + ": " + std::to_string(undrawn) + " of the " +
+         std::to_string(blocks.size()) + " toy blocks on the screen not drawn";
+}
+
+// Ashtel's present: it shows below the score panel (the lowest row of the overlay's ink in the
+// picture's top half: the bars, the clock, the medals), and once it lies on the floor nothing
+// hides any of it (the act's words neither). The next frame is drawn four ways from `f` (with
+// both, without the present, without the overlay, without either): no pixel the present changes
+// in the whole picture lies in the panel's rows, and, lying, every pixel it draws without the
+// overlay shows in the whole picture. "" when it does, or when the frame shows no present.
+std::string present_in_place(Program& game, const FrameSeen& f, bool lying) {
+  const u32 present = content::anims::pose_frame(3, content::poses::Pose::present);
+  std::vector<u32> presents;
+  for (const ObjectSeen& o : f.objects)
+    if (o.oshape == present && !(o.oflags2 & kInviso)) presents.push_back(o.addr);
+  if (presents.empty()) return "";
+  const SnapshotPtr at = game.save();
+  auto drawn = [&](bool with_present, bool with_overlay) {
+    if (!with_present)
+      for (const u32 o : presents) obj(o).oflags2 = obj(o).oflags2 | kInviso;
+    if (!with_overlay)
+      for (const ObjectSeen& o : f.objects2) obj(o.addr).oflags2 = obj(o.addr).oflags2 | kInviso;
+    game.step(0);
+    test::Picture p = test::presented_picture();
+    game.restore(at);
+    return p;
+  };
+  const test::Picture all = drawn(true, true), no_present = drawn(false, true),
+                      alone = drawn(true, false), neither = drawn(false, false);
+  const std::size_t n = all.xrgb.size();
+  if (!n || no_present.xrgb.size() != n || alone.xrgb.size() != n || neither.xrgb.size() != n)
+    return "no picture to compare at frame " + std::to_string(f.frame + 1);
+  const std::size_t width = static_cast<std::size_t>(all.width);
+  std::size_t panel = 0;  // rows of the panel
+  for (std::size_t k = 0; k < n / 2; ++k)
+    if (no_present.xrgb[k] != neither.xrgb[k]) panel = k / width + 1;
+  int in_panel = 0, hidden = 0;
+  std::size_t first = n;
+  for (std::size_t k = 0; k < n; ++k) {
+    const bool shows = all.xrgb[k] != no_present.xrgb[k];
+    const bool ink = alone.xrgb[k] != neither.xrgb[k];
+    const bool high = shows && k / width < panel, wrong_hidden = lying && ink && !shows;
+    if (!high && !wrong_hidden) continue;
+    first = std::min(first, k);
+    ++(high ? in_panel : hidden);
+  }
+  if (first == n) return "";
+  return "frame " + std::to_string(f.frame + 1) + ": the present shown in " +
+         std::to_string(in_panel) + " pixels of the score panel's " + std::to_string(panel) +
+         " rows, " + std::to_string(hidden) + " of its own hidden" +
+         (lying ? " lying" : " falling") + " (first at " + std::to_string(first % width) + "," +
+         std::to_string(first / width) + ")";
+}
+
 // The loser's ink on the presented picture at one frame of a case: where the picture differs from
 // the same frame drawn with his object hidden (empty when nothing of him is drawn), and the screen
 // row of the floor line then.
@@ -1827,6 +1917,9 @@ Table::Line judge_finish(Watch& w, Table::Line l, const FinishRow& r, i16 kind, 
   bool probed = false;
   std::vector<TongueSeen> pulls;
   std::string own_texels;  // the first frame whose act things showed texels not their own
+  std::string blocks_drawn;  // the first frame with a toy block left undrawn
+  std::string present_seen;  // the first frame Ashtel's present was out of place
+  i32 present_y = 0;         // its y the frame before
   test::Picture without_tongue;
   bool tongue_probed = false;
   for (u32 i = 0; i < kCaseFrames + (caption ? 900 : 0); ++i) {
@@ -1862,6 +1955,19 @@ Table::Line judge_finish(Watch& w, Table::Line l, const FinishRow& r, i16 kind, 
     // Every 4th frame: a region read by the wrong object stays so until it is decoded again.
     if (r.action == "do_amicade" && started && own_texels.empty() && i % 4 == 0)
       own_texels = own_texels_shown(game, f);
+    if (r.fighter == 23 && r.action == "do_amicade" && started && blocks_drawn.empty() &&
+        i % 16 == 0)
+      blocks_drawn = each_block_drawn(game, f);
+    // Every other frame while it falls, every 16th once it lies.
+    if (r.fighter == 3 && r.action == "do_amicade" && started && present_seen.empty()) {
+      const u32 present = content::anims::pose_frame(3, content::poses::Pose::present);
+      i32 y = 0;
+      for (const ObjectSeen& o : f.objects)
+        if (o.oshape == present) y = o.y;
+      const bool lying = y != 0 && y == present_y;
+      if (y != 0 && i % (lying ? 16 : 2) == 0) present_seen = present_in_place(game, f, lying);
+      present_y = y;
+    }
     // While he is taken over, every 8th frame: the next frame drawn without him first.
     if (course.sinks && started && !completed && i % 8 == 0 &&
         (extra.back().flags[1] & kFlagTakenOver) && f.side[1].obj && feed == 0) {
@@ -2006,6 +2112,8 @@ Table::Line judge_finish(Watch& w, Table::Line l, const FinishRow& r, i16 kind, 
   if (l.view.empty()) l.view = acts_shown(w, r);
   if (l.view.empty()) l.view = act_things_shown(w, r);
   if (l.view.empty()) l.view = own_texels;
+  if (l.view.empty()) l.view = blocks_drawn;
+  if (l.view.empty()) l.view = present_seen;
   if (l.view.empty() && started) l.view = untouched_loser_stays(w, r, input_end + start_frame);
   if (l.view.empty()) l.view = figures_left(w, r);
   if (l.view.empty()) l.view = bite_covers(w, r);

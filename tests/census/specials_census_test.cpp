@@ -20,7 +20,9 @@
 #include <vector>
 
 #include "app/recording.h"
+#include "content/anim_content.h"
 #include "content/manifest.h"
+#include "content/move_art_content.h"
 #include "content/move_content.h"
 #include "content/poses.h"
 #include "content/strike_content.h"
@@ -747,6 +749,41 @@ TEST(CensusSpecials, TheOldMorvsAirShotFromTheJumpsTopPassesOverAStandingHead) {
   EXPECT_GT(least_gap, 0) << "px between the shot's lowest row and his head";
   EXPECT_EQ(w.grounded(), "");
   EXPECT_EQ(w.nothing_left(), "");
+}
+
+// Vaelis's air fireball (zap 13), entered at her jump's top, bursts (on fighter 3 or above the
+// floor): from the tick its burst starts the fireball shows its two burst pictures and nothing
+// else (none of the orbs it flies as).
+TEST(CensusSpecials, VaelisAirFireballBurstShowsOnlyItsBurst) {
+  const MoveInput m = loaded_row("do_zap 13");
+  if (m.action.empty() || !wanted(m.fighter)) return;
+  Program game;
+  if (!into_fight(game, m.fighter)) return;
+  Watch w(game);
+  w.hold(kUp, 2), w.hold(0, kJumpRise);
+  enter_move(w, 0, m);
+  w.run_until_settled(400, 30);
+  EXPECT_EQ(w.entered(0, m.routine), "");
+  const u32 burst = routine("vaelis_air_zap_burst");
+  ASSERT_NE(burst, 0u);
+  namespace ma = content::move_art;
+  const std::set<u32> burst_pictures = {content::anims::pic_frame(6, ma::Pic::orb_burst_a),
+                                        content::anims::pic_frame(6, ma::Pic::orb_burst_b)};
+  std::set<u32> shown;
+  bool bursting = false;
+  for (const FrameSeen& f : w.frames()) {
+    bursting = bursting ||
+               std::find(f.entered_any.begin(), f.entered_any.end(), burst) != f.entered_any.end();
+    for (const ObjectSeen& o : f.objects)
+      if (bursting && o.oid >> 8 == 7 && !(o.oflags2 & kInviso)) {
+        EXPECT_TRUE(burst_pictures.count(o.oshape))
+            << "tick " << f.tick << ": the burst shows frame " << std::hex << o.oshape;
+        shown.insert(o.oshape);
+      }
+  }
+  ASSERT_TRUE(bursting) << "the fireball never burst";
+  EXPECT_EQ(shown, burst_pictures);
+  EXPECT_EQ(w.no_lockup(), "");
 }
 
 // Grisk's ghost (zap 48) strikes fighter 3 into the flash reaction and, from the next tick until

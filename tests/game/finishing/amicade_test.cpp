@@ -243,13 +243,14 @@ TEST_F(Amicade, TheStartDarkensWithoutAToneAndAsksForTheTune) {
   }
 }
 
-// Fighter 3: one text or the other two, by the draw, centred on x 160.
+// Fighter 3: one text or the other two, by the draw, centred on x 160, the last line 12 rows over
+// the top of the present lying on the floor (row 122 of this view), the other 12 over that.
 TEST_F(Amicade, FighterThreesTextsByTheDraw) {
   struct Case {
     u32 word;
     std::vector<i32> rows;
   };
-  const Case cases[] = {{0, {196, 208}}, {0xFFFFFFFF, {208}}};
+  const Case cases[] = {{0, {98, 110}}, {0xFFFFFFFF, {110}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.word);
     fresh(3, 5);

@@ -164,6 +164,44 @@ TEST_F(Cache, EverySpriteEndsTheFrameOverItsOwnFrame) {
   }
 }
 
+// With both regions held, an object showing the frame one of them holds shares it whether it is
+// drawn before or after the holder, while the holder shows that frame this frame; once the
+// holder shows another frame, the region is no longer that object's to read.
+TEST_F(Cache, AnObjectSharesTheRegionOfItsFrameWhicheverIsDrawnFirst) {
+  set_region_list(0, 1, {{0, 0, 0, 0, 0, 0, 0}, {0, 1, 0, 0, 0, 0, 0}});
+  const u32 a = new_obj(ref(scene_art().rle, 1, 1), 40, 30, 0, 0);
+  const u32 b = new_obj(ref(scene_art().rle, 1, 1), 40, 30, 50, 0);
+  const u32 e = new_obj(ref(scene_art().rle, 1, 1), 40, 30, 100, 0);
+  const u32 one = obj(a).oshape, two = obj(b).oshape;
+  obj(e).oshape = one;  // e shows a's frame
+  struct Step {
+    const char* name;
+    std::vector<u32> order;
+    u32 a_shape;
+    std::vector<i32> results;
+  } steps[] = {
+      {"a and b take the regions", {a, b}, one, {kPlain, kPlain}},
+      {"e, drawn before a, shares a's", {e, a, b}, one, {kPlain, kPlain, kPlain}},
+      {"e, drawn after a, shares a's", {a, e, b}, one, {kPlain, kPlain, kPlain}},
+      {"a moves on: e is left out", {e, a, b}, two, {kNotDrawn, kPlain, kPlain}},
+  };
+  GsSPRITE s;
+  GsBOXF box;
+  for (const Step& st : steps) {
+    obj(a).oshape = st.a_shape;
+    std::vector<i32> results;
+    InitUsedPlayerTPages();
+    for (const u32 o : st.order) {
+      results.push_back(ProcessSprite(o, 0, 0, s, box));
+      if (o == e && results.back() == kPlain) {
+        EXPECT_EQ(s.tpage, 26) << st.name;
+      }
+    }
+    CleanupPlayerTPages();
+    EXPECT_EQ(results, st.results) << st.name;
+  }
+}
+
 // On the versus screen each side's large picture draws from its player's regions: the left
 // one's region is not the right one's.
 TEST_F(Cache, EachSideKeepsARegionForItsVersusPicture) {
