@@ -1,15 +1,18 @@
 // The sprite-driver frame pass over a fight-like scene: two 100x150 fighters with their
 // shadows, three planes of 20 background blocks of 64x64 (60 blocks), the floor and 20 effect
-// sprites, every shape already decoded; against memcpy of the 320x240 16-bit surface in the
-// same run. The pass counter "pixels" is the number of surface pixels the primitives cover;
-// "ns_per_pixel" is the pass's time over them and "vs_memcpy" its time over the copy's, measured
-// alongside; "hidden" counts the primitives left out under the opaque planes drawn over them. The
-// cold run fills the caches with other memory before each frame and each copy.
+// sprites, every shape already decoded; and over a screen of text as the front end draws it (4-bit
+// sprites in rows over the cleared surface); each against memcpy of the 320x240 16-bit surface in
+// the same run. The pass counter "pixels" is the number of surface pixels the primitives cover;
+// "ns_per_pixel" is the pass's time over them and "vs_memcpy" its time over the copy's;
+// "hidden" counts the primitives left out under the opaque planes drawn over them. Frames and
+// copies take turns in short stretches, each timed on the thread's own processor clock, so that
+// neither the other programs on the machine nor its speed drifting weigh on one more than the
+// other. The cold run fills the caches with other memory before each frame and each copy.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 #include "host/machine/machine.h"
@@ -33,17 +36,17 @@ void BM_Surface_memcpy(benchmark::State& state) {
 }
 BENCHMARK(BM_Surface_memcpy);
 
-// Seconds per memcpy of the surface, from many copies.
-double memcpy_seconds() {
-  std::vector<uint8_t> src(kFrameBytes, 0x5A), dst(kFrameBytes);
-  constexpr int kRounds = 20000;
-  auto t0 = std::chrono::steady_clock::now();
-  for (int i = 0; i < kRounds; ++i) {
-    std::memcpy(dst.data(), src.data(), kFrameBytes);
-    benchmark::DoNotOptimize(dst.data());
-    benchmark::ClobberMemory();
-  }
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / kRounds;
+// Seconds the thread has run.
+double thread_seconds() {
+  timespec t;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+void copy_surface(const std::vector<uint8_t>& src, std::vector<uint8_t>& dst) {
+  std::memcpy(dst.data(), src.data(), kFrameBytes);
+  benchmark::DoNotOptimize(dst.data());
+  benchmark::ClobberMemory();
 }
 
 // Surface pixels covered by the list's primitives (clipped).
@@ -69,9 +72,56 @@ int64_t covered_pixels() {
   return n;
 }
 
-// `cold`: between two frames the caches are filled with other memory, as the game's own work
-// fills them between two frames of the program; the copy it is measured against runs the same
-// way.
+// Runs the scene's frames against copies of the surface and sets the counters. Warm, a turn is
+// kFrames frames then kCopies copies (about as long); `cold`, a frame and a copy, the caches
+// filled with other memory before each, as the game's own work fills them between two frames of
+// the program.
+void measure(benchmark::State& state, test::Scene& sc, bool cold) {
+  sc.frame();  // decodes every shape once
+  const int64_t pixels = covered_pixels();
+  const int64_t prims = SpriteCount;
+  std::vector<uint8_t> src(kFrameBytes, 0x5A), dst(kFrameBytes), other;
+  if (cold) other.resize(16u << 20);
+  auto evict = [&] {
+    for (size_t i = 0; i < other.size(); i += 64) other[i] = uint8_t(other[i] + 1);
+    benchmark::ClobberMemory();
+  };
+  const int frames = cold ? 1 : 4, copies = cold ? 1 : 64;
+  double framing = 0, copying = 0;
+  for (auto _ : state) {
+    double t0 = 0;
+    for (int i = 0; i < frames; ++i) {
+      evict();
+      t0 -= thread_seconds();
+      sc.frame();
+      benchmark::DoNotOptimize(sc.px());
+      benchmark::ClobberMemory();
+      t0 += thread_seconds();
+    }
+    framing += t0;
+    double t1 = 0;
+    if (cold) {
+      evict();
+      t1 -= thread_seconds();
+      copy_surface(src, dst);
+      t1 += thread_seconds();
+    } else {
+      t1 -= thread_seconds();
+      for (int i = 0; i < copies; ++i) copy_surface(src, dst);
+      t1 += thread_seconds();
+    }
+    copying += t1;
+  }
+  const double each = framing / double(state.iterations() * frames);
+  const double copy = copying / double(state.iterations() * copies);
+  state.counters["vs_memcpy"] = each / copy;
+  state.counters["ns_per_pixel"] = each * 1e9 / double(pixels);
+  state.counters["pixels"] = double(pixels);
+  state.counters["primitives"] = double(prims);
+  state.counters["hidden"] = double(HiddenSlots());
+  state.SetBytesProcessed(int64_t(state.iterations() * frames * kFrameBytes));
+}
+
 void fight_scene(benchmark::State& state, bool cold) {
   machine_boot();
   test::Scene sc;
@@ -113,53 +163,35 @@ void fight_scene(benchmark::State& state, bool cold) {
           {kDlistMarker, 1},
           {sc.plane({p1, p2}), sc.zero_x()},
           {sc.plane(effects), sc.zero_x()}});
-  sc.frame();  // decodes every shape once
-  int64_t pixels = covered_pixels();
-  int64_t prims = SpriteCount;
-  double copy = 0, each = 0;
-  if (!cold) {
-    copy = memcpy_seconds();
-    auto t0 = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-      sc.frame();
-      benchmark::DoNotOptimize(sc.px());
-      benchmark::ClobberMemory();
-    }
-    each = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() /
-           double(state.iterations());
-  } else {
-    std::vector<uint8_t> other(16u << 20), src(kFrameBytes, 0x5A), dst(kFrameBytes);
-    auto evict = [&] {
-      for (size_t i = 0; i < other.size(); i += 64) other[i] = uint8_t(other[i] + 1);
-      benchmark::ClobberMemory();
-    };
-    using Clock = std::chrono::steady_clock;
-    Clock::duration framing{}, copying{};
-    for (auto _ : state) {
-      evict();
-      auto t0 = Clock::now();
-      sc.frame();
-      benchmark::DoNotOptimize(sc.px());
-      benchmark::ClobberMemory();
-      framing += Clock::now() - t0;
-      evict();
-      t0 = Clock::now();
-      std::memcpy(dst.data(), src.data(), kFrameBytes);
-      benchmark::DoNotOptimize(dst.data());
-      benchmark::ClobberMemory();
-      copying += Clock::now() - t0;
-    }
-    each = std::chrono::duration<double>(framing).count() / double(state.iterations());
-    copy = std::chrono::duration<double>(copying).count() / double(state.iterations());
-  }
-  state.counters["vs_memcpy"] = each / copy;
-  state.counters["ns_per_pixel"] = each * 1e9 / double(pixels);
-  state.counters["pixels"] = double(pixels);
-  state.counters["primitives"] = double(prims);
-  state.counters["hidden"] = double(HiddenSlots());
-  state.SetBytesProcessed(int64_t(state.iterations() * kFrameBytes));
+  measure(state, sc, cold);
   sc.close();
 }
+
+// A screen of text: 14 rows of ten 32x16 4-bit sprites (one figure of the text bank, every
+// second one mirrored) over the cleared surface, as the front end's menus and texts are drawn.
+void BM_SpriteDriver_text_screen(benchmark::State& state) {
+  machine_boot();
+  test::Scene sc;
+  if (!sc.open(16)) {
+    state.SkipWithError("no memory context");
+    return;
+  }
+  std::vector<u32> glyphs;
+  for (int row = 0; row < 14; ++row)
+    for (int col = 0; col < 10; ++col) {
+      u32 g = sc.new_obj(tools::codec::image_ref(test::scene_art().text, 0, 30), 32, 16,
+                         col * 32 + 3, row * 16 + 4);
+      obj(g).oshape = 77;  // one figure, shared
+      if ((row + col) % 2) obj(g).oflags = kFlipX;
+      glyphs.push_back(g);
+    }
+  sc.set16(&GameCells::f_auto_erase, 1);
+  sc.set({{sc.plane(glyphs), sc.zero_x()}});
+  measure(state, sc, false);
+  sc.close();
+}
+BENCHMARK(BM_SpriteDriver_text_screen);
+
 void BM_SpriteDriver_fight_scene(benchmark::State& state) { fight_scene(state, false); }
 void BM_SpriteDriver_fight_scene_cold(benchmark::State& state) { fight_scene(state, true); }
 BENCHMARK(BM_SpriteDriver_fight_scene);
