@@ -113,7 +113,7 @@ class HeadlessBackend final : public Backend {
   std::size_t frames = 0;
   struct Captured {
     headless::Frame frame{};
-    std::vector<std::uint32_t> raw;  // the presented rows, packed
+    LineVector<std::uint32_t> raw;  // the presented rows, packed
     PixelFormat format{};
     bool converted = false;
     bool store_holds = false;  // raw is a store (0x00RRGGBB) that was presented
@@ -221,7 +221,7 @@ namespace vz::platform::win32 {
 namespace {
 
 // An n-bit field widened to 8 bits by repeating its top bits, so full scale stays full scale.
-std::uint32_t widen(std::uint32_t v, int bits) {
+constexpr std::uint32_t widen(std::uint32_t v, int bits) {
   if (bits >= 8) return v >> (bits - 8);
   std::uint32_t out = v << (8 - bits);
   for (int have = bits; have < 8; have += bits) out |= v << (8 - bits) >> have;
@@ -238,7 +238,7 @@ std::uint32_t to_xrgb(std::uint32_t pixel, const PixelFormat& f) {
   return (channel(f.rmask) << 16) | (channel(f.gmask) << 8) | channel(f.bmask);
 }
 
-XrgbConverter::XrgbConverter(const PixelFormat& f) {
+XrgbConverter::XrgbConverter(const PixelFormat& f, Vectors vectors) {
   const std::uint32_t masks[3] = {f.rmask, f.gmask, f.bmask};
   for (int i = 0; i < 3; ++i) {
     Channel& c = channels_[i];
@@ -260,6 +260,14 @@ XrgbConverter::XrgbConverter(const PixelFormat& f) {
     if (f.rmask == kFormat555.rmask && f.gmask == kFormat555.gmask && f.bmask == kFormat555.bmask)
       green_bits_ = 5;
   }
+#if defined(__x86_64__) && defined(__GNUC__)
+  const bool vbmi = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                    __builtin_cpu_supports("avx512vbmi");
+  if (vbmi && vectors >= Vectors::avx512vbmi)
+    vectors_ = Vectors::avx512vbmi;
+  else if (__builtin_cpu_supports("avx2") && vectors >= Vectors::avx2)
+    vectors_ = Vectors::avx2;
+#endif
 }
 
 namespace {
@@ -362,15 +370,133 @@ template <int kGreenBits, int kRepeat, int kRows>
 }
 #endif
 
+#if defined(__x86_64__) && defined(__GNUC__)
+// GCC's AVX-512 intrinsics start some results from a vector initialised from itself, which its
+// flow analysis takes for a read of an unset value.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#define VZ_VBMI [[gnu::target("avx512f,avx512bw,avx512vl,avx512vbmi"), gnu::always_inline]] inline
+
+// Every 6-bit index's field widened to 8 bits: of its low five bits (`kBits` 5), or all six.
+template <int kBits>
+constexpr std::array<std::uint8_t, 64> kWidened = [] {
+  std::array<std::uint8_t, 64> t{};
+  for (std::uint32_t i = 0; i < 64; ++i)
+    t[i] = static_cast<std::uint8_t>(widen(i & ((1u << kBits) - 1), kBits));
+  return t;
+}();
+
+// Sixteen pixels, each zero-extended into a dword, widened to 0x00RRGGBB: one multishift puts
+// into each byte the eight bits of its pixel from its field's lowest bit on (blue at bit 0, green
+// at 5, red at 11 or 10), and that byte's low six bits look up the field widened.
+template <int kGreenBits>
+VZ_VBMI __m512i widen_vbmi(__m512i words) {
+  constexpr std::uint64_t kRed = kGreenBits == 6 ? 11 : 10;
+  constexpr std::uint64_t kDword = 0 | 5 << 8 | kRed << 16;
+  const __m512i fields = _mm512_set1_epi64(std::int64_t(kDword | (kDword + 0x202020) << 32));
+  const __m512i bytes = _mm512_multishift_epi64_epi8(fields, words);
+  const __m512i five = _mm512_loadu_si512(kWidened<5>.data());
+  if constexpr (kGreenBits == 5)
+    return _mm512_maskz_permutexvar_epi8(0x7777777777777777, bytes, five);
+  const __m512i rb = _mm512_maskz_permutexvar_epi8(0x5555555555555555, bytes, five);
+  return _mm512_mask_permutexvar_epi8(rb, 0x2222222222222222, bytes,
+                                      _mm512_loadu_si512(kWidened<6>.data()));
+}
+
+// The first `count` of the 32 pixels in `v` (all of them when kWhole) converted as
+// convert_lanes does.
+template <int kGreenBits, int kRepeat, int kRows, bool kWhole>
+VZ_VBMI void put_block_vbmi(__m512i v, std::uint32_t* out, int count, std::ptrdiff_t stride) {
+  for (int h = 0; h < 2; ++h) {
+    const __m512i x = widen_vbmi<kGreenBits>(
+        _mm512_cvtepu16_epi32(h ? _mm512_extracti64x4_epi64(v, 1) : _mm512_castsi512_si256(v)));
+    // Pixels 16h .. 16h + 15, each written kRepeat times: kRepeat times 16 dwords.
+    for (int k = 0; k < kRepeat; ++k) {
+      const int at = (h * kRepeat + k) * 16, left = count * kRepeat - at;
+      if (!kWhole && left <= 0) return;
+      __m512i y = x;
+      if constexpr (kRepeat == 2)
+        y = _mm512_permutexvar_epi32(
+            k ? _mm512_setr_epi32(8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13, 14, 14, 15, 15)
+              : _mm512_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7),
+            x);
+      const __mmask16 m = kWhole || left >= 16 ? 0xFFFF : __mmask16((1u << left) - 1);
+      for (int q = 0; q < kRows; ++q) {
+        if constexpr (kWhole)
+          _mm512_storeu_si512(out + at + q * stride, y);
+        else
+          _mm512_mask_storeu_epi32(out + at + q * stride, m, y);
+      }
+    }
+  }
+}
+
+// The 32 pixels from `p` (the first `count` unless kWhole) converted, and kept unless `kept` is
+// null; with kCompare only when any differs from `kept`. Whether any was converted.
+template <int kGreenBits, int kRepeat, int kRows, bool kCompare, bool kWhole>
+VZ_VBMI bool block_vbmi(const std::uint8_t* p, std::uint16_t* kept, std::uint32_t* out, int count,
+                        std::ptrdiff_t stride) {
+  const __mmask32 in = kWhole ? ~__mmask32{0} : __mmask32((1u << count) - 1);
+  const __m512i v = kWhole ? _mm512_loadu_si512(p) : _mm512_maskz_loadu_epi16(in, p);
+  if (kCompare) {
+    const __m512i was = kWhole ? _mm512_loadu_si512(kept) : _mm512_maskz_loadu_epi16(in, kept);
+    if (!_mm512_cmpneq_epi16_mask(v, was)) return false;
+  }
+  if (kept) {
+    if constexpr (kWhole)
+      _mm512_storeu_si512(kept, v);
+    else
+      _mm512_mask_storeu_epi16(kept, in, v);
+  }
+  put_block_vbmi<kGreenBits, kRepeat, kRows, kWhole>(v, out, count, stride);
+  return true;
+}
+
+// convert_lanes for the whole row with AVX-512 VBMI, 32 pixels at a time and the rest under a
+// mask; with kCompare, of only the 32s that differ from `kept` (whether any did).
+template <int kGreenBits, int kRepeat, int kRows, bool kCompare>
+[[gnu::target("avx512f,avx512bw,avx512vl,avx512vbmi")]] bool lanes_vbmi(const std::uint8_t* p,
+                                                                        std::uint16_t* kept,
+                                                                        std::uint32_t* out,
+                                                                        int count,
+                                                                        std::ptrdiff_t stride) {
+  bool any = false;
+  int i = 0;
+  for (; i + 32 <= count; i += 32)
+    any |= block_vbmi<kGreenBits, kRepeat, kRows, kCompare, true>(
+        p + 2 * i, kept ? kept + i : nullptr, out + static_cast<std::ptrdiff_t>(i) * kRepeat, 32,
+        stride);
+  if (i < count)
+    any |= block_vbmi<kGreenBits, kRepeat, kRows, kCompare, false>(
+        p + 2 * i, kept ? kept + i : nullptr, out + static_cast<std::ptrdiff_t>(i) * kRepeat,
+        count - i, stride);
+  return any;
+}
+
+// lanes_vbmi for the screen's two formats, one row or (widened) two rows of two pixels each.
+template <bool kCompare>
+bool screen_lanes_vbmi(int green_bits, int repeat, int rows, const std::uint8_t* p,
+                       std::uint16_t* kept, std::uint32_t* out, int count, std::ptrdiff_t stride) {
+  auto pick = [&]<int kGreenBits>() {
+    if (repeat == 1) return lanes_vbmi<kGreenBits, 1, 1, kCompare>(p, kept, out, count, stride);
+    if (rows == 1) return lanes_vbmi<kGreenBits, 2, 1, kCompare>(p, kept, out, count, stride);
+    return lanes_vbmi<kGreenBits, 2, 2, kCompare>(p, kept, out, count, stride);
+  };
+  return green_bits == 6 ? pick.template operator()<6>() : pick.template operator()<5>();
+}
+#undef VZ_VBMI
+#pragma GCC diagnostic pop
+#endif
+
 // Picks convert_lanes for the screen's two formats: one row, or (widened) two rows of two
-// pixels each; with AVX2 where the processor has it, the running program converting a frame's
-// rows through it.
+// pixels each; with AVX2 when the converter may use it.
 template <int kRepeat, int kRows>
-int convert_screen_lanes(int green_bits, const std::uint8_t* p, std::uint16_t* kept,
-                         std::uint32_t* out, int count, std::ptrdiff_t stride) {
+int convert_screen_lanes(Vectors vectors, int green_bits, const std::uint8_t* p,
+                         std::uint16_t* kept, std::uint32_t* out, int count,
+                         std::ptrdiff_t stride) {
   int i = 0;
 #if defined(__x86_64__) && defined(__GNUC__)
-  if (__builtin_cpu_supports("avx2"))
+  if (vectors == Vectors::avx2)
     i = green_bits == 6 ? convert_lanes_avx2<6, kRepeat, kRows>(p, kept, out, count, stride)
                         : convert_lanes_avx2<5, kRepeat, kRows>(p, kept, out, count, stride);
 #endif
@@ -388,13 +514,19 @@ int convert_screen_lanes(int green_bits, const std::uint8_t* p, std::uint16_t* k
 void XrgbConverter::convert16(const void* src, std::uint16_t* kept, std::uint32_t* out, int count,
                               int repeat, int rows, std::ptrdiff_t stride) const {
   const auto* p = static_cast<const std::uint8_t*>(src);
+#if defined(__x86_64__) && defined(__GNUC__)
+  if (vectors_ == Vectors::avx512vbmi && screen_lanes(repeat, rows)) {
+    screen_lanes_vbmi<false>(green_bits_, repeat, rows, p, kept, out, count, stride);
+    return;
+  }
+#endif
   int i = 0;
-  if (green_bits_ && repeat == 1)
-    i = convert_screen_lanes<1, 1>(green_bits_, p, kept, out, count, stride);
+  if (green_bits_ && repeat == 1 && rows == 1)
+    i = convert_screen_lanes<1, 1>(vectors_, green_bits_, p, kept, out, count, stride);
   else if (green_bits_ && repeat == 2 && rows == 1)
-    i = convert_screen_lanes<2, 1>(green_bits_, p, kept, out, count, stride);
+    i = convert_screen_lanes<2, 1>(vectors_, green_bits_, p, kept, out, count, stride);
   else if (green_bits_ && repeat == 2 && rows == 2)
-    i = convert_screen_lanes<2, 2>(green_bits_, p, kept, out, count, stride);
+    i = convert_screen_lanes<2, 2>(vectors_, green_bits_, p, kept, out, count, stride);
   for (; i < count; ++i) {
     std::uint16_t v;
     std::memcpy(&v, p + 2 * i, 2);
@@ -414,6 +546,11 @@ bool XrgbConverter::row16_changed(const void* src, std::uint16_t* kept, std::uin
   const auto* p = static_cast<const std::uint8_t*>(src);
   // Most rows of most frames are as they were: one compare of the whole row sees it.
   if (std::memcmp(kept, p, 2 * static_cast<std::size_t>(count)) == 0) return false;
+#if defined(__x86_64__) && defined(__GNUC__)
+  // Each 32 that differs converted and kept as it is compared.
+  if (vectors_ == Vectors::avx512vbmi && screen_lanes(repeat, rows))
+    return screen_lanes_vbmi<true>(green_bits_, repeat, rows, p, kept, out, count, stride);
+#endif
   auto same8 = [&](int i) {
     std::uint64_t now[2], was[2];
     std::memcpy(now, p + 2 * i, sizeof now);

@@ -41,7 +41,7 @@ struct Surface {
   // next frame converts only the rows that changed: most frames show the same picture again.
   // The program's frames are converted straight into the backend's store (Backend::Store) and
   // px is made from these only when the window's pixels are read or written otherwise.
-  std::vector<std::uint16_t> copied;
+  LineVector<std::uint16_t> copied;
   std::vector<RowSource> sources;
   // The window's present count right after this surface's last present (0: none yet): the
   // backend then holds these pixels, and only the rows changed since need to reach it.
