@@ -431,56 +431,117 @@ VZ_VBMI void put_block_vbmi(__m512i v, std::uint32_t* out, int count, std::ptrdi
   }
 }
 
-// The 32 pixels from `p` (the first `count` unless kWhole) converted, and kept unless `kept` is
-// null; with kCompare only when any differs from `kept`. Whether any was converted.
-template <int kGreenBits, int kRepeat, int kRows, bool kCompare, bool kWhole>
-VZ_VBMI bool block_vbmi(const std::uint8_t* p, std::uint16_t* kept, std::uint32_t* out, int count,
-                        std::ptrdiff_t stride) {
-  const __mmask32 in = kWhole ? ~__mmask32{0} : __mmask32((1u << count) - 1);
-  const __m512i v = kWhole ? _mm512_loadu_si512(p) : _mm512_maskz_loadu_epi16(in, p);
-  if (kCompare) {
-    const __m512i was = kWhole ? _mm512_loadu_si512(kept) : _mm512_maskz_loadu_epi16(in, kept);
-    if (!_mm512_cmpneq_epi16_mask(v, was)) return false;
-  }
+// The 32 pixels `v` (the first `count` unless kWhole) kept, unless `kept` is null, and converted.
+template <int kGreenBits, int kRepeat, int kRows, bool kWhole>
+VZ_VBMI void keep_block_vbmi(__m512i v, std::uint16_t* kept, std::uint32_t* out, int count,
+                             std::ptrdiff_t stride) {
   if (kept) {
     if constexpr (kWhole)
       _mm512_storeu_si512(kept, v);
     else
-      _mm512_mask_storeu_epi16(kept, in, v);
+      _mm512_mask_storeu_epi16(kept, __mmask32((1u << count) - 1), v);
   }
   put_block_vbmi<kGreenBits, kRepeat, kRows, kWhole>(v, out, count, stride);
+}
+
+// The last `count` (under 32) pixels of a row from `p`, kept and converted; with kCompare only
+// when any differs from `kept`. Whether they were.
+template <int kGreenBits, int kRepeat, int kRows, bool kCompare>
+VZ_VBMI bool tail_vbmi(const std::uint8_t* p, std::uint16_t* kept, std::uint32_t* out, int count,
+                       std::ptrdiff_t stride) {
+  const __mmask32 in = __mmask32((1u << count) - 1);
+  const __m512i v = _mm512_maskz_loadu_epi16(in, p);
+  if (kCompare && !_mm512_cmpneq_epi16_mask(v, _mm512_maskz_loadu_epi16(in, kept))) return false;
+  keep_block_vbmi<kGreenBits, kRepeat, kRows, false>(v, kept, out, count, stride);
   return true;
 }
 
 // convert_lanes for the whole row with AVX-512 VBMI, 32 pixels at a time and the rest under a
-// mask; with kCompare, of only the 32s that differ from `kept` (whether any did).
-template <int kGreenBits, int kRepeat, int kRows, bool kCompare>
-[[gnu::target("avx512f,avx512bw,avx512vl,avx512vbmi")]] bool lanes_vbmi(const std::uint8_t* p,
-                                                                        std::uint16_t* kept,
-                                                                        std::uint32_t* out,
-                                                                        int count,
-                                                                        std::ptrdiff_t stride) {
-  bool any = false;
+// mask.
+template <int kGreenBits, int kRepeat, int kRows>
+VZ_VBMI void row_vbmi(const std::uint8_t* p, std::uint16_t* kept, std::uint32_t* out, int count,
+                      std::ptrdiff_t stride) {
   int i = 0;
   for (; i + 32 <= count; i += 32)
-    any |= block_vbmi<kGreenBits, kRepeat, kRows, kCompare, true>(
-        p + 2 * i, kept ? kept + i : nullptr, out + static_cast<std::ptrdiff_t>(i) * kRepeat, 32,
-        stride);
+    keep_block_vbmi<kGreenBits, kRepeat, kRows, true>(
+        _mm512_loadu_si512(p + 2 * i), kept ? kept + i : nullptr,
+        out + static_cast<std::ptrdiff_t>(i) * kRepeat, 32, stride);
   if (i < count)
-    any |= block_vbmi<kGreenBits, kRepeat, kRows, kCompare, false>(
-        p + 2 * i, kept ? kept + i : nullptr, out + static_cast<std::ptrdiff_t>(i) * kRepeat,
-        count - i, stride);
+    tail_vbmi<kGreenBits, kRepeat, kRows, false>(p + 2 * i, kept ? kept + i : nullptr,
+                                                 out + static_cast<std::ptrdiff_t>(i) * kRepeat,
+                                                 count - i, stride);
+}
+
+// row_vbmi of only the 32s that differ from `kept`, compared 64 pixels at a time (most rows of
+// most frames are as they were). Whether any did.
+template <int kGreenBits, int kRepeat, int kRows>
+VZ_VBMI bool changed_row_vbmi(const std::uint8_t* p, std::uint16_t* kept, std::uint32_t* out,
+                              int count, std::ptrdiff_t stride) {
+  bool any = false;
+  int i = 0;
+  for (; i + 64 <= count; i += 64) {
+    const __m512i a = _mm512_loadu_si512(p + 2 * i), b = _mm512_loadu_si512(p + 2 * i + 64);
+    const __mmask32 da = _mm512_cmpneq_epi16_mask(a, _mm512_loadu_si512(kept + i));
+    const __mmask32 db = _mm512_cmpneq_epi16_mask(b, _mm512_loadu_si512(kept + i + 32));
+    if (!(da | db)) continue;
+    any = true;
+    if (da)
+      keep_block_vbmi<kGreenBits, kRepeat, kRows, true>(a, kept + i, out + i * kRepeat, 32, stride);
+    if (db)
+      keep_block_vbmi<kGreenBits, kRepeat, kRows, true>(b, kept + i + 32, out + (i + 32) * kRepeat,
+                                                        32, stride);
+  }
+  if (i + 32 <= count) {
+    const __m512i a = _mm512_loadu_si512(p + 2 * i);
+    if (_mm512_cmpneq_epi16_mask(a, _mm512_loadu_si512(kept + i))) {
+      keep_block_vbmi<kGreenBits, kRepeat, kRows, true>(a, kept + i, out + i * kRepeat, 32, stride);
+      any = true;
+    }
+    i += 32;
+  }
+  if (i < count)
+    any |= tail_vbmi<kGreenBits, kRepeat, kRows, true>(
+        p + 2 * i, kept + i, out + static_cast<std::ptrdiff_t>(i) * kRepeat, count - i, stride);
   return any;
 }
 
-// lanes_vbmi for the screen's two formats, one row or (widened) two rows of two pixels each.
+// Rows of the screen's two formats with AVX-512 VBMI: `n` rows whole (kCompare false) or of only
+// what changed, each row one or (widened) two rows of two pixels each. The first row that
+// changed and one past the last.
+template <int kGreenBits, int kRepeat, int kRows, bool kCompare>
+[[gnu::target("avx512f,avx512bw,avx512vl,avx512vbmi")]] XrgbConverter::Changed rows_vbmi(
+    const std::uint8_t* p, std::ptrdiff_t pitch, std::uint16_t* kept, std::ptrdiff_t kept_step,
+    std::uint32_t* out, std::ptrdiff_t out_step, int count, int n, std::ptrdiff_t stride) {
+  XrgbConverter::Changed changed{n, 0};
+  for (int r = 0; r < n; ++r, p += pitch, out += out_step) {
+    std::uint16_t* k = kept ? kept + r * kept_step : nullptr;
+    if constexpr (kCompare) {
+      if (!changed_row_vbmi<kGreenBits, kRepeat, kRows>(p, k, out, count, stride)) continue;
+    } else {
+      row_vbmi<kGreenBits, kRepeat, kRows>(p, k, out, count, stride);
+    }
+    changed.first = std::min(changed.first, r), changed.end = r + 1;
+  }
+  if (changed.end == 0) changed.first = 0;
+  return changed;
+}
+
+// rows_vbmi for a converter's format, repeat and rows.
 template <bool kCompare>
-bool screen_lanes_vbmi(int green_bits, int repeat, int rows, const std::uint8_t* p,
-                       std::uint16_t* kept, std::uint32_t* out, int count, std::ptrdiff_t stride) {
+XrgbConverter::Changed screen_rows_vbmi(int green_bits, int repeat, int rows, const std::uint8_t* p,
+                                        std::ptrdiff_t pitch, std::uint16_t* kept,
+                                        std::ptrdiff_t kept_step, std::uint32_t* out,
+                                        std::ptrdiff_t out_step, int count, int n,
+                                        std::ptrdiff_t stride) {
   auto pick = [&]<int kGreenBits>() {
-    if (repeat == 1) return lanes_vbmi<kGreenBits, 1, 1, kCompare>(p, kept, out, count, stride);
-    if (rows == 1) return lanes_vbmi<kGreenBits, 2, 1, kCompare>(p, kept, out, count, stride);
-    return lanes_vbmi<kGreenBits, 2, 2, kCompare>(p, kept, out, count, stride);
+    if (repeat == 1)
+      return rows_vbmi<kGreenBits, 1, 1, kCompare>(p, pitch, kept, kept_step, out, out_step, count,
+                                                   n, stride);
+    if (rows == 1)
+      return rows_vbmi<kGreenBits, 2, 1, kCompare>(p, pitch, kept, kept_step, out, out_step, count,
+                                                   n, stride);
+    return rows_vbmi<kGreenBits, 2, 2, kCompare>(p, pitch, kept, kept_step, out, out_step, count, n,
+                                                 stride);
   };
   return green_bits == 6 ? pick.template operator()<6>() : pick.template operator()<5>();
 }
@@ -516,7 +577,7 @@ void XrgbConverter::convert16(const void* src, std::uint16_t* kept, std::uint32_
   const auto* p = static_cast<const std::uint8_t*>(src);
 #if defined(__x86_64__) && defined(__GNUC__)
   if (vectors_ == Vectors::avx512vbmi && screen_lanes(repeat, rows)) {
-    screen_lanes_vbmi<false>(green_bits_, repeat, rows, p, kept, out, count, stride);
+    screen_rows_vbmi<false>(green_bits_, repeat, rows, p, 0, kept, 0, out, 0, count, 1, stride);
     return;
   }
 #endif
@@ -543,14 +604,33 @@ void XrgbConverter::row16(const void* src, std::uint32_t* out, int count, int re
 
 bool XrgbConverter::row16_changed(const void* src, std::uint16_t* kept, std::uint32_t* out,
                                   int count, int repeat, int rows, std::ptrdiff_t stride) const {
+  return rows16_changed(src, 0, kept, 0, out, 0, count, 1, repeat, rows, stride).end > 0;
+}
+
+XrgbConverter::Changed XrgbConverter::rows16_changed(const void* src, std::ptrdiff_t pitch,
+                                                     std::uint16_t* kept, std::ptrdiff_t kept_step,
+                                                     std::uint32_t* out, std::ptrdiff_t out_step,
+                                                     int count, int n, int repeat, int rows,
+                                                     std::ptrdiff_t stride) const {
   const auto* p = static_cast<const std::uint8_t*>(src);
+#if defined(__x86_64__) && defined(__GNUC__)
+  if (vectors_ == Vectors::avx512vbmi && screen_lanes(repeat, rows))
+    return screen_rows_vbmi<true>(green_bits_, repeat, rows, p, pitch, kept, kept_step, out,
+                                  out_step, count, n, stride);
+#endif
+  Changed changed{n, 0};
+  for (int r = 0; r < n; ++r)
+    if (span16_changed(p + r * pitch, kept + r * kept_step, out + r * out_step, count, repeat, rows,
+                       stride))
+      changed.first = std::min(changed.first, r), changed.end = r + 1;
+  if (changed.end == 0) changed.first = 0;
+  return changed;
+}
+
+bool XrgbConverter::span16_changed(const std::uint8_t* p, std::uint16_t* kept, std::uint32_t* out,
+                                   int count, int repeat, int rows, std::ptrdiff_t stride) const {
   // Most rows of most frames are as they were: one compare of the whole row sees it.
   if (std::memcmp(kept, p, 2 * static_cast<std::size_t>(count)) == 0) return false;
-#if defined(__x86_64__) && defined(__GNUC__)
-  // Each 32 that differs converted and kept as it is compared.
-  if (vectors_ == Vectors::avx512vbmi && screen_lanes(repeat, rows))
-    return screen_lanes_vbmi<true>(green_bits_, repeat, rows, p, kept, out, count, stride);
-#endif
   auto same8 = [&](int i) {
     std::uint64_t now[2], was[2];
     std::memcpy(now, p + 2 * i, sizeof now);

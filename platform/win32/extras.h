@@ -89,12 +89,24 @@ class XrgbConverter {
   // across). False when nothing differed.
   bool row16_changed(const void* src, std::uint16_t* kept, std::uint32_t* out, int count,
                      int repeat = 1, int rows = 1, std::ptrdiff_t stride = 0) const;
+  // The first of the rows that changed and one past the last; both 0 when none did.
+  struct Changed {
+    int first, end;
+  };
+  // row16_changed for `n` rows: row r of the picture at `src` + r * `pitch` bytes, its kept copy
+  // at `kept` + r * `kept_step` and its place at `out` + r * `out_step`.
+  Changed rows16_changed(const void* src, std::ptrdiff_t pitch, std::uint16_t* kept,
+                         std::ptrdiff_t kept_step, std::uint32_t* out, std::ptrdiff_t out_step,
+                         int count, int n, int repeat = 1, int rows = 1,
+                         std::ptrdiff_t stride = 0) const;
 
  private:
   // Whether the screen's formats go through vectors `repeat` times across into `rows` rows.
   bool screen_lanes(int repeat, int rows) const {
     return green_bits_ && (repeat == 1 ? rows == 1 : repeat == 2 && (rows == 1 || rows == 2));
   }
+  bool span16_changed(const std::uint8_t* p, std::uint16_t* kept, std::uint32_t* out, int count,
+                      int repeat, int rows, std::ptrdiff_t stride) const;
   void convert16(const void* src, std::uint16_t* kept, std::uint32_t* out, int count, int repeat,
                  int rows, std::ptrdiff_t stride) const;
   struct Channel {

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -595,6 +596,55 @@ TEST(XrgbConverter, ChangedPixelsAtRowEndsLandAcrossAndDown) {
                                              s.rows, stride));
         }
     }
+}
+
+// Rows of a picture converted together, read upwards through memory (a bottom-up picture) and
+// written into every other row of the window: the band from the first row that changed to the
+// last, each row as it converts alone, the kept copy equal to the rows.
+TEST(XrgbConverter, RowsTogetherTellTheBandThatChanged) {
+  struct Case {
+    const char* name;
+    std::vector<int> changed;  // rows of the four that differ from the kept copy
+    int first, end;
+  };
+  const Case cases[] = {{"none", {}, 0, 0},
+                        {"one inside", {2}, 2, 3},
+                        {"both ends", {0, 3}, 0, 4},
+                        {"all", {0, 1, 2, 3}, 0, 4}};
+  constexpr int kCount = 45, kRows = 4;
+  for (const auto vectors : kAllVectors)
+    for (int repeat : {1, 2})
+      for (const Case& c : cases) {
+        const vz::platform::win32::XrgbConverter convert(vz::platform::win32::kFormat565, vectors);
+        std::vector<std::uint16_t> picture(kCount * kRows);  // row r at kRows - 1 - r
+        for (std::size_t i = 0; i < picture.size(); ++i)
+          picture[i] = static_cast<std::uint16_t>(i * 40503u);
+        auto at = [&](int r) { return picture.data() + (kRows - 1 - r) * kCount; };
+        const std::ptrdiff_t stride = kCount * repeat, step = 2 * stride;
+        std::vector<std::uint16_t> kept(kCount * kRows);
+        std::vector<std::uint32_t> out(static_cast<std::size_t>(step * kRows), 0xDEADBEEF);
+        for (int r = 0; r < kRows; ++r) {
+          std::memcpy(kept.data() + r * kCount, at(r), 2 * kCount);
+          convert.row16(at(r), out.data() + r * step, kCount, repeat);
+        }
+        for (int r : c.changed)
+          for (int i : {r, 20 + r, kCount - 1}) at(r)[i] ^= 0x1111;
+        const auto changed = convert.rows16_changed(at(0), -2 * kCount, kept.data(), kCount,
+                                                    out.data(), step, kCount, kRows, repeat);
+        EXPECT_EQ(changed.first, c.first) << c.name << ", vectors " << int(convert.vectors());
+        EXPECT_EQ(changed.end, c.end) << c.name << ", vectors " << int(convert.vectors());
+        for (int r = 0; r < kRows; ++r) {
+          std::vector<std::uint32_t> alone(static_cast<std::size_t>(stride));
+          convert.row16(at(r), alone.data(), kCount, repeat);
+          EXPECT_TRUE(std::equal(alone.begin(), alone.end(), out.begin() + r * step))
+              << c.name << ", vectors " << int(convert.vectors()) << ", row " << r;
+          EXPECT_TRUE(std::all_of(out.begin() + r * step + stride, out.begin() + (r + 1) * step,
+                                  [](std::uint32_t v) { return v == 0xDEADBEEF; }))
+              << "the rows between are left alone";
+          EXPECT_EQ(std::memcmp(kept.data() + r * kCount, at(r), 2 * kCount), 0)
+              << c.name << ", row " << r;
+        }
+      }
 }
 
 TEST_F(Gdi, SelectionAndDeletionRules) {
