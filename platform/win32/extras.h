@@ -78,9 +78,9 @@ class XrgbConverter {
   // Every pixel of a 16-bit format in one table, or null for other formats.
   const std::uint32_t* table16() const { return table16_.empty() ? nullptr : table16_.data(); }
   // `count` pixels of a 16-bit format (as they lie in memory) converted into `out`. The screen's
-  // own 5:6:5 and 5:5:5 are computed sixteen at a time: a frame converts tens of thousands of
-  // pixels, and lookups spread over the 256 KB table would push the frame's texels from the
-  // cache.
+  // own 5:6:5 and 5:5:5 are computed in vectors, 8 to 32 pixels at a time: a frame converts tens
+  // of thousands of pixels, and lookups spread over the 256 KB table would push the frame's
+  // texels from the cache.
   // With `repeat`, each pixel is written that many times over (a picture widened by it).
   void row16(const void* src, std::uint32_t* out, int count, int repeat = 1) const;
   // row16 of only the span of pixels that differ from `kept`, a copy of the pixels whose
