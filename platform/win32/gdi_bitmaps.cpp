@@ -230,6 +230,22 @@ struct Target {
   bool store;
 };
 
+// Window rows [ty, ty + scale) take a copy of `count` 16-bit pixels from `p` at column x: nothing
+// of the kept copy is known to be in the window, so every pixel is to differ from it. The rows'
+// pixels beyond the span are kept as they are. Out of line: the check that calls it runs for
+// every row of every frame.
+[[gnu::noinline]] void start_copy(Surface& d, const std::uint8_t* p, const XrgbConverter& xrgb,
+                                  int ty, int x, int count, int scale) {
+  for (int q = 0; q < scale; ++q) make_row(d, static_cast<std::size_t>(ty + q));
+  std::uint16_t* kept = d.copied.data() + static_cast<std::ptrdiff_t>(ty) * d.width + x;
+  for (int i = 0; i < count; ++i) {
+    std::uint16_t v;
+    std::memcpy(&v, p + 2 * i, 2);
+    kept[i] = static_cast<std::uint16_t>(~v);
+  }
+  std::fill_n(d.sources.data() + ty, scale, RowSource{&xrgb, x, count, scale, ty, false});
+}
+
 // Converts rows [row, row + n) of a 16-bit picture, `count` pixels from column sx on, into window
 // rows from ty on, `scale` for each, from column x on, each pixel `scale` times across. Where
 // those rows hold this converter's copy of the same span already, only the pixels that differ
@@ -248,25 +264,12 @@ RowBand convert_rows(Surface& d, const Bitmap& src, const XrgbConverter& xrgb, i
   const std::uint8_t* from = src.row(row) + 2 * sx;
   const std::ptrdiff_t pitch = n > 1 ? src.row(row + 1) - src.row(row) : 0;
   RowSource* was = d.sources.data() + ty;
-  for (int r = 0; r < n; ++r) {
-    RowSource* w = was + r * scale;
-    bool holds = true;
-    for (int q = 0; q < scale && holds; ++q)
-      holds = w[q].by == &xrgb && w[q].x == x && w[q].count == count && w[q].scale == scale &&
-              w[q].top == ty + r * scale;
-    if (holds) continue;
-    // Nothing of the kept copy is known to be in the window: every pixel differs from it. The
-    // rows' pixels beyond the span are kept as they are.
-    for (int q = 0; q < scale; ++q) make_row(d, static_cast<std::size_t>(ty + r * scale + q));
-    const std::uint8_t* p = from + r * pitch;
-    std::uint16_t* k = kept + r * step;
-    for (int i = 0; i < count; ++i) {
-      std::uint16_t v;
-      std::memcpy(&v, p + 2 * i, 2);
-      k[i] = static_cast<std::uint16_t>(~v);
-    }
-    std::fill_n(w, scale, RowSource{&xrgb, x, count, scale, ty + r * scale, false});
-  }
+  for (int r = 0, top = ty; r < n; ++r, top += scale)
+    for (const RowSource* w = was + (top - ty); w < was + (top - ty) + scale; ++w)
+      if (w->by != &xrgb || w->x != x || w->count != count || w->scale != scale || w->top != top) {
+        start_copy(d, from + r * pitch, xrgb, top, x, count, scale);
+        break;
+      }
   // Each converted pixel written straight into every row it fills; beyond two, the first row
   // copied down.
   const int rows = scale <= 2 ? scale : 1;
