@@ -9,6 +9,8 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <vector>
 
 #include "platform/win32/headless.h"
@@ -42,6 +44,17 @@ struct Frame {
   }
 };
 
+// Bytes that start on a cache line.
+struct LineFree {
+  void operator()(std::uint8_t* p) const { ::operator delete[](p, std::align_val_t{64}); }
+};
+using LineBuffer = std::unique_ptr<std::uint8_t[], LineFree>;
+LineBuffer line_buffer(std::size_t bytes, std::uint8_t fill) {
+  LineBuffer b(static_cast<std::uint8_t*>(::operator new[](bytes, std::align_val_t{64})));
+  std::memset(b.get(), fill, bytes);
+  return b;
+}
+
 void present(benchmark::State& state, int scale, bool changing) {
   namespace headless = vz::platform::win32::headless;
   headless::reset();
@@ -70,7 +83,8 @@ void present(benchmark::State& state, int scale, bool changing) {
   // The yardstick takes turns with the present, a copy after each, so that neither finds its
   // memory in the cache because it ran alone: as in the program, where the game runs between two
   // presents.
-  std::vector<std::uint8_t> copy_from(bytes, 0x5A), copy_to(bytes);
+  // Its buffers start on cache lines, as a copy at its best, wherever the heap puts vectors.
+  const LineBuffer copy_from = line_buffer(bytes, 0x5A), copy_to = line_buffer(bytes, 0);
   using Clock = std::chrono::steady_clock;
   Clock::duration presenting{}, copying{};
   std::size_t n = 0;
@@ -79,8 +93,8 @@ void present(benchmark::State& state, int scale, bool changing) {
     show(frames[changing ? n++ & 1 : 0]);
     benchmark::ClobberMemory();
     const auto t1 = Clock::now();
-    std::memcpy(copy_to.data(), copy_from.data(), bytes);
-    benchmark::DoNotOptimize(copy_to.data());
+    std::memcpy(copy_to.get(), copy_from.get(), bytes);
+    benchmark::DoNotOptimize(copy_to.get());
     benchmark::ClobberMemory();
     presenting += t1 - t0, copying += Clock::now() - t1;
   }
@@ -90,6 +104,7 @@ void present(benchmark::State& state, int scale, bool changing) {
   if (!shown || shown->width != w) state.SkipWithError("nothing presented");
   state.counters["of_memcpy"] = copy / each;
   state.counters["present_us"] = each * 1e6 / double(state.iterations());
+  state.counters["memcpy_us"] = copy * 1e6 / double(state.iterations());
   state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(bytes));
   ReleaseDC(window, wdc);
   DestroyWindow(window);

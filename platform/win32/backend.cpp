@@ -113,7 +113,7 @@ class HeadlessBackend final : public Backend {
   std::size_t frames = 0;
   struct Captured {
     headless::Frame frame{};
-    std::vector<std::uint32_t> raw;  // the presented rows, packed
+    LineVector<std::uint32_t> raw;  // the presented rows, packed
     PixelFormat format{};
     bool converted = false;
     bool store_holds = false;  // raw is a store (0x00RRGGBB) that was presented
@@ -221,7 +221,7 @@ namespace vz::platform::win32 {
 namespace {
 
 // An n-bit field widened to 8 bits by repeating its top bits, so full scale stays full scale.
-std::uint32_t widen(std::uint32_t v, int bits) {
+constexpr std::uint32_t widen(std::uint32_t v, int bits) {
   if (bits >= 8) return v >> (bits - 8);
   std::uint32_t out = v << (8 - bits);
   for (int have = bits; have < 8; have += bits) out |= v << (8 - bits) >> have;
@@ -238,7 +238,7 @@ std::uint32_t to_xrgb(std::uint32_t pixel, const PixelFormat& f) {
   return (channel(f.rmask) << 16) | (channel(f.gmask) << 8) | channel(f.bmask);
 }
 
-XrgbConverter::XrgbConverter(const PixelFormat& f) {
+XrgbConverter::XrgbConverter(const PixelFormat& f, Vectors vectors) {
   const std::uint32_t masks[3] = {f.rmask, f.gmask, f.bmask};
   for (int i = 0; i < 3; ++i) {
     Channel& c = channels_[i];
@@ -260,6 +260,14 @@ XrgbConverter::XrgbConverter(const PixelFormat& f) {
     if (f.rmask == kFormat555.rmask && f.gmask == kFormat555.gmask && f.bmask == kFormat555.bmask)
       green_bits_ = 5;
   }
+#if defined(__x86_64__) && defined(__GNUC__)
+  const bool vbmi = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                    __builtin_cpu_supports("avx512vbmi");
+  if (vbmi && vectors >= Vectors::avx512vbmi)
+    vectors_ = Vectors::avx512vbmi;
+  else if (__builtin_cpu_supports("avx2") && vectors >= Vectors::avx2)
+    vectors_ = Vectors::avx2;
+#endif
 }
 
 namespace {
@@ -362,15 +370,194 @@ template <int kGreenBits, int kRepeat, int kRows>
 }
 #endif
 
+#if defined(__x86_64__) && defined(__GNUC__)
+// GCC's AVX-512 intrinsics start some results from a vector initialised from itself, which its
+// flow analysis takes for a read of an unset value.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#define VZ_VBMI [[gnu::target("avx512f,avx512bw,avx512vl,avx512vbmi"), gnu::always_inline]] inline
+
+// Every 6-bit index's field widened to 8 bits: of its low five bits (`kBits` 5), or all six.
+template <int kBits>
+constexpr std::array<std::uint8_t, 64> kWidened = [] {
+  std::array<std::uint8_t, 64> t{};
+  for (std::uint32_t i = 0; i < 64; ++i)
+    t[i] = static_cast<std::uint8_t>(widen(i & ((1u << kBits) - 1), kBits));
+  return t;
+}();
+
+// Sixteen pixels, each zero-extended into a dword, widened to 0x00RRGGBB: one multishift puts
+// into each byte the eight bits of its pixel from its field's lowest bit on (blue at bit 0, green
+// at 5, red at 11 or 10), and that byte's low six bits look up the field widened.
+template <int kGreenBits>
+VZ_VBMI __m512i widen_vbmi(__m512i words) {
+  constexpr std::uint64_t kRed = kGreenBits == 6 ? 11 : 10;
+  constexpr std::uint64_t kDword = 0 | 5 << 8 | kRed << 16;
+  const __m512i fields = _mm512_set1_epi64(std::int64_t(kDword | (kDword + 0x202020) << 32));
+  const __m512i bytes = _mm512_multishift_epi64_epi8(fields, words);
+  const __m512i five = _mm512_loadu_si512(kWidened<5>.data());
+  if constexpr (kGreenBits == 5)
+    return _mm512_maskz_permutexvar_epi8(0x7777777777777777, bytes, five);
+  const __m512i rb = _mm512_maskz_permutexvar_epi8(0x5555555555555555, bytes, five);
+  return _mm512_mask_permutexvar_epi8(rb, 0x2222222222222222, bytes,
+                                      _mm512_loadu_si512(kWidened<6>.data()));
+}
+
+// The first `count` of the 32 pixels in `v` (all of them when kWhole) converted as
+// convert_lanes does.
+template <int kGreenBits, int kRepeat, int kRows, bool kWhole>
+VZ_VBMI void put_block_vbmi(__m512i v, std::uint32_t* out, int count, std::ptrdiff_t stride) {
+  for (int h = 0; h < 2; ++h) {
+    const __m512i x = widen_vbmi<kGreenBits>(
+        _mm512_cvtepu16_epi32(h ? _mm512_extracti64x4_epi64(v, 1) : _mm512_castsi512_si256(v)));
+    // Pixels 16h .. 16h + 15, each written kRepeat times: kRepeat times 16 dwords.
+    for (int k = 0; k < kRepeat; ++k) {
+      const int at = (h * kRepeat + k) * 16, left = count * kRepeat - at;
+      if (!kWhole && left <= 0) return;
+      __m512i y = x;
+      if constexpr (kRepeat == 2)
+        y = _mm512_permutexvar_epi32(
+            k ? _mm512_setr_epi32(8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13, 14, 14, 15, 15)
+              : _mm512_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7),
+            x);
+      const __mmask16 m = kWhole || left >= 16 ? 0xFFFF : __mmask16((1u << left) - 1);
+      for (int q = 0; q < kRows; ++q) {
+        if constexpr (kWhole)
+          _mm512_storeu_si512(out + at + q * stride, y);
+        else
+          _mm512_mask_storeu_epi32(out + at + q * stride, m, y);
+      }
+    }
+  }
+}
+
+// The 32 pixels `v` (the first `count` unless kWhole) kept, unless `kept` is null, and converted.
+template <int kGreenBits, int kRepeat, int kRows, bool kWhole>
+VZ_VBMI void keep_block_vbmi(__m512i v, std::uint16_t* kept, std::uint32_t* out, int count,
+                             std::ptrdiff_t stride) {
+  if (kept) {
+    if constexpr (kWhole)
+      _mm512_storeu_si512(kept, v);
+    else
+      _mm512_mask_storeu_epi16(kept, __mmask32((1u << count) - 1), v);
+  }
+  put_block_vbmi<kGreenBits, kRepeat, kRows, kWhole>(v, out, count, stride);
+}
+
+// The last `count` (under 32) pixels of a row from `p`, kept and converted; with kCompare only
+// when any differs from `kept`. Whether they were.
+template <int kGreenBits, int kRepeat, int kRows, bool kCompare>
+VZ_VBMI bool tail_vbmi(const std::uint8_t* p, std::uint16_t* kept, std::uint32_t* out, int count,
+                       std::ptrdiff_t stride) {
+  const __mmask32 in = __mmask32((1u << count) - 1);
+  const __m512i v = _mm512_maskz_loadu_epi16(in, p);
+  if (kCompare && !_mm512_cmpneq_epi16_mask(v, _mm512_maskz_loadu_epi16(in, kept))) return false;
+  keep_block_vbmi<kGreenBits, kRepeat, kRows, false>(v, kept, out, count, stride);
+  return true;
+}
+
+// convert_lanes for the whole row with AVX-512 VBMI, 32 pixels at a time and the rest under a
+// mask.
+template <int kGreenBits, int kRepeat, int kRows>
+VZ_VBMI void row_vbmi(const std::uint8_t* p, std::uint16_t* kept, std::uint32_t* out, int count,
+                      std::ptrdiff_t stride) {
+  int i = 0;
+  for (; i + 32 <= count; i += 32)
+    keep_block_vbmi<kGreenBits, kRepeat, kRows, true>(
+        _mm512_loadu_si512(p + 2 * i), kept ? kept + i : nullptr,
+        out + static_cast<std::ptrdiff_t>(i) * kRepeat, 32, stride);
+  if (i < count)
+    tail_vbmi<kGreenBits, kRepeat, kRows, false>(p + 2 * i, kept ? kept + i : nullptr,
+                                                 out + static_cast<std::ptrdiff_t>(i) * kRepeat,
+                                                 count - i, stride);
+}
+
+// row_vbmi of only the 32s that differ from `kept`, compared 64 pixels at a time (most rows of
+// most frames are as they were). Whether any did.
+template <int kGreenBits, int kRepeat, int kRows>
+VZ_VBMI bool changed_row_vbmi(const std::uint8_t* p, std::uint16_t* kept, std::uint32_t* out,
+                              int count, std::ptrdiff_t stride) {
+  bool any = false;
+  int i = 0;
+  for (; i + 64 <= count; i += 64) {
+    const __m512i a = _mm512_loadu_si512(p + 2 * i), b = _mm512_loadu_si512(p + 2 * i + 64);
+    const __mmask32 da = _mm512_cmpneq_epi16_mask(a, _mm512_loadu_si512(kept + i));
+    const __mmask32 db = _mm512_cmpneq_epi16_mask(b, _mm512_loadu_si512(kept + i + 32));
+    if (!(da | db)) continue;
+    any = true;
+    if (da)
+      keep_block_vbmi<kGreenBits, kRepeat, kRows, true>(a, kept + i, out + i * kRepeat, 32, stride);
+    if (db)
+      keep_block_vbmi<kGreenBits, kRepeat, kRows, true>(b, kept + i + 32, out + (i + 32) * kRepeat,
+                                                        32, stride);
+  }
+  if (i + 32 <= count) {
+    const __m512i a = _mm512_loadu_si512(p + 2 * i);
+    if (_mm512_cmpneq_epi16_mask(a, _mm512_loadu_si512(kept + i))) {
+      keep_block_vbmi<kGreenBits, kRepeat, kRows, true>(a, kept + i, out + i * kRepeat, 32, stride);
+      any = true;
+    }
+    i += 32;
+  }
+  if (i < count)
+    any |= tail_vbmi<kGreenBits, kRepeat, kRows, true>(
+        p + 2 * i, kept + i, out + static_cast<std::ptrdiff_t>(i) * kRepeat, count - i, stride);
+  return any;
+}
+
+// Rows of the screen's two formats with AVX-512 VBMI: `n` rows whole (kCompare false) or of only
+// what changed, each row one or (widened) two rows of two pixels each. The first row that
+// changed and one past the last.
+template <int kGreenBits, int kRepeat, int kRows, bool kCompare>
+[[gnu::target("avx512f,avx512bw,avx512vl,avx512vbmi")]] XrgbConverter::Changed rows_vbmi(
+    const std::uint8_t* p, std::ptrdiff_t pitch, std::uint16_t* kept, std::ptrdiff_t kept_step,
+    std::uint32_t* out, std::ptrdiff_t out_step, int count, int n, std::ptrdiff_t stride) {
+  XrgbConverter::Changed changed{n, 0};
+  for (int r = 0; r < n; ++r, p += pitch, out += out_step) {
+    std::uint16_t* k = kept ? kept + r * kept_step : nullptr;
+    if constexpr (kCompare) {
+      if (!changed_row_vbmi<kGreenBits, kRepeat, kRows>(p, k, out, count, stride)) continue;
+    } else {
+      row_vbmi<kGreenBits, kRepeat, kRows>(p, k, out, count, stride);
+    }
+    changed.first = std::min(changed.first, r), changed.end = r + 1;
+  }
+  if (changed.end == 0) changed.first = 0;
+  return changed;
+}
+
+// rows_vbmi for a converter's format, repeat and rows.
+template <bool kCompare>
+XrgbConverter::Changed screen_rows_vbmi(int green_bits, int repeat, int rows, const std::uint8_t* p,
+                                        std::ptrdiff_t pitch, std::uint16_t* kept,
+                                        std::ptrdiff_t kept_step, std::uint32_t* out,
+                                        std::ptrdiff_t out_step, int count, int n,
+                                        std::ptrdiff_t stride) {
+  auto pick = [&]<int kGreenBits>() {
+    if (repeat == 1)
+      return rows_vbmi<kGreenBits, 1, 1, kCompare>(p, pitch, kept, kept_step, out, out_step, count,
+                                                   n, stride);
+    if (rows == 1)
+      return rows_vbmi<kGreenBits, 2, 1, kCompare>(p, pitch, kept, kept_step, out, out_step, count,
+                                                   n, stride);
+    return rows_vbmi<kGreenBits, 2, 2, kCompare>(p, pitch, kept, kept_step, out, out_step, count, n,
+                                                 stride);
+  };
+  return green_bits == 6 ? pick.template operator()<6>() : pick.template operator()<5>();
+}
+#undef VZ_VBMI
+#pragma GCC diagnostic pop
+#endif
+
 // Picks convert_lanes for the screen's two formats: one row, or (widened) two rows of two
-// pixels each; with AVX2 where the processor has it, the running program converting a frame's
-// rows through it.
+// pixels each; with AVX2 when the converter may use it.
 template <int kRepeat, int kRows>
-int convert_screen_lanes(int green_bits, const std::uint8_t* p, std::uint16_t* kept,
-                         std::uint32_t* out, int count, std::ptrdiff_t stride) {
+int convert_screen_lanes(Vectors vectors, int green_bits, const std::uint8_t* p,
+                         std::uint16_t* kept, std::uint32_t* out, int count,
+                         std::ptrdiff_t stride) {
   int i = 0;
 #if defined(__x86_64__) && defined(__GNUC__)
-  if (__builtin_cpu_supports("avx2"))
+  if (vectors == Vectors::avx2)
     i = green_bits == 6 ? convert_lanes_avx2<6, kRepeat, kRows>(p, kept, out, count, stride)
                         : convert_lanes_avx2<5, kRepeat, kRows>(p, kept, out, count, stride);
 #endif
@@ -388,13 +575,19 @@ int convert_screen_lanes(int green_bits, const std::uint8_t* p, std::uint16_t* k
 void XrgbConverter::convert16(const void* src, std::uint16_t* kept, std::uint32_t* out, int count,
                               int repeat, int rows, std::ptrdiff_t stride) const {
   const auto* p = static_cast<const std::uint8_t*>(src);
+#if defined(__x86_64__) && defined(__GNUC__)
+  if (vectors_ == Vectors::avx512vbmi && screen_lanes(repeat, rows)) {
+    screen_rows_vbmi<false>(green_bits_, repeat, rows, p, 0, kept, 0, out, 0, count, 1, stride);
+    return;
+  }
+#endif
   int i = 0;
-  if (green_bits_ && repeat == 1)
-    i = convert_screen_lanes<1, 1>(green_bits_, p, kept, out, count, stride);
+  if (green_bits_ && repeat == 1 && rows == 1)
+    i = convert_screen_lanes<1, 1>(vectors_, green_bits_, p, kept, out, count, stride);
   else if (green_bits_ && repeat == 2 && rows == 1)
-    i = convert_screen_lanes<2, 1>(green_bits_, p, kept, out, count, stride);
+    i = convert_screen_lanes<2, 1>(vectors_, green_bits_, p, kept, out, count, stride);
   else if (green_bits_ && repeat == 2 && rows == 2)
-    i = convert_screen_lanes<2, 2>(green_bits_, p, kept, out, count, stride);
+    i = convert_screen_lanes<2, 2>(vectors_, green_bits_, p, kept, out, count, stride);
   for (; i < count; ++i) {
     std::uint16_t v;
     std::memcpy(&v, p + 2 * i, 2);
@@ -411,7 +604,31 @@ void XrgbConverter::row16(const void* src, std::uint32_t* out, int count, int re
 
 bool XrgbConverter::row16_changed(const void* src, std::uint16_t* kept, std::uint32_t* out,
                                   int count, int repeat, int rows, std::ptrdiff_t stride) const {
+  return rows16_changed(src, 0, kept, 0, out, 0, count, 1, repeat, rows, stride).end > 0;
+}
+
+XrgbConverter::Changed XrgbConverter::rows16_changed(const void* src, std::ptrdiff_t pitch,
+                                                     std::uint16_t* kept, std::ptrdiff_t kept_step,
+                                                     std::uint32_t* out, std::ptrdiff_t out_step,
+                                                     int count, int n, int repeat, int rows,
+                                                     std::ptrdiff_t stride) const {
   const auto* p = static_cast<const std::uint8_t*>(src);
+#if defined(__x86_64__) && defined(__GNUC__)
+  if (vectors_ == Vectors::avx512vbmi && screen_lanes(repeat, rows))
+    return screen_rows_vbmi<true>(green_bits_, repeat, rows, p, pitch, kept, kept_step, out,
+                                  out_step, count, n, stride);
+#endif
+  Changed changed{n, 0};
+  for (int r = 0; r < n; ++r)
+    if (span16_changed(p + r * pitch, kept + r * kept_step, out + r * out_step, count, repeat, rows,
+                       stride))
+      changed.first = std::min(changed.first, r), changed.end = r + 1;
+  if (changed.end == 0) changed.first = 0;
+  return changed;
+}
+
+bool XrgbConverter::span16_changed(const std::uint8_t* p, std::uint16_t* kept, std::uint32_t* out,
+                                   int count, int repeat, int rows, std::ptrdiff_t stride) const {
   // Most rows of most frames are as they were: one compare of the whole row sees it.
   if (std::memcmp(kept, p, 2 * static_cast<std::size_t>(count)) == 0) return false;
   auto same8 = [&](int i) {

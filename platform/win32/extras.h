@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <vector>
 
 #include "platform/win32/types.h"
@@ -33,13 +34,40 @@ bool PresentClient(HWND hwnd, const void* pixels, int width, int height, int pit
 bool SetFullScreenClient(HWND hwnd, bool on);
 bool IsFullScreenClient(HWND hwnd);
 
+// Storage that starts on a cache line, for rows of pixels written a line at a time: a write that
+// straddles two lines costs as two.
+template <class T>
+struct LineAllocator {
+  using value_type = T;
+  static constexpr std::align_val_t kLine{64};
+  LineAllocator() = default;
+  template <class U>
+  LineAllocator(const LineAllocator<U>&) {}
+  T* allocate(std::size_t n) { return static_cast<T*>(::operator new(n * sizeof(T), kLine)); }
+  void deallocate(T* p, std::size_t) { ::operator delete(p, kLine); }
+  friend bool operator==(const LineAllocator&, const LineAllocator&) { return true; }
+};
+template <class T>
+using LineVector = std::vector<T, LineAllocator<T>>;
+
 // Converts one pixel of `format` to 0x00RRGGBB.
 std::uint32_t to_xrgb(std::uint32_t pixel, const PixelFormat& format);
+
+// The widest vectors a conversion of the screen's 16-bit formats may use; it takes the widest the
+// processor has up to that.
+enum class Vectors {
+  portable,  // the compiler's own eight-pixel vectors
+  avx2,
+  avx512vbmi,
+  widest,  // whatever the processor offers
+};
 
 // to_xrgb for many pixels of one format: the masks are looked at once, not per pixel.
 class XrgbConverter {
  public:
-  explicit XrgbConverter(const PixelFormat& format);
+  explicit XrgbConverter(const PixelFormat& format, Vectors vectors = Vectors::widest);
+  // The vectors the screen's formats go through on this processor.
+  Vectors vectors() const { return vectors_; }
   std::uint32_t operator()(std::uint32_t pixel) const {
     if (!table16_.empty()) return table16_[pixel & 0xFFFF];
     std::uint32_t out = 0;
@@ -50,9 +78,9 @@ class XrgbConverter {
   // Every pixel of a 16-bit format in one table, or null for other formats.
   const std::uint32_t* table16() const { return table16_.empty() ? nullptr : table16_.data(); }
   // `count` pixels of a 16-bit format (as they lie in memory) converted into `out`. The screen's
-  // own 5:6:5 and 5:5:5 are computed sixteen at a time: a frame converts tens of thousands of
-  // pixels, and lookups spread over the 256 KB table would push the frame's texels from the
-  // cache.
+  // own 5:6:5 and 5:5:5 are computed in vectors, 8 to 32 pixels at a time: a frame converts tens
+  // of thousands of pixels, and lookups spread over the 256 KB table would push the frame's
+  // texels from the cache.
   // With `repeat`, each pixel is written that many times over (a picture widened by it).
   void row16(const void* src, std::uint32_t* out, int count, int repeat = 1) const;
   // row16 of only the span of pixels that differ from `kept`, a copy of the pixels whose
@@ -61,8 +89,24 @@ class XrgbConverter {
   // across). False when nothing differed.
   bool row16_changed(const void* src, std::uint16_t* kept, std::uint32_t* out, int count,
                      int repeat = 1, int rows = 1, std::ptrdiff_t stride = 0) const;
+  // The first of the rows that changed and one past the last; both 0 when none did.
+  struct Changed {
+    int first, end;
+  };
+  // row16_changed for `n` rows: row r of the picture at `src` + r * `pitch` bytes, its kept copy
+  // at `kept` + r * `kept_step` and its place at `out` + r * `out_step`.
+  Changed rows16_changed(const void* src, std::ptrdiff_t pitch, std::uint16_t* kept,
+                         std::ptrdiff_t kept_step, std::uint32_t* out, std::ptrdiff_t out_step,
+                         int count, int n, int repeat = 1, int rows = 1,
+                         std::ptrdiff_t stride = 0) const;
 
  private:
+  // Whether the screen's formats go through vectors `repeat` times across into `rows` rows.
+  bool screen_lanes(int repeat, int rows) const {
+    return green_bits_ && (repeat == 1 ? rows == 1 : repeat == 2 && (rows == 1 || rows == 2));
+  }
+  bool span16_changed(const std::uint8_t* p, std::uint16_t* kept, std::uint32_t* out, int count,
+                      int repeat, int rows, std::ptrdiff_t stride) const;
   void convert16(const void* src, std::uint16_t* kept, std::uint32_t* out, int count, int repeat,
                  int rows, std::ptrdiff_t stride) const;
   struct Channel {
@@ -73,6 +117,7 @@ class XrgbConverter {
   Channel channels_[3];                 // red, green, blue
   std::vector<std::uint32_t> table16_;  // every pixel of a 16-bit format, made once
   int green_bits_ = 0;                  // 6 for 5:6:5, 5 for 5:5:5, 0 for any other format
+  Vectors vectors_ = Vectors::portable;
 };
 
 // The converter of `format`, made on first use and kept (copies convert every frame).

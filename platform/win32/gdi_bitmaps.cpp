@@ -41,7 +41,7 @@ struct Surface {
   // next frame converts only the rows that changed: most frames show the same picture again.
   // The program's frames are converted straight into the backend's store (Backend::Store) and
   // px is made from these only when the window's pixels are read or written otherwise.
-  std::vector<std::uint16_t> copied;
+  LineVector<std::uint16_t> copied;
   std::vector<RowSource> sources;
   // The window's present count right after this surface's last present (0: none yet): the
   // backend then holds these pixels, and only the rows changed since need to reach it.
@@ -230,46 +230,60 @@ struct Target {
   bool store;
 };
 
-// Converts row `row` of a 16-bit picture, `count` pixels from column sx on, into window rows
-// [ty, ty + scale) of `to` from column x on, each pixel `scale` times across and down. Where
+// Window rows [ty, ty + scale) take a copy of `count` 16-bit pixels from `p` at column x: nothing
+// of the kept copy is known to be in the window, so every pixel is to differ from it. The rows'
+// pixels beyond the span are kept as they are. Out of line: the check that calls it runs for
+// every row of every frame.
+[[gnu::noinline]] void start_copy(Surface& d, const std::uint8_t* p, const XrgbConverter& xrgb,
+                                  int ty, int x, int count, int scale) {
+  for (int q = 0; q < scale; ++q) make_row(d, static_cast<std::size_t>(ty + q));
+  std::uint16_t* kept = d.copied.data() + static_cast<std::ptrdiff_t>(ty) * d.width + x;
+  for (int i = 0; i < count; ++i) {
+    std::uint16_t v;
+    std::memcpy(&v, p + 2 * i, 2);
+    kept[i] = static_cast<std::uint16_t>(~v);
+  }
+  std::fill_n(d.sources.data() + ty, scale, RowSource{&xrgb, x, count, scale, ty, false});
+}
+
+// Converts rows [row, row + n) of a 16-bit picture, `count` pixels from column sx on, into window
+// rows from ty on, `scale` for each, from column x on, each pixel `scale` times across. Where
 // those rows hold this converter's copy of the same span already, only the pixels that differ
-// from the kept copy are converted, in the same pass that compares them; false when none did.
-bool convert_row(Surface& d, const Bitmap& src, const XrgbConverter& xrgb, int row, int sx, int ty,
-                 int x, int count, int scale, const Target& to) {
+// from the kept copy are converted, in the same pass that compares them. The window rows that
+// changed (none: an empty band).
+RowBand convert_rows(Surface& d, const Bitmap& src, const XrgbConverter& xrgb, int row, int n,
+                     int sx, int ty, int x, int count, int scale, const Target& to) {
   const std::size_t size = static_cast<std::size_t>(d.width) * static_cast<std::size_t>(d.height);
   if (d.copied.size() != size) {
     d.copied.assign(size, 0);
     d.sources.assign(static_cast<std::size_t>(d.height), RowSource{});
   }
+  const std::ptrdiff_t step = static_cast<std::ptrdiff_t>(d.width) * scale;
   std::uint16_t* kept = d.copied.data() + static_cast<std::ptrdiff_t>(ty) * d.width + x;
   std::uint32_t* first = to.pixels + static_cast<std::ptrdiff_t>(ty) * to.stride + x;
   const std::uint8_t* from = src.row(row) + 2 * sx;
+  const std::ptrdiff_t pitch = n > 1 ? src.row(row + 1) - src.row(row) : 0;
   RowSource* was = d.sources.data() + ty;
-  bool holds = true;
-  for (int q = 0; q < scale && holds; ++q)
-    holds = was[q].by == &xrgb && was[q].x == x && was[q].count == count && was[q].scale == scale &&
-            was[q].top == ty;
-  if (!holds) {
-    // Nothing of the kept copy is known to be in the window: every pixel differs from it. The
-    // rows' pixels beyond the span are kept as they are.
-    for (int q = 0; q < scale; ++q) make_row(d, static_cast<std::size_t>(ty + q));
-    for (int i = 0; i < count; ++i) {
-      std::uint16_t v;
-      std::memcpy(&v, from + 2 * i, 2);
-      kept[i] = static_cast<std::uint16_t>(~v);
-    }
-    std::fill_n(was, scale, RowSource{&xrgb, x, count, scale, ty, false});
-  }
+  for (int r = 0, top = ty; r < n; ++r, top += scale)
+    for (const RowSource* w = was + (top - ty); w < was + (top - ty) + scale; ++w)
+      if (w->by != &xrgb || w->x != x || w->count != count || w->scale != scale || w->top != top) {
+        start_copy(d, from + r * pitch, xrgb, top, x, count, scale);
+        break;
+      }
   // Each converted pixel written straight into every row it fills; beyond two, the first row
   // copied down.
   const int rows = scale <= 2 ? scale : 1;
-  if (!xrgb.row16_changed(from, kept, first, count, scale, rows, to.stride)) return false;
-  for (int q = rows; q < scale; ++q)
-    std::memcpy(first + static_cast<std::ptrdiff_t>(q) * to.stride, first,
-                4 * static_cast<std::size_t>(count) * static_cast<std::size_t>(scale));
+  const XrgbConverter::Changed changed = xrgb.rows16_changed(
+      from, pitch, kept, step, first, to.stride * scale, count, n, scale, rows, to.stride);
+  for (int r = changed.first; r < changed.end; ++r) {
+    std::uint32_t* top = first + r * to.stride * scale;
+    for (int q = rows; q < scale; ++q)
+      std::memcpy(top + static_cast<std::ptrdiff_t>(q) * to.stride, top,
+                  4 * static_cast<std::size_t>(count) * static_cast<std::size_t>(scale));
+  }
   if (to.store)
-    for (int q = 0; q < scale; ++q) was[q].stored = true;
-  return true;
+    for (int q = changed.first * scale; q < changed.end * scale; ++q) was[q].stored = true;
+  return RowBand{ty + changed.first * scale, ty + changed.end * scale};
 }
 
 // Window rows [ty, ty + n) no longer hold a copy of 16-bit pixels.
@@ -419,15 +433,23 @@ BOOL copy(HDC dst, int x, int y, int width, int height, HDC src, int sx, int sy,
     make_pixels(*d.surf);
     into = Target{d.surf->px.data(), d.width, false};
   }
-  if (widened) {
-    for (int r = 0; r < sh; ++r) {
-      const int ty = y + r * scale;
-      if (convert_row(*d.surf, *s.bm, xrgb, sy + r, sx, ty, x, sw, scale, into))
-        written(ty, ty + scale);
-    }
+  auto convert = [&](int row, int n, int sx, int ty, int x, int count, int scale) {
+    const RowBand band = convert_rows(*d.surf, *s.bm, xrgb, row, n, sx, ty, x, count, scale, into);
+    if (!band.empty()) written(band.top, band.bottom);
+  };
+  // Straight 16-bit rows one to one (every frame the program shows): the band inside both sides
+  // at once.
+  const bool band = straight && sh == height && s.bm && s.bm->bits == 16;
+  if (widened) convert(sy, sh, sx, y, x, sw, scale);
+  if (band) {
+    const int top = std::max({0, -y, -sy}),
+              bottom = std::min({height, d.height - y, s.height - sy});
+    const int from = std::max({0, -x, -sx}), to = std::min({width, d.width - x, s.width - sx});
+    if (bottom > top && to > from)
+      convert(sy + top, bottom - top, sx + from, y + top, x + from, to - from, 1);
   }
   int loaded = INT_MIN;
-  for (int j = 0; j < height && !widened; ++j) {
+  for (int j = 0; j < height && !widened && !band; ++j) {
     int ty = y + j;
     if (ty < 0 || ty >= d.height) continue;
     int row = sy + static_cast<int>(static_cast<std::int64_t>(j) * sh / height);
@@ -438,8 +460,7 @@ BOOL copy(HDC dst, int x, int y, int width, int height, HDC src, int sx, int sy,
       const int from = std::max({0, -x, -sx}), to = std::min({width, d.width - x, s.width - sx});
       if (to <= from) continue;
       if (s.bm && s.bm->bits == 16) {
-        if (convert_row(*d.surf, *s.bm, xrgb, row, sx + from, ty, x + from, to - from, 1, into))
-          written(ty, ty + 1);
+        convert(row, 1, sx + from, ty, x + from, to - from, 1);
         continue;
       }
       forget_rows(*d.surf, ty, 1);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -409,37 +410,59 @@ TEST(XrgbConverter, AgreesWithToXrgb) {
   EXPECT_EQ(vz::platform::win32::XrgbConverter(vz::platform::win32::kFormat565)(0xFFFF), 0xFFFFFFu);
 }
 
+// The vectors each converter may use, narrowest first: every one this processor has is tried.
+constexpr vz::platform::win32::Vectors kAllVectors[] = {vz::platform::win32::Vectors::portable,
+                                                        vz::platform::win32::Vectors::avx2,
+                                                        vz::platform::win32::Vectors::avx512vbmi};
+
+// A converter takes the widest vectors the processor has, up to those it is allowed.
+TEST(XrgbConverter, TakesTheWidestVectorsAllowed) {
+  using vz::platform::win32::Vectors;
+  using vz::platform::win32::XrgbConverter;
+  const bool avx2 = __builtin_cpu_supports("avx2");
+  const bool vbmi = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                    __builtin_cpu_supports("avx512vbmi");
+  const Vectors widest = vbmi ? Vectors::avx512vbmi : avx2 ? Vectors::avx2 : Vectors::portable;
+  const auto f = vz::platform::win32::kFormat565;
+  EXPECT_EQ(XrgbConverter(f).vectors(), widest);
+  EXPECT_EQ(XrgbConverter(f, Vectors::portable).vectors(), Vectors::portable);
+  EXPECT_EQ(XrgbConverter(f, Vectors::avx2).vectors(), avx2 ? Vectors::avx2 : Vectors::portable);
+  EXPECT_EQ(XrgbConverter(f, Vectors::avx512vbmi).vectors(), widest);
+}
+
 // A row of 16-bit pixels converts as each pixel does, whatever its length and start, each pixel
 // written once or repeated across: every pixel value of the screen's formats and of another
-// 16-bit one, in runs that end mid-way through eight.
+// 16-bit one, in runs that end mid-way through eight, sixteen, 32 and 64, through each kind of
+// vectors.
 TEST(XrgbConverter, RowsConvertAsEachPixel) {
   using vz::platform::win32::PixelFormat;
   const PixelFormat formats[] = {vz::platform::win32::kFormat565, vz::platform::win32::kFormat555,
                                  PixelFormat{16, 0x0F00, 0x00F0, 0x000F}};
   std::vector<std::uint16_t> all(0x10000 + 16);
   for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<std::uint16_t>(i * 40503u);
-  for (const PixelFormat& f : formats) {
-    const vz::platform::win32::XrgbConverter convert(f);
-    for (int repeat : {1, 2, 3})
-      for (int start : {0, 1, 7}) {
-        for (int count : {0, 5, 8, 13, 0x10000}) {
-          const std::size_t n = static_cast<std::size_t>(count * repeat);
-          std::vector<std::uint32_t> out(n + 1, 0xDEADBEEF);
-          convert.row16(all.data() + start, out.data(), count, repeat);
-          int wrong = 0;
-          for (std::size_t i = 0; i < n; ++i)
-            wrong += out[i] != convert(all[static_cast<std::size_t>(start) + i / repeat]);
-          EXPECT_EQ(wrong, 0) << std::hex << f.rmask << std::dec << ", start " << start
-                              << ", count " << count << ", repeat " << repeat;
-          EXPECT_EQ(out.back(), 0xDEADBEEFu) << "nothing written past the row";
-        }
-      }
-  }
+  for (const PixelFormat& f : formats)
+    for (const auto vectors : kAllVectors) {
+      const vz::platform::win32::XrgbConverter convert(f, vectors);
+      for (int repeat : {1, 2, 3})
+        for (int start : {0, 1, 7})
+          for (int count : {0, 5, 8, 13, 31, 33, 47, 100, 0x10000}) {
+            const std::size_t n = static_cast<std::size_t>(count * repeat);
+            std::vector<std::uint32_t> out(n + 1, 0xDEADBEEF);
+            convert.row16(all.data() + start, out.data(), count, repeat);
+            int wrong = 0;
+            for (std::size_t i = 0; i < n; ++i)
+              wrong += out[i] != convert(all[static_cast<std::size_t>(start) + i / repeat]);
+            EXPECT_EQ(wrong, 0) << std::hex << f.rmask << std::dec << ", vectors "
+                                << int(convert.vectors()) << ", start " << start << ", count "
+                                << count << ", repeat " << repeat;
+            EXPECT_EQ(out.back(), 0xDEADBEEFu) << "nothing written past the row";
+          }
+    }
 }
 
 // Converting only what differs from the kept copy leaves the row as converting it whole does,
 // the kept copy equal to the row, and says whether anything differed: pixels changed alone, in
-// runs across eights and in the tail, for each format and repeat.
+// runs across eights and 32s and in the tail, for each format, repeat and kind of vectors.
 TEST(XrgbConverter, ChangedPixelsConvertAsTheWholeRow) {
   using vz::platform::win32::PixelFormat;
   const PixelFormat formats[] = {vz::platform::win32::kFormat565, vz::platform::win32::kFormat555,
@@ -455,37 +478,42 @@ TEST(XrgbConverter, ChangedPixelsConvertAsTheWholeRow) {
                         {"run across eights", {6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17}, true},
                         {"scattered", {3, 19, 20, 30}, true},
                         {"tail", {33, 36}, true},
+                        {"run across 32s", {29, 30, 31, 32, 33, 34}, true},
+                        {"second 32 alone", {40, 63}, true},
+                        {"last", {76}, true},
                         {"all", {}, true}};
-  constexpr int kCount = 37;
-  for (const PixelFormat& f : formats) {
-    const vz::platform::win32::XrgbConverter convert(f);
-    for (int repeat : {1, 2, 3})
-      for (const Case& c : cases) {
-        std::vector<std::uint16_t> was(kCount), now(kCount);
-        for (int i = 0; i < kCount; ++i)
-          was[std::size_t(i)] = now[std::size_t(i)] = static_cast<std::uint16_t>(i * 40503u);
-        std::vector<int> changed = c.changed;
-        if (std::string(c.name) == "all")
-          for (int i = 0; i < kCount; ++i) changed.push_back(i);
-        for (int i : changed) now[std::size_t(i)] ^= 0x0821;
-        std::vector<std::uint32_t> out(std::size_t(kCount * repeat) + 1, 0xDEADBEEF);
-        convert.row16(was.data(), out.data(), kCount, repeat);
-        std::vector<std::uint16_t> kept = was;
-        EXPECT_EQ(convert.row16_changed(now.data(), kept.data(), out.data(), kCount, repeat),
-                  c.differs)
-            << c.name;
-        std::vector<std::uint32_t> whole(out.size(), 0xDEADBEEF);
-        convert.row16(now.data(), whole.data(), kCount, repeat);
-        EXPECT_EQ(out, whole) << std::hex << f.rmask << std::dec << " " << c.name << ", repeat "
-                              << repeat;
-        EXPECT_EQ(kept, now) << c.name;
-      }
-  }
+  constexpr int kCount = 77;
+  for (const PixelFormat& f : formats)
+    for (const auto vectors : kAllVectors) {
+      const vz::platform::win32::XrgbConverter convert(f, vectors);
+      for (int repeat : {1, 2, 3})
+        for (const Case& c : cases) {
+          std::vector<std::uint16_t> was(kCount), now(kCount);
+          for (int i = 0; i < kCount; ++i)
+            was[std::size_t(i)] = now[std::size_t(i)] = static_cast<std::uint16_t>(i * 40503u);
+          std::vector<int> changed = c.changed;
+          if (std::string(c.name) == "all")
+            for (int i = 0; i < kCount; ++i) changed.push_back(i);
+          for (int i : changed) now[std::size_t(i)] ^= 0x0821;
+          std::vector<std::uint32_t> out(std::size_t(kCount * repeat) + 1, 0xDEADBEEF);
+          convert.row16(was.data(), out.data(), kCount, repeat);
+          std::vector<std::uint16_t> kept = was;
+          EXPECT_EQ(convert.row16_changed(now.data(), kept.data(), out.data(), kCount, repeat),
+                    c.differs)
+              << c.name;
+          std::vector<std::uint32_t> whole(out.size(), 0xDEADBEEF);
+          convert.row16(now.data(), whole.data(), kCount, repeat);
+          EXPECT_EQ(out, whole) << std::hex << f.rmask << std::dec << " " << c.name << ", vectors "
+                                << int(convert.vectors()) << ", repeat " << repeat;
+          EXPECT_EQ(kept, now) << c.name;
+        }
+    }
 }
 
-// Known pixels of the screen's formats in a row of 19 (two eights and a tail), converted whole
-// and then again with pixels changed at both ends and at the end of an eight: at 1x, and at 2x
-// with each pixel written twice across into two rows; nothing written past the rows.
+// Known pixels of the screen's formats in rows of 19 (two eights and a tail) and 77 (two 32s and
+// a tail), converted whole and then again with pixels changed at both ends and at the ends of
+// eights and 32s: at 1x, and at 2x with each pixel written twice across, into one row or two;
+// nothing written past the rows; through each kind of vectors.
 TEST(XrgbConverter, ChangedPixelsAtRowEndsLandAcrossAndDown) {
   using vz::platform::win32::PixelFormat;
   struct Known {
@@ -503,7 +531,9 @@ TEST(XrgbConverter, ChangedPixelsAtRowEndsLandAcrossAndDown) {
                               {0x07E0, 0x00FF00},
                               {0x001F, 0x0000FF},
                               {0x8410, 0x848284},
-                              {0x0821, 0x080408}}},
+                              {0x0821, 0x080408},
+                              {0x1234, 0x1045A5},
+                              {0xAAAA, 0xAD5552}}},
                             {vz::platform::win32::kFormat555,
                              {{0x0000, 0x000000},
                               {0x7FFF, 0xFFFFFF},
@@ -511,47 +541,110 @@ TEST(XrgbConverter, ChangedPixelsAtRowEndsLandAcrossAndDown) {
                               {0x03E0, 0x00FF00},
                               {0x001F, 0x0000FF},
                               {0x4210, 0x848484},
-                              {0x0421, 0x080808}}}};
-  constexpr int kCount = 19;
-  for (const Format& f : formats) {
-    const vz::platform::win32::XrgbConverter convert(f.format);
-    const std::size_t n = f.known.size();
-    for (int scale : {1, 2}) {
-      const std::ptrdiff_t stride = kCount * scale + 3;
-      std::vector<std::uint32_t> out(static_cast<std::size_t>(stride) * 2, 0xDEADBEEF);
-      std::vector<int> which(kCount);  // the known pixel at each column
-      std::vector<std::uint16_t> row(kCount), kept(kCount);
-      auto check = [&](const char* when) {
-        for (int q = 0; q < 2; ++q)
-          for (int i = 0; i < stride; ++i) {
-            const bool inside = q < scale && i < kCount * scale;
-            const std::uint32_t want =
-                inside ? f.known[static_cast<std::size_t>(which[std::size_t(i / scale)])].xrgb
-                       : 0xDEADBEEF;
-            ASSERT_EQ(out[std::size_t(q * stride + i)], want)
-                << std::hex << f.format.rmask << std::dec << " " << when << ", scale " << scale
-                << ", row " << q << ", column " << i;
-          }
-      };
-      for (int i = 0; i < kCount; ++i) which[std::size_t(i)] = i % static_cast<int>(n);
-      for (int i = 0; i < kCount; ++i)
-        row[std::size_t(i)] = f.known[static_cast<std::size_t>(which[std::size_t(i)])].pixel;
-      for (auto& k : kept) k = 0x1234;  // differs from every known pixel
-      ASSERT_TRUE(
-          convert.row16_changed(row.data(), kept.data(), out.data(), kCount, scale, scale, stride));
-      check("whole");
-      EXPECT_EQ(kept, row);
-      for (int i : {0, 7, 15, 18})
-        which[std::size_t(i)] = (which[std::size_t(i)] + 3) % static_cast<int>(n);
-      for (int i = 0; i < kCount; ++i)
-        row[std::size_t(i)] = f.known[static_cast<std::size_t>(which[std::size_t(i)])].pixel;
-      ASSERT_TRUE(
-          convert.row16_changed(row.data(), kept.data(), out.data(), kCount, scale, scale, stride));
-      check("changed");
-      EXPECT_FALSE(
-          convert.row16_changed(row.data(), kept.data(), out.data(), kCount, scale, scale, stride));
+                              {0x0421, 0x080808},
+                              {0x1234, 0x218CA5},
+                              {0x8000, 0x000000},  // the top bit is no colour's
+                              {0xFFFF, 0xFFFFFF}}}};
+  struct Spread {
+    int repeat, rows;
+  };
+  const Spread spreads[] = {{1, 1}, {1, 2}, {2, 1}, {2, 2}};
+  for (const Format& f : formats)
+    for (const auto vectors : kAllVectors) {
+      const vz::platform::win32::XrgbConverter convert(f.format, vectors);
+      const std::size_t n = f.known.size();
+      for (const int count : {19, 77})
+        for (const Spread& s : spreads) {
+          const std::ptrdiff_t stride = count * s.repeat + 3;
+          std::vector<std::uint32_t> out(static_cast<std::size_t>(stride) * 3, 0xDEADBEEF);
+          std::vector<int> which(
+              static_cast<std::size_t>(count));  // the known pixel at each column
+          std::vector<std::uint16_t> row(static_cast<std::size_t>(count)),
+              kept(static_cast<std::size_t>(count));
+          auto check = [&](const char* when) {
+            for (int q = 0; q < 3; ++q)
+              for (int i = 0; i < stride; ++i) {
+                const bool inside = q < s.rows && i < count * s.repeat;
+                const std::uint32_t want =
+                    inside ? f.known[std::size_t(which[std::size_t(i / s.repeat)])].xrgb
+                           : 0xDEADBEEF;
+                ASSERT_EQ(out[std::size_t(q * stride + i)], want)
+                    << std::hex << f.format.rmask << std::dec << " " << when << ", vectors "
+                    << int(convert.vectors()) << ", count " << count << ", repeat " << s.repeat
+                    << ", rows " << s.rows << ", row " << q << ", column " << i;
+              }
+          };
+          auto paint = [&] {
+            for (int i = 0; i < count; ++i)
+              row[std::size_t(i)] = f.known[std::size_t(which[std::size_t(i)])].pixel;
+          };
+          for (int i = 0; i < count; ++i) which[std::size_t(i)] = i % static_cast<int>(n);
+          paint();
+          for (auto& k : kept) k = 0x1235;  // differs from every known pixel
+          ASSERT_TRUE(convert.row16_changed(row.data(), kept.data(), out.data(), count, s.repeat,
+                                            s.rows, stride));
+          check("whole");
+          EXPECT_EQ(kept, row);
+          for (int i : {0, 7, 15, 31, 32, 63, count - 1})
+            if (i < count)
+              which[std::size_t(i)] = (which[std::size_t(i)] + 3) % static_cast<int>(n);
+          paint();
+          ASSERT_TRUE(convert.row16_changed(row.data(), kept.data(), out.data(), count, s.repeat,
+                                            s.rows, stride));
+          check("changed");
+          EXPECT_FALSE(convert.row16_changed(row.data(), kept.data(), out.data(), count, s.repeat,
+                                             s.rows, stride));
+        }
     }
-  }
+}
+
+// Rows of a picture converted together, read upwards through memory (a bottom-up picture) and
+// written into every other row of the window: the band from the first row that changed to the
+// last, each row as it converts alone, the kept copy equal to the rows.
+TEST(XrgbConverter, RowsTogetherTellTheBandThatChanged) {
+  struct Case {
+    const char* name;
+    std::vector<int> changed;  // rows of the four that differ from the kept copy
+    int first, end;
+  };
+  const Case cases[] = {{"none", {}, 0, 0},
+                        {"one inside", {2}, 2, 3},
+                        {"both ends", {0, 3}, 0, 4},
+                        {"all", {0, 1, 2, 3}, 0, 4}};
+  constexpr int kCount = 45, kRows = 4;
+  for (const auto vectors : kAllVectors)
+    for (int repeat : {1, 2})
+      for (const Case& c : cases) {
+        const vz::platform::win32::XrgbConverter convert(vz::platform::win32::kFormat565, vectors);
+        std::vector<std::uint16_t> picture(kCount * kRows);  // row r at kRows - 1 - r
+        for (std::size_t i = 0; i < picture.size(); ++i)
+          picture[i] = static_cast<std::uint16_t>(i * 40503u);
+        auto at = [&](int r) { return picture.data() + (kRows - 1 - r) * kCount; };
+        const std::ptrdiff_t stride = kCount * repeat, step = 2 * stride;
+        std::vector<std::uint16_t> kept(kCount * kRows);
+        std::vector<std::uint32_t> out(static_cast<std::size_t>(step * kRows), 0xDEADBEEF);
+        for (int r = 0; r < kRows; ++r) {
+          std::memcpy(kept.data() + r * kCount, at(r), 2 * kCount);
+          convert.row16(at(r), out.data() + r * step, kCount, repeat);
+        }
+        for (int r : c.changed)
+          for (int i : {r, 20 + r, kCount - 1}) at(r)[i] ^= 0x1111;
+        const auto changed = convert.rows16_changed(at(0), -2 * kCount, kept.data(), kCount,
+                                                    out.data(), step, kCount, kRows, repeat);
+        EXPECT_EQ(changed.first, c.first) << c.name << ", vectors " << int(convert.vectors());
+        EXPECT_EQ(changed.end, c.end) << c.name << ", vectors " << int(convert.vectors());
+        for (int r = 0; r < kRows; ++r) {
+          std::vector<std::uint32_t> alone(static_cast<std::size_t>(stride));
+          convert.row16(at(r), alone.data(), kCount, repeat);
+          EXPECT_TRUE(std::equal(alone.begin(), alone.end(), out.begin() + r * step))
+              << c.name << ", vectors " << int(convert.vectors()) << ", row " << r;
+          EXPECT_TRUE(std::all_of(out.begin() + r * step + stride, out.begin() + (r + 1) * step,
+                                  [](std::uint32_t v) { return v == 0xDEADBEEF; }))
+              << "the rows between are left alone";
+          EXPECT_EQ(std::memcmp(kept.data() + r * kCount, at(r), 2 * kCount), 0)
+              << c.name << ", row " << r;
+        }
+      }
 }
 
 TEST_F(Gdi, SelectionAndDeletionRules) {
