@@ -254,6 +254,10 @@ constexpr Words words_of(int ch, int s) {
   // which its hold waits for. No other fighter of their set strikes with these rows.
   if (list_owner(ch) == 18 && (s == 0x1E || s == 0x20)) w.hit = 140;
   if (list_owner(ch) == 18 && s == 0x1B) w.hit = 138;
+  // The spear holds its victim bleeding while its thrower pulls (his action word 0x11A): the
+  // ninjas' in slot 63, the robot's (his set's only strike 0x14) in slot 117.
+  if ((list_owner(ch) == 18 || list_owner(ch) == 7) && s == 0x14)
+    w.hit = list_owner(ch) == 18 ? 63 : 117;
   if (list_owner(ch) == 9 && s == 0x11) w.hit = 69;
   // Vaelis's scream holds its victim in the scream reaction; Halvor's ice blast freezes him.
   if (list_owner(ch) == 6 && s == 0x11) w.hit = 54;

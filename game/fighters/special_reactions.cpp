@@ -389,7 +389,8 @@ VZ_ROUTINE(r_post_dived) {
 
 // ---- the holds ----
 
-// Held while the attacker's action word stays 0x11A.
+// Held while the attacker's action word stays 0x11A. The first look comes 2 ticks in: the spear's
+// strike hands the thrower his pull in the tick it hits, and he takes 0x11A as it starts.
 VZ_DECLARE(held_bleeding);
 VZ_ROUTINE(held_bleeding) {
   VZ_BEGIN(held_bleeding);
@@ -397,7 +398,9 @@ VZ_ROUTINE(held_bleeding) {
   start_with(0, 0, 0);
   group_sound_of(kVoicePain);
   spray_blood(0x0C);
-  while (his_action_word() == kActSpearPull) VZ_SLEEP(2);
+  do {
+    VZ_SLEEP(2);
+  } while (his_action_word() == kActSpearPull);
   VZ_JUMP(a_reaction_exit);
 }
 

@@ -718,6 +718,24 @@ bool holds_action(i16 action) {
   }
   return false;
 }
+
+// Whether the winner's move (a throw, a hold) still has the loser of the replacement's side.
+bool winner_holds(u32 side) {
+  const u32 winner = player(side ^ 1).proc.get();
+  return winner && holds_action(fighter(winner).paction);
+}
+
+// Whether the loser of the replacement's side is still in the air (or under the floor).
+bool loser_airborne(u32 side) {
+  const u32 loser = player(side).proc.get(), body = player(side).obj.get();
+  if (!loser || !body) return false;
+  const DispObj& o = obj(body);
+  return o.oyvel != 0 || obj_y(o) != fighter(loser).pground;
+}
+
+// Ticks a loser let go in the air may take to come down before he is stood aside where he is.
+constexpr u32 kLoserLandTicks = 128;
+
 }  // namespace
 
 VZ_DECLARE(two_on_two_result);
@@ -789,25 +807,32 @@ VZ_ROUTINE(endurance_hand_over) {
   VZ_JUMP(a_post_sec_trash);  // the round resumes; its end returns to play2
 }
 
-// Waits for the winner's move and the loser's objects to settle, brings the replacement in and
-// waits for his bar.
+// Waits for the winner's move to let the loser go and for the loser to come down, so that a throw
+// or fall under way finishes (the loser's stance stops him where he is); stands him aside, waits
+// for his objects to settle, brings the replacement in and waits for his bar.
 VZ_ROUTINE(bring_in_replacement) {
   VZ_BEGIN(bring_in_replacement);
+  do {
+    VZ_SLEEP(1);
+  } while (winner_holds(static_cast<u32>(pdata<GameProcData>(rA13).repl_side)));
+  // A tick for the routine the winner's move let him go into (its landing) to start.
+  for (rA10 = kLoserLandTicks; rA10; --rA10) {
+    VZ_SLEEP(1);
+    if (!loser_airborne(static_cast<u32>(pdata<GameProcData>(rA13).repl_side))) break;
+  }
   {
-    u32 side = static_cast<u32>(pdata<GameProcData>(rA13).repl_side);
+    const u32 side = static_cast<u32>(pdata<GameProcData>(rA13).repl_side);
     transfer_process(player(side).proc.get(), a_loser_stance);
   }
   do {
     VZ_SLEEP(1);
   } while (([] {
-    u32 side = static_cast<u32>(pdata<GameProcData>(rA13).repl_side);
-    u32 winner = player(side ^ 1).proc.get();
-    u32 s8 = rA8;
+    const u32 side = static_cast<u32>(pdata<GameProcData>(rA13).repl_side);
+    const u32 s8 = rA8;
     rA8 = player(side).obj.get();
     q_objs_active();
     rA8 = s8;
-    bool busy = rC != 0;
-    return busy || (winner && holds_action(fighter(winner).paction));
+    return rC != 0 || winner_holds(side);
   })());
   {
     const GameProcData& g = pdata<GameProcData>(rA13);

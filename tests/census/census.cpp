@@ -731,9 +731,6 @@ const std::vector<Descent>& named_descents() {
                    const SideSeen& grisk = waits_in(s, "grisk_hit") ? s : f.side[side ^ 1];
                    if (grisk.ochar != 23 || grisk.action != 0x504 || !waits_in(grisk, "grisk_hit"))
                      return {};
-                   // A victim whose round ended under way is stopped once by the loser's stance
-                   // and misses the rest of the rise: up to 64 px more.
-                   if (&grisk != &s && waits_in(s, "loser_stance")) return ground_line(f, s) + 144;
                    return ground_line(f, grisk) + 80;
                  }});
     d.push_back({"the pounce's bounces on its victim (r_pounce2)",

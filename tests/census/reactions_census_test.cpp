@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "game/kernel/players.h"
 #include "tests/census/census.h"
+#include "tests/census/moves.h"
 
 namespace vz::census {
 namespace {
@@ -392,6 +394,64 @@ TEST(CensusThrows, ALowPunchInReachThrowsButWhereTheRulesRefuse) {
     table.add(finish(w, l));
   }
   report(table, "throws and their refusals");
+}
+
+// A two-on-two game (player 1's thrower and fighter 0 against fighter 3 and fighter 5), player 2
+// preset nearly beaten: a throw takes his last energy and ends fighter 3's part of the round
+// mid-throw. The throw finishes before he stands aside for fighter 5: he is carried as the thrower
+// carries him (the teleport slam takes him no deeper than its own 80 px under his line, the
+// ground check's named descent) and his bounce lands, so he is first seen in his beaten stance
+// standing on his ground, never stopped in the air; then fighter 5 comes in with a full bar.
+TEST(CensusThrows, ATeamRoundEndedMidThrowLetsTheVictimLandBeforeHisPartnerComesIn) {
+  struct Case {
+    const char* name;
+    i16 thrower;
+    bool slam;  // fighter 23's teleport slam (up, down); else the low punch in reach
+  };
+  const Case cases[] = {
+      {"23's teleport slam", 23, true},
+      {"5's ground throw, its bounce", 5, false},
+  };
+  Table table;
+  for (const Case& c : cases) {
+    Program game;
+    std::string why;
+    Table::Line l;
+    l.name = c.name;
+    if (!enter_fight(game, {c.thrower, 3, 0, 5}, &why)) {
+      l.started = "into the fight: " + why;
+      table.add(l);
+      continue;
+    }
+    if (!c.slam) walk_in(game);
+    player(1).bar.set(1);
+    Watch w(game);
+    if (c.slam) {
+      enter_move(w, 0, loaded_row("do_body_propell 33"));
+    } else {
+      walk_within(w, 64, 8);
+      w.hold(kLowPunch, 3);
+    }
+    w.run_until_settled(600, 150);
+    l.started = w.entered(0, c.slam ? "grisk_hit" : "do_body_slam");
+    const FrameSeen* aside = nullptr;
+    for (const FrameSeen& f : w.frames())
+      if (routine_name(f.side[1].wake).rfind("loser_stance", 0) == 0) {
+        aside = &f;
+        break;
+      }
+    if (!aside)
+      l.hit = "he never stood aside";
+    else if (const i32 up = ground_line(*aside, aside->side[1]) - aside->side[1].y; up != 0)
+      l.hit = "stood aside " + std::to_string(up) + " px above his ground";
+    if (w.last().side[1].ochar != 5 || w.last().side[1].bar != 166)
+      l.hit += " fighter 5 never came in";
+    l = finish(w, l);
+    // The slam drops both from above the view.
+    if (c.slam) l.view = w.in_view(0, true) + w.in_view(1, true);
+    table.add(l);
+  }
+  report(table, "a team round ended mid-throw");
 }
 
 }  // namespace

@@ -177,9 +177,10 @@ struct Played {
 int picture_gap(const Watch& w) {
   const std::vector<FrameSeen>& frames = w.frames();
   const i16 bar = w.first().side[1].bar;
-  auto find = [](const FrameSeen& f, u32 addr) -> const ObjectSeen* {
+  // The same picture: its record, unless a picture freed within the frame left it to a blood drop.
+  auto find = [](const FrameSeen& f, const ObjectSeen& was) -> const ObjectSeen* {
     for (const ObjectSeen& o : f.objects)
-      if (o.addr == addr) return &o;
+      if (o.addr == was.addr) return blood_picture(o.oshape) ? nullptr : &o;
     return nullptr;
   };
   for (std::size_t i = 1; i < frames.size(); ++i) {
@@ -187,10 +188,9 @@ int picture_gap(const Watch& w) {
     const auto& b = frames[i].attack_box[1];
     int gap = -1;
     for (const ObjectSeen& o : frames[i - 1].objects) {
-      if (o.oid >> 8 != 7 || o.w == 0 || (o.oflags2 & kInviso) || !find(frames[i], o.addr))
-        continue;
+      if (o.oid >> 8 != 7 || o.w == 0 || (o.oflags2 & kInviso) || !find(frames[i], o)) continue;
       ObjectSeen at = o;
-      if (const ObjectSeen* before = i >= 2 ? find(frames[i - 2], o.addr) : nullptr)
+      if (const ObjectSeen* before = i >= 2 ? find(frames[i - 2], o) : nullptr)
         at.x += o.x - before->x, at.y += o.y - before->y;
       const WorldBox p = world_frame(at);
       const int d = std::max({0, p.left - b[0], b[2] - p.right, p.top - b[1], b[3] - p.bottom});

@@ -67,6 +67,22 @@ std::string pulled_in_and_released(const Watch& w) {
   return "";
 }
 
+// Pulled in and released as above, and held: while the thrower pulls (his action word 0x11A) the
+// victim's buttons start nothing, though he presses high punch throughout: his action word is the
+// held reaction's (0x503) or the pull's (0x623) on every frame of it.
+std::string held_on_the_spear(const Watch& w) {
+  std::string out = pulled_in_and_released(w);
+  int pulled = 0;
+  for (const FrameSeen& f : w.frames()) {
+    if (f.side[0].action != 0x11A) continue;
+    ++pulled;
+    if (f.side[1].action != 0x503 && f.side[1].action != 0x623)
+      return join(out, "frame " + std::to_string(f.frame) + ": held, his action word " +
+                           std::to_string(f.side[1].action));
+  }
+  return pulled ? out : join(out, "the thrower never pulled");
+}
+
 // The growing blast shows where it strikes. While he grows it, each growth step tests the rows 45
 // to 61 px below his point: the blast's picture spans those rows. Flown on, it strikes him, and
 // the box it struck with lies inside its picture as shown the frame before (within the frame it
@@ -241,6 +257,7 @@ struct Case {
   u32 toward = 0;                // frames he walks toward the thrower after the input
   u16 outlived = 0;              // a process id the case runs on until it is gone
   const char* known_fault = "";  // a fault other work mends: printed, not failing the census
+  u32 presses = 0;               // frames he taps high punch (one frame in four) after the input
 };
 
 std::vector<Case> cases() {
@@ -248,6 +265,8 @@ std::vector<Case> cases() {
       {"do_zap 30", 14, kBoss, false, false, "boss", pulled_in_and_released},
       {"do_zap 36", 18, kBoss, false, false, "boss", pulled_in_and_released},
       {"do_zap 36", 22, kBoss, false, false, "boss", pulled_in_and_released},
+      {"do_zap 36", 18, kIdle, false, false, "pressing high punch", held_on_the_spear, 0, 0, "",
+       160},
       {"do_zap 42", 21, kIdle, false, false, "far", blast_over_its_box},
       {"do_zap 43", 21, kIdle, false, false, "on the puddle", slid_on_the_puddle, 120, 0x707},
       {"do_zap 43", 21, kBoss, false, false, "boss on the puddle", boss_walked_over, 120, 0x707},
@@ -286,6 +305,7 @@ void play(Watch& w, const Case& c, const MoveInput& m) {
     for (u32 f = 0; f < c.toward && w.last().side[1].action != 0x628; ++f)
       w.hold(for_side(1, toward), 1);
   }
+  for (u32 f = 0; f < c.presses; ++f) w.hold(f % 4 == 0 ? for_side(1, kHighPunch) : 0, 1);
   if (c.blocking) w.hold(0, 60), w.keep(0);
   w.run_until_settled(700, 60);
   for (u32 f = 0; f < 300 && c.outlived && alive(w, c.outlived).back(); ++f) w.hold(0, 1);
