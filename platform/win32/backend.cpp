@@ -374,7 +374,9 @@ template <int kGreenBits, int kRepeat, int kRows>
 // GCC's AVX-512 intrinsics start some results from a vector initialised from itself, which its
 // flow analysis takes for a read of an unset value.
 #pragma GCC diagnostic push
+#ifndef __clang__
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #define VZ_VBMI [[gnu::target("avx512f,avx512bw,avx512vl,avx512vbmi"), gnu::always_inline]] inline
 
 // Every 6-bit index's field widened to 8 bits: of its low five bits (`kBits` 5), or all six.
