@@ -5,7 +5,8 @@
 // end draws it (4-bit sprites in rows over the cleared surface); each against memcpy of the 320x240
 // 16-bit surface in the same run. The pass counter "pixels" is the number of surface pixels the
 // primitives cover; "ns_per_pixel" is the pass's time over them and "vs_memcpy" its time over the
-// copy's; "hidden" counts the primitives left out under the opaque planes drawn over them.
+// copy's; "hidden" counts the primitives left out under the opaque planes drawn over them, and
+// "from_backdrop" is 1 when the last frame started from the planes kept from the frames before.
 // Frames and copies take turns in short stretches, each timed on the thread's own processor clock,
 // so that neither the other programs on the machine nor its speed drifting weigh on one more than
 // the other. The cold run fills the caches with other memory before each frame and each copy.
@@ -123,6 +124,7 @@ void measure(benchmark::State& state, test::Scene& sc, bool cold,
   state.counters["pixels"] = double(pixels);
   state.counters["primitives"] = double(prims);
   state.counters["hidden"] = double(HiddenSlots());
+  state.counters["from_backdrop"] = double(LastBackdropUse() == BackdropUse::used);
   state.SetBytesProcessed(int64_t(state.iterations() * frames * kFrameBytes));
 }
 
