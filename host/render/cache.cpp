@@ -99,7 +99,8 @@ bool decode(const DispObj& src, int bank, int page, const TPageInfo& region, int
     } else {
       size_t at = 2 * (size_t(py) * kVramW + px);
       if (px >= kVramW || py >= kVramH) return false;
-      r = data::QDVBQDecode(hdr, img, dims, data::Pixels(vram_bytes() + at, kVramBytes - at));
+      r = data::QDVBQDecode(hdr, img, dims,
+                            data::Pixels(vram_bytes_in(rect) + at, kVramBytes - at));
       if (r == data::DecodeResult::ok) lNextDecompIndex += rw * h / 4;
       return r == data::DecodeResult::ok;
     }

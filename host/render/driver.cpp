@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "dov/dov.h"
 #include "host/input/input.h"
@@ -11,6 +12,7 @@
 #include "host/machine/host.h"
 #include "host/render/cells.h"
 #include "host/render/display_object.h"
+#include "host/render/raster.h"
 #include "host/render/vram.h"
 #include "host/sound/sound.h"
 #include "host/startup/pacing.h"
@@ -27,6 +29,9 @@ namespace {
 char g_fps_text[32] = "";
 int g_shadow_slot[2] = {-1, -1};
 int g_lowest_slot = kDisplaySlots;  // lowest slot taken this frame (reserved ones included)
+// The row of the display-list set each slot was taken at: the planes a backdrop ends between.
+int g_row = 0;
+u16 g_row_of[kDisplaySlots];
 // The colour the frame starts from, when the game asks for the surface to be cleared: drawn
 // with the list, unless the opaque sprites cover the whole surface.
 bool g_clear = false;
@@ -35,6 +40,7 @@ u16 g_clear_colour = 0;
 int take_slot() {
   if (NextSlot < 0) return -1;  // the list is full: the surplus is dropped
   g_lowest_slot = NextSlot;
+  g_row_of[NextSlot] = u16(g_row);
   return NextSlot--;
 }
 
@@ -47,6 +53,7 @@ void walk_set(u32 set, i32& vs, bool draw) {
   for (u32 row = set;; row += 8) {
     u32 first = rd32(row), second = rd32(row + 4);
     if (first == 0) return;
+    ++g_row;
     if (first == kDlistMarker) {
       if (!draw && second != 3 && second != 4) continue;
       switch (second) {
@@ -136,6 +143,7 @@ void BuildDisplayList(DOVDC* dc) {
     PCDisplayList[i].kind = Slot::kEmpty;
   NextSlot = kDisplaySlots - 1;
   g_lowest_slot = kDisplaySlots;
+  g_row = 0;
   g_shadow_slot[0] = g_shadow_slot[1] = -1;
   lNextDecompIndex = 0;
   InitUsedPlayerTPages();
@@ -230,14 +238,17 @@ bool hides_below(int slot, const GsSPRITE& s) {
   return h.hides;
 }
 
-// Marks the slots whose every pixel a later opaque sprite overwrites, walking from the last drawn
-// to the first. Boxes and blended or scaled sprites hide nothing but may be hidden.
-void find_hidden() {
+// Marks the slots below `top` whose every pixel a later opaque sprite overwrites, walking from the
+// last drawn to the first. From slot `fresh` up only sprites from there up count (drawn into a
+// backdrop, they are kept as if nothing came after). Boxes and blended or scaled sprites hide
+// nothing but may be hidden.
+void find_hidden(int top, int fresh) {
   g_cover.clear();
   g_hidden_count = 0;
-  for (int i = g_lowest_slot; i < kDisplaySlots; ++i) {
+  for (int i = g_lowest_slot; i < top; ++i) {
     const Slot& s = PCDisplayList[i];
     g_hidden[i] = false;
+    if (i == fresh) g_cover.clear();
     if (s.kind == Slot::kEmpty) continue;
     Rect r;
     if (s.kind == Slot::kBox) {
@@ -260,15 +271,78 @@ void find_hidden() {
   }
 }
 
-// The list and the frame-rate line, into the surface.
-void draw_picture(DOVDC* dc) {
-  u16* px = surface_of(dc);
-  find_hidden();
-  if (g_clear && !g_cover.covers(Rect{0, 0, kScreenW, kScreenH}))
-    MyClearSysMemDC(px, g_clear_colour);
-  g_clear = false;
+// The backdrop: the surface as it stood after a frame's leading sprites, when they were the
+// same three frames in a row (the planes behind a still camera). A frame whose leading sprites
+// are the same again over the same video memory starts from a copy of it instead of clearing
+// and drawing them. It is taken only over a cleared surface, so nothing drawn before counts.
+struct Start {
+  const u16* surface = nullptr;
+  i16 bpp = 0;
+  u16 clear_colour = 0;
+  bool operator==(const Start&) const = default;
+};
+struct Backdrop {
+  bool kept = false;
+  Start start;
+  std::vector<GsSPRITE> sprites;  // drawn into it, in order
+  u64 writes = 0;                 // VramWrites when it was taken
+  u16 pixels[kScreenW * kScreenH];
+};
+Backdrop g_backdrop;
+// The leading sprites a backdrop of the last frame would have held, what they started from and
+// VramWrites after them; the frames in a row they were the same.
+std::vector<GsSPRITE> g_last_lead;
+Start g_last_start;
+u64 g_last_writes = 0;
+int g_same_frames = 0;
+BackdropUse g_backdrop_use = BackdropUse::none;
+
+// A plane whose sprites cover this much of the surface is worth keeping; fighters and effects
+// cover less.
+constexpr int kBackdropPixels = kScreenW * kScreenH / 2;
+
+bool same_sprite(const GsSPRITE& a, const GsSPRITE& b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// Whether the list starts with `sprites`, every one reading video memory nobody wrote after
+// `writes`; `cut` receives the slot of the last of them.
+bool starts_with(const std::vector<GsSPRITE>& sprites, u64 writes, int& cut) {
+  size_t n = 0;
+  cut = kDisplaySlots;
+  for (int i = kDisplaySlots - 1; i >= g_lowest_slot && n < sprites.size(); --i) {
+    const Slot& s = PCDisplayList[i];
+    if (s.kind == Slot::kEmpty) continue;
+    if (s.kind != Slot::kSprite || !same_sprite(s.sprite, sprites[n]) ||
+        SpriteSourcesWritten(s.sprite) > writes)
+      return false;
+    ++n, cut = i;
+  }
+  return n == sprites.size();
+}
+
+// The lowest slot of the frame's backdrop: the leading sprites (before the first box) up to the
+// end of the last plane among them that covers kBackdropPixels; kDisplaySlots for none.
+int backdrop_cut() {
+  int cut = kDisplaySlots, row = -1;
+  i64 area = 0;
+  for (int i = kDisplaySlots - 1;; --i) {
+    const bool end = i < g_lowest_slot;
+    if (!end && PCDisplayList[i].kind == Slot::kEmpty) continue;
+    if (end || PCDisplayList[i].kind == Slot::kBox || g_row_of[i] != row) {
+      if (area >= kBackdropPixels) cut = i + 1;
+      if (end || PCDisplayList[i].kind == Slot::kBox) return cut;
+      row = g_row_of[i], area = 0;
+    }
+    const Rect r = SpriteBounds(PCDisplayList[i].sprite);
+    if (!r.empty()) area += i64(r.x1 - r.x0) * (r.y1 - r.y0);
+  }
+}
+
+// Draws the slots from `top` - 1 down to the last, those left out of the frame excepted.
+void draw_slots(DOVDC* dc, u16* px, int top, int bottom) {
   // Only filled slots: a reserved slot that got no shadow draws nothing.
-  for (int i = kDisplaySlots - 1; i >= g_lowest_slot; --i) {
+  for (int i = top - 1; i >= bottom; --i) {
     const Slot& s = PCDisplayList[i];
     if (g_hidden[i]) continue;
     if (s.kind == Slot::kBox)
@@ -276,15 +350,67 @@ void draw_picture(DOVDC* dc) {
     else if (s.kind == Slot::kSprite)
       DrawMySprite(px, s.sprite);
   }
+}
+
+// The list and the frame-rate line, into the surface.
+void draw_picture(DOVDC* dc) {
+  u16* px = surface_of(dc);
+  const Start start{px, ActualBPP, g_clear_colour};
+  int cut = kDisplaySlots;
+  if (g_clear && g_backdrop.kept && g_backdrop.start == start &&
+      starts_with(g_backdrop.sprites, g_backdrop.writes, cut)) {
+    std::memcpy(px, g_backdrop.pixels, sizeof g_backdrop.pixels);
+    find_hidden(cut, -1);
+    draw_slots(dc, px, cut, g_lowest_slot);
+    g_last_writes = VramWrites();
+    g_backdrop_use = BackdropUse::used;
+  } else {
+    cut = g_clear ? backdrop_cut() : kDisplaySlots;
+    std::vector<GsSPRITE>& lead = g_backdrop.sprites;
+    lead.clear();
+    for (int i = kDisplaySlots - 1; i >= cut; --i)
+      if (PCDisplayList[i].kind == Slot::kSprite) lead.push_back(PCDisplayList[i].sprite);
+    int last_cut;
+    const bool same = !lead.empty() && start == g_last_start && lead.size() == g_last_lead.size() &&
+                      starts_with(g_last_lead, g_last_writes, last_cut);
+    g_same_frames = same ? g_same_frames + 1 : 0;
+    const bool take = g_same_frames >= 2;
+    find_hidden(kDisplaySlots, take ? cut : -1);
+    if (g_clear && !g_cover.covers(Rect{0, 0, kScreenW, kScreenH}))
+      MyClearSysMemDC(px, g_clear_colour);
+    draw_slots(dc, px, kDisplaySlots, cut);
+    g_backdrop.kept = take;
+    g_backdrop_use = take ? BackdropUse::taken : BackdropUse::none;
+    if (take) {
+      std::memcpy(g_backdrop.pixels, px, sizeof g_backdrop.pixels);
+      g_backdrop.start = start;
+      g_backdrop.writes = VramWrites();
+    }
+    draw_slots(dc, px, cut, g_lowest_slot);
+    g_last_lead = lead;
+    g_last_start = start;
+    g_last_writes = VramWrites();
+  }
+  g_clear = false;
   if (input::ShowFPS) {
     DOV_setColor(DOV_packColor(&__DOV_dc.pf, 176, 176, 176));
     DOV_moveToCoord(96, 224);
     DOV_drawStr(FpsText());
   }
 }
+
+// Forgets the backdrop and the frames before: the video memory or the surface may be others.
+void drop_backdrop() {
+  g_backdrop.kept = false;
+  g_last_lead.clear();
+  g_same_frames = 0;
+  g_backdrop_use = BackdropUse::none;
+}
 }  // namespace
 
 int HiddenSlots() { return g_hidden_count; }
+
+BackdropUse LastBackdropUse() { return g_backdrop_use; }
 
 const char* FpsText() {
   const shell::ShellState& s = shell::state();
@@ -346,6 +472,7 @@ void ResetRenderer() {
   g_lowest_slot = kDisplaySlots;
   g_clear = false;
   for (HidesBelow& h : g_hides_below) h.known = false;
+  drop_backdrop();
   g_fps_text[0] = 0;
   MY_D_CACHE_ADDR = {};
   MY_D_CACHE_ADDR.r = MY_D_CACHE_ADDR.g = MY_D_CACHE_ADDR.b = 128;
@@ -366,6 +493,7 @@ void LoadRenderer(const RendererState& s) {
   LoadCache(s.cache);
   sFloorHeight = s.floor_height, sFloor2Height = s.floor2_height;
   ShadowObjs[0] = s.shadows[0], ShadowObjs[1] = s.shadows[1];
+  drop_backdrop();
 }
 
 void StartRenderer(int bpp) {

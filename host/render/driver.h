@@ -53,6 +53,10 @@ void SkippedFrame();
 void SpriteDriver(DOVDC* dc);
 // Slots the last drawn frame left out because later opaque sprites overwrite all they cover.
 int HiddenSlots();
+// What the last drawn frame did with the backdrop, the surface kept as it stood after leading
+// planes that were drawn the same in the frames before: nothing, kept it, or started from it.
+enum class BackdropUse { none, taken, used };
+BackdropUse LastBackdropUse();
 // The frame-rate line's text: formatted when the pacing has new counts, kept until the next.
 const char* FpsText();
 void InitDisplaySystem();

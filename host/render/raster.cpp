@@ -441,4 +441,15 @@ bool SpriteHidesBelow(const GsSPRITE& s) {
   return true;
 }
 
+u64 SpriteSourcesWritten(const GsSPRITE& s) {
+  const Blitter b = blitter_of(s);
+  if (b == Blitter::none) return 0;
+  const bool four = b == Blitter::plain4 || b == Blitter::stretch4;
+  u64 last = VramLastWrite(s.cx, s.cy, s.cx + (four ? 16 : 256), s.cy + 1);
+  // Texels u to u + w of rows v to v + h of the page; two a byte at 4 bits, from byte u / 2.
+  const int first = four ? s.u / 2 : s.u, bytes = four ? (s.w + 1) / 2 + 1 : s.w;
+  const int x = (s.tpage & 15) * 64, y = (s.tpage & 16) * 16 + s.v;
+  return std::max(last, VramLastWrite(x + first / 2, y, x + (first + bytes + 1) / 2, y + s.h));
+}
+
 }  // namespace vz::render

@@ -55,5 +55,9 @@ Rect SpriteBounds(const GsSPRITE& s);
 // 8-bit blitter, no blending, no transparent texel in the part on screen): whatever was drawn
 // there before is hidden.
 bool SpriteHidesBelow(const GsSPRITE& s);
+// The count (VramLastWrite) of the last write that may have touched what the sprite reads of
+// video memory, its texels and its colour table: while it stays the same, the sprite draws the
+// same pixels over the same surface.
+u64 SpriteSourcesWritten(const GsSPRITE& s);
 
 }  // namespace vz::render

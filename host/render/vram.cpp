@@ -17,9 +17,36 @@ std::vector<u16>& storage() {
   static std::vector<u16> v(kVramUnits);
   return v;
 }
-// To write (or read and write).
-std::vector<u16>& vram() {
+
+// The last write to each block of units, and to the whole memory: a block was last written at
+// the greater of the two.
+constexpr int kRows = int(kVramUnits / kVramW);
+constexpr int kBlockW = 32, kBlockH = 4;
+constexpr int kBlockCols = kVramW / kBlockW, kBlockRows = (kRows + kBlockH - 1) / kBlockH;
+u64 g_block_written[kBlockRows][kBlockCols] = {};
+u64 g_all_written = 0;
+
+// Units [x0, x1) x [y0, y1) as whole rows when they run past the right edge, clipped to memory;
+// false when nothing is left.
+bool blocks_of(int& x0, int& y0, int& x1, int& y1) {
+  if (x1 > kVramW) y1 += (x1 - 1) / kVramW, x0 = 0, x1 = kVramW;
+  x0 = std::max(x0, 0), y0 = std::max(y0, 0);
+  x1 = std::min(x1, kVramW), y1 = std::min(y1, kRows);
+  if (x1 <= x0 || y1 <= y0) return false;
+  x0 /= kBlockW, y0 /= kBlockH, x1 = (x1 - 1) / kBlockW + 1, y1 = (y1 - 1) / kBlockH + 1;
+  return true;
+}
+
+void written(int x0, int y0, int x1, int y1) {
   ++g_writes;
+  if (!blocks_of(x0, y0, x1, y1)) return;
+  for (int by = y0; by < y1; ++by)
+    std::fill(&g_block_written[by][x0], &g_block_written[by][x1], g_writes);
+}
+
+// To write (or read and write) anywhere.
+std::vector<u16>& vram() {
+  g_all_written = ++g_writes;
   return storage();
 }
 
@@ -48,13 +75,27 @@ bool clip(const CONRECT& r, int& x, int& y, int& w, int& h, int& skipx, int& ski
 u16* fakeVRAM() { return vram().data(); }
 const u16* vram_units() { return storage().data(); }
 u64 VramWrites() { return g_writes; }
+
+u8* vram_bytes_in(const CONRECT& r) {
+  written(r.x, r.y, r.x + r.w, r.y + r.h);
+  return reinterpret_cast<u8*>(storage().data());
+}
+
+u64 VramLastWrite(int x0, int y0, int x1, int y1) {
+  u64 last = g_all_written;
+  if (!blocks_of(x0, y0, x1, y1)) return last;
+  for (int by = y0; by < y1; ++by)
+    for (int bx = x0; bx < x1; ++bx) last = std::max(last, g_block_written[by][bx]);
+  return last;
+}
 void ClearVRAM() { std::fill(vram().begin(), vram().end(), 0); }
 
 void ConLoadImage(const CONRECT& r, const u16* src) {
   int x, y, w, h, sx, sy;
   if (!clip(r, x, y, w, h, sx, sy)) return;
+  u16* dst = reinterpret_cast<u16*>(vram_bytes_in({i16(x), i16(y), i16(w), i16(h)}));
   for (int row = 0; row < h; ++row)
-    std::memcpy(fakeVRAM() + (y + row) * kVramW + x, src + (sy + row) * r.w + sx, 2 * w);
+    std::memcpy(dst + (y + row) * kVramW + x, src + (sy + row) * r.w + sx, 2 * w);
 }
 
 void StoreImage(const CONRECT& r, u16* dst) {
@@ -208,7 +249,8 @@ void PutPalette() {
   int x, y, first, count;
   if (!palette_run(x, y, first, count)) return;
   mem.at(rA3, 2 * u32(count));
-  u16* dst = fakeVRAM() + y * kVramW + x + first;
+  u16* dst = reinterpret_cast<u16*>(vram_bytes_in({i16(x + first), i16(y), i16(count), 1})) +
+             y * kVramW + x + first;
   for (int i = 0; i < count; ++i) dst[i] = screen_colour(rd16(rA3 + 2 * u32(i)));
 }
 

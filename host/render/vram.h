@@ -38,6 +38,15 @@ struct CONRECT {
   i16 x, y, w, h;
 };
 
+// Video memory to write inside `r` only (16-bit units; a row running past the right edge goes on
+// at the next row's start): counts as one write, of that area alone.
+u8* vram_bytes_in(const CONRECT& r);
+// The count (VramWrites) of the last write that may have touched units [x0, x1) x [y0, y1) of
+// the whole memory (rows up to kVramUnits / kVramW, the margin included): while it stays the
+// same, a picture drawn from there would be drawn the same. Known to blocks of units, so a write
+// near the area may count too.
+u64 VramLastWrite(int x0, int y0, int x1, int y1);
+
 // Rectangle copies in and out of video memory, rows of src/dst packed. Parts of the rectangle
 // outside the 1024 x 512 area are left out (the rest of the row stays in its place in `src`).
 void ConLoadImage(const CONRECT& r, const u16* src);

@@ -1,18 +1,21 @@
-// The sprite-driver frame pass over a fight-like scene: two 100x150 fighters with their
-// shadows, three planes of 20 background blocks of 64x64 (60 blocks), the floor and 20 effect
-// sprites, every shape already decoded; and over a screen of text as the front end draws it (4-bit
-// sprites in rows over the cleared surface); each against memcpy of the 320x240 16-bit surface in
-// the same run. The pass counter "pixels" is the number of surface pixels the primitives cover;
-// "ns_per_pixel" is the pass's time over them and "vs_memcpy" its time over the copy's;
-// "hidden" counts the primitives left out under the opaque planes drawn over them. Frames and
-// copies take turns in short stretches, each timed on the thread's own processor clock, so that
-// neither the other programs on the machine nor its speed drifting weigh on one more than the
-// other. The cold run fills the caches with other memory before each frame and each copy.
+// The sprite-driver frame pass over a fight-like scene: two 100x150 fighters with their shadows,
+// three planes of 20 background blocks of 64x64 (60 blocks), the floor and 20 effect sprites, every
+// shape already decoded, the fighters walking 3 px a frame to and fro under a still camera (and,
+// scrolling, the planes sliding a pixel a frame as well); and over a screen of text as the front
+// end draws it (4-bit sprites in rows over the cleared surface); each against memcpy of the 320x240
+// 16-bit surface in the same run. The pass counter "pixels" is the number of surface pixels the
+// primitives cover; "ns_per_pixel" is the pass's time over them and "vs_memcpy" its time over the
+// copy's; "hidden" counts the primitives left out under the opaque planes drawn over them, and
+// "from_backdrop" is 1 when the last frame started from the planes kept from the frames before.
+// Frames and copies take turns in short stretches, each timed on the thread's own processor clock,
+// so that neither the other programs on the machine nor its speed drifting weigh on one more than
+// the other. The cold run fills the caches with other memory before each frame and each copy.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <vector>
 
 #include "host/machine/machine.h"
@@ -75,8 +78,9 @@ int64_t covered_pixels() {
 // Runs the scene's frames against copies of the surface and sets the counters. Warm, a turn is
 // kFrames frames then kCopies copies (about as long); `cold`, a frame and a copy, the caches
 // filled with other memory before each, as the game's own work fills them between two frames of
-// the program.
-void measure(benchmark::State& state, test::Scene& sc, bool cold) {
+// the program. `step`, when given, moves the scene before each frame, untimed.
+void measure(benchmark::State& state, test::Scene& sc, bool cold,
+             const std::function<void()>& step = {}) {
   sc.frame();  // decodes every shape once
   const int64_t pixels = covered_pixels();
   const int64_t prims = SpriteCount;
@@ -91,6 +95,7 @@ void measure(benchmark::State& state, test::Scene& sc, bool cold) {
   for (auto _ : state) {
     double t0 = 0;
     for (int i = 0; i < frames; ++i) {
+      if (step) step();
       evict();
       t0 -= thread_seconds();
       sc.frame();
@@ -119,10 +124,11 @@ void measure(benchmark::State& state, test::Scene& sc, bool cold) {
   state.counters["pixels"] = double(pixels);
   state.counters["primitives"] = double(prims);
   state.counters["hidden"] = double(HiddenSlots());
+  state.counters["from_backdrop"] = double(LastBackdropUse() == BackdropUse::used);
   state.SetBytesProcessed(int64_t(state.iterations() * frames * kFrameBytes));
 }
 
-void fight_scene(benchmark::State& state, bool cold) {
+void fight_scene(benchmark::State& state, bool cold, bool scrolling) {
   machine_boot();
   test::Scene sc;
   if (!sc.open(16)) {
@@ -163,7 +169,16 @@ void fight_scene(benchmark::State& state, bool cold) {
           {kDlistMarker, 1},
           {sc.plane({p1, p2}), sc.zero_x()},
           {sc.plane(effects), sc.zero_x()}});
-  measure(state, sc, cold);
+  // Ten frames one way, ten back.
+  int frame = 0;
+  auto step = [&] {
+    const int dir = (frame++ / 10) % 2 ? -1 : 1;
+    for (u32 f : {p1, p2}) obj(f).oxval += (3 * dir) << 16;
+    if (scrolling)
+      for (const std::vector<u32>& plane : planes)
+        for (u32 o : plane) obj(o).oxval += dir << 16;
+  };
+  measure(state, sc, cold, step);
   sc.close();
 }
 
@@ -192,9 +207,13 @@ void BM_SpriteDriver_text_screen(benchmark::State& state) {
 }
 BENCHMARK(BM_SpriteDriver_text_screen);
 
-void BM_SpriteDriver_fight_scene(benchmark::State& state) { fight_scene(state, false); }
-void BM_SpriteDriver_fight_scene_cold(benchmark::State& state) { fight_scene(state, true); }
+void BM_SpriteDriver_fight_scene(benchmark::State& state) { fight_scene(state, false, false); }
+void BM_SpriteDriver_fight_scene_scrolling(benchmark::State& state) {
+  fight_scene(state, false, true);
+}
+void BM_SpriteDriver_fight_scene_cold(benchmark::State& state) { fight_scene(state, true, false); }
 BENCHMARK(BM_SpriteDriver_fight_scene);
+BENCHMARK(BM_SpriteDriver_fight_scene_scrolling);
 BENCHMARK(BM_SpriteDriver_fight_scene_cold);
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "host/input/input.h"
 #include "host/machine/code.h"
 #include "host/machine/fatal.h"
+#include "host/machine/regs.h"
 #include "host/render/vram.h"
 #include "host/startup/pacing.h"
 #include "host/startup/subsystems.h"
@@ -480,9 +482,9 @@ std::array<std::vector<u32>, 3> block_planes(RenderTest& t) {
   return planes;
 }
 
-// The picture of the painter's order with every slot of the list, over a cleared surface.
-uint64_t painters_order(RenderTest& t) {
-  MyClearSysMemDC(t.px(), 0);
+// The picture every slot of the list gives drawn in order over `start`.
+uint64_t drawn_over(RenderTest& t, const std::vector<u16>& start) {
+  std::copy(start.begin(), start.end(), t.px());
   for (int i = kDisplaySlots - 1; i >= 0; --i) {
     const Slot& slot = PCDisplayList[i];
     if (slot.kind == Slot::kSprite)
@@ -492,6 +494,9 @@ uint64_t painters_order(RenderTest& t) {
   }
   return surface_hash(t.px());
 }
+
+// The picture of the painter's order with every slot of the list, over a cleared surface.
+uint64_t painters_order(RenderTest& t) { return drawn_over(t, std::vector<u16>(320 * 240, 0)); }
 
 TEST_F(Driver, OnlySpritesWhoseEveryPixelIsOpaqueOnScreenHideWhatLiesBelow) {
   struct Case {
@@ -563,6 +568,130 @@ TEST_F(Driver, ATexelMadeTransparentUncoversWhatLiesBelow) {
   EXPECT_EQ(HiddenSlots(), 20 + 2);
   const uint64_t drawn = surface_hash(px());
   EXPECT_EQ(painters_order(*this), drawn);
+}
+
+// A scene of a still camera: three planes of 16 blocks over the left 256 columns (plane n from
+// page n % 2 at texel (0, 0), 4n pixels right and 2n down of the one before; the sky shows at
+// the right), an opaque block over plane 2's second block of the second row, a bq fighter and a
+// box. The clear colour is 0.
+struct Still {
+  std::array<std::vector<u32>, 3> planes;
+  u32 cover = 0, fighter = 0;
+};
+Still still_scene(RenderTest& t) {
+  Still s;
+  for (u32 layer = 0; layer < 3; ++layer)
+    for (int i = 0; i < 16; ++i)
+      s.planes[layer].push_back(resident_block(t, layer % 2, 0, 0, (i % 4) * 64 + int(layer) * 4,
+                                               (i / 4) * 64 - 16 + int(layer) * 2));
+  s.cover = resident_block(t, 0, 16, 16, 64 + 8, 64 - 16 + 4);
+  s.fighter = t.new_obj(ref(scene_art().bq, 0, 3), 100, 150, 150, 60);
+  const u32 box = t.new_obj(0xA5A5A5A5, 20, 20, 290, 10);
+  obj(box).oconst = 0x03E0;
+  t.set16(&GameCells::f_auto_erase, 1);
+  t.set16(&GameCells::irqskye, 0);
+  t.set({{t.plane(s.planes[0]), t.zero_x()},
+         {t.plane(s.planes[1]), t.zero_x()},
+         {t.plane(s.planes[2]), t.zero_x()},
+         {t.plane({s.cover}), t.zero_x()},
+         {t.plane({s.fighter, box}), t.zero_x()}});
+  return s;
+}
+
+// Three frames of the same planes keep the surface after them; a fourth that changes one thing
+// starts from it only when that thing is drawn after the planes, and its picture is the list's
+// drawn in order over the cleared surface (over the last picture when the clear is off).
+TEST_F(Driver, AFrameStartsFromThePlanesKeptOnlyWhenTheyWouldBeDrawnTheSame) {
+  struct Case {
+    const char* what;
+    std::function<void(Driver&, Still&)> change;
+    bool used;  // the frame started from the kept surface
+    int clear;  // the colour it starts from; -1: the last picture
+  } cases[] = {
+      {"the fighter moved", [](Driver&, Still&) {}, true, 0},
+      {"the fighter decoded another frame", [](Driver&, Still& s) { obj(s.fighter).oshape += 100; },
+       true, 0},
+      {"the opaque block over a plane moved off it",
+       [](Driver&, Still& s) { obj(s.cover).oxval += 200 << 16; }, true, 0},
+      {"a plane's block moved a pixel",
+       [](Driver&, Still& s) { obj(s.planes[1][5]).oxval += 1 << 16; }, false, 0},
+      {"two texels of the top plane's page written",
+       [](Driver& t, Still& s) {
+         GsSPRITE top{};
+         GsBOXF b{};
+         ASSERT_LE(ProcessSprite(s.planes[2][0], 0, 0, top, b), kScaled);
+         const i16 x = i16((top.tpage & 15) * 64 + 10), y = i16((top.tpage & 16) * 16 + 20);
+         u16 unit = 0;
+         StoreImage({x, y, 1, 1}, &unit);
+         unit ^= 0x0101;
+         ConLoadImage({x, y, 1, 1}, &unit);
+         (void)t;
+       },
+       false, 0},
+      {"the planes' colour table written by the game",
+       [](Driver& t, Still&) {
+         const u32 buf = t.put_bytes(std::vector<uint8_t>(512, 0x35));
+         rA2 = u32(kBackgroundBank) << 16, rA3 = buf, rA4 = 0, rA5 = 256;
+         PutPalette();
+       },
+       false, 0},
+      {"video memory loaded with a saved frame",
+       [](Driver&, Still& s) {
+         GsSPRITE top{};
+         GsBOXF b{};
+         ASSERT_LE(ProcessSprite(s.planes[2][0], 0, 0, top, b), kScaled);
+         RendererState saved = SaveRenderer();
+         saved.vram.units[((top.tpage & 16) * 16 + 20) * kVramW + (top.tpage & 15) * 64 + 10] ^=
+             0x0101;
+         LoadRenderer(saved);
+       },
+       false, 0},
+      {"the sky's colour", [](Driver& t, Still&) { t.set16(&GameCells::irqskye, 0x7C00); }, false,
+       0xF800},
+      {"the clear switched off", [](Driver& t, Still&) { t.set16(&GameCells::f_auto_erase, 0); },
+       false, -1},
+      {"another surface",
+       [](Driver& t, Still&) {
+         t.dc = DOV_createMemoryDC(320, 240, 16, &__DOV_pixelFormats[DOV_pf565]);
+         ASSERT_NE(t.dc, nullptr);
+         MyClearSysMemDC(t.px(), 0x1234);
+       },
+       false, 0},
+  };
+  for (const Case& c : cases) {
+    open_at(16);
+    Still s = still_scene(*this);
+    frame();
+    frame();
+    EXPECT_EQ(LastBackdropUse(), BackdropUse::none) << c.what;
+    frame();
+    EXPECT_EQ(LastBackdropUse(), BackdropUse::taken) << c.what;
+    const std::vector<u16> last(px(), px() + 320 * 240);
+    obj(s.fighter).oxval += 3 << 16;
+    c.change(*this, s);
+    frame();
+    EXPECT_EQ(LastBackdropUse(), c.used ? BackdropUse::used : BackdropUse::none) << c.what;
+    const uint64_t drawn = surface_hash(px());
+    EXPECT_EQ(drawn_over(*this, c.clear < 0 ? last : std::vector<u16>(320 * 240, u16(c.clear))),
+              drawn)
+        << c.what;
+  }
+}
+
+// A camera that moves every frame or every second frame never keeps the planes: a copy of the
+// surface would be paid for nothing.
+TEST_F(Driver, PlanesThatMoveEveryFrameOrEverySecondFrameAreNotKept) {
+  for (int every : {1, 2}) {
+    open_at(16);
+    Still s = still_scene(*this);
+    for (int f = 0; f < 8; ++f) {
+      if (f % every == 0)
+        for (const auto& plane : s.planes)
+          for (u32 o : plane) obj(o).oxval += 1 << 16;
+      frame();
+      EXPECT_EQ(LastBackdropUse(), BackdropUse::none) << every << " " << f;
+    }
+  }
 }
 
 }  // namespace

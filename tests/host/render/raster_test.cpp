@@ -461,5 +461,34 @@ TEST_F(Raster, ClearFillsEveryPixel) {
   EXPECT_EQ(at(319, 239), 0xABCD);
 }
 
+// A write counts for a sprite where it reads: its texels' rows and columns and its colour
+// table's entries; one well away from them does not.
+TEST_F(Raster, AWriteCountsForASpriteOnlyWhereItReads) {
+  GsSPRITE s8 = sprite(0, 0, 100, 10, k8), s4 = sprite(0, 0, 100, 10, 0);
+  s8.u = 40, s8.v = 8;  // units 660-709 of rows 8-17
+  s4.u = 40;            // units 650-675 of rows 16-25
+  struct Case {
+    const char* what;
+    int x, y;
+    bool counts8, counts4;
+  } cases[] = {
+      {"the 8-bit texels' first unit", 660, 8, true, false},
+      {"the 8-bit texels' last unit", 709, 17, true, false},
+      {"the 4-bit texels", 660, 20, false, true},
+      {"right of both", 840, 12, false, false},
+      {"below both", 660, 60, false, false},
+      {"colour 5", 5, 241, true, true},
+      {"colour 100", 100, 241, true, false},
+      {"another table", 400, 241, false, false},
+  };
+  for (const Case& c : cases) {
+    const u64 before8 = SpriteSourcesWritten(s8), before4 = SpriteSourcesWritten(s4);
+    const u16 unit = 0x1234;
+    ConLoadImage({i16(c.x), i16(c.y), 1, 1}, &unit);
+    EXPECT_EQ(SpriteSourcesWritten(s8) > before8, c.counts8) << c.what;
+    EXPECT_EQ(SpriteSourcesWritten(s4) > before4, c.counts4) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace vz::render::test
