@@ -319,6 +319,7 @@ inline constexpr PictureRow kPictureRows[] = {
     {12, 0x11, kChestHang, 0, kAtHand}, {12, 0x12, kChestHang},          // Xerin's skulls, fire columns
     {15, 0x13, kChestHang, 0, kAtHand}, {15, 0x14, kChestHang, 0, kAtHand}, {15, 0x17, kChestHang},  // fan, boomerang, Zophira's
     {18, 0x11, kChestHang}, {18, 0x12, kChestHang},                      // the orbs, the spit,
+    {18, 0x14, kChestHang, 0, kAtHand},                                  // the spear,
     {18, 0x13, kChestHang, move_art::lift_rows(16, move_art::Pic::blast_a), zaps::kStarAheadColumns},  // the ninja Halvor's blast,
     {18, 0x19, kChestHang, 0, zaps::kStarAheadColumns},                  // Tulvek's star,
     {18, 0x1E, kChestHang, 0, kAtHand}, {18, 0x20, kChestHang, 0, kAtHand},                      // Dido's shot

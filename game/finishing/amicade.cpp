@@ -5,6 +5,8 @@
 // the move from a timer while the act goes on.
 #include "game/finishing/amicade.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <string_view>
 
 #include "content/amicade_content.h"
@@ -305,10 +307,29 @@ namespace {
 // and to the line over it; the last line's row when no present came.
 constexpr i32 kBelowPanel = 66, kPresentTall = 56, kWordsLine = 12;
 constexpr u32 kWordsRow = 208;
+// World px: where it lands behind him, its drawn half-width with a margin, the view's width.
+constexpr i32 kPresentBehind = 112, kPresentHalf = 50, kViewWide = 400;
 // The picture row world height `y` shows at in the current view.
 i32 picture_row(i32 y) {
   auto down = [](i32 v) { return static_cast<i32>((static_cast<i64>(v) * 0xD999) >> 16); };
   return down(y) - down(whole(worldtly.get()));
+}
+// Where the present lands (world x), winner in rA8: behind him when the view shows it whole there;
+// else at the place in the view furthest from both fighters, which is one end of the view or the
+// middle between the two. The act starts anywhere from the one-button finish's 128 px to the
+// row's 208 px and more, near an arena's edge too, so no one side always has room.
+i32 present_x() {
+  const i32 me = obj_x(obj(rA8)), back = mirrored(rA8) ? 1 : -1;
+  const u32 him = his_object();
+  const i32 you = him ? obj_x(obj(him)) : me - back * kViewWide;
+  const i32 lo = whole_left() + kPresentHalf, hi = whole_left() + kViewWide - kPresentHalf;
+  auto room = [&](i32 x) { return std::min(std::abs(x - me), std::abs(x - you)); };
+  const i32 behind = me + back * kPresentBehind;
+  if (behind >= lo && behind <= hi && room(behind) == kPresentBehind) return behind;
+  i32 best = back < 0 ? lo : hi;
+  for (const i32 x : {back < 0 ? hi : lo, (me + you) / 2})
+    if (x >= lo && x <= hi && room(x) > room(best)) best = x;
+  return best;
 }
 }  // namespace
 
@@ -317,15 +338,13 @@ VZ_ROUTINE(ashtel_amicade) {
   VZ_BEGIN(ashtel_amicade);
   VZ_ANIMATE_SCRIPT(act_script(my_char()), 5);
   VZ_SLEEP(32);
-  // The falling present in rA10, the winner kept on the stack. It falls 112 px in front of him:
-  // his row asks 208 px or more between the two, which leaves him within 96 px of the view's edge
-  // behind him, so a present dropped as far behind him would land out of sight. It comes into
-  // sight under the score panel rather than across it.
+  // The falling present in rA10, the winner kept on the stack. It comes into sight under the
+  // score panel rather than across it.
   rA10 = lay_image(image_ref(ac::Image::falling3), rA8, kAmicadeZ);
   if (rA10) {
     push(rA8);
+    set_obj_x(obj(rA10), present_x());
     rA8 = rA10;
-    move_multi(112, 0);
     {
       KeepRegs keep{rA1};
       lowest_mpart();

@@ -5,6 +5,8 @@
 // second-shot flag in move cell 8 and its trail countdown in move cell 9, an Ashtel shot its fast
 // flag in move cell 7, where the palette routine looks (the projectile kinds have the fighter
 // layout).
+#include <utility>
+
 #include "content/move_art_content.h"
 #include "content/roster.h"
 #include "game/data/vars.h"
@@ -17,6 +19,7 @@
 #include "game/kernel/char_lookup.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/fighter_state.h"
+#include "game/kernel/frames.h"
 #include "game/kernel/fx_table.h"
 #include "game/kernel/motion.h"
 #include "game/kernel/objects.h"
@@ -850,11 +853,35 @@ VZ_ROUTINE(vaelis_air_zap_proc) {
   VZ_JUMP(a_vaelis_air_zap_hit);
 }
 
-// Every tick of flight: at the burst height (or below the floor line) it bursts where it is.
+namespace {
+// The middle of rA8's drawn picture, world px.
+std::pair<i32, i32> drawn_middle() {
+  KeepRegs keep{rA0, rA1, rA2, rA3};
+  highest_mpart();
+  lowest_mpart();
+  leftmost_mpart();
+  rightmost_mpart();
+  return {(static_cast<i32>(rA2) + static_cast<i32>(rA3)) / 2,
+          (static_cast<i32>(rA0) + static_cast<i32>(rA1)) / 2};
+}
+}  // namespace
+
+// Every tick of flight: at the burst height (or below the floor line) it bursts where it is. The
+// burst's pictures hang for a burst laid short of and over a victim; moved so that the first one's
+// middle meets the fireball's, it shows where the fireball was.
 VZ_ROUTINE(vaelis_air_zap_ground) {
   VZ_BEGIN(vaelis_air_zap_ground);
   if (static_cast<u32>(ground_y.get() - obj_y(obj(rA8))) <= static_cast<u32>(kAirZapBurstHeight)) {
     set_obj_y(obj(rA8), ground_y.get() - kAirZapBurstHeight);
+    {
+      const auto [x, y] = drawn_middle();
+      KeepRegs keep{rA9};
+      orb_burst();
+      ani2(rd32(rA9));
+      const auto [bx, by] = drawn_middle();
+      set_obj_x(obj(rA8), obj_x(obj(rA8)) + x - bx);
+      set_obj_y(obj(rA8), obj_y(obj(rA8)) + y - by);
+    }
     reset_proc_stack();
     ochar_sound(3);
     jump(a_vaelis_air_zap_burst.address());

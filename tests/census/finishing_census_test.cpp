@@ -228,14 +228,23 @@ u32 beating(const FrameSeen& s, u32 f) {
 // 24 frames, the stick toward him) and stands in the deciding round's finish state, the loser dizzy: answers the
 // frame saved, or nothing (with the reason) when the round was not decided within budget.
 // With `partner`, a two-on-two game: `ch` and his partner against fighters 3 and 5 (the second
-// round, the deciding one, is fought by both teams' second fighters: his partner's).
-SnapshotPtr decided_round(Program& game, int ch, std::string& why, u32 idle = 0, i16 partner = -1) {
+// round, the deciding one, is fought by both teams' second fighters: his partner's). With `toward`
+// (kLeft or kRight) both walk that way for the first 400 frames of each round, to that end of the
+// world.
+SnapshotPtr decided_round(Program& game, int ch, std::string& why, u32 idle = 0, i16 partner = -1,
+                          u32 toward = 0) {
   for (u32 i = 0; i < idle; ++i) game.step(0);
   const Pick pick = partner < 0 ? Pick{static_cast<i16>(ch), kOpponent}
                                 : Pick{static_cast<i16>(ch), kOpponent, partner, 5};
   if (!enter_fight(game, pick, &why)) return nullptr;
+  u32 walked = 0;
   for (u32 f = 0; f < 6000; ++f) {
     const FrameSeen& s = game.seen();
+    walked = s.gstate == 2 ? walked + 1 : 0;
+    if (toward && s.gstate == 2 && walked <= 400) {
+      game.step(toward | for_side(1, toward));
+      continue;
+    }
     if (!game.running()) {
       why = "lock-up while winning: " + game.stop();
       return nullptr;
@@ -414,16 +423,15 @@ struct Course {
   bool sinks = false;  // the loser's drawn picture is pressed down into the floor, step by step
   bool tongue = false;  // the winner's drawn tongue reaches the loser's pieces and pulls them in
   bool grows_in_place = false;  // the winner, drawn scaled up, grows evenly on both sides
-  bool drops_ahead = false;     // a present falls 112 px ahead of the winner, into the view
+  bool present_falls = false;   // a present falls straight onto the floor, clear of both fighters
   // The victim routine that shows the takeover where its flag lasts no whole frame (the routine
   // clears it at once).
   const char* victim = nullptr;
 };
 const std::map<std::pair<int, std::string>, Course>& courses() {
   static const std::map<std::pair<int, std::string>, Course> k = {
-      // Ashtel's Amicade: the present he calls out of the sky lands in the gap its 208 px window
-      // leaves between the two.
-      {{3, "do_amicade"}, {.taken = false, .drops_ahead = true}},
+      // Ashtel's Amicade: the present he calls out of the sky lands clear of both, in sight.
+      {{3, "do_amicade"}, {.taken = false, .present_falls = true}},
       // Ashtel's first: he stays in his dizzy loop until the winner makes him invisible.
       {{3, "do_grimtide_1"}, {.taken = false}},
       // Ferrox's first parks him by a plain restart of his process; the crusher his chest sends
@@ -588,8 +596,10 @@ const std::map<std::pair<int, std::string>, std::vector<Look>>& looks() {
 const std::map<std::pair<int, std::string>, std::vector<Look>>& kept_figures() {
   using P = content::poses::Pose;
   static const std::map<std::pair<int, std::string>, std::vector<Look>> k = {
-      // Tulvek's Amicade lays the present of his second-table animation 33 before him; Vezi's
-      // flowers come up round the loser; Zavo's present rises up the view and stays.
+      // Ashtel's Amicade calls a present out of the sky; Tulvek's lays the present of his
+      // second-table animation 33 before him; Vezi's flowers come up round the loser; Zavo's
+      // present rises up the view and stays.
+      {{3, "do_amicade"}, {{3, P::present}}},
       {{20, "do_amicade"}, {{20, P::present}}},
       {{26, "do_amicade"}, {{26, P::flower}}},
       {{31, "do_amicade"}, {{31, P::balloon_gift}}},
@@ -1273,28 +1283,26 @@ std::string grows_in_place(const Watch& w, u32 from) {
          " px off the first one's";
 }
 
-// The present Ashtel's Amicade calls out of the sky: where it comes to rest, its point 112 px
-// ahead of the winner along his facing, its drawn picture inside the view's width and its lowest
-// row on the ground line (within 3 rows). "" when it does.
-std::string drops_ahead(const Watch& w, u32 from) {
+// The present Ashtel's Amicade calls out of the sky: it falls straight down (every frame that shows
+// it at one x) and comes to rest with its lowest row on the ground line (within 3 rows). Where it
+// lies against the fighters and the picture's sides present_clear() judges. "" when it does.
+std::string present_falls_straight(const Watch& w, u32 from) {
   const u32 ref = content::anims::pose_frame(3, content::poses::Pose::present);
   const ObjectSeen* last = nullptr;
   const FrameSeen* at = nullptr;
+  std::set<i32> xs;
   for (u32 i = from; i < w.count(); ++i) {
     const FrameSeen& f = w.frames()[i];
     for (const ObjectSeen& o : f.objects)
-      if (o.oshape == ref && o.addr != f.side[0].obj && !(o.oflags2 & kInviso)) last = &o, at = &f;
+      if (o.oshape == ref && o.addr != f.side[0].obj && !(o.oflags2 & kInviso))
+        last = &o, at = &f, xs.insert(o.x);
   }
   if (!last) return "no falling present";
-  const i32 ahead = (at->side[0].faces_left ? -1 : 1) * (last->x - at->side[0].x);
-  const ObjectSeen::Box b = last->on_screen(at->view_x, at->view_y);
   auto rows = [](i32 world) { return static_cast<i32>((static_cast<i64>(world) * 0xD999) >> 16); };
   const i32 bottom = rows(last->y) - last->aniy + last->h, ground = rows(at->ground_y);
-  if (ahead == 112 && b.right > 0 && b.left < kPictureW && std::abs(bottom - ground) <= 3)
-    return "";
-  return "the falling present rests " + std::to_string(ahead) + " px ahead of him, drawn " +
-         std::to_string(b.left) + ".." + std::to_string(b.right) +
-         " across the picture, its lowest row at " + std::to_string(bottom) +
+  if (xs.size() == 1 && std::abs(bottom - ground) <= 3) return "";
+  return "the falling present shown at " + std::to_string(xs.size()) +
+         " places across, its lowest row at rest at " + std::to_string(bottom) +
          ", the ground line at " + std::to_string(ground);
 }
 
@@ -1700,6 +1708,43 @@ std::string each_block_drawn(Program& game, const FrameSeen& f) {
          std::to_string(blocks.size()) + " toy blocks on the screen not drawn";
 }
 
+// Ashtel's present lying on the floor at frame `f`: drawn whole, inside the picture's sides, and
+// clear of both fighters as drawn. The next frame is drawn from `f` with everything, without the
+// present and without each fighter; each one's pixels are where the picture then differs, and at
+// least two columns stand between the present's and each fighter's. "" when so, or when the
+// frame shows no present.
+std::string present_clear(Program& game, const FrameSeen& f) {
+  const u32 present = content::anims::pose_frame(3, content::poses::Pose::present);
+  u32 it = 0;
+  for (const ObjectSeen& o : f.objects)
+    if (o.oshape == present && !(o.oflags2 & kInviso)) it = o.addr;
+  if (!it) return "";
+  const SnapshotPtr at = game.save();
+  auto drawn = [&](u32 hidden) {
+    if (hidden) obj(hidden).oflags2 = obj(hidden).oflags2 | kInviso;
+    game.step(0);
+    test::Picture p = test::presented_picture();
+    game.restore(at);
+    return p;
+  };
+  const test::Picture all = drawn(0);
+  const test::Box gift = test::changed_box(all, drawn(it), {});
+  auto text = [](const test::Box& b) {
+    return std::to_string(b.left) + ".." + std::to_string(b.right);
+  };
+  const std::string when = "frame " + std::to_string(f.frame + 1) + ": ";
+  if (gift.empty()) return when + "the present lying draws nothing";
+  if (gift.left <= 0 || gift.right >= kPictureW - 1)
+    return when + "the present drawn across columns " + text(gift) + ", cut by the picture's side";
+  for (u32 side : {0u, 1u}) {
+    const test::Box him = test::changed_box(all, drawn(f.side[side].obj), {});
+    if (!him.empty() && gift.left < him.right + 3 && him.left < gift.right + 3)
+      return when + "the present drawn across columns " + text(gift) + ", the " +
+             (side ? "loser" : "winner") + " across " + text(him);
+  }
+  return "";
+}
+
 // Ashtel's present: it shows below the score panel (the lowest row of the overlay's ink in the
 // picture's top half: the bars, the clock, the medals), and once it lies on the floor nothing
 // hides any of it (the act's words neither). The next frame is drawn four ways from `f` (with
@@ -1966,6 +2011,7 @@ Table::Line judge_finish(Watch& w, Table::Line l, const FinishRow& r, i16 kind, 
         if (o.oshape == present) y = o.y;
       const bool lying = y != 0 && y == present_y;
       if (y != 0 && i % (lying ? 16 : 2) == 0) present_seen = present_in_place(game, f, lying);
+      if (lying && i % 16 == 0 && present_seen.empty()) present_seen = present_clear(game, f);
       present_y = y;
     }
     // While he is taken over, every 8th frame: the next frame drawn without him first.
@@ -2098,7 +2144,7 @@ Table::Line judge_finish(Watch& w, Table::Line l, const FinishRow& r, i16 kind, 
   if (course.on_loser && l.view.empty()) l.view = made_on_loser(w, extra, input_end);
   if (course.grounded && l.view.empty()) l.view = picture_grounded(w.last(), 0);
   if (course.grows_in_place && l.view.empty()) l.view = grows_in_place(w, input_end);
-  if (course.drops_ahead && l.view.empty()) l.view = drops_ahead(w, input_end);
+  if (course.present_falls && l.view.empty()) l.view = present_falls_straight(w, input_end);
   if (course.held_on_top && l.view.empty()) l.view = held_on_top(w, input_end);
   if (course.sinks && l.view.empty()) l.view = sinking_seen(inks);
   if (course.tongue && l.view.empty()) l.view = tongue_pulls(pulls);
@@ -3449,6 +3495,109 @@ TEST(CensusFinishing, OneButtonHighPunchWithoutBloodLeavesTheFinishToTheWinnerMa
     EXPECT_EQ(act, 5) << "the bonus count's title";
     EXPECT_TRUE(letters) << "no TOTTLEX! letters";
   }
+}
+
+}  // namespace
+}  // namespace vz::census
+
+namespace vz::census {
+namespace {
+
+// Ashtel's Amicade lays its present wherever the act starts: from the one-button finish's 128 px
+// and from his row's 208 px or more, facing either way, at either end of the world (both walked
+// there before the fight). Each case is judged as his row's is (the present lies whole in the
+// picture, clear of both fighters as drawn), and the present rests on the side of the winner
+// named: behind him where the view has room for it there, 112 px behind him, else between the
+// two or beyond the loser.
+TEST(CensusFinishing, AshtelsPresentLandsClearOfBothWhereverHisAmicadeStarts) {
+  if (!wanted(3)) GTEST_SKIP();
+  struct Spot {
+    const char* name;
+    bool one_button;
+    u32 toward;  // both walk to this end of the world first (0: they fight where they start)
+    bool swap;   // the two swapped at the finish state: he faces the other way
+    int lo, hi;  // a row's case: the distance he walks into first
+    const char* rests;
+  };
+  const Spot spots[] = {
+      {"one button, facing right", true, 0, false, 0, 0, "112 px behind him"},
+      {"one button, facing left", true, 0, true, 0, 0, "beyond the loser"},
+      {"one button, at the world's right end", true, kRight, false, 0, 0, "112 px behind him"},
+      {"one button, facing left, the world's left end behind the loser", true, kLeft, true, 0, 0,
+       "beyond the loser"},
+      {"row at 208 px, facing right", false, 0, false, 208, 214, "between them"},
+      {"row at 208 px, facing left", false, 0, true, 208, 214, "between them"},
+      {"row at 296 px, facing right", false, 0, false, 296, 304, "between them"},
+      {"row at 208 px, at the world's right end", false, kRight, false, 208, 214, "between them"},
+  };
+
+  const u32 present = content::anims::pose_frame(3, content::poses::Pose::present);
+  const std::vector<FinishRow> rows = rows_of("do_amicade");
+  const auto row =
+      std::find_if(rows.begin(), rows.end(), [](const FinishRow& f) { return f.fighter == 3; });
+  ASSERT_NE(row, rows.end());
+  Table table;
+  for (const bool one_button : {true, false}) {
+    Program game(false, one_button);
+    std::map<u32, SnapshotPtr> decided;
+    for (const Spot& spot : spots) {
+      if (spot.one_button != one_button) continue;
+      if (!decided.count(spot.toward)) {
+        if (!decided.empty()) game.power_on();
+        std::string why;
+        decided[spot.toward] = decided_round(game, 3, why, 0, -1, spot.toward);
+        ASSERT_TRUE(decided[spot.toward]) << why;
+      }
+      game.restore(decided[spot.toward]);
+      const FrameSeen& s = game.seen();
+      if (spot.swap) {
+        const i32 wx = s.side[0].x, lx = s.side[1].x;
+        set_obj_x(obj(s.side[0].obj), lx), set_obj_x(obj(s.side[1].obj), wx);
+      }
+      Watch w(game);
+      // Facing him again, and the walk's stick presses out of the row's window.
+      w.hold(0, 64);
+      Table::Line l;
+      l.name = std::string("do_amicade: 3 ") + spot.name;
+      if (spot.hi && !walk_into(w, spot.lo, spot.hi)) {
+        l.started = "stood " + std::to_string(distance(w.last())) + " px apart";
+        l.hit = l.ground = l.view = "-";
+        table.add(l);
+        continue;
+      }
+      FinishRow r = *row;
+      if (one_button) {
+        w.hold(kBlock, 4);
+        r.cond = kOneButtonCond;
+      } else {
+        if (r.held) w.hold(kBlock | switch_bits(r.input.sw.substr(1)), r.held);
+        enter_finish_row(w, r.input, false, r.down);
+      }
+      Table::Line j = judge_finish(w, l, r, 4, w.count(), false);
+      // Where it rests, along the winner's facing from him, against where the loser stands.
+      const ObjectSeen* at = nullptr;
+      const FrameSeen* f = nullptr;
+      for (const FrameSeen& seen : w.frames())
+        for (const ObjectSeen& o : seen.objects)
+          if (o.oshape == present) at = &o, f = &seen;
+      std::string rests = "nowhere";
+      if (at) {
+        const i32 facing = f->side[0].faces_left ? -1 : 1;
+        const i32 off = (at->x - f->side[0].x) * facing;
+        const i32 his = (f->side[1].x - f->side[0].x) * facing;
+        rests = off == -112 ? "112 px behind him"
+                : off < 0   ? "behind him"
+                : off < his ? "between them"
+                            : "beyond the loser";
+        j.name += " (began " + std::to_string(std::abs(his)) + " px apart, rests " +
+                  std::to_string(off) + " px along his facing)";
+      }
+      if (j.view.empty() && rests != spot.rests)
+        j.view = "the present rests " + rests + ", not " + spot.rests;
+      table.add(j);
+    }
+  }
+  report(table, "Ashtel's present");
 }
 
 }  // namespace

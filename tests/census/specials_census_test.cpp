@@ -786,6 +786,56 @@ TEST(CensusSpecials, VaelisAirFireballBurstShowsOnlyItsBurst) {
   EXPECT_EQ(w.no_lockup(), "");
 }
 
+// Vaelis's air fireball that meets nothing (she walks 60 frames away from fighter 3 first, then
+// fires at her jump's top) bursts where it last flew, 136 px over the floor: each burst picture is
+// drawn within 24 px of the fireball's last flying picture, middle to middle, and inside the view.
+TEST(CensusSpecials, VaelisAirFireballMeetingNothingBurstsWhereItFlew) {
+  const MoveInput m = loaded_row("do_zap 13");
+  if (m.action.empty() || !wanted(m.fighter)) return;
+  Program game;
+  if (!into_fight(game, m.fighter)) return;
+  Watch w(game);
+  w.hold(w.last().side[1].x > w.last().side[0].x ? kLeft : kRight, 60);
+  w.hold(kUp, 2), w.hold(0, kJumpRise);
+  enter_move(w, 0, m);
+  w.run_until_settled(400, 30);
+  ASSERT_EQ(w.entered(0, m.routine), "");
+  const u32 ground = routine("vaelis_air_zap_ground");
+  ASSERT_TRUE(std::any_of(w.frames().begin(), w.frames().end(), [&](const FrameSeen& f) {
+    return std::find(f.entered_any.begin(), f.entered_any.end(), ground) != f.entered_any.end();
+  })) << "it never reached its burst height";
+  ASSERT_NE(w.bar_fell(1, -1), "") << "it met nothing";
+  namespace ma = content::move_art;
+  const std::set<u32> burst = {content::anims::pic_frame(6, ma::Pic::orb_burst_a),
+                               content::anims::pic_frame(6, ma::Pic::orb_burst_b)};
+  auto middle = [](const WorldBox& b) {
+    return std::pair<i32, i32>{(b.left + b.right) / 2, (b.top + b.bottom) / 2};
+  };
+  std::pair<i32, i32> flew{0, 0};
+  int bursts = 0;
+  for (const FrameSeen& f : w.frames())
+    for (const ObjectSeen& o : f.objects) {
+      if (o.oid >> 8 != 7 || o.w == 0 || (o.oflags2 & kInviso)) continue;
+      const WorldBox b = world_frame(o);
+      if (!burst.count(o.oshape)) {
+        flew = middle(b);
+        continue;
+      }
+      ++bursts;
+      const auto [x, y] = middle(b);
+      EXPECT_LE(std::abs(x - flew.first), 24) << "frame " << f.frame << ": burst middle x " << x
+                                              << ", the fireball's last " << flew.first;
+      EXPECT_LE(std::abs(y - flew.second), 24) << "frame " << f.frame << ": burst middle y " << y
+                                               << ", the fireball's last " << flew.second;
+      EXPECT_TRUE(b.bottom > f.view_y && b.top < f.view_y + kViewH && b.right > f.view_x &&
+                  b.left < f.view_x + kViewW)
+          << "frame " << f.frame << ": burst at " << b.left << "," << b.top << ".." << b.right
+          << "," << b.bottom << " outside the view at " << f.view_x << "," << f.view_y;
+    }
+  EXPECT_GE(bursts, 2) << "frames the burst showed";
+  EXPECT_EQ(w.no_lockup(), "");
+}
+
 // Grisk's ghost (zap 48) strikes fighter 3 into the flash reaction and, from the next tick until
 // it is gone, stands on him every tick (he slides back in the reaction, and it follows): 128 px
 // back from his point along its facing, 8 px down (his entry of the ghost's offsets).

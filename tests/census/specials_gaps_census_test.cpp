@@ -83,15 +83,54 @@ std::string held_on_the_spear(const Watch& w) {
   return pulled ? out : join(out, "the thrower never pulled");
 }
 
+std::string box_text(const WorldBox& p) {
+  return std::to_string(p.left) + "," + std::to_string(p.top) + ".." + std::to_string(p.right) +
+         "," + std::to_string(p.bottom);
+}
+
+// The first frame of the case at which his bar fell (0: it never did).
+std::size_t struck_at(const Watch& w) {
+  const i16 bar = w.first().side[1].bar;
+  for (std::size_t i = 1; i < w.count(); ++i)
+    if (w.frames()[i].side[1].bar < bar) return i;
+  return 0;
+}
+
+// "" when the box the strike of frame `i` stored lies over a picture of the thrower's projectile
+// objects as drawn the frame before, as `over` judges the two; else what was seen.
+std::string box_over_pictures(const Watch& w, std::size_t i,
+                              bool (*over)(const WorldBox& box, const WorldBox& picture)) {
+  const auto& b = w.frames()[i].attack_box[1];
+  const WorldBox box{b[0], b[1], b[2], b[3]};
+  std::string pictures;
+  for (const ObjectSeen& o : w.frames()[i - 1].objects) {
+    if (o.oid >> 8 != 7 || o.w == 0 || (o.oflags2 & kInviso)) continue;
+    const WorldBox p = world_frame(o);
+    if (over(box, p)) return "";
+    pictures += " " + box_text(p);
+  }
+  return "box " + box_text(box) + " outside the picture" +
+         (pictures.empty() ? " (none shown)" : pictures);
+}
+
+// Pulled in and released as above, struck by what he is seen struck by: the box the strike used
+// lies over the flying spear's picture as drawn the frame before (the thrower's projectile
+// objects): within 4 px of its rows, and of its columns but for the tick's 10 px of flight.
+std::string struck_by_the_spear_shown(const Watch& w) {
+  const std::size_t i = struck_at(w);
+  if (!i) return join(pulled_in_and_released(w), "never struck");
+  return join(pulled_in_and_released(w),
+              box_over_pictures(w, i, [](const WorldBox& b, const WorldBox& p) {
+                return b.top >= p.top - 4 && b.bottom <= p.bottom + 4 && b.left >= p.left - 12 &&
+                       b.right <= p.right + 12;
+              }));
+}
+
 // The growing blast shows where it strikes. While he grows it, each growth step tests the rows 45
 // to 61 px below his point: the blast's picture spans those rows. Flown on, it strikes him, and
 // the box it struck with lies inside its picture as shown the frame before (within the frame it
 // strikes, the blast becomes its burst on him); the burst shows on him.
 std::string blast_over_its_box(const Watch& w) {
-  auto text = [](const WorldBox& p) {
-    return std::to_string(p.left) + "," + std::to_string(p.top) + ".." + std::to_string(p.right) +
-           "," + std::to_string(p.bottom);
-  };
   int grown = 0;
   for (const FrameSeen& f : w.frames()) {
     if (routine_name(f.side[0].wake).rfind("blast_growth+1", 0) != 0) continue;
@@ -100,40 +139,31 @@ std::string blast_over_its_box(const Watch& w) {
       const WorldBox p = world_frame(o);
       ++grown;
       if (p.top > f.side[0].y + 45 || p.bottom < f.side[0].y + 61)
-        return "growing at rows " + text(p) + ", his point at y " + std::to_string(f.side[0].y);
+        return "growing at rows " + box_text(p) + ", his point at y " + std::to_string(f.side[0].y);
     }
   }
   if (!grown) return "the blast never showed growing";
-  const i16 bar = w.first().side[1].bar;
-  for (std::size_t i = 1; i < w.count(); ++i) {
-    const FrameSeen& f = w.frames()[i];
-    if (f.side[1].bar >= bar) continue;
-    const auto& b = f.attack_box[1];
-    std::string pictures;
-    bool over = false;
-    for (const ObjectSeen& o : w.frames()[i - 1].objects) {
+  const std::size_t i = struck_at(w);
+  if (!i) return "the blast never struck him";
+  if (std::string s = box_over_pictures(w, i,
+                                        [](const WorldBox& b, const WorldBox& p) {
+                                          return b.top >= p.top && b.bottom <= p.bottom &&
+                                                 p.left < b.right && p.right > b.left;
+                                        });
+      !s.empty())
+    return s;
+  // Its burst shows on him: each of its pictures shown meanwhile centred within 30 px of his
+  // point.
+  for (const FrameSeen& g : w.frames()) {
+    if (g.frame < w.frames()[i].frame) continue;
+    for (const ObjectSeen& o : g.objects) {
       if (o.oid >> 8 != 7 || o.w == 0 || (o.oflags2 & kInviso)) continue;
       const WorldBox p = world_frame(o);
-      over = over || (b[1] >= p.top && b[3] <= p.bottom && p.left < b[2] && p.right > b[0]);
-      pictures += " " + text(p);
+      if (std::abs((p.left + p.right) / 2 - g.side[1].x) > 30)
+        return "its burst at " + box_text(p) + ", his point at x " + std::to_string(g.side[1].x);
     }
-    if (!over)
-      return "box " + text({b[0], b[1], b[2], b[3]}) + " outside the picture" +
-             (pictures.empty() ? " (none shown)" : pictures);
-    // Its burst shows on him: each of its pictures shown meanwhile centred within 30 px of his
-    // point.
-    for (const FrameSeen& g : w.frames()) {
-      if (g.frame < f.frame) continue;
-      for (const ObjectSeen& o : g.objects) {
-        if (o.oid >> 8 != 7 || o.w == 0 || (o.oflags2 & kInviso)) continue;
-        const WorldBox p = world_frame(o);
-        if (std::abs((p.left + p.right) / 2 - g.side[1].x) > 30)
-          return "its burst at " + text(p) + ", his point at x " + std::to_string(g.side[1].x);
-      }
-    }
-    return "";
   }
-  return "the blast never struck him";
+  return "";
 }
 
 // Player 1's puddle (process 0x707): he slides on it (0x628) with his point between the edges of
@@ -267,6 +297,8 @@ std::vector<Case> cases() {
       {"do_zap 36", 22, kBoss, false, false, "boss", pulled_in_and_released},
       {"do_zap 36", 18, kIdle, false, false, "pressing high punch", held_on_the_spear, 0, 0, "",
        160},
+      {"do_zap 30", 14, kIdle, false, false, "idle", struck_by_the_spear_shown},
+      {"do_zap 36", 18, kIdle, false, false, "idle", struck_by_the_spear_shown},
       {"do_zap 42", 21, kIdle, false, false, "far", blast_over_its_box},
       {"do_zap 43", 21, kIdle, false, false, "on the puddle", slid_on_the_puddle, 120, 0x707},
       {"do_zap 43", 21, kBoss, false, false, "boss on the puddle", boss_walked_over, 120, 0x707},
