@@ -306,10 +306,7 @@ namespace {
 constexpr i32 kBelowPanel = 66, kPresentTall = 56, kWordsLine = 12;
 constexpr u32 kWordsRow = 208;
 // The picture row world height `y` shows at in the current view.
-i32 picture_row(i32 y) {
-  auto down = [](i32 v) { return static_cast<i32>((static_cast<i64>(v) * 0xD999) >> 16); };
-  return down(y) - down(whole(worldtly.get()));
-}
+i32 picture_row(i32 y) { return picture_y(y) - picture_y(whole(worldtly.get())); }
 }  // namespace
 
 VZ_DECLARE(ashtel_amicade);
