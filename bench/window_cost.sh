@@ -55,20 +55,23 @@ cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { 
 # Chooses Screen > Screen 2X in the window of process $2 on display $1 until the window is at
 # least 640 pixels wide (a window that already is is left alone). The Screen menu is at the left
 # of the menu bar, its third item below; the pointer goes there in steps (the menus follow the
-# pointer a frame later) and Enter takes the item.
+# pointer a frame later) and Enter takes the item. The item stays greyed until the intro pictures
+# are over, later on a busy machine (another copy of this script, more programs), so it tries
+# again for up to a minute rather than a fixed number of times.
 double_window() {
-  local window X Y WIDTH HEIGHT SCREEN
+  local window X Y WIDTH HEIGHT SCREEN WINDOW
   local -x DISPLAY=$1
-  for _ in 1 2 3; do
+  local give_up=$((SECONDS + 60))
+  while :; do
     window=$(xdotool search --onlyvisible --pid "$2" | head -1)
     [ -n "$window" ] || return 1
     eval "$(xdotool getwindowgeometry --shell "$window")"
     [ "$WIDTH" -ge 640 ] && return 0
+    [ "$SECONDS" -lt "$give_up" ] || return 1
     xdotool mousemove $((X + 67)) $((Y + 7)) sleep 0.3 mousedown 1 sleep 0.2 mouseup 1 sleep 0.5
     for dy in 26 36 46 56 63; do xdotool mousemove $((X + 88)) $((Y + dy)) sleep 0.2; done
     xdotool sleep 1 keydown Return sleep 0.2 keyup Return sleep 2 mousemove 0 0
   done
-  return 1
 }
 
 declare -A results
@@ -80,16 +83,21 @@ for ((r = 1; r <= runs; ++r)); do
     (cd "$work/run$i" && DISPLAY=:${!number} exec "${command[@]}" "${args[@]}") >/dev/null 2>&1 &
     pids+=($!)
   done
+  started=$SECONDS
   if [ "$double" != 0 ]; then
     sleep "$double"
+    # Every window at once: one program's wait for its menu does not hold up the others'.
+    doubling=()
     for i in "${!programs[@]}"; do
       number=number$i
-      double_window ":${!number}" "${pids[$i]}" || echo "run $r ${programs[$i]}: no doubled window" >&2
+      double_window ":${!number}" "${pids[$i]}" &
+      doubling+=($!)
     done
-    sleep $((warmup > double ? warmup - double : 0))
-  else
-    sleep "$warmup"
+    for i in "${!programs[@]}"; do
+      wait "${doubling[$i]}" || echo "run $r ${programs[$i]}: no doubled window" >&2
+    done
   fi
+  sleep $((warmup > SECONDS - started ? warmup - (SECONDS - started) : 0))
   if [ "$fullscreen" = 1 ]; then
     for i in "${!programs[@]}"; do
       # Alt+Enter, as a player would switch (there is no window manager to activate it).

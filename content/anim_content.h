@@ -156,7 +156,7 @@ enum class Script : int {
   ice_drop,
   // Zavivar's spit and orbs: the wind-up, the recovery, the shot reaching out and flying, its burst.
   ninja_shot,
-  // Zove's: the throw, and the boomerang spinning (its flight, then its trail's images).
+  // Zare's: the throw, and the boomerang spinning (its flight, then its trail's images).
   boomerang_throw,
   boomerang,
   // Nessara's fan: thrown standing (wind-up, release, recovery, then the fan spinning); a throw in
@@ -1195,7 +1195,7 @@ constexpr Script second_script(int ch, int entry) {
     case 15:
       if (entry == 20) return Script::zap_throw;
       if (entry == 0) return Script::air_throw;
-      if (entry == 2) return Script::boomerang_throw;  // Zove's
+      if (entry == 2) return Script::boomerang_throw;  // Zare's
       if (entry == 4) return Script::boomerang;
       if (entry == 21) return Script::zap_fly_burst;
       return entry == 7 || (entry >= 14 && entry <= 18) || entry == 23 ? Script::none
@@ -1269,13 +1269,13 @@ constexpr bool is_grimtide_entry(int ch, int entry) {
                                 {7, 10}, {7, 13}, {7, 14}, {7, 16},
                                 // Fighters 9 to 19.
                                 {9, 2}, {9, 3}, {9, 4}, {10, 5}, {10, 6}, {10, 7}, {11, 2}, {11, 3}, {12, 24}, {12, 27}, {13, 5}, {13, 6},
-                                // Rodav's (14) falling block plays set 7's entry 15; Zove's (16) shake (two
+                                // Rodav's (14) falling block plays set 7's entry 15; Zare's (16) shake (two
                                 // parts, then backwards) and uppercut play set 15's 10 and 11.
                                 {7, 15}, {15, 5}, {15, 6}, {15, 10}, {15, 11},
                                 // The hair spin the winner's set shows on Grisk's (23) victim: stepped
                                 // through its first part, then its second played to its end.
                                 {18, 39},
-                                // The same spin on the victim of Zove's (16) animal finishing move.
+                                // The same spin on the victim of Zare's (16) animal finishing move.
                                 {15, 27},
                                 // Fighters 17 to 36 (17 plays set 15's; 18 to 23 and 26 set 18's).
                                 {15, 22}, {15, 24}, {18, 13}, {18, 14}, {18, 15}, {18, 21}, {18, 38}, {18, 45},

@@ -59,7 +59,7 @@ struct Need {
 enum class Anim : int {
   morph0, morph1, morph2, morph3, morph4, morph5, morph6, morph7, morph8, morph9, morph10, morph11, morph12,
   morph13, morph14,
-  nessara, zove, zophira, tulvek, derod, grisk, dido, zorrin, tyvask, bram,
+  nessara, zare, zophira, tulvek, derod, grisk, dido, zorrin, tyvask, bram,
   dizoroda_walk, dizoroda_strike, zavivar_walk,
 };
 // clang-format on
@@ -135,7 +135,7 @@ constexpr Script script(Anim a) {
                  pz(P::duck_turn), pz(P::duck), pz(P::duck_half), pz(P::jump_tuck), pz(P::duck),
                  pz(P::duck_block), pz(P::duck_turn), E, pz(P::jump_tuck), pz(P::flip_forward), E,
                  pz(P::jump_kick), pz(P::jump_punch), L, 21);
-    case Anim::zove:  // 12/2: the spinning animal
+    case Anim::zare:  // 12/2: the spinning animal
       return def(pz(P::turn), pz(P::duck_turn), pz(P::flip_over), pz(P::flip_forward), pz(P::turn),
                  pz(P::duck_turn), pz(P::flip_over), pz(P::flip_forward), pz(P::turn),
                  pz(P::duck_turn), pz(P::flip_over), E, pz(P::roundhouse), pz(P::flip_kick),
@@ -221,7 +221,7 @@ constexpr Need need_of(Anim a) {
     case Anim::morph13: return {3, {{PN{6}, PN{3}, PN{2}}}};
     case Anim::morph14: return {2, {{PN{5}, PN{7, 7}}}};
     case Anim::nessara: return {3, {{PN{17}, PN{2}, PN{2, 2}}}};
-    case Anim::zove: return {4, {{PN{11}, PN{6}, PN{6}, PN{3}}}};
+    case Anim::zare: return {4, {{PN{11}, PN{6}, PN{6}, PN{3}}}};
     case Anim::zophira: return {2, {{PN{7}, PN{5}}}};
     case Anim::tulvek: return {3, {{PN{2}, PN{7}, PN{7}}}};
     case Anim::derod: return {2, {{PN{6}, PN{5}}}};

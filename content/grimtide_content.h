@@ -131,9 +131,9 @@ inline constexpr P kWendoFallingFrame = P::ball_a;
 // the block of stone the victim is struck down beside.
 inline constexpr P kXerinLaidFrame = P::stone_block;
 
-// Zove's first shakes the victim into a blur of three frames of the victim's own bank (the second
+// Zare's first shakes the victim into a blur of three frames of the victim's own bank (the second
 // shown again between the third and the first): shaken to pieces.
-inline constexpr std::array<P, 3> kZoveShakeFrames = {P::hit, P::falling_apart, P::hit_low};
+inline constexpr std::array<P, 3> kZareShakeFrames = {P::hit, P::falling_apart, P::hit_low};
 
 // Irrath's second leaves the victim's skeleton: a normal one, and another for the shape-shifter;
 // each shows its last frame.
@@ -166,7 +166,7 @@ enum class Look : int {
   frozen_stiff,    // Halvor's first: frozen where he stands, for as long as a collapse lasts
   frozen,          // the old Zorrin's first: frozen before him, flashing
   impaled_lifted,  // Tyvask's second: on the blade, for the four steps he is lifted by
-  impaled,         // launched and dropped back onto a spike (Zove's second, the classic Halvor's)
+  impaled,         // launched and dropped back onto a spike (Zare's second, the classic Halvor's)
   headless,        // Skarn's first: his body, while his head floats off
   blown_up,        // bursting, as every victim who explodes shows before he is gone
   inflated,        // Derod's first: blown up like a balloon, one frame the move scales

@@ -150,7 +150,7 @@ inline constexpr BankPics kBankPics[] = {
                  Pic::flame_b, Pic::tongue_a,
                  Pic::tongue_b),  // the ninjas' (Vezi's bolt, Dizoroda's flame, Zavivar's tongue)
     detail::pics(17, Pic::fan_a, Pic::fan_b, Pic::boomerang_a,
-                 Pic::boomerang_b),                              // Nessara's and Zove's
+                 Pic::boomerang_b),                              // Nessara's and Zare's
     detail::pics(18, Pic::bolt_a, Pic::bolt_b, Pic::bolt_fade),  // Zorrin's
     detail::pics(25, Pic::bolt_a, Pic::bolt_b, Pic::bolt_fade),  // the old Zorrin's
 };

@@ -106,7 +106,7 @@ inline constexpr int kStarAheadColumns =
 
 // Columns a special move's own picture that a throw lets go of from his point hangs ahead of its
 // anchor, at his throwing hand as the shots do (Vaelis's fireball forming and flying, Dorin Vey's
-// hat and its trail, Xerin Morl's skulls, Wendo Pello's growing fireball, Nessara's fan, Zove's
+// hat and its trail, Xerin Morl's skulls, Wendo Pello's growing fireball, Nessara's fan, Zare's
 // boomerang, Tulvek's star); 0 for the others. Their bursts are laid by offsets of their own and
 // keep their place.
 constexpr int pic_hand_columns(int bank, move_art::Pic p) {

@@ -234,7 +234,7 @@ inline constexpr OwnRow kShotRows[] = {
     {10, 0x11, {85, 7, 20, 4, 1}},
     {10, 0x13, {81, 3, 16, 3, 1}},  // Skarn's fireball and ground blade
     {15, 0x13, {69, 5, 12, 2, 1}},
-    {15, 0x14, {92, 18, 16, 3, 1}},  // Nessara's fan, Zove's boomerang
+    {15, 0x14, {92, 18, 16, 3, 1}},  // Nessara's fan, Zare's boomerang
     {18, 0x12, {85, 7, 14, 3, 1}},   // the ninja spit
 };
 

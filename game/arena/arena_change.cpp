@@ -13,6 +13,7 @@
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/frames.h"
 #include "game/kernel/fx_table.h"
+#include "game/kernel/objects.h"
 #include "game/kernel/objutil.h"
 #include "game/kernel/proc.h"
 #include "game/kernel/round_services.h"
@@ -74,8 +75,6 @@ constexpr u32 kRecLeftEdge = 8, kRecRightEdge = 10, kRecDlists = 20;
 
 i32 top() { return whole(worldtly.get()); }
 void set_top(i32 t) { worldtly.set(with_whole(worldtly.get(), t)); }
-i32 scaled_x(i32 x) { return static_cast<i32>((static_cast<i64>(x) * 0xCCCC) >> 16); }
-i32 scaled_y(i32 y) { return static_cast<i32>((static_cast<i64>(y) * 0xD999) >> 16); }
 
 // Writes the transition set at `set`: the set on screen now with every list and camera that has
 // a saved copy swapped for it, between markers 3 and 4; marker 2; then `live` as it is.
@@ -111,7 +110,7 @@ u32 make_piece(u32 ref, i32 x, i32 y, i32 depth) {
 // The row of ceiling pieces over the victim `v`, and its two hole edges kept in the cells.
 void lay_ceiling(u32 v, BlastData& d) {
   const CeilingPieces c = ceiling_pieces(curback.get());
-  const i32 vx = scaled_x(obj_x(obj(v))), cam = scaled_x(whole(worldtlx.get()));
+  const i32 vx = picture_x(obj_x(obj(v))), cam = picture_x(whole(worldtlx.get()));
   const i32 y = ceiling_y.get() - 80;
   u32 first = make_piece(c.row, vx, y, 0);
   if (!first) return;
@@ -353,9 +352,9 @@ VZ_ROUTINE(pit_scroll_proc) {
       }
     }
     // Planes 3 and 4 become pictures fixed to the screen, no longer rebuilt.
-    const i32 ty = scaled_y(top());
+    const i32 ty = picture_y(top());
     for (u32 n : {3u, 4u}) {
-      const i32 px = scaled_x(whole(static_cast<i32>(rd32(worldtlx_addr(n)))));
+      const i32 px = picture_x(whole(static_cast<i32>(rd32(worldtlx_addr(n)))));
       for (u32 o = rd32(baklst_addr(n)); o; o = obj(o).olink) {
         DispObj& d = obj(o);
         if (d.oflags2 & kNoScroll) continue;

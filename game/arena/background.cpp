@@ -51,11 +51,6 @@ constexpr u32 kSlotEnd = 0xFFFFFFFF, kSlotCentre = 0xFFFFFFFE, kSlotUnused = 1;
 inline i16 lo(u32 v) { return static_cast<i16>(v); }
 inline i16 hi(u32 v) { return static_cast<i16>(v >> 16); }
 
-// A plane camera's whole part in plane-art pixels, kept to 16 bits.
-inline u16 art_pixels(i32 camera, u32 factor) {
-  return static_cast<u16>((static_cast<i64>(whole(camera)) * factor) >> 16);
-}
-
 // Module placement offset: 0x8000 ends the module at 0, 0x8001 starts it at 0.
 inline i16 module_offset(u16 off, i16 size) {
   if (off == 0x8000) return static_cast<i16>(-size);
@@ -173,12 +168,13 @@ void bgnd_ud1() {
 
 void multi_plane() {
   const u32 s0 = rA0, s3 = rA3, s4 = rA4, s7 = rA7, s8 = rA8;
-  const u16 oy = art_pixels(worldtly.get(), 0xD999);
+  // The cameras' whole parts in plane-art pixels, kept to 16 bits.
+  const u16 oy = static_cast<u16>(picture_y(whole(worldtly.get())));
   for (u32 n = 1; n <= kPlanes; ++n) {
     const u32 slot = rd32(bakmods_addr(n));
     if (slot == 0 || slot == kSlotUnused) continue;
     if (slot == dumbgnd.addr()) break;
-    const u16 ox = art_pixels(static_cast<i32>(rd32(worldtlx_addr(n))), 0xCCCC);
+    const u16 ox = static_cast<u16>(picture_x(whole(static_cast<i32>(rd32(worldtlx_addr(n))))));
     rA0 = slot;
     rA3 = rA4 = static_cast<u32>(oy) << 16 | ox;
     rA7 = bakbits_addr(n);

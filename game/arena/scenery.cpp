@@ -11,6 +11,7 @@
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/frames.h"
+#include "game/kernel/objects.h"
 #include "game/kernel/objutil.h"
 #include "game/kernel/options.h"
 #include "game/kernel/palcycle.h"
@@ -911,7 +912,7 @@ VZ_ROUTINE(train_proc) {
   for (;;) {
     {
       TrainData& d = pdata<TrainData>(rA13);
-      const i32 scaled = static_cast<i32>((static_cast<i64>(plane_x(6)) * 0xCCCC) >> 16);
+      const i32 scaled = picture_x(plane_x(6));
       const i16 car = static_cast<i16>(rd16(d.row));
       const bool due = car != 0 && (d.newest == 0 || obj_x(obj(d.newest)) - scaled >= -16);
       if (due) {

@@ -13,6 +13,7 @@
 #include "game/kernel/effect_services.h"
 #include "game/kernel/fx_table.h"
 #include "game/kernel/motion.h"
+#include "game/kernel/objects.h"
 #include "game/kernel/objutil.h"
 #include "game/kernel/random.h"
 #include "game/kernel/shake.h"
@@ -142,8 +143,6 @@ namespace {
 // Pictures of the arena's art bank fly in the scaled background plane.
 bool arena_picture(u32 frame) { return ((frame >> 24) & 0x1F) == 0x1F; }
 
-i32 scaled(i32 v, u32 factor) { return static_cast<i32>((static_cast<i64>(v) * factor) >> 16); }
-
 void spawn(u32 row, i32 x, i32 y, u32 gravity, bool twin) {
   gso_dmawnz(rd32(row));
   if (!rA8) return;
@@ -203,8 +202,8 @@ void explode_pieces_now() {
     i32 y = obj_y(obj(source)) + rd16s(g + 4);
     const u32 row = g + 8;
     if (arena_picture(rd32(row))) {
-      x = scaled(x, 0xCCCC);
-      y = scaled(y, 0xD999);
+      x = picture_x(x);
+      y = picture_y(y);
     }
     const u32 gravity = rd16(g + 6);
     const bool twins = rd16(row + 8) & kPieceTwinBit;
@@ -615,7 +614,7 @@ VZ_ROUTINE(fx_background_burst) {
   for (u32 wave = 0; wave < 3 && rA10; ++wave) {
     const u32 script = debris_script(wave);
     i32 x = obj_x(obj(rA10)), y = obj_y(obj(rA10));
-    if (arena_picture(rd32(script))) x = scaled(x, 0xCCCC), y = scaled(y, 0xD999);
+    if (arena_picture(rd32(script))) x = picture_x(x), y = picture_y(y);
     for (u32 n = wave == 0 ? 10 : wave == 1 ? 8 : 4; n; --n) {
       RegisterFile saved = regs_save();
       gso_dmawnz(rd32(script));

@@ -55,9 +55,6 @@ constexpr i16 kLavaSplashId = 0x5A5;
 
 i32 plane_left(u32 n) { return whole(static_cast<i32>(rd32(worldtlx_addr(n)))); }
 
-// A background plane's x for screen x `x` (the planes move at 0.8 of the camera).
-i32 plane_scaled(i32 x) { return static_cast<i32>((static_cast<i64>(x) * 0xCCCC) >> 16); }
-
 // The far-away picture (rA8) drops into background list `head` from the top at x.
 void drop_far_picture(i32 x, u32 head, i32 yvel) {
   DispObj& o = obj(rA8);
@@ -441,7 +438,7 @@ VZ_ROUTINE(lava_stage_finisher) {
     i32 x = his_x >= kReturnSplitX ? his_x - 128 : his_x + 128;
     if (x < 128) x = 128;
     set_noscroll();
-    drop_far_picture(plane_scaled(x), front_plane_list(), 0x20000);
+    drop_far_picture(picture_x(x), front_plane_list(), 0x20000);
   }
   do VZ_SLEEP(1);
   while (obj_y(obj(rA8)) < 178);
@@ -497,7 +494,7 @@ VZ_ROUTINE(train_stage_finisher) {
   VZ_JSRP(a_knockout_start);
   {
     // In the plane's own scale, as the train's cars are placed: they share the list.
-    drop_far_picture(plane_scaled(plane_left(6)) + 199, baklst6.addr(), 0x30000);
+    drop_far_picture(picture_x(plane_left(6)) + 199, baklst6.addr(), 0x30000);
     new_process_kept(kSceneryProcId, a_train_sound_proc);
   }
   do VZ_SLEEP(1);
@@ -536,9 +533,8 @@ namespace {
 // The x of the camera list n is drawn against, in the list's own scale (0.8 of it).
 i32 list_left(u32 n) {
   for (u32 row = dlists.get(); row && rd32(row); row += 8)
-    if (rd32(row) == baklst_addr(n))
-      return plane_scaled(whole(static_cast<i32>(rd32(rd32(row + 4)))));
-  return plane_scaled(plane_left(n));
+    if (rd32(row) == baklst_addr(n)) return picture_x(whole(static_cast<i32>(rd32(rd32(row + 4)))));
+  return picture_x(plane_left(n));
 }
 
 i32 top_now() { return whole(worldtly.get()); }
@@ -696,7 +692,7 @@ VZ_ROUTINE(bell_stage_finisher) {
     // The spikes where he comes to lie, from the screen's left edge: his lying body reaches
     // kImpaleDepth under their tips once the bounce has taken him kBellBounce under kBellRest.
     const i32 line = kBellRest + kBellBounce + lying_feet() - kImpaleDepth;
-    i32 x = plane_scaled(whole(worldtlx.get()));
+    i32 x = picture_x(whole(worldtlx.get()));
     for (int k = 0; k < kSpikePairs; ++k, x += kSpikeStep) {
       bell_piece(sc::Pic::spikes, 0, x, line, 0, objlst.addr());
       bell_piece(sc::Pic::spikes, 0, x + kSpikeStep / 2, line, 100, objlst.addr());

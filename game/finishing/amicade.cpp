@@ -310,10 +310,7 @@ constexpr u32 kWordsRow = 208;
 // World px: where it lands behind him, its drawn half-width with a margin, the view's width.
 constexpr i32 kPresentBehind = 112, kPresentHalf = 50, kViewWide = 400;
 // The picture row world height `y` shows at in the current view.
-i32 picture_row(i32 y) {
-  auto down = [](i32 v) { return static_cast<i32>((static_cast<i64>(v) * 0xD999) >> 16); };
-  return down(y) - down(whole(worldtly.get()));
-}
+i32 picture_row(i32 y) { return picture_y(y) - picture_y(whole(worldtly.get())); }
 // Where the present lands (world x), winner in rA8: behind him when the view shows it whole there;
 // else at the place in the view furthest from both fighters, which is one end of the view or the
 // middle between the two. The act starts anywhere from the one-button finish's 128 px to the

@@ -402,7 +402,7 @@ VZ_ROUTINE(chop_off_his_height) {
     DispObj& h = obj(him);
     const i32 n = static_cast<i32>(rA6);
     set_obj_y(h, obj_y(h) + n);
-    h.osizey = static_cast<i16>(h.osizey - chopped_height(n));
+    h.osizey = static_cast<i16>(h.osizey - picture_y(n));  // the rows n world px show as
   }
   shake_a11(kChopShake);
   ochar_sound_of(kChopSound);

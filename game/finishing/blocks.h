@@ -71,11 +71,6 @@ u32 finish_helper_proc(u16 id, u32 at);
 // first in his first-piece cell (0: none made); rA8 kept.
 void chain_cutup_pieces();
 
-// The height a crushing step of n pixels takes off the victim's picture.
-constexpr i32 chopped_height(i32 n) {
-  return static_cast<i32>((static_cast<i64>(n) * 0xD999) >> 16);
-}
-
 // One piece of the victim's cut-up list: a single object of frame `ref` on the victim rA10 with
 // his object id, the piece palette and depth z, inserted -> rA8 the piece (0: pool full).
 void make_cutup_piece(u32 ref, i32 z);

@@ -700,32 +700,34 @@ VZ_ROUTINE(nessara_feralux) {
   VZ_JUMP(a_wait_forever);
 }
 
+// Zare's animal. Named zove_feralux: a code address is made from its routine's name, and the
+// animal table in game memory holds it, so the game-state hashes do too.
 VZ_ROUTINE(zove_feralux) {
   VZ_BEGIN(zove_feralux);
   sans_repell_for_good();
   VZ_JSRP(a_turn_into_animal);
-  fer_animal_of(FerAnim::zove, false);
+  fer_animal_of(FerAnim::zare, false);
   move_multi(96, 0);
   obj(rA8).ozval = 81;
   fer_y_above_ground(107);
   for (rA11 = 2; rA11; --rA11) {
-    rA9 = feralux_anim(FerAnim::zove);
+    rA9 = feralux_anim(FerAnim::zare);
     VZ_PART_AT(3);
   }
   VZ_PART_AT(3);
   VZ_PART_AT(3);
   fer_take(a_fem_ninja_spun);
   for (rA11 = 3; rA11; --rA11) {
-    rA9 = feralux_anim_part(FerAnim::zove, 3);
+    rA9 = feralux_anim_part(FerAnim::zare, 3);
     VZ_PART_AT(3);
   }
   VZ_SLEEP(16);
   VZ_PART_AT(3);
-  rA9 = feralux_anim(FerAnim::zove);
+  rA9 = feralux_anim(FerAnim::zare);
   VZ_PART_AT(5);
   finish_complete();
   for (;;) {
-    rA9 = feralux_anim(FerAnim::zove);
+    rA9 = feralux_anim(FerAnim::zare);
     VZ_PART_AT(5);
   }
 }

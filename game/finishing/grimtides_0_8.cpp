@@ -1307,7 +1307,7 @@ void respan_middle(u32 middle, u32 lower, u32 upper) {
   rA8 = upper;
   lowest_mpart();
   const i32 bottom = static_cast<i32>(rA1);
-  i32 h = static_cast<i32>((static_cast<i64>(top - bottom) * kShakeScale) >> 16);
+  i32 h = picture_y(top - bottom);
   if (h < 4) h = 4;
   h = (h + 1) & ~1;
   obj(middle).osizey = static_cast<i16>(h);

@@ -78,7 +78,7 @@ u32 grimtide_9_19_script(u32 table, u32 ch) {
 namespace grim919 {
 
 constexpr u16 kSoundLoopId = 0x100, kRisingId = 0x100;
-constexpr i32 kPullNear = 8, kZoveReach = 80;
+constexpr i32 kPullNear = 8, kZareReach = 80;
 constexpr i32 kPullStart = 0x4000, kPullGrowth = 0x2000;
 constexpr u32 kPulledFx = 36;
 constexpr i32 kIrrathDx = 13, kIrrathBackDx = -64;
@@ -86,7 +86,7 @@ constexpr i32 kLiftGrav = -0x1000, kLiftSlowest = 0x800;
 constexpr u32 kLiftTicks = 45;
 constexpr i32 kDropLine = 176, kXerinDropYVel = 0x20000, kXerinDropGrav = 0x8000;
 constexpr u32 kNeverAdvance = 0xFFF;
-constexpr u32 kAniRise = 24, kAniZoveUpper = 11;
+constexpr u32 kAniRise = 24, kAniZareUpper = 11;
 // The grab object is laid behind his point; its pictures stretch his tongue out ahead of it.
 constexpr i32 kGrabDx = -content::move_art::kGrabBehind;
 constexpr i32 kGrabZ = 256 << 16;
@@ -195,12 +195,12 @@ const GameArray<i16, kCharacters> ochar_fall_dists{
 // figure's frames carry no palette of their own, so the blur keeps his (no switch to its first
 // frame's).
 constexpr u32 kBlurWords = 6;
-const GameArray<u32, kCharacters * kBlurWords> zove_shake_blur{
-    "zove_shake_blur", [](u32 a) {
+const GameArray<u32, kCharacters * kBlurWords> zare_shake_blur{
+    "zare_shake_blur", [](u32 a) {
       namespace gc = content::grimtides;
       for (u32 ch = 0; ch < kCharacters; ++ch, a += 4 * kBlurWords) {
         const auto f = [ch](size_t i) {
-          return content::anims::pose_frame(static_cast<int>(ch), gc::kZoveShakeFrames[i]);
+          return content::anims::pose_frame(static_cast<int>(ch), gc::kZareShakeFrames[i]);
         };
         const u32 words[kBlurWords] = {f(0), f(1), f(2), f(1), kAniJump, a};
         for (u32 i = 0; i < kBlurWords; ++i) wr32(a + 4 * i, words[i]);
@@ -708,7 +708,10 @@ VZ_ROUTINE(nessara_stretched) {
   VZ_JUMP(a_wait_forever);
 }
 
-// ---- Zove ----
+// ---- Zare ----
+// Her routines are named zove_*: a code address is made from its routine's name, and game memory
+// holds these (the finishing tables, her victim's process, the process stacks), so the game-state
+// hashes do too.
 
 VZ_DECLARE(zove_bleeding);
 VZ_DECLARE(zove_double_steps);
@@ -716,7 +719,7 @@ VZ_DECLARE(zove_double_steps);
 VZ_DECLARE(zove_victim_gone);
 
 namespace grim919 {
-constexpr u32 kAniShaken = 68, kAniZoveShake = 10, kShakeGoneDx = 128;
+constexpr u32 kAniShaken = 68, kAniZareShake = 10, kShakeGoneDx = 128;
 u32 steps(u32 count, u32 ticks) { return count | ticks << 16; }
 void shaken_voice() {
   KeepRegs keep{rA0};
@@ -729,7 +732,7 @@ VZ_ROUTINE(zove_grimtide_1) {
   VZ_BEGIN(zove_grimtide_1);
   VZ_JSRP(a_grimtide_start);
   sans_repell_for_good();
-  ani2_entry(kAniZoveShake);
+  ani2_entry(kAniZareShake);
   VZ_ANIMATE(4);
   set_his_noedge();
   takeover_him_with(a_zove_bleeding);
@@ -745,18 +748,18 @@ VZ_ROUTINE(zove_grimtide_1) {
   VZ_ZOVE_DOUBLE_STEPS(steps(31, 2));
   shaken_voice();
   match_him_with_me();
-  rA11 = zove_shake_blur.addr() +
+  rA11 = zare_shake_blur.addr() +
          4 * kBlurWords * (his_object() ? char_of(his_object()) % kCharacters : 0);
   VZ_ZOVE_DOUBLE_STEPS(steps(30, 2));
   call(a_his_death_scream);
   VZ_ZOVE_DOUBLE_STEPS(steps(70, 1));
   calla_for_him(a_zove_victim_gone.address());
   VZ_JSRP(a_white_flash);
-  ani2_entry(kAniZoveShake);
+  ani2_entry(kAniZareShake);
   find_part2();
   rA0 = steps(32, 3);
   VZ_JSRP(a_animate_a0_frames);
-  ani2_entry(kAniZoveShake);
+  ani2_entry(kAniZareShake);
   VZ_BACKWARDS_ANI2(4);
   finish_complete();
   VZ_JUMP(a_victory_animation);
@@ -800,16 +803,16 @@ VZ_ROUTINE(zove_grimtide_2) {
   VZ_JSRP(a_do_duck);
   VZ_SLEEP(8);
   rsnd_big_whoosh();
-  get_char_ani(kAniZoveUpper);
+  get_char_ani(kAniZareUpper);
   VZ_ANIMATE(2);
   get_x_dist();
   // Out of reach: the uppercut misses and there is no finishing blow.
-  if (static_cast<i32>(rA3) > kZoveReach) VZ_JUMP(a_victory_animation);
+  if (static_cast<i32>(rA3) > kZareReach) VZ_JUMP(a_victory_animation);
   takeover_him_with(a_r_launch_drop_stab);
   sans_repell_for_good();
   VZ_SLEEP(32);
   triple_sound_of(snd::kMagic);
-  ani2_entry(kAniZoveUpper);
+  ani2_entry(kAniZareUpper);
   VZ_ANIMATE(4);
   VZ_SLEEP(4);
   delete_slave();

@@ -1,4 +1,4 @@
-// The Grimtides of Dorin Vey, Skarn, Irrath, Xerin Morl, Wendo Pello, Derod, Nessara, Zove and
+// The Grimtides of Dorin Vey, Skarn, Irrath, Xerin Morl, Wendo Pello, Derod, Nessara, Zare and
 // Zavivar, with the victim routines and helper processes they hand out.
 #pragma once
 

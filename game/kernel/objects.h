@@ -22,6 +22,15 @@ inline i32 obj_x(const DispObj& o) { return whole(o.oxval); }
 inline i32 obj_y(const DispObj& o) { return whole(o.oyval); }
 inline void set_obj_x(DispObj& o, i32 x) { o.oxval = with_whole(o.oxval, x); }
 inline void set_obj_y(DispObj& o, i32 y) { o.oyval = with_whole(o.oyval, y); }
+// The renderer draws the world at 0.8 of its size across and 0.85 down (0xCCCC and 0xD999 in
+// 16.16): the picture column and row a world x and y land on, rounded down, before the camera's
+// own scaled place is taken off. Background plane cameras scale the same way.
+constexpr i32 picture_x(i32 world_x) {
+  return static_cast<i32>((static_cast<i64>(world_x) * 0xCCCC) >> 16);
+}
+constexpr i32 picture_y(i32 world_y) {
+  return static_cast<i32>((static_cast<i64>(world_y) * 0xD999) >> 16);
+}
 
 // Pool and list heads.
 // Held as words so the records (76 bytes each) are word-aligned.

@@ -27,7 +27,8 @@ namespace vz {
 
 namespace {
 
-// Each row's move by name, called after its fighter and what it throws.
+// Each row's move by name, called after its fighter and what it throws (Zare's keep the do_zove_
+// names their code addresses are made from: shots.cpp).
 // clang-format off
 constexpr const char* kZapRowNames[kZapRows] = {
     "do_tavro_zap",   "do_quilla_zap", "do_morv_zap1", "do_morv_zap2", "do_ashtel_zap", "do_halvor_ice",

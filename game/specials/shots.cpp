@@ -485,6 +485,8 @@ VZ_ROUTINE(orb_hum) {
 }
 
 // ---- Zare's boomerang (rows 33, 37, 38 and 39) ----
+// Named do_zove_*: a code address is made from its routine's name, and the rows' table in game
+// memory holds these, so the game-state hashes do too.
 
 VZ_ROUTINE(do_zove_boomerang) {
   VZ_BEGIN(do_zove_boomerang);

@@ -439,7 +439,7 @@ const std::map<std::pair<int, std::string>, Course>& courses() {
       {{7, "do_grimtide_1"}, {.taken = false, .on_loser = true}},
       // Morv's second: he grows where he stands, comes down on the loser and stays where he lands.
       {{2, "do_grimtide_2"}, {.grounded = true, .grows_in_place = true}},
-      // Zove's second (and 21's, the same drop) throws the loser off the top of the view and drops
+      // Zare's second (and 21's, the same drop) throws the loser off the top of the view and drops
       // him back into it; Grisk's second carries him above it and brings him down.
       // Both drop him onto the spike his picture stands on, down to the ground.
       {{16, "do_grimtide_2"},
@@ -545,9 +545,9 @@ const std::map<std::pair<int, std::string>, std::vector<Look>>& looks() {
       {{11, "do_grimtide_2"}, {{3, P::electrocuted}}},
       // Quilla's animal: carried up hanging from its talons.
       {{1, "do_feralux"}, {{3, P::lifted}}},
-      // Zove's first: shaken faster and faster until he falls to pieces.
+      // Zare's first: shaken faster and faster until he falls to pieces.
       {{16, "do_grimtide_1"}, {{3, P::falling_apart}}},
-      // Zove's second: launched, dropped back onto a spike.
+      // Zare's second: launched, dropped back onto a spike.
       {{16, "do_grimtide_2"}, {{3, P::impaled}}},
       // Dizoroda's second: his breath of fire flares, then leaves the loser burning down to his
       // bones.
@@ -2664,7 +2664,7 @@ void feralux_census(int first, int last, std::initializer_list<int> wanted_blood
 }
 
 // Fighter 2's mauled loser (kind 7) is parked by the winner's script and his drops end; what stays
-// drawn at blood's depth after Morv's and Zove's finishes is the winner's own multi-part figure.
+// drawn at blood's depth after Morv's and Zare's finishes is the winner's own multi-part figure.
 TEST(CensusFinishing, FeraluxRowsOfFighters0To12) { feralux_census(0, 12, {0, 1, 5, 6, 7, 8}); }
 // Fighter 15's loser runs off out of the picture with the camera stopped, shedding kind 5 as he
 // goes: the drops he sheds out there start out there, and count as his, not as misplaced.
@@ -3158,7 +3158,7 @@ TEST(CensusFinishing, ZorrinsReleaseOfAHeldHighPunch) {
   report(table, "Zorrin's held high punch");
 }
 
-// The lava's knock-out bleeds kind 1 and its drops go; Zove's shaken loser kind 5, his launched
+// The lava's knock-out bleeds kind 1 and its drops go; Zare's shaken loser kind 5, his launched
 // one kind 10 on the spike.
 TEST(CensusFinishing, RowsOfFighters0To12) { finishing_census(0, 12, {1}); }
 TEST(CensusFinishing, RowsOfFighters13To24) { finishing_census(13, 24, {1, 5, 10}); }

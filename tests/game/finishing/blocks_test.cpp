@@ -14,6 +14,7 @@
 #include "game/kernel/anim.h"
 #include "game/kernel/char_lookup.h"
 #include "game/kernel/fighter_services.h"
+#include "game/kernel/objects.h"
 #include "game/kernel/objutil.h"
 #include "game/kernel/round_services.h"
 #include "tests/game/fixtures/anim_tables.h"
@@ -133,7 +134,7 @@ TEST_F(FinishBlocks, CrushingStepSinksTheVictimAndCutsHisPicture) {
     const u32 done = ticks_until_done(40);
     EXPECT_EQ(obj_y(od(1)), kGround + static_cast<i32>(c.n));
     EXPECT_EQ(od(1).osizey, 100 - c.cut);
-    EXPECT_EQ(chopped_height(static_cast<i32>(c.n)), c.cut);
+    EXPECT_EQ(picture_y(static_cast<i32>(c.n)), c.cut);
     EXPECT_EQ(done, 1u + 16u) << "the step sleeps 16 ticks";
   }
 }

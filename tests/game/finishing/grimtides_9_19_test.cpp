@@ -1,6 +1,6 @@
 // The written Grimtides of fighters 9 to 19 on the duel: each completes in time against an
 // ordinary victim, a boss, the shape-shifter and an old version, and ends as its row says;
-// Zavivar's three mouthfuls; Zove's uppercut out of reach; Irrath's press completing early.
+// Zavivar's three mouthfuls; Zare's uppercut out of reach; Irrath's press completing early.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -148,9 +148,9 @@ TEST_F(Grimtides919, IrrathsFleshRipBleedsExceptTheShapeShifter) {
   }
 }
 
-// Zove's uppercut reaches 80 px: from 81 the victim is never taken over and no blow is recorded
+// Zare's uppercut reaches 80 px: from 81 the victim is never taken over and no blow is recorded
 // as complete; the winner goes straight to his victory pose.
-TEST_F(Grimtides919, ZoveOutOfReachGivesNoFinishingBlow) {
+TEST_F(Grimtides919, ZareOutOfReachGivesNoFinishingBlow) {
   struct Case {
     i32 apart;
     bool blow;

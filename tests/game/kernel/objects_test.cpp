@@ -33,6 +33,21 @@ class Objects : public test::KernelTest {
   }
 };
 
+// The world drawn at 0.8 across and 0.85 down: rounded down on both sides of zero, and the whole
+// 32-bit range lands without overflow.
+TEST(PictureScale, WorldCoordinatesLandOnPictureColumnsAndRows) {
+  struct Case {
+    i32 world, column, row;
+  };
+  for (const Case c : {Case{-2147483647 - 1, -1717960704, -1825341440}, Case{-1000, -800, -850},
+                       Case{-1, -1, -1}, Case{0, 0, 0}, Case{1, 0, 0}, Case{20, 15, 16},
+                       Case{400, 319, 339}, Case{2147483647, 1717960703, 1825341439}}) {
+    SCOPED_TRACE(c.world);
+    EXPECT_EQ(picture_x(c.world), c.column);
+    EXPECT_EQ(picture_y(c.world), c.row);
+  }
+}
+
 TEST_F(Objects, GetobjClearsTheRecordAndTheFullPoolAnswersZero) {
   u32 first = ofree.get();
   EXPECT_EQ(first, objstr.addr());

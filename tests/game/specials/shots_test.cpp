@@ -281,7 +281,7 @@ TEST_F(Shots, TheSpitStrikesInItsFirstTwoFramesWithItsBoxes) {
   }
 }
 
-// ---- Zove ----
+// ---- Zare ----
 
 TEST_F(Shots, TheBoomerangsCurveOrTurnOnceAndLeaveATrail) {
   struct Case {

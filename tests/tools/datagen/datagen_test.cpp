@@ -278,7 +278,7 @@ TEST(DataSet, RefusesBrokenAnimationTablesAndKeepsTheOldSet) {
             }},
        "fighter 34 (MORV), table 2, slot 5, part 1: a counted position on a command word"},
       // The second tables' entries the code plays, each of the kind it plays.
-      {"Zove's finishing uppercut on the looping stance",
+      {"Zare's finishing uppercut on the looping stance",
        {.entry =
             [](int ch, int entry) {
               return ch == 16 && entry == 11 ? an::Script::stance : an::second_script(ch, entry);

@@ -277,7 +277,7 @@ TEST(MovePictures, FixedFinishingFramesShowWhatTheyAre) {
       {"the curled-up copy that falls", int(gc::kWendoFallingFrame), Pose::ball_a},
       {"the block Xerin lays down", int(gc::kXerinLaidFrame), Pose::stone_block},
       {"Morv grown a giant, stamping down", int(gc::kMorvVictimFrame), Pose::stomp},
-      {"Zove's shaken victim falling to pieces", int(gc::kZoveShakeFrames[1]), Pose::falling_apart},
+      {"Zare's shaken victim falling to pieces", int(gc::kZareShakeFrames[1]), Pose::falling_apart},
       {"the crusher's rod", int(gc::kFerroxPieces[0]), Pose::crusher_rod},
       {"the crusher's base", int(gc::kFerroxPieces[2]), Pose::crusher_base},
       {"the crusher's head", int(gc::kFerroxPieces[4]), Pose::crusher_head},

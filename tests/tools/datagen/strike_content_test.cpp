@@ -113,7 +113,7 @@ TEST(StrikeContent, TheSpecialMovesHitIntoTheReactionsTheyHoldTheirVictimIn) {
   }
 }
 
-// The projectile rows' words by thrower, read through each palette-swap set's members (Zove and
+// The projectile rows' words by thrower, read through each palette-swap set's members (Zare and
 // Zavivar throw from Nessara's and the ninjas' lists); the rows other moves share keep theirs.
 TEST(StrikeContent, EachShotRowCarriesItsOwnWords) {
   // clang-format off
