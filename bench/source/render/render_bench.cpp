@@ -2,7 +2,7 @@
 // three planes of 20 background blocks of 64x64 (60 blocks), the floor and 20 effect sprites, every
 // shape already decoded, the fighters walking 3 px a frame to and fro under a still camera (and,
 // scrolling, the planes sliding a pixel a frame as well); and over a screen of text as the front
-// end draws it (4-bit sprites in rows over the cleared surface); each against memcpy of the 320x240
+// end draws it (4-bit sprites in rows over the cleared surface, crawling); each against memcpy of the 320x240
 // 16-bit surface in the same run. The pass counter "pixels" is the number of surface pixels the
 // primitives cover; "ns_per_pixel" is the pass's time over them and "vs_memcpy" its time over the
 // copy's; "hidden" counts the primitives left out under the opaque planes drawn over them, and
@@ -183,7 +183,8 @@ void fight_scene(benchmark::State& state, bool cold, bool scrolling) {
 }
 
 // A screen of text: 14 rows of ten 32x16 4-bit sprites (one figure of the text bank, every
-// second one mirrored) over the cleared surface, as the front end's menus and texts are drawn.
+// second one mirrored) over the cleared surface, as the front end's menus and texts are drawn,
+// crawling a row a frame as the story text does (a still screen is kept whole and only copied).
 void BM_SpriteDriver_text_screen(benchmark::State& state) {
   machine_boot();
   test::Scene sc;
@@ -202,7 +203,13 @@ void BM_SpriteDriver_text_screen(benchmark::State& state) {
     }
   sc.set16(&GameCells::f_auto_erase, 1);
   sc.set({{sc.plane(glyphs), sc.zero_x()}});
-  measure(state, sc, false);
+  // Eight rows up, eight down.
+  int frame = 0;
+  auto step = [&] {
+    const int dir = (frame++ / 8) % 2 ? 1 : -1;
+    for (u32 g : glyphs) obj(g).oyval += dir << 16;
+  };
+  measure(state, sc, false, step);
   sc.close();
 }
 BENCHMARK(BM_SpriteDriver_text_screen);
