@@ -33,6 +33,12 @@ for a in "$@"; do
   esac
 done
 [ ${#programs[@]} -gt 0 ] || { sed -n 2,12p "$0" >&2; exit 2; }
+# The tools it drives the displays with (Debian packages xvfb and xdotool).
+needs=(Xvfb)
+[ "$double" != 0 ] || [ "$fullscreen" = 1 ] && needs+=(xdotool)
+for tool in "${needs[@]}"; do
+  command -v "$tool" >/dev/null || { echo "window_cost.sh needs $tool (apt-get install ${tool,,})" >&2; exit 2; }
+done
 first=(${programs[0]})
 export VZ_DATA=${VZ_DATA:-$(dirname "${first[0]}")/data}
 export SDL_AUDIODRIVER=dummy
