@@ -171,7 +171,7 @@ enum class Look : int {
   blown_up,        // bursting, as every victim who explodes shows before he is gone
   inflated,        // Derod's first: blown up like a balloon, one frame the move scales
   hoisted,         // Ferrox's first: gripped by the crusher's head and hoisted, a frame a step
-  stamped,         // Morv's second: crushed flat under the giant's foot, three frames
+  stamped,         // crushed flat, three frames: under Morv's giant foot, in Ferrox's crusher
   levitated,       // Xerin Morl's second: floated up limp, one frame held while he hovers
   sinking,         // Irrath's first: driven down into the floor, one frame the move cuts short
   carried,         // Quilla's animal: hanging from its talons as it carries him up
@@ -240,6 +240,7 @@ struct Shown {
 inline constexpr Shown kDerodInflated = {kByLook, Look::inflated};
 inline constexpr Shown kFerroxHoisted = {kByLook, Look::hoisted};
 inline constexpr Shown kMorvStamped = {kByLook, Look::stamped};
+inline constexpr Shown kFerroxCrushed = {kByLook, Look::stamped};
 inline constexpr Shown kXerinLevitated = {kByLook, Look::levitated};
 inline constexpr Shown kIrrathSinking = {kByLook, Look::sinking};
 inline constexpr Shown kQuillaCarried = {kByLook, Look::carried};
@@ -252,6 +253,7 @@ struct Transforming {
 inline constexpr Transforming kTransforming[] = {
     {"Derod's first: blown up three times, wider and taller", &kDerodInflated, P::inflated},
     {"Ferrox's first: hoisted by the crusher's head", &kFerroxHoisted, P::lifted},
+    {"Ferrox's first: crushed flat where the crusher shut on him", &kFerroxCrushed, P::crushed},
     {"Morv's second: stamped flat by the giant", &kMorvStamped, P::crushed},
     {"Xerin Morl's second: floated up and held hovering", &kXerinLevitated, P::levitated},
     {"Irrath's first: driven down into the floor", &kIrrathSinking, P::sinking},

@@ -199,6 +199,16 @@ u32 front_object(u32 on) {
   insobja8(o);
   return o;
 }
+// A multi-part object of script rA9 drawn from the victim's pictures (his object id) in his
+// colours (its frames carry no palette of their own), in front of both fighters on him.
+u32 his_figure_on(u32 victim) {
+  const u32 o = front_object(victim);
+  if (o) {
+    obj(o).oid = obj(victim).oid;
+    obj(o).opal = obj(victim).opal;
+  }
+  return o;
+}
 void kill_object(u32 o) {
   if (!o) return;
   KeepRegs keep{rA2};
@@ -260,14 +270,8 @@ VZ_ROUTINE(remains_proc) {
     const u32 victim = rA10;
     rA8 = his_object();
     if (!rA8) VZ_SUCIDE;
-    const u32 o = front_object(victim);
+    const u32 o = victim ? his_figure_on(victim) : front_object(victim);
     if (!o) VZ_SUCIDE;
-    // His figure, drawn from his pictures (his object id) in his colours (its frames carry no
-    // palette of their own).
-    if (victim) {
-      obj(o).oid = obj(victim).oid;
-      obj(o).opal = obj(victim).opal;
-    }
     rA8 = o;
     flip_multi();
   }
@@ -1317,6 +1321,11 @@ void respan_middle(u32 middle, u32 lower, u32 upper) {
   const i32 centre = (static_cast<i32>(rA0) + static_cast<i32>(rA1)) / 2;
   set_obj_y(obj(middle), obj_y(obj(middle)) + (top + bottom) / 2 - centre);
 }
+// The victim's flattened figure, from his own pictures.
+u32 crushed_script_of(u32 victim) {
+  return victim_shown_script(ch_of(victim), gc::kFerroxCrushed.slot,
+                             static_cast<int>(gc::kFerroxCrushed.look));
+}
 constexpr i32 kLiftSteps[4] = {9, 9, 9, 15};
 constexpr i32 kCloseUpper[3] = {40, 4, 3}, kCloseLower[3] = {36, 8, 3};
 }  // namespace
@@ -1387,9 +1396,11 @@ VZ_ROUTINE(ferrox_grimtide_1) {
     set_inviso();
   });
   ochar_sound_of(24);
-  get_char_ani2(16);
   {
-    const u32 o = his_object() ? front_object(his_object()) : 0;
+    // What the crusher shuts on: his own figure crushed flat, where he hangs in it.
+    const u32 victim = his_object();
+    rA9 = victim ? crushed_script_of(victim) : 0;
+    const u32 o = rA9 ? his_figure_on(victim) : 0;
     if (o) fx_on(o, 12);
     push(o);
   }
@@ -1408,11 +1419,10 @@ VZ_ROUTINE(ferrox_grimtide_1) {
     respan_middle(piece_at(3), piece_at(2), piece_at(1));
     VZ_SLEEP(4);
   }
-  get_char_ani2(16);
-  rA9 += 4;
   push(rA8);
   rA8 = piece_at(1);  // the new object, under my own object on the stack
   if (rA8) {
+    rA9 = crushed_script_of(his_object()) + 4;
     VZ_ANIMATE(5);
   }
   rA8 = pop();

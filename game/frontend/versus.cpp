@@ -202,13 +202,24 @@ VZ_ROUTINE(emblem_play) {
   VZ_SUCIDE;
 }
 
+namespace {
+// The battle the card announces: in the tournament its own, one more than the matches decided
+// (the game's battle count stays as it was, for the hidden game), else the game's.
+i32 battle_shown() {
+  if (mode_of_play.get() != kModeTournament) return battle_num.get();
+  i32 n = 1;
+  for (u32 i = 0; i < kTournamentMatches; ++i) n += twinners.get(i) != 0 ? 1 : 0;
+  return n;
+}
+}  // namespace
+
 VZ_ROUTINE(versus_counter) {
   VZ_BEGIN(versus_counter);
   {
     versus_picture(vc::frame_ref(vc::kCounterLabel), kCounterLabelX, kCounterLabelY, 1,
                    objlst2.addr());
     u32 digits[3];
-    const u32 n = counter_digits(battle_num.get(), digits);
+    const u32 n = counter_digits(battle_shown(), digits);
     i32 width = 0;
     for (u32 i = 0; i < n; ++i) width += vc::place(vc::kFirstDigit + digits[i]).w;
     i32 x = 160 - width / 2;

@@ -579,8 +579,9 @@ const std::map<std::pair<int, std::string>, std::vector<Look>>& looks() {
       {{23, "do_grimtide_2"}, {{3, P::blown_up}}},
       {{26, "do_grimtide_2"}, {{3, P::blown_up}}},
       {{28, "do_grimtide_1"}, {{3, P::blown_up}}},
-      // Ferrox's first: pressed flat in his crusher, what it shut on stays lying there.
-      {{7, "do_grimtide_1"}, {{7, P::crushed}}},
+      // Ferrox's first: pressed flat in his crusher, what it shut on stays lying there, in the
+      // loser's own pictures and colours.
+      {{7, "do_grimtide_1"}, {{3, P::crushed}}},
       // The things of the friendly acts, in view: Ferrox's magic sparkles and the flower out of
       // them; Wendo Pello's sparkles overhead and the balloon out of them; Grisk's bowling ball;
       // Zavo's present hung from balloons rising up the view.
@@ -3598,6 +3599,89 @@ TEST(CensusFinishing, AshtelsPresentLandsClearOfBothWhereverHisAmicadeStarts) {
     }
   }
   report(table, "Ashtel's present");
+}
+
+}  // namespace
+}  // namespace vz::census
+
+namespace vz::census {
+namespace {
+
+// Pixels by colour that the objects `which` draw in the next frame: that frame as it comes
+// against the same frame with them hidden. The game stays where it was.
+std::map<u32, int> colours_drawn(Program& game, const std::vector<u32>& which) {
+  const SnapshotPtr at = game.save();
+  game.step(0);
+  const test::Picture with = test::presented_picture();
+  game.restore(at);
+  for (const u32 o : which) obj(o).oflags2 = obj(o).oflags2 | kInviso;
+  game.step(0);
+  const test::Picture without = test::presented_picture();
+  game.restore(at);
+  std::map<u32, int> out;
+  for (std::size_t k = 0; k < with.xrgb.size() && k < without.xrgb.size(); ++k)
+    if (with.xrgb[k] != without.xrgb[k]) ++out[with.xrgb[k]];
+  return out;
+}
+
+// Ferrox's first leaves what his crusher shut on as the loser's own flattened figure: the
+// crushed picture of the loser's bank, with his object id (whose pictures the renderer draws
+// it from) and his palette, laid on him where he hung in the crusher; on the screen its
+// pixels are in the colours the loser wore, not the winner's.
+TEST(CensusFinishing, FerroxsCrusherLeavesTheLoserFlattenedInHisOwnColours) {
+  if (!wanted(7)) GTEST_SKIP();
+  const std::vector<FinishRow> rows = rows_of("do_grimtide_1");
+  const auto row =
+      std::find_if(rows.begin(), rows.end(), [](const FinishRow& f) { return f.fighter == 7; });
+  ASSERT_NE(row, rows.end());
+  Program game;
+  std::string why;
+  ASSERT_TRUE(decided_round(game, 7, why)) << why;
+  const FrameSeen start = game.seen();
+  const std::map<u32, int> winner = colours_drawn(game, {start.side[0].obj});
+  const std::map<u32, int> loser = colours_drawn(game, {start.side[1].obj});
+  Watch w(game);
+  const auto [lo, hi] = window_of(row->cond);
+  ASSERT_TRUE(walk_into(w, lo + (hi - lo) / 4, hi - (hi - lo) / 4));
+  enter_finish_row(w, row->input, false, row->down);
+  for (u32 f = 0; f < 600 && w.last().f_death != -1; ++f) w.hold(0, 1);
+  ASSERT_EQ(w.last().f_death, -1) << "the move never completed";
+  w.hold(0, 32);
+  const FrameSeen& end = w.last();
+  std::set<u32> before;
+  for (const ObjectSeen& o : w.first().objects) before.insert(o.addr);
+  const u32 crushed = content::anims::pose_frame(kOpponent, content::poses::Pose::crushed);
+  const ObjectSeen* remains = nullptr;
+  std::string left;
+  for (const ObjectSeen& o : end.objects) {
+    if ((o.oflags2 & kInviso) || before.count(o.addr) || o.addr == end.side[0].obj ||
+        o.addr == end.side[1].obj)
+      continue;
+    left += " " + std::to_string(o.oshape >> 16) + ":" + std::to_string(o.oshape & 0xFFFF);
+    if (o.oshape == crushed) remains = &o;
+  }
+  ASSERT_TRUE(remains) << "no crushed figure of the loser's bank left, only" << left;
+  const ObjectSeen& loser_obj =
+      *std::find_if(end.objects.begin(), end.objects.end(),
+                    [&](const ObjectSeen& o) { return o.addr == end.side[1].obj; });
+  EXPECT_EQ(remains->oid, loser_obj.oid) << "object id";
+  EXPECT_EQ(remains->opal, end.side[1].opal) << "palette";
+  EXPECT_EQ(remains->x, end.side[1].x) << "laid on him";
+  EXPECT_EQ(remains->y, loser_obj.y) << "laid on him";
+  // Its pixels by whose colours they are: the loser's only, the winner's only (the blood and
+  // the outline both wear count for neither).
+  const std::map<u32, int> drawn = colours_drawn(game, {remains->addr});
+  int his = 0, winners = 0, all = 0;
+  for (const auto& [c, n] : drawn) {
+    all += n;
+    const bool l = loser.count(c) != 0, wi = winner.count(c) != 0;
+    if (l && !wi) his += n;
+    if (wi && !l) winners += n;
+  }
+  EXPECT_GT(all, 100) << "the remains drawn";
+  EXPECT_GE(his * 2, all) << his << " of " << all << " pixels in the loser's colours, " << winners
+                          << " in the winner's";
+  EXPECT_EQ(winners, 0) << winners << " of " << all << " pixels in the winner's colours";
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/recording.h"
+#include "content/versus_content.h"
 #include "game/data/vars.h"
 #include "game/effects/fx_texts.h"
 #include "game/effects/title_word.h"
@@ -1063,6 +1064,65 @@ TEST(CensusScreens, TournamentTreeRowsApart) {
   shoot("tournament_tree", test::presented_picture());
   // The rows of the coming match blink every 10 ticks.
   EXPECT_EQ(texts_apart(game, rows, nullptr, 12), "");
+}
+
+// The number the versus card shows under its label: its digit pictures in the second list, read
+// left to right; -1 when it shows none.
+int card_number(const FrameSeen& f) {
+  namespace vc = content::versus;
+  std::vector<std::pair<i32, int>> digits;
+  for (const ObjectSeen& o : f.objects2)
+    for (u32 d = 0; d < 10; ++d)
+      if (o.oshape == vc::frame_ref(vc::kFirstDigit + d) && !(o.oflags2 & kInviso))
+        digits.push_back({o.x, static_cast<int>(d)});
+  if (digits.empty()) return -1;
+  std::sort(digits.begin(), digits.end());
+  int n = 0;
+  for (const auto& [x, d] : digits) n = n * 10 + d;
+  return n;
+}
+
+// A whole tournament of two players, player 1's entrant winning each match by real play (walking
+// in, a high punch every 24 frames) against player 2's idle one: the versus card before each of
+// the seven battles shows its number, 1 to 7, while the game's own battle count (which brings the
+// hidden game at the hundredth) stays as fighter select left it and the arenas come in their
+// order.
+TEST(CensusScreens, TournamentCardsCountTheSevenBattles) {
+  Program game;
+  ASSERT_TRUE(to_select(game, true, kModeTournament));
+  std::vector<int> cards, counts, arenas;
+  bool shown = false;
+  u32 f = 0;
+  // Until the champion is known and the tree shows him.
+  for (; f < 40000 && game.running() && !(twinners.get(6) && waits_in("tournament_tree")); ++f) {
+    const FrameSeen& s = game.seen();
+    if (s.gstate == kStateVersus) {
+      const int n = card_number(s);
+      if (n >= 0 && !shown) {
+        cards.push_back(n);
+        counts.push_back(battle_num.get());
+        arenas.push_back(curback.get());
+      }
+      shown = shown || n >= 0;
+    } else {
+      shown = false;
+    }
+    u32 pads = 0;
+    if (s.gstate == kStateFighterSelect) {
+      pads = f % 2 == 0 ? (kHighPunch | kHighPunch << 16) : 0;
+    } else if (s.gstate == kStateFighting && s.side[0].present && s.side[1].present) {
+      const u32 toward = s.side[1].x >= s.side[0].x ? kRight : kLeft;
+      const i32 apart = std::abs(s.side[1].x - s.side[0].x);
+      pads = apart > 70 ? toward : f % 24 == 0 ? (toward | kHighPunch) : (f % 24 < 12 ? toward : 0);
+    }
+    game.step(pads);
+  }
+  ASSERT_TRUE(game.running()) << game.stop();
+  EXPECT_NE(twinners.get(6), 0) << "no champion in " << f << " frames";
+  EXPECT_EQ(cards, (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
+  EXPECT_EQ(counts, (std::vector<int>{1, 1, 1, 1, 1, 1, 1}));
+  EXPECT_EQ(battle_num.get(), 1);
+  EXPECT_EQ(arenas, (std::vector<int>{20, 21, 22, 23, 24, 25, 26}));
 }
 
 // Two players at their hundredth battle (the battle counter preset to 100 on fighter select, where

@@ -51,10 +51,10 @@ TEST(TransformingVictims, ShowPicturesDrawnForWhatIsDoneToThem) {
     Pose last;
   };
   const Case kCases[] = {
-      {"Derod's first", 1, Pose::inflated},       {"Ferrox's first", 3, Pose::lifted},
-      {"Morv's second", 3, Pose::crushed},        {"Xerin Morl's second", 1, Pose::levitated},
-      {"Irrath's first", 1, Pose::sinking},       {"Quilla's animal", 1, Pose::lifted},
-      {"Irrath's second", 1, Pose::electrocuted},
+      {"Derod's first", 1, Pose::inflated},        {"Ferrox's first", 3, Pose::lifted},
+      {"Ferrox's first", 3, Pose::crushed},        {"Morv's second", 3, Pose::crushed},
+      {"Xerin Morl's second", 1, Pose::levitated}, {"Irrath's first", 1, Pose::sinking},
+      {"Quilla's animal", 1, Pose::lifted},        {"Irrath's second", 1, Pose::electrocuted},
   };
   ASSERT_EQ(std::size(gc::kTransforming), std::size(kCases));
   for (size_t i = 0; i < std::size(kCases); ++i) {
