@@ -59,6 +59,8 @@ int main(int argc, char** argv) {
       // Without the lock a second copy could truncate this one's output files.
       std::fprintf(stderr, "vzquenary: %s; the program stops\n",
                    vz::shell::single_instance_error().c_str());
+      // A player started from a desktop never sees standard error.
+      if (!vz::platform::headless()) vz::shell::show_single_instance_error();
       return 1;
     }
     std::fprintf(

@@ -136,6 +136,7 @@ TEST_F(App, ASecondCopyStopsBeforeTouchingTheFilesOfTheFirst) {
     EXPECT_FALSE(o.timed_out) << o.err;
     EXPECT_EQ(o.exit_code, 1) << o.err;
     EXPECT_NE(o.err.find(c.says), std::string::npos) << o.err;
+    EXPECT_EQ(o.err.find("[message box]"), std::string::npos) << "headless: " << o.err;
     for (const char* name : {"run.txt", "hashes.txt"})
       EXPECT_EQ(lines_of(dir / name), std::vector<std::string>{"the first copy's"}) << name;
   }
