@@ -12,6 +12,8 @@
 //                    (in a network game only their low half is this machine's, and the session's
 //                    seed stands)
 //   --hashes=FILE    writes every frame's game-state hash to FILE, as vzreplay prints them
+//                    (--pads, --record and --hashes naming one file between two of them are
+//                    refused, exit status 2, before any file is read or written)
 //   --trace-flow     writes a line to standard error whenever the game state, the round or the
 //                    round wins change, or the round clock runs out (see app/flow_trace.h)
 //   --trace-fighters the --trace-flow lines, and a line whenever a fighter's position, facing,
@@ -30,6 +32,7 @@
 #include "app/game_host.h"
 #include "app/program_subsystems.h"
 #include "app/recording.h"
+#include "app/same_file.h"
 #include "app/switches.h"
 #include "host/input/input.h"
 #include "host/network/network.h"
@@ -50,6 +53,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", options.error.c_str());
     return vz::app::kBadSwitchExit;
   }
+  if (const std::string clash = vz::app::same_file_clash(options); !clash.empty()) {
+    std::fprintf(stderr, "vzquenary: %s\n", clash.c_str());
+    return vz::app::kBadSwitchExit;
+  }
   std::vector<char> buffer(options.command_line.begin(), options.command_line.end());
   buffer.push_back('\0');
 
@@ -59,6 +66,8 @@ int main(int argc, char** argv) {
       // Without the lock a second copy could truncate this one's output files.
       std::fprintf(stderr, "vzquenary: %s; the program stops\n",
                    vz::shell::single_instance_error().c_str());
+      // A player started from a desktop never sees standard error.
+      if (!vz::platform::headless()) vz::shell::show_single_instance_error();
       return 1;
     }
     std::fprintf(
@@ -71,14 +80,7 @@ int main(int argc, char** argv) {
   } lock;
   vz::app::RecordingWriter recording;
   vz::app::GameHost host;
-  if (!options.record_path.empty()) {
-    std::string error;
-    if (!recording.open(options.record_path, error)) {
-      std::fprintf(stderr, "vzquenary: cannot record: %s\n", error.c_str());
-      return 1;
-    }
-    host.record_to(&recording);
-  }
+  // The pads are read before an output is opened: pads that cannot be played cut nothing.
   if (!options.pads_path.empty()) {
     vz::app::Recording pads;
     std::string error;
@@ -90,6 +92,14 @@ int main(int argc, char** argv) {
     host.one_button_from(pads.b1Butt);
     host.treasure_from(pads.treasure);
     vz::input::set_scripted_pads(std::move(pads.pads));
+  }
+  if (!options.record_path.empty()) {
+    std::string error;
+    if (!recording.open(options.record_path, error)) {
+      std::fprintf(stderr, "vzquenary: cannot record: %s\n", error.c_str());
+      return 1;
+    }
+    host.record_to(&recording);
   }
   std::FILE* hashes = nullptr;
   if (!options.hashes_path.empty()) {

@@ -173,13 +173,26 @@ void ReadConfigFile() {
   std::memcpy(pads, PlayerPadConfig, sizeof pads);
   const u32 cd = PlayCD, sfx = PlaySFX;
   decode_settings(bytes, n);
-  if (plausible()) return refuse_unmapped(keys, pads);
-  std::fprintf(stderr, "settings: %s is damaged; the settings stay as they were\n", kSettingsFile);
-  g_file_damaged = true;
-  std::memcpy(PlayerKBConfig, keys, sizeof keys);
-  std::memcpy(PlayerPadConfig, pads, sizeof pads);
-  PlayCD = cd;
-  PlaySFX = sfx;
+  if (!plausible()) {
+    std::fprintf(stderr, "settings: %s is damaged; the settings stay as they were\n",
+                 kSettingsFile);
+    g_file_damaged = true;
+    std::memcpy(PlayerKBConfig, keys, sizeof keys);
+    std::memcpy(PlayerPadConfig, pads, sizeof pads);
+    PlayCD = cd;
+    PlaySFX = sfx;
+    return;
+  }
+  // The program always writes all of it: a shorter file was cut off or is not the settings, and
+  // the save keeps it aside rather than writing over it (or through a link to it).
+  if (n < kSettingsFileSize) {
+    std::fprintf(stderr,
+                 "settings: %s is damaged: it holds %zu of the %zu bytes of the settings; what it "
+                 "holds whole is read, the rest stays as it was\n",
+                 kSettingsFile, n, kSettingsFileSize);
+    g_file_damaged = true;
+  }
+  refuse_unmapped(keys, pads);
 }
 
 void WriteConfigFile() {

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <string>
 
+#include "host/startup/app_name.h"
 #include "host/startup/winmain.h"
 #include "platform/win32/user.h"
 
@@ -109,6 +110,10 @@ bool claim_single_instance() {
 }
 
 const std::string& single_instance_error() { return g_claim_error; }
+
+void show_single_instance_error() {
+  win32::MessageBox(nullptr, (g_claim_error + ".").c_str(), kAppName, win32::MB_ICONEXCLAMATION);
+}
 
 void release_single_instance() {
   if (g_lock_fd < 0) return;

@@ -16,6 +16,8 @@ inline constexpr const char* kLockFile = "vzquenw.lock";
 bool claim_single_instance();
 // Why the last claim could not make the lock (which file, why); empty when another copy holds it.
 const std::string& single_instance_error();
+// Shows single_instance_error() in the program's message box.
+void show_single_instance_error();
 // Gives the lock up and removes the file.
 void release_single_instance();
 bool holds_single_instance();

@@ -214,8 +214,7 @@ int WinMain(win32::HINSTANCE, win32::HINSTANCE, char* command_line, int) {
   }
   if (shell.claims_one_copy && !claim_single_instance()) {
     if (single_instance_error().empty()) return 0;
-    win32::MessageBox(nullptr, (single_instance_error() + ".").c_str(), kAppName,
-                      win32::MB_ICONEXCLAMATION);
+    show_single_instance_error();
     return 1;
   }
   InstanceLock lock;

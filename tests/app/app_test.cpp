@@ -33,6 +33,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <mutex>
 #include <random>
 #include <sstream>
@@ -136,11 +137,75 @@ TEST_F(App, ASecondCopyStopsBeforeTouchingTheFilesOfTheFirst) {
     EXPECT_FALSE(o.timed_out) << o.err;
     EXPECT_EQ(o.exit_code, 1) << o.err;
     EXPECT_NE(o.err.find(c.says), std::string::npos) << o.err;
+    EXPECT_EQ(o.err.find("[message box]"), std::string::npos) << "headless: " << o.err;
     for (const char* name : {"run.txt", "hashes.txt"})
       EXPECT_EQ(lines_of(dir / name), std::vector<std::string>{"the first copy's"}) << name;
   }
   EXPECT_EQ(lines_of(elsewhere), std::vector<std::string>{"a user's file"});
   std::filesystem::remove_all(lock);
+}
+
+// An output that is the same file as an input, or as the other output (by name, by a link or a
+// second name of the file, or a name not made yet), is refused before anything is read, opened
+// or cut, naming both switches: the pads the user played from keep every byte.
+TEST_F(App, AnOutputThatIsAnInputOrTheOtherOutputIsRefusedBeforeAnythingIsCut) {
+  const std::string pads = std::string(vz::app::kRecordingHeader) +
+                           "\nseed 1A8C2D9D E5738126\nb1Butt 0\n00000000 x60\nend 60\n";
+  const std::string theirs = "a file of the user's\n";
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::function<void()> make;
+    const char* says;
+  } cases[] = {
+      {"pads and recording",
+       {"--pads=run.txt", "--record=run.txt"},
+       [] {},
+       "--pads=run.txt and --record=run.txt are one file"},
+      {"pads and hashes",
+       {"--pads=run.txt", "--hashes=run.txt"},
+       [] {},
+       "--pads=run.txt and --hashes=run.txt are one file"},
+      {"recording and hashes",
+       {"--record=out.txt", "--hashes=out.txt"},
+       [] {},
+       "--record=out.txt and --hashes=out.txt are one file"},
+      {"a link to the pads",
+       {"--pads=run.txt", "--record=link.txt"},
+       [&] { std::filesystem::create_symlink("run.txt", dir / "link.txt"); },
+       "--pads=run.txt and --record=link.txt are one file"},
+      {"a second name of the pads",
+       {"--hashes=also.txt", "--pads=run.txt"},
+       [&] { std::filesystem::create_hard_link(dir / "run.txt", dir / "also.txt"); },
+       "--pads=run.txt and --hashes=also.txt are one file"},
+      {"one new file by two names",
+       {"--record=new.txt", "--hashes=sub/../new.txt"},
+       [&] { std::filesystem::create_directory(dir / "sub"); },
+       "--record=new.txt and --hashes=sub/../new.txt are one file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char* name : {"link.txt", "also.txt", "new.txt", "sub"})
+      std::filesystem::remove(dir / name);
+    std::ofstream(dir / "run.txt") << pads;
+    std::ofstream(dir / "out.txt") << theirs;
+    c.make();
+    std::vector<std::string> argv{VZ_APP_PATH};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    const Outcome o = run(argv, {"VZ_BACKEND=headless", "VZ_FRAMES=100000"}, dir, 60);
+    EXPECT_FALSE(o.timed_out) << o.err;
+    EXPECT_EQ(o.exit_code, 2) << o.err;
+    EXPECT_NE(o.err.find(c.says), std::string::npos) << o.err;
+    std::ifstream kept(dir / "run.txt", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), pads);
+    EXPECT_EQ(lines_of(dir / "out.txt"), std::vector<std::string>{"a file of the user's"});
+    EXPECT_FALSE(std::filesystem::exists(dir / "new.txt"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "vzquenw.lock"));
+  }
+  // Two outputs to a device are two outputs, not one file.
+  const Outcome o = run({VZ_APP_PATH, "--pads=run.txt", "--record=/dev/null", "--hashes=/dev/null"},
+                        {"VZ_BACKEND=headless", "VZ_FRAMES=100000"}, dir, 120);
+  EXPECT_EQ(o.exit_code, 0) << o.err;
 }
 
 // A font file grown past what any font holds is refused before it is read, with a message

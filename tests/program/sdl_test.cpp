@@ -240,6 +240,77 @@ TEST_F(OnSdl2, AFatalStartUpErrorShowsAMessageBoxAndKeepsItsExitCode) {
 #endif
 }
 
+// A lock that cannot be made (a folder or a link in its place, a folder that cannot be written)
+// stops the start with the program's own box saying why, not only a line a desktop user never
+// sees; closing the box ends the program with exit code 1.
+TEST_F(OnSdl2, ALockThatCannotBeMadeIsShownInTheProgramsOwnBox) {
+#ifndef VZ_HAVE_X11
+  GTEST_SKIP() << "built without the X11 headers";
+#else
+  struct Case {
+    const char* name;
+    void (*make)(const fs::path& dir);
+    const char* says;
+  } cases[] = {
+      {"a folder", [](const fs::path& dir) { fs::create_directory(dir / "vzquenw.lock"); },
+       "cannot make the lock vzquenw.lock: Is a directory"},
+      {"a link",
+       [](const fs::path& dir) {
+         std::ofstream(dir / "elsewhere") << "a user's file\n";
+         fs::create_symlink(dir / "elsewhere", dir / "vzquenw.lock");
+       },
+       "vzquenw.lock is a link; the lock must be a file of its own"},
+      {"a folder that cannot be written",
+       [](const fs::path& dir) { fs::permissions(dir, fs::perms(0555)); },
+       "cannot make the lock vzquenw.lock: Permission denied"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path at = dir / c.name;
+    fs::create_directories(at);
+    c.make(at);
+    if (::access(at.c_str(), W_OK) == 0 && !fs::exists(at / "vzquenw.lock")) {
+      fs::permissions(at, fs::perms::owner_all);
+      continue;  // the superuser writes any folder
+    }
+    program_test::Xvfb x;
+    ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
+    Display* d = XOpenDisplay(x.display().c_str());
+    ASSERT_NE(d, nullptr);
+    Launch r{{VZ_APP_PATH},
+             {"DISPLAY=" + x.display(), "VZ_BACKEND=sdl2", "ASAN_OPTIONS=detect_leaks=0",
+              "SDL_AUDIODRIVER=dummy", "VZ_FRAMES"},
+             at,
+             kLimit,
+             nullptr};
+    bool box_seen = false, system_box = false;
+    r.watch = [&](pid_t, const Outcome& o) {
+      if (o.err.find(std::string("[message box] VZ Quenary: ") + c.says) == std::string::npos)
+        return false;
+      system_box = system_box || find_dialog(d, "VZ Quenary") != 0;
+      Window box = find_window(d, "VZ Quenary");
+      if (!box) return false;
+      box_seen = true;
+      close_window(d, box);
+      return true;
+    };
+    Outcome o = program_test::run(r);
+    XCloseDisplay(d);
+    fs::permissions(at, fs::perms::owner_all);
+    ASSERT_TRUE(o.started);
+    EXPECT_FALSE(o.timed_out) << o.err;
+    EXPECT_TRUE(box_seen) << o.err;
+    EXPECT_FALSE(system_box);
+    EXPECT_EQ(o.exit_code, 1) << o.err;
+    EXPECT_NE(o.err.find(std::string("vzquenary: ") + c.says), std::string::npos) << o.err;
+  }
+  std::string line;
+  std::ifstream target(dir / "a link" / "elsewhere");
+  std::getline(target, line);
+  EXPECT_EQ(line, "a user's file");
+#endif
+}
+
 // The quit confirmation is drawn in the game window; a termination signal while it is open ends
 // it at once and the program leaves cleanly. The game window has the program's icon.
 TEST_F(OnSdl2, ASignalEndsAnOpenMessageBoxAndTheProgramExitsCleanly) {

@@ -394,6 +394,67 @@ TEST_F(Settings, ADamagedFileOrLinkIsKeptBesideTheNewOneAndAGoodLinkIsFollowed) 
   }
 }
 
+// A file shorter than the settings (cut off, or another program's, or a link to one elsewhere)
+// is damaged: the fields it holds whole are read, it says so, and the save keeps it beside the
+// new file (the link as a link, its target untouched), as a damaged one is.
+TEST_F(Settings, AShortFileOrALinkToOneIsKeptAsADamagedOneIs) {
+  const std::filesystem::path away = dir_ / "away";
+  std::filesystem::create_directories(away);
+  fill(0x30);
+  const auto stored = st::encode_settings();
+  const Bytes good(stored.begin(), stored.end());
+  struct Case {
+    const char* name;
+    std::size_t size;  // the first bytes of good settings
+    bool link;         // vzquenw.ini names away/<name>
+    const char* says;
+    const char* kept;
+  } cases[] = {
+      {"empty", 0, false, "vzquenw.ini is damaged: it holds 0 of the 96 bytes",
+       "vzquenw.ini.damaged"},
+      {"one byte", 1, false, "vzquenw.ini is damaged: it holds 1 of the 96 bytes",
+       "vzquenw.ini.damaged.2"},
+      {"the key maps", 48, false, "vzquenw.ini is damaged: it holds 48 of the 96 bytes",
+       "vzquenw.ini.damaged.3"},
+      {"one byte short", 95, false, "vzquenw.ini is damaged: it holds 95 of the 96 bytes",
+       "vzquenw.ini.damaged.4"},
+      {"a link to 58 bytes elsewhere", 58, true,
+       "vzquenw.ini is damaged: it holds 58 of the 96 bytes", "vzquenw.ini.damaged.5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(st::kSettingsFile);
+    const Bytes before(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(c.size));
+    const std::filesystem::path target = c.link ? away / c.name : dir_ / st::kSettingsFile;
+    write_file(target, before);
+    if (c.link) std::filesystem::create_symlink(target, st::kSettingsFile);
+    ::testing::internal::CaptureStderr();
+    st::ReadConfigFile();
+    const std::string read = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(read.find(c.says), std::string::npos) << read;
+    fill(0x50);
+    ::testing::internal::CaptureStderr();
+    st::WriteConfigFile();
+    const std::string saved = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(saved.find(std::string("the damaged vzquenw.ini is kept as ") + c.kept),
+              std::string::npos)
+        << saved;
+    EXPECT_EQ(read_file(c.kept), before);
+    EXPECT_EQ(std::filesystem::is_symlink(c.kept), c.link);
+    if (c.link) {
+      EXPECT_EQ(read_file(target), before) << "written through the link";
+    }
+    EXPECT_FALSE(std::filesystem::is_symlink(st::kSettingsFile));
+    const auto now = st::encode_settings();
+    EXPECT_EQ(read_file(st::kSettingsFile), Bytes(now.begin(), now.end()));
+    // What is saved is whole: the next start reads it quietly and keeps nothing aside.
+    ::testing::internal::CaptureStderr();
+    st::ReadConfigFile();
+    st::WriteConfigFile();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  }
+}
+
 // A damaged file that cannot be moved aside (99 damaged copies are kept beside it already) is
 // not replaced, and the save says so.
 TEST_F(Settings, ADamagedFileThatCannotBeKeptIsNotSavedOver) {
