@@ -2,11 +2,17 @@
 # Set up a fresh Debian machine and build VZ Quenary.
 #   ./setup.sh play   installs what is missing, builds the game and its data set, and starts it
 #   ./setup.sh test   installs what is missing, builds everything, and runs every test
+# Packages are installed with apt-get, as root or through sudo. Any other word is refused before
+# anything is installed or built.
 set -euo pipefail
 cd "$(dirname "$0")"
 
 what=${1:-play}
 shift || true
+case "$what" in
+  play | test) ;;
+  *) echo "usage: $0 play|test" >&2; exit 2 ;;
+esac
 
 packages=(build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev
           libbenchmark-dev libsdl2-dev libimgui-dev xvfb xauth clang libx11-dev lld)
@@ -16,7 +22,13 @@ for p in "${packages[@]}"; do
 done
 if [ ${#missing[@]} -gt 0 ]; then
   sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo > /dev/null; then
+      echo "$0: ${missing[*]} must be installed (apt-get): run this as root, or install sudo" >&2
+      exit 1
+    fi
+    sudo="sudo"
+  fi
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
 fi
@@ -33,9 +45,9 @@ targets=${VZ_BUILD_TARGETS:-}
 [ "$what" = play ] && [ -z "$targets" ] && targets="vzquenary vz_data_set"
 cmake --build "$build" -j "$jobs" ${targets:+--target $targets}
 
+# A test run that runs no test (a filter that matches nothing) fails.
 case "$what" in
   play) exec "$build/vzquenary" "$@" ;;
-  test) ctest --test-dir "$build" --output-on-failure -j "$test_jobs" ${VZ_CTEST_INCLUDE:+-R "$VZ_CTEST_INCLUDE"} \
-          ${VZ_CTEST_EXCLUDE:+-E "$VZ_CTEST_EXCLUDE"} ;;
-  *) echo "usage: $0 play|test" >&2; exit 2 ;;
+  test) ctest --test-dir "$build" --output-on-failure --no-tests=error -j "$test_jobs" \
+          ${VZ_CTEST_INCLUDE:+-R "$VZ_CTEST_INCLUDE"} ${VZ_CTEST_EXCLUDE:+-E "$VZ_CTEST_EXCLUDE"} ;;
 esac

@@ -410,7 +410,8 @@ std::vector<DPID> other_players() {
 }
 
 // A joiner that never sends its start message would hold a place in the waiting host's session
-// for ever: after the time-out it is put out.
+// for ever: after the time-out it is put out. (Joiners that never speak at all give their places
+// to new joins in the session itself; a flood of them cannot fill it.)
 void put_out_silent_joiners() {
   const std::vector<DPID> ids = other_players();
   DPID kept[kMaxPlayers] = {};
@@ -428,22 +429,6 @@ void put_out_silent_joiners() {
     }
     kept[n] = id;
     since[n++] = at;
-  }
-  // Strangers that fill every place would keep the real joiner out until the time-out: one place
-  // is kept free, the longest silent joiner making room.
-  if (n + 1 >= kMaxPlayers) {
-    const u32 oldest = static_cast<u32>(
-        std::min_element(since, since + n,
-                         [](u32 a, u32 b) { return platform::clock::diff(a, b) < 0; }) -
-        since);
-    debug_out(
-        "The session is full of joiners that sent no start message: the longest silent one is put "
-        "out\n");
-    lpIDC->DestroyPlayer(kept[oldest]);
-    std::copy(kept + oldest + 1, kept + n, kept + oldest);
-    std::copy(since + oldest + 1, since + n, since + oldest);
-    kept[--n] = 0;
-    since[n] = 0;
   }
   std::copy(kept, kept + kMaxPlayers, progress.joined);
   std::copy(since, since + kMaxPlayers, progress.joined_at);
@@ -666,7 +651,6 @@ int EvaluateMessage(u32 size) {
 int ReceiveGameMessages() {
   if (!lpIDC) return 0;
   if (progress.started && take_held()) return 1;
-  if (IsHost && !progress.started && RemotePlayer == 0) put_out_silent_joiners();
   // Everything waiting is read until the awaited message is found, so a backlog of stale
   // frames costs one look, not one look each; a flood still lets the frame loop go on.
   for (u32 taken = 0; taken < kMostTakenPerLook; ++taken) {
@@ -689,6 +673,9 @@ int ReceiveGameMessages() {
     }
     break;
   }
+  // Only once every start message that has come is taken: a joiner whose start waits is no
+  // silent one.
+  if (IsHost && !progress.started && RemotePlayer == 0) put_out_silent_joiners();
   repeat_request();
   return 0;
 }

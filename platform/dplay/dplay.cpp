@@ -12,6 +12,16 @@
 // joiner's address; a joiner knows only the host, which passes messages to all on to its other
 // joiners. Anything malformed, from an unknown address, without the right key or for another
 // session is dropped.
+//
+// A waiting host's places go to joiners, not to whoever joins fastest. Joins are counted per
+// address, whatever its ports (a new socket costs a flood nothing): an address joins at most
+// twice a second and holds one place. One that joins more often, or again while it holds a
+// place, is put out and not heard for 30 s, twice as long (up to 8 minutes) when it does so again
+// before as long again as its last shut-out has passed; after that its count is forgotten. The
+// same join sent again (its answer was lost) is no new join. A joiner that has not yet sent a
+// keyed datagram holds its place only until a join finds no other: a flood that cannot answer
+// (a forged address never hears its key) takes no place for good, and the real joiner's place
+// is its own once it has spoken.
 #include "platform/dplay/dplay.h"
 
 #include <unistd.h>
@@ -23,7 +33,9 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/dplay/transport.h"
@@ -60,15 +72,11 @@ constexpr std::uint32_t kJoinTimeoutMs = 2000;
 constexpr std::size_t kMaxNameLength = 255;
 // A lock-step peer asks again for what the bound on waiting messages dropped.
 constexpr std::size_t kMaxQueued = kMaxQueuedMessages;
-// A waiting host's places go to joiners, not to whoever joins fastest: an address (address and
-// port: one socket) joins at most this often a second, and holds one place. One that joins
-// more often, or again while it holds a place, is put out and not heard for kShutOutMs, twice
-// as long each time it does so again (up to kLongestShutOutMs). The same join sent again (its
-// answer was lost) is no new join.
 constexpr std::uint32_t kMostJoinsPerSecond = 2;
 constexpr std::uint32_t kShutOutMs = 30000;
 constexpr std::uint32_t kLongestShutOutMs = 8 * 60000;
-// Addresses whose joins are counted at once; past this, joins from new ones are not heard.
+// Addresses whose joins are counted at once; a new one past this takes the place of the one
+// whose count ends soonest.
 constexpr std::size_t kMostJoinersCounted = 4096;
 
 struct Writer {
@@ -220,7 +228,6 @@ class Session : public IDirectPlay {
     role_ = Role::none;
     local_.clear();
     remote_.clear();
-    joined_.clear();
     incoming_.clear();
     found_.clear();
     peer_left_ = false;
@@ -317,24 +324,28 @@ class Session : public IDirectPlay {
     DPID from, to;
     std::vector<std::uint8_t> bytes;
   };
-  // The other end of a joiner's membership: where it is and the key its datagrams carry.
+  // The other end of a joiner's membership: where it is and the key its datagrams carry; on the
+  // host also the nonce of its join and whether a keyed datagram of its own has come.
   struct Peer {
     Address address;
     std::uint64_t key;
+    std::uint32_t nonce = 0;
+    bool spoke = false;
   };
-  struct Joined {
-    Address address;
-    std::uint32_t nonce;
-    DPID id;
-  };
-  // The joins of one address: those of the second that began at `window_at`, the last nonce,
-  // and how long it is shut out after doing too much (`shut_ms` 0: it never was).
+  // The joins of one address, on the session's own millisecond count: those of the second that
+  // began at `window_at`, the last nonce, and how long it is shut out after doing too much
+  // (`shut_ms` 0: it never was).
   struct JoinCount {
-    std::uint32_t window_at = 0;
+    std::uint64_t window_at = 0;
     std::uint32_t count = 0;
     std::uint32_t nonce = 0;
-    std::uint32_t shut_until = 0;
+    std::uint64_t shut_until = 0;
     std::uint32_t shut_ms = 0;
+    // When nothing of it matters any more: its second is over, and as long again as its last
+    // shut-out has passed since that ended.
+    std::uint64_t ends() const {
+      return std::max(window_at + 1000, shut_ms ? shut_until + shut_ms : 0);
+    }
   };
 
   // The host puts a joiner's player out: its machine is told the session ended for it.
@@ -343,41 +354,70 @@ class Session : public IDirectPlay {
     if (r == remote_.end()) return;
     send_leave(r->second, 0);
     remote_.erase(r);
-    std::erase_if(joined_, [id](const Joined& j) { return j.id == id; });
     std::erase_if(incoming_, [id](const Message& m) { return m.from == id; });
   }
 
-  // Whether a new join (a nonce not seen last from `from`) is heard.
-  bool join_heard(const Address& from, std::uint32_t nonce) {
+  // The session's millisecond count: the transport's clock, which wraps, made one that does not.
+  std::uint64_t elapsed_ms() {
     const std::uint32_t now = transport_->now_ms();
-    const std::uint64_t key = std::uint64_t{from.ip} << 16 | from.port;
-    auto it = joins_.find(key);
+    elapsed_ms_ += now - clock_seen_;
+    clock_seen_ = now;
+    return elapsed_ms_;
+  }
+
+  // Whether a new join (a nonce not seen last from `from`'s address) is heard.
+  bool join_heard(const Address& from, std::uint32_t nonce) {
+    const std::uint64_t now = elapsed_ms();
+    while (!join_ends_.empty() && join_ends_.begin()->first <= now) {
+      joins_.erase(join_ends_.begin()->second);
+      join_ends_.erase(join_ends_.begin());
+    }
+    auto it = joins_.find(from.ip);
     if (it == joins_.end()) {
-      if (joins_.size() >= kMostJoinersCounted)
-        std::erase_if(joins_, [now](const auto& e) {
-          return e.second.shut_ms == 0 &&
-                 static_cast<std::int32_t>(now - e.second.window_at) >= 1000;
-        });
-      if (joins_.size() >= kMostJoinersCounted) return false;
-      it = joins_.emplace(key, JoinCount{now, 0, nonce + 1, 0, 0}).first;
+      if (joins_.size() >= kMostJoinersCounted) {
+        joins_.erase(join_ends_.begin()->second);
+        join_ends_.erase(join_ends_.begin());
+      }
+      it = joins_.emplace(from.ip, JoinCount{now, 0, nonce + 1, 0, 0}).first;
+      join_ends_.emplace(it->second.ends(), from.ip);
     }
     JoinCount& c = it->second;
-    if (c.shut_ms != 0 && static_cast<std::int32_t>(now - c.shut_until) < 0) return false;
+    const std::uint64_t ended = c.ends();
+    const bool heard = count_join(c, from, nonce, now);
+    if (c.ends() != ended) {
+      join_ends_.erase({ended, from.ip});
+      join_ends_.emplace(c.ends(), from.ip);
+    }
+    return heard;
+  }
+
+  bool count_join(JoinCount& c, const Address& from, std::uint32_t nonce, std::uint64_t now) {
+    if (now < c.shut_until) return false;
     if (c.count > 0 && c.nonce == nonce) return true;  // the same join again
-    if (static_cast<std::int32_t>(now - c.window_at) >= 1000) {
+    if (now >= c.window_at + 1000) {
       c.window_at = now;
       c.count = 0;
     }
     c.nonce = nonce;
     bool holds_place = false;
-    for (const auto& [id, p] : remote_) holds_place = holds_place || p.address == from;
+    for (const auto& [id, p] : remote_) holds_place = holds_place || p.address.ip == from.ip;
     if (++c.count <= kMostJoinsPerSecond && !holds_place) return true;
     c.shut_ms = c.shut_ms == 0 ? kShutOutMs : std::min(2 * c.shut_ms, kLongestShutOutMs);
     c.shut_until = now + c.shut_ms;
+    // A joiner of that address that has spoken keeps its place: joins forged from its address
+    // must not put it out.
     std::vector<DPID> ids;
     for (const auto& [id, p] : remote_)
-      if (p.address == from) ids.push_back(id);
+      if (p.address.ip == from.ip && !p.spoke) ids.push_back(id);
     for (DPID id : ids) put_out(id);
+    return false;
+  }
+
+  // A full session makes room for a join: the joiner that has waited longest without a word
+  // goes (ids rise with every join). False when every joiner has spoken.
+  bool make_place() {
+    for (const auto& [id, p] : remote_)
+      if (!p.spoke) return put_out(id), true;
     return false;
   }
 
@@ -389,6 +429,10 @@ class Session : public IDirectPlay {
       return false;
     }
     set_link_service(transport_.get(), [this] { service(); });
+    clock_seen_ = transport_->now_ms();
+    elapsed_ms_ = 0;
+    joins_.clear();
+    join_ends_.clear();
     return true;
   }
 
@@ -449,7 +493,7 @@ class Session : public IDirectPlay {
   }
 
   // The remote player `id` when `from` and `key` are its own.
-  const Peer* peer(DPID id, const Address& from, std::uint64_t key) const {
+  Peer* peer(DPID id, const Address& from, std::uint64_t key) {
     auto it = remote_.find(id);
     return it != remote_.end() && it->second.address == from && it->second.key == key ? &it->second
                                                                                       : nullptr;
@@ -470,7 +514,7 @@ class Session : public IDirectPlay {
         w.bytes(app.bytes, 16);
         w.u32(session_.dwSession);
         w.u32(session_.dwMaxPlayers);
-        w.u32(current_players());
+        w.u32(held_places());
         w.b.push_back(admitting_ ? 1 : 0);
         std::uint16_t n = static_cast<std::uint16_t>(session_.sessionName.size());
         w.b.push_back(static_cast<std::uint8_t>(n));
@@ -504,11 +548,10 @@ class Session : public IDirectPlay {
         if (!r.ok || r.at != bytes.size() || role_ != Role::host ||
             !(app == session_.guidApplication) || number != session_.dwSession)
           return;
+        for (const auto& [id, p] : remote_)
+          if (p.address == from && p.nonce == nonce) return welcome(from, nonce, id);  // lost
         if (!join_heard(from, nonce)) return;
-        for (const Joined& j : joined_)
-          if (j.address == from && j.nonce == nonce && remote_.count(j.id))
-            return welcome(from, nonce, j.id);  // our welcome was lost
-        if (!admitting_ || current_players() >= session_.dwMaxPlayers) {
+        if (!admitting_ || (current_players() >= session_.dwMaxPlayers && !make_place())) {
           Writer w(kRefused);
           w.u32(number);
           w.u32(nonce);
@@ -516,8 +559,7 @@ class Session : public IDirectPlay {
           return;
         }
         DPID id = next_id_++;
-        remote_[id] = Peer{from, random_key()};
-        joined_.push_back({from, nonce, id});
+        remote_[id] = Peer{from, random_key(), nonce, false};
         welcome(from, nonce, id);
         return;
       }
@@ -541,15 +583,17 @@ class Session : public IDirectPlay {
         std::uint32_t number = r.u32();
         std::uint64_t key = r.u64();
         DPID sender = r.u32(), to = r.u32();
-        if (!r.ok || role_ == Role::none || number != session_.dwSession ||
-            !peer(sender, from, key))
-          return;
+        Peer* p = r.ok && role_ != Role::none && number == session_.dwSession
+                      ? peer(sender, from, key)
+                      : nullptr;
+        if (!p) return;
+        p->spoke = true;
         const std::uint8_t* payload = bytes.data() + r.at;
         const std::size_t size = bytes.size() - r.at;
         if (size > kMaxMessageSize) return;
         if (role_ == Role::host && to == DPID_ALLPLAYERS)
-          for (const auto& [id, p] : remote_)
-            if (id != sender) send_data(p, sender, to, payload, size);
+          for (const auto& [id, other] : remote_)
+            if (id != sender) send_data(other, sender, to, payload, size);
         if (to == DPID_ALLPLAYERS || is_local(to)) {
           if (incoming_.size() >= kMaxQueued) incoming_.pop_front();
           incoming_.push_back(
@@ -593,6 +637,13 @@ class Session : public IDirectPlay {
     return static_cast<std::uint32_t>(local_.size() + remote_.size());
   }
 
+  // The players an enquiry is told of: a place held by a joiner that has not spoken can be had.
+  std::uint32_t held_places() const {
+    std::uint32_t n = static_cast<std::uint32_t>(local_.size());
+    for (const auto& [id, p] : remote_) n += p.spoke ? 1 : 0;
+    return n;
+  }
+
   TransportFactory make_;
   std::uint16_t host_port_;
   Address host_address_;
@@ -604,8 +655,11 @@ class Session : public IDirectPlay {
   std::vector<DPID> local_;
   std::map<DPID, std::string> names_;
   std::map<DPID, Peer> remote_;
-  std::vector<Joined> joined_;
-  std::map<std::uint64_t, JoinCount> joins_;
+  // The joins counted, by address, and when each count ends, soonest first.
+  std::map<std::uint32_t, JoinCount> joins_;
+  std::set<std::pair<std::uint64_t, std::uint32_t>> join_ends_;
+  std::uint32_t clock_seen_ = 0;
+  std::uint64_t elapsed_ms_ = 0;
   std::deque<Message> incoming_;
   bool peer_left_ = false;
   // Enumeration and joining.

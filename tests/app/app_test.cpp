@@ -985,9 +985,10 @@ TEST_F(App, ARelayThatChangesAPadBitStopsBothGamesAtTheFirstFrameThatDiffered) {
   }
 }
 
-// Twenty sockets on loopback join a waiting host as fast as they can, each join with a new
-// nonce, and never say a word: the real joiner still finds the host, gets in and plays the
-// game in lock step, and the host's standard error does not fill with the same line.
+// Twenty sockets of another machine (127.0.0.2 on loopback) join a waiting host as fast as they
+// can, each join with a new nonce, and never say a word: the real joiner still finds the host,
+// gets in and plays the game in lock step, and the host's standard error does not fill with the
+// same line.
 TEST_F(App, AFloodOfJoinsDoesNotKeepTheRealJoinerOut) {
   constexpr int kFrames = 300;
   std::mt19937 rng(11);
@@ -1022,7 +1023,7 @@ TEST_F(App, AFloodOfJoinsDoesNotKeepTheRealJoinerOut) {
     fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK, 0);
     sockaddr_in any{};
     any.sin_family = AF_INET;
-    any.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    any.sin_addr.s_addr = htonl(0x7F000002);
     ::bind(fd, reinterpret_cast<sockaddr*>(&any), sizeof any);
   }
   std::atomic<bool> stop{false};

@@ -59,7 +59,7 @@ class Network : public ::testing::Test {
     net::reset_network();
     vz::menus::RegisterResources();
     dp::register_provider(
-        kLinkProvider, "In-process Link", [this] { return link.make_endpoint(0x7F000001); },
+        kLinkProvider, "In-process Link", [this] { return link.make_endpoint(endpoint_ip); },
         kLinkPort);
     host = net::new_machine();
     joiner = net::new_machine();
@@ -179,6 +179,35 @@ class Network : public ::testing::Test {
       as(m, [&] { EXPECT_EQ(vz::input::PackInput(), host_pad | joiner_pad << 16); });
   }
 
+  // A stranger on its own address: the next transport made is there.
+  using Object = std::unique_ptr<win32::IDirectPlay, void (*)(win32::IDirectPlay*)>;
+  Object stranger_joins(std::uint32_t ip, win32::HRESULT* result) {
+    endpoint_ip = ip;
+    win32::IDirectPlay* o = nullptr;
+    EXPECT_EQ(win32::DirectPlayCreate(kLinkProvider, &o, nullptr), win32::DP_OK);
+    Object held(o, [](win32::IDirectPlay* p) { p->Release(); });
+    auto found = open_sessions(o);
+    *result = win32::DPERR_NOSESSIONS;
+    if (found.size() == 1) *result = o->Open(found[0], win32::DPOPEN_OPENSESSION);
+    win32::DPID id = 0;
+    if (*result == win32::DP_OK) *result = o->CreatePlayer(&id, "Player", "VZQuen Player", nullptr);
+    endpoint_ip = kHere;
+    return held;
+  }
+  // Whether a stranger learns that the session ended for it.
+  static bool put_out(win32::IDirectPlay* o) {
+    char buf[16];
+    win32::DPID from = 0, to = 0;
+    win32::HRESULT r = win32::DPERR_NOMESSAGES;
+    for (int i = 0; i < 20 && r != win32::DPERR_NOCONNECTION; ++i) {
+      u32 size = sizeof buf;
+      r = o->Receive(&from, &to, win32::DPRECEIVE_ALL, buf, &size);
+    }
+    return r == win32::DPERR_NOCONNECTION;
+  }
+
+  static constexpr std::uint32_t kHere = 0x7F000001;  // both machines
+  std::uint32_t endpoint_ip = kHere;
   dp::Link link{12345};
   net::Machine* host = nullptr;
   net::Machine* joiner = nullptr;
@@ -708,44 +737,66 @@ TEST_F(Network, TheFirstFrameWhoseStatesDifferEndsTheNetworkGameOnBothMachines) 
   EXPECT_EQ(net::parted_frame(), 21u);
 }
 
-// A stranger joins the waiting host and says nothing, and joins again at once (or fills every
-// place the session has): the real joiner still finds the session, gets in and starts, and the
-// strangers are put out.
+// Strangers join the waiting host and say nothing: one address joins twice, from two sockets (its
+// second join is not heard), or fifteen addresses fill every place the session has. The real
+// joiner still finds the session, gets in and starts, and the strangers are put out.
 TEST_F(Network, AStrangerWhoJoinsAndSaysNothingDoesNotKeepTheRealJoinerOut) {
-  for (int joins : {2, 15}) {
-    SCOPED_TRACE(std::to_string(joins) + " joins of strangers");
+  struct Case {
+    const char* what;
+    int joins;
+    bool one_address;
+  };
+  const Case cases[] = {{"one address joins twice", 2, true},
+                        {"fifteen addresses fill every place", 15, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     TearDown();
     SetUp();
     open_host_session();
-    using Object = std::unique_ptr<win32::IDirectPlay, void (*)(win32::IDirectPlay*)>;
     std::vector<Object> strangers;
-    for (int i = 0; i < joins; ++i) {
-      win32::IDirectPlay* o = nullptr;
-      ASSERT_EQ(win32::DirectPlayCreate(kLinkProvider, &o, nullptr), win32::DP_OK);
-      strangers.emplace_back(o, [](win32::IDirectPlay* p) { p->Release(); });
-      auto found = open_sessions(o);
-      ASSERT_EQ(found.size(), 1u) << "stranger " << i;
-      ASSERT_EQ(o->Open(found[0], win32::DPOPEN_OPENSESSION), win32::DP_OK);
-      win32::DPID id = 0;
-      ASSERT_EQ(o->CreatePlayer(&id, "Player", "VZQuen Player", nullptr), win32::DP_OK);
+    for (int i = 0; i < c.joins; ++i) {
+      win32::HRESULT r = win32::DP_OK;
+      Object o = stranger_joins(0x0A000001 + (c.one_address ? 0 : static_cast<u32>(i)), &r);
+      EXPECT_EQ(r == win32::DP_OK, !c.one_address || i == 0) << "stranger " << i;
+      if (r == win32::DP_OK) strangers.push_back(std::move(o));
       as(host, [] { EXPECT_EQ(net::ReceiveGameMessages(), 0); });
     }
     connect(false, true);
     as(host, [] { EXPECT_EQ(vz::FetchRand(), 0x12345678u); });
-    for (auto& o : strangers) {
-      char buf[16];
-      win32::DPID from = 0, to = 0;
-      win32::HRESULT r = win32::DPERR_NOMESSAGES;
-      for (int i = 0; i < 20 && r != win32::DPERR_NOCONNECTION; ++i) {
-        u32 size = sizeof buf;
-        r = o->Receive(&from, &to, win32::DPRECEIVE_ALL, buf, &size);
-      }
-      EXPECT_EQ(r, win32::DPERR_NOCONNECTION);
-    }
+    for (auto& o : strangers) EXPECT_TRUE(put_out(o.get()));
     std::mt19937 rng(1);
     for (int f = 0; f < 10; ++f) play_frame(rng() & 0xF9FF, rng() & 0xF9FF);
     EXPECT_TRUE(hl::message_boxes().empty());
   }
+}
+
+// The real joiner has joined and sent its start message, and before the waiting host looks again
+// fourteen strangers from addresses of their own fill the session's other places: the host takes
+// the start message, and the joiner who waited longest is not put out for them.
+TEST_F(Network, AStartMessageWaitingBehindAFloodOfJoinsIsTaken) {
+  open_host_session();
+  join_session();
+  as(host, [] { EXPECT_EQ(net::ReceiveGameMessages(), 0); });  // its joiner is seen
+  as(joiner, [] {
+    net::SendGameMessage(net::kStartSeed, 0);
+    net::start_lock_step();
+  });
+  vz::platform::clock::fake::advance(1);
+  std::vector<Object> strangers;
+  for (u32 i = 0; i < 14; ++i) {
+    win32::HRESULT r = win32::DP_OK;
+    strangers.push_back(stranger_joins(0x0A000001 + i, &r));
+    ASSERT_EQ(r, win32::DP_OK) << "stranger " << i;
+  }
+  as(host, [] {
+    EXPECT_EQ(net::ReceiveGameMessages(), 1);
+    net::start_lock_step();
+    EXPECT_EQ(vz::FetchRand(), 0x12345678u);
+  });
+  for (auto& o : strangers) EXPECT_TRUE(put_out(o.get()));
+  std::mt19937 rng(2);
+  for (int f = 0; f < 10; ++f) play_frame(rng() & 0xF9FF, rng() & 0xF9FF);
+  EXPECT_TRUE(hl::message_boxes().empty());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,13 +27,13 @@ using namespace win32;
 constexpr GUID kApp = {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}};
 constexpr GUID kLinkProvider = {{5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5}};
 
-std::vector<DPSESSIONDESC> sessions(IDirectPlay* dp,
-                                    std::uint32_t flags = DPENUMSESSIONS_AVAILABLE) {
+std::vector<DPSESSIONDESC> sessions(IDirectPlay* dp, std::uint32_t flags = DPENUMSESSIONS_AVAILABLE,
+                                    std::uint32_t timeout_ms = 100) {
   DPSESSIONDESC d;
   d.guidApplication = kApp;
   std::vector<DPSESSIONDESC> found;
   dp->EnumSessions(
-      d, 100,
+      d, timeout_ms,
       [](const DPSESSIONDESC& s, void* c) {
         static_cast<std::vector<DPSESSIONDESC>*>(c)->push_back(s);
         return true;
@@ -41,11 +42,33 @@ std::vector<DPSESSIONDESC> sessions(IDirectPlay* dp,
   return found;
 }
 
+// What `o` receives next after a few looks (the link may still be delivering): DP_OK for a
+// message, or why none came.
+HRESULT next_message(IDirectPlay* o) {
+  char buf[64];
+  HRESULT r = DPERR_NOMESSAGES;
+  for (int i = 0; i < 5 && r == DPERR_NOMESSAGES; ++i) {
+    std::uint32_t size = sizeof buf;
+    DPID from = 0, to = 0;
+    r = o->Receive(&from, &to, DPRECEIVE_ALL, buf, &size);
+  }
+  return r;
+}
+
+// A join for session `number`: "VZDP" 3, the application, the number and the nonce.
+std::vector<std::uint8_t> join_datagram(std::uint32_t number, std::uint32_t nonce) {
+  std::vector<std::uint8_t> b = {'V', 'Z', 'D', 'P', 3};
+  b.insert(b.end(), kApp.bytes, kApp.bytes + 16);
+  for (std::uint32_t w : {number, nonce})
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(w >> (8 * i)));
+  return b;
+}
+
 class Dplay : public ::testing::Test {
  protected:
   void SetUp() override {
     dp::register_provider(
-        kLinkProvider, "In-process Link", [this] { return link.make_endpoint(0x7F000001); }, 4000);
+        kLinkProvider, "In-process Link", [this] { return link.make_endpoint(joiner_ip); }, 4000);
   }
   void TearDown() override {
     for (IDirectPlay* o : objects) o->Release();
@@ -74,8 +97,27 @@ class Dplay : public ::testing::Test {
     if (r != DP_OK) return r;
     return j->CreatePlayer(id, "Player", "VZQuen Player", nullptr);
   }
+  // Lets `ms` pass on the link's clock, which only waits move (a look for sessions waits).
+  void wait_on_link(std::uint32_t ms) {
+    if (!clock) clock = make();
+    const std::uint32_t until = link.now_ms() + ms;
+    while (static_cast<std::int32_t>(link.now_ms() - until) < 0) sessions(clock, 0);
+  }
+  // A join for session `number` forged from `from`, and the host's look that answers it.
+  void forged_join(IDirectPlay* h, const dp::Address& from, std::uint32_t number,
+                   std::uint32_t nonce) {
+    dp::Address host_at;
+    ASSERT_TRUE(dp::parse_address("127.0.0.1:4000", 0, &host_at));
+    link.forge(from, host_at, join_datagram(number, nonce));
+    char buf[16];
+    DPID sender = 0, to = 0;
+    std::uint32_t size = sizeof buf;
+    h->Receive(&sender, &to, DPRECEIVE_ALL, buf, &size);
+  }
   dp::Link link{7};
   std::vector<IDirectPlay*> objects;
+  IDirectPlay* clock = nullptr;
+  std::uint32_t joiner_ip = 0x7F000001;  // where the next transport made is
 };
 
 TEST_F(Dplay, TheProvidersAreListedAndUnknownOnesRefused) {
@@ -329,6 +371,8 @@ TEST_F(Dplay, TheHostPutsAJoinerOutAndAnotherTakesItsPlace) {
   IDirectPlay* h = host(2, &hid);
   IDirectPlay* j = make();
   ASSERT_EQ(join(j, &jid), DP_OK);
+  ASSERT_EQ(j->Send(jid, DPID_ALLPLAYERS, 0, "hi", 2), DP_OK);  // its place is its own
+  ASSERT_EQ(next_message(h), DP_OK);
   EXPECT_TRUE(sessions(make()).empty());  // full
   EXPECT_EQ(h->DestroyPlayer(jid), DP_OK);
   EXPECT_EQ(h->DestroyPlayer(jid), DPERR_INVALIDPARAMS);
@@ -348,70 +392,143 @@ TEST_F(Dplay, TheHostPutsAJoinerOutAndAnotherTakesItsPlace) {
   EXPECT_NE(kid, jid);
 }
 
-// An address (one socket) that joins again while it holds a place, or more often than twice a
-// second, is put out and not heard for 30 s, then for 60 s when it does so again: a flood of
-// joins cannot keep a waiting host's places; the same join sent again (its answer lost) is no
-// new join.
+// An address that joins again while it holds a place, or more often than twice a second, is put
+// out and not heard for 30 s, then for 60 s when it does so again, whether it joins from one
+// socket or from a new port each time: a flood of joins cannot keep a waiting host's places; the
+// same join sent again (its answer lost) is no new join. Once as long again as its last shut-out
+// has passed, an offence counts as a first one.
 TEST_F(Dplay, AnAddressThatKeepsJoiningIsPutOutForLongerEachTime) {
+  for (bool new_ports : {false, true}) {
+    SCOPED_TRACE(new_ports ? "a new port for every new join" : "one port");
+    DPID hid = 0;
+    IDirectPlay* h = host(16, &hid);
+    const std::uint32_t number = sessions(make(), 0).at(0).dwSession;
+    dp::Address flood_at;
+    ASSERT_TRUE(dp::parse_address("127.0.0.9:999", 0, &flood_at));
+    auto join = [&](std::uint32_t nonce) {
+      if (new_ports) flood_at.port = static_cast<std::uint16_t>(1000 + nonce);
+      forged_join(h, flood_at, number, nonce);
+      int players = 0;
+      h->EnumPlayers([](DPID, const char*, void* c) { return ++*static_cast<int*>(c), true; },
+                     &players);
+      return players - 1;  // the flood's places
+    };
+    struct Step {
+      const char* what;
+      std::uint32_t wait_ms;
+      std::uint32_t nonce;
+      int places;
+    } steps[] = {
+        {"a first join takes a place", 0, 1, 1},
+        {"the same join again keeps it", 0, 1, 1},
+        {"a new join while it holds a place puts it out", 0, 2, 0},
+        {"not heard for the next 29 s", 29000, 3, 0},
+        {"heard again after 30 s", 1200, 4, 1},
+        {"a second offence", 0, 5, 0},
+        {"not heard after 31 s", 31000, 6, 0},
+        {"nor after 59 s", 28000, 7, 0},
+        {"heard again after 60 s", 1200, 8, 1},
+        {"an offence 61 s after the shut-out ended", 61000, 9, 0},
+        {"is a first one again: not heard for 29 s", 29000, 10, 0},
+        {"and heard after 30 s", 1200, 11, 1},
+    };
+    for (const Step& s : steps) {
+      SCOPED_TRACE(s.what);
+      wait_on_link(s.wait_ms);
+      EXPECT_EQ(join(s.nonce), s.places);
+    }
+    // Without a place to take (the host admits nobody now), more than two new joins in a second
+    // are too many: the third and later are not answered.
+    ASSERT_TRUE(dp::parse_address("127.0.0.10:999", 0, &flood_at));
+    int answers = 0;
+    link.set_tap([&](const dp::Address&, const dp::Address& to, const std::vector<std::uint8_t>&) {
+      answers += to.ip == flood_at.ip;
+    });
+    ASSERT_EQ(h->EnableNewPlayers(false), DP_OK);
+    for (std::uint32_t nonce : {21, 22, 23, 24}) join(nonce);
+    link.set_tap(nullptr);
+    EXPECT_EQ(answers, 2);
+    h->Close();
+  }
+}
+
+// 4,800 addresses join three times each within a second, each join from a port of its own: every
+// one is put out, and the host, which counts 4,096 addresses at most, still hears a new one (the
+// address whose count ends soonest makes room). A count ends as long again after its shut-out:
+// an address of the burst that offends a minute later is put out for 30 s, not 60.
+TEST_F(Dplay, AJoinTableFullOfPutOutAddressesStillHearsANewOne) {
   DPID hid = 0;
   IDirectPlay* h = host(16, &hid);
+  ASSERT_EQ(h->EnableNewPlayers(false), DP_OK);  // a join that is heard is answered: refused
   const std::uint32_t number = sessions(make(), 0).at(0).dwSession;
-  dp::Address host_at, flood_at;
-  ASSERT_TRUE(dp::parse_address("127.0.0.1:4000", 0, &host_at));
-  ASSERT_TRUE(dp::parse_address("127.0.0.9:999", 0, &flood_at));
-  auto join = [&](std::uint32_t nonce) {
-    std::vector<std::uint8_t> b = {'V', 'Z', 'D', 'P', 3};
-    b.insert(b.end(), kApp.bytes, kApp.bytes + 16);
-    for (std::uint32_t w : {number, nonce})
-      for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(w >> (8 * i)));
-    link.forge(flood_at, host_at, b);
-    char buf[16];
-    DPID from = 0, to = 0;
-    std::uint32_t size = sizeof buf;
-    h->Receive(&from, &to, DPRECEIVE_ALL, buf, &size);  // serves the protocol
-    int players = 0;
-    h->EnumPlayers([](DPID, const char*, void* c) { return ++*static_cast<int*>(c), true; },
-                   &players);
-    return players - 1;  // the flood's places
-  };
-  // Waits `ms` on the link's clock, which only waits move.
-  IDirectPlay* clock = make();
-  auto wait = [&](std::uint32_t ms) {
-    const std::uint32_t until = link.now_ms() + ms;
-    while (static_cast<std::int32_t>(link.now_ms() - until) < 0) sessions(clock, 0);
-  };
-  struct Step {
-    const char* what;
-    std::uint32_t wait_ms;
-    std::uint32_t nonce;
-    int places;
-  } steps[] = {
-      {"a first join takes a place", 0, 1, 1},
-      {"the same join again keeps it", 0, 1, 1},
-      {"a new join while it holds a place puts it out", 0, 2, 0},
-      {"not heard for the next 29 s", 29000, 3, 0},
-      {"heard again after 30 s", 1200, 4, 1},
-      {"a second offence", 0, 5, 0},
-      {"not heard after 31 s", 31000, 6, 0},
-      {"nor after 59 s", 28000, 7, 0},
-      {"heard again after 60 s", 1200, 8, 1},
-  };
-  for (const Step& s : steps) {
-    SCOPED_TRACE(s.what);
-    wait(s.wait_ms);
-    EXPECT_EQ(join(s.nonce), s.places);
-  }
-  // Without a place to take (the host admits nobody now), more than two new joins in a second
-  // are too many: the third and later are not answered.
-  ASSERT_TRUE(dp::parse_address("127.0.0.10:999", 0, &flood_at));
-  int answers = 0;
+  std::map<std::uint32_t, int> answers;  // by address
   link.set_tap([&](const dp::Address&, const dp::Address& to, const std::vector<std::uint8_t>&) {
-    answers += to == flood_at;
+    ++answers[to.ip];
   });
-  ASSERT_EQ(h->EnableNewPlayers(false), DP_OK);
-  for (std::uint32_t nonce : {11, 12, 13, 14}) join(nonce);
+  std::uint32_t nonce = 0;
+  auto join = [&](std::uint32_t ip) {
+    ++nonce;
+    forged_join(h, {ip, static_cast<std::uint16_t>(1000 + nonce % 60000)}, number, nonce);
+  };
+  constexpr std::uint32_t kFirst = 0x0A000001, kLast = kFirst + 4799, kNew = 0x0B000001;
+  for (std::uint32_t ip = kFirst; ip <= kLast; ++ip) {
+    for (int i = 0; i < 3; ++i) join(ip);
+    if (ip == kFirst) wait_on_link(100);  // the first address's count ends before the others'
+  }
+  int heard_twice = 0;
+  for (std::uint32_t ip = kFirst; ip <= kLast; ++ip) heard_twice += answers[ip] == 2;
+  EXPECT_EQ(heard_twice, 4800);
+  join(kNew);
+  EXPECT_EQ(answers[kNew], 1) << "a new address is heard";
+  join(kFirst);
+  EXPECT_EQ(answers[kFirst], 3) << "the address whose count ended soonest made room";
+  join(kLast);
+  EXPECT_EQ(answers[kLast], 2) << "the last put out is still not heard";
+  wait_on_link(61000);
+  for (int i = 0; i < 3; ++i) join(kLast);
+  EXPECT_EQ(answers[kLast], 4) << "heard again; its third join puts it out anew";
+  wait_on_link(29000);
+  join(kLast);
+  EXPECT_EQ(answers[kLast], 4) << "not heard for 29 s";
+  wait_on_link(1200);
+  join(kLast);
+  EXPECT_EQ(answers[kLast], 5) << "heard after 30 s: a first offence again";
   link.set_tap(nullptr);
-  EXPECT_EQ(answers, 2);
+}
+
+// A joiner that has not said a word holds its place only until another join needs it: a flood
+// of joins that never speak cannot fill the session against the real joiner, whose place is its
+// own once it has spoken. The session is listed as open while a place can be had.
+TEST_F(Dplay, AJoinerThatHasNotSpokenGivesItsPlaceToANewJoin) {
+  DPID hid = 0, xid = 0, yid = 0, zid = 0;
+  IDirectPlay* h = host(3, &hid);
+  auto from = [&](std::uint32_t address) {
+    joiner_ip = address;
+    return make();
+  };
+  auto speak = [&](IDirectPlay* o, DPID id) {
+    ASSERT_EQ(o->Send(id, DPID_ALLPLAYERS, 0, "hi", 2), DP_OK);
+    EXPECT_EQ(next_message(h), DP_OK);
+  };
+  auto left = [](IDirectPlay* o) { return next_message(o) == DPERR_NOCONNECTION; };
+  IDirectPlay* x = from(0x0A000001);
+  ASSERT_EQ(join(x, &xid), DP_OK);
+  speak(x, xid);
+  IDirectPlay* y = from(0x0A000002);
+  ASSERT_EQ(join(y, &yid), DP_OK);
+  EXPECT_EQ(sessions(from(0x0A000009)).size(), 1u) << "silent Y's place can be had";
+  IDirectPlay* z = from(0x0A000003);
+  ASSERT_EQ(join(z, &zid), DP_OK);
+  EXPECT_TRUE(left(y));
+  EXPECT_FALSE(left(x));
+  speak(z, zid);
+  EXPECT_TRUE(sessions(from(0x0A000009)).empty()) << "every place is held by one that spoke";
+  IDirectPlay* w = from(0x0A000004);
+  auto all = sessions(w, 0);
+  ASSERT_EQ(all.size(), 1u);
+  EXPECT_EQ(w->Open(all[0], DPOPEN_OPENSESSION), DPERR_CANTCREATESESSION);
+  EXPECT_FALSE(left(x));
+  EXPECT_FALSE(left(z));
 }
 
 TEST(DplayAddress, TypedAddresses) {
@@ -541,6 +658,184 @@ TEST(DplayUdp, ASlowHostIsFoundThroughAFloodOfJunk) {
   ::close(fd);
   j->Release();
   EXPECT_EQ(names, std::vector<std::string>{"slow"});
+}
+
+// A raw socket on loopback address `ip` (any port): what a flood sends from.
+int socket_at(std::uint32_t ip) {
+  const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+  if (fd < 0) return -1;
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(ip);
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+void send_to_port(int fd, std::uint16_t port, const std::vector<std::uint8_t>& b) {
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  a.sin_port = htons(port);
+  ::sendto(fd, b.data(), b.size(), 0, reinterpret_cast<sockaddr*>(&a), sizeof a);
+}
+
+// A UDP host waiting on a free loopback port for up to 15 joiners, served on the test's thread
+// (serve) or, as another machine's, on a thread of its own between start and stop. It notes a
+// joiner's "ping".
+class UdpHost {
+ public:
+  bool open() {
+    port_ = vz::test::free_udp_port();
+    if (port_ == 0) return false;
+    setenv("VZ_DPLAY_PORT", std::to_string(port_).c_str(), 1);  // hosts listen there
+    if (DirectPlayCreate(dp::kUdpProvider, &h_, nullptr) != DP_OK) return false;
+    DPSESSIONDESC d;
+    d.guidApplication = kApp;
+    d.dwMaxPlayers = 16;
+    d.sessionName = "VZQuenary_flooded";
+    DPID id = 0;
+    return h_->Open(d, DPOPEN_CREATESESSION) == DP_OK &&
+           h_->CreatePlayer(&id, "Player", "VZQuen Player", nullptr) == DP_OK;
+  }
+  ~UdpHost() {
+    stop();
+    if (h_) h_->Release();
+    unsetenv("VZ_DPLAY_PORT");
+  }
+  std::uint16_t port() const { return port_; }
+  // Takes every message waiting (and so answers every datagram).
+  void serve() {
+    for (;;) {
+      char buf[64];
+      std::uint32_t size = sizeof buf;
+      DPID from = 0, to = 0;
+      if (h_->Receive(&from, &to, DPRECEIVE_ALL, buf, &size) != DP_OK) return;
+      if (std::string(buf, size) == "ping") pinged = true;
+    }
+  }
+  void start() {
+    serving_ = std::thread([this] {
+      while (!stopping_) serve();
+    });
+  }
+  void stop() {
+    stopping_ = true;
+    if (serving_.joinable()) serving_.join();
+  }
+  // The session's number, as anyone may ask it (served here).
+  std::uint32_t number() {
+    const int fd = socket_at(INADDR_LOOPBACK);
+    std::vector<std::uint8_t> enquiry = {'V', 'Z', 'D', 'P', 1};
+    enquiry.insert(enquiry.end(), kApp.bytes, kApp.bytes + 16);
+    std::uint32_t n = 0;
+    for (int tries = 0; fd >= 0 && n == 0 && tries < 100; ++tries) {
+      send_to_port(fd, port_, enquiry);
+      serve();
+      pollfd p{fd, POLLIN, 0};
+      std::uint8_t b[300];
+      if (::poll(&p, 1, 100) <= 0 || ::recv(fd, b, sizeof b, 0) < 25) continue;
+      n = b[21] | b[22] << 8 | b[23] << 16 | static_cast<std::uint32_t>(b[24]) << 24;
+    }
+    if (fd >= 0) ::close(fd);
+    return n;
+  }
+  // The places joiners hold (not while served on its thread).
+  int places() {
+    int players = 0;
+    h_->EnumPlayers([](DPID, const char*, void* c) { return ++*static_cast<int*>(c), true; },
+                    &players);
+    return players - 1;
+  }
+  std::atomic<bool> pinged{false};
+
+ private:
+  IDirectPlay* h_ = nullptr;
+  std::uint16_t port_ = 0;
+  std::thread serving_;
+  std::atomic<bool> stopping_{false};
+};
+
+// The real joiner, on 127.0.0.1: looks for the session, joins it and says "ping" until the host
+// has it, looking again (as its user would) when a look finds nothing or the join fails.
+bool real_joiner_gets_through(UdpHost& host) {
+  const std::string at = "127.0.0.1:" + std::to_string(host.port());
+  for (int look = 0; look < 5 && !host.pinged; ++look) {
+    IDirectPlay* j = nullptr;
+    if (DirectPlayCreate(dp::kUdpProvider, &j, nullptr) != DP_OK) return false;
+    DPID jid = 0;
+    auto found = j->SetHostAddress(at.c_str()) == DP_OK
+                     ? sessions(j, DPENUMSESSIONS_AVAILABLE, 1000)
+                     : std::vector<DPSESSIONDESC>{};
+    if (found.size() == 1 && j->Open(found[0], DPOPEN_OPENSESSION) == DP_OK &&
+        j->CreatePlayer(&jid, "Player", "VZQuen Player", nullptr) == DP_OK) {
+      for (int i = 0; i < 1200 && !host.pinged; ++i) {
+        j->Send(jid, DPID_ALLPLAYERS, 0, "ping", 4);
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+      }
+    }
+    j->Release();
+  }
+  return host.pinged;
+}
+
+// One address floods a waiting host with joins, each from a new port, at about 4,000 a second:
+// it holds no place for long, and the real joiner finds the session, joins and is heard.
+TEST(DplayUdp, AJoinFloodFromChangingPortsDoesNotKeepTheRealJoinerOut) {
+  UdpHost host;
+  ASSERT_TRUE(host.open());
+  const std::uint32_t number = host.number();
+  ASSERT_NE(number, 0u);
+  constexpr std::uint32_t kFlood = 0x7F000002;
+  std::atomic<std::uint32_t> nonce{0};
+  auto flood_join = [&] {
+    const int fd = socket_at(kFlood);
+    if (fd < 0) return;
+    send_to_port(fd, host.port(), join_datagram(number, ++nonce));
+    ::close(fd);
+  };
+  // Its first 40 joins are served here (none is lost): they leave it no place.
+  for (int i = 0; i < 40; ++i) flood_join();
+  host.serve();
+  EXPECT_EQ(host.places(), 0);
+  // It goes on while the real joiner looks, joins and talks.
+  std::atomic<bool> stop{false};
+  std::thread flood([&] {
+    while (!stop) {
+      flood_join();
+      std::this_thread::sleep_for(std::chrono::microseconds(250));
+    }
+  });
+  host.start();
+  EXPECT_TRUE(real_joiner_gets_through(host));
+  stop = true;
+  flood.join();
+  host.stop();
+  EXPECT_GT(nonce.load(), 40u);
+}
+
+// A burst of 14,400 joins: 4,800 addresses, each from a port of its own, join three times. Every
+// one of them is put out, and the host still hears the real joiner, an address it has not seen.
+TEST(DplayUdp, AJoinBurstFromThousandsOfAddressesLeavesTheHostHearingANewOne) {
+  UdpHost host;
+  ASSERT_TRUE(host.open());
+  const std::uint32_t number = host.number();
+  ASSERT_NE(number, 0u);
+  std::uint32_t nonce = 0;
+  for (std::uint32_t a = 0; a < 4800; ++a) {
+    const int fd = socket_at(0x7F010001 + a);  // 127.1.0.1 on
+    ASSERT_GE(fd, 0);
+    for (int i = 0; i < 3; ++i) send_to_port(fd, host.port(), join_datagram(number, ++nonce));
+    ::close(fd);
+    if (a % 16 == 15) host.serve();  // before the socket's buffer could overflow
+  }
+  host.serve();
+  EXPECT_EQ(host.places(), 0);
+  host.start();
+  EXPECT_TRUE(real_joiner_gets_through(host));
+  host.stop();
 }
 
 }  // namespace

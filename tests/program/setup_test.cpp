@@ -1,0 +1,188 @@
+// setup.sh as a user runs it, from a folder of its own, with stand-ins for what it would install,
+// build and run: each notes its call in a log, so that a run shows what the script would have
+// done while nothing is installed or built. Its PATH holds only the stand-ins and the few real
+// tools the script needs.
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using program_test::Launch;
+using program_test::Outcome;
+
+const char* const kPackages =
+    "build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev "
+    "libsdl2-dev libimgui-dev xvfb xauth clang libx11-dev lld";
+
+// Where the test's own PATH finds `tool` (empty: nowhere).
+fs::path on_path(const std::string& tool) {
+  const char* path = std::getenv("PATH");
+  std::stringstream dirs(path ? path : "");
+  std::string d;
+  while (std::getline(dirs, d, ':'))
+    if (!d.empty() && ::access((fs::path(d) / tool).c_str(), X_OK) == 0) return fs::path(d) / tool;
+  return {};
+}
+
+class Setup : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() /
+          ("vz_setup_" + std::to_string(::getpid()) + "_" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir / "repo" / "build");
+    fs::create_directories(dir / "bin");
+    fs::copy_file(VZ_SETUP_PATH, dir / "repo" / "setup.sh");
+    for (const char* tool : {"bash", "dirname", "grep", "nproc"}) {
+      const fs::path real = on_path(tool);
+      ASSERT_FALSE(real.empty()) << tool;
+      fs::create_symlink(real, dir / "bin" / tool);
+    }
+    // dpkg-query says nothing: no package is installed.
+    for (const char* tool : {"apt-get", "cmake", "dpkg-query"}) stand_in(dir / "bin" / tool, "");
+    std::ofstream(dir / "bin" / "id") << "#!/bin/sh\necho \"$VZ_STAND_IN_UID\"\n";  // id -u
+    fs::permissions(dir / "bin" / "id", fs::perms::owner_all);
+    stand_in(dir / "repo" / "build" / "vzquenary", "");
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  // A script that notes its name and arguments in the log, then runs `then`.
+  void stand_in(const fs::path& at, const std::string& then) {
+    std::ofstream(at) << "#!/bin/sh\necho \"" << at.filename().string()
+                      << " $*\" >> \"$VZ_STAND_IN_LOG\"\n"
+                      << then;
+    fs::permissions(at, fs::perms::owner_all);
+  }
+
+  // The log's lines, the package queries counted apart.
+  std::vector<std::string> calls(int* package_queries) {
+    std::vector<std::string> lines;
+    std::ifstream in(dir / "log");
+    *package_queries = 0;
+    for (std::string line; std::getline(in, line);) {
+      if (line.rfind("dpkg-query ", 0) == 0)
+        ++*package_queries;
+      else
+        lines.push_back(line);
+    }
+    return lines;
+  }
+
+  fs::path dir;
+};
+
+TEST_F(Setup, AnUnknownWordIsRefusedBeforeAnythingIsInstalledOrBuilt) {
+  const std::string install = std::string("apt-get install -y -qq ") + kPackages;
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    bool root;                 // else a user
+    bool sudo;                 // a sudo on the PATH (a stand-in that runs what it is given)
+    const char* ctest_filter;  // the real ctest, on a build with one test; null: a stand-in
+    int exit_code;
+    const char* said;  // in the output
+    int package_queries;
+    std::vector<std::string> calls;
+  };
+  const Case cases[] = {
+      {"a typo", {"tset"}, true, true, nullptr, 2, "usage: ", 0, {}},
+      {"asking for help", {"--help"}, true, true, nullptr, 2, "usage: ", 0, {}},
+      {"play, as root",
+       {"play", "/nosfx"},
+       true,
+       false,
+       nullptr,
+       0,
+       "",
+       14,
+       {"apt-get update -qq", install, "cmake -S . -B build -G Ninja",
+        "cmake --build build -j 3 --target vzquenary vz_data_set", "vzquenary /nosfx"}},
+      {"test, as a user with sudo",
+       {"test"},
+       false,
+       true,
+       nullptr,
+       0,
+       "",
+       14,
+       {"sudo apt-get update -qq", "apt-get update -qq", "sudo " + install, install,
+        "cmake -S . -B build -G Ninja", "cmake --build build -j 3",
+        "ctest --test-dir build --output-on-failure --no-tests=error -j 4"}},
+      {"a user without sudo",
+       {"test"},
+       false,
+       false,
+       nullptr,
+       1,
+       "must be installed (apt-get): run this as root, or install sudo",
+       14,
+       {}},
+      {"a test filter that matches a test",
+       {"test"},
+       true,
+       false,
+       "^one$",
+       0,
+       "100% tests passed, 0 tests failed out of 1",
+       14,
+       {"apt-get update -qq", install, "cmake -S . -B build -G Ninja", "cmake --build build -j 3"}},
+      {"a test filter that matches none",
+       {"test"},
+       true,
+       false,
+       "^none$",
+       8,
+       "No tests were found",
+       14,
+       {"apt-get update -qq", install, "cmake -S . -B build -G Ninja", "cmake --build build -j 3"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(dir / "log");
+    fs::remove(dir / "bin" / "sudo");
+    fs::remove(dir / "bin" / "ctest");
+    fs::remove(dir / "repo" / "build" / "CTestTestfile.cmake");
+    if (c.sudo) stand_in(dir / "bin" / "sudo", "exec \"$@\"\n");
+    if (c.ctest_filter) {
+      fs::create_symlink(VZ_CTEST_PATH, dir / "bin" / "ctest");
+      std::ofstream(dir / "repo" / "build" / "CTestTestfile.cmake") << "add_test(one /bin/true)\n";
+    } else {
+      stand_in(dir / "bin" / "ctest", "");
+    }
+    std::vector<std::string> argv = c.args;
+    argv.insert(argv.begin(), (dir / "repo" / "setup.sh").string());
+    const std::vector<std::string> env = {
+        "PATH=" + (dir / "bin").string(),
+        "VZ_STAND_IN_LOG=" + (dir / "log").string(),
+        std::string("VZ_STAND_IN_UID=") + (c.root ? "0" : "1000"),
+        "VZ_JOBS=3",
+        c.ctest_filter ? std::string("VZ_CTEST_INCLUDE=") + c.ctest_filter : "VZ_CTEST_INCLUDE",
+        "VZ_CTEST_EXCLUDE",
+        "VZ_BUILD_DIR",
+        "VZ_BUILD_TARGETS",
+        "VZ_CMAKE_ARGS",
+        "VZ_TEST_JOBS"};
+    const Outcome o = program_test::run(Launch{argv, env, dir, 120, nullptr});
+    ASSERT_TRUE(o.started);
+    EXPECT_FALSE(o.timed_out);
+    EXPECT_EQ(o.exit_code, c.exit_code) << o.out << o.err;
+    EXPECT_NE((o.out + o.err).find(c.said), std::string::npos) << o.out << o.err;
+    int package_queries = 0;
+    EXPECT_EQ(calls(&package_queries), c.calls);
+    EXPECT_EQ(package_queries, c.package_queries);
+  }
+}
+
+}  // namespace
