@@ -3600,5 +3600,41 @@ TEST(CensusFinishing, AshtelsPresentLandsClearOfBothWhereverHisAmicadeStarts) {
   report(table, "Ashtel's present");
 }
 
+// Derod's second Grimtide drops a stone block on the loser; once it is near the ground the loser
+// is crushed and the block is deleted. The loser's object stays his to the round's end (never
+// freed and taken by another object), and no block is left.
+TEST(CensusFinishing, DerodsStoneBlockIsDeletedAndTheLoserKeepsHisObject) {
+  if (!wanted(14)) GTEST_SKIP();
+  Program game;
+  std::string why;
+  const int idle = idle_for_arena(game, kRowsArena, {64});
+  ASSERT_GE(idle, 0);
+  const SnapshotPtr decided = decided_round(game, 14, why, static_cast<u32>(idle));
+  ASSERT_TRUE(decided) << why;
+  const std::vector<FinishRow> rows = rows_of("do_grimtide_2");
+  const FinishRow* row = row_of(rows, 14);
+  ASSERT_NE(row, nullptr);
+  game.restore(decided);
+  Watch w(game);
+  const auto [lo, hi] = window_of(row->cond);
+  ASSERT_TRUE(walk_into(w, lo + (hi - lo) / 4, hi - (hi - lo) / 4));
+  enter_finish_row(w, row->input, false, row->down);
+  for (u32 i = 0; i < kCaseFrames && w.last().f_death != -1; ++i) w.hold(0, 1);
+  ASSERT_EQ(w.last().f_death, -1) << "the move never completed";
+  w.hold(0, 40);
+  const u32 loser = w.first().side[1].obj;
+  std::string taken;
+  for (const FrameSeen& f : w.frames())
+    if (taken.empty() && (f.side[1].obj != loser || f.side[1].ochar != kOpponent))
+      taken = "frame " + std::to_string(f.frame) + ": player 2's object " +
+              std::to_string(f.side[1].obj) + " shows character " + std::to_string(f.side[1].ochar);
+  EXPECT_EQ(taken, "");
+  const u32 block = content::anims::pose_frame(14, content::poses::Pose::stone_block);
+  int blocks = 0;
+  for (const ObjectSeen& o : w.last().objects) blocks += o.oshape == block;
+  EXPECT_EQ(blocks, 0) << "stone blocks left";
+  EXPECT_EQ(w.below_ground(), "");
+}
+
 }  // namespace
 }  // namespace vz::census
