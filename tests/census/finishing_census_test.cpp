@@ -3,7 +3,9 @@
 // (the decided round is saved once a fighter and every row of his starts from it). The winner walks
 // into the row's distance window and enters the row: the move's kind shows in f_death and the
 // tone holds the game state at 0 (S), the loser is taken over (H), the move completes within 512
-// ticks (E), the winner's and the loser's pictures stay in the camera's view, every frame the move
+// ticks (E) with each fighter on or above his ground line on every frame but where the move's own
+// named descent takes him down, the winner's and the loser's pictures stay in the camera's view,
+// every frame the move
 // shows on the loser is a frame of his figure or the winner's, every picture of either figure's
 // art wears one of its bank's palettes, and he takes the look his move
 // leaves him in, and the winner of a friendly act shows its poses in order, holding out what it
@@ -224,6 +226,13 @@ u32 beating(const FrameSeen& s, u32 f) {
                           : (f % 24 < 12 ? toward : 0);
 }
 
+// A frame of the play that leads to a finish state, judged as a case's frames are: each fighter on
+// or above his ground line but where a named descent takes him down.
+void judge_ground(const FrameSeen& s) {
+  if (const std::string below = below_ground(s); !below.empty())
+    ADD_FAILURE() << "on the way to the finish state: " << below;
+}
+
 // Player 1 beats an idle player 2 in two rounds by real play (walking in, then a high punch every
 // 24 frames, the stick toward him) and stands in the deciding round's finish state, the loser dizzy: answers the
 // frame saved, or nothing (with the reason) when the round was not decided within budget.
@@ -240,6 +249,7 @@ SnapshotPtr decided_round(Program& game, int ch, std::string& why, u32 idle = 0,
   u32 walked = 0;
   for (u32 f = 0; f < 6000; ++f) {
     const FrameSeen& s = game.seen();
+    judge_ground(s);
     walked = s.gstate == 2 ? walked + 1 : 0;
     if (toward && s.gstate == 2 && walked <= 400) {
       game.step(toward | for_side(1, toward));
@@ -252,7 +262,7 @@ SnapshotPtr decided_round(Program& game, int ch, std::string& why, u32 idle = 0,
     if (s.winner_status == 3 && s.side[1].present && s.side[0].present &&
         routine_name(s.side[1].wake).find("dizzy_wake") != std::string::npos) {
       // His stance again before the save, so the row's first press is read as such.
-      for (u32 i = 0; i < 4; ++i) game.step(0);
+      for (u32 i = 0; i < 4; ++i) judge_ground(game.step(0));
       return game.save();
     }
     if (std::getenv("VZ_CENSUS_DEBUG") && (f % 100 == 0 || (f > 2850 && f < 3450 && f % 10 == 0)))
@@ -2131,6 +2141,10 @@ Table::Line judge_finish(Watch& w, Table::Line l, const FinishRow& r, i16 kind, 
                  std::to_string(kCaptionOf[first_kind]);
   }
   if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;
+  // Every frame of the case: each fighter on or above his ground line, or no lower than the
+  // move's own named descent lets him.
+  if (const std::string below = w.below_ground(); !below.empty())
+    l.ground = (l.ground.empty() || l.ground == "-" ? "" : l.ground + "; ") + below;
   // P: the winner's pictures in the camera's view.
   l.view = !first_kind ? "-" : course.winner_in_view ? w.in_view(0) : "";
   if (first_kind && l.view.empty() && course.loser_in_view) l.view = w.in_view(1);
@@ -2392,13 +2406,15 @@ constexpr OneButton kOneButtons[] = {{"do_grimtide_1", kHighKick, 1, 2},
 Table::Line boss_match_without_finish(Program& game, int ch) {
   Table::Line l;
   l.name = std::to_string(ch) + " one button: the boss's won match opens no finishing window";
-  l.hit = l.ground = l.view = "-";
+  l.hit = l.view = "-";
   std::string why;
   if (!enter_fight(game, {static_cast<i16>(ch), kOpponent}, &why)) {
     l.started = why;
+    l.ground = "-";
     return l;
   }
   auto seen_wrong = [&l](const FrameSeen& s) {
+    if (l.ground.empty()) l.ground = below_ground(s);
     if (l.started.empty() && s.winner_status == 3) l.started = "the finish state came";
     if (l.started.empty() && s.f_death != 0) l.started = "f_death " + std::to_string(s.f_death);
   };
@@ -2502,6 +2518,7 @@ bool play_for(Program& game, u32 winner, const std::function<bool(const FrameSee
               std::string& why, bool slow = false) {
   for (u32 f = 0; f < 6000; ++f) {
     const FrameSeen& s = game.seen();
+    judge_ground(s);
     if (!game.running()) {
       why = "lock-up while playing: " + game.stop();
       return false;
@@ -2534,7 +2551,7 @@ SnapshotPtr deciding_round(Program& game, int ch, std::string& why) {
     return nullptr;
   if (!play_for(game, 0, loser_dizzy, why, true)) return nullptr;
   // Still a while, so that his last punches are too old to make a chain with what follows.
-  for (u32 i = 0; i < 30; ++i) game.step(0);
+  for (u32 i = 0; i < 30; ++i) judge_ground(game.step(0));
   return game.save();
 }
 
@@ -2584,7 +2601,7 @@ SnapshotPtr after_mercy(Program& game, const SnapshotPtr& deciding, std::string&
     why = "after the mercy: " + why + (f_mercy.get() ? "" : " (no mercy given)");
     return nullptr;
   }
-  for (u32 i = 0; i < 30; ++i) game.step(0);
+  for (u32 i = 0; i < 30; ++i) judge_ground(game.step(0));
   return game.save();
 }
 
