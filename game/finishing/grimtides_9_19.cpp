@@ -1153,8 +1153,10 @@ VZ_ROUTINE(derod_block_drop) {
     VZ_SLEEP(1);
     obj(rA10).oyvel = add_wrap(obj(rA10).oyvel, kBlockGrav);
   }
+  // The takeover leaves his object in rA10: the block is the one deleted.
+  const u32 block = rA10;
   takeover_him_with(a_derod_crushed);
-  delobjp(rA10);
+  delobjp(block);
   VZ_SUCIDE;
 }
 

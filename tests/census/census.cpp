@@ -9,8 +9,10 @@
 #include <filesystem>
 #include <limits>
 #include <mutex>
+#include <set>
 #include <sstream>
 #include <thread>
+#include <tuple>
 
 #include <unistd.h>
 
@@ -124,6 +126,19 @@ void work_in_own_directory() {
         std::filesystem::temp_directory_path() / ("vz_census_" + std::to_string(::getpid())),
         ignored);
   });
+}
+
+// The routines that start a round's finishing move: the winner's entries, and the victim's
+// stage death.
+bool finish_start(u32 addr) {
+  static const std::set<u32> starts = [] {
+    std::set<u32> out;
+    for (const char* name : {"do_grimtide_1", "do_grimtide_2", "do_feralux", "do_amicade",
+                             "do_tottlex", "do_pit_grimtide", "stage_finisher"})
+      out.insert(routine(name));
+    return out;
+  }();
+  return starts.count(addr) != 0;
 }
 
 // The program's frames are bounded by the recording's length; a census never runs this many.
@@ -241,7 +256,15 @@ const FrameSeen& Program::step(u32 pads) {
   ++frames_run_;
   pads_run_.push_back(pads);
   if (r.ended) return seen_;
+  const FrameSeen before = std::move(seen_);
   seen_ = read_frame(r.frame);
+  for (u32 side = 0; side < 2; ++side) seen_.side[side].ochar_before = before.side[side].ochar;
+  // Kept from the start of the finish to the round's reset; none while a round is fought.
+  if (seen_.f_death != 0 || (before.f_death == 0 && seen_.winner_status != 0)) {
+    seen_.finish_entry = before.finish_entry;
+    seen_.finish_winner = before.finish_winner;
+    seen_.finish_tick = before.finish_tick;
+  }
   for (const Entry& e : r.entries) {
     if (e.row) seen_.rows_checked.push_back(e.row);
     if (std::find(seen_.entered_any.begin(), seen_.entered_any.end(), e.addr) ==
@@ -255,6 +278,12 @@ const FrameSeen& Program::step(u32 pads) {
       const bool his =
           e.process == control || (is_process(e.process) && rd32(e.process + 82) == control);
       if (his) seen_.entered[side].push_back(e.addr);
+      if (his && finish_start(e.addr)) {
+        seen_.finish_entry = e.addr;
+        seen_.finish_tick = seen_.tick;
+        seen_.finish_winner =
+            static_cast<i16>(e.addr == routine("stage_finisher") ? side ^ 1 : side);
+      }
     }
   }
   return seen_;
@@ -380,10 +409,16 @@ FrameSeen read_frame(u32 frame) {
       s.pground = d.pground;
       s.hits = d.phitcnt;
       s.wake = proc(s.proc).pwake;
+      s.saved_a9 = proc(s.proc).pa9;
     }
+    s.scale_y = static_cast<i32>(o.oscale >> 16);
+    s.frame_h = o.osizey;
   }
   f.objects = list_seen(objlst.get());
   f.objects2 = list_seen(objlst2.get());
+  for (SideSeen& s : f.side)
+    for (const std::vector<ObjectSeen>* list : {&f.objects, &f.objects2})
+      for (const ObjectSeen& o : *list) s.listed = s.listed || (s.present && o.addr == s.obj);
   for (u32 p = active.get(), n = 0; p && n <= kProcCount; p = proc(p).plink, ++n)
     f.processes.push_back({p, static_cast<u16>(proc(p).procid), proc(p).pwake});
   return f;
@@ -695,6 +730,51 @@ Lowest ball_in(const std::string& routine,
   };
 }
 
+// The finishing move of the round, started by `entry`, with fighter `side` its winner (or its
+// victim when `victim`) and the winner one of `winners` (any when empty).
+bool finishing(const FrameSeen& f, u32 side, const std::string& entry, bool victim,
+               std::initializer_list<i16> winners = {}) {
+  if (f.finish_entry == 0 || f.finish_entry != routine(entry) || f.finish_winner < 0) return false;
+  if (f.f_death == 0 && f.gstate != kStateFinishing) return false;
+  const u32 winner = static_cast<u32>(f.finish_winner);
+  if ((side != winner) != victim) return false;
+  const i16 ch = f.side[winner].ochar;
+  return winners.size() == 0 || std::find(winners.begin(), winners.end(), ch) != winners.end();
+}
+
+// His y put on the arena's ground line + `px` less his frame's height in world rows times his y
+// scale: a scaled picture standing on the floor from an anchor at its top.
+std::function<i32(const FrameSeen&, const SideSeen&)> scaled_on_floor(i32 px) {
+  return [px](const FrameSeen& f, const SideSeen& s) {
+    const i32 rows = static_cast<i32>((static_cast<i64>(s.frame_h) * 0x12D2D) >> 16);
+    return f.ground_y + px - rows * s.scale_y / 0x100;
+  };
+}
+
+// A finishing move's descent: fighter `side` as the winner `ch`'s move started by `entry`
+// (or as its victim) goes down to `at`.
+Lowest finish_move(i16 ch, const std::string& entry, bool victim,
+                   std::function<i32(const FrameSeen&, const SideSeen&)> at) {
+  return [ch, entry, victim, at](const FrameSeen& f, u32 side) -> std::optional<i32> {
+    if (!finishing(f, side, entry, victim, {ch})) return std::nullopt;
+    return at(f, f.side[side]);
+  };
+}
+
+// A stage death on arena `arenas`: the victim goes down to `at`.
+Lowest stage_death(std::initializer_list<i16> arenas,
+                   std::function<std::optional<i32>(const FrameSeen&, const SideSeen&)> at) {
+  std::vector<i16> as(arenas);
+  return [as, at](const FrameSeen& f, u32 side) -> std::optional<i32> {
+    if (!finishing(f, side, "stage_finisher", true) ||
+        std::find(as.begin(), as.end(), f.curback) == as.end())
+      return std::nullopt;
+    return at(f, f.side[side]);
+  };
+}
+
+std::vector<Descent> finishing_descents();
+
 }  // namespace
 
 const std::vector<Descent>& named_descents() {
@@ -774,32 +854,157 @@ const std::vector<Descent>& named_descents() {
                  }});
     d.push_back({"a fighter select box's new fighter (choose_restart)",
                  "his character changes a tick before he is stood on its ground, so for that "
-                 "tick he stands on the ground of the box he left",
-                 [](const FrameSeen& f, u32 side) -> std::optional<i32> {
-                   if (f.gstate != kStateFighterSelect || !waits_in(f.side[side], "choose_restart"))
-                     return {};
-                   return std::numeric_limits<i32>::max();
-                 }});
-    d.push_back({"a floor level a stage finish moved down",
-                 "stage finishes move the victim's own floor level (his process's ground) below "
-                 "the arena's, and he flies to it",
+                 "one tick he stands on the ground of the box he left",
                  [](const FrameSeen& f, u32 side) -> std::optional<i32> {
                    const SideSeen& s = f.side[side];
-                   if (s.pground <= ground_line(f, s)) return {};
-                   return s.pground;
+                   if (f.gstate != kStateFighterSelect || !waits_in(s, "choose_restart") ||
+                       s.ochar_before == s.ochar || s.ochar_before < 0 ||
+                       s.ochar_before >= static_cast<i16>(kCharacters))
+                     return {};
+                   return f.ground_y - ochar_ground_offsets.get(static_cast<u32>(s.ochar_before));
                  }});
-    d.push_back({"a finishing move under way (f_death 1 to 6, or finished at -1)",
-                 "stage finishes drop the victim into pits, lava and off the stage, and the "
-                 "finishing moves sink, shrink, carry and scatter their victims; each move's "
-                 "descent is not yet read against its own part, so the whole sequence is named",
-                 [](const FrameSeen& f, u32) -> std::optional<i32> {
-                   if (f.f_death == 0) return {};
-                   return std::numeric_limits<i32>::max();
-                 }});
+    for (const Descent& finish : finishing_descents()) d.push_back(finish);
     return d;
   }();
   return named;
 }
+
+namespace {
+
+// Each finishing move's own descent, for the frames from its start to the round's reset. A winner
+// not named here is held to his floor.
+std::vector<Descent> finishing_descents() {
+  std::vector<Descent> d;
+  // The stage deaths.
+  d.push_back({"the pits (arenas 10 and 28: fall_down_saw_pit, fall_down_vz1pit)",
+               "the victim's floor level goes 1280 and then 1120 px down (702 and then 32 in the "
+               "older pit) and he flies down to it",
+               stage_death({10, 28}, [](const FrameSeen&, const SideSeen& s) -> std::optional<i32> {
+                 return s.pground;
+               })});
+  d.push_back({"the pool (arena 24: pit_splash_fall)",
+               "the victim lands on his floor level and sinks 10 px into the splash",
+               stage_death({24}, [](const FrameSeen&, const SideSeen& s) -> std::optional<i32> {
+                 return s.pground + 10;
+               })});
+  d.push_back({"the lava (arenas 12 and 35: lava_stage_finisher)",
+               "his object becomes his small falling picture on background plane 7, whose y is "
+               "the plane's screen row: it falls from row 0 until it reaches row 178 (one tick's "
+               "fall past it at most, 12 px), then is put off the screen at row 0xF00",
+               stage_death({12, 35}, [](const FrameSeen&, const SideSeen& s) -> std::optional<i32> {
+                 if (s.listed) return std::nullopt;
+                 return s.y == 0xF00 ? 0xF00 : 178 + 12;
+               })});
+  d.push_back(
+      {"the train (arenas 0 and 37: train_stage_finisher)",
+       "his object becomes his small picture on background plane 6, whose y is the "
+       "plane's screen row: it falls to row 144 (a tick's fall past it at most), stands "
+       "stunned on row 208 and rises from it; below row 208 it is only the picture the "
+       "train flings up from above that row under a gravity of 0x3000, out of the "
+       "picture's bottom: t ticks into the stage death it is no lower than row 208 + "
+       "3 t t / 32",
+       stage_death({0, 37}, [](const FrameSeen& f, const SideSeen& s) -> std::optional<i32> {
+         if (s.listed) return std::nullopt;
+         const i32 t = static_cast<u16>(f.tick - f.finish_tick);
+         return 208 + 3 * t * t / 32;
+       })});
+  // The finishing moves that take a fighter under his ground line, by their winner.
+  d.push_back({"Morv's (2) second Grimtide: his growth and his landing",
+               "grown from 0.7 to 1.7 times and back, his y is put on the arena's ground line "
+               "+ 32 less his picture's height times his scale, where he also lands",
+               finish_move(2, "do_grimtide_2", false, scaled_on_floor(32))});
+  // Those that take him a fixed depth under his ground line.
+  struct Under {
+    i16 ch;
+    const char* entry;
+    bool victim;
+    i32 px;
+    const char *name, *why;
+  };
+  // clang-format off
+  const Under under[] = {
+      {8, "do_grimtide_2", false, 298, "Belvane's (8) second Grimtide: his fall through the floor",
+       "flipped upside down he falls through his ground to 298 px under it"},
+      {8, "do_grimtide_2", true, 50, "Belvane's (8) second Grimtide: the loser's cut-up body",
+       "every second of ten rounds lowers the body 10 px: 50 px under his line"},
+      {4, "do_feralux", false, 16, "Halvor's (4) animal (do_feralux)",
+       "his animal's mauling part (morph 4, part 3) moves it 0, 8 twice: 16 px under his line "
+       "until he is grounded to turn back"},
+      {23, "do_feralux", false, 88, "Grisk's (23) anteater (do_feralux)",
+       "his own object shows the anteater moved 88 px down"},
+      {29, "do_feralux", true, 48, "Tyvask's (29) animal (do_feralux): the loser carried off",
+       "the loser's invisible object is moved 48 px down when the animal takes him"},
+      {31, "do_grimtide_2", true, 97, "Bram's (31) second Grimtide: the loser on his knee",
+       "held up in the throw, the loser is moved down 22, 26, 24 and 25 px: 97 px"},
+  };
+  // clang-format on
+  for (const Under& u : under)
+    d.push_back({u.name, u.why, finish_move(u.ch, u.entry, u.victim, under_line(u.px))});
+  d.push_back({"Irrath's (11) first Grimtide: the loser driven into the floor",
+               "his point is put 1.25 times his picture's rows above the arena's ground line; "
+               "each crushing step lowers him by less than 1.25 times the rows it cuts off his "
+               "picture's bottom (36 px against 30 rows, 32 against 27)",
+               finish_move(11, "do_grimtide_1", true, [](const FrameSeen& f, const SideSeen& s) {
+                 return f.ground_y - ((s.frame_h * 5) >> 2);
+               })});
+  d.push_back({"Derod's (22) first Grimtide: the loser inflated",
+               "each scale step keeps him grounded: his y is the arena's ground line less his "
+               "frame's height in world rows times his y scale",
+               finish_move(22, "do_grimtide_1", true, scaled_on_floor(0))});
+  for (const auto& [ch, entry, px, name] :
+       {std::tuple<i16, const char*, i32, const char*>{
+            14, "do_grimtide_2", 2, "Derod's (14) second Grimtide: the loser under the block"},
+        {16, "do_grimtide_1", 3, "Zove's (16) first Grimtide: the loser shaken to a blur"}})
+    d.push_back({name,
+                 "the loser is put on the attacker's point and shaken " + std::to_string(px) +
+                     " px down and back",
+                 [ch, entry, px](const FrameSeen& f, u32 side) -> std::optional<i32> {
+                   if (!finishing(f, side, entry, true, {ch})) return std::nullopt;
+                   return f.side[side ^ 1].y + px;
+                 }});
+  d.push_back({"Grisk's (23) second Grimtide: the drop next to the loser",
+               "he comes down from y = the arena's ground line - 96, rising at 10 px a tick",
+               finish_move(23, "do_grimtide_2", false,
+                           [](const FrameSeen& f, const SideSeen&) { return f.ground_y - 96; })});
+  d.push_back(
+      {"Grisk's (23) second Grimtide: the slam's fall under the floor",
+       "after the grab both rise 26 px at most and fall until the attacker is 80 px from "
+       "his ground level, under it, one tick's fall (17 px) past at most; both then "
+       "jump 317 px up and bounce off the ground, a tick's fall past it",
+       [](const FrameSeen& f, u32 side) -> std::optional<i32> {
+         if (!finishing(f, side, "do_grimtide_2", side != static_cast<u32>(f.finish_winner), {23}))
+           return std::nullopt;
+         return ground_line(f, f.side[side]) + 97;
+       }});
+  d.push_back({"Vaelis's (6) second Grimtide: the loser's spin (hair_spun)",
+               "his object takes her character id while he stands on his own ground line",
+               [](const FrameSeen& f, u32 side) -> std::optional<i32> {
+                 if (!finishing(f, side, "do_grimtide_2", true, {6})) return std::nullopt;
+                 const i16 own = (side ? p2_char : p1_char).get();
+                 if (own < 0 || own >= static_cast<i16>(kCharacters)) return std::nullopt;
+                 return f.ground_y - ochar_ground_offsets.get(static_cast<u32>(own));
+               }});
+  d.push_back({"a finishing move's shake of the loser (shake_obj_loop)",
+               "shaken by an offset (his rA9: x low, y high half) and back: its y under his line",
+               [](const FrameSeen& f, u32 side) -> std::optional<i32> {
+                 const SideSeen& s = f.side[side];
+                 if (f.finish_entry == 0 || !waits_in(s, "shake_obj_loop") ||
+                     side == static_cast<u32>(f.finish_winner) ||
+                     (f.f_death == 0 && f.gstate != kStateFinishing))
+                   return std::nullopt;
+                 return ground_line(f, s) + std::max<i32>(0, static_cast<i16>(s.saved_a9 >> 16));
+               }});
+  d.push_back({"the bell tower (arena 7: bell_stage_finisher)",
+               "thrown up past the tower's top, the victim drops at 12 px a tick down the shaft "
+               "until his y reaches 2624, 11 px past it at most, and bounces 10 px and a "
+               "shortened tick further: 2646",
+               stage_death({7}, [](const FrameSeen&, const SideSeen&) -> std::optional<i32> {
+                 return 2646;
+               })});
+  return d;
+}
+
+}  // namespace
 
 std::string below_ground(const FrameSeen& f) {
   std::string out;
@@ -822,6 +1027,9 @@ std::string below_ground(const FrameSeen& f) {
                   f.frame, side + 1, s.ochar, s.action, code_name(s.wake).c_str(), s.y, s.y - line,
                   line);
     out += text;
+    if (f.finish_entry)
+      out += " in the finish " + code_name(f.finish_entry) + " of fighter " +
+             std::to_string(f.side[static_cast<u32>(f.finish_winner) & 1].ochar);
     if (named) out += ", past " + named->name + "'s lowest " + std::to_string(*lowest);
     out += "; ";
   }

@@ -97,6 +97,11 @@ struct SideSeen {
   u32 oflags2 = 0;
   i16 opal = 0;
   i32 ozval = 0;
+  bool listed = false;    // his object is in the object list (not a picture on a far plane)
+  i16 ochar_before = -1;  // his character on the frame pass before
+  u32 saved_a9 = 0;       // his control process's rA9 as it sleeps (a shake's offsets)
+  i32 scale_y = 0x100;    // his object's y scale, 8.8
+  i32 frame_h = 0;        // his frame's height in rows
 };
 
 struct ProcessSeen {
@@ -130,6 +135,13 @@ struct FrameSeen {
   std::vector<u32> entered[2];         // routines entered this frame by each fighter's processes
   std::vector<u32> entered_any;        // routines entered this frame by any process, each once
   std::vector<u32> rows_checked;       // strike rows the strike checks of this frame applied
+  // The finishing move of the round, carried from frame pass to frame pass: the routine that
+  // started it (do_grimtide_1, do_feralux, ... entered by the winner's process; stage_finisher
+  // entered by the victim's), the winner's side and the tick it started. 0 and -1 while none is under way: they are
+  // cleared when f_death goes back to 0 at the round's reset, and while a round is fought.
+  u32 finish_entry = 0;
+  i16 finish_winner = -1;
+  u16 finish_tick = 0;  // the game's tick when it started
 };
 FrameSeen read_frame(u32 frame);
 // The objects of the list whose first object is `head`, in drawing order.

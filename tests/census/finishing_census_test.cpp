@@ -3,7 +3,9 @@
 // (the decided round is saved once a fighter and every row of his starts from it). The winner walks
 // into the row's distance window and enters the row: the move's kind shows in f_death and the
 // tone holds the game state at 0 (S), the loser is taken over (H), the move completes within 512
-// ticks (E), the winner's and the loser's pictures stay in the camera's view, every frame the move
+// ticks (E) with each fighter on or above his ground line on every frame but where the move's own
+// named descent takes him down, the winner's and the loser's pictures stay in the camera's view,
+// every frame the move
 // shows on the loser is a frame of his figure or the winner's, every picture of either figure's
 // art wears one of its bank's palettes, and he takes the look his move
 // leaves him in, and the winner of a friendly act shows its poses in order, holding out what it
@@ -224,6 +226,13 @@ u32 beating(const FrameSeen& s, u32 f) {
                           : (f % 24 < 12 ? toward : 0);
 }
 
+// A frame of the play that leads to a finish state, judged as a case's frames are: each fighter on
+// or above his ground line but where a named descent takes him down.
+void judge_ground(const FrameSeen& s) {
+  if (const std::string below = below_ground(s); !below.empty())
+    ADD_FAILURE() << "on the way to the finish state: " << below;
+}
+
 // Player 1 beats an idle player 2 in two rounds by real play (walking in, then a high punch every
 // 24 frames, the stick toward him) and stands in the deciding round's finish state, the loser dizzy: answers the
 // frame saved, or nothing (with the reason) when the round was not decided within budget.
@@ -240,6 +249,7 @@ SnapshotPtr decided_round(Program& game, int ch, std::string& why, u32 idle = 0,
   u32 walked = 0;
   for (u32 f = 0; f < 6000; ++f) {
     const FrameSeen& s = game.seen();
+    judge_ground(s);
     walked = s.gstate == 2 ? walked + 1 : 0;
     if (toward && s.gstate == 2 && walked <= 400) {
       game.step(toward | for_side(1, toward));
@@ -252,7 +262,7 @@ SnapshotPtr decided_round(Program& game, int ch, std::string& why, u32 idle = 0,
     if (s.winner_status == 3 && s.side[1].present && s.side[0].present &&
         routine_name(s.side[1].wake).find("dizzy_wake") != std::string::npos) {
       // His stance again before the save, so the row's first press is read as such.
-      for (u32 i = 0; i < 4; ++i) game.step(0);
+      for (u32 i = 0; i < 4; ++i) judge_ground(game.step(0));
       return game.save();
     }
     if (std::getenv("VZ_CENSUS_DEBUG") && (f % 100 == 0 || (f > 2850 && f < 3450 && f % 10 == 0)))
@@ -2132,6 +2142,10 @@ Table::Line judge_finish(Watch& w, Table::Line l, const FinishRow& r, i16 kind, 
                  std::to_string(kCaptionOf[first_kind]);
   }
   if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;
+  // Every frame of the case: each fighter on or above his ground line, or no lower than the
+  // move's own named descent lets him.
+  if (const std::string below = w.below_ground(); !below.empty())
+    l.ground = (l.ground.empty() || l.ground == "-" ? "" : l.ground + "; ") + below;
   // P: the winner's pictures in the camera's view.
   l.view = !first_kind ? "-" : course.winner_in_view ? w.in_view(0) : "";
   if (first_kind && l.view.empty() && course.loser_in_view) l.view = w.in_view(1);
@@ -2393,13 +2407,15 @@ constexpr OneButton kOneButtons[] = {{"do_grimtide_1", kHighKick, 1, 2},
 Table::Line boss_match_without_finish(Program& game, int ch) {
   Table::Line l;
   l.name = std::to_string(ch) + " one button: the boss's won match opens no finishing window";
-  l.hit = l.ground = l.view = "-";
+  l.hit = l.view = "-";
   std::string why;
   if (!enter_fight(game, {static_cast<i16>(ch), kOpponent}, &why)) {
     l.started = why;
+    l.ground = "-";
     return l;
   }
   auto seen_wrong = [&l](const FrameSeen& s) {
+    if (l.ground.empty()) l.ground = below_ground(s);
     if (l.started.empty() && s.winner_status == 3) l.started = "the finish state came";
     if (l.started.empty() && s.f_death != 0) l.started = "f_death " + std::to_string(s.f_death);
   };
@@ -2503,6 +2519,7 @@ bool play_for(Program& game, u32 winner, const std::function<bool(const FrameSee
               std::string& why, bool slow = false) {
   for (u32 f = 0; f < 6000; ++f) {
     const FrameSeen& s = game.seen();
+    judge_ground(s);
     if (!game.running()) {
       why = "lock-up while playing: " + game.stop();
       return false;
@@ -2535,7 +2552,7 @@ SnapshotPtr deciding_round(Program& game, int ch, std::string& why) {
     return nullptr;
   if (!play_for(game, 0, loser_dizzy, why, true)) return nullptr;
   // Still a while, so that his last punches are too old to make a chain with what follows.
-  for (u32 i = 0; i < 30; ++i) game.step(0);
+  for (u32 i = 0; i < 30; ++i) judge_ground(game.step(0));
   return game.save();
 }
 
@@ -2585,7 +2602,7 @@ SnapshotPtr after_mercy(Program& game, const SnapshotPtr& deciding, std::string&
     why = "after the mercy: " + why + (f_mercy.get() ? "" : " (no mercy given)");
     return nullptr;
   }
-  for (u32 i = 0; i < 30; ++i) game.step(0);
+  for (u32 i = 0; i < 30; ++i) judge_ground(game.step(0));
   return game.save();
 }
 
@@ -3599,6 +3616,42 @@ TEST(CensusFinishing, AshtelsPresentLandsClearOfBothWhereverHisAmicadeStarts) {
     }
   }
   report(table, "Ashtel's present");
+}
+
+// Derod's second Grimtide drops a stone block on the loser; once it is near the ground the loser
+// is crushed and the block is deleted. The loser's object stays his to the round's end (never
+// freed and taken by another object), and no block is left.
+TEST(CensusFinishing, DerodsStoneBlockIsDeletedAndTheLoserKeepsHisObject) {
+  if (!wanted(14)) GTEST_SKIP();
+  Program game;
+  std::string why;
+  const int idle = idle_for_arena(game, kRowsArena, {64});
+  ASSERT_GE(idle, 0);
+  const SnapshotPtr decided = decided_round(game, 14, why, static_cast<u32>(idle));
+  ASSERT_TRUE(decided) << why;
+  const std::vector<FinishRow> rows = rows_of("do_grimtide_2");
+  const FinishRow* row = row_of(rows, 14);
+  ASSERT_NE(row, nullptr);
+  game.restore(decided);
+  Watch w(game);
+  const auto [lo, hi] = window_of(row->cond);
+  ASSERT_TRUE(walk_into(w, lo + (hi - lo) / 4, hi - (hi - lo) / 4));
+  enter_finish_row(w, row->input, false, row->down);
+  for (u32 i = 0; i < kCaseFrames && w.last().f_death != -1; ++i) w.hold(0, 1);
+  ASSERT_EQ(w.last().f_death, -1) << "the move never completed";
+  w.hold(0, 40);
+  const u32 loser = w.first().side[1].obj;
+  std::string taken;
+  for (const FrameSeen& f : w.frames())
+    if (taken.empty() && (f.side[1].obj != loser || f.side[1].ochar != kOpponent))
+      taken = "frame " + std::to_string(f.frame) + ": player 2's object " +
+              std::to_string(f.side[1].obj) + " shows character " + std::to_string(f.side[1].ochar);
+  EXPECT_EQ(taken, "");
+  const u32 block = content::anims::pose_frame(14, content::poses::Pose::stone_block);
+  int blocks = 0;
+  for (const ObjectSeen& o : w.last().objects) blocks += o.oshape == block;
+  EXPECT_EQ(blocks, 0) << "stone blocks left";
+  EXPECT_EQ(w.below_ground(), "");
 }
 
 }  // namespace

@@ -3,9 +3,12 @@
 // the same pictures.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "game/flow/game_flow.h"
+#include "game/kernel/fighter_services.h"
 #include "host/machine/hash.h"
 #include "tests/census/census.h"
 #include "tests/support/screen_frames.h"
@@ -44,6 +47,112 @@ TEST(CensusHarness, ACasePlayedAgainFromTheSavedFrameSeesTheSameGame) {
   EXPECT_EQ(first, again);
   EXPECT_EQ(game.seen().side[1].bar, bar_after);
   EXPECT_LT(bar_after, start->seen.side[1].bar) << "the punches reached him";
+}
+
+// The ground check's named descents hold on their own frames only: a finishing move's by its
+// start and its side, a stage death by its arena and while the death is under way, the select
+// screen's new fighter for the one tick his character changed.
+TEST(CensusHarness, EachNamedDescentHoldsOnItsOwnFramesAndNoLower) {
+  Program game;
+  std::string why;
+  ASSERT_TRUE(enter_fight(game, {8, 3}, &why)) << why;
+  const FrameSeen fight = game.seen();
+  ASSERT_EQ(fight.side[0].ochar, 8);
+  struct Case {
+    const char* name;
+    std::function<void(FrameSeen&)> set;
+    bool below;  // a fighter reported below his ground
+  };
+  auto line = [](const FrameSeen& f, u32 side) { return ground_line(f, f.side[side]); };
+  auto finish = [](FrameSeen& f, const char* entry, i16 winner, i16 death) {
+    f.finish_entry = routine(entry);
+    f.finish_winner = winner;
+    f.f_death = death;
+  };
+  // The train's small picture `row` rows down the screen, 100 ticks into the stage death.
+  auto flung = [&](i32 row) {
+    return [&finish, row](FrameSeen& f) {
+      finish(f, "stage_finisher", 0, -1);
+      f.curback = 37, f.side[1].listed = false, f.side[1].y = row;
+      f.finish_tick = static_cast<u16>(f.tick - 100);
+    };
+  };
+  const Case cases[] = {
+      {"the loser 40 px under his line with no finishing move started",
+       [&](FrameSeen& f) { f.f_death = 1, f.side[1].y = line(f, 1) + 40; }, true},
+      {"Belvane's second Grimtide takes him 298 px down",
+       [&](FrameSeen& f) {
+         finish(f, "do_grimtide_2", 0, 1);
+         f.side[0].y = line(f, 0) + 298;
+       },
+       false},
+      {"Belvane's second Grimtide, 299 px down",
+       [&](FrameSeen& f) {
+         finish(f, "do_grimtide_2", 0, -1);
+         f.side[0].y = line(f, 0) + 299;
+       },
+       true},
+      {"his first Grimtide takes him nowhere under his line",
+       [&](FrameSeen& f) {
+         finish(f, "do_grimtide_1", 0, 1);
+         f.side[0].y = line(f, 0) + 1;
+       },
+       true},
+      {"the lava's small picture at row 190",
+       [&](FrameSeen& f) {
+         finish(f, "stage_finisher", 0, 2);
+         f.curback = 12, f.side[1].listed = false, f.side[1].y = 190;
+       },
+       false},
+      {"the lava's small picture at row 191",
+       [&](FrameSeen& f) {
+         finish(f, "stage_finisher", 0, 2);
+         f.curback = 12, f.side[1].listed = false, f.side[1].y = 191;
+       },
+       true},
+      {"the lava's victim still in the fight's list, 10 px under his line",
+       [&](FrameSeen& f) {
+         finish(f, "stage_finisher", 0, 2);
+         f.curback = 12, f.side[1].y = line(f, 1) + 10;
+       },
+       true},
+      {"the train's flung picture 100 ticks into the stage death, at row 1145", flung(1145), false},
+      {"the train's flung picture 100 ticks into the stage death, at row 1146", flung(1146), true},
+      {"a floor level moved 700 px down with no stage death",
+       [&](FrameSeen& f) {
+         f.side[1].pground = static_cast<i16>(line(f, 1) + 700);
+         f.side[1].y = line(f, 1) + 700;
+       },
+       true},
+      {"the older pit's victim on his moved floor level",
+       [&](FrameSeen& f) {
+         finish(f, "stage_finisher", 0, 2);
+         f.curback = 28, f.side[1].pground = static_cast<i16>(line(f, 1) + 700);
+         f.side[1].y = line(f, 1) + 700;
+       },
+       false},
+      {"the select screen's new fighter on the line of the box he left",
+       [&](FrameSeen& f) {
+         f.gstate = kStateFighterSelect, f.side[1].wake = routine("choose_restart");
+         f.side[1].ochar_before = 23;
+         f.side[1].y = f.ground_y - ochar_ground_offsets.get(23);
+       },
+       false},
+      {"the select screen's fighter a tick after his character changed",
+       [&](FrameSeen& f) {
+         f.gstate = kStateFighterSelect, f.side[1].wake = routine("choose_restart");
+         f.side[1].ochar_before = 3;
+         f.side[1].y = f.ground_y - ochar_ground_offsets.get(23);
+       },
+       true},
+  };
+  ASSERT_LT(line(fight, 1), fight.ground_y - ochar_ground_offsets.get(23))
+      << "fighter 23 stands lower than fighter 3";
+  for (const Case& c : cases) {
+    FrameSeen f = fight;
+    c.set(f);
+    EXPECT_EQ(!below_ground(f).empty(), c.below) << c.name << ": " << below_ground(f);
+  }
 }
 
 // A frame's box as drawn: the point scaled to the picture (x 0.8, y 0.85) less the camera's,
