@@ -12,6 +12,7 @@
 #include "game/fighters/hit_reactions.h"
 #include "game/fighters/reactions.h"
 #include "game/fighters/strikes.h"
+#include "game/fighters/victim_slots.h"
 #include "game/kernel/actions.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_state.h"
@@ -323,7 +324,7 @@ VZ_ROUTINE(stat_squeeze) {
   call(a_lights_on_hit);
   carry_take(a_squeeze_victim);
   match_him_with_me_f();
-  pose_him(64);
+  pose_him(victim_slots::kSqueezed.slot);
   {
     KeepRegs keep{rA0};
     rA0 = kVoiceStagger;
@@ -494,7 +495,7 @@ VZ_ROUTINE(stat_leg_grab) {
     f_norepell.set(96);
     // He waits while my action word stays 0x608, until the slam sends him off.
     xfer_him_to_flipped_pause(kActLegGrabCatch);
-    pose_him(62);
+    pose_him(victim_slots::kLegGrabbed.slot);
     VZ_SHAKE_HIM_UP(0x00000003, 2, 4);
     send_him(a_r_leg_slammed);
   }
@@ -582,7 +583,7 @@ VZ_ROUTINE(do_wep_grab) {
     VZ_RETS;
   }
   carry_take(a_noogy_suspended);
-  pose_him(32);
+  pose_him(victim_slots::kWepuruGrabbed.slot);
   rA10 = his_edge_room().either_under(64) ? 6 : 0;
   for (; rA10; --rA10) {
     set_obj_x(obj(rA8), obj_x(obj(rA8)) + (obj(rA8).oflags & kFlipX ? 3 : -3));
@@ -829,7 +830,7 @@ VZ_ROUTINE(stat_spin) {
 // Poses him and puts him at his entry of shocker_offsets from me.
 VZ_ROUTINE(shocker_lineup) {
   VZ_BEGIN(shocker_lineup);
-  pose_him(28);
+  pose_him(victim_slots::kShocked.slot);
   match_him_with_me_f();
   {
     const u32 off = shocker_offsets.get(static_cast<u16>(obj(his_object()).ochar) % kCharacters);
