@@ -313,7 +313,8 @@ VZ_ROUTINE(stat_squeeze) {
     if (rC) break;
     VZ_SLEEP(1);
   }
-  if (!rC || rB2) {
+  // A loop that ran out missed: past its last sleep rC and rB2 are whatever the tick left.
+  if (!rA10 || rB2) {
     VZ_SLEEP(10);
     get_char_ani2(2);
     rA0 = 5;
@@ -575,8 +576,8 @@ VZ_ROUTINE(do_wep_grab) {
     if (rC) break;
     VZ_SLEEP(1);
   }
-  if (!rC || rB2) {
-    if (rC) rsnd_big_block();
+  if (!rA10 || rB2) {
+    if (rA10) rsnd_big_block();
     VZ_SLEEP(13);
     VZ_BACKWARDS_ANI(4, 9);
     back_to_normal();
@@ -811,7 +812,7 @@ VZ_ROUTINE(stat_spin) {
     VZ_SLEEP(1);
     next_anirate();
   }
-  if (rC) {
+  if (rA10) {
     // The hit parks him where he is: caught in the air he would hang there with his fall's
     // speed and gravity and no process to land him, so he falls to the ground instead.
     if (he_is_airborne()) send_him(a_fall_on_my_back);
@@ -1010,8 +1011,8 @@ VZ_ROUTINE(do_zv_grab) {
     if (rC) break;
     VZ_SLEEP(1);
   }
-  if (!rC || rB2) {
-    if (rC) rsnd_big_block();
+  if (!rA10 || rB2) {
+    if (rA10) rsnd_big_block();
     VZ_SLEEP(32);
     back_to_normal();
     VZ_RETS;
