@@ -8,6 +8,7 @@
 #include "game/fighters/falls.h"
 #include "game/fighters/strike_check.h"
 #include "game/fighters/turns.h"
+#include "game/fighters/victim_slots.h"
 #include "game/kernel/actions.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/char_lookup.h"
@@ -33,7 +34,7 @@ namespace {
 
 constexpr u32 kDmDrelmo = 24;
 constexpr u32 kDmAniGrab = 4, kDmAniTele = 5, kDmAniKick = 17, kDmAniSweep = 20, kDmAniLeap = 26,
-              kDmAniHeld = 32;
+              kDmAniHeld = victim_slots::kDrelmoHeld.slot;
 constexpr u32 kDmZapRow = 31;
 constexpr i32 kDmTeleOffset = -112;
 constexpr u32 kDmStrikeSweep = 2, kDmStrikeKick = 1, kDmStrikeGrab = 7, kDmStrikeGrabPunch = 0;

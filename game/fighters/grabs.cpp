@@ -5,6 +5,7 @@
 #include "game/fighters/control.h"
 #include "game/fighters/reactions.h"
 #include "game/fighters/strike_check.h"
+#include "game/fighters/victim_slots.h"
 #include "game/kernel/actions.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_state.h"
@@ -46,7 +47,7 @@ constexpr GrabMember kMembers[] = {
     {7, true, 38, true, 3},
 };
 constexpr u32 kGrabRate = 3, kGrabTest = 6, kMissedPause = 13, kMissedFrame = 6;
-constexpr u32 kHeldAni = 28, kSoundGrab = 6, kSoundPunch = 12;
+constexpr u32 kHeldAni = victim_slots::kGrabHeld.slot, kSoundGrab = 6, kSoundPunch = 12;
 constexpr u32 kShakeOffset = 0x30003, kShakeTicks = 3;
 constexpr u32 kPunchRate = 3, kEndWait = 16, kEndFrames = 4, kEndRate = 4, kEndRate36 = 5;
 constexpr u32 kHeldRate = 2, kTapChecks = 3, kTapCheckGap36 = 4, kPunchShakeAmp = 9,

@@ -3,6 +3,7 @@
 #include "game/data/vars.h"
 #include "game/fighters/falls.h"
 #include "game/fighters/reactions.h"
+#include "game/fighters/victim_slots.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/motion.h"
@@ -53,7 +54,8 @@ VZ_ROUTINE(paired_air_throw) {
 
 VZ_ROUTINE(tavro_air_slam) {
   VZ_BEGIN(tavro_air_slam);
-  return paired_air_throw(8 | 2u << 16, a_air_thrown_by_tavro.address(), 0, 61);
+  return paired_air_throw(8 | 2u << 16, a_air_thrown_by_tavro.address(), 0,
+                          victim_slots::kTavroAirThrown.slot);
 }
 
 VZ_ROUTINE(air_thrown_by_tavro) {
@@ -68,7 +70,8 @@ VZ_ROUTINE(air_thrown_by_tavro) {
 
 VZ_ROUTINE(belvane_air_slam) {
   VZ_BEGIN(belvane_air_slam);
-  return paired_air_throw(6 | 3u << 16, a_air_thrown_by_belvane.address(), 6, 65);
+  return paired_air_throw(6 | 3u << 16, a_air_thrown_by_belvane.address(), 6,
+                          victim_slots::kBelvaneAirThrown.slot);
 }
 
 VZ_ROUTINE(air_thrown_by_belvane) {
@@ -82,7 +85,7 @@ VZ_ROUTINE(air_thrown_by_belvane) {
 VZ_ROUTINE(rodav_air_slam) {
   VZ_BEGIN(rodav_air_slam);
   rA9 = 6;
-  rA11 = 52;
+  rA11 = victim_slots::kRodavAirThrown.slot;
   air_slam_init();
   throw_helpers::on_him_keeping_scripts([] { face_opponent(); });
   VZ_GRAB_ANIMATION(4);
@@ -97,7 +100,7 @@ VZ_ROUTINE(rodav_air_slam) {
 VZ_ROUTINE(nj_air_slam) {
   VZ_BEGIN(nj_air_slam);
   rA9 = air_throws_impl::kAniNjAirThrow;
-  rA11 = 56;
+  rA11 = victim_slots::kNjAirThrown.slot;
   air_slam_init();
   throw_voice();
   match_him_with_me_f();

@@ -5,6 +5,7 @@
 #include "game/fighters/control.h"
 #include "game/fighters/falls.h"
 #include "game/fighters/grabs.h"
+#include "game/fighters/victim_slots.h"
 #include "game/kernel/actions.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_state.h"
@@ -74,7 +75,7 @@ VZ_ROUTINE(drelmo_slam) {
   me_in_back();
   {
     KeepRegs keep{rA9};
-    pose_him_a0(28);
+    pose_him_a0(victim_slots::kDrelmoLifted.slot);
     call(a_vonoog_lineup_1);
   }
   rA0 = 16, rA1 = 32;
@@ -104,7 +105,7 @@ VZ_ROUTINE(drelmo_lift_step) {
 // Flung back over Drelmo's head, towards him.
 VZ_ROUTINE(thrown_by_drelmo) {
   VZ_BEGIN(thrown_by_drelmo);
-  get_char_ani(67);
+  get_char_ani(victim_slots::kThrownByDrelmo.slot);
   VZ_FLIGHT(-0x70000, -0xC0000, 0xB000, 6);
   boss_throws_impl::th_damage_me(kBossThrowDamage);
   VZ_JUMP(a_land_on_my_back);
@@ -122,7 +123,7 @@ VZ_ROUTINE(vo_slam) {
   boss_throws_impl::boss_takeover();
   VZ_ANIMATE_A9(kAniGrab | 4u << 16);
   match_him_with_me_f();
-  get_his_a11_ani(77);
+  get_his_a11_ani(victim_slots::kVoSlamHeld.slot);
   VZ_DOUBLE_MFRAMEW(4);
   VZ_SLEEP(20);
   group_sound_of(kVoiceThrow);
@@ -146,7 +147,7 @@ VZ_ROUTINE(wepuru_slam) {
   boss_throws_impl::boss_takeover();
   VZ_ANIMATE_A9(boss_throws_impl::kAniBossGrab | 4u << 16);
   match_him_with_me_f();
-  get_his_a11_ani(59);
+  get_his_a11_ani(victim_slots::kWepuruSlamHeld.slot);
   VZ_DOUBLE_MFRAMEW(4);
   boss_throws_impl::th_past_end();
   boss_throws_impl::release_to_slam();
@@ -170,7 +171,7 @@ VZ_ROUTINE(vorth_slam) {
   his_group_sound_of(kVoiceThrow);
   VZ_SHAKE_HIM_UP(0x30003, 3, 3);
   VZ_SLEEP(15);
-  boss_throws_impl::his_ani_part(78, 2);
+  boss_throws_impl::his_ani_part(victim_slots::kVorthHeld.slot, 2);
   boss_throws_impl::th_ani_part(boss_throws_impl::kAniBossGrab, 3);
   me_in_back();
   VZ_DOUBLE_MFRAMEW(4);
@@ -192,7 +193,7 @@ VZ_ROUTINE(boss_throw_rest) {
 VZ_ROUTINE(vorth_grab) {
   VZ_BEGIN(vorth_grab);
   match_him_with_me_f();
-  get_his_a11_ani(78);
+  get_his_a11_ani(victim_slots::kVorthHeld.slot);
   boss_throws_impl::th_ani_part(boss_throws_impl::kAniBossGrab, 2);
   double_next_a9();
   VZ_END;
@@ -230,7 +231,7 @@ VZ_ROUTINE(slammed_by_boss) {
   boss_throws_impl::th_shake(0x80008);
   rsnd_ground();
   ground_player();
-  return lying_bounce(0x30000, 44 | 3u << 16, static_cast<u32>(-8));
+  return lying_bounce(0x30000, victim_slots::kSlammedByBoss.slot | 3u << 16, static_cast<u32>(-8));
 }
 
 }  // namespace vz

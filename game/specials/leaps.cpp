@@ -15,6 +15,7 @@
 #include "game/fighters/reactions.h"
 #include "game/fighters/special_reactions.h"
 #include "game/fighters/strike_check.h"
+#include "game/fighters/victim_slots.h"
 #include "game/kernel/actions.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_services.h"
@@ -153,8 +154,8 @@ constexpr i16 kTrailRiseAction = 0x21D, kTrailRiseTop = 0x635;
 constexpr i16 kHomingAction = 0x209;
 // His knock-down and stagger (falls.h) are the victims' frames here; the jump's (control.h) and
 // the air strikes' (air_attacks.h) the leaper's.
-constexpr u32 kAniVictimDown = kAniKnockdown, kAniVictimHit = kAniStagger, kAniTackled = 66,
-              kAniStomp = 18;
+constexpr u32 kAniVictimDown = kAniKnockdown, kAniVictimHit = kAniStagger,
+              kAniTackled = victim_slots::kTackled.slot, kAniStomp = 18;
 constexpr u32 kHomeReach = 69, kHomeCloseTicks = 6;
 
 }  // namespace

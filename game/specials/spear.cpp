@@ -9,6 +9,7 @@
 #include "game/data/vars.h"
 #include "game/fighters/control.h"
 #include "game/fighters/special_reactions.h"
+#include "game/fighters/victim_slots.h"
 #include "game/kernel/actions.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/char_lookup.h"
@@ -293,7 +294,7 @@ VZ_ROUTINE(spear_pull) {
   }
   {
     KeepRegs keep{rA10};
-    pose_him_a0(30);
+    pose_him_a0(victim_slots::kSpeared.slot);
     stop_him();
     ground_him();
   }

@@ -12,6 +12,7 @@
 #include "game/fighters/hit_reactions.h"
 #include "game/fighters/reactions.h"
 #include "game/fighters/strikes.h"
+#include "game/fighters/victim_slots.h"
 #include "game/kernel/actions.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_state.h"
@@ -312,7 +313,8 @@ VZ_ROUTINE(stat_squeeze) {
     if (rC) break;
     VZ_SLEEP(1);
   }
-  if (!rC || rB2) {
+  // A loop that ran out missed: past its last sleep rC and rB2 are whatever the tick left.
+  if (!rA10 || rB2) {
     VZ_SLEEP(10);
     get_char_ani2(2);
     rA0 = 5;
@@ -323,7 +325,7 @@ VZ_ROUTINE(stat_squeeze) {
   call(a_lights_on_hit);
   carry_take(a_squeeze_victim);
   match_him_with_me_f();
-  pose_him(64);
+  pose_him(victim_slots::kSqueezed.slot);
   {
     KeepRegs keep{rA0};
     rA0 = kVoiceStagger;
@@ -494,7 +496,7 @@ VZ_ROUTINE(stat_leg_grab) {
     f_norepell.set(96);
     // He waits while my action word stays 0x608, until the slam sends him off.
     xfer_him_to_flipped_pause(kActLegGrabCatch);
-    pose_him(62);
+    pose_him(victim_slots::kLegGrabbed.slot);
     VZ_SHAKE_HIM_UP(0x00000003, 2, 4);
     send_him(a_r_leg_slammed);
   }
@@ -574,15 +576,15 @@ VZ_ROUTINE(do_wep_grab) {
     if (rC) break;
     VZ_SLEEP(1);
   }
-  if (!rC || rB2) {
-    if (rC) rsnd_big_block();
+  if (!rA10 || rB2) {
+    if (rA10) rsnd_big_block();
     VZ_SLEEP(13);
     VZ_BACKWARDS_ANI(4, 9);
     back_to_normal();
     VZ_RETS;
   }
   carry_take(a_noogy_suspended);
-  pose_him(32);
+  pose_him(victim_slots::kWepuruGrabbed.slot);
   rA10 = his_edge_room().either_under(64) ? 6 : 0;
   for (; rA10; --rA10) {
     set_obj_x(obj(rA8), obj_x(obj(rA8)) + (obj(rA8).oflags & kFlipX ? 3 : -3));
@@ -810,7 +812,7 @@ VZ_ROUTINE(stat_spin) {
     VZ_SLEEP(1);
     next_anirate();
   }
-  if (rC) {
+  if (rA10) {
     // The hit parks him where he is: caught in the air he would hang there with his fall's
     // speed and gravity and no process to land him, so he falls to the ground instead.
     if (he_is_airborne()) send_him(a_fall_on_my_back);
@@ -829,7 +831,7 @@ VZ_ROUTINE(stat_spin) {
 // Poses him and puts him at his entry of shocker_offsets from me.
 VZ_ROUTINE(shocker_lineup) {
   VZ_BEGIN(shocker_lineup);
-  pose_him(28);
+  pose_him(victim_slots::kShocked.slot);
   match_him_with_me_f();
   {
     const u32 off = shocker_offsets.get(static_cast<u16>(obj(his_object()).ochar) % kCharacters);
@@ -1009,8 +1011,8 @@ VZ_ROUTINE(do_zv_grab) {
     if (rC) break;
     VZ_SLEEP(1);
   }
-  if (!rC || rB2) {
-    if (rC) rsnd_big_block();
+  if (!rA10 || rB2) {
+    if (rA10) rsnd_big_block();
     VZ_SLEEP(32);
     back_to_normal();
     VZ_RETS;

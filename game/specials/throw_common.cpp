@@ -2,11 +2,11 @@
 // and the victim routines several throws share.
 #include "game/specials/throw_common.h"
 
-#include "content/roster.h"
 #include "game/data/vars.h"
 #include "game/fighters/buttons.h"
 #include "game/fighters/control.h"
 #include "game/fighters/falls.h"
+#include "game/fighters/victim_slots.h"
 #include "game/kernel/actions.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_state.h"
@@ -121,26 +121,8 @@ const GameArray<u32, kAirSlamRows> air_slam_table{
 
 const GameArray<i16, kCharacters> thrown_ani_table{
     "thrown_ani_table", [](u32 a) {
-      for (u32 ch = 0; ch < kCharacters; ++ch) {
-        i16 n = 0;
-        if (ch <= 17)
-          n = static_cast<i16>(38 + ch);
-        else if (ch <= 23 || ch == roster::vezi || ch == roster::rarazerad)
-          n = 56;
-        else if (ch == roster::zorrin)
-          n = 57;
-        else if (ch == roster::tyvask)
-          n = 58;
-        else if (ch == roster::bram_zavo)
-          n = 60;
-        else if (ch == roster::dorin_vey_old)
-          n = 74;
-        else if (ch == roster::morv_old)
-          n = 75;
-        else if (ch == roster::zorrin_old || ch == roster::tavro_old)
-          n = 76;
-        wr16(a + 2 * ch, static_cast<u16>(n));
-      }
+      for (u32 ch = 0; ch < kCharacters; ++ch)
+        wr16(a + 2 * ch, static_cast<u16>(victim_slots::thrown_by_slot(ch)));
     }};
 const GameArray<i16, kCharacters> throw_damage_table{
     "throw_damage_table", [](u32 a) {

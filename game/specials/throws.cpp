@@ -10,6 +10,7 @@
 #include "game/fighters/falls.h"
 #include "game/fighters/jumps.h"
 #include "game/fighters/reactions.h"
+#include "game/fighters/victim_slots.h"
 #include "game/kernel/actions.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/char_lookup.h"
@@ -486,7 +487,7 @@ VZ_ROUTINE(hat_slam) {
     } else {
       do_next_a9_frame();
       match_him_with_me_f();
-      pose_him_a0(74);
+      pose_him_a0(victim_slots::kHatThrown.slot);
       push(4);
     }
   }
@@ -497,7 +498,7 @@ VZ_ROUTINE(hat_slam) {
   {
     KeepRegs keep{rA9};
     as_him([] {
-      th_ani_part(74, 2);
+      th_ani_part(victim_slots::kHatThrown.slot, 2);
       do_next_a9_frame();
     });
   }
@@ -505,7 +506,7 @@ VZ_ROUTINE(hat_slam) {
   {
     KeepRegs keep{rA9};
     as_him([] {
-      th_ani_part(74, 3);
+      th_ani_part(victim_slots::kHatThrown.slot, 3);
       do_next_a9_frame();
     });
   }
@@ -597,7 +598,7 @@ VZ_ROUTINE(morv_slam_step) {
   VZ_BEGIN(morv_slam_step);
   {
     const u32 k = rA0;
-    get_his_a11_ani(40);
+    get_his_a11_ani(victim_slots::kMorvSlammed.slot);
     rA11 += 12 * k;
     th_ani_part(kAniGrab, 2);
     rA9 += 4 * k;

@@ -438,6 +438,10 @@ int box_of(i16 ch) {
 namespace {
 
 bool fighting() { return gstate.get() == kStateFighting && f_start.get(); }
+// A fight with the asked players in it: one player 2 fights alone is not it (player 1 joins).
+bool fighting_in(bool computer) {
+  return fighting() && p1_state.get() != 0 && (computer || p2_state.get() != 0);
+}
 
 }  // namespace
 
@@ -466,7 +470,7 @@ bool enter_fight(Program& game, Pick pick, std::string* why,
   const i16 mode = teams ? kModeTwoOnTwo : kModeNormal;
   constexpr u32 kBudget = 6000;
   for (u32 f = 0; f < kBudget && game.running(); ++f) {
-    if (fighting()) return true;
+    if (fighting_in(computer)) return true;
     // Presses last one frame and come every other frame: each is a new press.
     u32 pads = 0;
     const bool press = f % 2 == 0;

@@ -26,6 +26,7 @@
 #include "game/data/vars.h"
 #include "game/fighters/drone.h"
 #include "game/flow/game_flow.h"
+#include "game/kernel/char_lookup.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/game_state.h"
 #include "game/kernel/objects.h"
@@ -1492,7 +1493,11 @@ struct RandomGame {
   u32 seed;
   bool two_players;
   u32 frames;
+  bool bosses = false;  // two players, each a boss or sub-boss of the grid
 };
+const char* kind_of(const RandomGame& g) {
+  return g.bosses ? "bosses" : g.two_players ? "two-player" : "one-player";
+}
 
 // What a random game saw: frames played, fights begun, the named descents met (frames each), the
 // frames with a fighter below his ground past what is named (the first few told), the lock-up.
@@ -1509,7 +1514,7 @@ RandomOutcome play_random(const RandomGame& g, const char* pads_dir) {
   RandomPads pads(g.seed);
   std::vector<i16> boxed;
   for (i16 ch = 0; ch < 37; ++ch)
-    if (box_of(ch) >= 0) boxed.push_back(ch);
+    if (box_of(ch) >= 0 && (!g.bosses || is_boss_char(ch))) boxed.push_back(ch);
   bool last_below = false;
   while (out.frames < g.frames && game.running()) {
     if (p1_state.get() == 0) {
@@ -1521,6 +1526,12 @@ RandomOutcome play_random(const RandomGame& g, const char* pads_dir) {
       if (!enter_fight(game, {p1, p2}, &why)) {
         out.faults.push_back("no fight of " + std::to_string(p1) + " and " + std::to_string(p2) +
                              ": " + why);
+        break;
+      }
+      // Player 1 was out: a fight entered with no frame played is one he is not in, and the game
+      // would never move on.
+      if (game.frames_run() == before) {
+        out.faults.push_back("a fight entered with player 1 out and no frame played");
         break;
       }
       out.frames += static_cast<u32>(game.frames_run() - before);
@@ -1558,13 +1569,13 @@ RandomOutcome play_random(const RandomGame& g, const char* pads_dir) {
   }
   if (!game.running()) out.stop = game.stop();
   if (pads_dir) {
+    const char* kind = g.bosses ? "bosses_" : g.two_players ? "2p_" : "1p_";
     app::Recording rec;
     rec.seed_a = 0x1A8C2D9D;
     rec.seed_b = 0xE5738126;
     rec.pads.push_back(0);
     rec.pads.insert(rec.pads.end(), game.pads_run().begin(), game.pads_run().end());
-    std::ofstream(std::string(pads_dir) + "/random_" + (g.two_players ? "2p_" : "1p_") +
-                  std::to_string(g.seed) + ".pads")
+    std::ofstream(std::string(pads_dir) + "/random_" + kind + std::to_string(g.seed) + ".pads")
         << app::format_recording(rec);
   }
   return out;
@@ -1572,26 +1583,37 @@ RandomOutcome play_random(const RandomGame& g, const char* pads_dir) {
 
 // Games of random pads, one- and two-player, each fighter judged on his ground line on every
 // frame (the named descents aside), and the program never stopped (a lock-up, a tick that never
-// ends). VZ_CENSUS_RANDOM="11,22,33,44,55/66,77:25000" plays other games: one-player seeds, then
-// two-player seeds, then the frames of each; VZ_CENSUS_RANDOM_PADS=DIR writes each game's pads
+// ends); the two-player games of bosses against bosses meet the throws and grabs that must spare
+// a victim of their short tables. VZ_CENSUS_RANDOM="11,22,33,44,55/66,77/88,99:25000" plays other
+// games: one-player seeds, then two-player seeds, then two-player seeds of bosses and sub-bosses
+// on both sides, then the frames of each; VZ_CENSUS_RANDOM_PADS=DIR writes each game's pads
 // there, for the program's --pads.
 TEST(CensusRandom, GamesOfRandomPadsKeepEveryFighterOnHisGround) {
   // Seed 44 spears a fighter in the air at frame 8757 (he sank through the floor while pulled).
   // Seed 66 freezes fighter 23 as he rises out of the floor at frame 1186 (he was held in it).
-  std::vector<RandomGame> games = {{44, false, 8800}, {9, true, 3000}, {66, true, 1200}};
+  // Two-player seed 4030 puts player 1 out while player 2 fights on (at frame 6,397), and player
+  // 1 joins the fight again. The bosses' seeds 105, 107 and 109 miss Drelmo with Vorth's grab,
+  // which must then let him be; 103 and 111 are two more games of bosses.
+  // clang-format off
+  std::vector<RandomGame> games = {
+      {44, false, 8800}, {9, true, 3000}, {66, true, 1200}, {4030, true, 7200},
+      {105, true, 2400, true}, {107, true, 2400, true}, {109, true, 3000, true},
+      {103, true, 3000, true}, {111, true, 3000, true}};
+  // clang-format on
   if (const char* asked = std::getenv("VZ_CENSUS_RANDOM")) {
     games.clear();
     const std::string text = asked;
-    const std::size_t slash = text.find('/'), colon = text.find(':');
+    const std::size_t colon = text.find(':');
     const u32 frames =
         colon == std::string::npos ? 25000u : static_cast<u32>(std::stoul(text.substr(colon + 1)));
-    const std::string one = text.substr(0, std::min(slash, colon));
-    const std::string two =
-        slash == std::string::npos ? "" : text.substr(slash + 1, colon - slash - 1);
-    for (const std::string& seed : split_commas(one))
-      games.push_back({static_cast<u32>(std::stoul(seed)), false, frames});
-    for (const std::string& seed : split_commas(two))
-      games.push_back({static_cast<u32>(std::stoul(seed)), true, frames});
+    const std::string seeds = text.substr(0, colon);
+    std::size_t from = 0;
+    for (int group = 0; group < 3 && from <= seeds.size(); ++group) {
+      const std::size_t slash = std::min(seeds.find('/', from), seeds.size());
+      for (const std::string& seed : split_commas(seeds.substr(from, slash - from)))
+        games.push_back({static_cast<u32>(std::stoul(seed)), group > 0, frames, group == 2});
+      from = slash + 1;
+    }
   }
   const char* pads_dir = std::getenv("VZ_CENSUS_RANDOM_PADS");
   for (const RandomGame& g : games) {
@@ -1599,7 +1621,7 @@ TEST(CensusRandom, GamesOfRandomPadsKeepEveryFighterOnHisGround) {
     std::printf(
         "%s seed %u: %u frames, %u fights, %u frames below the ground past what is named, "
         "%s\n",
-        g.two_players ? "two-player" : "one-player", g.seed, o.frames, o.fights, o.below,
+        kind_of(g), g.seed, o.frames, o.fights, o.below,
         o.stop.empty() ? "no stop" : ("stopped: " + o.stop).c_str());
     for (const auto& [name, frames] : o.descents)
       std::printf("  named descent %s: %u fighter frames\n", name.c_str(), frames);

@@ -1,0 +1,109 @@
+// Census of the throws and grabs whose victim is shown in a slot past a boss's short animation
+// table, in the real program driven by pads: each is pressed by player 1 where it takes the
+// ordinary fighter 3, and then against every boss and sub-boss from the same place. The ordinary
+// victim is taken; a boss never is, and the program never stops.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "tests/census/census.h"
+#include "tests/support/table_rows.h"
+
+namespace vz::census {
+namespace {
+
+constexpr i16 kOrdinary = 3;
+constexpr i16 kBossVictims[] = {24, 25, 30, 32};
+
+// Where the press is made: in contact (player 1 walked in), or a step back from contact.
+enum Place { kContact, kStepBack };
+
+struct Press {
+  i16 attacker;
+  const char* move;  // the routine the press starts against the ordinary victim
+  RowInput input;
+  Place place;
+  const char* taken;  // the routine the victim's process runs once taken
+};
+// clang-format off
+const Press kPresses[] = {
+    {24, "drelmo_slam", {"HP", "", 0, "", false, 0, 0}, kContact, "flipped_pause"},
+    {25, "vo_slam", {"HP", "", 0, "", false, 0, 0}, kContact, "flipped_pause"},
+    {30, "wepuru_slam", {"HK", "", 0, "", false, 0, 0}, kContact, "flipped_pause"},
+    {32, "vorth_slam", {"HK", "", 0, "", false, 0, 0}, kContact, "flipped_pause"},
+    // Vorth's grab and pound, his plain high punch from a step back (row 35).
+    {32, "do_zv_grab", {"HP", "", 0, "", false, 0, 0}, kStepBack, "flipped_pause"},
+    // Fighter 0's grab and squeeze (row 5).
+    {0, "stat_squeeze", {"LP", "R,L", 24, "", false, 0, 0}, kContact, "squeeze_victim"},
+    // The ground throws of the control process's low punch: the thrown-by table's slot, and Morv's
+    // own steps.
+    {0, "tavro_slam", {"LP", "", 0, "", false, 0, 0}, kContact, "flipped_pause"},
+    {2, "morv_slam", {"LP", "", 0, "", false, 0, 0}, kContact, "flipped_pause"},
+};
+// clang-format on
+
+// Every press against the ordinary fighter and against each boss, one fight of a pair.
+TEST(CensusBossVictims, ThrowsAndGrabsTakeNoBossAndNeverStop) {
+  Table table;
+  std::vector<i16> attackers;
+  for (const Press& p : kPresses)
+    if (attackers.empty() || attackers.back() != p.attacker) attackers.push_back(p.attacker);
+  for (std::size_t ai = 0; ai < attackers.size(); ++ai) {
+    const i16 attacker = attackers[ai];
+    if (!wanted(attacker) || !test::table_row_runs(ai)) continue;
+    std::vector<i16> victims = {kOrdinary};
+    victims.insert(victims.end(), std::begin(kBossVictims), std::end(kBossVictims));
+    for (i16 victim : victims) {
+      Program game;
+      std::string why;
+      const std::string pair = std::to_string(attacker) + " on " + std::to_string(victim);
+      if (!enter_fight(game, {attacker, victim}, &why)) {
+        ADD_FAILURE() << pair << ": " << why;
+        continue;
+      }
+      for (int i = 0; i < 30; ++i) game.step(0);
+      const SnapshotPtr contact = walk_in(game);
+      const bool right = game.seen().side[1].x > game.seen().side[0].x;
+      for (int i = 0; i < 8; ++i) game.step(right ? kLeft : kRight);
+      for (int i = 0; i < 8; ++i) game.step(0);
+      const SnapshotPtr back = game.save();
+      for (const Press& p : kPresses) {
+        if (p.attacker != attacker) continue;
+        // A boss works his stick while the grab tests him, a change every third frame from one of
+        // three starts: his presses' own tests then run between the grab's ticks on each of them,
+        // as they do in a fight of two players.
+        for (int phase = 0; phase < (victim == kOrdinary ? 1 : 3); ++phase) {
+          game.restore(p.place == kContact ? contact : back);
+          Watch w(game);
+          enter_row(w, 0, p.input);
+          if (victim != kOrdinary)
+            for (int i = 0; i < 36; ++i) w.hold((i + phase) / 3 % 2 ? for_side(1, kLeft) : 0, 1);
+          w.run_until_settled(400, 30);
+          Table::Line l;
+          l.name = pair + ": " + p.move;
+          if (victim != kOrdinary) l.name += ", his stick from frame " + std::to_string(phase);
+          const std::string taken = w.entered(1, p.taken);
+          if (victim == kOrdinary) {
+            l.started = w.entered(0, p.move);
+            l.hit = taken;
+          } else {
+            l.started = "-";
+            l.hit = taken.empty() ? "the boss was taken" : "";
+          }
+          l.ground = w.no_lockup();
+          l.view = w.below_ground();
+          l.frames = w.count();
+          table.add(l);
+        }
+      }
+    }
+  }
+  std::printf("%s", table.text("throws and grabs on bosses").c_str());
+  for (const Table::Line* l : table.failed())
+    ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground;
+}
+
+}  // namespace
+}  // namespace vz::census
