@@ -1512,7 +1512,9 @@ RandomOutcome play_random(const RandomGame& g, const char* pads_dir) {
     if (box_of(ch) >= 0) boxed.push_back(ch);
   bool last_below = false;
   while (out.frames < g.frames && game.running()) {
-    if (p1_state.get() == 0) {
+    // Player 1 out while player 2 fights a round alone is still a game under way: it is played
+    // (entering a fight would find one at once and play no frame).
+    if (p1_state.get() == 0 && !(gstate.get() == kStateFighting && f_start.get())) {
       // No game under way: a new one, of fighters the seed picks.
       const i16 p1 = boxed[pads.draw(static_cast<u32>(boxed.size()))];
       const i16 p2 = g.two_players ? boxed[pads.draw(static_cast<u32>(boxed.size()))] : -1;
@@ -1578,7 +1580,10 @@ RandomOutcome play_random(const RandomGame& g, const char* pads_dir) {
 TEST(CensusRandom, GamesOfRandomPadsKeepEveryFighterOnHisGround) {
   // Seed 44 spears a fighter in the air at frame 8757 (he sank through the floor while pulled).
   // Seed 66 freezes fighter 23 as he rises out of the floor at frame 1186 (he was held in it).
-  std::vector<RandomGame> games = {{44, false, 8800}, {9, true, 3000}, {66, true, 1200}};
+  // Two-player seed 4101 goes back to the mode select a tick into its second match, and player 2
+  // alone starts the next game: from frame 11,632 he fights the computer while player 1 is out.
+  std::vector<RandomGame> games = {
+      {44, false, 8800}, {9, true, 3000}, {66, true, 1200}, {4101, true, 12000}};
   if (const char* asked = std::getenv("VZ_CENSUS_RANDOM")) {
     games.clear();
     const std::string text = asked;
