@@ -342,7 +342,7 @@ VZ_ROUTINE(r_freeze) {
   }
   call(a_stop_me);
   // Frozen while rising out of the floor (a floor teleport), he is held on his ground, not in it.
-  if (obj_y(obj(rA8)) > me().pground) ground_player();
+  lift_to_ground();
   set_no_block();
   me_in_back();
   if (player(rA8 == p1_obj.get() ? 0 : 1).bar.get() <= kFrozenLowBar) {

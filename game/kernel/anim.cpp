@@ -182,6 +182,9 @@ void step(bool live, u32& budget) {
             i32 dx = rd16s(at);
             set_obj_x(obj(o), obj_x(p) + (mirrored(obj(o)) ? -dx : dx));
             set_obj_y(obj(o), obj_y(p) + rd16s(at + 2));
+            // Laid on a partner who stands lower, a fighter would have his feet in the floor: he
+            // is lifted onto his own ground, never placed below it.
+            if (u32 mine = current_process(); mine && proc(mine).pa8 == o) lift_to_ground();
           }
         }
         break;
@@ -580,6 +583,11 @@ void lineup_a0_onto_a1() { copy_points(rA1, rA0); }
 void ground_player() {
   u32 p = current_process();
   if (p && rA8) set_obj_y(obj(rA8), anim_fields(p).pground);
+}
+
+void lift_to_ground() {
+  u32 p = current_process();
+  if (p && rA8 && obj_y(obj(rA8)) > anim_fields(p).pground) ground_player();
 }
 
 namespace {

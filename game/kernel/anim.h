@@ -154,6 +154,9 @@ inline void lineup_a0_onto_a1(u32 a0, u32 a1) {
   lineup_a0_onto_a1();
 }
 void ground_player();
+// ground_player for a fighter below his ground (rolled up in a ball, rising out of the floor, laid
+// on a smaller fighter's point); one above it stays where he is.
+void lift_to_ground();
 void ground_multi();
 void highest_mpart();  // -> rA0
 inline void highest_mpart(u32 o) {

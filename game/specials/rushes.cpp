@@ -206,6 +206,11 @@ void ball_bounce_step() {
       pk_speed_x(random_sign_speed());
     }
   }
+  // Its frames hang from its point at different depths: one that reaches lower than the last is
+  // lifted out of the floor rather than drawn in it.
+  lowest_mpart();
+  if (static_cast<i32>(rA1) > ground_y.get())
+    set_obj_y(o, obj_y(o) - (static_cast<i32>(rA1) - ground_y.get()));
   if (recorded_x_speed(rA8) >= 0) {
     rightmost_mpart();
     if (static_cast<i32>(rA3) >= whole(worldtlx.get()) + static_cast<i32>(kViewWidth)) {
@@ -238,12 +243,13 @@ VZ_ROUTINE(bouncing_ball) {
   pk_rate(3);
   for (rA10 = 64; rA10; --rA10) {
     VZ_SLEEP(1);
+    // The frame shown this tick is the one the bounce tests.
+    next_anirate();
     ball_bounce_step();
     if (pk_strike(0x13)) {
       ball_done();
       VZ_JUMP(a_ball_bounce_off);
     }
-    next_anirate();
   }
   ball_done();
   VZ_FLIGHT(0, 0, 0x6000, 2);

@@ -113,7 +113,7 @@ constexpr u32 kFxLimbsOut = 8, kFxLimbsIn = 9, kFxVanish = 0x1E;
 // top where the line lies at most 252 under it, up to 24 px inside it on the deepest floors.
 constexpr i32 kDropSunk = 221, kDropAbove = 32;
 // The limb burst's picture and its parts.
-constexpr u32 kAniLimbs = 7, kFirstLimb = 2, kLastLimb = 8;
+constexpr u32 kAniLimbs = 7, kFirstLimb = 2, kLastLimb = 8, kLimbBurstRate = 3;
 
 i32 view_left() { return whole(worldtlx.get()); }
 i32 view_top() { return whole(worldtly.get()); }
@@ -701,6 +701,13 @@ u32 make_limbs(u32 start) {
   return last;
 }
 const LimbVelocity limb_velocity(u32 n) { return limb_velocities.get(n - kFirstLimb); }
+// A burst begun in the air drifts on as he moved; once it reaches his ground it rests there.
+void burst_drift_lands() {
+  if (pk_my_y() < pk_ground_level() || obj(rA8).oyvel < 0) return;
+  ground_player();
+  obj(rA8).oyvel = 0;
+  obj(rA8).ograv = 0;
+}
 void limb_speed(i32 x, i32 y) {
   obj(rA8).oyvel = y;
   set_proj_vel(static_cast<u32>(x), 2);
@@ -717,7 +724,16 @@ VZ_ROUTINE(limb_burst) {
   }
   pk_act(kActLimbs);
   get_char_ani2(kAniLimbs);
-  VZ_ANIMATE(3);
+  // The burst's first part, a frame every kLimbBurstRate ticks, with the ground tested each tick.
+  for (;;) {
+    do_next_a9_frame();
+    if (rZ) break;
+    if (rC) continue;
+    for (rA11 = kLimbBurstRate; rA11; --rA11) {
+      VZ_SLEEP(1);
+      burst_drift_lands();
+    }
+  }
   make_limbs(a_robo_limb_out.address());
   pk_effect(kFxLimbsOut);
   VZ_SLEEP(1);

@@ -78,7 +78,7 @@ void ground_throw_rest() {
     clear_inviso();
     // Caught rolling or rising under the floor (the clone's throw takes him anywhere), he is
     // held and thrown from his ground, never from inside it.
-    if (obj_y(obj(rA8)) > anim_fields(current_process()).pground) ground_player();
+    lift_to_ground();
   });
   const u32 s0 = rA0;
   xfer_him_to_flipped_pause(kActThrowing);

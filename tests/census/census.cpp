@@ -803,6 +803,19 @@ const std::vector<Descent>& named_descents() {
                  "it turns up once its picture's bottom is at or under the floor: one tick's "
                  "fall of 11 px past it at most",
                  ball_in("bouncing_ball", picture_on_floor(11))});
+    d.push_back({"a ball struck (action 0x21A, his reaction not yet begun)",
+                 "a strike in the attacker's process restarts his at the reaction: for the rest of "
+                 "that tick the ball is drawn where it flew, its picture at most one tick's fall "
+                 "of 11 px under the floor, until the reaction runs in his own process",
+                 [](const FrameSeen& f, u32 side) -> std::optional<i32> {
+                   const SideSeen& s = f.side[side];
+                   const std::string at = code_name(s.wake);
+                   // Handed over, his process waits at the entry of the routine it restarts at.
+                   if (s.ochar != 0 || s.action != 0x21A ||
+                       at.find_first_of("+.") != std::string::npos)
+                     return {};
+                   return picture_on_floor(11)(f, s);
+                 }});
     d.push_back({"the roll (row 26)",
                  "she rolls 74 px under the stance, and a blocked roll rises from there",
                  when({17}, {0x219, 0x61E}, under_line(74))});
@@ -822,12 +835,15 @@ const std::vector<Descent>& named_descents() {
                  "frame's anchor under the stance",
                  waiting_in("r_pounce2", picture_on_floor(0))});
     d.push_back({"fighter 24's teleport (drelmo_tele)",
-                 "invisible, he stands on the opponent's point for 3 ticks before he is grounded",
+                 "invisible, he stands for 3 ticks on the point the opponent had as he vanished "
+                 "before he is grounded: the opponent may rise meanwhile, so no lower than the "
+                 "opponent's ground line, or than the opponent while he is under it",
                  [](const FrameSeen& f, u32 side) -> std::optional<i32> {
                    const SideSeen& s = f.side[side];
                    if (s.ochar != 24 || !waits_in(s, "drelmo_tele") || !(s.oflags2 & kInviso))
                      return {};
-                   return f.side[side ^ 1].y;
+                   const SideSeen& him = f.side[side ^ 1];
+                   return std::max(him.y, ground_line(f, him));
                  }});
     d.push_back({"the shape-shifter's turn back (back_to_xerin_form)",
                  "his y is put on his own form's ground line before the borrowed form's frames "
