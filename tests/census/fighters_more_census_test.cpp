@@ -1517,7 +1517,9 @@ RandomOutcome play_random(const RandomGame& g, const char* pads_dir) {
     if (box_of(ch) >= 0 && (!g.bosses || is_boss_char(ch))) boxed.push_back(ch);
   bool last_below = false;
   while (out.frames < g.frames && game.running()) {
-    if (p1_state.get() == 0) {
+    // Player 1 out while player 2 fights a round alone is still a game under way: it is played
+    // (entering a fight would find one at once and play no frame).
+    if (p1_state.get() == 0 && !(gstate.get() == kStateFighting && f_start.get())) {
       // No game under way: a new one, of fighters the seed picks.
       const i16 p1 = boxed[pads.draw(static_cast<u32>(boxed.size()))];
       const i16 p2 = g.two_players ? boxed[pads.draw(static_cast<u32>(boxed.size()))] : -1;
@@ -1592,11 +1594,14 @@ TEST(CensusRandom, GamesOfRandomPadsKeepEveryFighterOnHisGround) {
   // Seed 44 spears a fighter in the air at frame 8757 (he sank through the floor while pulled).
   // Seed 66 freezes fighter 23 as he rises out of the floor at frame 1186 (he was held in it).
   // Two-player seed 4030 puts player 1 out while player 2 fights on (at frame 6,397), and player
-  // 1 joins the fight again. The bosses' seeds 105, 107 and 109 miss Drelmo with Vorth's grab,
-  // which must then let him be; 103 and 111 are two more games of bosses.
+  // 1 joins the fight again; two-player seed 4101 goes back to the mode select a tick into its
+  // second match, and player 2 alone starts the next game: from frame 11,632 he fights the
+  // computer while player 1 is out. The bosses' seeds 105, 107 and 109 miss Drelmo with Vorth's
+  // grab, which must then let him be; 103 and 111 are two more games of bosses.
   // clang-format off
   std::vector<RandomGame> games = {
       {44, false, 8800}, {9, true, 3000}, {66, true, 1200}, {4030, true, 7200},
+      {4101, true, 12000},
       {105, true, 2400, true}, {107, true, 2400, true}, {109, true, 3000, true},
       {103, true, 3000, true}, {111, true, 3000, true}};
   // clang-format on
