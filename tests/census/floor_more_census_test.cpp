@@ -1,6 +1,7 @@
 // More fighters on their floor in the real program, entered by pads: a victim caught in the air by
-// fighter 11's pounce and carried down on it, and a boss held by fighter 30's grab against the
-// wall. Every frame of every case is judged on the ground line (census.h's named descents aside).
+// fighter 11's pounce and carried down on it, a boss held by fighter 30's grab against the wall,
+// and the back-breaker's victim laid across the knee. Every frame of every case is judged on the
+// ground line (census.h's named descents aside).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -98,6 +99,40 @@ TEST(CensusFloorMore, ABossHeldByTheSubBossesGrabInTheCornerStaysOnHisGround) {
     table.add(l);
   }
   report(table, "the sub-boss's grab in the corner");
+}
+
+// Fighters 2 and 34 catch a victim in the air (both jump in contact, block 6 to 16 frames into the
+// jump) and drop
+// with him across the knee; landed, he is moved onto the knee from where he fell with the thrower.
+// A victim standing higher than his thrower lies there on his ground or above it, never in it.
+TEST(CensusFloorMore, TheBackBreakersVictimLiesOnHisGround) {
+  struct Case {
+    i16 thrower, victim;
+  };
+  const Case cases[] = {{2, 11}, {2, 21}, {2, 31}, {34, 11}, {34, 21}, {34, 31}};
+  Table table;
+  for (const Case& c : cases) {
+    Program game;
+    std::string why;
+    ASSERT_TRUE(enter_fight(game, {c.thrower, c.victim}, &why)) << why;
+    const SnapshotPtr close = walk_in(game);
+    for (const u32 rise : {6u, 8u, 12u, 16u}) {
+      game.restore(close);
+      Watch w(game);
+      w.hold(kUp | for_side(1, kUp), 2);
+      w.hold(0, rise);
+      w.hold(kBlock, 3);
+      w.run_until_settled(500, 30);
+      Table::Line l;
+      l.name = std::to_string(c.thrower) + " breaks " + std::to_string(c.victim) +
+               "'s back, block " + std::to_string(rise) + " frames into the jump";
+      l.started = w.entered(0, "do_om_backsnap");
+      l.ground = w.grounded();
+      l.frames = w.count();
+      table.add(l);
+    }
+  }
+  report(table, "the back-breaker");
 }
 
 }  // namespace
