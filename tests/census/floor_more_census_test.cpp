@@ -1,7 +1,7 @@
 // More fighters on their floor in the real program, entered by pads: a victim caught in the air by
 // fighter 11's pounce and carried down on it, a boss held by fighter 30's grab against the wall,
-// and the back-breaker's victim laid across the knee. Every frame of every case is judged on the
-// ground line (census.h's named descents aside).
+// the back-breaker's victim laid across the knee, and a rolling ball spun by a projectile. Every
+// frame of every case is judged on the ground line (census.h's named descents aside).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,6 +24,14 @@ void report(const Table& table, const std::string& title) {
     ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground;
 }
 
+// The pads `first` and `then` pressed together, `then` from `after` frames on.
+void hold_both(Watch& w, const std::vector<u32>& first, const std::vector<u32>& then, u32 after) {
+  for (std::size_t i = 0; i < std::max(first.size(), after + then.size()); ++i)
+    w.hold((i < first.size() ? first[i] : 0) |
+               (i >= after && i - after < then.size() ? then[i - after] : 0),
+           1);
+}
+
 // Fighter 11's pounce (row 15, HK after D,U) on fighter `victim`, who jumps straight up 0 to 44
 // frames after the press: caught in the air he is carried down 32 px under the pouncer's point,
 // which on the pouncer's landing would lay a fighter standing lower than him in the floor. He
@@ -43,10 +51,7 @@ TEST(CensusFloorMore, APounceCatchingAJumperLaysHimOnHisGround) {
     for (u32 after = 0; after <= 44; after += 4) {
       game.restore(close);
       Watch w(game);
-      for (std::size_t i = 0; i < std::max<std::size_t>(mine.size(), after + 2); ++i)
-        w.hold(
-            (i < mine.size() ? mine[i] : 0) | (i >= after && i < after + 2 ? for_side(1, kUp) : 0),
-            1);
+      hold_both(w, mine, {for_side(1, kUp), for_side(1, kUp)}, after);
       w.run_until_settled(500, 30);
       Table::Line l;
       l.name = "fighter " + std::to_string(victim) + " jumps " + std::to_string(after) +
@@ -133,6 +138,44 @@ TEST(CensusFloorMore, TheBackBreakersVictimLiesOnHisGround) {
     }
   }
   report(table, "the back-breaker");
+}
+
+// Fighter 20 throws each of his projectiles at fighter 36, who rolls in his ball (row 43, 16 px
+// under his stance) 0 to 40 frames later: one that spins him does so on his ground, not in it.
+TEST(CensusFloorMore, ARollingBallSpunByAProjectileSpinsOnHisGround) {
+  const MoveInput roll = loaded_row("do_body_propell 43");
+  ASSERT_EQ(roll.fighter, 36);
+  Program game;
+  std::string why;
+  ASSERT_TRUE(enter_fight(game, {36, 20}, &why)) << why;
+  for (int i = 0; i < 30; ++i) game.step(0);
+  const SnapshotPtr apart = game.save();
+  const bool left = game.seen().side[1].x < game.seen().side[0].x;
+  const std::vector<u32> mine = move_pads(0, roll, left);
+  Table table;
+  u32 rolled_in = 0;
+  for (const MoveInput& zap : moves_of("do_zap")) {
+    if (zap.fighter != 20) continue;
+    const std::vector<u32> his = move_pads(1, zap, !left);
+    for (u32 after = 0; after <= 40; after += 4) {
+      game.restore(apart);
+      Watch w(game);
+      hold_both(w, his, mine, after);
+      w.run_until_settled(600, 30);
+      Table::Line l;
+      l.name = zap.action + ", the roll " + std::to_string(after) + " frames later";
+      l.started = w.entered(1, zap.routine);
+      for (std::size_t i = 1; i < w.count(); ++i) {
+        const SideSeen &now = w.frames()[i].side[0], &was = w.frames()[i - 1].side[0];
+        if (now.action == 0x617 && was.action == 0x20B) ++rolled_in;
+      }
+      l.ground = w.grounded();
+      l.frames = w.count();
+      table.add(l);
+    }
+  }
+  report(table, "a rolling ball and the projectiles");
+  EXPECT_GT(rolled_in, 0u) << "no projectile spun the ball as it rolled";
 }
 
 }  // namespace
