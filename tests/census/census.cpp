@@ -50,6 +50,7 @@
 #include "host/render/cache.h"
 #include "host/startup/shell_state.h"
 #include "tests/support/grid_path.h"
+#include "tests/support/table_rows.h"
 
 namespace vz::census {
 
@@ -1533,6 +1534,23 @@ std::string verdict_text(const std::map<int, std::map<std::string, u64>>& by_gap
   return out.empty() ? "his close strike never opened the tree" : out;
 }
 
+// The ways a verdict names entries ending ("link 4 beyond", "completes").
+std::set<std::string> ways_of(const std::string& verdict) {
+  std::set<std::string> ways;
+  for (std::size_t at = 0; at < verdict.size();) {
+    const std::size_t end = std::min(verdict.find("; ", at), verdict.size());
+    ways.insert(verdict.substr(at, verdict.find(" at ", at) - at));
+    at = end + 2;
+  }
+  return ways;
+}
+
+// Whether each way `seen` names entries ending is one `verdict` names.
+bool within(const std::string& seen, const std::string& verdict) {
+  const std::set<std::string> some = ways_of(seen), all = ways_of(verdict);
+  return std::includes(all.begin(), all.end(), some.begin(), some.end());
+}
+
 // The same by distance, each run of distances that end alike with its entries.
 std::string verdict_by_distance(const std::map<int, std::map<std::string, u64>>& by_gap) {
   std::string out;
@@ -1586,7 +1604,10 @@ std::string verdict_of(Program& game, const SnapshotPtr& start, int ch, bool kne
       tree.push_back({in.name, p, in.presses, nullptr});
   }
   game.set_drawing(false);
+  std::size_t row = 0;
   for (const auto& [gap, opened] : close_strike_openers(game, start, knee)) {
+    // A sampled run takes its stride of the distances.
+    if (!test::table_row_runs(row++)) continue;
     std::vector<const Explored*> all;
     for (Explored& e : tree) {
       e.ends = &by_gap[e.name][gap];
@@ -1678,8 +1699,10 @@ Table::Line play_combo(Program& game, const SnapshotPtr& close, int ch, bool kne
     // it ends as its verdict says.
     std::string verdict;
     if (start) verdict = verdict_of(game, start, ch, knee, in.name);
-    const bool as_named =
-        !l.hit.empty() && l.started.empty() && (!start || verdict == listed->verdict);
+    // A sampled run ends its entries in some of the ways the verdict names.
+    const bool as_verdict =
+        test::table_stride() > 1 ? within(verdict, listed->verdict) : verdict == listed->verdict;
+    const bool as_named = !l.hit.empty() && l.started.empty() && (!start || as_verdict);
     if (as_named) {
       l.expected_fault = !start ? "out of reach from contact: " + missed
                          : verdict.find("completes") == std::string::npos
