@@ -379,6 +379,7 @@ FrameSeen read_frame(u32 frame) {
   f.winner_status = winner_status.get();
   f.f_death = f_death.get();
   f.final_act = f_final_act.get();
+  f.timeout = f_timeout.get();
   f.brightness = BGND_BRIGHTNESS.get();
   f.recycle_reload = f_recycle_reload.get();
   f.curback = curback.get();
@@ -860,10 +861,11 @@ const std::vector<Descent>& named_descents() {
     d.push_back({"the shape-shifter's turn back (back_to_xerin_form)",
                  "his y is put on his own form's ground line before the borrowed form's frames "
                  "play back, so while still that form (action 0x401, a hit's first tick "
-                 "included) he stands up to 24 px under its line",
+                 "included, or waiting in the turn back after a flash's back_to_normal cleared "
+                 "the action word) he stands up to 24 px under its line",
                  [](const FrameSeen& f, u32 side) -> std::optional<i32> {
                    const SideSeen& s = f.side[side];
-                   if (s.action != 0x401) return {};
+                   if (s.action != 0x401 && !waits_in(s, "back_to_xerin_form")) return {};
                    return f.ground_y - ochar_ground_offsets.get(12);
                  }});
     d.push_back({"a scream's shiver (r_scream)",
@@ -883,6 +885,19 @@ const std::vector<Descent>& named_descents() {
                        !(dido.ochar == 26 && shaken))
                      return {};
                    return f.ground_y - 143;
+                 }});
+    d.push_back({"time up's freeze (the clock's f_novel and murder)",
+                 "the tick after the clock reaches 0 stops every object and kills the fighters' "
+                 "processes: a fighter that tick's motion took past his ground stays there, his "
+                 "landing never tested, one tick's fall of 16 px under his line at most, until "
+                 "the next round stands him up",
+                 [](const FrameSeen& f, u32 side) -> std::optional<i32> {
+                   const SideSeen& s = f.side[side];
+                   if (!f.timeout || !s.proc ||
+                       std::any_of(f.processes.begin(), f.processes.end(),
+                                   [&](const ProcessSeen& p) { return p.addr == s.proc; }))
+                     return {};
+                   return ground_line(f, s) + 16;
                  }});
     d.push_back({"a fighter select box's new fighter (choose_restart)",
                  "his character changes a tick before he is stood on its ground, so for that "

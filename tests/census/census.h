@@ -117,6 +117,7 @@ struct FrameSeen {
   i16 gstate = 0;
   i16 winner_status = 0, f_death = 0;
   i16 final_act = 0;       // f_final_act
+  i16 timeout = 0;         // f_timeout: the round's clock ran out
   i16 brightness = 0;      // BGND_BRIGHTNESS: the background planes' brightness offset
   i16 recycle_reload = 0;  // f_recycle_reload: the fighters were loaded again
   i16 curback = 0;         // the arena
