@@ -154,6 +154,9 @@ VZ_ROUTINE(air_followup) {
   VZ_BEGIN(air_followup);
   me().pstrike_time = rB2 ? 1 : 0;
   call(a_stop_me);
+  // The strike is tested before the landing, so a hit on the tick he fell past his ground would
+  // hold him in the floor.
+  lift_to_ground();
   clear_combo_butn();
   me().pcount_word = static_cast<u16>(rA0);
   VZ_SLEEP(kFollowupWait);

@@ -504,12 +504,9 @@ TEST_F(App, TheDataCheckFailsWhenStoppedOrWhenASoundIsRefused) {
 }
 
 TEST_F(App, ATerminationSignalClosesItCleanly) {
-  Outcome o = run(
-      {VZ_APP_PATH}, {"VZ_BACKEND=headless", "VZ_FRAMES=1000000"}, dir, 60, "running headless",
-      [](pid_t pid) {
-        std::this_thread::sleep_for(std::chrono::seconds(2));  // past the intro on the fake clock
-        ::kill(pid, SIGTERM);
-      });
+  // Sent once the game's own loop runs (its first states traced), past the intro pictures.
+  Outcome o = run({VZ_APP_PATH, "--trace-flow"}, {"VZ_BACKEND=headless", "VZ_FRAMES=1000000"}, dir,
+                  60, "state 0x01", [](pid_t pid) { ::kill(pid, SIGTERM); });
   EXPECT_FALSE(o.timed_out) << o.err;
   EXPECT_EQ(o.exit_code, 0) << o.err;
 }
@@ -1067,7 +1064,8 @@ TEST_F(App, AFloodOfJoinsDoesNotKeepTheRealJoinerOut) {
     if (session == 0) return;
     flooders[0] = std::thread(flood_from, session, 0);
     flooders[1] = std::thread(flood_from, session, 10);
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    // The flood lasts 60 s at most: on a busy machine it may take seconds to reach its pace.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (joins < 2000 && std::chrono::steady_clock::now() < until)
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
   };

@@ -32,6 +32,7 @@
 #include "game/flow/round.h"
 #include "game/frontend/fighter_select.h"
 #include "game/frontend/mode_select.h"
+#include "game/kernel/actions.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/frontend_services.h"
@@ -49,7 +50,9 @@
 #include "host/machine/memory.h"
 #include "host/machine/regs.h"
 #include "host/render/cache.h"
+#include "host/startup/shell_state.h"
 #include "tests/support/grid_path.h"
+#include "tests/support/table_rows.h"
 
 namespace vz::census {
 
@@ -248,6 +251,8 @@ const FrameSeen& Program::step(u32 pads) {
   if (r.ended) return seen_;
   {
     std::unique_lock<std::mutex> lock(r.m);
+    // The host's skipped frame: the game runs it and reads nothing of the picture.
+    if (!drawing_ && shell::state().skip_cnt == 0) shell::state().skip_cnt = 1;
     r.pads = pads;
     r.game_turn = true;
     r.cv.notify_all();
@@ -308,8 +313,15 @@ SnapshotPtr Program::save() {
 void Program::restore(const SnapshotPtr& s) {
   if (!running()) power_on();
   if (mem.mark() > s->mark) mem.release(s->mark);
-  std::memcpy(mem.at(kMemBase, mem.size()), s->memory.data(),
-              std::min<std::size_t>(mem.size(), s->memory.size()));
+  // Most of memory (the loaded art) is as saved: comparing costs less than writing it again.
+  u8* at = mem.at(kMemBase, mem.size());
+  const std::size_t size = std::min<std::size_t>(mem.size(), s->memory.size());
+  constexpr std::size_t kChunk = 4096;
+  for (std::size_t i = 0; i < size; i += kChunk) {
+    const std::size_t n = std::min(kChunk, size - i);
+    if (std::memcmp(at + i, s->memory.data() + i, n) != 0)
+      std::memcpy(at + i, s->memory.data() + i, n);
+  }
   regs_load(s->regs);
   input::OldPad = s->old_pad;
   for (u32 i = 0; i <= kProcCount; ++i)
@@ -367,6 +379,7 @@ FrameSeen read_frame(u32 frame) {
   f.winner_status = winner_status.get();
   f.f_death = f_death.get();
   f.final_act = f_final_act.get();
+  f.timeout = f_timeout.get();
   f.brightness = BGND_BRIGHTNESS.get();
   f.recycle_reload = f_recycle_reload.get();
   f.curback = curback.get();
@@ -848,10 +861,11 @@ const std::vector<Descent>& named_descents() {
     d.push_back({"the shape-shifter's turn back (back_to_xerin_form)",
                  "his y is put on his own form's ground line before the borrowed form's frames "
                  "play back, so while still that form (action 0x401, a hit's first tick "
-                 "included) he stands up to 24 px under its line",
+                 "included, or waiting in the turn back after a flash's back_to_normal cleared "
+                 "the action word) he stands up to 24 px under its line",
                  [](const FrameSeen& f, u32 side) -> std::optional<i32> {
                    const SideSeen& s = f.side[side];
-                   if (s.action != 0x401) return {};
+                   if (s.action != 0x401 && !waits_in(s, "back_to_xerin_form")) return {};
                    return f.ground_y - ochar_ground_offsets.get(12);
                  }});
     d.push_back({"a scream's shiver (r_scream)",
@@ -871,6 +885,19 @@ const std::vector<Descent>& named_descents() {
                        !(dido.ochar == 26 && shaken))
                      return {};
                    return f.ground_y - 143;
+                 }});
+    d.push_back({"time up's freeze (the clock's f_novel and murder)",
+                 "the tick after the clock reaches 0 stops every object and kills the fighters' "
+                 "processes: a fighter that tick's motion took past his ground stays there, his "
+                 "landing never tested, one tick's fall of 16 px under his line at most, until "
+                 "the next round stands him up",
+                 [](const FrameSeen& f, u32 side) -> std::optional<i32> {
+                   const SideSeen& s = f.side[side];
+                   if (!f.timeout || !s.proc ||
+                       std::any_of(f.processes.begin(), f.processes.end(),
+                                   [&](const ProcessSeen& p) { return p.addr == s.proc; }))
+                     return {};
+                   return ground_line(f, s) + 16;
                  }});
     d.push_back({"a fighter select box's new fighter (choose_restart)",
                  "his character changes a tick before he is stood on its ground, so for that "
@@ -1362,10 +1389,12 @@ struct LinkCheck {
   bool airborne = false;  // he was off his ground when it struck
 };
 
-// The next press to try after one `delay` frames after the hit: a press before the window's
-// first test (its first 3 ticks are quiet) is taken at that test, as the earliest press is.
+// A press `delay` frames after the hit (the pad read, then its switch stacked and queued) is taken
+// at the window's test tick delay + 3: the first 3 ticks are quiet, so the earliest press, one
+// frame after the hit, is taken at the first test (tick 4), and each later frame a tick later.
 constexpr u32 kComboQuiet = 3;
-u32 next_press(u32 delay) { return delay < kComboQuiet ? kComboQuiet + 1 : delay + 1; }
+u32 next_press(u32 delay) { return delay + 1; }
+u32 last_press(u32 window) { return window - kComboQuiet; }
 
 // The window of the group link `at` belongs to: its first link's.
 u32 group_window(int at) {
@@ -1433,70 +1462,179 @@ ComboRun run_combo(Watch& w, bool knee, const std::vector<u32>& presses,
   return run;
 }
 
-// Paths no press in the links' windows makes connect, by case name, each with the link (1 the
-// first after the opener) that cannot reach him and the side of the box he is out of: the census
-// presses that link at every tick of its window and asserts it, printing the gap. Each time the
-// link before sent him flying (a launch, a knock-back, or a hit in the air), the taken link does
-// not stop a victim in the air, and the combo box (81 px reach, 133 px down from the striker's
-// top) tested once at the end of the link's animation no longer holds his picture.
-struct NoReach {
+// The paths no entry a player can make completes, by case name, each with its verdict over every
+// entry: the opener from each distance his close strike hits from (walked in from the round's
+// start, and stepped back, a frame at a time), each link taken at each test tick of its window.
+// The verdict names each way the entries end, at which distances, and how many entries end so (an
+// entry counts each tick of the links after the one that failed): the link whose strike found him
+// out of the combo box, beyond its far side or above its top as the check's stored boxes show
+// him, or the routine link whose strike found nothing. Where the link before sent him flying (a
+// launch, a knock-back, a hit in the air), the taken link does not stop him in the air and the box
+// tested once at the end of the link's animation no longer holds his picture: which link that is
+// depends on the distance and on the ticks.
+struct ShortPath {
   const char* name;
-  u32 link;
-  bool above;  // out of the box's top; else beyond its far side
+  const char* verdict;
 };
 // clang-format off
-constexpr NoReach kNoReach[] = {
-    {"1 elbow,HK,LP,HK", 3, false},
-    {"1 knee,LK,LP,LK,HK,HP", 3, false},
-    {"1 knee,LK,LP,BL", 3, false},
-    {"2 knee,LP,LK,BL,HK,HP,LP", 5, true},
-    {"3 elbow,HK,HP,LP", 3, false},
-    {"3 knee,HK,HK,LP,LK", 4, false},
-    {"3 knee,HK,HP", 2, true},
-    {"4 elbow,HP,HK,LK,HK,HP", 4, false},
-    {"6 elbow,HK,HP,LP", 3, false},
-    {"6 knee,HK,HK,LP,LK", 3, false},
-    {"6 knee,HK,HK,HK", 3, false},
-    {"7 elbow,HP,HK,HK,HP", 4, false},
-    {"8 elbow,HP,HK,LK,HK,HP", 4, false},
-    {"9 elbow,HK,HP,HK,LK,HK,HP", 4, false},
-    {"9 elbow,HK,LP", 2, true},
-    {"10 elbow,LK,LP,LK", 3, true},
-    {"10 elbow,LK,LP,HK", 3, true},
-    {"10 knee,HP,HK,HP,HK,HK", 3, true},
-    {"10 knee,HP,HK,HP,HK,HP", 3, true},
-    {"10 knee,HP,HK,HP,LK", 3, true},
-    {"10 knee,HP,HK,LP", 3, true},
-    {"11 elbow,LP,LK,HP,LP,HK,LK", 5, false},
-    {"13 elbow,LP,LK,HP,LP,HK,LK", 4, false},
-    {"14 elbow,HK,LP,LK,HP", 2, false},
-    {"14 elbow,HK,HK", 2, false},
-    {"14 knee,LP,HK", 2, false},
-    {"16 elbow,HP,HK,LK,HK,HP,LP", 2, false},
-    {"17 elbow,HK,HP,HK,HK,LP", 4, true},
-    {"17 elbow,HK,HP,HK,HP", 4, true},
-    {"21 elbow,HK,LP,LK,HP", 2, false},
-    {"21 elbow,HK,HK", 2, false},
-    {"21 knee,LP,HK", 2, false},
-    {"26 knee,HP,HK,LP,HK", 4, false},
-    {"28 knee,HP,HK,HK", 3, false},
-    {"29 knee,HP,HP", 2, true},
-    {"31 knee,HP,HK,HP,HK", 3, false},
-    {"33 knee,HP,HK,HP,HK", 3, false},
+constexpr ShortPath kShortPaths[] = {
+    {"1 elbow,HK,LP,HK",
+     "link 3 beyond at 63, 65-74 px: 66; link 3 beyond and above at 63, 65-74 px: 2310"},
+    {"1 knee,LK,LP,LK,HK,HP",
+     "link 3 beyond at 63, 65-74 px: 1188; link 3 beyond and above at 63, 65-74 px: 41580"},
+    {"1 knee,LK,LP,BL",
+     "link 3 beyond at 63, 65-74 px: 396; link 3 beyond and above at 63, 65-74 px: 1980"},
+    {"2 knee,LP,LK,BL,HK,HP,LP",
+     "link 4 beyond at 63, 65-74 px: 193644; link 5 above at 63, 65-72 px: 3564; "
+     "link 5 beyond and above at 63, 65-74 px: 59400"},
+    {"3 elbow,HK,HP,LP",
+     "link 2 above at 61, 63-74 px: 1872; "
+     "link 3's do_fast_axe_up strikes nothing at 61, 63-74 px: 936"},
+    {"3 knee,HK,HK,LP,LK",
+     "link 2 above at 61, 63-74 px: 11232; link 3 beyond at 61, 63-74 px: 3732; "
+     "link 4's do_fast_axe_up strikes nothing at 61, 63-74 px: 1884"},
+    {"3 knee,HK,HP",
+     "link 2 above at 61, 63-74 px: 468"},
+    {"4 elbow,HP,HK,LK,HK,HP",
+     "link 3 above at 61, 63-74 px: 16848; link 4 beyond at 61, 63-74 px: 33684; "
+     "link 5 beyond at 61 px: 12"},
+    {"6 elbow,HK,HP,LP",
+     "link 2 beyond at 72-74 px: 36; link 3 beyond at 62-74 px: 1368"},
+    {"6 knee,HK,HK,LP,LK",
+     "link 2 beyond at 72-74 px: 216; link 3 beyond at 62-74 px: 16632"},
+    {"6 knee,HK,HK,HK",
+     "link 2 beyond at 72-74 px: 36; link 3 beyond at 62-74 px: 2772"},
+    {"7 elbow,HP,HK,HK,HP",
+     "link 2 above at 61, 63-74 px: 8424; link 3 beyond at 61, 63-74 px: 7836; "
+     "link 4 beyond at 61, 63-70 px: 572; link 4 beyond and above at 61, 63-66 px: 16"},
+    {"8 elbow,HP,HK,LK,HK,HP",
+     "link 4 beyond at 61, 63-74 px: 50532; link 5 beyond at 61 px: 12"},
+    {"9 elbow,HK,HP,HK,LK,HK,HP",
+     "link 2 above at 61, 63-74 px: 202176; link 3 above at 61, 63-68 px: 2916; "
+     "link 3 beyond at 61, 63-74 px: 86832; link 3 beyond and above at 64-74 px: 5508; "
+     "link 4 beyond at 61, 63-70 px: 5400; link 4 beyond and above at 61, 63 px: 432"},
+    {"9 elbow,HK,LP",
+     "link 2 above at 61, 63-74 px: 468"},
+    {"10 elbow,LK,LP,LK",
+     "link 2 beyond at 72-74 px: 36; link 3 above at 63, 65-74 px: 1640; "
+     "link 3 beyond and above at 63, 65-74 px: 700"},
+    {"10 elbow,LK,LP,HK",
+     "link 2 beyond at 72-74 px: 36; link 3 above at 63, 65-74 px: 1640; "
+     "link 3 beyond and above at 63, 65-74 px: 700"},
+    {"10 knee,HP,HK,HP,HK,HK",
+     "link 2 beyond at 72-74 px: 1296; link 3 above at 63, 65-74 px: 59040; "
+     "link 3 beyond and above at 63, 65-74 px: 25200"},
+    {"10 knee,HP,HK,HP,HK,HP",
+     "link 2 beyond at 72-74 px: 1296; link 3 above at 63, 65-74 px: 59040; "
+     "link 3 beyond and above at 63, 65-74 px: 25200"},
+    {"10 knee,HP,HK,HP,LK",
+     "link 2 beyond at 72-74 px: 216; link 3 above at 63, 65-74 px: 9840; "
+     "link 3 beyond and above at 63, 65-74 px: 4200"},
+    {"10 knee,HP,HK,LP",
+     "link 2 beyond at 72-74 px: 36; link 3 above at 63, 65-74 px: 1640; "
+     "link 3 beyond and above at 63, 65-74 px: 700"},
+    {"11 elbow,LP,LK,HP,LP,HK,LK",
+     "link 4 above at 63, 65-74 px: 406476; link 4 beyond at 74 px: 36; "
+     "link 4 beyond and above at 65-74 px: 21204; link 5 beyond at 63, 65-74 px: 342108"},
+    {"13 elbow,LP,LK,HP,LP,HK,LK",
+     "link 3 beyond at 61, 63-74 px: 84132; link 4 beyond at 61, 63-74 px: 16956"},
+    {"14 elbow,HK,LP,LK,HP",
+     "link 2 beyond at 61, 63-74 px: 16848"},
+    {"14 elbow,HK,HK",
+     "link 2 beyond at 61, 63-74 px: 468"},
+    {"14 knee,LP,HK",
+     "link 2 beyond at 61, 63-74 px: 468"},
+    {"16 elbow,HP,HK,LK,HK,HP,LP",
+     "link 2 beyond at 62-74 px: 606528"},
+    {"17 elbow,HK,HP,HK,HK,LP",
+     "link 3 beyond at 61, 63-74 px: 37908; link 4 above at 61, 63-74 px: 22014; "
+     "link 4 beyond and above at 61, 63-74 px: 41166"},
+    {"17 elbow,HK,HP,HK,HP",
+     "link 3 beyond at 61, 63-74 px: 6318; link 4 above at 61, 63-74 px: 2649; "
+     "link 4 beyond and above at 61, 63-74 px: 7881"},
+    {"21 elbow,HK,LP,LK,HP",
+     "link 2 beyond at 61, 63-74 px: 16848"},
+    {"21 elbow,HK,HK",
+     "link 2 beyond at 61, 63-74 px: 468"},
+    {"21 knee,LP,HK",
+     "link 2 beyond at 61, 63-74 px: 468"},
+    {"26 knee,HP,HK,LP,HK",
+     "link 3 above at 62-63, 65-68, 70-74 px: 9504; "
+     "link 4's do_roundhouse strikes nothing at 62-63, 65-68, 70-74 px: 4752"},
+    {"28 knee,HP,HK,HK",
+     "link 2 beyond at 72-74 px: 36; link 3 beyond at 61, 63-74 px: 2772"},
+    {"29 knee,HP,HP",
+     "link 2 above at 61, 63-74 px: 468"},
+    {"31 knee,HP,HK,HP,HK",
+     "link 2 above at 62-74 px: 8424; link 3 beyond at 62-74 px: 8424"},
+    {"33 knee,HP,HK,HP,HK",
+     "link 2 above at 61, 63-74 px: 8424; link 3 beyond at 61, 63-74 px: 8424"},
 };
 // clang-format on
 
-}  // namespace
+// Frames a link may take from its press to its strike check: its window and its animation.
+constexpr u32 kLinkFrames = 200;
 
-Table::Line play_combo(Program& game, const SnapshotPtr& close, int ch, bool knee,
-                       const std::vector<int>& path, std::set<std::string>* his_routines) {
-  game.restore(close);
-  const FrameSeen& at_start = game.seen();
-  const bool right = at_start.side[1].x > at_start.side[0].x;
-  const u32 away = right ? kLeft : kRight, toward = right ? kRight : kLeft;
-  std::string name = std::to_string(ch) + (knee ? " knee" : " elbow");
-  std::string impossible;
+const char* routine_of(const cc::Link& link) {
+  switch (link.next.value) {
+    case cc::kFastAxeUp: return "do_fast_axe_up";
+    case cc::kRoundhouse: return "do_roundhouse";
+    default: return "do_zorrin_dive";
+  }
+}
+
+// Link `k` (0 the first after the opener) played from the frame the strike before it landed, its
+// press made for the engine to take it at test tick `tick` of its window: "" when it struck him,
+// else how it failed; `checked` the frame of its strike check (counted from 0 after the hit).
+std::string play_link(Program& game, const cc::Link& link, std::size_t k, u32 press, u32 tick,
+                      u32& checked) {
+  const std::string which = "link " + std::to_string(k + 1);
+  const u32 row = link.routine() ? 0 : combo_strike_table.get(static_cast<u32>(link.strike));
+  const u32 jump = link.routine() ? routine(routine_of(link)) : 0;
+  const u32 delay = tick - kComboQuiet;
+  i16 bar = game.seen().side[1].bar;
+  bool taken = false;
+  for (u32 f = 0; f < kLinkFrames && game.running(); ++f) {
+    const FrameSeen& s = game.step(f >= delay && f < delay + 2 ? press : 0);
+    const bool fell = s.side[1].bar < bar;
+    bar = s.side[1].bar;
+    if (link.routine()) {
+      taken =
+          taken || std::find(s.entered[0].begin(), s.entered[0].end(), jump) != s.entered[0].end();
+      if (fell) return "";
+      continue;
+    }
+    if (std::find(s.rows_checked.begin(), s.rows_checked.end(), row) == s.rows_checked.end())
+      continue;
+    checked = f;
+    if (fell) return "";
+    const Gap g = gap_of({true, s.attack_box[0], s.victim_box[1], false});
+    return which + (g.beyond >= 0 && g.above >= 0 ? " beyond and above"
+                    : g.beyond >= 0               ? " beyond"
+                    : g.above >= 0                ? " above"
+                                                  : " inside the box");
+  }
+  if (!taken) return which + " never taken";
+  return which + "'s " + routine_of(link) + " strikes nothing";
+}
+
+const ShortPath* short_path(const std::string& name) {
+  for (const ShortPath& n : kShortPaths)
+    if (name == n.name) return &n;
+  return nullptr;
+}
+
+// A path's case name ("8 elbow,HP,HK,LK,HK,HP", a link's stick before its button) and each link's
+// press, its stick by the side player 2 stands on (`right`); `impossible` says why no player can
+// press it, where none can.
+struct PathInput {
+  std::string name, impossible;
   std::vector<u32> presses;
+};
+PathInput path_input(int ch, bool knee, const std::vector<int>& path, bool right) {
+  const u32 away = right ? kLeft : kRight, toward = right ? kRight : kLeft;
+  PathInput in;
+  in.name = std::to_string(ch) + (knee ? " knee" : " elbow");
   for (int at : path) {
     const cc::Link& link = cc::kLinks[at];
     u32 bits = combo_button(link.button);
@@ -1507,31 +1645,250 @@ Table::Line play_combo(Program& game, const SnapshotPtr& close, int ch, bool kne
       case 4: bits |= kDown, stick = "D+"; break;
       case 6: bits |= kUp, stick = "U+"; break;
       case 2:
-        impossible = "stick test 2 (the rising axe's own sequence) is not pressed here";
+        in.impossible = "stick test 2 (the rising axe's own sequence) is not pressed here";
         break;
-      case 7: impossible = "stick test 7 never passes"; break;
+      case 7: in.impossible = "stick test 7 never passes"; break;
       default: break;
     }
-    name += std::string(",") + stick +
-            std::string(mc::kSwitchNames[static_cast<std::size_t>(link.button)]);
-    presses.push_back(bits);
+    in.name += std::string(",") + stick +
+               std::string(mc::kSwitchNames[static_cast<std::size_t>(link.button)]);
+    in.presses.push_back(bits);
   }
+  return in;
+}
+
+// A path explored over every entry: its links, their presses, and its entries counted by how
+// they end.
+struct Explored {
+  std::string name;
+  std::vector<int> path;
+  std::vector<u32> presses;
+  std::map<std::string, u64>* ends;
+};
+
+// Every entry of `paths` from the frame link `k`'s window opens (the strike before it landed):
+// each tick of the window, and on from each link that struck. The paths that go on through the
+// same link share its runs. Each path counts its entries by how they end, each weighted by the
+// ticks of its links after the one that failed.
+void tally_entries(Program& game, const SnapshotPtr& at, const std::vector<const Explored*>& paths,
+                   std::size_t k) {
+  std::vector<bool> done(paths.size());
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    if (done[i]) continue;
+    std::vector<const Explored*> same;
+    for (std::size_t j = i; j < paths.size(); ++j)
+      if (!done[j] && paths[j]->path[k] == paths[i]->path[k] &&
+          paths[j]->presses[k] == paths[i]->presses[k])
+        same.push_back(paths[j]), done[j] = true;
+    const int link = paths[i]->path[k];
+    u32 first = 0;  // the check's frame for the earliest press
+    for (u32 delay = kComboDelay; delay <= last_press(group_window(link));
+         delay = next_press(delay)) {
+      game.restore(at);
+      u32 checked = 0;
+      std::string failed =
+          play_link(game, cc::kLinks[link], k, paths[i]->presses[k], delay + kComboQuiet, checked);
+      // Each frame later the press is made, the link's check comes a frame later.
+      if (delay == kComboDelay) first = checked;
+      if (checked && checked != first + delay - kComboDelay)
+        failed = "link " + std::to_string(k + 1) + " taken at another tick";
+      std::vector<const Explored*> on;
+      for (const Explored* e : same) {
+        u64 later = 1;
+        for (std::size_t j = k + 1; j < e->path.size(); ++j)
+          later *= last_press(group_window(e->path[j]));
+        if (!failed.empty())
+          (*e->ends)[failed] += later;
+        else if (k + 1 == e->path.size())
+          ++(*e->ends)["completes"];
+        else
+          on.push_back(e);
+      }
+      if (!on.empty()) tally_entries(game, game.save(), on, k + 1);
+    }
+  }
+}
+
+// The frames at which player 1's close strike (the knee, else the elbow) struck player 2 and
+// opened his combo tree, by their distance apart then: from `start`, walked in a frame at a time
+// until the push-apart holds him, from each frame stepped back 0 to 7 frames, and pressed.
+std::map<int, SnapshotPtr> close_strike_openers(Program& game, const SnapshotPtr& start,
+                                                bool knee) {
+  std::map<int, SnapshotPtr> out;
+  game.restore(start);
+  const bool right = game.seen().side[1].x > game.seen().side[0].x;
+  const u32 toward = right ? kRight : kLeft, away = right ? kLeft : kRight;
+  const u32 opener = knee ? kHighKick : kHighPunch;
+  auto apart = [&] { return std::abs(game.seen().side[1].x - game.seen().side[0].x); };
+  int least = std::numeric_limits<int>::max();
+  for (u32 f = 0, still = 0; f < 300 && still < 10 && game.running(); ++f) {
+    game.step(toward);
+    still = apart() < least ? 0 : still + 1;
+    least = std::min(least, apart());
+    // Beyond the close strike's 74 px, but for the frames the press takes to be read.
+    if (apart() > 90) continue;
+    const SnapshotPtr walked = game.save();
+    for (u32 back = 0; back < 8; ++back) {
+      game.restore(walked);
+      for (u32 i = 0; i < back; ++i) game.step(away);
+      const i16 bar = game.seen().side[1].bar;
+      game.step(opener);
+      game.step(opener);
+      for (u32 i = 0; i < 12 && game.running(); ++i) {
+        if (game.seen().side[1].bar < bar) {
+          if (game.seen().side[0].action == kActCombo && !out.count(apart()))
+            out[apart()] = game.save();
+          break;
+        }
+        game.step(0);
+      }
+    }
+    game.restore(walked);
+  }
+  return out;
+}
+
+// "61, 63-65" for the distances of `gaps`.
+std::string distances_text(const std::vector<int>& gaps) {
+  std::string out;
+  for (std::size_t i = 0; i < gaps.size();) {
+    std::size_t j = i;
+    while (j + 1 < gaps.size() && gaps[j + 1] == gaps[j] + 1) ++j;
+    out += (out.empty() ? "" : ", ") + std::to_string(gaps[i]) +
+           (j > i ? "-" + std::to_string(gaps[j]) : "");
+    i = j + 1;
+  }
+  return out + " px";
+}
+
+// The verdict over every entry: each way the entries end, from which distances, and how many
+// entries end so ("link 4 beyond at 61, 63-74 px: 50532; link 5 beyond at 61 px: 12").
+std::string verdict_text(const std::map<int, std::map<std::string, u64>>& by_gap) {
+  std::map<std::string, std::pair<std::vector<int>, u64>> by_end;
+  for (const auto& [gap, ends] : by_gap)
+    for (const auto& [how, entries] : ends) {
+      by_end[how].first.push_back(gap);
+      by_end[how].second += entries;
+    }
+  std::string out;
+  for (const auto& [how, seen] : by_end)
+    out += (out.empty() ? "" : "; ") + how + " at " + distances_text(seen.first) + ": " +
+           std::to_string(seen.second);
+  return out.empty() ? "his close strike never opened the tree" : out;
+}
+
+// The ways a verdict names entries ending ("link 4 beyond", "completes").
+std::set<std::string> ways_of(const std::string& verdict) {
+  std::set<std::string> ways;
+  for (std::size_t at = 0; at < verdict.size();) {
+    const std::size_t end = std::min(verdict.find("; ", at), verdict.size());
+    ways.insert(verdict.substr(at, verdict.find(" at ", at) - at));
+    at = end + 2;
+  }
+  return ways;
+}
+
+// Whether each way `seen` names entries ending is one `verdict` names.
+bool within(const std::string& seen, const std::string& verdict) {
+  const std::set<std::string> some = ways_of(seen), all = ways_of(verdict);
+  return std::includes(all.begin(), all.end(), some.begin(), some.end());
+}
+
+// The same by distance, each run of distances that end alike with its entries.
+std::string verdict_by_distance(const std::map<int, std::map<std::string, u64>>& by_gap) {
+  std::string out;
+  for (auto it = by_gap.begin(); it != by_gap.end();) {
+    std::vector<int> gaps;
+    auto end = it;
+    for (; end != by_gap.end() && end->second == it->second; ++end) gaps.push_back(end->first);
+    std::string ends;
+    for (const auto& [how, entries] : it->second)
+      ends += (ends.empty() ? "" : ", ") + how + " " + std::to_string(entries);
+    out += (out.empty() ? "" : "; ") + distances_text(gaps) + ": " + ends;
+    it = end;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::vector<std::string> short_path_names() {
+  std::vector<std::string> out;
+  for (const ShortPath& n : kShortPaths) out.push_back(n.name);
+  return out;
+}
+
+namespace {
+
+// The verdict of path `name` of fighter `ch`'s tree over every entry, with the verdicts of the
+// tree's other listed paths kept for their turn: each opener from `start`, each link at each
+// tick. The frames run undrawn.
+std::string verdict_of(Program& game, const SnapshotPtr& start, int ch, bool knee,
+                       const std::string& name) {
+  struct Tree {
+    SnapshotPtr start;
+    int ch = -1;
+    bool knee = false;
+    std::map<std::string, std::string> verdicts;
+  };
+  static Tree kept;
+  if (kept.start == start && kept.ch == ch && kept.knee == knee) return kept.verdicts[name];
+  kept = {start, ch, knee, {}};
+  game.restore(start);
+  const bool right = game.seen().side[1].x > game.seen().side[0].x;
+  std::vector<std::vector<int>> paths;
+  std::vector<int> path;
+  paths_from((knee ? cc::kKneeTree : cc::kElbowTree)[static_cast<std::size_t>(ch)], path, paths);
+  std::vector<Explored> tree;
+  std::map<std::string, std::map<int, std::map<std::string, u64>>> by_gap;
+  for (const std::vector<int>& p : paths) {
+    PathInput in = path_input(ch, knee, p, right);
+    if (in.impossible.empty() && short_path(in.name))
+      tree.push_back({in.name, p, in.presses, nullptr});
+  }
+  game.set_drawing(false);
+  std::size_t row = 0;
+  for (const auto& [gap, opened] : close_strike_openers(game, start, knee)) {
+    // A sampled run takes its stride of the distances.
+    if (!test::table_row_runs(row++)) continue;
+    std::vector<const Explored*> all;
+    for (Explored& e : tree) {
+      e.ends = &by_gap[e.name][gap];
+      all.push_back(&e);
+    }
+    tally_entries(game, opened, all, 0);
+  }
+  game.set_drawing(true);
+  for (const auto& [path_name, ends] : by_gap) {
+    kept.verdicts[path_name] = verdict_text(ends);
+    if (std::getenv("VZ_CENSUS_DEBUG"))
+      std::printf("%s by distance: %s\n", path_name.c_str(), verdict_by_distance(ends).c_str());
+  }
+  return kept.verdicts[name];
+}
+
+}  // namespace
+
+Table::Line play_combo(Program& game, const SnapshotPtr& close, int ch, bool knee,
+                       const std::vector<int>& path, std::set<std::string>* his_routines,
+                       const SnapshotPtr& start) {
+  game.restore(close);
+  const bool right = game.seen().side[1].x > game.seen().side[0].x;
+  const PathInput in = path_input(ch, knee, path, right);
+  const std::vector<u32>& presses = in.presses;
   Table::Line l;
-  l.name = name;
+  l.name = in.name;
   l.view = "-";
-  if (!impossible.empty()) {
+  if (!in.impossible.empty()) {
     l.started = l.hit = l.ground = "-";
-    l.expected_fault = impossible;
+    l.expected_fault = in.impossible;
     return l;
   }
-  const NoReach* listed = nullptr;
-  for (const NoReach& n : kNoReach)
-    if (name == n.name) listed = &n;
+  const ShortPath* listed = short_path(in.name);
   // Each link pressed at its earliest; a link that misses is pressed at each later tick of its
   // window in turn, and the first press that lands it is kept.
   std::vector<u32> delays(presses.size(), kComboDelay);
   std::string missed;
-  Gap nearest;
   for (;;) {
     game.restore(close);
     Watch w(game);
@@ -1542,12 +1899,13 @@ Table::Line play_combo(Program& game, const SnapshotPtr& close, int ch, bool kne
       // Where the link before caught him in the air decides where he flies: its press is tried
       // at each tick of its window too.
       const bool caught_in_air = k > 0 && run.checks[k - 1].airborne;
-      const u32 last_before = caught_in_air ? group_window(path[k - 1]) : kComboDelay;
+      const u32 last_before = caught_in_air ? last_press(group_window(path[k - 1])) : kComboDelay;
       Gap best{1 << 20, 1 << 20};
       bool landed_later = false;
       for (u32 before = kComboDelay; before <= last_before && !landed_later;
            before = next_press(before))
-        for (u32 d = kComboDelay; d <= group_window(path[k]) && !landed_later; d = next_press(d)) {
+        for (u32 d = kComboDelay; d <= last_press(group_window(path[k])) && !landed_later;
+             d = next_press(d)) {
           std::vector<u32> tried = delays;
           if (caught_in_air) tried[k - 1] = before;
           tried[k] = d;
@@ -1565,7 +1923,6 @@ Table::Line play_combo(Program& game, const SnapshotPtr& close, int ch, bool kne
       if (landed_later) continue;
       missed = "link " + std::to_string(link) + " misses at every press of its window" +
                (caught_in_air ? " and the link before's" : "") + ", nearest " + gap_text(best);
-      nearest = best;
     }
     if (his_routines)
       for (const FrameSeen& f : w.frames())
@@ -1581,16 +1938,24 @@ Table::Line play_combo(Program& game, const SnapshotPtr& close, int ch, bool kne
     break;
   }
   if (listed) {
-    // Named before the run: it must fall short at its link, out of the named side of the box.
-    const bool as_named = !l.hit.empty() && l.started.empty() &&
-                          missed.rfind("link " + std::to_string(listed->link) + " ", 0) == 0 &&
-                          (listed->above ? nearest.above >= 0 : nearest.beyond >= 0);
+    // Named before the run: it falls short from contact, and over every entry a player can make
+    // it ends as its verdict says.
+    std::string verdict;
+    if (start) verdict = verdict_of(game, start, ch, knee, in.name);
+    // A sampled run ends its entries in some of the ways the verdict names.
+    const bool as_verdict =
+        test::table_stride() > 1 ? within(verdict, listed->verdict) : verdict == listed->verdict;
+    const bool as_named = !l.hit.empty() && l.started.empty() && (!start || as_verdict);
     if (as_named) {
-      l.expected_fault = "cannot reach him: " + missed;
+      l.expected_fault = !start ? "out of reach from contact: " + missed
+                         : verdict.find("completes") == std::string::npos
+                             ? "no entry completes it: " + verdict
+                             : "only some entries complete it: " + verdict;
     } else {
-      l.hit = "listed as falling short at link " + std::to_string(listed->link) +
-              (listed->above ? " above" : " beyond") +
-              " the box; seen: " + (l.hit.empty() ? "every strike landed" : l.hit);
+      l.hit = std::string("listed as ") + listed->verdict + "; seen: " +
+              (start           ? verdict
+               : l.hit.empty() ? "every strike landed"
+                               : l.hit);
     }
   }
   return l;

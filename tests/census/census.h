@@ -117,6 +117,7 @@ struct FrameSeen {
   i16 gstate = 0;
   i16 winner_status = 0, f_death = 0;
   i16 final_act = 0;       // f_final_act
+  i16 timeout = 0;         // f_timeout: the round's clock ran out
   i16 brightness = 0;      // BGND_BRIGHTNESS: the background planes' brightness offset
   i16 recycle_reload = 0;  // f_recycle_reload: the fighters were loaded again
   i16 curback = 0;         // the arena
@@ -181,6 +182,9 @@ class Program {
   // Without a running program (after a fatal stop) it does nothing and answers the last frame.
   const FrameSeen& step(u32 pads = 0);
   const FrameSeen& seen() const { return seen_; }
+  // Whether the frame passes draw the picture (the default). Undrawn, each is the host's skipped
+  // frame: the game state goes on exactly as drawn, and the frame costs far less.
+  void set_drawing(bool draw) { drawing_ = draw; }
   // False once a fatal stop ended the run; `stop` says what stopped it.
   bool running() const;
   const std::string& stop() const;
@@ -205,6 +209,7 @@ class Program {
   FrameSeen seen_;
   u64 frames_run_ = 0;
   bool treasure_ = false, one_button_ = false;
+  bool drawing_ = true;
   std::vector<u32> pads_run_;
 };
 
@@ -416,14 +421,19 @@ class Table {
 // group (link indices into the combo content's links).
 void paths_from(int group, std::vector<int>& path, std::vector<std::vector<int>>& out,
                 int depth = 0);
+// The combo paths listed as out of reach, by case name ("8 elbow,HP,HK,LK,HK,HP").
+std::vector<std::string> short_path_names();
 // A combo of fighter `ch` from contact (`close`, player 1 striking player 2): the elbow (high
 // punch) or knee (high kick) that opens the tree, then each link's button of `path`, with its stick
 // where the link tests one, a frame after the strike before it landed; a link that misses is
 // pressed again at each later tick of its window. Every link must land: his bar falls once more
-// for each, but on the paths listed in census.cpp as out of reach, which must miss at their named
-// link out of the named side of the combo box (the gap measured from the boxes the check stored).
+// for each, but on the paths listed in census.cpp as out of reach, which must fall short from
+// contact and, given the round's first frame `start`, end as their verdict names over every entry
+// a player can make: the opener from each distance it strikes from, each link at each tick of its
+// window (the link that fails, and out of which side of the combo box the check found him).
 // The routines player 2's processes entered go into `his_routines` when given.
 Table::Line play_combo(Program& game, const SnapshotPtr& close, int ch, bool knee,
-                       const std::vector<int>& path, std::set<std::string>* his_routines = nullptr);
+                       const std::vector<int>& path, std::set<std::string>* his_routines = nullptr,
+                       const SnapshotPtr& start = nullptr);
 
 }  // namespace vz::census

@@ -579,8 +579,10 @@ std::vector<Table::Line> play_moving(Program& game, const SnapshotPtr& start,
 
 namespace cc = content::combos;
 
-// Every path of fighter `ch`'s elbow and knee trees.
-void play_combos(Program& game, const SnapshotPtr& close, int ch, Table& table) {
+// Every path of fighter `ch`'s elbow and knee trees; with `start` (the round's first frame) only
+// the paths named in `keep`, each over every entry a player can make.
+void play_combos(Program& game, const SnapshotPtr& close, int ch, Table& table,
+                 const SnapshotPtr& start = nullptr, const std::vector<std::string>& keep = {}) {
   for (bool knee : {false, true}) {
     const int root = knee ? cc::kKneeTree[static_cast<std::size_t>(ch)]
                           : cc::kElbowTree[static_cast<std::size_t>(ch)];
@@ -588,7 +590,11 @@ void play_combos(Program& game, const SnapshotPtr& close, int ch, Table& table) 
     std::vector<std::vector<int>> paths;
     std::vector<int> path;
     paths_from(root, path, paths);
-    for (const std::vector<int>& p : paths) table.add(play_combo(game, close, ch, knee, p));
+    for (const std::vector<int>& p : paths) {
+      Table::Line l = play_combo(game, close, ch, knee, p, nullptr, start);
+      if (!start || std::find(keep.begin(), keep.end(), l.name) != keep.end())
+        table.add(std::move(l));
+    }
   }
 }
 
@@ -735,6 +741,43 @@ TEST(CensusFighters, EveryPickableFighterStartsTheRoundInHisPlaceAsPlayer2) {
     if (l->expected_fault.empty())
       ADD_FAILURE() << l->name << ": " << l->started << " | " << l->ground << " | " << l->view;
 }
+
+// The combo paths out of reach of fighters `first` to `last`, each over every entry a player can
+// make from the round's first frame: the opener from each distance his close strike reaches
+// player 2 from, each link at each tick of its window. No entry completes one, and each ends as
+// its verdict in census.cpp names: the link that fails, how often, and from which distances.
+void short_paths_of(int first, int last) {
+  Table table;
+  const std::vector<std::string> names = short_path_names();
+  for (int ch = first; ch <= last; ++ch) {
+    const std::string his = std::to_string(ch) + " ";
+    const bool listed = std::any_of(names.begin(), names.end(),
+                                    [&](const std::string& n) { return n.rfind(his, 0) == 0; });
+    if (!listed || !wanted(ch) || !test::table_row_runs(static_cast<std::size_t>(ch))) continue;
+    Program game;
+    std::string why;
+    if (!enter_fight(game, {static_cast<i16>(ch), kOpponent}, &why)) {
+      ADD_FAILURE() << "fighter " << ch << ": " << why;
+      continue;
+    }
+    const SnapshotPtr start = game.save();
+    play_combos(game, walk_in(game), ch, table, start, names);
+    // Each of his listed paths is one of his trees'.
+    for (const std::string& n : names)
+      if (n.rfind(his, 0) == 0 && std::none_of(table.lines().begin(), table.lines().end(),
+                                               [&](const Table::Line& l) { return l.name == n; }))
+        ADD_FAILURE() << n << ": no path of his trees";
+  }
+  std::printf("%s", table.text("combo paths out of reach, every entry").c_str());
+  for (const Table::Line* l : table.failed())
+    if (l->expected_fault.empty())
+      ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground;
+}
+
+TEST(CensusCombos, ShortPathsOfFighters0To3) { short_paths_of(0, 3); }
+TEST(CensusCombos, ShortPathsOfFighters4To9) { short_paths_of(4, 9); }
+TEST(CensusCombos, ShortPathsOfFighters10To12) { short_paths_of(10, 12); }
+TEST(CensusCombos, ShortPathsOfFighters13To36) { short_paths_of(13, 36); }
 
 TEST(CensusFighters, SpecialRowsOfFighters0To12) {
   census_of(0, 12, "special rows, fighters 0-12");

@@ -1597,11 +1597,16 @@ TEST(CensusRandom, GamesOfRandomPadsKeepEveryFighterOnHisGround) {
   // 1 joins the fight again; two-player seed 4101 goes back to the mode select a tick into its
   // second match, and player 2 alone starts the next game: from frame 11,632 he fights the
   // computer while player 1 is out. The bosses' seeds 105, 107 and 109 miss Drelmo with Vorth's
-  // grab, which must then let him be; 103 and 111 are two more games of bosses.
+  // grab, which must then let him be; 103 and 111 are two more games of bosses. Two-player seed
+  // 4106 runs the clock out at frame 4102 as fighter 17 falls onto his ground: the freeze holds
+  // him 3 px under it until the next round. In two-player seed 4108 fighter 9's jump kick, typed
+  // in the fall from his floor teleport, strikes on the tick he passes his ground (frame 2278);
+  // at frame 10495 a flash's end clears the shape-shifter's action word while he turns back from
+  // fighter 33's form.
   // clang-format off
   std::vector<RandomGame> games = {
       {44, false, 8800}, {9, true, 3000}, {66, true, 1200}, {4030, true, 7200},
-      {4101, true, 12000},
+      {4101, true, 12000}, {4106, true, 4200}, {4108, true, 10600},
       {105, true, 2400, true}, {107, true, 2400, true}, {109, true, 3000, true},
       {103, true, 3000, true}, {111, true, 3000, true}};
   // clang-format on

@@ -157,6 +157,38 @@ TEST(CensusHarness, EachNamedDescentHoldsOnItsOwnFramesAndNoLower) {
 
 // A frame's box as drawn: the point scaled to the picture (x 0.8, y 0.85) less the camera's,
 // the frame hung from its anchor by its flips, its size scaled.
+// Frames run undrawn (the host's skipped frames) leave the game exactly as drawn ones: the same
+// game memory hash after every frame of a walk in, an elbow and a combo's links; and they present
+// no picture.
+TEST(CensusHarness, UndrawnFramesRunTheGameAsDrawnOnes) {
+  Program game;
+  std::string why;
+  ASSERT_TRUE(enter_fight(game, {8, 3}, &why)) << why;
+  const SnapshotPtr start = game.save();
+  test::Picture walked;  // the picture presented once he has walked in
+  auto play = [&](bool draw) {
+    game.restore(start);
+    game.set_drawing(draw);
+    std::vector<u64> hashes;
+    for (u32 f = 0; f < 160; ++f) {
+      const u32 pads = f < 60 ? kRight : f < 62 ? kHighPunch : f % 12 < 2 ? kHighKick : 0;
+      game.step(pads);
+      hashes.push_back(game_memory_hash());
+      if (f == 59) walked = test::presented_picture();
+    }
+    game.set_drawing(true);
+    return hashes;
+  };
+  const std::vector<u64> drawn = play(true);
+  const test::Picture drawn_walked = walked, last = test::presented_picture();
+  ASSERT_NE(drawn_walked.xrgb, last.xrgb);
+  EXPECT_EQ(play(false), drawn);
+  // Undrawn, the last picture drawn stays.
+  EXPECT_EQ(walked.xrgb, last.xrgb);
+  // The elbow landed: the case reached the combo.
+  EXPECT_LT(game.seen().side[1].bar, start->seen.side[1].bar);
+}
+
 TEST(CensusHarness, AFramesDrawnBoxFollowsItsFlipsAndScale) {
   struct Case {
     const char* name;

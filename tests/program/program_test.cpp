@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -170,13 +171,18 @@ TEST_F(Program, WithoutADisplayItSaysSoAndFailsUnlessHeadlessWasAskedFor) {
       << o.err;
 }
 
+// Watched for four seconds from when it says it runs: a loaded machine may take longer than
+// that to start.
 TEST_F(Program, HeadlessOnTheRealClockRunsPacedAndDoesNotEndByItself) {
   constexpr double kSeconds = 4;
   Launch r{{VZ_APP_PATH}, {"VZ_BACKEND=headless", "VZ_FRAMES"}, dir, 120, nullptr};
-  auto begin = std::chrono::steady_clock::now();
-  r.watch = [&](pid_t pid, const Outcome&) {
-    if (std::chrono::steady_clock::now() - begin < std::chrono::duration<double>(kSeconds))
-      return false;
+  std::optional<std::chrono::steady_clock::time_point> running;
+  r.watch = [&](pid_t pid, const Outcome& o) {
+    const auto now = std::chrono::steady_clock::now();
+    if (!running &&
+        o.err.find("running headless (no window) on the real clock") != std::string::npos)
+      running = now;
+    if (!running || now - *running < std::chrono::duration<double>(kSeconds)) return false;
     ::kill(pid, SIGKILL);
     return true;
   };

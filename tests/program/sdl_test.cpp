@@ -1,5 +1,8 @@
 // The real program on SDL2 under an X server of the test's own: it starts, runs the intro and the
-// game loop and closes cleanly; a fatal start-up error shows a real message box.
+// game loop and closes cleanly; a fatal start-up error shows a real message box. Each test acts
+// when the program shows the state it needs (a shown window, a line on standard error), never
+// after a fixed wait: a loaded machine runs everything late. kLimit only ends a run that never
+// gets there.
 #include <signal.h>
 #include <unistd.h>
 
@@ -9,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,15 +30,11 @@ namespace fs = std::filesystem;
 using program_test::Launch;
 using program_test::Outcome;
 
-// The intro pictures take 5 x 330 ticks (26.4 s); quitting is refused while they run. A loaded
-// machine (a parallel test run under the sanitizers) runs them late, so Escape is pressed again
-// until one is taken. Quitting then asks for confirmation.
-constexpr const char* kQuitAfterIntro =
-    "VZ_INPUT_SCRIPT=1000 close; 27000 key escape; 27000 answer yes; 35000 key escape; 35000 "
-    "answer yes; "
-    "50000 key escape; 50000 answer yes; 80000 key escape; 80000 answer yes; 140000 key escape; "
-    "140000 answer yes";
 constexpr double kLimit = 300;
+// A termination signal ends the program at once: well before the intro pictures (5 x 330 ticks,
+// 26.4 s from when the window shows) would have let it quit, and with room for a loaded
+// two-core machine.
+constexpr double kAtOnce = 20;
 
 class OnSdl2 : public ::testing::Test {
  protected:
@@ -55,24 +55,6 @@ class OnSdl2 : public ::testing::Test {
   }
   fs::path dir;
 };
-
-TEST_F(OnSdl2, StartsRunsAndClosesCleanly) {
-  program_test::Xvfb x;
-  ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
-  Outcome o = program_test::run(
-      Launch{{VZ_APP_PATH},
-             {"DISPLAY=" + x.display(), "VZ_BACKEND=sdl2", kQuitAfterIntro,
-              "ASAN_OPTIONS=detect_leaks=0", "SDL_AUDIODRIVER=dummy", "VZ_FRAMES"},
-             dir,
-             kLimit,
-             nullptr});
-  ASSERT_TRUE(o.started);
-  EXPECT_FALSE(o.timed_out) << o.err;
-  EXPECT_EQ(o.exit_code, 0) << o.err;
-  EXPECT_EQ(o.err.find("headless"), std::string::npos) << o.err;
-  // The frame wait sleeps on the event queue: the test card costs a small part of a core.
-  EXPECT_LT(o.cpu_s, 0.5 * o.wall_s) << "cpu " << o.cpu_s << " s over " << o.wall_s << " s";
-}
 
 #ifdef VZ_HAVE_X11
 // The program's windows come and go while the test looks at them: a window gone between the
@@ -117,14 +99,23 @@ Window find_dialog(Display* d, const char* title) {
   return found;
 }
 
-// The first top-level window titled `title`, or 0.
-Window find_window(Display* d, const char* title) {
+// Whether a window must be on the screen. The program may replace a window it has not shown
+// yet (a renderer of another kind wants a window of its own kind): what the tests act on is shown.
+enum class Shown { any, only };
+
+// The first top-level window titled `title` (shown, and `width` wide when not 0), or 0.
+Window find_window(Display* d, const char* title, Shown shown = Shown::any, int width = 0) {
   Window root = DefaultRootWindow(d), parent = 0, *children = nullptr, found = 0;
   unsigned n = 0;
   if (!XQueryTree(d, root, &root, &parent, &children, &n)) return 0;
-  for (unsigned i = 0; i < n && !found; ++i)
+  for (unsigned i = 0; i < n && !found; ++i) {
+    XWindowAttributes a{};
+    if (shown == Shown::only && (!XGetWindowAttributes(d, children[i], &a) ||
+                                 a.map_state != IsViewable || (width && a.width != width)))
+      continue;
     if (property(d, children[i], "_NET_WM_NAME", XInternAtom(d, "UTF8_STRING", False)) == title)
       found = children[i];
+  }
   if (children) XFree(children);
   return found;
 }
@@ -141,6 +132,69 @@ void close_window(Display* d, Window w) {
   XSendEvent(d, w, False, NoEventMask, &e);
   XFlush(d);
 }
+
+// Closes the program's box titled "VZ Quenary" in a window of its own (the game window is gone
+// or was never made) once `line` is on standard error and the box's window is shown; true then.
+// Notes whether the system's box stood in for the program's own.
+bool close_own_box(Display* d, const Outcome& o, const std::string& line, bool* system_box) {
+  if (o.err.find(line) == std::string::npos) return false;
+  *system_box = *system_box || find_dialog(d, "VZ Quenary") != 0;
+  Window box = find_window(d, "VZ Quenary", Shown::only);
+  if (!box) return false;
+  close_window(d, box);
+  return true;
+}
+
+// Clicks the close box of the game window until the program asks whether to quit. Closing is
+// refused while the intro pictures run, and a loaded machine runs them late: another click
+// comes only once the last had a few seconds to be answered, so that no second click meets
+// the box.
+class QuitAsker {
+ public:
+  // True once the program asks.
+  bool asked(Display* d, const Outcome& o) {
+    if (o.err.find("[message box] Confirm Exit: Are you sure you want to quit?") !=
+        std::string::npos)
+      return true;
+    const auto now = std::chrono::steady_clock::now();
+    if (clicked_ && now - last_ < std::chrono::seconds(3)) return false;
+    if (Window w = find_window(d, "VZ Quenary", Shown::only)) {
+      close_window(d, w);
+      clicked_ = true;
+      last_ = now;
+    }
+    return false;
+  }
+
+ private:
+  bool clicked_ = false;
+  std::chrono::steady_clock::time_point last_;
+};
+
+// Runs the program in `dir` on an X server of its own, with `env` added, and clicks its close
+// box until it asks whether to quit; then `asked` is called once with the display and the
+// program. A run without an X server is not started.
+Outcome ask_to_quit(const fs::path& dir, std::vector<std::string> env,
+                    const std::function<void(Display*, pid_t)>& asked) {
+  program_test::Xvfb x;
+  Display* d = x.display().empty() ? nullptr : XOpenDisplay(x.display().c_str());
+  if (!d) {
+    ADD_FAILURE() << "Xvfb did not start";
+    return {};
+  }
+  env.insert(env.end(), {"DISPLAY=" + x.display(), "VZ_BACKEND=sdl2", "ASAN_OPTIONS=detect_leaks=0",
+                         "SDL_AUDIODRIVER=dummy", "VZ_FRAMES"});
+  Launch r{{VZ_APP_PATH}, env, dir, kLimit, nullptr};
+  QuitAsker asker;
+  r.watch = [&](pid_t pid, const Outcome& o) {
+    if (!asker.asked(d, o)) return false;
+    if (asked) asked(d, pid);
+    return true;
+  };
+  Outcome o = program_test::run(r);
+  XCloseDisplay(d);
+  return o;
+}
 #endif
 
 // A termination signal sent to the program, and how long ago.
@@ -156,6 +210,21 @@ struct Signal {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - at).count();
   }
 };
+
+// Closed by its close box after the intro, the quit confirmed.
+TEST_F(OnSdl2, StartsRunsAndClosesCleanly) {
+#ifndef VZ_HAVE_X11
+  GTEST_SKIP() << "built without the X11 headers";
+#else
+  Outcome o = ask_to_quit(dir, {"VZ_INPUT_SCRIPT=0 answer yes"}, nullptr);
+  ASSERT_TRUE(o.started);
+  EXPECT_FALSE(o.timed_out) << o.err;
+  EXPECT_EQ(o.exit_code, 0) << o.err;
+  EXPECT_EQ(o.err.find("headless"), std::string::npos) << o.err;
+  // The frame wait sleeps on the event queue: the test card costs a small part of a core.
+  EXPECT_LT(o.cpu_s, 0.5 * o.wall_s) << "cpu " << o.cpu_s << " s over " << o.wall_s << " s";
+#endif
+}
 
 // The X server going away (a session ending) ends the program with a message, instead of
 // leaving it spinning on the dead connection.
@@ -218,16 +287,9 @@ TEST_F(OnSdl2, AFatalStartUpErrorShowsAMessageBoxAndKeepsItsExitCode) {
            nullptr};
   bool system_box = false;
   r.watch = [&](pid_t, const Outcome& o) {
-    if (o.err.find("[message box] VZ Quenary: Unable to load Bitmap File") == std::string::npos)
-      return false;
-    // Drawn by the program in a window of its own (the game window is gone), not the system's
-    // box; closing that window answers it.
-    system_box = system_box || find_dialog(d, "VZ Quenary") != 0;
-    Window box = find_window(d, "VZ Quenary");
-    if (!box) return false;
-    box_seen = true;
-    close_window(d, box);
-    return true;
+    box_seen =
+        close_own_box(d, o, "[message box] VZ Quenary: Unable to load Bitmap File", &system_box);
+    return box_seen;
   };
   Outcome o = program_test::run(r);
   XCloseDisplay(d);
@@ -285,14 +347,9 @@ TEST_F(OnSdl2, ALockThatCannotBeMadeIsShownInTheProgramsOwnBox) {
              nullptr};
     bool box_seen = false, system_box = false;
     r.watch = [&](pid_t, const Outcome& o) {
-      if (o.err.find(std::string("[message box] VZ Quenary: ") + c.says) == std::string::npos)
-        return false;
-      system_box = system_box || find_dialog(d, "VZ Quenary") != 0;
-      Window box = find_window(d, "VZ Quenary");
-      if (!box) return false;
-      box_seen = true;
-      close_window(d, box);
-      return true;
+      box_seen =
+          close_own_box(d, o, std::string("[message box] VZ Quenary: ") + c.says, &system_box);
+      return box_seen;
     };
     Outcome o = program_test::run(r);
     XCloseDisplay(d);
@@ -317,39 +374,21 @@ TEST_F(OnSdl2, ASignalEndsAnOpenMessageBoxAndTheProgramExitsCleanly) {
 #ifndef VZ_HAVE_X11
   GTEST_SKIP() << "built without the X11 headers";
 #else
-  program_test::Xvfb x;
-  ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
-  Display* d = XOpenDisplay(x.display().c_str());
-  ASSERT_NE(d, nullptr);
-  // Closing is refused while the intro runs; one of these comes after it.
-  Launch r{{VZ_APP_PATH},
-           {"DISPLAY=" + x.display(), "VZ_BACKEND=sdl2",
-            "VZ_INPUT_SCRIPT=27000 close; 45000 close; 70000 close; 100000 close; 150000 close",
-            "ASAN_OPTIONS=detect_leaks=0", "SDL_AUDIODRIVER=dummy", "VZ_FRAMES"},
-           dir,
-           kLimit,
-           nullptr};
   bool system_box = false;
   Signal signal;
   std::string icon;  // the main window's, as the window system has it
-  r.watch = [&](pid_t pid, const Outcome& o) {
-    if (o.err.find("[message box] Confirm Exit: Are you sure you want to quit?") ==
-        std::string::npos)
-      return false;
+  Outcome o = ask_to_quit(dir, {}, [&](Display* d, pid_t pid) {
     system_box = find_dialog(d, "Confirm Exit") != 0;
     icon = property(d, find_window(d, "VZ Quenary"), "_NET_WM_ICON", XA_CARDINAL);
     signal.send(pid);
-    return true;
-  };
-  Outcome o = program_test::run(r);
+  });
   const double after = signal.seconds_since();
-  XCloseDisplay(d);
   ASSERT_TRUE(o.started);
   ASSERT_TRUE(signal.sent) << o.err;
   EXPECT_FALSE(system_box);
   EXPECT_FALSE(o.timed_out) << o.err;
   EXPECT_EQ(o.exit_code, 0) << o.err;
-  EXPECT_LT(after, 10.0);
+  EXPECT_LT(after, kAtOnce);
   // The program's icon: width and height, then 32 x 32 pixels.
   ASSERT_EQ(icon.size(), (2 + 32 * 32) * sizeof(long));
   EXPECT_EQ(reinterpret_cast<const long*>(icon.data())[0], 32);
@@ -361,7 +400,8 @@ TEST_F(OnSdl2, ASignalEndsAnOpenMessageBoxAndTheProgramExitsCleanly) {
 // settings saved and the lock released: during the intro (quitting refused), in full screen
 // (closing refused), while Alt+Enter switches to full screen, and with a modal dialog open. The
 // signal is sent once the program shows it is there (its window, the dialog; the switch sends
-// its own), never after a fixed wait; a program that does not end is killed with its X server.
+// its own, at a time the test cannot see), never after a fixed wait; a program that does not end
+// is killed with its X server.
 TEST_F(OnSdl2, TerminationSignalsEndItCleanlyInTheIntroFullScreenTheSwitchAndDialogs) {
 #ifndef VZ_HAVE_X11
   GTEST_SKIP() << "built without the X11 headers";
@@ -399,16 +439,12 @@ TEST_F(OnSdl2, TerminationSignalsEndItCleanlyInTheIntroFullScreenTheSwitchAndDia
              {"DISPLAY=" + x.display(), "VZ_BACKEND=sdl2", "VZ_INPUT_SCRIPT=" + c.script,
               "ASAN_OPTIONS=detect_leaks=0", "SDL_AUDIODRIVER=dummy", "VZ_FRAMES"},
              dir,
-             60,
+             kLimit,
              nullptr};
     Signal signal;
     if (c.window)
       r.watch = [&](pid_t pid, const Outcome&) {
-        Window w = find_window(d, c.window);
-        XWindowAttributes a{};
-        if (!w || !XGetWindowAttributes(d, w, &a) || a.map_state != IsViewable ||
-            (c.width && a.width != c.width))
-          return false;
+        if (!find_window(d, c.window, Shown::only, c.width)) return false;
         signal.send(pid);
         return true;
       };
@@ -419,7 +455,9 @@ TEST_F(OnSdl2, TerminationSignalsEndItCleanlyInTheIntroFullScreenTheSwitchAndDia
     EXPECT_TRUE(signal.sent || !c.window) << o.err;
     EXPECT_FALSE(o.timed_out) << o.err;
     EXPECT_EQ(o.exit_code, 0) << o.err;
-    EXPECT_LT(after, 10.0);
+    if (signal.sent) {
+      EXPECT_LT(after, kAtOnce);
+    }
     EXPECT_TRUE(fs::exists(dir / "vzquenw.ini")) << o.err;
     EXPECT_FALSE(fs::exists(dir / "vzquenw.lock"));
   }

@@ -3,6 +3,7 @@
 // blocked flying attack's stamp.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,37 @@ TEST_F(AirAttacks, AfterAHitTheFollowUpTakesTheButtonOrFallsAndLands) {
       EXPECT_GE(returned_at(t), 0);
       EXPECT_EQ(obj_y(od(0)), kGround);
     }
+  }
+}
+
+// The strike is tested before the landing: a punch or kick that strikes on the tick its
+// attacker's fall took him 6 px past his ground holds him on his ground through the follow-up's
+// window and the landing, never in it.
+TEST_F(AirAttacks, AStrikeOnTheTickHeFallsPastHisGroundHoldsHimOnIt) {
+  for (u32 routine : {a_do_jumpup_punch.address(), a_do_jumpup_kick.address()}) {
+    SCOPED_TRACE(code_name(routine));
+    fresh();
+    air_animations();
+    airborne(100, -10);
+    int strikes_at = -1;
+    {
+      test::ScriptedStrikes misses;
+      strikes_at = first_check(run(routine, 0, 120));
+    }
+    ASSERT_GT(strikes_at, 0);
+    fresh();
+    air_animations();
+    airborne(100, -10);
+    test::ScriptedStrikes script({Strike::kHit}, Strike::kMiss);
+    i32 lowest = 0;
+    const auto t = run(routine, 0, 60, [&](u32 n) {
+      if (n == static_cast<u32>(strikes_at)) set_obj_y(od(0), kGround + 6);
+      if (n > static_cast<u32>(strikes_at)) lowest = std::max(lowest, obj_y(od(0)));
+    });
+    ASSERT_EQ(first_check(t), strikes_at);
+    EXPECT_TRUE(any_action(t, 0x609));
+    EXPECT_EQ(lowest, kGround);
+    EXPECT_GE(returned_at(t), 0);
   }
 }
 
