@@ -288,6 +288,8 @@ VZ_ROUTINE(r_spinner) {
   VZ_BEGIN(r_spinner);
   start_with(0, drelmo_only(1));
   call(a_stop_me);
+  // Spun out of a ball rolling under his stance, he spins on his ground, not in it.
+  lift_to_ground();
   set_no_block();
   me().paction = kActSpinning;
   rA9 = a_spinner.addr();

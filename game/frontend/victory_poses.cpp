@@ -8,6 +8,7 @@
 #include "game/frontend/fighter_select.h"
 #include "game/frontend/round_end.h"
 #include "game/kernel/anim.h"
+#include "game/kernel/fighter_services.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/objutil.h"
 #include "game/kernel/proc.h"
@@ -94,6 +95,10 @@ VZ_ROUTINE(victory_animation) {
 VZ_ROUTINE(psel_victory_animation) {
   VZ_BEGIN(psel_victory_animation);
   me().pflags = static_cast<i16>(me().pflags & ~kFlagPalSwapped);
+  // A pick in the tick a box shows its fighter overtakes choose_restart before it stands him on
+  // his ground: he would pose on the ground of the fighter shown before him.
+  call(a_ground_ochar);
+  me().pground = static_cast<i16>(obj_y(obj(rA8)));
   if (obj(rA8).ochar != roster::vaelis) return victory_row();
   victory_script();
   find_part2();

@@ -732,6 +732,9 @@ VZ_ROUTINE(pounce_glue_tick) {
     if (up) {
       match_him_with_me();
       adjust_him_xy(0, 32);
+      // Carried under the pouncer's point, a fighter standing higher than him would reach the
+      // floor before the pouncer lands: he stops on his ground.
+      as_him([] { lift_to_ground(); });
     } else {
       set_obj_x(obj(him), obj_x(leaper_obj()));
       ground_him();

@@ -592,6 +592,8 @@ VZ_ROUTINE(do_wep_grab) {
     rA1 = 8;
     match_him_with_me_f();
     adjust_him_xy();
+    // Held under the grabber's point, a boss standing higher than him would hang in the floor.
+    as_him([] { lift_to_ground(); });
     VZ_SLEEP(1);
   }
   rA0 = 16;

@@ -1066,6 +1066,35 @@ TEST(CensusScreens, TournamentTreeRowsApart) {
   EXPECT_EQ(texts_apart(game, rows, nullptr, 12), "");
 }
 
+// Tournament picks: player 1 walks to a box and picks its fighter with the high punch, held on,
+// so the next pick's cursor, back on his first box, picks that box's fighter the tick it shows
+// him. The fighter shown poses on his own ground, never on the ground of the one before.
+TEST(CensusScreens, APickHeldOnPosesTheNextFighterOnHisGround) {
+  Program game;
+  ASSERT_TRUE(to_select(game, true, kModeTournament));
+  for (u32 f = 0; f < 40; ++f) game.step(0);
+  const SnapshotPtr grid = game.save();
+  Table table;
+  for (const u32 box : {1u, 4u, 6u, 9u, 13u, 20u}) {
+    game.restore(grid);
+    ASSERT_TRUE(walk_cursor(game, box)) << "box " << box;
+    Watch w(game);
+    w.hold(kHighPunch, 160);
+    Table::Line l;
+    l.name = "box " + std::to_string(box) + " then the first box";
+    u32 poses = 0;
+    for (const FrameSeen& f : w.frames())
+      for (u32 r : f.entered[0]) poses += code_name(r) == "psel_victory_animation";
+    if (poses < 2) l.started = std::to_string(poses) + " poses";
+    l.ground = w.grounded();
+    l.frames = w.count();
+    table.add(l);
+  }
+  std::printf("%s", table.text("picks held on").c_str());
+  for (const Table::Line* l : table.failed())
+    ADD_FAILURE() << l->name << ": " << l->started << " | " << l->ground;
+}
+
 // The number the versus card shows under its label: its digit pictures in the second list, read
 // left to right; -1 when it shows none.
 int card_number(const FrameSeen& f) {
