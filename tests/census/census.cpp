@@ -1002,13 +1002,14 @@ std::vector<Descent> finishing_descents() {
        {std::tuple<i16, const char*, i32, const char*>{
             14, "do_grimtide_2", 2, "Derod's (14) second Grimtide: the loser under the block"},
         {16, "do_grimtide_1", 3, "Zove's (16) first Grimtide: the loser shaken to a blur"}})
-    d.push_back({name,
-                 "the loser is put on the attacker's point and shaken " + std::to_string(px) +
-                     " px down and back",
-                 [ch, entry, px](const FrameSeen& f, u32 side) -> std::optional<i32> {
-                   if (!finishing(f, side, entry, true, {ch})) return std::nullopt;
-                   return f.side[side ^ 1].y + px;
-                 }});
+    d.push_back(
+        {name,
+         "the loser is put on the attacker's point and shaken " + std::to_string(px) +
+             " px down and back",
+         [ch = ch, entry = entry, px = px](const FrameSeen& f, u32 side) -> std::optional<i32> {
+           if (!finishing(f, side, entry, true, {ch})) return std::nullopt;
+           return f.side[side ^ 1].y + px;
+         }});
   d.push_back({"Grisk's (23) second Grimtide: the drop next to the loser",
                "he comes down from y = the arena's ground line - 96, rising at 10 px a tick",
                finish_move(23, "do_grimtide_2", false,
