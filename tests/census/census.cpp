@@ -728,6 +728,18 @@ std::function<i32(const FrameSeen&, const SideSeen&)> picture_on_floor(i32 px) {
   };
 }
 
+// Fighter `ch` with action word `action`, handed over by a strike in another process (his own
+// waits at the entry of the reaction it restarts at, which has not yet run), goes down to `at`.
+Lowest struck_as(i16 ch, u16 action, std::function<i32(const FrameSeen&, const SideSeen&)> at) {
+  return [ch, action, at](const FrameSeen& f, u32 side) -> std::optional<i32> {
+    const SideSeen& s = f.side[side];
+    if (s.ochar != ch || s.action != action ||
+        code_name(s.wake).find_first_of("+.") != std::string::npos)
+      return std::nullopt;
+    return at(f, s);
+  };
+}
+
 // Fighter 0's balls of action 0x21A, told apart by the routine he waits in.
 // A side whose process waits in `routine` goes down to `at`.
 Lowest waiting_in(const std::string& routine,
@@ -820,15 +832,7 @@ const std::vector<Descent>& named_descents() {
                  "a strike in the attacker's process restarts his at the reaction: for the rest of "
                  "that tick the ball is drawn where it flew, its picture at most one tick's fall "
                  "of 11 px under the floor, until the reaction runs in his own process",
-                 [](const FrameSeen& f, u32 side) -> std::optional<i32> {
-                   const SideSeen& s = f.side[side];
-                   const std::string at = code_name(s.wake);
-                   // Handed over, his process waits at the entry of the routine it restarts at.
-                   if (s.ochar != 0 || s.action != 0x21A ||
-                       at.find_first_of("+.") != std::string::npos)
-                     return {};
-                   return picture_on_floor(11)(f, s);
-                 }});
+                 struck_as(0, 0x21A, picture_on_floor(11))});
     d.push_back({"the roll (row 26)",
                  "she rolls 74 px under the stance, and a blocked roll rises from there",
                  when({17}, {0x219, 0x61E}, under_line(74))});
@@ -843,6 +847,19 @@ const std::vector<Descent>& named_descents() {
                      return {};
                    return ground_line(f, grisk) + 80;
                  }});
+    d.push_back({"fighter 23's teleport slam struck (his reaction not yet begun)",
+                 "a strike in another process (a projectile's) restarts his at the reaction "
+                 "without stopping his object, so the rest of that tick moves him on in the "
+                 "slam's fall through the floor or its drop, his landing never tested: the "
+                 "slam's 80 px under his ground and one tick's fall of 19 px at most (gravity "
+                 "1.25 from 64 px above it), 99 px under his line",
+                 struck_as(23, 0x504, under_line(99))});
+    d.push_back({"the screen-edge and forward teleports' strike (sctele_struck)",
+                 "the strike is tested in the flight's tick before its landing test, and a hit "
+                 "stops him where he is for 4 or 6 ticks: struck on the tick he passes his ground, "
+                 "he waits one tick's fall under it, 9 px at most (the flight's fall from a jump's "
+                 "top, 100 px up, reaches 8.5 px a tick)",
+                 waiting_in("sctele_struck", under_line(9))});
     d.push_back({"the pounce's bounces on its victim (r_pounce2)",
                  "he is floored by his picture's bottom (ground_multi), which puts a knocked-down "
                  "frame's anchor under the stance",

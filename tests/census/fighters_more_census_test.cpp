@@ -1602,11 +1602,14 @@ TEST(CensusRandom, GamesOfRandomPadsKeepEveryFighterOnHisGround) {
   // him 3 px under it until the next round. In two-player seed 4108 fighter 9's jump kick, typed
   // in the fall from his floor teleport, strikes on the tick he passes his ground (frame 2278);
   // at frame 10495 a flash's end clears the shape-shifter's action word while he turns back from
-  // fighter 33's form.
+  // fighter 33's form. In two-player seed 9133 fighter 18's screen-edge teleport strikes on the
+  // tick he passes his ground (frame 18221) and waits there; in 9150 fighter 23's teleport slam is
+  // struck in its drop on the tick it passes his ground (frame 16167).
   // clang-format off
   std::vector<RandomGame> games = {
       {44, false, 8800}, {9, true, 3000}, {66, true, 1200}, {4030, true, 7200},
-      {4101, true, 12000}, {4106, true, 4200}, {4108, true, 10600},
+      {4101, true, 12000}, {4106, true, 4200}, {4108, true, 10600}, {9133, true, 18240},
+      {9150, true, 16180},
       {105, true, 2400, true}, {107, true, 2400, true}, {109, true, 3000, true},
       {103, true, 3000, true}, {111, true, 3000, true}};
   // clang-format on
