@@ -2,19 +2,34 @@
 
 #include <algorithm>
 #include <array>
-#include <condition_variable>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <limits>
-#include <mutex>
 #include <set>
 #include <sstream>
-#include <thread>
 #include <tuple>
 
+#include <sys/mman.h>
+#include <ucontext.h>
 #include <unistd.h>
+
+// The program's coroutine tells AddressSanitizer of each switch of stacks.
+#if defined(__SANITIZE_ADDRESS__)
+#define VZ_CENSUS_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VZ_CENSUS_ASAN 1
+#endif
+#endif
+#ifndef VZ_CENSUS_ASAN
+#define VZ_CENSUS_ASAN 0
+#endif
+#if VZ_CENSUS_ASAN
+#include <sanitizer/common_interface_defs.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -149,31 +164,74 @@ constexpr u32 kMostFrames = 1u << 22;
 
 }  // namespace
 
+// The program runs as a coroutine of the test's own thread: a frame pass hands over by a
+// context switch, far cheaper than waking another thread twice a frame.
 struct Program::Runner {
-  std::thread thread;
-  std::mutex m;
-  std::condition_variable cv;
-  bool game_turn = true, quit = false, ended = false;
+  static constexpr std::size_t kStackSize = 8u << 20;  // a thread's default
+  ucontext_t test{}, game{};
+  u8* stack = nullptr;  // its lowest page a guard
+  bool started = false, quit = false, ended = false;
   u32 pads = 0, frame = 0;
   std::string stop;
   app::Recording recording;
   std::vector<Entry> entries;
+  // The stack the test runs on, as the sanitizer told the game's side of the switch.
+  const void* test_bottom = nullptr;
+  std::size_t test_size = 0;
+
+  Runner() = default;
+  Runner(const Runner&) = delete;
+  Runner& operator=(const Runner&) = delete;
+  ~Runner() {
+    if (stack) ::munmap(stack, kStackSize);
+  }
+
+  // Saves this side in `from` and resumes `to`, whose stack starts at `bottom`.
+  void switch_to(ucontext_t& from, const ucontext_t& to, const void* bottom, std::size_t size) {
+#if VZ_CENSUS_ASAN
+    void* fake = nullptr;
+    __sanitizer_start_switch_fiber(&fake, bottom, size);
+    swapcontext(&from, &to);
+    // Back on the game's side, the sanitizer names the test's stack again.
+    const bool game_side = &from == &game;
+    __sanitizer_finish_switch_fiber(fake, game_side ? &test_bottom : nullptr,
+                                    game_side ? &test_size : nullptr);
+#else
+    (void)bottom, (void)size;
+    swapcontext(&from, &to);
+#endif
+  }
+  // Runs the program until its next frame pass ends (or the program does).
+  void to_game() { switch_to(test, game, stack, kStackSize); }
+  // From the program's side: back to the test until it asks for the next frame pass.
+  void to_test() { switch_to(game, test, test_bottom, test_size); }
 
   static void after_frame(u32 frame, void* context) {
     Runner& r = *static_cast<Runner*>(context);
     // The program's own hook shows a box and exits: here a fatal stop ends the run only.
     if (frame == 0) set_fatal_hook(&throwing_fatal_hook);
     g_entries = nullptr;
-    std::unique_lock<std::mutex> lock(r.m);
     r.frame = frame;
-    r.game_turn = false;
-    r.cv.notify_all();
-    r.cv.wait(lock, [&] { return r.game_turn; });
+    r.to_test();
     if (r.quit) throw app::ReplayEnd{};
     r.entries.clear();
     g_entries = &r.entries;
     // Read by the next frame pass, before the game looks at its pads.
     input::set_scripted_pads({r.pads, r.pads});
+  }
+
+  // makecontext passes ints only: the runner's address in two halves.
+  static void entry(unsigned high, unsigned low) {
+    Runner& r = *reinterpret_cast<Runner*>((static_cast<std::uintptr_t>(high) << 32) | low);
+#if VZ_CENSUS_ASAN
+    __sanitizer_finish_switch_fiber(nullptr, &r.test_bottom, &r.test_size);
+#endif
+    r.main();
+#if VZ_CENSUS_ASAN
+    // The coroutine ends: its fake frames go with it.
+    __sanitizer_start_switch_fiber(nullptr, r.test_bottom, r.test_size);
+#endif
+    // Returning resumes the test (uc_link).
   }
 
   void main() {
@@ -192,10 +250,7 @@ struct Program::Runner {
     g_entries = nullptr;
     code_entry_hook = nullptr;
     if (stop.empty() && !quit) stop = "the program ended";
-    std::lock_guard<std::mutex> lock(m);
     ended = true;
-    game_turn = false;
-    cv.notify_all();
   }
 
   void start(bool treasure, bool one_button) {
@@ -206,25 +261,34 @@ struct Program::Runner {
     recording.seed_a = 0x1A8C2D9D;
     recording.seed_b = 0xE5738126;
     recording.pads.assign(kMostFrames, 0);
-    game_turn = true;
     quit = ended = false;
     stop.clear();
-    thread = std::thread([this] { main(); });
-    wait_for_frame();
-  }
-  void wait_for_frame() {
-    std::unique_lock<std::mutex> lock(m);
-    cv.wait(lock, [&] { return !game_turn; });
+    void* at = ::mmap(nullptr, kStackSize, PROT_READ | PROT_WRITE,
+                      MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_STACK, -1, 0);
+    if (at == MAP_FAILED) {
+      stop = "no memory for the program's stack";
+      ended = true;
+      return;
+    }
+    stack = static_cast<u8*>(at);
+    ::mprotect(stack, 4096, PROT_NONE);
+    getcontext(&game);
+    game.uc_stack.ss_sp = stack;
+    game.uc_stack.ss_size = kStackSize;
+    game.uc_link = &test;
+    const auto self = reinterpret_cast<std::uintptr_t>(this);
+    makecontext(&game, reinterpret_cast<void (*)()>(&Runner::entry), 2,
+                static_cast<unsigned>(self >> 32), static_cast<unsigned>(self & 0xFFFFFFFFu));
+    started = true;
+    to_game();
   }
   void finish() {
-    if (!thread.joinable()) return;
-    {
-      std::lock_guard<std::mutex> lock(m);
+    if (!started) return;
+    started = false;
+    if (!ended) {
       quit = true;
-      game_turn = true;
-      cv.notify_all();
+      to_game();
     }
-    thread.join();
     set_fatal_hook(nullptr);
   }
 };
@@ -249,20 +313,15 @@ const std::string& Program::stop() const { return runner_->stop; }
 const FrameSeen& Program::step(u32 pads) {
   Runner& r = *runner_;
   if (r.ended) return seen_;
-  {
-    std::unique_lock<std::mutex> lock(r.m);
-    // The host's skipped frame: the game runs it and reads nothing of the picture.
-    if (!drawing_ && shell::state().skip_cnt == 0) shell::state().skip_cnt = 1;
-    r.pads = pads;
-    r.game_turn = true;
-    r.cv.notify_all();
-    r.cv.wait(lock, [&] { return !r.game_turn; });
-  }
+  // The host's skipped frame: the game runs it and reads nothing of the picture.
+  if (!drawing_ && shell::state().skip_cnt == 0) shell::state().skip_cnt = 1;
+  r.pads = pads;
+  r.to_game();
   ++frames_run_;
   pads_run_.push_back(pads);
   if (r.ended) return seen_;
   const FrameSeen before = std::move(seen_);
-  seen_ = read_frame(r.frame);
+  seen_ = read_frame(r.frame, lists_);
   for (u32 side = 0; side < 2; ++side) seen_.side[side].ochar_before = before.side[side].ochar;
   // Kept from the start of the finish to the round's reset; none while a round is fought.
   if (seen_.f_death != 0 || (before.f_death == 0 && seen_.winner_status != 0)) {
@@ -371,7 +430,7 @@ std::vector<ObjectSeen> list_seen(u32 head) {
   return out;
 }
 
-FrameSeen read_frame(u32 frame) {
+FrameSeen read_frame(u32 frame, bool lists) {
   FrameSeen f;
   f.frame = frame;
   f.tick = static_cast<u16>(tick.get());
@@ -427,6 +486,7 @@ FrameSeen read_frame(u32 frame) {
     s.scale_y = static_cast<i32>(o.oscale >> 16);
     s.frame_h = o.osizey;
   }
+  if (!lists) return f;
   f.objects = list_seen(objlst.get());
   f.objects2 = list_seen(objlst2.get());
   for (SideSeen& s : f.side)
@@ -1847,6 +1907,7 @@ std::string verdict_of(Program& game, const SnapshotPtr& start, int ch, bool kne
       tree.push_back({in.name, p, in.presses, nullptr});
   }
   game.set_drawing(false);
+  game.set_lists(false);
   std::size_t row = 0;
   for (const auto& [gap, opened] : close_strike_openers(game, start, knee)) {
     // A sampled run takes its stride of the distances.
@@ -1858,6 +1919,7 @@ std::string verdict_of(Program& game, const SnapshotPtr& start, int ch, bool kne
     }
     tally_entries(game, opened, all, 0);
   }
+  game.set_lists(true);
   game.set_drawing(true);
   for (const auto& [path_name, ends] : by_gap) {
     kept.verdicts[path_name] = verdict_text(ends);

@@ -144,7 +144,9 @@ struct FrameSeen {
   i16 finish_winner = -1;
   u16 finish_tick = 0;  // the game's tick when it started
 };
-FrameSeen read_frame(u32 frame);
+// Without `lists` the object lists and the active processes are not read: objects, objects2 and
+// processes stay empty, and no side is `listed`.
+FrameSeen read_frame(u32 frame, bool lists = true);
 // The objects of the list whose first object is `head`, in drawing order.
 std::vector<ObjectSeen> list_seen(u32 head);
 
@@ -185,6 +187,9 @@ class Program {
   // Whether the frame passes draw the picture (the default). Undrawn, each is the host's skipped
   // frame: the game state goes on exactly as drawn, and the frame costs far less.
   void set_drawing(bool draw) { drawing_ = draw; }
+  // Whether each frame pass reads the object lists and the active processes (the default; see
+  // read_frame). Cases that judge neither save most of the reading.
+  void set_lists(bool lists) { lists_ = lists; }
   // False once a fatal stop ended the run; `stop` says what stopped it.
   bool running() const;
   const std::string& stop() const;
@@ -209,7 +214,7 @@ class Program {
   FrameSeen seen_;
   u64 frames_run_ = 0;
   bool treasure_ = false, one_button_ = false;
-  bool drawing_ = true;
+  bool drawing_ = true, lists_ = true;
   std::vector<u32> pads_run_;
 };
 

@@ -3,8 +3,10 @@
 // the same pictures.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "game/flow/game_flow.h"
@@ -187,6 +189,48 @@ TEST(CensusHarness, UndrawnFramesRunTheGameAsDrawnOnes) {
   EXPECT_EQ(walked.xrgb, last.xrgb);
   // The elbow landed: the case reached the combo.
   EXPECT_LT(game.seen().side[1].bar, start->seen.side[1].bar);
+}
+
+// Frames read without the object lists see the fighters, their strike checks and the routines
+// they entered as full reads do, frame by frame through a walk in, an elbow and a combo's links.
+TEST(CensusHarness, FramesReadWithoutTheListsSeeTheFightersAsFullReads) {
+  Program game;
+  std::string why;
+  ASSERT_TRUE(enter_fight(game, {8, 3}, &why)) << why;
+  const SnapshotPtr start = game.save();
+  auto play = [&](bool lists) {
+    game.restore(start);
+    game.set_lists(lists);
+    std::vector<FrameSeen> seen;
+    for (u32 f = 0; f < 160; ++f)
+      seen.push_back(game.step(f < 60 ? kRight : f < 62 ? kHighPunch : f % 12 < 2 ? kHighKick : 0));
+    game.set_lists(true);
+    return seen;
+  };
+  const std::vector<FrameSeen> full = play(true), lean = play(false);
+  ASSERT_EQ(lean.size(), full.size());
+  u32 hits = 0, checks = 0;
+  for (std::size_t f = 0; f < full.size(); ++f) {
+    const FrameSeen &a = full[f], &b = lean[f];
+    EXPECT_TRUE(b.objects.empty() && b.objects2.empty() && b.processes.empty()) << "frame " << f;
+    EXPECT_FALSE(a.objects.empty()) << "frame " << f;
+    EXPECT_EQ(b.attack_box, a.attack_box) << "frame " << f;
+    EXPECT_EQ(b.victim_box, a.victim_box) << "frame " << f;
+    EXPECT_EQ(b.rows_checked, a.rows_checked) << "frame " << f;
+    for (u32 side = 0; side < 2; ++side) {
+      const SideSeen &x = a.side[side], &y = b.side[side];
+      EXPECT_EQ(std::tie(y.proc, y.x, y.y, y.bar, y.action, y.hits, y.wake),
+                std::tie(x.proc, x.x, x.y, x.bar, x.action, x.hits, x.wake))
+          << "frame " << f << ", side " << side;
+    }
+    EXPECT_EQ(b.entered[0], a.entered[0]) << "frame " << f;
+    EXPECT_EQ(b.entered[1], a.entered[1]) << "frame " << f;
+    hits += f > 0 && a.side[1].bar < full[f - 1].side[1].bar;
+    checks += !a.rows_checked.empty();
+  }
+  // The case struck him, more than once.
+  EXPECT_GT(hits, 1u);
+  EXPECT_GT(checks, 1u);
 }
 
 TEST(CensusHarness, AFramesDrawnBoxFollowsItsFlipsAndScale) {
