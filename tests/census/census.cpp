@@ -12,6 +12,7 @@
 #include <sstream>
 #include <tuple>
 
+#include <signal.h>
 #include <sys/mman.h>
 #include <ucontext.h>
 #include <unistd.h>
@@ -164,6 +165,125 @@ constexpr u32 kMostFrames = 1u << 22;
 
 }  // namespace
 
+namespace {
+
+constexpr std::size_t kPage = 4096;
+
+// Game memory's pages written since a snapshot was laid over it (or taken of it), found by the
+// writes themselves: each page whole inside the snapshot's memory is write-protected until its
+// first write, which faults once into on_write() to note the page and open it again.
+struct WrittenPages {
+  const u8* memory = nullptr;  // game memory as armed, and its size
+  std::size_t size = 0;
+  u8* lo = nullptr;                   // its first whole page
+  std::size_t pages = 0, inside = 0;  // its whole pages; those whole inside base's memory
+  std::vector<u8> written;            // by page, sized before arming: the handler allocates nothing
+  bool armed = false;
+  SnapshotPtr base;  // memory is base's but for the written pages
+  struct sigaction old {};
+  bool installed = false;
+};
+WrittenPages g_written;
+
+void on_write(int sig, siginfo_t* info, void* context) {
+  WrittenPages& w = g_written;
+  u8* at = static_cast<u8*>(info->si_addr);
+  if (w.armed && at >= w.lo && at < w.lo + w.inside * kPage) {
+    const std::size_t p = static_cast<std::size_t>(at - w.lo) / kPage;
+    if (!w.written[p] && ::mprotect(w.lo + p * kPage, kPage, PROT_READ | PROT_WRITE) == 0) {
+      w.written[p] = 1;
+      return;
+    }
+  }
+  // Not a tracked write: whatever handled the fault before.
+  if (w.old.sa_flags & SA_SIGINFO) return w.old.sa_sigaction(sig, info, context);
+  if (w.old.sa_handler != SIG_DFL && w.old.sa_handler != SIG_IGN) return w.old.sa_handler(sig);
+  ::signal(sig, SIG_DFL);  // the fault comes again and ends the process as it would have
+}
+
+// Every page open again, no base.
+void disarm() {
+  WrittenPages& w = g_written;
+  if (w.armed) ::mprotect(w.lo, w.inside * kPage, PROT_READ | PROT_WRITE);
+  w.armed = false;
+  w.base.reset();
+}
+
+// Game memory is now `base`'s: its pages whole inside base's memory protected and unwritten.
+void arm(const SnapshotPtr& base) {
+  disarm();
+  WrittenPages& w = g_written;
+  if (!w.installed) {
+    struct sigaction a {};
+    a.sa_sigaction = &on_write;
+    a.sa_flags = SA_SIGINFO | SA_NODEFER;
+    sigemptyset(&a.sa_mask);
+    if (::sigaction(SIGSEGV, &a, &w.old) != 0) return;
+    w.installed = true;
+  }
+  w.size = mem.size();
+  w.memory = mem.at(kMemBase, static_cast<u32>(w.size));
+  const auto first = (reinterpret_cast<std::uintptr_t>(w.memory) + kPage - 1) & ~(kPage - 1);
+  w.lo = const_cast<u8*>(w.memory) + (first - reinterpret_cast<std::uintptr_t>(w.memory));
+  w.pages = (w.size - static_cast<std::size_t>(w.lo - w.memory)) / kPage;
+  const std::size_t kept = std::min(w.size, base->memory.size());
+  w.inside = kept > static_cast<std::size_t>(w.lo - w.memory)
+                 ? std::min(w.pages, (kept - static_cast<std::size_t>(w.lo - w.memory)) / kPage)
+                 : 0;
+  w.written.assign(w.inside, 0);
+  if (::mprotect(w.lo, w.inside * kPage, PROT_READ) != 0) return;
+  w.armed = true;
+  w.base = base;
+}
+
+// Whether the armed record still describes game memory as it is, laid over snapshots of
+// `bytes` bytes.
+bool armed_for(std::size_t bytes) {
+  const WrittenPages& w = g_written;
+  return w.armed && w.base && w.base->memory.size() == bytes && mem.size() == w.size &&
+         mem.at(kMemBase, static_cast<u32>(w.size)) == w.memory;
+}
+
+// The written pages protected again and unwritten.
+void protect_written() {
+  WrittenPages& w = g_written;
+  for (std::size_t p = 0; p < w.inside;) {
+    if (!w.written[p]) {
+      ++p;
+      continue;
+    }
+    std::size_t end = p;
+    while (end < w.inside && w.written[end]) w.written[end++] = 0;
+    ::mprotect(w.lo + p * kPage, (end - p) * kPage, PROT_READ);
+    p = end;
+  }
+}
+
+// Marks in `out` the pages that may differ between snapshots `a` and `b`: those each noted as
+// changed on its way up to their nearest common saved ancestor. False when they have none near.
+bool pages_between(const SnapshotPtr& a, const SnapshotPtr& b, std::vector<u8>& out) {
+  constexpr int kDepth = 64;
+  std::vector<const Snapshot*> above_b;
+  for (SnapshotPtr s = b; s && above_b.size() < kDepth; s = s->parent.lock())
+    above_b.push_back(s.get());
+  const Snapshot* common = nullptr;
+  int steps = 0;
+  for (SnapshotPtr s = a; s && steps < kDepth; s = s->parent.lock(), ++steps) {
+    if (std::find(above_b.begin(), above_b.end(), s.get()) != above_b.end()) {
+      common = s.get();
+      break;
+    }
+  }
+  if (!common) return false;
+  for (const SnapshotPtr& from : {a, b})
+    for (SnapshotPtr s = from; s.get() != common; s = s->parent.lock())
+      for (u32 p : s->changed)
+        if (p < out.size()) out[p] = 1;
+  return true;
+}
+
+}  // namespace
+
 // The program runs as a coroutine of the test's own thread: a frame pass hands over by a
 // context switch, far cheaper than waking another thread twice a frame.
 struct Program::Runner {
@@ -297,9 +417,18 @@ Program::Program(bool treasure, bool one_button)
     : runner_(std::make_unique<Runner>()), treasure_(treasure), one_button_(one_button) {
   power_on();
 }
-Program::~Program() { runner_->finish(); }
+Program::~Program() {
+  runner_->finish();
+  disarm();
+}
+
+void Program::set_write_tracking(bool on) {
+  tracking_ = on;
+  if (!on) disarm();
+}
 
 void Program::power_on() {
+  disarm();
   runner_->finish();
   runner_ = std::make_unique<Runner>();
   runner_->start(treasure_, one_button_);
@@ -366,20 +495,54 @@ SnapshotPtr Program::save() {
   s->heap_tops = {data::pHeapBase, data::pTopOfHeap, data::pSoundHeapBase, data::pTopOfSoundHeap};
   s->renderer = render::SaveRenderer();
   s->seen = seen_;
+  if (tracking_ && armed_for(s->memory.size())) {
+    WrittenPages& w = g_written;
+    s->parent = w.base;
+    for (std::size_t p = 0; p < w.inside; ++p)
+      if (w.written[p]) s->changed.push_back(static_cast<u32>(p));
+    protect_written();
+    w.base = s;
+  } else if (tracking_) {
+    arm(s);
+  }
   return s;
 }
 
 void Program::restore(const SnapshotPtr& s) {
   if (!running()) power_on();
   if (mem.mark() > s->mark) mem.release(s->mark);
-  // Most of memory (the loaded art) is as saved: comparing costs less than writing it again.
   u8* at = mem.at(kMemBase, mem.size());
   const std::size_t size = std::min<std::size_t>(mem.size(), s->memory.size());
-  constexpr std::size_t kChunk = 4096;
-  for (std::size_t i = 0; i < size; i += kChunk) {
-    const std::size_t n = std::min(kChunk, size - i);
-    if (std::memcmp(at + i, s->memory.data() + i, n) != 0)
-      std::memcpy(at + i, s->memory.data() + i, n);
+  // Copies the chunks of [from, to) that differ from the snapshot.
+  auto lay = [&](std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; i += kPage) {
+      const std::size_t n = std::min(kPage, to - i);
+      if (std::memcmp(at + i, s->memory.data() + i, n) != 0)
+        std::memcpy(at + i, s->memory.data() + i, n);
+    }
+  };
+  std::vector<u8> pages;
+  if (tracking_ && armed_for(s->memory.size())) {
+    WrittenPages& w = g_written;
+    pages = w.written;
+    if (w.base == s || pages_between(w.base, s, pages)) {
+      // Only the pages written since the base, and those between it and this snapshot.
+      const std::size_t head = static_cast<std::size_t>(w.lo - at);
+      const std::size_t tail = head + w.inside * kPage;
+      lay(0, std::min(head, size));
+      for (std::size_t p = 0; p < w.inside; ++p)
+        if (pages[p]) std::memcpy(w.lo + p * kPage, s->memory.data() + head + p * kPage, kPage);
+      lay(tail, size);
+      protect_written();
+      w.base = s;
+    } else {
+      pages.clear();
+    }
+  }
+  if (pages.empty()) {
+    // Most of memory (the loaded art) is as saved: comparing costs less than writing it again.
+    lay(0, size);
+    if (tracking_) arm(s);
   }
   regs_load(s->regs);
   input::OldPad = s->old_pad;
@@ -1908,6 +2071,7 @@ std::string verdict_of(Program& game, const SnapshotPtr& start, int ch, bool kne
   }
   game.set_drawing(false);
   game.set_lists(false);
+  game.set_write_tracking(true);
   std::size_t row = 0;
   for (const auto& [gap, opened] : close_strike_openers(game, start, knee)) {
     // A sampled run takes its stride of the distances.
@@ -1919,6 +2083,7 @@ std::string verdict_of(Program& game, const SnapshotPtr& start, int ch, bool kne
     }
     tally_entries(game, opened, all, 0);
   }
+  game.set_write_tracking(false);
   game.set_lists(true);
   game.set_drawing(true);
   for (const auto& [path_name, ends] : by_gap) {

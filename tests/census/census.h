@@ -167,6 +167,10 @@ struct Snapshot {
   render::RendererState
       renderer;  // the pictures the game loaded, and what the renderer holds of them
   FrameSeen seen;
+  // Under write tracking: the snapshot the memory was laid from when this one was taken, and
+  // the pages (4 KB, from the first whole page of game memory) written between the two.
+  std::weak_ptr<Snapshot> parent;
+  std::vector<u32> changed;
 };
 using SnapshotPtr = std::shared_ptr<Snapshot>;
 
@@ -190,6 +194,10 @@ class Program {
   // Whether each frame pass reads the object lists and the active processes (the default; see
   // read_frame). Cases that judge neither save most of the reading.
   void set_lists(bool lists) { lists_ = lists; }
+  // Whether restore finds what changed by the pages the frames wrote (each write-protected until
+  // its first write) instead of comparing all of memory. Only for frames that read nothing into
+  // game memory from files: a read into a protected page fails.
+  void set_write_tracking(bool on);
   // False once a fatal stop ended the run; `stop` says what stopped it.
   bool running() const;
   const std::string& stop() const;
@@ -214,7 +222,7 @@ class Program {
   FrameSeen seen_;
   u64 frames_run_ = 0;
   bool treasure_ = false, one_button_ = false;
-  bool drawing_ = true, lists_ = true;
+  bool drawing_ = true, lists_ = true, tracking_ = false;
   std::vector<u32> pads_run_;
 };
 

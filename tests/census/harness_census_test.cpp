@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <tuple>
@@ -11,7 +13,9 @@
 
 #include "game/flow/game_flow.h"
 #include "game/kernel/fighter_services.h"
+#include "game/kernel/proc.h"
 #include "host/machine/hash.h"
+#include "host/machine/memory.h"
 #include "tests/census/census.h"
 #include "tests/support/screen_frames.h"
 
@@ -231,6 +235,70 @@ TEST(CensusHarness, FramesReadWithoutTheListsSeeTheFightersAsFullReads) {
   // The case struck him, more than once.
   EXPECT_GT(hits, 1u);
   EXPECT_GT(checks, 1u);
+}
+
+// Restored by the pages the frames wrote, memory is each snapshot's to the byte: back to the
+// frame it was taken from, to the one before it, to one taken on another branch from the same
+// frame; and the game goes on from there as from a restore that compares all of memory.
+TEST(CensusHarness, ARestoreByWrittenPagesLeavesMemoryAsTheSnapshot) {
+  Program game;
+  std::string why;
+  ASSERT_TRUE(enter_fight(game, {8, 3}, &why)) << why;
+  const SnapshotPtr start = game.save();
+  auto run = [&](u32 frames, u32 pads) {
+    for (u32 f = 0; f < frames; ++f) game.step(f % 12 < 2 ? pads : kRight);
+  };
+  auto as_saved = [](const SnapshotPtr& s) {
+    return std::memcmp(mem.at(kMemBase, static_cast<u32>(s->memory.size())), s->memory.data(),
+                       s->memory.size()) == 0;
+  };
+  auto hashes_after = [&](const SnapshotPtr& s) {
+    game.restore(s);
+    std::vector<u64> out;
+    for (u32 f = 0; f < 40; ++f)
+      out.push_back((game.step(f % 6 ? 0 : kHighKick), game_memory_hash()));
+    return out;
+  };
+  const std::vector<u64> untracked = hashes_after(start);
+  game.set_write_tracking(true);
+  game.restore(start);
+  run(50, kHighPunch);
+  const SnapshotPtr walked = game.save();
+  run(30, kHighKick);
+  const SnapshotPtr struck = game.save();
+  run(20, kLowKick);
+  game.restore(walked);
+  EXPECT_TRUE(as_saved(walked)) << "back to the frame before";
+  run(25, kLowPunch);
+  const SnapshotPtr other = game.save();
+  run(10, kHighPunch);
+  game.restore(struck);
+  EXPECT_TRUE(as_saved(struck)) << "to the other branch";
+  game.restore(other);
+  EXPECT_TRUE(as_saved(other)) << "back again";
+  game.restore(start);
+  EXPECT_TRUE(as_saved(start)) << "to the fight's first frame";
+  EXPECT_EQ(hashes_after(start), untracked);
+  game.set_write_tracking(false);
+}
+
+// A lock-up ends the program's run with its report, and a restore powers it on again at the
+// saved frame, from where it plays on.
+TEST(CensusHarness, ALockUpEndsTheRunAndARestorePlaysOnFromTheSavedFrame) {
+  Program game;
+  std::string why;
+  ASSERT_TRUE(enter_fight(game, {8, 3}, &why)) << why;
+  const SnapshotPtr start = game.save();
+  // Player 1's control process wakes at an address no routine has.
+  wr32(game.seen().side[0].proc + offsetof(Process, pwake), 0x12345678);
+  for (u32 f = 0; f < 5 && game.running(); ++f) game.step(0);
+  ASSERT_FALSE(game.running());
+  EXPECT_NE(game.stop().find("LOCK UP"), std::string::npos) << game.stop();
+  game.restore(start);
+  ASSERT_TRUE(game.running());
+  for (u32 f = 0; f < 30; ++f) game.step(kRight);
+  EXPECT_TRUE(game.running()) << game.stop();
+  EXPECT_GT(std::abs(game.seen().side[0].x - start->seen.side[0].x), 20) << "he never walked";
 }
 
 TEST(CensusHarness, AFramesDrawnBoxFollowsItsFlipsAndScale) {
