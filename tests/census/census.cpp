@@ -226,7 +226,7 @@ void arm(const SnapshotPtr& base) {
   const auto first = (reinterpret_cast<std::uintptr_t>(w.memory) + kPage - 1) & ~(kPage - 1);
   w.lo = const_cast<u8*>(w.memory) + (first - reinterpret_cast<std::uintptr_t>(w.memory));
   w.pages = (w.size - static_cast<std::size_t>(w.lo - w.memory)) / kPage;
-  const std::size_t kept = std::min(w.size, base->memory.size());
+  const std::size_t kept = std::min(w.size, base->bytes);
   w.inside = kept > static_cast<std::size_t>(w.lo - w.memory)
                  ? std::min(w.pages, (kept - static_cast<std::size_t>(w.lo - w.memory)) / kPage)
                  : 0;
@@ -240,7 +240,7 @@ void arm(const SnapshotPtr& base) {
 // `bytes` bytes.
 bool armed_for(std::size_t bytes) {
   const WrittenPages& w = g_written;
-  return w.armed && w.base && w.base->memory.size() == bytes && mem.size() == w.size &&
+  return w.armed && w.base && w.base->bytes == bytes && mem.size() == w.size &&
          mem.at(kMemBase, static_cast<u32>(w.size)) == w.memory;
 }
 
@@ -281,6 +281,21 @@ bool pages_between(const SnapshotPtr& a, const SnapshotPtr& b, std::vector<u8>& 
         if (p < out.size()) out[p] = 1;
   return true;
 }
+
+// Page `p` (counted from the first whole page of game memory, `head` bytes in) of snapshot `s`:
+// its own, or that of the snapshot below it that holds it.
+const u8* page_of(const Snapshot& s, std::size_t p, std::size_t head) {
+  for (const Snapshot* x = &s;; x = x->below.get()) {
+    if (!x->memory.empty()) return x->memory.data() + head + p * kPage;
+    const auto at = std::lower_bound(x->changed.begin(), x->changed.end(), static_cast<u32>(p));
+    if (at != x->changed.end() && *at == p)
+      return x->pages.data() + static_cast<std::size_t>(at - x->changed.begin()) * kPage;
+  }
+}
+
+// Snapshots kept as the pages they changed rest on at most this many below them: a deeper
+// one is taken whole.
+constexpr int kMostBelow = 16;
 
 }  // namespace
 
@@ -482,12 +497,25 @@ const FrameSeen& Program::step(u32 pads) {
   return seen_;
 }
 
+const std::vector<u8>& snapshot_memory(Snapshot& s) {
+  if (s.memory.empty() && s.below) {
+    std::vector<u8> all(s.bytes);
+    const std::size_t tail = s.head + s.inside * kPage;
+    std::memcpy(all.data(), s.edges.data(), s.head);
+    for (std::size_t p = 0; p < s.inside; ++p)
+      std::memcpy(all.data() + s.head + p * kPage, page_of(s, p, s.head), kPage);
+    std::memcpy(all.data() + tail, s.edges.data() + s.head, s.bytes - tail);
+    s.memory = std::move(all);
+  }
+  return s.memory;
+}
+
 SnapshotPtr Program::save() {
   auto s = std::make_shared<Snapshot>();
   // Memory above the reservations is never read before a reservation clears it.
   s->mark = mem.mark();
-  const u8* m = mem.at(kMemBase, s->mark - kMemBase);
-  s->memory.assign(m, m + (s->mark - kMemBase));
+  s->bytes = s->mark - kMemBase;
+  const u8* m = mem.at(kMemBase, static_cast<u32>(s->bytes));
   s->regs = regs_save();
   s->old_pad = input::OldPad;
   for (u32 i = 0; i <= kProcCount; ++i)
@@ -495,16 +523,32 @@ SnapshotPtr Program::save() {
   s->heap_tops = {data::pHeapBase, data::pTopOfHeap, data::pSoundHeapBase, data::pTopOfSoundHeap};
   s->renderer = render::SaveRenderer();
   s->seen = seen_;
-  if (tracking_ && armed_for(s->memory.size())) {
-    WrittenPages& w = g_written;
-    s->parent = w.base;
-    for (std::size_t p = 0; p < w.inside; ++p)
-      if (w.written[p]) s->changed.push_back(static_cast<u32>(p));
-    protect_written();
-    w.base = s;
-  } else if (tracking_) {
-    arm(s);
+  if (!tracking_ || !armed_for(s->bytes)) {
+    s->memory.assign(m, m + s->bytes);
+    if (tracking_) arm(s);
+    return s;
   }
+  WrittenPages& w = g_written;
+  s->parent = w.base;
+  for (std::size_t p = 0; p < w.inside; ++p)
+    if (w.written[p]) s->changed.push_back(static_cast<u32>(p));
+  if (w.base->depth < kMostBelow) {
+    // Only the pages written since the base, and the bytes around the tracked pages.
+    s->below = w.base;
+    s->depth = w.base->depth + 1;
+    s->head = static_cast<std::size_t>(w.lo - m);
+    s->inside = w.inside;
+    const std::size_t tail = s->head + s->inside * kPage;
+    s->edges.assign(m, m + s->head);
+    s->edges.insert(s->edges.end(), m + tail, m + s->bytes);
+    s->pages.resize(s->changed.size() * kPage);
+    for (std::size_t i = 0; i < s->changed.size(); ++i)
+      std::memcpy(s->pages.data() + i * kPage, w.lo + s->changed[i] * kPage, kPage);
+  } else {
+    s->memory.assign(m, m + s->bytes);
+  }
+  protect_written();
+  w.base = s;
   return s;
 }
 
@@ -512,27 +556,21 @@ void Program::restore(const SnapshotPtr& s) {
   if (!running()) power_on();
   if (mem.mark() > s->mark) mem.release(s->mark);
   u8* at = mem.at(kMemBase, mem.size());
-  const std::size_t size = std::min<std::size_t>(mem.size(), s->memory.size());
-  // Copies the chunks of [from, to) that differ from the snapshot.
-  auto lay = [&](std::size_t from, std::size_t to) {
-    for (std::size_t i = from; i < to; i += kPage) {
-      const std::size_t n = std::min(kPage, to - i);
-      if (std::memcmp(at + i, s->memory.data() + i, n) != 0)
-        std::memcpy(at + i, s->memory.data() + i, n);
-    }
-  };
+  const std::size_t size = std::min<std::size_t>(mem.size(), s->bytes);
   std::vector<u8> pages;
-  if (tracking_ && armed_for(s->memory.size())) {
+  if (tracking_ && armed_for(s->bytes)) {
     WrittenPages& w = g_written;
     pages = w.written;
     if (w.base == s || pages_between(w.base, s, pages)) {
-      // Only the pages written since the base, and those between it and this snapshot.
+      // Only the pages written since the base, those between it and this snapshot, and the
+      // bytes around the tracked pages.
       const std::size_t head = static_cast<std::size_t>(w.lo - at);
       const std::size_t tail = head + w.inside * kPage;
-      lay(0, std::min(head, size));
+      const bool own = !s->memory.empty();
+      std::memcpy(at, own ? s->memory.data() : s->edges.data(), head);
+      std::memcpy(at + tail, own ? s->memory.data() + tail : s->edges.data() + head, size - tail);
       for (std::size_t p = 0; p < w.inside; ++p)
-        if (pages[p]) std::memcpy(w.lo + p * kPage, s->memory.data() + head + p * kPage, kPage);
-      lay(tail, size);
+        if (pages[p]) std::memcpy(w.lo + p * kPage, page_of(*s, p, head), kPage);
       protect_written();
       w.base = s;
     } else {
@@ -541,7 +579,11 @@ void Program::restore(const SnapshotPtr& s) {
   }
   if (pages.empty()) {
     // Most of memory (the loaded art) is as saved: comparing costs less than writing it again.
-    lay(0, size);
+    const std::vector<u8>& bytes = snapshot_memory(*s);
+    for (std::size_t i = 0; i < size; i += kPage) {
+      const std::size_t n = std::min(kPage, size - i);
+      if (std::memcmp(at + i, bytes.data() + i, n) != 0) std::memcpy(at + i, bytes.data() + i, n);
+    }
     if (tracking_) arm(s);
   }
   regs_load(s->regs);

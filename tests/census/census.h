@@ -156,7 +156,11 @@ constexpr i32 kViewW = 400, kViewH = 254;
 // The whole program state at one frame: game memory, registers and the host state the game
 // sees, enough to go on from that frame as if it were the first time.
 struct Snapshot {
+  // Game memory up to the mark (`bytes` of it): all of it, or (taken under write tracking) only
+  // the pages written since the snapshot below it, the rest being that one's (snapshot_memory()
+  // assembles it).
   std::vector<u8> memory;
+  std::size_t bytes = 0;
   u32 mark = 0;
   RegisterFile regs{};
   u32 old_pad = 0;
@@ -171,8 +175,17 @@ struct Snapshot {
   // the pages (4 KB, from the first whole page of game memory) written between the two.
   std::weak_ptr<Snapshot> parent;
   std::vector<u32> changed;
+  // Kept as its changed pages: the snapshot holding the others, how many such lie below, the
+  // bytes before the first whole page (`head`) and after the `inside` pages tracked, and the
+  // pages themselves in the order of `changed`.
+  std::shared_ptr<Snapshot> below;
+  int depth = 0;
+  std::size_t head = 0, inside = 0;
+  std::vector<u8> edges, pages;
 };
 using SnapshotPtr = std::shared_ptr<Snapshot>;
+// All of game memory as snapshot `s` holds it.
+const std::vector<u8>& snapshot_memory(Snapshot& s);
 
 class Program {
  public:

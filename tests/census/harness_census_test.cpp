@@ -249,8 +249,9 @@ TEST(CensusHarness, ARestoreByWrittenPagesLeavesMemoryAsTheSnapshot) {
     for (u32 f = 0; f < frames; ++f) game.step(f % 12 < 2 ? pads : kRight);
   };
   auto as_saved = [](const SnapshotPtr& s) {
-    return std::memcmp(mem.at(kMemBase, static_cast<u32>(s->memory.size())), s->memory.data(),
-                       s->memory.size()) == 0;
+    const std::vector<u8>& bytes = snapshot_memory(*s);
+    return bytes.size() == s->bytes &&
+           std::memcmp(mem.at(kMemBase, static_cast<u32>(s->bytes)), bytes.data(), s->bytes) == 0;
   };
   auto hashes_after = [&](const SnapshotPtr& s) {
     game.restore(s);
