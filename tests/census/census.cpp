@@ -2,19 +2,35 @@
 
 #include <algorithm>
 #include <array>
-#include <condition_variable>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <limits>
-#include <mutex>
 #include <set>
 #include <sstream>
-#include <thread>
 #include <tuple>
 
+#include <signal.h>
+#include <sys/mman.h>
+#include <ucontext.h>
 #include <unistd.h>
+
+// The program's coroutine tells AddressSanitizer of each switch of stacks.
+#if defined(__SANITIZE_ADDRESS__)
+#define VZ_CENSUS_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VZ_CENSUS_ASAN 1
+#endif
+#endif
+#ifndef VZ_CENSUS_ASAN
+#define VZ_CENSUS_ASAN 0
+#endif
+#if VZ_CENSUS_ASAN
+#include <sanitizer/common_interface_defs.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -149,31 +165,208 @@ constexpr u32 kMostFrames = 1u << 22;
 
 }  // namespace
 
+namespace {
+
+constexpr std::size_t kPage = 4096;
+
+// Game memory's pages written since a snapshot was laid over it (or taken of it), found by the
+// writes themselves: each page whole inside the snapshot's memory is write-protected until its
+// first write, which faults once into on_write() to note the page and open it again.
+struct WrittenPages {
+  const u8* memory = nullptr;  // game memory as armed, and its size
+  std::size_t size = 0;
+  u8* lo = nullptr;                   // its first whole page
+  std::size_t pages = 0, inside = 0;  // its whole pages; those whole inside base's memory
+  std::vector<u8> written;            // by page, sized before arming: the handler allocates nothing
+  bool armed = false;
+  SnapshotPtr base;  // memory is base's but for the written pages
+  struct sigaction old {};
+  bool installed = false;
+};
+WrittenPages g_written;
+
+void on_write(int sig, siginfo_t* info, void* context) {
+  WrittenPages& w = g_written;
+  u8* at = static_cast<u8*>(info->si_addr);
+  if (w.armed && at >= w.lo && at < w.lo + w.inside * kPage) {
+    const std::size_t p = static_cast<std::size_t>(at - w.lo) / kPage;
+    if (!w.written[p] && ::mprotect(w.lo + p * kPage, kPage, PROT_READ | PROT_WRITE) == 0) {
+      w.written[p] = 1;
+      return;
+    }
+  }
+  // Not a tracked write: whatever handled the fault before.
+  if (w.old.sa_flags & SA_SIGINFO) return w.old.sa_sigaction(sig, info, context);
+  if (w.old.sa_handler != SIG_DFL && w.old.sa_handler != SIG_IGN) return w.old.sa_handler(sig);
+  ::signal(sig, SIG_DFL);  // the fault comes again and ends the process as it would have
+}
+
+// Every page open again, no base.
+void disarm() {
+  WrittenPages& w = g_written;
+  if (w.armed) ::mprotect(w.lo, w.inside * kPage, PROT_READ | PROT_WRITE);
+  w.armed = false;
+  w.base.reset();
+}
+
+// Game memory is now `base`'s: its pages whole inside base's memory protected and unwritten.
+void arm(const SnapshotPtr& base) {
+  disarm();
+  WrittenPages& w = g_written;
+  if (!w.installed) {
+    struct sigaction a {};
+    a.sa_sigaction = &on_write;
+    a.sa_flags = SA_SIGINFO | SA_NODEFER;
+    sigemptyset(&a.sa_mask);
+    if (::sigaction(SIGSEGV, &a, &w.old) != 0) return;
+    w.installed = true;
+  }
+  w.size = mem.size();
+  w.memory = mem.at(kMemBase, static_cast<u32>(w.size));
+  const auto first = (reinterpret_cast<std::uintptr_t>(w.memory) + kPage - 1) & ~(kPage - 1);
+  w.lo = const_cast<u8*>(w.memory) + (first - reinterpret_cast<std::uintptr_t>(w.memory));
+  w.pages = (w.size - static_cast<std::size_t>(w.lo - w.memory)) / kPage;
+  const std::size_t kept = std::min(w.size, base->bytes);
+  w.inside = kept > static_cast<std::size_t>(w.lo - w.memory)
+                 ? std::min(w.pages, (kept - static_cast<std::size_t>(w.lo - w.memory)) / kPage)
+                 : 0;
+  w.written.assign(w.inside, 0);
+  if (::mprotect(w.lo, w.inside * kPage, PROT_READ) != 0) return;
+  w.armed = true;
+  w.base = base;
+}
+
+// Whether the armed record still describes game memory as it is, laid over snapshots of
+// `bytes` bytes.
+bool armed_for(std::size_t bytes) {
+  const WrittenPages& w = g_written;
+  return w.armed && w.base && w.base->bytes == bytes && mem.size() == w.size &&
+         mem.at(kMemBase, static_cast<u32>(w.size)) == w.memory;
+}
+
+// The written pages protected again and unwritten.
+void protect_written() {
+  WrittenPages& w = g_written;
+  for (std::size_t p = 0; p < w.inside;) {
+    if (!w.written[p]) {
+      ++p;
+      continue;
+    }
+    std::size_t end = p;
+    while (end < w.inside && w.written[end]) w.written[end++] = 0;
+    ::mprotect(w.lo + p * kPage, (end - p) * kPage, PROT_READ);
+    p = end;
+  }
+}
+
+// Marks in `out` the pages that may differ between snapshots `a` and `b`: those each noted as
+// changed on its way up to their nearest common saved ancestor. False when they have none near.
+bool pages_between(const SnapshotPtr& a, const SnapshotPtr& b, std::vector<u8>& out) {
+  constexpr int kDepth = 64;
+  std::vector<const Snapshot*> above_b;
+  for (SnapshotPtr s = b; s && above_b.size() < kDepth; s = s->parent.lock())
+    above_b.push_back(s.get());
+  const Snapshot* common = nullptr;
+  int steps = 0;
+  for (SnapshotPtr s = a; s && steps < kDepth; s = s->parent.lock(), ++steps) {
+    if (std::find(above_b.begin(), above_b.end(), s.get()) != above_b.end()) {
+      common = s.get();
+      break;
+    }
+  }
+  if (!common) return false;
+  for (const SnapshotPtr& from : {a, b})
+    for (SnapshotPtr s = from; s.get() != common; s = s->parent.lock())
+      for (u32 p : s->changed)
+        if (p < out.size()) out[p] = 1;
+  return true;
+}
+
+// Page `p` (counted from the first whole page of game memory, `head` bytes in) of snapshot `s`:
+// its own, or that of the snapshot below it that holds it.
+const u8* page_of(const Snapshot& s, std::size_t p, std::size_t head) {
+  for (const Snapshot* x = &s;; x = x->below.get()) {
+    if (!x->memory.empty()) return x->memory.data() + head + p * kPage;
+    const auto at = std::lower_bound(x->changed.begin(), x->changed.end(), static_cast<u32>(p));
+    if (at != x->changed.end() && *at == p)
+      return x->pages.data() + static_cast<std::size_t>(at - x->changed.begin()) * kPage;
+  }
+}
+
+// Snapshots kept as the pages they changed rest on at most this many below them: a deeper
+// one is taken whole.
+constexpr int kMostBelow = 16;
+
+}  // namespace
+
+// The program runs as a coroutine of the test's own thread: a frame pass hands over by a
+// context switch, far cheaper than waking another thread twice a frame.
 struct Program::Runner {
-  std::thread thread;
-  std::mutex m;
-  std::condition_variable cv;
-  bool game_turn = true, quit = false, ended = false;
+  static constexpr std::size_t kStackSize = 8u << 20;  // a thread's default
+  ucontext_t test{}, game{};
+  u8* stack = nullptr;  // its lowest page a guard
+  bool started = false, quit = false, ended = false;
   u32 pads = 0, frame = 0;
   std::string stop;
   app::Recording recording;
   std::vector<Entry> entries;
+  // The stack the test runs on, as the sanitizer told the game's side of the switch.
+  const void* test_bottom = nullptr;
+  std::size_t test_size = 0;
+
+  Runner() = default;
+  Runner(const Runner&) = delete;
+  Runner& operator=(const Runner&) = delete;
+  ~Runner() {
+    if (stack) ::munmap(stack, kStackSize);
+  }
+
+  // Saves this side in `from` and resumes `to`, whose stack starts at `bottom`.
+  void switch_to(ucontext_t& from, const ucontext_t& to, const void* bottom, std::size_t size) {
+#if VZ_CENSUS_ASAN
+    void* fake = nullptr;
+    __sanitizer_start_switch_fiber(&fake, bottom, size);
+    swapcontext(&from, &to);
+    // Back on the game's side, the sanitizer names the test's stack again.
+    const bool game_side = &from == &game;
+    __sanitizer_finish_switch_fiber(fake, game_side ? &test_bottom : nullptr,
+                                    game_side ? &test_size : nullptr);
+#else
+    (void)bottom, (void)size;
+    swapcontext(&from, &to);
+#endif
+  }
+  // Runs the program until its next frame pass ends (or the program does).
+  void to_game() { switch_to(test, game, stack, kStackSize); }
+  // From the program's side: back to the test until it asks for the next frame pass.
+  void to_test() { switch_to(game, test, test_bottom, test_size); }
 
   static void after_frame(u32 frame, void* context) {
     Runner& r = *static_cast<Runner*>(context);
     // The program's own hook shows a box and exits: here a fatal stop ends the run only.
     if (frame == 0) set_fatal_hook(&throwing_fatal_hook);
     g_entries = nullptr;
-    std::unique_lock<std::mutex> lock(r.m);
     r.frame = frame;
-    r.game_turn = false;
-    r.cv.notify_all();
-    r.cv.wait(lock, [&] { return r.game_turn; });
+    r.to_test();
     if (r.quit) throw app::ReplayEnd{};
     r.entries.clear();
     g_entries = &r.entries;
     // Read by the next frame pass, before the game looks at its pads.
     input::set_scripted_pads({r.pads, r.pads});
+  }
+
+  // makecontext passes ints only: the runner's address in two halves.
+  static void entry(unsigned high, unsigned low) {
+    Runner& r = *reinterpret_cast<Runner*>((static_cast<std::uintptr_t>(high) << 32) | low);
+#if VZ_CENSUS_ASAN
+    __sanitizer_finish_switch_fiber(nullptr, &r.test_bottom, &r.test_size);
+#endif
+    r.main();
+#if VZ_CENSUS_ASAN
+    // The coroutine ends: its fake frames go with it.
+    __sanitizer_start_switch_fiber(nullptr, r.test_bottom, r.test_size);
+#endif
+    // Returning resumes the test (uc_link).
   }
 
   void main() {
@@ -192,10 +385,7 @@ struct Program::Runner {
     g_entries = nullptr;
     code_entry_hook = nullptr;
     if (stop.empty() && !quit) stop = "the program ended";
-    std::lock_guard<std::mutex> lock(m);
     ended = true;
-    game_turn = false;
-    cv.notify_all();
   }
 
   void start(bool treasure, bool one_button) {
@@ -206,25 +396,34 @@ struct Program::Runner {
     recording.seed_a = 0x1A8C2D9D;
     recording.seed_b = 0xE5738126;
     recording.pads.assign(kMostFrames, 0);
-    game_turn = true;
     quit = ended = false;
     stop.clear();
-    thread = std::thread([this] { main(); });
-    wait_for_frame();
-  }
-  void wait_for_frame() {
-    std::unique_lock<std::mutex> lock(m);
-    cv.wait(lock, [&] { return !game_turn; });
+    void* at = ::mmap(nullptr, kStackSize, PROT_READ | PROT_WRITE,
+                      MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_STACK, -1, 0);
+    if (at == MAP_FAILED) {
+      stop = "no memory for the program's stack";
+      ended = true;
+      return;
+    }
+    stack = static_cast<u8*>(at);
+    ::mprotect(stack, 4096, PROT_NONE);
+    getcontext(&game);
+    game.uc_stack.ss_sp = stack;
+    game.uc_stack.ss_size = kStackSize;
+    game.uc_link = &test;
+    const auto self = reinterpret_cast<std::uintptr_t>(this);
+    makecontext(&game, reinterpret_cast<void (*)()>(&Runner::entry), 2,
+                static_cast<unsigned>(self >> 32), static_cast<unsigned>(self & 0xFFFFFFFFu));
+    started = true;
+    to_game();
   }
   void finish() {
-    if (!thread.joinable()) return;
-    {
-      std::lock_guard<std::mutex> lock(m);
+    if (!started) return;
+    started = false;
+    if (!ended) {
       quit = true;
-      game_turn = true;
-      cv.notify_all();
+      to_game();
     }
-    thread.join();
     set_fatal_hook(nullptr);
   }
 };
@@ -233,9 +432,18 @@ Program::Program(bool treasure, bool one_button)
     : runner_(std::make_unique<Runner>()), treasure_(treasure), one_button_(one_button) {
   power_on();
 }
-Program::~Program() { runner_->finish(); }
+Program::~Program() {
+  runner_->finish();
+  disarm();
+}
+
+void Program::set_write_tracking(bool on) {
+  tracking_ = on;
+  if (!on) disarm();
+}
 
 void Program::power_on() {
+  disarm();
   runner_->finish();
   runner_ = std::make_unique<Runner>();
   runner_->start(treasure_, one_button_);
@@ -249,20 +457,15 @@ const std::string& Program::stop() const { return runner_->stop; }
 const FrameSeen& Program::step(u32 pads) {
   Runner& r = *runner_;
   if (r.ended) return seen_;
-  {
-    std::unique_lock<std::mutex> lock(r.m);
-    // The host's skipped frame: the game runs it and reads nothing of the picture.
-    if (!drawing_ && shell::state().skip_cnt == 0) shell::state().skip_cnt = 1;
-    r.pads = pads;
-    r.game_turn = true;
-    r.cv.notify_all();
-    r.cv.wait(lock, [&] { return !r.game_turn; });
-  }
+  // The host's skipped frame: the game runs it and reads nothing of the picture.
+  if (!drawing_ && shell::state().skip_cnt == 0) shell::state().skip_cnt = 1;
+  r.pads = pads;
+  r.to_game();
   ++frames_run_;
   pads_run_.push_back(pads);
   if (r.ended) return seen_;
   const FrameSeen before = std::move(seen_);
-  seen_ = read_frame(r.frame);
+  seen_ = read_frame(r.frame, lists_);
   for (u32 side = 0; side < 2; ++side) seen_.side[side].ochar_before = before.side[side].ochar;
   // Kept from the start of the finish to the round's reset; none while a round is fought.
   if (seen_.f_death != 0 || (before.f_death == 0 && seen_.winner_status != 0)) {
@@ -294,12 +497,25 @@ const FrameSeen& Program::step(u32 pads) {
   return seen_;
 }
 
+const std::vector<u8>& snapshot_memory(Snapshot& s) {
+  if (s.memory.empty() && s.below) {
+    std::vector<u8> all(s.bytes);
+    const std::size_t tail = s.head + s.inside * kPage;
+    std::memcpy(all.data(), s.edges.data(), s.head);
+    for (std::size_t p = 0; p < s.inside; ++p)
+      std::memcpy(all.data() + s.head + p * kPage, page_of(s, p, s.head), kPage);
+    std::memcpy(all.data() + tail, s.edges.data() + s.head, s.bytes - tail);
+    s.memory = std::move(all);
+  }
+  return s.memory;
+}
+
 SnapshotPtr Program::save() {
   auto s = std::make_shared<Snapshot>();
   // Memory above the reservations is never read before a reservation clears it.
   s->mark = mem.mark();
-  const u8* m = mem.at(kMemBase, s->mark - kMemBase);
-  s->memory.assign(m, m + (s->mark - kMemBase));
+  s->bytes = s->mark - kMemBase;
+  const u8* m = mem.at(kMemBase, static_cast<u32>(s->bytes));
   s->regs = regs_save();
   s->old_pad = input::OldPad;
   for (u32 i = 0; i <= kProcCount; ++i)
@@ -307,20 +523,68 @@ SnapshotPtr Program::save() {
   s->heap_tops = {data::pHeapBase, data::pTopOfHeap, data::pSoundHeapBase, data::pTopOfSoundHeap};
   s->renderer = render::SaveRenderer();
   s->seen = seen_;
+  if (!tracking_ || !armed_for(s->bytes)) {
+    s->memory.assign(m, m + s->bytes);
+    if (tracking_) arm(s);
+    return s;
+  }
+  WrittenPages& w = g_written;
+  s->parent = w.base;
+  for (std::size_t p = 0; p < w.inside; ++p)
+    if (w.written[p]) s->changed.push_back(static_cast<u32>(p));
+  if (w.base->depth < kMostBelow) {
+    // Only the pages written since the base, and the bytes around the tracked pages.
+    s->below = w.base;
+    s->depth = w.base->depth + 1;
+    s->head = static_cast<std::size_t>(w.lo - m);
+    s->inside = w.inside;
+    const std::size_t tail = s->head + s->inside * kPage;
+    s->edges.assign(m, m + s->head);
+    s->edges.insert(s->edges.end(), m + tail, m + s->bytes);
+    s->pages.resize(s->changed.size() * kPage);
+    for (std::size_t i = 0; i < s->changed.size(); ++i)
+      std::memcpy(s->pages.data() + i * kPage, w.lo + s->changed[i] * kPage, kPage);
+  } else {
+    s->memory.assign(m, m + s->bytes);
+  }
+  protect_written();
+  w.base = s;
   return s;
 }
 
 void Program::restore(const SnapshotPtr& s) {
   if (!running()) power_on();
   if (mem.mark() > s->mark) mem.release(s->mark);
-  // Most of memory (the loaded art) is as saved: comparing costs less than writing it again.
   u8* at = mem.at(kMemBase, mem.size());
-  const std::size_t size = std::min<std::size_t>(mem.size(), s->memory.size());
-  constexpr std::size_t kChunk = 4096;
-  for (std::size_t i = 0; i < size; i += kChunk) {
-    const std::size_t n = std::min(kChunk, size - i);
-    if (std::memcmp(at + i, s->memory.data() + i, n) != 0)
-      std::memcpy(at + i, s->memory.data() + i, n);
+  const std::size_t size = std::min<std::size_t>(mem.size(), s->bytes);
+  std::vector<u8> pages;
+  if (tracking_ && armed_for(s->bytes)) {
+    WrittenPages& w = g_written;
+    pages = w.written;
+    if (w.base == s || pages_between(w.base, s, pages)) {
+      // Only the pages written since the base, those between it and this snapshot, and the
+      // bytes around the tracked pages.
+      const std::size_t head = static_cast<std::size_t>(w.lo - at);
+      const std::size_t tail = head + w.inside * kPage;
+      const bool own = !s->memory.empty();
+      std::memcpy(at, own ? s->memory.data() : s->edges.data(), head);
+      std::memcpy(at + tail, own ? s->memory.data() + tail : s->edges.data() + head, size - tail);
+      for (std::size_t p = 0; p < w.inside; ++p)
+        if (pages[p]) std::memcpy(w.lo + p * kPage, page_of(*s, p, head), kPage);
+      protect_written();
+      w.base = s;
+    } else {
+      pages.clear();
+    }
+  }
+  if (pages.empty()) {
+    // Most of memory (the loaded art) is as saved: comparing costs less than writing it again.
+    const std::vector<u8>& bytes = snapshot_memory(*s);
+    for (std::size_t i = 0; i < size; i += kPage) {
+      const std::size_t n = std::min(kPage, size - i);
+      if (std::memcmp(at + i, bytes.data() + i, n) != 0) std::memcpy(at + i, bytes.data() + i, n);
+    }
+    if (tracking_) arm(s);
   }
   regs_load(s->regs);
   input::OldPad = s->old_pad;
@@ -371,7 +635,7 @@ std::vector<ObjectSeen> list_seen(u32 head) {
   return out;
 }
 
-FrameSeen read_frame(u32 frame) {
+FrameSeen read_frame(u32 frame, bool lists) {
   FrameSeen f;
   f.frame = frame;
   f.tick = static_cast<u16>(tick.get());
@@ -427,6 +691,7 @@ FrameSeen read_frame(u32 frame) {
     s.scale_y = static_cast<i32>(o.oscale >> 16);
     s.frame_h = o.osizey;
   }
+  if (!lists) return f;
   f.objects = list_seen(objlst.get());
   f.objects2 = list_seen(objlst2.get());
   for (SideSeen& s : f.side)
@@ -1865,6 +2130,8 @@ std::string verdict_of(Program& game, const SnapshotPtr& start, int ch, bool kne
       tree.push_back({in.name, p, in.presses, nullptr});
   }
   game.set_drawing(false);
+  game.set_lists(false);
+  game.set_write_tracking(true);
   std::size_t row = 0;
   for (const auto& [gap, opened] : close_strike_openers(game, start, knee)) {
     // A sampled run takes its stride of the distances.
@@ -1876,6 +2143,8 @@ std::string verdict_of(Program& game, const SnapshotPtr& start, int ch, bool kne
     }
     tally_entries(game, opened, all, 0);
   }
+  game.set_write_tracking(false);
+  game.set_lists(true);
   game.set_drawing(true);
   for (const auto& [path_name, ends] : by_gap) {
     kept.verdicts[path_name] = verdict_text(ends);

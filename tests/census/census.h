@@ -144,7 +144,9 @@ struct FrameSeen {
   i16 finish_winner = -1;
   u16 finish_tick = 0;  // the game's tick when it started
 };
-FrameSeen read_frame(u32 frame);
+// Without `lists` the object lists and the active processes are not read: objects, objects2 and
+// processes stay empty, and no side is `listed`.
+FrameSeen read_frame(u32 frame, bool lists = true);
 // The objects of the list whose first object is `head`, in drawing order.
 std::vector<ObjectSeen> list_seen(u32 head);
 
@@ -154,7 +156,11 @@ constexpr i32 kViewW = 400, kViewH = 254;
 // The whole program state at one frame: game memory, registers and the host state the game
 // sees, enough to go on from that frame as if it were the first time.
 struct Snapshot {
+  // Game memory up to the mark (`bytes` of it): all of it, or (taken under write tracking) only
+  // the pages written since the snapshot below it, the rest being that one's (snapshot_memory()
+  // assembles it).
   std::vector<u8> memory;
+  std::size_t bytes = 0;
   u32 mark = 0;
   RegisterFile regs{};
   u32 old_pad = 0;
@@ -165,8 +171,21 @@ struct Snapshot {
   render::RendererState
       renderer;  // the pictures the game loaded, and what the renderer holds of them
   FrameSeen seen;
+  // Under write tracking: the snapshot the memory was laid from when this one was taken, and
+  // the pages (4 KB, from the first whole page of game memory) written between the two.
+  std::weak_ptr<Snapshot> parent;
+  std::vector<u32> changed;
+  // Kept as its changed pages: the snapshot holding the others, how many such lie below, the
+  // bytes before the first whole page (`head`) and after the `inside` pages tracked, and the
+  // pages themselves in the order of `changed`.
+  std::shared_ptr<Snapshot> below;
+  int depth = 0;
+  std::size_t head = 0, inside = 0;
+  std::vector<u8> edges, pages;
 };
 using SnapshotPtr = std::shared_ptr<Snapshot>;
+// All of game memory as snapshot `s` holds it.
+const std::vector<u8>& snapshot_memory(Snapshot& s);
 
 class Program {
  public:
@@ -185,6 +204,13 @@ class Program {
   // Whether the frame passes draw the picture (the default). Undrawn, each is the host's skipped
   // frame: the game state goes on exactly as drawn, and the frame costs far less.
   void set_drawing(bool draw) { drawing_ = draw; }
+  // Whether each frame pass reads the object lists and the active processes (the default; see
+  // read_frame). Cases that judge neither save most of the reading.
+  void set_lists(bool lists) { lists_ = lists; }
+  // Whether restore finds what changed by the pages the frames wrote (each write-protected until
+  // its first write) instead of comparing all of memory. Only for frames that read nothing into
+  // game memory from files: a read into a protected page fails.
+  void set_write_tracking(bool on);
   // False once a fatal stop ended the run; `stop` says what stopped it.
   bool running() const;
   const std::string& stop() const;
@@ -209,7 +235,7 @@ class Program {
   FrameSeen seen_;
   u64 frames_run_ = 0;
   bool treasure_ = false, one_button_ = false;
-  bool drawing_ = true;
+  bool drawing_ = true, lists_ = true, tracking_ = false;
   std::vector<u32> pads_run_;
 };
 

@@ -3,13 +3,19 @@
 // the same pictures.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "game/flow/game_flow.h"
 #include "game/kernel/fighter_services.h"
+#include "game/kernel/proc.h"
 #include "host/machine/hash.h"
+#include "host/machine/memory.h"
 #include "tests/census/census.h"
 #include "tests/support/screen_frames.h"
 
@@ -187,6 +193,113 @@ TEST(CensusHarness, UndrawnFramesRunTheGameAsDrawnOnes) {
   EXPECT_EQ(walked.xrgb, last.xrgb);
   // The elbow landed: the case reached the combo.
   EXPECT_LT(game.seen().side[1].bar, start->seen.side[1].bar);
+}
+
+// Frames read without the object lists see the fighters, their strike checks and the routines
+// they entered as full reads do, frame by frame through a walk in, an elbow and a combo's links.
+TEST(CensusHarness, FramesReadWithoutTheListsSeeTheFightersAsFullReads) {
+  Program game;
+  std::string why;
+  ASSERT_TRUE(enter_fight(game, {8, 3}, &why)) << why;
+  const SnapshotPtr start = game.save();
+  auto play = [&](bool lists) {
+    game.restore(start);
+    game.set_lists(lists);
+    std::vector<FrameSeen> seen;
+    for (u32 f = 0; f < 160; ++f)
+      seen.push_back(game.step(f < 60 ? kRight : f < 62 ? kHighPunch : f % 12 < 2 ? kHighKick : 0));
+    game.set_lists(true);
+    return seen;
+  };
+  const std::vector<FrameSeen> full = play(true), lean = play(false);
+  ASSERT_EQ(lean.size(), full.size());
+  u32 hits = 0, checks = 0;
+  for (std::size_t f = 0; f < full.size(); ++f) {
+    const FrameSeen &a = full[f], &b = lean[f];
+    EXPECT_TRUE(b.objects.empty() && b.objects2.empty() && b.processes.empty()) << "frame " << f;
+    EXPECT_FALSE(a.objects.empty()) << "frame " << f;
+    EXPECT_EQ(b.attack_box, a.attack_box) << "frame " << f;
+    EXPECT_EQ(b.victim_box, a.victim_box) << "frame " << f;
+    EXPECT_EQ(b.rows_checked, a.rows_checked) << "frame " << f;
+    for (u32 side = 0; side < 2; ++side) {
+      const SideSeen &x = a.side[side], &y = b.side[side];
+      EXPECT_EQ(std::tie(y.proc, y.x, y.y, y.bar, y.action, y.hits, y.wake),
+                std::tie(x.proc, x.x, x.y, x.bar, x.action, x.hits, x.wake))
+          << "frame " << f << ", side " << side;
+    }
+    EXPECT_EQ(b.entered[0], a.entered[0]) << "frame " << f;
+    EXPECT_EQ(b.entered[1], a.entered[1]) << "frame " << f;
+    hits += f > 0 && a.side[1].bar < full[f - 1].side[1].bar;
+    checks += !a.rows_checked.empty();
+  }
+  // The case struck him, more than once.
+  EXPECT_GT(hits, 1u);
+  EXPECT_GT(checks, 1u);
+}
+
+// Restored by the pages the frames wrote, memory is each snapshot's to the byte: back to the
+// frame it was taken from, to the one before it, to one taken on another branch from the same
+// frame; and the game goes on from there as from a restore that compares all of memory.
+TEST(CensusHarness, ARestoreByWrittenPagesLeavesMemoryAsTheSnapshot) {
+  Program game;
+  std::string why;
+  ASSERT_TRUE(enter_fight(game, {8, 3}, &why)) << why;
+  const SnapshotPtr start = game.save();
+  auto run = [&](u32 frames, u32 pads) {
+    for (u32 f = 0; f < frames; ++f) game.step(f % 12 < 2 ? pads : kRight);
+  };
+  auto as_saved = [](const SnapshotPtr& s) {
+    const std::vector<u8>& bytes = snapshot_memory(*s);
+    return bytes.size() == s->bytes &&
+           std::memcmp(mem.at(kMemBase, static_cast<u32>(s->bytes)), bytes.data(), s->bytes) == 0;
+  };
+  auto hashes_after = [&](const SnapshotPtr& s) {
+    game.restore(s);
+    std::vector<u64> out;
+    for (u32 f = 0; f < 40; ++f)
+      out.push_back((game.step(f % 6 ? 0 : kHighKick), game_memory_hash()));
+    return out;
+  };
+  const std::vector<u64> untracked = hashes_after(start);
+  game.set_write_tracking(true);
+  game.restore(start);
+  run(50, kHighPunch);
+  const SnapshotPtr walked = game.save();
+  run(30, kHighKick);
+  const SnapshotPtr struck = game.save();
+  run(20, kLowKick);
+  game.restore(walked);
+  EXPECT_TRUE(as_saved(walked)) << "back to the frame before";
+  run(25, kLowPunch);
+  const SnapshotPtr other = game.save();
+  run(10, kHighPunch);
+  game.restore(struck);
+  EXPECT_TRUE(as_saved(struck)) << "to the other branch";
+  game.restore(other);
+  EXPECT_TRUE(as_saved(other)) << "back again";
+  game.restore(start);
+  EXPECT_TRUE(as_saved(start)) << "to the fight's first frame";
+  EXPECT_EQ(hashes_after(start), untracked);
+  game.set_write_tracking(false);
+}
+
+// A lock-up ends the program's run with its report, and a restore powers it on again at the
+// saved frame, from where it plays on.
+TEST(CensusHarness, ALockUpEndsTheRunAndARestorePlaysOnFromTheSavedFrame) {
+  Program game;
+  std::string why;
+  ASSERT_TRUE(enter_fight(game, {8, 3}, &why)) << why;
+  const SnapshotPtr start = game.save();
+  // Player 1's control process wakes at an address no routine has.
+  wr32(game.seen().side[0].proc + offsetof(Process, pwake), 0x12345678);
+  for (u32 f = 0; f < 5 && game.running(); ++f) game.step(0);
+  ASSERT_FALSE(game.running());
+  EXPECT_NE(game.stop().find("LOCK UP"), std::string::npos) << game.stop();
+  game.restore(start);
+  ASSERT_TRUE(game.running());
+  for (u32 f = 0; f < 30; ++f) game.step(kRight);
+  EXPECT_TRUE(game.running()) << game.stop();
+  EXPECT_GT(std::abs(game.seen().side[0].x - start->seen.side[0].x), 20) << "he never walked";
 }
 
 TEST(CensusHarness, AFramesDrawnBoxFollowsItsFlipsAndScale) {
