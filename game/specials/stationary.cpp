@@ -326,6 +326,8 @@ VZ_ROUTINE(stat_squeeze) {
   carry_take(a_squeeze_victim);
   match_him_with_me_f();
   pose_him(victim_slots::kSqueezed.slot);
+  // Lined up at the squeezer's level, a victim standing higher than him would hang in the floor.
+  as_him([] { lift_to_ground(); });
   {
     KeepRegs keep{rA0};
     rA0 = kVoiceStagger;

@@ -722,6 +722,8 @@ VZ_ROUTINE(limb_burst) {
     obj(rA8).oxvel = vx;
     obj(rA8).oyvel = vy;
   }
+  // Typed on the tick his fall passed his ground, the burst rests there from its start.
+  burst_drift_lands();
   pk_act(kActLimbs);
   get_char_ani2(kAniLimbs);
   // The burst's first part, a frame every kLimbBurstRate ticks, with the ground tested each tick.

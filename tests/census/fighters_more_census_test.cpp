@@ -1604,14 +1604,18 @@ TEST(CensusRandom, GamesOfRandomPadsKeepEveryFighterOnHisGround) {
   // at frame 10495 a flash's end clears the shape-shifter's action word while he turns back from
   // fighter 33's form. In two-player seed 9133 fighter 18's screen-edge teleport strikes on the
   // tick he passes his ground (frame 18221) and waits there; in 9150 fighter 23's teleport slam is
-  // struck in its drop on the tick it passes his ground (frame 16167).
+  // struck in its drop on the tick it passes his ground (frame 16167). In two-player seed 9166
+  // fighter 0 squeezes fighter 8, who stands higher than him (frame 20383); in 9163 fighter 8's
+  // limb burst is typed on the tick his fall passes his ground (frame 24200); the bosses' seed
+  // 9286 has Drelmo's grab hold Vorth, who stands higher than him (frame 4185).
   // clang-format off
   std::vector<RandomGame> games = {
       {44, false, 8800}, {9, true, 3000}, {66, true, 1200}, {4030, true, 7200},
       {4101, true, 12000}, {4106, true, 4200}, {4108, true, 10600}, {9133, true, 18240},
-      {9150, true, 16180},
+      {9150, true, 16180}, {9166, true, 20420}, {9163, true, 24220},
       {105, true, 2400, true}, {107, true, 2400, true}, {109, true, 3000, true},
-      {103, true, 3000, true}, {111, true, 3000, true}};
+      {103, true, 3000, true}, {111, true, 3000, true},
+      {9286, true, 4200, true}};
   // clang-format on
   if (const char* asked = std::getenv("VZ_CENSUS_RANDOM")) {
     games.clear();
