@@ -1,6 +1,6 @@
-// setup.sh as a user runs it, from a folder of its own, with stand-ins for what it would install,
+// setup.sh as a user runs it, from a folder of its own, with fakes for what it would install,
 // build and run: each notes its call in a log, so that a run shows what the script would have
-// done while nothing is installed or built. Its PATH holds only the stand-ins and the few real
+// done while nothing is installed or built. Its PATH holds only the fakes and the few real
 // tools the script needs.
 #include <unistd.h>
 
@@ -89,8 +89,8 @@ TEST_F(Setup, AnUnknownWordIsRefusedBeforeAnythingIsInstalledOrBuilt) {
     const char* what;
     std::vector<std::string> args;
     bool root;                 // else a user
-    bool sudo;                 // a sudo on the PATH (a stand-in that runs what it is given)
-    const char* ctest_filter;  // the real ctest, on a build with one test; null: a stand-in
+    bool sudo;                 // a sudo on the PATH (a fake that runs what it is given)
+    const char* ctest_filter;  // the real ctest, on a build with one test; null: a fake
     int exit_code;
     const char* said;  // in the output
     int package_queries;
