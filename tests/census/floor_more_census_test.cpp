@@ -107,9 +107,9 @@ TEST(CensusFloorMore, ABossHeldByTheSubBossesGrabInTheCornerStaysOnHisGround) {
 }
 
 // Fighters 2 and 34 catch a victim in the air (both jump in contact, block 6 to 16 frames into the
-// jump) and drop
-// with him across the knee; landed, he is moved onto the knee from where he fell with the thrower.
-// A victim standing higher than his thrower lies there on his ground or above it, never in it.
+// jump) and drop with him across the knee; landed, he is moved onto the knee from where he fell
+// with the thrower. A victim standing higher than his thrower lies there on his ground or above
+// it, never in it.
 TEST(CensusFloorMore, TheBackBreakersVictimLiesOnHisGround) {
   struct Case {
     i16 thrower, victim;
