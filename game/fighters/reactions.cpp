@@ -271,6 +271,8 @@ VZ_DEFINE_WAKE(rhat_wake);
 VZ_ROUTINE(r_hat_bleed) {
   VZ_BEGIN(r_hat_bleed);
   start_with(0, drelmo_only(1));
+  // Cut out of a ball rolling under his stance, he bleeds on his ground, not in it.
+  lift_to_ground();
   group_sound_of(kVoicePain);
   find_ani_part2(kAniStagger);
   init_anirate(6);
@@ -338,8 +340,10 @@ VZ_ROUTINE(r_freeze) {
   reaction_reset();
   dec_my_p_hit();
   if (me().paction == kActFrozen) {
-    // Freezing the frozen: the attacker freezes instead.
+    // Freezing the frozen: the attacker freezes instead, from this tick on his ground (a roll
+    // strikes from under it).
     takeover_him(a_r_freeze);
+    as_him([] { lift_to_ground(); });
     VZ_JUMP(a_r_freeze_thaw);
   }
   call(a_stop_me);

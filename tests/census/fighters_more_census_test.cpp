@@ -1607,7 +1607,9 @@ TEST(CensusRandom, GamesOfRandomPadsKeepEveryFighterOnHisGround) {
   // struck in its drop on the tick it passes his ground (frame 16167). In two-player seed 9166
   // fighter 0 squeezes fighter 8, who stands higher than him (frame 20383); in 9163 fighter 8's
   // limb burst is typed on the tick his fall passes his ground (frame 24200); the bosses' seed
-  // 9286 has Drelmo's grab hold Vorth, who stands higher than him (frame 4185).
+  // 9286 has Drelmo's grab hold Vorth, who stands higher than him (frame 4185). In two-player
+  // seed 10031 fighter 3's trail charge cuts fighter 36 in his rolling ball (frame 4248); in 10008
+  // fighter 17's roll strikes frozen fighter 16 and is frozen in his place (frame 5704).
   // clang-format off
   std::vector<RandomGame> games = {
       {44, false, 8800}, {9, true, 3000}, {66, true, 1200}, {4030, true, 7200},
@@ -1615,7 +1617,7 @@ TEST(CensusRandom, GamesOfRandomPadsKeepEveryFighterOnHisGround) {
       {9150, true, 16180}, {9166, true, 20420}, {9163, true, 24220},
       {105, true, 2400, true}, {107, true, 2400, true}, {109, true, 3000, true},
       {103, true, 3000, true}, {111, true, 3000, true},
-      {9286, true, 4200, true}};
+      {9286, true, 4200, true}, {10031, true, 4300}, {10008, true, 5720}};
   // clang-format on
   if (const char* asked = std::getenv("VZ_CENSUS_RANDOM")) {
     games.clear();
