@@ -1306,14 +1306,17 @@ std::vector<Descent> finishing_descents() {
            return std::nullopt;
          return ground_line(f, f.side[side]) + 97;
        }});
-  d.push_back({"Vaelis's (6) second Grimtide: the loser's spin (hair_spun)",
-               "his object takes her character id while he stands on his own ground line",
-               [](const FrameSeen& f, u32 side) -> std::optional<i32> {
-                 if (!finishing(f, side, "do_grimtide_2", true, {6})) return std::nullopt;
-                 const i16 own = (side ? p2_char : p1_char).get();
-                 if (own < 0 || own >= static_cast<i16>(kCharacters)) return std::nullopt;
-                 return f.ground_y - ochar_ground_offsets.get(static_cast<u32>(own));
-               }});
+  for (const auto& [ch, entry, name] :
+       {std::tuple<i16, const char*, const char*>{
+            6, "do_grimtide_2", "Vaelis's (6) second Grimtide: the loser's spin (hair_spun)"},
+        {16, "do_feralux", "Zove's (16) animal (do_feralux): the loser's spin (fem_ninja_spun)"}})
+    d.push_back({name, "his object takes her character id while he stands on his own ground line",
+                 [ch = ch, entry = entry](const FrameSeen& f, u32 side) -> std::optional<i32> {
+                   if (!finishing(f, side, entry, true, {ch})) return std::nullopt;
+                   const i16 own = (side ? p2_char : p1_char).get();
+                   if (own < 0 || own >= static_cast<i16>(kCharacters)) return std::nullopt;
+                   return f.ground_y - ochar_ground_offsets.get(static_cast<u32>(own));
+                 }});
   d.push_back({"a finishing move's shake of the loser (shake_obj_loop)",
                "shaken by an offset (his rA9: x low, y high half) and back: its y under his line",
                [](const FrameSeen& f, u32 side) -> std::optional<i32> {

@@ -1609,12 +1609,14 @@ TEST(CensusRandom, GamesOfRandomPadsKeepEveryFighterOnHisGround) {
   // limb burst is typed on the tick his fall passes his ground (frame 24200); the bosses' seed
   // 9286 has Drelmo's grab hold Vorth, who stands higher than him (frame 4185). In two-player
   // seed 10031 fighter 3's trail charge cuts fighter 36 in his rolling ball (frame 4248); in 10008
-  // fighter 17's roll strikes frozen fighter 16 and is frozen in his place (frame 5704).
+  // fighter 17's roll strikes frozen fighter 16 and is frozen in his place (frame 5704). In
+  // one-player seed 10227 Zove's animal spins fighter 23, whose object takes her character id
+  // while he stays on his own ground, 1 px under hers (frame 9789).
   // clang-format off
   std::vector<RandomGame> games = {
       {44, false, 8800}, {9, true, 3000}, {66, true, 1200}, {4030, true, 7200},
       {4101, true, 12000}, {4106, true, 4200}, {4108, true, 10600}, {9133, true, 18240},
-      {9150, true, 16180}, {9166, true, 20420}, {9163, true, 24220},
+      {9150, true, 16180}, {9166, true, 20420}, {9163, true, 24220}, {10227, false, 9800},
       {105, true, 2400, true}, {107, true, 2400, true}, {109, true, 3000, true},
       {103, true, 3000, true}, {111, true, 3000, true},
       {9286, true, 4200, true}, {10031, true, 4300}, {10008, true, 5720}};
