@@ -1607,12 +1607,19 @@ TEST(CensusRandom, GamesOfRandomPadsKeepEveryFighterOnHisGround) {
   // struck in its drop on the tick it passes his ground (frame 16167). In two-player seed 9166
   // fighter 0 squeezes fighter 8, who stands higher than him (frame 20383); in 9163 fighter 8's
   // limb burst is typed on the tick his fall passes his ground (frame 24200); the bosses' seed
-  // 9286 has Drelmo's grab hold Vorth, who stands higher than him (frame 4185).
+  // 9286 has Drelmo's grab hold Vorth, who stands higher than him (frame 4185). In two-player
+  // seed 10009 fighter 33's hat throw shakes fighter 11 3 px down while he waits (frame 4800);
+  // in the bosses' seed 10113 Dido's steered shot strikes fighter 29 on the tick his fall passes
+  // his ground and holds him 5 px under it (frame 17096). One-player seed 10221 changes the arena
+  // mid-round (frame 24276): both fighters are carried over under the new floor, and the
+  // opponent comes back up through it.
   // clang-format off
   std::vector<RandomGame> games = {
       {44, false, 8800}, {9, true, 3000}, {66, true, 1200}, {4030, true, 7200},
       {4101, true, 12000}, {4106, true, 4200}, {4108, true, 10600}, {9133, true, 18240},
-      {9150, true, 16180}, {9166, true, 20420}, {9163, true, 24220},
+      {9150, true, 16180}, {9166, true, 20420}, {9163, true, 24220}, {10009, true, 4810},
+      {10221, false, 24400},
+      {10113, true, 17100, true},
       {105, true, 2400, true}, {107, true, 2400, true}, {109, true, 3000, true},
       {103, true, 3000, true}, {111, true, 3000, true},
       {9286, true, 4200, true}};
