@@ -652,6 +652,7 @@ FrameSeen read_frame(u32 frame, bool lists) {
   f.right_edge = right_edge.get();
   f.view_x = worldtlx.get() >> 16;
   f.view_y = worldtly.get() >> 16;
+  f.view_y_t = worldtly_t.get() >> 16;
   for (u32 i = 0; i < 4; ++i) {
     f.attack_box[0][i] = p1_lb.get(i);
     f.attack_box[1][i] = p2_lb.get(i);
@@ -687,6 +688,7 @@ FrameSeen read_frame(u32 frame, bool lists) {
       s.hits = d.phitcnt;
       s.wake = proc(s.proc).pwake;
       s.saved_a9 = proc(s.proc).pa9;
+      s.shake_obj = d.pshake_obj;
     }
     s.scale_y = static_cast<i32>(o.oscale >> 16);
     s.frame_h = o.osizey;
@@ -1157,7 +1159,10 @@ const std::vector<Descent>& named_descents() {
     d.push_back({"Dido's steered shot (action 0x638)",
                  "its victim is stepped down while at least 146 px above the arena's floor, so a "
                  "fighter standing 147 px or more above it is steered to 143 px, under his line, "
-                 "until his shaking ends",
+                 "until his shaking ends; the shot's strike, in its own process, may find a "
+                 "falling fighter on the tick his fall passed his ground, where the steering "
+                 "then holds him, his velocities zeroed: one tick's fall of 16 px under his line "
+                 "at most",
                  [](const FrameSeen& f, u32 side) -> std::optional<i32> {
                    const SideSeen& s = f.side[side];
                    const SideSeen& dido = f.side[side ^ 1];
@@ -1166,8 +1171,39 @@ const std::vector<Descent>& named_descents() {
                    if (!(dido.action == 0x638 && (shaken || waits_in(s, "r_shocked"))) &&
                        !(dido.ochar == 26 && shaken))
                      return {};
-                   return f.ground_y - 143;
+                   return std::max(f.ground_y - 143, ground_line(f, s) + 16);
                  }});
+    d.push_back({"a thrower's shake of his victim (shake_him_up)",
+                 "the thrower's process moves the victim's object by the shake's offset (rA9: "
+                 "x low, y high half) and back, wherever the victim's process waits: its y "
+                 "under his line",
+                 [](const FrameSeen& f, u32 side) -> std::optional<i32> {
+                   const SideSeen& s = f.side[side];
+                   const SideSeen& thrower = f.side[side ^ 1];
+                   if (!waits_in(thrower, "shake_obj_loop") || !s.obj || thrower.shake_obj != s.obj)
+                     return {};
+                   return ground_line(f, s) +
+                          std::max<i32>(0, static_cast<i16>(thrower.saved_a9 >> 16));
+                 }});
+    d.push_back({"the arena change's carry-over (background_blast)",
+                 "the new arena is built above the old one and both fighters carried over in "
+                 "their screen places, the old arena's camera kept apart and moved with the new "
+                 "one: until the change ends, under the new floor the victim rises through the "
+                 "ceiling's hole and the opponent waits, each no lower than his old ground line "
+                 "seen from the new camera",
+                 [](const FrameSeen& f, u32 side) -> std::optional<i32> {
+                   const SideSeen& s = f.side[side];
+                   if (!waits_in(s, "arena_change") && !waits_in(s, "wait_forever")) return {};
+                   if (std::none_of(f.processes.begin(), f.processes.end(),
+                                    [](const ProcessSeen& p) { return p.id == 0x110; }))
+                     return {};
+                   return ground_line(f, s) + f.view_y - f.view_y_t;
+                 }});
+    d.push_back({"the opponent's return after an arena change (back_to_the_fight)",
+                 "he is put on the view's bottom row, the camera's top + 253, and rises from "
+                 "there through the floor until his y reaches his floor level",
+                 waiting_in("back_to_the_fight",
+                            [](const FrameSeen& f, const SideSeen&) { return f.view_y + 253; })});
     d.push_back({"time up's freeze (the clock's f_novel and murder)",
                  "the tick after the clock reaches 0 stops every object and kills the fighters' "
                  "processes: a fighter that tick's motion took past his ground stays there, his "

@@ -100,6 +100,7 @@ struct SideSeen {
   bool listed = false;    // his object is in the object list (not a picture on a far plane)
   i16 ochar_before = -1;  // his character on the frame pass before
   u32 saved_a9 = 0;       // his control process's rA9 as it sleeps (a shake's offsets)
+  u32 shake_obj = 0;      // the object his control process's shake moves
   i32 scale_y = 0x100;    // his object's y scale, 8.8
   i32 frame_h = 0;        // his frame's height in rows
 };
@@ -130,6 +131,7 @@ struct FrameSeen {
   std::array<std::array<i16, 4>, 2> victim_box{};
   i16 ground_y = 0, left_edge = 0, right_edge = 0;
   i32 view_x = 0, view_y = 0;  // the camera's world position (worldtlx, worldtly), whole pixels
+  i32 view_y_t = 0;  // an arena change's camera on the old arena (worldtly_t), whole pixels
   std::vector<ObjectSeen> objects;     // objlst in drawing order
   std::vector<ObjectSeen> objects2;    // objlst2 (drawn over the first), in drawing order
   std::vector<ProcessSeen> processes;  // the active list

@@ -1611,12 +1611,19 @@ TEST(CensusRandom, GamesOfRandomPadsKeepEveryFighterOnHisGround) {
   // seed 10031 fighter 3's trail charge cuts fighter 36 in his rolling ball (frame 4248); in 10008
   // fighter 17's roll strikes frozen fighter 16 and is frozen in his place (frame 5704). In
   // one-player seed 10227 Zove's animal spins fighter 23, whose object takes her character id
-  // while he stays on his own ground, 1 px under hers (frame 9789).
+  // while he stays on his own ground, 1 px under hers (frame 9789). In two-player seed 10009
+  // fighter 33's hat throw shakes fighter 11 3 px down while he waits (frame 4800); in the bosses'
+  // seed 10113 Dido's steered shot strikes fighter 29 on the tick his fall passes his ground and
+  // holds him 5 px under it (frame 17096). One-player seed 10221 changes the arena mid-round
+  // (frame 24276): both fighters are carried over under the new floor, and the opponent comes
+  // back up through it.
   // clang-format off
   std::vector<RandomGame> games = {
       {44, false, 8800}, {9, true, 3000}, {66, true, 1200}, {4030, true, 7200},
       {4101, true, 12000}, {4106, true, 4200}, {4108, true, 10600}, {9133, true, 18240},
       {9150, true, 16180}, {9166, true, 20420}, {9163, true, 24220}, {10227, false, 9800},
+      {10009, true, 4810}, {10221, false, 24400},
+      {10113, true, 17100, true},
       {105, true, 2400, true}, {107, true, 2400, true}, {109, true, 3000, true},
       {103, true, 3000, true}, {111, true, 3000, true},
       {9286, true, 4200, true}, {10031, true, 4300}, {10008, true, 5720}};
