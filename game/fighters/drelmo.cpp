@@ -316,7 +316,7 @@ VZ_ROUTINE(drelmo_grab_hold) {
     match_him_with_me_f();
     adjust_him_xy(static_cast<u32>(kDmHoldDx), static_cast<u32>(kDmHoldDy));
     // Held at Drelmo's level, a boss standing higher than him would hang in the floor.
-    as_him([] { lift_to_ground(); });
+    lift_him_to_ground();
     sans_repell_3();
   }
   call(a_stop_me);

@@ -343,7 +343,7 @@ VZ_ROUTINE(r_freeze) {
     // Freezing the frozen: the attacker freezes instead, from this tick on his ground (a roll
     // strikes from under it).
     takeover_him(a_r_freeze);
-    as_him([] { lift_to_ground(); });
+    lift_him_to_ground();
     VZ_JUMP(a_r_freeze_thaw);
   }
   call(a_stop_me);

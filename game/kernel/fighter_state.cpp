@@ -384,6 +384,10 @@ void xfer_otherguy() {
   fastxfer();
 }
 
+void lift_him_to_ground() {
+  as_him([] { lift_to_ground(); });
+}
+
 void takeover_him() {
   stop_him();
   call(a_disable_his_buttons);

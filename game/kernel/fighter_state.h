@@ -59,6 +59,8 @@ void as_him(F&& fn) {
   rA13 = hp;
   fn();
 }
+// lift_to_ground for him: a victim placed at his holder's level though his own ground is higher.
+void lift_him_to_ground();
 
 // Linking and counters.
 void establish_enemy();  // rA13 a player process: opponent fields := the other player's

@@ -4,7 +4,6 @@
 #include "game/fighters/falls.h"
 #include "game/fighters/reactions.h"
 #include "game/kernel/actions.h"
-#include "game/kernel/anim.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/motion.h"
 #include "game/kernel/objects.h"
@@ -43,7 +42,7 @@ void carry_place_for(const GameArray<CarryOffset, kCharacters>& table) {
   rA0 = table.addr();
   adjust_him_tbl();
   // A victim standing higher than the mover would hang in the floor at the mover's level.
-  as_him([] { lift_to_ground(); });
+  lift_him_to_ground();
 }
 
 void carry_glue(i32 dx, i32 dy) {

@@ -734,7 +734,7 @@ VZ_ROUTINE(pounce_glue_tick) {
       adjust_him_xy(0, 32);
       // Carried under the pouncer's point, a fighter standing higher than him would reach the
       // floor before the pouncer lands: he stops on his ground.
-      as_him([] { lift_to_ground(); });
+      lift_him_to_ground();
     } else {
       set_obj_x(obj(him), obj_x(leaper_obj()));
       ground_him();

@@ -327,7 +327,7 @@ VZ_ROUTINE(stat_squeeze) {
   match_him_with_me_f();
   pose_him(victim_slots::kSqueezed.slot);
   // Lined up at the squeezer's level, a victim standing higher than him would hang in the floor.
-  as_him([] { lift_to_ground(); });
+  lift_him_to_ground();
   {
     KeepRegs keep{rA0};
     rA0 = kVoiceStagger;
@@ -595,7 +595,7 @@ VZ_ROUTINE(do_wep_grab) {
     match_him_with_me_f();
     adjust_him_xy();
     // Held under the grabber's point, a boss standing higher than him would hang in the floor.
-    as_him([] { lift_to_ground(); });
+    lift_him_to_ground();
     VZ_SLEEP(1);
   }
   rA0 = 16;

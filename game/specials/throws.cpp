@@ -779,7 +779,7 @@ VZ_ROUTINE(do_om_backsnap) {
   do_next_a9_frame();
   adjust_him_packed(back_break_adjusts_2.get(his_id()));
   // He fell as far as the thrower: one standing higher than him would lie in the floor.
-  as_him([] { lift_to_ground(); });
+  lift_him_to_ground();
   {
     // A fighter without a broken-back picture keeps the lying frame.
     const u32 entry = ochar_broken_bax_by_morv.addr() + 4 * his_id();
