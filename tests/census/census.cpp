@@ -42,6 +42,7 @@
 #include "content/manifest.h"
 #include "content/move_content.h"
 #include "content/strike_content.h"
+#include "game/arena/arena_change.h"
 #include "game/data/vars.h"
 #include "game/fighters/strike_check.h"
 #include "game/flow/game_flow.h"
@@ -1195,7 +1196,7 @@ const std::vector<Descent>& named_descents() {
                    const SideSeen& s = f.side[side];
                    if (!waits_in(s, "arena_change") && !waits_in(s, "wait_forever")) return {};
                    if (std::none_of(f.processes.begin(), f.processes.end(),
-                                    [](const ProcessSeen& p) { return p.id == 0x110; }))
+                                    [](const ProcessSeen& p) { return p.id == kBlastProcId; }))
                      return {};
                    return ground_line(f, s) + f.view_y - f.view_y_t;
                  }});
