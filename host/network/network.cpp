@@ -410,8 +410,8 @@ std::vector<DPID> other_players() {
 }
 
 // A joiner that never sends its start message would hold a place in the waiting host's session
-// for ever: after the time-out it is put out. (Joiners that never speak at all give their places
-// to new joins in the session itself; a flood of them cannot fill it.)
+// for ever: after the time-out it is put out. (Joiners that never speak at all hold no place in
+// the session itself; a flood of them cannot fill it.)
 void put_out_silent_joiners() {
   const std::vector<DPID> ids = other_players();
   DPID kept[kMaxPlayers] = {};

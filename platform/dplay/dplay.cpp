@@ -6,22 +6,26 @@
 //                                             or 5 refused: number, nonce
 //   6 data     number, key, from, to, payload
 //   7 leave    number, key, player
-// The key (u64) is drawn at random for each joiner when it is admitted and travels only in its
-// welcome; every data and leave datagram between the host and that joiner carries it. The
-// session number is told to anyone who asks, so it alone proves nothing. The host keeps every
-// joiner's address; a joiner knows only the host, which passes messages to all on to its other
-// joiners. Anything malformed, from an unknown address, without the right key or for another
-// session is dropped.
+// A joiner's id and key (u64) are drawn from a secret of the session's own and the address and
+// nonce of its join, and the key travels only in its welcome; every data and leave datagram
+// between the host and that joiner carries it. The session number is told to anyone who asks,
+// so it alone proves nothing. The host keeps every joiner's address; a joiner knows only the
+// host, which passes messages to all on to its other joiners. Anything malformed, from an
+// unknown address, without the right key or for another session is dropped.
 //
-// A waiting host's places go to joiners, not to whoever joins fastest. Joins are counted per
-// address, whatever its ports (a new socket costs a flood nothing): an address joins at most
-// twice a second and holds one place. One that joins more often, or again while it holds a
-// place, is put out and not heard for 30 s, twice as long (up to 8 minutes) when it does so again
-// before as long again as its last shut-out has passed; after that its count is forgotten. The
-// same join sent again (its answer was lost) is no new join. A joiner that has not yet sent a
-// keyed datagram holds its place only until a join finds no other: a flood that cannot answer
-// (a forged address never hears its key) takes no place for good, and the real joiner's place
-// is its own once it has spoken.
+// A waiting host's places go to joiners, not to whoever joins fastest. A join takes no place:
+// the host keeps nothing of it but its address's count, and the welcome's key, which only the
+// joiner's own address hears, is the joiner's claim. Its first keyed datagram makes its place,
+// when the session still admits players and has room; else the joiner is told that the session
+// ended for it. So joins that never answer (a forged address never hears its key), from however
+// many addresses, hold no place and put no joiner out, and a welcomed joiner's place waits for
+// its first word whatever joins meanwhile. Joins are counted per address, whatever its ports (a
+// new socket costs a flood nothing): an address joins at most twice a second and holds one
+// place. One that joins more often, or again while it holds a place, is put out: not heard, nor
+// given a place, for 30 s, twice as long (up to 8 minutes) when it does so again before as long
+// again as its last shut-out has passed; after that its count is forgotten. A place it holds
+// stays its own (joins forged from its address must not take it). The same join sent again (its
+// answer was lost) is no new join and gets the same welcome.
 #include "platform/dplay/dplay.h"
 
 #include <unistd.h>
@@ -78,6 +82,10 @@ constexpr std::uint32_t kLongestShutOutMs = 8 * 60000;
 // Addresses whose joins are counted at once; a new one past this takes the place of the one
 // whose count ends soonest.
 constexpr std::size_t kMostJoinersCounted = 4096;
+// Joiners' ids have this bit set, the host's own players' ids not.
+constexpr DPID kJoinerIdBit = 0x80000000u;
+// Places that ended (put out or left) whose claims are not honoured again, at most.
+constexpr std::size_t kMostEndedPlacesKept = 4096;
 
 struct Writer {
   std::vector<std::uint8_t> b;
@@ -134,10 +142,36 @@ std::uint32_t random_word() {
   return rd();
 }
 
-std::uint64_t random_key() {
-  std::uint64_t k = 0;
-  while (k == 0) k = random_word() | static_cast<std::uint64_t>(random_word()) << 32;
-  return k;
+std::uint64_t random_wide_word() {
+  return random_word() | static_cast<std::uint64_t>(random_word()) << 32;
+}
+
+// SipHash-2-4 of `m` under the 128-bit key `k`: a keyed hash whose results tell nothing of the
+// key, so that knowing the welcomes sent to one address tells nothing of another's.
+std::uint64_t sip_hash(const std::uint64_t k[2], const std::uint8_t* m, std::size_t n) {
+  std::uint64_t v0 = 0x736F6D6570736575 ^ k[0], v1 = 0x646F72616E646F6D ^ k[1],
+                v2 = 0x6C7967656E657261 ^ k[0], v3 = 0x7465646279746573 ^ k[1];
+  auto rotl = [](std::uint64_t x, int b) { return x << b | x >> (64 - b); };
+  auto round = [&] {
+    v0 += v1, v1 = rotl(v1, 13) ^ v0, v0 = rotl(v0, 32);
+    v2 += v3, v3 = rotl(v3, 16) ^ v2;
+    v0 += v3, v3 = rotl(v3, 21) ^ v0;
+    v2 += v1, v1 = rotl(v1, 17) ^ v2, v2 = rotl(v2, 32);
+  };
+  auto take = [&](std::uint64_t w) {
+    v3 ^= w;
+    round(), round();
+    v0 ^= w;
+  };
+  std::uint64_t w = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    w |= static_cast<std::uint64_t>(m[i]) << 8 * (i % 8);
+    if (i % 8 == 7) take(w), w = 0;
+  }
+  take(w | static_cast<std::uint64_t>(n) << 56);
+  v2 ^= 0xFF;
+  for (int i = 0; i < 4; ++i) round();
+  return v0 ^ v1 ^ v2 ^ v3;
 }
 
 class Session : public IDirectPlay {
@@ -188,6 +222,9 @@ class Session : public IDirectPlay {
       role_ = Role::host;
       admitting_ = true;
       next_id_ = (random_word() & 0x7FFF0000u) | 0x100;
+      secret_[0] = random_wide_word();
+      secret_[1] = random_wide_word();
+      ended_.clear();
       return DP_OK;
     }
     if (!(flags & DPOPEN_OPENSESSION) || !transport_) return DPERR_INVALIDPARAMS;
@@ -324,13 +361,10 @@ class Session : public IDirectPlay {
     DPID from, to;
     std::vector<std::uint8_t> bytes;
   };
-  // The other end of a joiner's membership: where it is and the key its datagrams carry; on the
-  // host also the nonce of its join and whether a keyed datagram of its own has come.
+  // The other end of a joiner's membership: where it is and the key its datagrams carry.
   struct Peer {
     Address address;
     std::uint64_t key;
-    std::uint32_t nonce = 0;
-    bool spoke = false;
   };
   // The joins of one address, on the session's own millisecond count: those of the second that
   // began at `window_at`, the last nonce, and how long it is shut out after doing too much
@@ -353,8 +387,63 @@ class Session : public IDirectPlay {
     auto r = remote_.find(id);
     if (r == remote_.end()) return;
     send_leave(r->second, 0);
-    remote_.erase(r);
+    end_place(r);
     std::erase_if(incoming_, [id](const Message& m) { return m.from == id; });
+  }
+
+  // A joiner's place ends; its welcome makes no place again.
+  void end_place(std::map<DPID, Peer>::iterator r) {
+    if (ended_.size() >= kMostEndedPlacesKept) ended_.pop_front();
+    ended_.push_back(r->first);
+    remote_.erase(r);
+  }
+
+  // What the session's secret makes of a joiner's address and one word: `what` 0 its id from
+  // its join's nonce, 1 its key from its id.
+  std::uint64_t drawn(std::uint8_t what, const Address& a, std::uint32_t word) const {
+    const std::uint8_t b[11] = {what,
+                                static_cast<std::uint8_t>(a.ip),
+                                static_cast<std::uint8_t>(a.ip >> 8),
+                                static_cast<std::uint8_t>(a.ip >> 16),
+                                static_cast<std::uint8_t>(a.ip >> 24),
+                                static_cast<std::uint8_t>(a.port),
+                                static_cast<std::uint8_t>(a.port >> 8),
+                                static_cast<std::uint8_t>(word),
+                                static_cast<std::uint8_t>(word >> 8),
+                                static_cast<std::uint8_t>(word >> 16),
+                                static_cast<std::uint8_t>(word >> 24)};
+    return sip_hash(secret_, b, sizeof b);
+  }
+  DPID joiner_id(const Address& from, std::uint32_t nonce) const {
+    return kJoinerIdBit | static_cast<DPID>(drawn(0, from, nonce));
+  }
+  std::uint64_t joiner_key(const Address& from, DPID id) const {
+    const std::uint64_t key = drawn(1, from, id);
+    return key ? key : 1;  // a welcome's key is never 0
+  }
+
+  bool holds_place(std::uint32_t ip) const {
+    for (const auto& [id, p] : remote_)
+      if (p.address.ip == ip) return true;
+    return false;
+  }
+
+  bool shut_out(std::uint32_t ip) {
+    auto it = joins_.find(ip);
+    return it != joins_.end() && elapsed_ms() < it->second.shut_until;
+  }
+
+  // The first keyed datagram of a welcomed joiner (`key` is the one its welcome carried): its
+  // place, or, when none can be had, word that the session ended for it.
+  Peer* first_word(DPID id, const Address& from, std::uint64_t key) {
+    if (!(id & kJoinerIdBit) || key != joiner_key(from, id) || remote_.count(id)) return nullptr;
+    const bool ended = std::find(ended_.begin(), ended_.end(), id) != ended_.end();
+    if (ended || !admitting_ || current_players() >= session_.dwMaxPlayers ||
+        holds_place(from.ip) || shut_out(from.ip)) {
+      send_leave(Peer{from, key}, 0);
+      return nullptr;
+    }
+    return &(remote_[id] = Peer{from, key});
   }
 
   // The session's millisecond count: the transport's clock, which wraps, made one that does not.
@@ -399,25 +488,9 @@ class Session : public IDirectPlay {
       c.count = 0;
     }
     c.nonce = nonce;
-    bool holds_place = false;
-    for (const auto& [id, p] : remote_) holds_place = holds_place || p.address.ip == from.ip;
-    if (++c.count <= kMostJoinsPerSecond && !holds_place) return true;
+    if (++c.count <= kMostJoinsPerSecond && !holds_place(from.ip)) return true;
     c.shut_ms = c.shut_ms == 0 ? kShutOutMs : std::min(2 * c.shut_ms, kLongestShutOutMs);
     c.shut_until = now + c.shut_ms;
-    // A joiner of that address that has spoken keeps its place: joins forged from its address
-    // must not put it out.
-    std::vector<DPID> ids;
-    for (const auto& [id, p] : remote_)
-      if (p.address.ip == from.ip && !p.spoke) ids.push_back(id);
-    for (DPID id : ids) put_out(id);
-    return false;
-  }
-
-  // A full session makes room for a join: the joiner that has waited longest without a word
-  // goes (ids rise with every join). False when every joiner has spoken.
-  bool make_place() {
-    for (const auto& [id, p] : remote_)
-      if (!p.spoke) return put_out(id), true;
     return false;
   }
 
@@ -514,7 +587,7 @@ class Session : public IDirectPlay {
         w.bytes(app.bytes, 16);
         w.u32(session_.dwSession);
         w.u32(session_.dwMaxPlayers);
-        w.u32(held_places());
+        w.u32(current_players());
         w.b.push_back(admitting_ ? 1 : 0);
         std::uint16_t n = static_cast<std::uint16_t>(session_.sessionName.size());
         w.b.push_back(static_cast<std::uint8_t>(n));
@@ -548,18 +621,20 @@ class Session : public IDirectPlay {
         if (!r.ok || r.at != bytes.size() || role_ != Role::host ||
             !(app == session_.guidApplication) || number != session_.dwSession)
           return;
-        for (const auto& [id, p] : remote_)
-          if (p.address == from && p.nonce == nonce) return welcome(from, nonce, id);  // lost
+        const DPID id = joiner_id(from, nonce);
+        const auto held = remote_.find(id);
+        if (held != remote_.end() && held->second.address == from)
+          return welcome(from, nonce, id);  // its answer was lost
         if (!join_heard(from, nonce)) return;
-        if (!admitting_ || (current_players() >= session_.dwMaxPlayers && !make_place())) {
+        // An id another joiner holds (two joins drew the same) is refused: the joiner's next
+        // join draws another.
+        if (!admitting_ || current_players() >= session_.dwMaxPlayers || held != remote_.end()) {
           Writer w(kRefused);
           w.u32(number);
           w.u32(nonce);
           transport_->send(from, w.b.data(), w.b.size());
           return;
         }
-        DPID id = next_id_++;
-        remote_[id] = Peer{from, random_key(), nonce, false};
         welcome(from, nonce, id);
         return;
       }
@@ -583,11 +658,10 @@ class Session : public IDirectPlay {
         std::uint32_t number = r.u32();
         std::uint64_t key = r.u64();
         DPID sender = r.u32(), to = r.u32();
-        Peer* p = r.ok && role_ != Role::none && number == session_.dwSession
-                      ? peer(sender, from, key)
-                      : nullptr;
+        if (!r.ok || role_ == Role::none || number != session_.dwSession) return;
+        Peer* p = peer(sender, from, key);
+        if (!p && role_ == Role::host) p = first_word(sender, from, key);
         if (!p) return;
-        p->spoke = true;
         const std::uint8_t* payload = bytes.data() + r.at;
         const std::size_t size = bytes.size() - r.at;
         if (size > kMaxMessageSize) return;
@@ -615,7 +689,7 @@ class Session : public IDirectPlay {
           return;
         }
         if (!peer(who, from, key)) return;
-        remote_.erase(who);
+        end_place(remote_.find(who));
         if (remote_.empty()) peer_left_ = true;
         return;
       }
@@ -629,19 +703,12 @@ class Session : public IDirectPlay {
     w.u32(nonce);
     w.u32(id);
     w.u32(local_.empty() ? 0 : local_.front());
-    w.u64(remote_.at(id).key);
+    w.u64(joiner_key(to, id));
     transport_->send(to, w.b.data(), w.b.size());
   }
 
   std::uint32_t current_players() const {
     return static_cast<std::uint32_t>(local_.size() + remote_.size());
-  }
-
-  // The players an enquiry is told of: a place held by a joiner that has not spoken can be had.
-  std::uint32_t held_places() const {
-    std::uint32_t n = static_cast<std::uint32_t>(local_.size());
-    for (const auto& [id, p] : remote_) n += p.spoke ? 1 : 0;
-    return n;
   }
 
   TransportFactory make_;
@@ -655,6 +722,10 @@ class Session : public IDirectPlay {
   std::vector<DPID> local_;
   std::map<DPID, std::string> names_;
   std::map<DPID, Peer> remote_;
+  // The host's secret its joiners' ids and keys are drawn from, and the joiners whose places
+  // ended, oldest first.
+  std::uint64_t secret_[2] = {0, 0};
+  std::deque<DPID> ended_;
   // The joins counted, by address, and when each count ends, soonest first.
   std::map<std::uint32_t, JoinCount> joins_;
   std::set<std::pair<std::uint64_t, std::uint32_t>> join_ends_;

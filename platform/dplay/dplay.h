@@ -77,7 +77,8 @@ class IDirectPlay {
   virtual HRESULT EnumSessions(const DPSESSIONDESC& desc, std::uint32_t timeout_ms,
                                EnumSessionsCallback cb, void* context, std::uint32_t flags) = 0;
   // DPOPEN_CREATESESSION: host a session described by `desc`; DPOPEN_OPENSESSION: join the
-  // session numbered desc.dwSession found by the last enumeration.
+  // session numbered desc.dwSession found by the last enumeration. The host counts a joiner
+  // among its players from the joiner's first message on.
   virtual HRESULT Open(const DPSESSIONDESC& desc, std::uint32_t flags) = 0;
   // Leaves or ends the session; the socket goes too, whether or not a session was open.
   virtual HRESULT Close() = 0;

@@ -84,14 +84,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   if (found.sessionName != "fuzz" || side[1].dp->Open(found, DPOPEN_OPENSESSION) != DP_OK ||
       side[1].dp->CreatePlayer(&side[1].id, "Player", "", nullptr) != DP_OK)
     __builtin_trap();
-  // One real message each way shows each side's address and the header it accepts.
-  for (int i = 0; i < 2; ++i) side[i].dp->Send(side[i].id, DPID_ALLPLAYERS, 0, "hi", 2);
+  // One real message each way shows each side's address and the header it accepts. The joiner
+  // speaks first (its first word makes its place) and the host takes it before it answers.
+  side[1].dp->Send(side[1].id, DPID_ALLPLAYERS, 0, "hi", 2);
+  side[0].may_take = 1;
+  if (!drain(side[0], side[1].id)) __builtin_trap();
+  side[0].dp->Send(side[0].id, DPID_ALLPLAYERS, 0, "hi", 2);
+  side[1].may_take = 1;
   if (seen.size() != 2) __builtin_trap();
   for (int i = 0; i < 2; ++i) {
-    side[i].at = seen[static_cast<std::size_t>(i)].first;
-    const auto& b = seen[static_cast<std::size_t>(1 - i)].second;
+    side[i].at = seen[static_cast<std::size_t>(1 - i)].first;  // the joiner's came first
+    const auto& b = seen[static_cast<std::size_t>(i)].second;
     side[i].secret.assign(b.begin() + kHeader, b.begin() + kHeader + kSecret);
-    side[i].may_take = 1;
   }
   link.set_tap(nullptr);
   const dp::Address stranger{0x0A000001, 999};

@@ -6,6 +6,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/kernel/random.h"
@@ -181,7 +182,7 @@ class Network : public ::testing::Test {
 
   // A stranger on its own address: the next transport made is there.
   using Object = std::unique_ptr<win32::IDirectPlay, void (*)(win32::IDirectPlay*)>;
-  Object stranger_joins(std::uint32_t ip, win32::HRESULT* result) {
+  Object stranger_joins(std::uint32_t ip, win32::HRESULT* result, win32::DPID* player = nullptr) {
     endpoint_ip = ip;
     win32::IDirectPlay* o = nullptr;
     EXPECT_EQ(win32::DirectPlayCreate(kLinkProvider, &o, nullptr), win32::DP_OK);
@@ -191,8 +192,14 @@ class Network : public ::testing::Test {
     if (found.size() == 1) *result = o->Open(found[0], win32::DPOPEN_OPENSESSION);
     win32::DPID id = 0;
     if (*result == win32::DP_OK) *result = o->CreatePlayer(&id, "Player", "VZQuen Player", nullptr);
+    if (player) *player = id;
     endpoint_ip = kHere;
     return held;
+  }
+  // A stranger's player `id` says a word now (a pad frame).
+  static void speak(win32::IDirectPlay* o, win32::DPID id) {
+    const u8 frame[net::kPadFrameSize] = {net::kPadFrame, 1};
+    EXPECT_EQ(o->Send(id, win32::DPID_ALLPLAYERS, 0, frame, sizeof frame), win32::DP_OK);
   }
   // Whether a stranger learns that the session ended for it.
   static bool put_out(win32::IDirectPlay* o) {
@@ -483,8 +490,8 @@ TEST_F(Network, AfterAFailedConnectACreatedSessionIsFoundAndJoined) {
   as(host, [] { EXPECT_EQ(vz::FetchRand(), 0x12345678u); });
 }
 
-// A player that joins the waiting host and never sends its start message is put out after the
-// time-out, and the real joiner gets in.
+// A player that joins the waiting host and speaks (its word holds its place) but never sends its
+// start message is put out after the time-out, and the real joiner gets in.
 TEST_F(Network, AJoinerThatNeverStartsIsPutOutAfterTheTimeout) {
   open_host_session();
   win32::IDirectPlay* silent = nullptr;
@@ -496,6 +503,7 @@ TEST_F(Network, AJoinerThatNeverStartsIsPutOutAfterTheTimeout) {
   ASSERT_EQ(silent->Open(found[0], win32::DPOPEN_OPENSESSION), win32::DP_OK);
   win32::DPID sid = 0;
   ASSERT_EQ(silent->CreatePlayer(&sid, "Player", "VZQuen Player", nullptr), win32::DP_OK);
+  speak(silent, sid);
   as(host, [] {
     EXPECT_EQ(net::ReceiveGameMessages(), 0);
     vz::platform::clock::fake::advance(net::timeout_ms());
@@ -737,33 +745,39 @@ TEST_F(Network, TheFirstFrameWhoseStatesDifferEndsTheNetworkGameOnBothMachines) 
   EXPECT_EQ(net::parted_frame(), 21u);
 }
 
-// Strangers join the waiting host and say nothing: one address joins twice, from two sockets (its
-// second join is not heard), or fifteen addresses fill every place the session has. The real
-// joiner still finds the session, gets in and starts, and the strangers are put out.
+// Strangers join the waiting host and say nothing: one address joins three times, from three
+// sockets (its third join is not heard), or fifteen addresses join, as many as the session has
+// places. The real joiner still finds the session, gets in and starts, and a stranger that speaks
+// then is told that the session ended for it.
 TEST_F(Network, AStrangerWhoJoinsAndSaysNothingDoesNotKeepTheRealJoinerOut) {
   struct Case {
     const char* what;
     int joins;
     bool one_address;
   };
-  const Case cases[] = {{"one address joins twice", 2, true},
-                        {"fifteen addresses fill every place", 15, false}};
+  const Case cases[] = {{"one address joins three times", 3, true},
+                        {"fifteen addresses join", 15, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TearDown();
     SetUp();
     open_host_session();
-    std::vector<Object> strangers;
+    std::vector<std::pair<Object, win32::DPID>> strangers;
     for (int i = 0; i < c.joins; ++i) {
       win32::HRESULT r = win32::DP_OK;
-      Object o = stranger_joins(0x0A000001 + (c.one_address ? 0 : static_cast<u32>(i)), &r);
-      EXPECT_EQ(r == win32::DP_OK, !c.one_address || i == 0) << "stranger " << i;
-      if (r == win32::DP_OK) strangers.push_back(std::move(o));
+      win32::DPID id = 0;
+      Object o = stranger_joins(0x0A000001 + (c.one_address ? 0 : static_cast<u32>(i)), &r, &id);
+      EXPECT_EQ(r == win32::DP_OK, !c.one_address || i < 2) << "stranger " << i;
+      if (r == win32::DP_OK) strangers.emplace_back(std::move(o), id);
       as(host, [] { EXPECT_EQ(net::ReceiveGameMessages(), 0); });
     }
     connect(false, true);
     as(host, [] { EXPECT_EQ(vz::FetchRand(), 0x12345678u); });
-    for (auto& o : strangers) EXPECT_TRUE(put_out(o.get()));
+    for (auto& [o, id] : strangers) {
+      speak(o.get(), id);
+      as(host, [] { EXPECT_EQ(net::ReceiveGameMessages(), 0); });
+      EXPECT_TRUE(put_out(o.get()));
+    }
     std::mt19937 rng(1);
     for (int f = 0; f < 10; ++f) play_frame(rng() & 0xF9FF, rng() & 0xF9FF);
     EXPECT_TRUE(hl::message_boxes().empty());
@@ -771,8 +785,8 @@ TEST_F(Network, AStrangerWhoJoinsAndSaysNothingDoesNotKeepTheRealJoinerOut) {
 }
 
 // The real joiner has joined and sent its start message, and before the waiting host looks again
-// fourteen strangers from addresses of their own fill the session's other places: the host takes
-// the start message, and the joiner who waited longest is not put out for them.
+// fourteen strangers from addresses of their own join: the host takes the start message, and a
+// stranger that speaks then is told that the session ended for it.
 TEST_F(Network, AStartMessageWaitingBehindAFloodOfJoinsIsTaken) {
   open_host_session();
   join_session();
@@ -782,18 +796,24 @@ TEST_F(Network, AStartMessageWaitingBehindAFloodOfJoinsIsTaken) {
     net::start_lock_step();
   });
   vz::platform::clock::fake::advance(1);
-  std::vector<Object> strangers;
+  std::vector<std::pair<Object, win32::DPID>> strangers;
   for (u32 i = 0; i < 14; ++i) {
     win32::HRESULT r = win32::DP_OK;
-    strangers.push_back(stranger_joins(0x0A000001 + i, &r));
+    win32::DPID id = 0;
+    Object o = stranger_joins(0x0A000001 + i, &r, &id);
     ASSERT_EQ(r, win32::DP_OK) << "stranger " << i;
+    strangers.emplace_back(std::move(o), id);
   }
   as(host, [] {
     EXPECT_EQ(net::ReceiveGameMessages(), 1);
     net::start_lock_step();
     EXPECT_EQ(vz::FetchRand(), 0x12345678u);
   });
-  for (auto& o : strangers) EXPECT_TRUE(put_out(o.get()));
+  for (auto& [o, id] : strangers) {
+    speak(o.get(), id);
+    as(host, [] { EXPECT_EQ(net::ReceiveGameMessages(), 0); });
+    EXPECT_TRUE(put_out(o.get()));
+  }
   std::mt19937 rng(2);
   for (int f = 0; f < 10; ++f) play_frame(rng() & 0xF9FF, rng() & 0xF9FF);
   EXPECT_TRUE(hl::message_boxes().empty());

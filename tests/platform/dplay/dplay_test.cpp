@@ -10,9 +10,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/dplay/dplay.h"
@@ -329,10 +331,13 @@ TEST_F(Dplay, ForgedDataAndLeavesWithoutTheKeyAreDropped) {
       std::uint32_t size = sizeof buf;
       EXPECT_EQ(side->Receive(&from, &to, DPRECEIVE_ALL, buf, &size), DPERR_NOMESSAGES);
     }
-  // The session is whole: the real players still reach each other.
-  EXPECT_EQ(j->Send(jid, DPID_ALLPLAYERS, 0, "real", 4), DP_OK);
-  EXPECT_EQ(h->Send(hid, DPID_ALLPLAYERS, 0, "back", 4), DP_OK);
+  // The session is whole: the real players still reach each other (the host answers the
+  // joiner's first word).
   for (auto [side, want] : {std::pair{h, "real"}, std::pair{j, "back"}}) {
+    if (side == h)
+      EXPECT_EQ(j->Send(jid, DPID_ALLPLAYERS, 0, "real", 4), DP_OK);
+    else
+      EXPECT_EQ(h->Send(hid, DPID_ALLPLAYERS, 0, "back", 4), DP_OK);
     HRESULT r = DPERR_NOMESSAGES;
     std::uint32_t size = 0;
     for (int i = 0; i < 5 && r == DPERR_NOMESSAGES; ++i) {
@@ -364,14 +369,22 @@ TEST_F(Dplay, TheIncomingQueueKeepsTheNewestMessages) {
   EXPECT_EQ(got.back(), sent - 1);
 }
 
-// The host may put a joiner out: the joiner learns that its session ended, and the place is
-// free for another.
+// The host may put a joiner out: the joiner learns that its session ended, its welcome makes no
+// place again (a joiner that missed the news and speaks is told again), and the place is free
+// for another.
 TEST_F(Dplay, TheHostPutsAJoinerOutAndAnotherTakesItsPlace) {
   DPID hid = 0, jid = 0, kid = 0;
   IDirectPlay* h = host(2, &hid);
   IDirectPlay* j = make();
   ASSERT_EQ(join(j, &jid), DP_OK);
+  dp::Address joiner_at, host_at;
+  std::vector<std::uint8_t> first_word;
+  link.set_tap(
+      [&](const dp::Address& from, const dp::Address& to, const std::vector<std::uint8_t>& b) {
+        joiner_at = from, host_at = to, first_word = b;
+      });
   ASSERT_EQ(j->Send(jid, DPID_ALLPLAYERS, 0, "hi", 2), DP_OK);  // its place is its own
+  link.set_tap(nullptr);
   ASSERT_EQ(next_message(h), DP_OK);
   EXPECT_TRUE(sessions(make()).empty());  // full
   EXPECT_EQ(h->DestroyPlayer(jid), DP_OK);
@@ -387,16 +400,24 @@ TEST_F(Dplay, TheHostPutsAJoinerOutAndAnotherTakesItsPlace) {
   std::uint32_t size = sizeof buf;
   EXPECT_EQ(h->Receive(&from, &to, DPRECEIVE_ALL, buf, &size),
             DPERR_NOMESSAGES);  // the host goes on
+  int told = 0;
+  link.set_tap([&](const dp::Address&, const dp::Address& to, const std::vector<std::uint8_t>& b) {
+    told += to == joiner_at && b.size() > 4 && b[4] == 7;
+  });
+  link.forge(joiner_at, host_at, first_word);
+  EXPECT_EQ(next_message(h), DPERR_NOMESSAGES);
+  link.set_tap(nullptr);
+  EXPECT_EQ(told, 1);
   IDirectPlay* k = make();
   EXPECT_EQ(join(k, &kid), DP_OK);
   EXPECT_NE(kid, jid);
 }
 
-// An address that joins again while it holds a place, or more often than twice a second, is put
-// out and not heard for 30 s, then for 60 s when it does so again, whether it joins from one
-// socket or from a new port each time: a flood of joins cannot keep a waiting host's places; the
-// same join sent again (its answer lost) is no new join. Once as long again as its last shut-out
-// has passed, an offence counts as a first one.
+// An address that joins more often than twice a second is put out and not heard for 30 s, then
+// for 60 s when it does so again, whether it joins from one socket or from a new port each time:
+// a flood of joins from one address cannot keep a waiting host busy; the same join sent again
+// (its answer lost) is no new join. Once as long again as its last shut-out has passed, an
+// offence counts as a first one.
 TEST_F(Dplay, AnAddressThatKeepsJoiningIsPutOutForLongerEachTime) {
   for (bool new_ports : {false, true}) {
     SCOPED_TRACE(new_ports ? "a new port for every new join" : "one port");
@@ -405,51 +426,79 @@ TEST_F(Dplay, AnAddressThatKeepsJoiningIsPutOutForLongerEachTime) {
     const std::uint32_t number = sessions(make(), 0).at(0).dwSession;
     dp::Address flood_at;
     ASSERT_TRUE(dp::parse_address("127.0.0.9:999", 0, &flood_at));
-    auto join = [&](std::uint32_t nonce) {
+    int answers = 0;
+    link.set_tap([&](const dp::Address&, const dp::Address& to, const std::vector<std::uint8_t>&) {
+      answers += to.ip == flood_at.ip;
+    });
+    auto heard = [&](std::uint32_t nonce) {
       if (new_ports) flood_at.port = static_cast<std::uint16_t>(1000 + nonce);
+      const int before = answers;
       forged_join(h, flood_at, number, nonce);
-      int players = 0;
-      h->EnumPlayers([](DPID, const char*, void* c) { return ++*static_cast<int*>(c), true; },
-                     &players);
-      return players - 1;  // the flood's places
+      return answers > before;
     };
     struct Step {
       const char* what;
       std::uint32_t wait_ms;
       std::uint32_t nonce;
-      int places;
+      bool heard;
     } steps[] = {
-        {"a first join takes a place", 0, 1, 1},
-        {"the same join again keeps it", 0, 1, 1},
-        {"a new join while it holds a place puts it out", 0, 2, 0},
-        {"not heard for the next 29 s", 29000, 3, 0},
-        {"heard again after 30 s", 1200, 4, 1},
-        {"a second offence", 0, 5, 0},
-        {"not heard after 31 s", 31000, 6, 0},
-        {"nor after 59 s", 28000, 7, 0},
-        {"heard again after 60 s", 1200, 8, 1},
-        {"an offence 61 s after the shut-out ended", 61000, 9, 0},
-        {"is a first one again: not heard for 29 s", 29000, 10, 0},
-        {"and heard after 30 s", 1200, 11, 1},
+        {"a first join", 0, 1, true},
+        {"the same join again", 0, 1, true},
+        {"a second join in the same second", 0, 2, true},
+        {"a third is one too many", 0, 3, false},
+        {"not heard for the next 29 s", 29000, 4, false},
+        {"heard again after 30 s", 1200, 5, true},
+        {"a second offence: one more", 0, 6, true},
+        {"a second offence: one too many", 0, 7, false},
+        {"not heard after 31 s", 31000, 8, false},
+        {"nor after 59 s", 28000, 9, false},
+        {"heard again after 60 s", 1200, 10, true},
+        {"61 s after the shut-out ended", 61000, 11, true},
+        {"one more", 0, 12, true},
+        {"an offence that is a first one again", 0, 13, false},
+        {"not heard for 29 s", 29000, 14, false},
+        {"and heard after 30 s", 1200, 15, true},
     };
     for (const Step& s : steps) {
       SCOPED_TRACE(s.what);
       wait_on_link(s.wait_ms);
-      EXPECT_EQ(join(s.nonce), s.places);
+      EXPECT_EQ(heard(s.nonce), s.heard);
     }
     // Without a place to take (the host admits nobody now), more than two new joins in a second
     // are too many: the third and later are not answered.
     ASSERT_TRUE(dp::parse_address("127.0.0.10:999", 0, &flood_at));
-    int answers = 0;
-    link.set_tap([&](const dp::Address&, const dp::Address& to, const std::vector<std::uint8_t>&) {
-      answers += to.ip == flood_at.ip;
-    });
     ASSERT_EQ(h->EnableNewPlayers(false), DP_OK);
-    for (std::uint32_t nonce : {21, 22, 23, 24}) join(nonce);
+    answers = 0;
+    for (std::uint32_t nonce : {21, 22, 23, 24}) heard(nonce);
     link.set_tap(nullptr);
     EXPECT_EQ(answers, 2);
     h->Close();
   }
+}
+
+// One place an address: of two joiners of one address that were both welcomed, the second to
+// speak is told that the session ended for it; a join from an address that holds a place is not
+// heard and puts the address out, and the place stays its holder's (the join may be forged).
+TEST_F(Dplay, AnAddressHoldsOnePlace) {
+  DPID hid = 0, aid = 0, bid = 0, cid = 0;
+  IDirectPlay* h = host(16, &hid);
+  joiner_ip = 0x0A000001;
+  IDirectPlay* a = make();
+  IDirectPlay* b = make();
+  ASSERT_EQ(join(a, &aid), DP_OK);
+  ASSERT_EQ(join(b, &bid), DP_OK);
+  for (auto [o, id] : {std::pair{a, aid}, std::pair{b, bid}}) {
+    ASSERT_EQ(o->Send(id, DPID_ALLPLAYERS, 0, "hi", 2), DP_OK);
+    next_message(h);
+  }
+  EXPECT_EQ(next_message(b), DPERR_NOCONNECTION);
+  EXPECT_EQ(next_message(a), DPERR_NOMESSAGES);
+  wait_on_link(1000);
+  IDirectPlay* c = make();
+  EXPECT_EQ(join(c, &cid), DPERR_TIMEOUT);
+  ASSERT_EQ(a->Send(aid, DPID_ALLPLAYERS, 0, "still", 5), DP_OK);
+  EXPECT_EQ(next_message(h), DP_OK);
+  EXPECT_EQ(next_message(a), DPERR_NOMESSAGES);
 }
 
 // 4,800 addresses join three times each within a second, each join from a port of its own: every
@@ -496,10 +545,11 @@ TEST_F(Dplay, AJoinTableFullOfPutOutAddressesStillHearsANewOne) {
   link.set_tap(nullptr);
 }
 
-// A joiner that has not said a word holds its place only until another join needs it: a flood
-// of joins that never speak cannot fill the session against the real joiner, whose place is its
-// own once it has spoken. The session is listed as open while a place can be had.
-TEST_F(Dplay, AJoinerThatHasNotSpokenGivesItsPlaceToANewJoin) {
+// A welcomed joiner's place waits for its first word: 200 joins from addresses of their own that
+// never answer their welcomes, coming meanwhile, neither put it out nor take a place, and the
+// session is listed as open while a place can be had. Of two welcomed joiners for the last place,
+// the first to speak has it; the other is told that the session ended for it.
+TEST_F(Dplay, AWelcomedJoinerKeepsItsPlaceThroughAFloodOfJoinsThatNeverAnswer) {
   DPID hid = 0, xid = 0, yid = 0, zid = 0;
   IDirectPlay* h = host(3, &hid);
   auto from = [&](std::uint32_t address) {
@@ -507,28 +557,33 @@ TEST_F(Dplay, AJoinerThatHasNotSpokenGivesItsPlaceToANewJoin) {
     return make();
   };
   auto speak = [&](IDirectPlay* o, DPID id) {
-    ASSERT_EQ(o->Send(id, DPID_ALLPLAYERS, 0, "hi", 2), DP_OK);
-    EXPECT_EQ(next_message(h), DP_OK);
+    EXPECT_EQ(o->Send(id, DPID_ALLPLAYERS, 0, "hi", 2), DP_OK);
+    return next_message(h) == DP_OK;
   };
   auto left = [](IDirectPlay* o) { return next_message(o) == DPERR_NOCONNECTION; };
   IDirectPlay* x = from(0x0A000001);
   ASSERT_EQ(join(x, &xid), DP_OK);
-  speak(x, xid);
+  EXPECT_TRUE(speak(x, xid));
   IDirectPlay* y = from(0x0A000002);
   ASSERT_EQ(join(y, &yid), DP_OK);
-  EXPECT_EQ(sessions(from(0x0A000009)).size(), 1u) << "silent Y's place can be had";
+  const std::uint32_t number = sessions(from(0x0A000009), 0).at(0).dwSession;
+  for (std::uint32_t i = 0; i < 200; ++i)
+    forged_join(h, {0x0B000001 + i, static_cast<std::uint16_t>(2000 + i)}, number, i + 1);
+  EXPECT_EQ(sessions(from(0x0A000009)).size(), 1u) << "a place can be had";
   IDirectPlay* z = from(0x0A000003);
   ASSERT_EQ(join(z, &zid), DP_OK);
-  EXPECT_TRUE(left(y));
+  EXPECT_TRUE(speak(y, yid));
+  EXPECT_FALSE(left(y));
   EXPECT_FALSE(left(x));
-  speak(z, zid);
-  EXPECT_TRUE(sessions(from(0x0A000009)).empty()) << "every place is held by one that spoke";
+  EXPECT_FALSE(speak(z, zid));
+  EXPECT_TRUE(left(z));
+  EXPECT_TRUE(sessions(from(0x0A000009)).empty()) << "every place is held";
   IDirectPlay* w = from(0x0A000004);
   auto all = sessions(w, 0);
   ASSERT_EQ(all.size(), 1u);
   EXPECT_EQ(w->Open(all[0], DPOPEN_OPENSESSION), DPERR_CANTCREATESESSION);
   EXPECT_FALSE(left(x));
-  EXPECT_FALSE(left(z));
+  EXPECT_FALSE(left(y));
 }
 
 TEST(DplayAddress, TypedAddresses) {
@@ -836,6 +891,131 @@ TEST(DplayUdp, AJoinBurstFromThousandsOfAddressesLeavesTheHostHearingANewOne) {
   host.start();
   EXPECT_TRUE(real_joiner_gets_through(host));
   host.stop();
+}
+
+// Loopback between the real joiner and a host: a network that passes everything on, and that runs
+// `at_welcome` before it passes on the host's welcome (as a flood may reach the host while the
+// welcome is on its way).
+class Relay {
+ public:
+  Relay(std::uint16_t host_port, std::function<void()> at_welcome)
+      : host_port_(host_port), at_welcome_(std::move(at_welcome)) {}
+  ~Relay() {
+    stopping_ = true;
+    if (thread_.joinable()) thread_.join();
+    if (fd_ >= 0) ::close(fd_);
+  }
+  bool open() {
+    fd_ = socket_at(INADDR_LOOPBACK);
+    sockaddr_in a{};
+    socklen_t len = sizeof a;
+    if (fd_ < 0 || ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len) != 0) return false;
+    port_ = ntohs(a.sin_port);
+    thread_ = std::thread([this] { run(); });
+    return true;
+  }
+  // Where the joiner looks for the host.
+  std::string address() const { return "127.0.0.1:" + std::to_string(port_); }
+
+ private:
+  void run() {
+    sockaddr_in joiner{};
+    bool joiner_known = false;
+    while (!stopping_) {
+      pollfd p{fd_, POLLIN, 0};
+      if (::poll(&p, 1, 10) <= 0) continue;
+      std::uint8_t b[2048];
+      sockaddr_in from{};
+      socklen_t len = sizeof from;
+      const ssize_t n = ::recvfrom(fd_, b, sizeof b, 0, reinterpret_cast<sockaddr*>(&from), &len);
+      if (n < 0) continue;
+      const std::vector<std::uint8_t> bytes(b, b + n);
+      if (ntohs(from.sin_port) != host_port_) {
+        joiner = from;
+        joiner_known = true;
+        send_to_port(fd_, host_port_, bytes);
+        continue;
+      }
+      if (!joiner_known) continue;
+      if (n > 4 && b[4] == 4) at_welcome_();
+      ::sendto(fd_, b, n, 0, reinterpret_cast<sockaddr*>(&joiner), sizeof joiner);
+    }
+  }
+  std::uint16_t host_port_;
+  std::function<void()> at_welcome_;
+  int fd_ = -1;
+  std::uint16_t port_ = 0;
+  std::thread thread_;
+  std::atomic<bool> stopping_{false};
+};
+
+// Joins from 6,000 addresses of 127.2/16 without let, each from a socket of its own and each
+// address under the bound (about 8,000 a second at most: one join per address in 0.75 s), and
+// from 100 more addresses of 127.3/16 while each welcome is on its way to the real joiner: none
+// of them ever answers its welcome. The real joiner's first join is answered, it keeps its place
+// until its first word, and it is heard; the flood holds no place.
+TEST(DplayUdp, AWelcomedJoinerKeepsItsPlaceThroughAJoinFloodFromThousandsOfAddresses) {
+  UdpHost host;
+  ASSERT_TRUE(host.open());
+  const std::uint32_t number = host.number();
+  ASSERT_NE(number, 0u);
+  std::atomic<std::uint32_t> nonce{0}, flooded{0}, burst_from{0x7F030001};
+  auto flood_join = [&](std::uint32_t ip) {
+    const int fd = socket_at(ip);
+    if (fd < 0) return;
+    send_to_port(fd, host.port(), join_datagram(number, ++nonce));
+    ::close(fd);
+  };
+  Relay relay(host.port(), [&] {
+    for (int i = 0; i < 100; ++i) flood_join(burst_from++);
+  });
+  ASSERT_TRUE(relay.open());
+  std::atomic<bool> stop{false};
+  std::thread flood([&] {
+    for (std::uint32_t i = 0; !stop; ++i) {
+      flood_join(0x7F020001 + i % 6000);
+      ++flooded;
+      if (i % 8 == 7) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  });
+  host.start();
+  for (int i = 0; i < 20000 && flooded < 1000; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  const std::uint32_t flooded_before = flooded;
+  // The real joiner looks, joins and says "ping" until the host has it or it learns that the
+  // session ended for it; it looks again (as its user would) only when a look finds nothing or
+  // its join goes unanswered.
+  bool welcomed = false, put_out = false;
+  IDirectPlay* j = nullptr;  // kept until the host has stopped: its leaving would end its place
+  for (int look = 0; look < 3 && !welcomed; ++look) {
+    if (j) j->Release();
+    if (DirectPlayCreate(dp::kUdpProvider, &j, nullptr) != DP_OK) break;
+    std::vector<DPSESSIONDESC> found;
+    if (j->SetHostAddress(relay.address().c_str()) == DP_OK)
+      found = sessions(j, DPENUMSESSIONS_AVAILABLE, 300);
+    DPID jid = 0;
+    welcomed = found.size() == 1 && j->Open(found[0], DPOPEN_OPENSESSION) == DP_OK &&
+               j->CreatePlayer(&jid, "Player", "VZQuen Player", nullptr) == DP_OK;
+    for (int i = 0; welcomed && i < 300 && !host.pinged && !put_out; ++i) {
+      j->Send(jid, DPID_ALLPLAYERS, 0, "ping", 4);
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      char buf[16];
+      std::uint32_t size = sizeof buf;
+      DPID from = 0, to = 0;
+      put_out = j->Receive(&from, &to, DPRECEIVE_ALL, buf, &size) == DPERR_NOCONNECTION;
+    }
+  }
+  stop = true;
+  flood.join();
+  host.stop();
+  if (j) j->Release();
+  EXPECT_GE(flooded_before, 1000u);
+  EXPECT_GT(flooded.load(), flooded_before) << "the flood went on while the joiner joined";
+  EXPECT_TRUE(welcomed);
+  EXPECT_GT(burst_from.load(), 0x7F030001u) << "the welcome came through the relay";
+  EXPECT_FALSE(put_out);
+  EXPECT_TRUE(host.pinged);
+  EXPECT_EQ(host.places(), 1);
 }
 
 }  // namespace
