@@ -1,14 +1,18 @@
 // More fighters on their floor in the real program, entered by pads: a victim caught in the air by
 // fighter 11's pounce and carried down on it, a boss held by fighter 30's grab against the wall,
-// the back-breaker's victim laid across the knee, and a rolling ball spun by a projectile. Every
-// frame of every case is judged on the ground line (census.h's named descents aside).
+// the back-breaker's victim laid across the knee, a rolling ball spun by a projectile, and a ball
+// caught by fighter 30's grab mid-arena. Every frame of every case is judged on the ground line
+// (census.h's named descents aside).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/machine/types.h"
@@ -30,6 +34,24 @@ void hold_both(Watch& w, const std::vector<u32>& first, const std::vector<u32>& 
     w.hold((i < first.size() ? first[i] : 0) |
                (i >= after && i - after < then.size() ? then[i - after] : 0),
            1);
+}
+
+// The first frame of the case for which `holds(was, now)` (with the frame before it, `was`), as
+// (was, now); two nulls when none.
+std::pair<const FrameSeen*, const FrameSeen*> first_when(
+    const Watch& w, const std::function<bool(const FrameSeen&, const FrameSeen&)>& holds) {
+  for (std::size_t i = 0; i < w.count(); ++i) {
+    const FrameSeen& was = i ? w.frames()[i - 1] : w.first();
+    if (holds(was, w.frames()[i])) return {&was, &w.frames()[i]};
+  }
+  return {nullptr, nullptr};
+}
+
+// Whether fighter `side`'s process waits in routine `name` (at its entry or a point of it).
+bool in_routine(const FrameSeen& f, u32 side, const std::string& name) {
+  const std::string at = routine_name(f.side[side].wake);
+  return at.compare(0, name.size(), name) == 0 &&
+         (at.size() == name.size() || at[name.size()] == '+' || at[name.size()] == '.');
 }
 
 // Fighter 11's pounce (row 15, HK after D,U) on fighter `victim`, who jumps straight up 0 to 44
@@ -176,6 +198,43 @@ TEST(CensusFloorMore, ARollingBallSpunByAProjectileSpinsOnHisGround) {
   }
   report(table, "a rolling ball and the projectiles");
   EXPECT_GT(rolled_in, 0u) << "no projectile spun the ball as it rolled";
+}
+
+// Fighter 36 rolls his ball (row 43, Up after Down) 0 to 6 frames after fighter 30, standing
+// 160 px from him and away from either edge, presses the high punch, his grab: away from an edge
+// the grab holds the ball where it rolled, 16 px under his line, and carries him up 4 px and 4 px
+// more. He is held on his ground or above it.
+TEST(CensusFloorMore, TheSubBossesGrabMidArenaHoldsABallOnHisGround) {
+  const MoveInput roll = loaded_row("do_body_propell 43");
+  ASSERT_EQ(roll.fighter, 36);
+  Program game;
+  std::string why;
+  ASSERT_TRUE(enter_fight(game, {30, 36}, &why)) << why;
+  const bool left = game.seen().side[1].x < game.seen().side[0].x;
+  while (std::abs(game.seen().side[1].x - game.seen().side[0].x) > 160)
+    game.step(left ? kLeft : kRight);
+  for (int i = 0; i < 12; ++i) game.step(0);
+  const SnapshotPtr apart = game.save();
+  const std::vector<u32> his = move_pads(1, roll, !left);
+  Table table;
+  u32 caught_rolling = 0;
+  for (u32 after = 0; after <= 6; ++after) {
+    game.restore(apart);
+    Watch w(game);
+    hold_both(w, {kHighPunch, kHighPunch, kHighPunch}, his, after);
+    w.run_until_settled(600, 30);
+    Table::Line l;
+    l.name = "the roll " + std::to_string(after) + " frames after the grab";
+    l.started = w.entered(0, "do_wep_grab");
+    caught_rolling += first_when(w, [](const FrameSeen& was, const FrameSeen& now) {
+                        return was.side[1].action == 0x20B && in_routine(now, 1, "noogy_suspended");
+                      }).second != nullptr;
+    l.ground = w.grounded();
+    l.frames = w.count();
+    table.add(l);
+  }
+  report(table, "the sub-boss's grab on a rolling ball");
+  EXPECT_GT(caught_rolling, 0u) << "the grab never caught the ball";
 }
 
 }  // namespace
