@@ -1,8 +1,10 @@
 // More fighters on their floor in the real program, entered by pads: a victim caught in the air by
 // fighter 11's pounce and carried down on it, a boss held by fighter 30's grab against the wall,
-// the back-breaker's victim laid across the knee, a rolling ball spun by a projectile, and a ball
-// caught by fighter 30's grab mid-arena. Every frame of every case is judged on the ground line
-// (census.h's named descents aside).
+// the back-breaker's victim laid across the knee, a rolling ball spun by a projectile, a ball
+// caught by fighter 30's grab mid-arena, fighter 9's dive striking and fighter 33's dive typed on
+// the tick a fall passes the ground, and the random games that found these three, played again
+// from their pads. Every frame of every case is judged on the ground line (census.h's named
+// descents aside).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/recording.h"
 #include "host/machine/types.h"
 #include "tests/census/census.h"
 #include "tests/census/moves.h"
@@ -45,6 +48,13 @@ std::pair<const FrameSeen*, const FrameSeen*> first_when(
     if (holds(was, w.frames()[i])) return {&was, &w.frames()[i]};
   }
   return {nullptr, nullptr};
+}
+
+// Whether fighter `side` stood above his ground line on `was` and on or under it on `now`: a tick
+// whose fall reached or passed his ground.
+bool reached_his_ground(const FrameSeen& was, const FrameSeen& now, u32 side) {
+  return was.side[side].y < ground_line(was, was.side[side]) &&
+         now.side[side].y >= ground_line(now, now.side[side]);
 }
 
 // Whether fighter `side`'s process waits in routine `name` (at its entry or a point of it).
@@ -235,6 +245,132 @@ TEST(CensusFloorMore, TheSubBossesGrabMidArenaHoldsABallOnHisGround) {
   }
   report(table, "the sub-boss's grab on a rolling ball");
   EXPECT_GT(caught_rolling, 0u) << "the grab never caught the ball";
+}
+
+// Fighter 9 walks 56 to 72 frames back from contact with fighter 3, jumps and types his dive (row
+// 7, high kick after Down, Up) 3 to 8 frames into the jump. The dive strikes once its frames have
+// played, tested in its flight's tick before its landing: some strike on the tick its fall
+// passes his ground, and the strike stops him for 6 ticks before he lands. He waits on his
+// ground, not in it.
+TEST(CensusFloorMore, TheDiveStruckAsItReachesTheFloorWaitsOnHisGround) {
+  const MoveInput dive = loaded_row("do_body_propell 7");
+  ASSERT_EQ(dive.fighter, 9);
+  Program game;
+  std::string why;
+  ASSERT_TRUE(enter_fight(game, {9, 3}, &why)) << why;
+  const SnapshotPtr close = walk_in(game);
+  const bool left = game.seen().side[1].x < game.seen().side[0].x;
+  Table table;
+  u32 at_the_floor = 0;
+  for (u32 back = 56; back <= 72; back += 4)
+    for (u32 jump = 3; jump <= 8; ++jump) {
+      game.restore(close);
+      Watch w(game);
+      w.hold(left ? kRight : kLeft, back);
+      w.hold(0, 8);
+      w.hold(kUp, 2);
+      w.hold(0, jump);
+      enter_move(w, 0, dive);
+      w.run_until_settled(400, 30);
+      Table::Line l;
+      l.name = "dive " + std::to_string(jump) + " frames into the jump, " + std::to_string(back) +
+               " frames back";
+      l.started = w.entered(0, "vey_dive_attack");
+      at_the_floor += first_when(w, [](const FrameSeen& was, const FrameSeen& now) {
+                        return !in_routine(was, 0, "vey_dive_struck") &&
+                               in_routine(now, 0, "vey_dive_struck") &&
+                               reached_his_ground(was, now, 0);
+                      }).second != nullptr;
+      l.ground = w.grounded();
+      l.frames = w.count();
+      table.add(l);
+    }
+  report(table, "the dive struck at the floor");
+  EXPECT_GT(at_the_floor, 0u) << "no dive struck on the tick it reached the floor";
+}
+
+// Fighter 33 jumps straight up in contact with fighter 3 and kicks him at the top (high kick 10
+// or 14 frames in), so that his fall starts wherever the kick struck, and types his dive (row 42,
+// Left after Right, Left, Left, at any height) with its input ending 34 to 50 frames into the
+// jump. Typed on the tick his fall passes his ground, the dive starts where the fall left him
+// and slides along the floor at that height: it starts on his ground, not in it.
+TEST(CensusFloorMore, TheDiveTypedAsAFallReachesTheFloorSlidesOnHisGround) {
+  const MoveInput dive = loaded_row("do_body_propell 42");
+  ASSERT_EQ(dive.fighter, 33);
+  Program game;
+  std::string why;
+  ASSERT_TRUE(enter_fight(game, {33, 3}, &why)) << why;
+  const SnapshotPtr close = walk_in(game);
+  const bool left = game.seen().side[1].x < game.seen().side[0].x;
+  const std::vector<u32> typed = move_pads(0, dive, left);
+  Table table;
+  u32 at_the_floor = 0;
+  for (u32 kick = 10; kick <= 14; kick += 4)
+    for (u32 end = 34; end <= 50; ++end) {
+      std::vector<u32> jump = {kUp, kUp};
+      jump.resize(kick, 0);
+      jump.insert(jump.end(), 2, kHighKick);
+      game.restore(close);
+      Watch w(game);
+      hold_both(w, jump, typed, end - static_cast<u32>(typed.size()));
+      w.run_until_settled(400, 30);
+      Table::Line l;
+      l.name = "kick " + std::to_string(kick) + ", dive typed to " + std::to_string(end) +
+               " frames into the jump";
+      l.started = w.entered(0, "zorrin_dive_body");
+      at_the_floor += first_when(w, [](const FrameSeen& was, const FrameSeen& now) {
+                        return was.side[0].action != 0x21B && now.side[0].action == 0x21B &&
+                               reached_his_ground(was, now, 0);
+                      }).second != nullptr;
+      l.ground = w.grounded();
+      l.frames = w.count();
+      table.add(l);
+    }
+  report(table, "the dive typed at the floor");
+  EXPECT_GT(at_the_floor, 0u) << "no dive started on the tick a fall reached the floor";
+}
+
+// The random games that found three of the cases above, played again from their pads (the
+// program's start-up, fighter select and the fight): fighter 30's grab catching fighter 36's
+// ball mid-arena (frame 4,752), fighter 9's dive struck on the tick it reaches the floor (frame
+// 3,074) and fighter 33's dive typed on the tick his kick's fall passes his ground (frame
+// 19,648). Each game reaches its move, and nobody stands below his ground past a named descent
+// on any frame.
+TEST(CensusFloorMore, TheRecordedGamesKeepEveryFighterOnHisGround) {
+  struct Game {
+    const char* file;
+    u32 side;
+    const char* routine;
+  };
+  const Game games[] = {{"floor_wepuru_grab.pads", 1, "noogy_suspended"},
+                        {"floor_dive9_struck.pads", 0, "vey_dive_struck"},
+                        {"floor_zorrin_dive.pads", 1, "zorrin_dive_body"}};
+  for (const Game& g : games) {
+    app::Recording rec;
+    std::string error;
+    ASSERT_TRUE(
+        app::load_recording(std::string(VZ_CENSUS_RECORDINGS_DIR) + "/" + g.file, rec, error))
+        << error;
+    // The census powers the program on from these seeds, without the game's options.
+    ASSERT_EQ(rec.seed_a, 0x1A8C2D9Du) << g.file;
+    ASSERT_EQ(rec.seed_b, 0xE5738126u) << g.file;
+    ASSERT_EQ(rec.b1Butt + rec.treasure + rec.network, 0u) << g.file;
+    Program game;
+    const u32 addr = routine(g.routine);
+    u32 reached = 0;
+    std::string below;
+    // The first pad word is the power-on frame's, which the program has run.
+    for (std::size_t i = 1; i < rec.pads.size() && game.running(); ++i) {
+      const FrameSeen& f = game.step(rec.pads[i]);
+      const std::vector<u32>& in = f.entered[g.side];
+      if (!reached && std::find(in.begin(), in.end(), addr) != in.end()) reached = f.frame;
+      if (below.empty()) below = below_ground(f);
+    }
+    std::printf("%s: %s entered at frame %u\n", g.file, g.routine, reached);
+    EXPECT_NE(reached, 0u) << g.file << ": " << g.routine << " never entered";
+    EXPECT_EQ(below, "") << g.file;
+    EXPECT_EQ(game.stop(), "") << g.file;
+  }
 }
 
 }  // namespace
