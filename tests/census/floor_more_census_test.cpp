@@ -2,9 +2,9 @@
 // fighter 11's pounce and carried down on it, a boss held by fighter 30's grab against the wall,
 // the back-breaker's victim laid across the knee, a rolling ball spun by a projectile, a ball
 // caught by fighter 30's grab mid-arena, fighter 9's dive striking and fighter 33's dive typed on
-// the tick a fall passes the ground, and the random games that found these three, played again
-// from their pads. Every frame of every case is judged on the ground line (census.h's named
-// descents aside).
+// the tick a fall passes the ground, Grisk struck by Dido's steered shot as he rises out of the
+// floor, and the random games that found three of these, played again from their pads. Every
+// frame of every case is judged on the ground line (census.h's named descents aside).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -328,6 +328,48 @@ TEST(CensusFloorMore, TheDiveTypedAsAFallReachesTheFloorSlidesOnHisGround) {
     }
   report(table, "the dive typed at the floor");
   EXPECT_GT(at_the_floor, 0u) << "no dive started on the tick a fall reached the floor";
+}
+
+// Dido (26) walks away into the wall, Grisk (23) after him, who steps back and teleports through
+// the floor (row 33, Up after Down); Dido throws his steered shot (row 50, high punch after
+// Right, Left) 0 to 7 frames later. Grisk comes up out of the floor beside him, and the shot's
+// first boxes strike him as he rises, under his line. Steered, his velocities stopped every tick,
+// he is held on his ground or above it.
+TEST(CensusFloorMore, GriskStruckRisingOutOfTheFloorIsSteeredFromHisGround) {
+  const MoveInput tele = loaded_row("do_body_propell 33"), shot = loaded_row("do_zap 50");
+  ASSERT_EQ(tele.fighter, 23);
+  ASSERT_EQ(shot.fighter, 26);
+  Program game;
+  std::string why;
+  ASSERT_TRUE(enter_fight(game, {23, 26}, &why)) << why;
+  const bool left = game.seen().side[1].x < game.seen().side[0].x;
+  const u32 away = left ? kLeft : kRight, back = left ? kRight : kLeft;
+  for (int i = 0; i < 400; ++i) game.step(away | for_side(1, away));
+  for (int i = 0; i < 40; ++i) game.step(back);
+  for (int i = 0; i < 12; ++i) game.step(0);
+  const SnapshotPtr apart = game.save();
+  const std::vector<u32> mine = move_pads(0, tele, left), his = move_pads(1, shot, !left);
+  Table table;
+  u32 rising = 0;
+  for (u32 after = 0; after <= 7; ++after) {
+    game.restore(apart);
+    Watch w(game);
+    hold_both(w, mine, his, after);
+    w.run_until_settled(600, 30);
+    Table::Line l;
+    l.name = "the shot " + std::to_string(after) + " frames after the teleport";
+    l.started = w.entered(0, "grisk_tele");
+    rising += first_when(w, [](const FrameSeen& was, const FrameSeen& now) {
+                return was.side[0].action == 0x21E && now.side[0].action != 0x21E &&
+                       was.side[0].y > ground_line(was, was.side[0]) &&
+                       (in_routine(now, 0, "r_shocked") || in_routine(now, 0, "shake_obj_loop"));
+              }).second != nullptr;
+    l.ground = w.grounded();
+    l.frames = w.count();
+    table.add(l);
+  }
+  report(table, "the steered shot on Grisk rising");
+  EXPECT_GT(rising, 0u) << "the shot never struck Grisk under his line";
 }
 
 // The random games that found three of the cases above, played again from their pads (the
