@@ -3,8 +3,9 @@
 // the back-breaker's victim laid across the knee, a rolling ball spun by a projectile, a ball
 // caught by fighter 30's grab mid-arena, fighter 9's dive striking and fighter 33's dive typed on
 // the tick a fall passes the ground, Grisk struck by Dido's steered shot as he rises out of the
-// floor, and the random games that found three of these, played again from their pads. Every
-// frame of every case is judged on the ground line (census.h's named descents aside).
+// floor, time up on the tick a fall passes the ground, and the random games that found three of
+// these, played again from their pads. Every frame of every case is judged on the ground line
+// (census.h's named descents aside).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -370,6 +371,60 @@ TEST(CensusFloorMore, GriskStruckRisingOutOfTheFloorIsSteeredFromHisGround) {
   }
   report(table, "the steered shot on Grisk rising");
   EXPECT_GT(rising, 0u) << "the shot never struck Grisk under his line";
+}
+
+// Fighter 33 punches fighter 3 (a round whose bars are both full at time up is no contest), then,
+// 30 to 45 frames before the round's clock runs out, jumps in contact with him and kicks him at
+// the top, so that his fall starts wherever the kick struck. Time up stops every object and ends
+// the fighters' processes the tick after the fall has moved him, before his process tests his
+// landing: the fighter whose fall passed his ground that tick stands on it for the round's end.
+TEST(CensusFloorMore, TimeUpFreezesAFallingFighterOnHisGround) {
+  Program game;
+  std::string why;
+  ASSERT_TRUE(enter_fight(game, {33, 3}, &why)) << why;
+  walk_in(game);
+  for (int i = 0; i < 3; ++i) game.step(kHighPunch);
+  for (int i = 0; i < 60; ++i) game.step(0);
+  ASSERT_LT(game.seen().side[1].bar, game.seen().side[0].bar) << "the punch missed";
+  const SnapshotPtr close = game.save();
+  game.set_drawing(false);
+  u32 clock = 0;
+  while (!game.seen().timeout && clock < 20000) game.step(0), ++clock;
+  ASSERT_TRUE(game.seen().timeout) << "the clock never ran out";
+  game.restore(close);
+  for (u32 i = 0; i + 80 < clock; ++i) game.step(0);
+  const SnapshotPtr before_time_up = game.save();
+  game.set_drawing(true);
+  std::vector<u32> jump = {kUp, kUp};
+  jump.resize(10, 0);
+  jump.insert(jump.end(), 2, kHighKick);
+  Table table;
+  u32 frozen_passing = 0;
+  for (u32 after = 35; after <= 50; ++after) {
+    game.restore(before_time_up);
+    Watch w(game);
+    w.hold(0, after);
+    for (u32 p : jump) w.hold(p, 1);
+    w.hold(0, 140 - after - static_cast<u32>(jump.size()));
+    Table::Line l;
+    l.name = "jump " + std::to_string(80 - after) + " frames before time up";
+    l.started = w.last().timeout ? "" : "the clock did not run out";
+    frozen_passing += first_when(w, [](const FrameSeen& was, const FrameSeen& now) {
+                        return !was.timeout && now.timeout && reached_his_ground(was, now, 0);
+                      }).second != nullptr;
+    // The freeze's named descent lets him stay a tick's fall under his ground: here he may not.
+    for (const FrameSeen& f : w.frames())
+      for (u32 side = 0; side < 2 && l.hit.empty(); ++side)
+        if (f.timeout && f.side[side].y > ground_line(f, f.side[side]))
+          l.hit = "frame " + std::to_string(f.frame) + ": p" + std::to_string(side + 1) +
+                  " frozen " + std::to_string(f.side[side].y - ground_line(f, f.side[side])) +
+                  " px under his ground";
+    l.ground = w.below_ground();
+    l.frames = w.count();
+    table.add(l);
+  }
+  report(table, "time up in a fall");
+  EXPECT_GT(frozen_passing, 0u) << "time up never came on the tick a fall passed the ground";
 }
 
 // The random games that found three of the cases above, played again from their pads (the
