@@ -15,7 +15,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "app/recording.h"
@@ -40,15 +39,24 @@ void hold_both(Watch& w, const std::vector<u32>& first, const std::vector<u32>& 
            1);
 }
 
-// The first frame of the case for which `holds(was, now)` (with the frame before it, `was`), as
-// (was, now); two nulls when none.
-std::pair<const FrameSeen*, const FrameSeen*> first_when(
-    const Watch& w, const std::function<bool(const FrameSeen&, const FrameSeen&)>& holds) {
-  for (std::size_t i = 0; i < w.count(); ++i) {
-    const FrameSeen& was = i ? w.frames()[i - 1] : w.first();
-    if (holds(was, w.frames()[i])) return {&was, &w.frames()[i]};
-  }
-  return {nullptr, nullptr};
+// Whether some frame of the case, `now`, with the frame before it, `was`, is one for which
+// `holds(was, now)`.
+bool seen_when(const Watch& w,
+               const std::function<bool(const FrameSeen& was, const FrameSeen& now)>& holds) {
+  for (std::size_t i = 0; i < w.count(); ++i)
+    if (holds(i ? w.frames()[i - 1] : w.first(), w.frames()[i])) return true;
+  return false;
+}
+
+// Case `name`'s line: whether player 1 entered `routine`, and the ground on every frame and at
+// the last.
+Table::Line judged(const Watch& w, const std::string& name, const std::string& routine) {
+  Table::Line l;
+  l.name = name;
+  l.started = w.entered(0, routine);
+  l.ground = w.grounded();
+  l.frames = w.count();
+  return l;
 }
 
 // Whether fighter `side` stood above his ground line on `was` and on or under it on `now`: a tick
@@ -234,15 +242,11 @@ TEST(CensusFloorMore, TheSubBossesGrabMidArenaHoldsABallOnHisGround) {
     Watch w(game);
     hold_both(w, {kHighPunch, kHighPunch, kHighPunch}, his, after);
     w.run_until_settled(600, 30);
-    Table::Line l;
-    l.name = "the roll " + std::to_string(after) + " frames after the grab";
-    l.started = w.entered(0, "do_wep_grab");
-    caught_rolling += first_when(w, [](const FrameSeen& was, const FrameSeen& now) {
-                        return was.side[1].action == 0x20B && in_routine(now, 1, "noogy_suspended");
-                      }).second != nullptr;
-    l.ground = w.grounded();
-    l.frames = w.count();
-    table.add(l);
+    caught_rolling += seen_when(w, [](const FrameSeen& was, const FrameSeen& now) {
+      return was.side[1].action == 0x20B && in_routine(now, 1, "noogy_suspended");
+    });
+    table.add(
+        judged(w, "the roll " + std::to_string(after) + " frames after the grab", "do_wep_grab"));
   }
   report(table, "the sub-boss's grab on a rolling ball");
   EXPECT_GT(caught_rolling, 0u) << "the grab never caught the ball";
@@ -273,18 +277,14 @@ TEST(CensusFloorMore, TheDiveStruckAsItReachesTheFloorWaitsOnHisGround) {
       w.hold(0, jump);
       enter_move(w, 0, dive);
       w.run_until_settled(400, 30);
-      Table::Line l;
-      l.name = "dive " + std::to_string(jump) + " frames into the jump, " + std::to_string(back) +
-               " frames back";
-      l.started = w.entered(0, "vey_dive_attack");
-      at_the_floor += first_when(w, [](const FrameSeen& was, const FrameSeen& now) {
-                        return !in_routine(was, 0, "vey_dive_struck") &&
-                               in_routine(now, 0, "vey_dive_struck") &&
-                               reached_his_ground(was, now, 0);
-                      }).second != nullptr;
-      l.ground = w.grounded();
-      l.frames = w.count();
-      table.add(l);
+      at_the_floor += seen_when(w, [](const FrameSeen& was, const FrameSeen& now) {
+        return !in_routine(was, 0, "vey_dive_struck") && in_routine(now, 0, "vey_dive_struck") &&
+               reached_his_ground(was, now, 0);
+      });
+      table.add(judged(w,
+                       "dive " + std::to_string(jump) + " frames into the jump, " +
+                           std::to_string(back) + " frames back",
+                       "vey_dive_attack"));
     }
   report(table, "the dive struck at the floor");
   EXPECT_GT(at_the_floor, 0u) << "no dive struck on the tick it reached the floor";
@@ -315,17 +315,14 @@ TEST(CensusFloorMore, TheDiveTypedAsAFallReachesTheFloorSlidesOnHisGround) {
       Watch w(game);
       hold_both(w, jump, typed, end - static_cast<u32>(typed.size()));
       w.run_until_settled(400, 30);
-      Table::Line l;
-      l.name = "kick " + std::to_string(kick) + ", dive typed to " + std::to_string(end) +
-               " frames into the jump";
-      l.started = w.entered(0, "zorrin_dive_body");
-      at_the_floor += first_when(w, [](const FrameSeen& was, const FrameSeen& now) {
-                        return was.side[0].action != 0x21B && now.side[0].action == 0x21B &&
-                               reached_his_ground(was, now, 0);
-                      }).second != nullptr;
-      l.ground = w.grounded();
-      l.frames = w.count();
-      table.add(l);
+      at_the_floor += seen_when(w, [](const FrameSeen& was, const FrameSeen& now) {
+        return was.side[0].action != 0x21B && now.side[0].action == 0x21B &&
+               reached_his_ground(was, now, 0);
+      });
+      table.add(judged(w,
+                       "kick " + std::to_string(kick) + ", dive typed to " + std::to_string(end) +
+                           " frames into the jump",
+                       "zorrin_dive_body"));
     }
   report(table, "the dive typed at the floor");
   EXPECT_GT(at_the_floor, 0u) << "no dive started on the tick a fall reached the floor";
@@ -357,17 +354,13 @@ TEST(CensusFloorMore, GriskStruckRisingOutOfTheFloorIsSteeredFromHisGround) {
     Watch w(game);
     hold_both(w, mine, his, after);
     w.run_until_settled(600, 30);
-    Table::Line l;
-    l.name = "the shot " + std::to_string(after) + " frames after the teleport";
-    l.started = w.entered(0, "grisk_tele");
-    rising += first_when(w, [](const FrameSeen& was, const FrameSeen& now) {
-                return was.side[0].action == 0x21E && now.side[0].action != 0x21E &&
-                       was.side[0].y > ground_line(was, was.side[0]) &&
-                       (in_routine(now, 0, "r_shocked") || in_routine(now, 0, "shake_obj_loop"));
-              }).second != nullptr;
-    l.ground = w.grounded();
-    l.frames = w.count();
-    table.add(l);
+    rising += seen_when(w, [](const FrameSeen& was, const FrameSeen& now) {
+      return was.side[0].action == 0x21E && now.side[0].action != 0x21E &&
+             was.side[0].y > ground_line(was, was.side[0]) &&
+             (in_routine(now, 0, "r_shocked") || in_routine(now, 0, "shake_obj_loop"));
+    });
+    table.add(judged(w, "the shot " + std::to_string(after) + " frames after the teleport",
+                     "grisk_tele"));
   }
   report(table, "the steered shot on Grisk rising");
   EXPECT_GT(rising, 0u) << "the shot never struck Grisk under his line";
@@ -409,9 +402,9 @@ TEST(CensusFloorMore, TimeUpFreezesAFallingFighterOnHisGround) {
     Table::Line l;
     l.name = "jump " + std::to_string(80 - after) + " frames before time up";
     l.started = w.last().timeout ? "" : "the clock did not run out";
-    frozen_passing += first_when(w, [](const FrameSeen& was, const FrameSeen& now) {
-                        return !was.timeout && now.timeout && reached_his_ground(was, now, 0);
-                      }).second != nullptr;
+    frozen_passing += seen_when(w, [](const FrameSeen& was, const FrameSeen& now) {
+      return !was.timeout && now.timeout && reached_his_ground(was, now, 0);
+    });
     // The freeze's named descent lets him stay a tick's fall under his ground: here he may not.
     for (const FrameSeen& f : w.frames())
       for (u32 side = 0; side < 2 && l.hit.empty(); ++side)
