@@ -431,6 +431,8 @@ VZ_DECLARE(r_shocked);
 VZ_ROUTINE(r_shocked) {
   VZ_BEGIN(r_shocked);
   start_with(0, 0, 0);
+  // Struck rising out of the floor (a floor teleport), he is steered from his ground.
+  lift_to_ground();
   me().plasthit = 0x2E;
   set_half_damage();
   l_vezi_zap_hit.set(side(), 1);

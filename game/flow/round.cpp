@@ -507,6 +507,9 @@ VZ_ROUTINE(time_is_up) {
   f_timeout.set(1);
   scrolly.set(0);
   stop_scrolling();
+  // The fighters' processes end before they test their landing: one whose fall passed his ground
+  // this tick stands on it for the round's end.
+  lift_fighters_to_ground();
   murder();
   print_text(s_time_is_up.addr(), 56, 160);
   VZ_JSRP(a_p15_centered_oid);

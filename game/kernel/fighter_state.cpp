@@ -388,6 +388,15 @@ void lift_him_to_ground() {
   as_him([] { lift_to_ground(); });
 }
 
+void lift_fighters_to_ground() {
+  KeepRegs keep{rA8, rA13};
+  for (const auto& [o, p] : {std::pair{&p1_obj, &p1_proc}, std::pair{&p2_obj, &p2_proc}}) {
+    rA8 = o->get();
+    rA13 = p->get();
+    if (rA8 && is_active_process(rA13)) lift_to_ground();
+  }
+}
+
 void takeover_him() {
   stop_him();
   call(a_disable_his_buttons);

@@ -61,6 +61,9 @@ void as_him(F&& fn) {
 }
 // lift_to_ground for him: a victim placed at his holder's level though his own ground is higher.
 void lift_him_to_ground();
+// lift_to_ground for both fighters, each in his own context (a fighter without a live process is
+// left where he is).
+void lift_fighters_to_ground();
 
 // Linking and counters.
 void establish_enemy();  // rA13 a player process: opponent fields := the other player's

@@ -168,6 +168,9 @@ VZ_ROUTINE(init_special_act) {
 VZ_ROUTINE(air_init_special) {
   VZ_BEGIN(air_init_special);
   call(a_stop_me);
+  // Typed on the tick his fall passed his ground, before his landing was tested, the move starts
+  // on his ground.
+  lift_to_ground();
   special_common();
   VZ_END;
 }

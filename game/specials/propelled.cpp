@@ -114,6 +114,9 @@ void propell_hit_once() {
 }
 
 void leave_flight(u32 then) {
+  // The flight's tick strikes before its landing is tested: struck on the tick his fall passed
+  // his ground, he goes on from it.
+  lift_to_ground();
   reset_proc_stack();
   push(a_reaction_exit.address());
   jump(then);

@@ -116,9 +116,12 @@ void send_him(u32 routine) {
   KeepRegs keep{rA7};
   xfer_otherguy(routine);
 }
+// Posed in a hold, he stands on his ground, not in it: caught rolling under his stance, or lined
+// up before the pose at the level of a holder who stands lower than him.
 void pose_him(u32 ani) {
   KeepRegs keep{rA0};
   pose_him_a0(ani);
+  lift_him_to_ground();
 }
 
 }  // namespace
@@ -326,8 +329,6 @@ VZ_ROUTINE(stat_squeeze) {
   carry_take(a_squeeze_victim);
   match_him_with_me_f();
   pose_him(victim_slots::kSqueezed.slot);
-  // Lined up at the squeezer's level, a victim standing higher than him would hang in the floor.
-  lift_him_to_ground();
   {
     KeepRegs keep{rA0};
     rA0 = kVoiceStagger;
