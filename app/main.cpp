@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
   if (!vz::shell::claim_single_instance()) {
     if (!vz::shell::single_instance_error().empty()) {
       // Without the lock a second copy could truncate this one's output files.
-      std::fprintf(stderr, "vzquenary: %s; the program stops\n",
+      std::fprintf(stderr, "vzquenary: %s. The program stops.\n",
                    vz::shell::single_instance_error().c_str());
       // A player started from a desktop never sees standard error.
       if (!vz::platform::headless()) vz::shell::show_single_instance_error();

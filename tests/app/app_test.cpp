@@ -115,15 +115,16 @@ TEST_F(App, ASecondCopyStopsBeforeTouchingTheFilesOfTheFirst) {
          std::filesystem::create_directory(lock);
          return std::vector<int>{};
        },
-       "vzquenary: cannot make the lock vzquenw.lock: Is a directory; the program stops"},
+       "vzquenary: Cannot make the lock vzquenw.lock: Is a directory. A folder of that name stands "
+       "in its place: move or remove the folder and start the game again. The program stops."},
       {"a link",
        [&] {
          std::ofstream(elsewhere) << "a user's file\n";
          std::filesystem::create_symlink(elsewhere, lock);
          return std::vector<int>{};
        },
-       "vzquenary: vzquenw.lock is a link; the lock must be a file of its own (remove the link); "
-       "the program stops"},
+       "vzquenary: The lock vzquenw.lock is a link; the lock must be a file of its own: remove the "
+       "link and start the game again. The program stops."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -315,16 +315,19 @@ TEST_F(OnSdl2, ALockThatCannotBeMadeIsShownInTheProgramsOwnBox) {
     const char* says;
   } cases[] = {
       {"a folder", [](const fs::path& dir) { fs::create_directory(dir / "vzquenw.lock"); },
-       "cannot make the lock vzquenw.lock: Is a directory"},
+       "Cannot make the lock vzquenw.lock: Is a directory. A folder of that name stands in its "
+       "place: move or remove the folder and start the game again."},
       {"a link",
        [](const fs::path& dir) {
          std::ofstream(dir / "elsewhere") << "a user's file\n";
          fs::create_symlink(dir / "elsewhere", dir / "vzquenw.lock");
        },
-       "vzquenw.lock is a link; the lock must be a file of its own"},
+       "The lock vzquenw.lock is a link; the lock must be a file of its own: remove the link and "
+       "start the game again."},
       {"a folder that cannot be written",
        [](const fs::path& dir) { fs::permissions(dir, fs::perms(0555)); },
-       "cannot make the lock vzquenw.lock: Permission denied"},
+       "Cannot make the lock vzquenw.lock: Permission denied. This folder cannot be written: "
+       "start the game in a folder you may write."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
