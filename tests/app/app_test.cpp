@@ -83,6 +83,22 @@ TEST_F(App, StartsHeadlessRunsTheGameLoopAndClosesCleanly) {
   EXPECT_FALSE(std::filesystem::exists(dir / "vzquenw.lock"));
 }
 
+// Headless, a damaged settings file and a damaged streaks file are said on standard error only:
+// no box waits for an answer nobody gives.
+TEST_F(App, HeadlessDamagedSettingsAndStreaksAreSaidOnStandardErrorOnly) {
+  std::ofstream(dir / "vzquenw.ini", std::ios::binary) << "not the settings\n";
+  std::ofstream(dir / "vzquenw.hst", std::ios::binary) << "hello\n";
+  Outcome o =
+      run({VZ_APP_PATH}, {"VZ_BACKEND=headless", "VZ_FRAMES=100000", kQuitAfterIntro}, dir, 60);
+  EXPECT_FALSE(o.timed_out) << o.err;
+  EXPECT_EQ(o.exit_code, 0) << o.err;
+  EXPECT_NE(o.err.find("settings: vzquenw.ini is damaged"), std::string::npos) << o.err;
+  EXPECT_NE(o.err.find("streaks: vzquenw.hst is 6 bytes, not 137"), std::string::npos) << o.err;
+  EXPECT_EQ(o.err.find("[message box] VZ Quenary"), std::string::npos) << o.err;
+  EXPECT_TRUE(std::filesystem::exists(dir / "vzquenw.ini.damaged"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "vzquenw.hst.damaged"));
+}
+
 // A second copy in a folder whose lock another copy holds, or where no lock can be made (a
 // folder or a link in its place), or given the files a copy in another folder writes: it says
 // why and fails without truncating the files the first one is writing.
