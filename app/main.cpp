@@ -12,8 +12,9 @@
 //                    (in a network game only their low half is this machine's, and the session's
 //                    seed stands)
 //   --hashes=FILE    writes every frame's game-state hash to FILE, as vzreplay prints them
-//                    (--pads, --record and --hashes naming one file between two of them are
-//                    refused, exit status 2, before any file is read or written)
+//                    (--pads, --record and --hashes naming one file between two of them, or an
+//                    output naming one of the program's own files, are refused, exit status 2,
+//                    before any file is read or written)
 //   --trace-flow     writes a line to standard error whenever the game state, the round or the
 //                    round wins change, or the round clock runs out (see app/flow_trace.h)
 //   --trace-fighters the --trace-flow lines, and a line whenever a fighter's position, facing,
