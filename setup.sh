@@ -1,17 +1,23 @@
 #!/usr/bin/env bash
 # Set up a fresh Debian machine and build VZ Quenary.
-#   ./setup.sh play   installs what is missing, builds the game and its data set, and starts it
-#   ./setup.sh test   installs what is missing, builds everything, and runs every test
-# Packages are installed with apt-get, as root or through sudo. Any other word is refused before
-# anything is installed or built.
+#   ./setup.sh play [SWITCHES]   installs what is missing, builds the game and its data set, and
+#                                starts it with the game's own switches
+#   ./setup.sh test              installs what is missing, builds everything, and runs every test
+# Packages are installed with apt-get, as root or through sudo. Any other word, or any word after
+# test, is refused before anything is installed or built.
 set -euo pipefail
 cd "$(dirname "$0")"
 
 what=${1:-play}
 shift || true
+usage() {
+  echo "usage: $0 play [the game's switches] | $0 test" >&2
+  exit 2
+}
 case "$what" in
-  play | test) ;;
-  *) echo "usage: $0 play|test" >&2; exit 2 ;;
+  play) ;;
+  test) [ $# -eq 0 ] || usage ;;
+  *) usage ;;
 esac
 
 packages=(build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev

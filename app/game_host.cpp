@@ -22,12 +22,16 @@
 #include "host/menus/menus.h"
 #include "host/render/driver.h"
 #include "host/render/vram.h"
+#include "host/settings/notices.h"
 #include "host/settings/streak_file.h"
 #include "host/sound/sound.h"
+#include "host/startup/app_name.h"
 #include "host/startup/cmdline.h"
 #include "host/startup/instance.h"
 #include "host/startup/shell_state.h"
 #include "host/window/gm.h"
+#include "platform/backend/backend.h"
+#include "platform/win32/user.h"
 
 namespace vz::app {
 
@@ -239,6 +243,11 @@ int vz_main() {
     load_streaks();
   else if (!g_replay->streaks.empty())
     std::copy(g_replay->streaks.begin(), g_replay->streaks.end(), game_streaks());
+  // What the reads of the settings and streak files found is on standard error, which a player
+  // started from a desktop never sees: it is said once more, in one box, as the game starts.
+  if (const std::string notices = settings::take_file_notices();
+      !notices.empty() && !platform::headless())
+    win32::MessageBox(nullptr, notices.c_str(), shell::kAppName, win32::MB_ICONEXCLAMATION);
   warmset();
   return 1;
 }

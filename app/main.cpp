@@ -12,8 +12,9 @@
 //                    (in a network game only their low half is this machine's, and the session's
 //                    seed stands)
 //   --hashes=FILE    writes every frame's game-state hash to FILE, as vzreplay prints them
-//                    (--pads, --record and --hashes naming one file between two of them are
-//                    refused, exit status 2, before any file is read or written)
+//                    (--pads, --record and --hashes naming one file between two of them, or an
+//                    output naming one of the program's own files, are refused, exit status 2,
+//                    before any file is read or written)
 //   --trace-flow     writes a line to standard error whenever the game state, the round or the
 //                    round wins change, or the round clock runs out (see app/flow_trace.h)
 //   --trace-fighters the --trace-flow lines, and a line whenever a fighter's position, facing,
@@ -64,7 +65,7 @@ int main(int argc, char** argv) {
   if (!vz::shell::claim_single_instance()) {
     if (!vz::shell::single_instance_error().empty()) {
       // Without the lock a second copy could truncate this one's output files.
-      std::fprintf(stderr, "vzquenary: %s; the program stops\n",
+      std::fprintf(stderr, "vzquenary: %s. The program stops.\n",
                    vz::shell::single_instance_error().c_str());
       // A player started from a desktop never sees standard error.
       if (!vz::platform::headless()) vz::shell::show_single_instance_error();

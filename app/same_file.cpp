@@ -9,6 +9,12 @@
 #include <string>
 #include <system_error>
 #include <utility>
+#include <vector>
+
+#include "host/settings/settings.h"
+#include "host/settings/streak_file.h"
+#include "host/startup/instance.h"
+#include "platform/fs/write.h"
 
 namespace vz::app {
 namespace {
@@ -60,6 +66,37 @@ bool same(const Place& a, const Place& b) {
   return a.path == b.path;
 }
 
+// The files the program keeps in the folder it runs in, and what each is to the player.
+struct OwnFile {
+  std::string name;
+  std::string what;
+};
+std::vector<OwnFile> own_files() {
+  std::vector<OwnFile> files;
+  const std::pair<const char*, std::string> kept[] = {{settings::kSettingsFile, "settings"},
+                                                      {settings::kStreakFile, "winning streaks"}};
+  for (const auto& [name, what] : kept) {
+    files.push_back({name, "its " + what});
+    files.push_back({std::string(name) + ".new", "its " + what + " while they are saved"});
+    for (int n = 1; n <= vz::fs::kMostSetAside; ++n)
+      files.push_back({vz::fs::aside_name(name, n), "a damaged " + what + " file kept aside"});
+  }
+  files.push_back({shell::kLockFile, "its lock"});
+  return files;
+}
+
+// Empty when the output `path` of `option` is none of the program's own files; otherwise the
+// message naming it.
+std::string own_file_clash(const char* option, const std::string& path) {
+  const Place out = place_of(path);
+  for (const OwnFile& own : own_files()) {
+    if (!same(out, place_of(own.name))) continue;
+    return std::string(option) + "=" + path + " is the program's own file " + own.name + " (" +
+           own.what + "): writing there would cut it; give " + option + " a file of its own";
+  }
+  return {};
+}
+
 }  // namespace
 
 std::string same_file_clash(const ProgramOptions& options) {
@@ -79,6 +116,11 @@ std::string same_file_clash(const ProgramOptions& options) {
              *files[j].second +
              " are one file: writing one would cut the other; give each a file of its own";
     }
+  // The outputs: all but the pads.
+  for (std::size_t i = 1; i < files.size(); ++i)
+    if (!files[i].second->empty())
+      if (std::string clash = own_file_clash(files[i].first, *files[i].second); !clash.empty())
+        return clash;
   return {};
 }
 

@@ -407,9 +407,13 @@ inline constexpr TextColour kTextColours[] = {
     {0x00, 0x7FFF, "white: captions"},
     {0x0B, 0x4A52, "grey: a menu item not chosen"},
     {0x26, 0x7FE0, "yellow: the chosen menu item"},
+    // Against palette 0x13 (a light blue): the chosen row of the game options among the rows
+    // passed, the blink of a round's code message.
+    {0x2B, 0x7FE0, "yellow: the chosen option row, a code message's blink"},
     {0x30, 0x7C00, "red: flashing warnings"},
 };
-// Palettes not named above: a hue each, so every palette number shows.
+// Palettes not named above: a hue from the number (palettes 24 apart share one, so two that a
+// screen sets against each other are named above).
 constexpr uint16_t text_colour(uint32_t palette) {
   for (const TextColour& c : kTextColours)
     if (c.palette == palette) return c.rgb;

@@ -61,9 +61,12 @@ void set_data_directory(const std::string& dir) { g_data_dir = dir; }
 std::string data_directory_hint() {
   const std::string dir = data_directory();
   struct stat st;
-  const bool there = ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  const bool there = ::stat(dir.c_str(), &st) == 0;
   return "The data directory searched was \"" + dir + "\"" +
-         (there ? "" : ", which does not exist") +
+         (!there                 ? ", which does not exist"
+          : !S_ISDIR(st.st_mode) ? (S_ISREG(st.st_mode) ? ", which is a file, not a directory"
+                                                        : ", which is not a directory")
+                                 : "") +
          ".\nSet VZ_DATA to the directory that holds the data set (the build writes it to "
          "build/data).";
 }

@@ -17,8 +17,8 @@ namespace vz::data {
 // goes back to it).
 std::string data_directory();
 void set_data_directory(const std::string& dir);
-// For messages about data that cannot be found: which directory was searched (and whether it
-// exists at all) and how to choose another.
+// For messages about data that cannot be found: which directory was searched (and whether it is
+// a directory at all) and how to choose another.
 std::string data_directory_hint();
 
 // The missing-file report: the box and the end of the program.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "host/settings/notices.h"
 #include "platform/fs/read.h"
 #include "platform/fs/write.h"
 
@@ -65,7 +66,8 @@ void (*before_replace)() = nullptr;
 
 namespace {
 
-// A settings file is 96 bytes; a larger one is read for its first 96, up to this much.
+// A settings file is 96 bytes; a larger one is read for its first 96 (and is damaged), up to
+// this much.
 constexpr std::size_t kMaxSettingsFileBytes = 64 * 1024;
 
 // The file's fields in order: every map entry is 2 bytes, each switch 4.
@@ -132,6 +134,8 @@ void refuse_unmapped(const u16 (&keys)[kPlayers][kKeySlots],
         stderr,
         "settings: %s leaves %s %d without one for every action; the defaults are used for it\n",
         kSettingsFile, what, n + 1);
+    add_file_notice(std::string(kSettingsFile) + " leaves " + what + " " + std::to_string(n + 1) +
+                    " without one for every action: the defaults are used for it.");
     std::copy(std::begin(before), std::end(before), std::begin(map));
   };
   for (int p = 0; p < kPlayers; ++p) {
@@ -145,8 +149,16 @@ void refuse_unmapped(const u16 (&keys)[kPlayers][kKeySlots],
 namespace {
 // A settings file that could not be read is not overwritten: it may hold what the player set.
 bool g_file_left = false;
-// A damaged one (or one too large to be the settings) is kept beside the new one by the save.
+// A damaged one (or one of another size than the settings) is kept beside the new one by the
+// save.
 bool g_file_damaged = false;
+
+// The player's notice of a damaged file: `why` it is, and what is used instead.
+void notice_damage(const std::string& why, const std::string& used) {
+  add_file_notice("The settings are damaged (" + why + "): " + used +
+                  ". When they are saved, the damaged file is kept beside them as " +
+                  kSettingsFile + ".damaged.");
+}
 }  // namespace
 
 void ReadConfigFile() {
@@ -163,6 +175,12 @@ void ReadConfigFile() {
     g_file_damaged = !g_file_left;
     std::fprintf(stderr, "settings: %s; the settings stay as they were%s\n", error.c_str(),
                  g_file_left ? " and the file is left as it is" : "");
+    if (g_file_left)
+      add_file_notice("The settings could not be read (" + error +
+                      "): the default settings are used, and " + kSettingsFile +
+                      " is left as it is, unsaved.");
+    else
+      notice_damage(error, "the default settings are used");
     return;
   }
   std::uint8_t bytes[kSettingsFileSize];
@@ -176,6 +194,8 @@ void ReadConfigFile() {
   if (!plausible()) {
     std::fprintf(stderr, "settings: %s is damaged; the settings stay as they were\n",
                  kSettingsFile);
+    notice_damage(std::string(kSettingsFile) + " holds values the game never writes",
+                  "the default settings are used");
     g_file_damaged = true;
     std::memcpy(PlayerKBConfig, keys, sizeof keys);
     std::memcpy(PlayerPadConfig, pads, sizeof pads);
@@ -183,13 +203,25 @@ void ReadConfigFile() {
     PlaySFX = sfx;
     return;
   }
-  // The program always writes all of it: a shorter file was cut off or is not the settings, and
-  // the save keeps it aside rather than writing over it (or through a link to it).
+  // The program always writes all of it and nothing more: a shorter file was cut off, a longer
+  // one grown, or either is not the settings, and the save keeps it aside rather than writing
+  // over it (or through a link to it).
+  const std::string held = std::string(kSettingsFile) + " holds " + std::to_string(file.size());
   if (n < kSettingsFileSize) {
     std::fprintf(stderr,
                  "settings: %s is damaged: it holds %zu of the %zu bytes of the settings; what it "
                  "holds whole is read, the rest stays as it was\n",
                  kSettingsFile, n, kSettingsFileSize);
+    notice_damage(held + " of the " + std::to_string(kSettingsFileSize) + " bytes",
+                  "what it holds whole is used, the defaults for the rest");
+    g_file_damaged = true;
+  } else if (file.size() > kSettingsFileSize) {
+    std::fprintf(stderr,
+                 "settings: %s is damaged: it holds %zu bytes, more than the %zu of the "
+                 "settings; its first %zu are read\n",
+                 kSettingsFile, file.size(), kSettingsFileSize, kSettingsFileSize);
+    notice_damage(held + " bytes, not " + std::to_string(kSettingsFileSize),
+                  "its first " + std::to_string(kSettingsFileSize) + " are used");
     g_file_damaged = true;
   }
   refuse_unmapped(keys, pads);

@@ -63,14 +63,15 @@ struct KeyDef {
 extern const std::array<KeyDef, 89> KeyDefs;
 
 // Reads the file over the current values: what is missing or unreadable keeps its value; a file
-// shorter than 96 bytes gives the fields it holds whole and counts as damaged.
+// of another size than 96 bytes gives the fields of its first 96 that it holds whole and counts
+// as damaged. What a player should know of it is also left for take_file_notices (notices.h).
 void ReadConfigFile();
 // Writes all values. The old file is replaced only once the new one is complete on disk; a file
 // the last ReadConfigFile could not read at all (no permission, a read error, a pipe or folder
-// in its place) is left as it is, with a message. One it found damaged (shorter than 96 bytes
-// among them) is first kept beside the new one as "vzquenw.ini.damaged" (a link is kept so, its
-// target untouched), and the save says where; when it cannot be moved the settings are not
-// saved. A link to a good file is followed.
+// in its place) is left as it is, with a message. One it found damaged (of another size than 96
+// bytes among them) is first kept beside the new one as "vzquenw.ini.damaged" (a link is kept
+// so, its target untouched), and the save says where; when it cannot be moved the settings are
+// not saved. A link to a good file is followed.
 void WriteConfigFile();
 
 // The 96 bytes of the current values, and the values from such bytes (fields that `size` does

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "host/settings/notices.h"
 #include "platform/fs/read.h"
 #include "platform/fs/write.h"
 
@@ -34,6 +35,9 @@ StreakRead ReadStreakFile(sc::Table& table) {
           stderr,
           "streaks: %s; the default streaks are used and the file is left as it is, unsaved\n",
           error.c_str());
+      add_file_notice("The winning streaks could not be read (" + error +
+                      "): the default streaks are used, and " + kStreakFile +
+                      " is left as it is, unsaved.");
       return StreakRead::kUnreadable;
     }
     damage = error;
@@ -53,10 +57,15 @@ StreakRead ReadStreakFile(sc::Table& table) {
                  "streaks: %s; the default streaks are used and the file is left as it is, unsaved "
                  "(%s)\n",
                  damage.c_str(), error.c_str());
+    add_file_notice("The winning streaks are damaged (" + damage + ") and cannot be kept aside (" +
+                    error + "): the default streaks are used, and " + kStreakFile +
+                    " is left as it is, unsaved.");
     return StreakRead::kUnreadable;
   }
   std::fprintf(stderr, "streaks: %s; the default streaks are used (the file is kept as %s)\n",
                damage.c_str(), kept.c_str());
+  add_file_notice("The winning streaks are damaged (" + damage +
+                  "): the default streaks are used, and the damaged file is kept as " + kept + ".");
   return StreakRead::kDamaged;
 }
 

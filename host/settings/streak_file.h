@@ -23,6 +23,7 @@ enum class StreakRead { kRead, kMissing, kDamaged, kUnreadable };
 // that cannot be moved is treated as unreadable. One that cannot be read at all (no
 // permission, a read error, a pipe or folder in its place) gives the factory table too, with a
 // line on stderr, and must be left as it is: the caller neither writes it back nor saves later.
+// Each such line also leaves its notice for take_file_notices (notices.h).
 StreakRead ReadStreakFile(content::streaks::Table& table);
 // Replaces the file with `table`. A failure says so in one line on stderr and answers false;
 // the old file stays as it was.

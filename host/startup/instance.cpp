@@ -56,6 +56,29 @@ void ask_holder_forward() {
   ::kill(static_cast<pid_t>(pid), SIGUSR1);
 }
 
+// Why the lock file could not be opened (errno `why`), and what the player can do about it.
+std::string cannot_open(int why) {
+  const std::string lock = kLockFile;
+  if (why == ELOOP)
+    return "The lock " + lock +
+           " is a link; the lock must be a file of its own: remove the link and start the game "
+           "again";
+  const std::string said = "Cannot make the lock " + lock + ": " + std::strerror(why) + ". ";
+  if (why == EISDIR)
+    return said +
+           "A folder of that name stands in its place: move or remove the folder and "
+           "start the game again";
+  struct stat there {};
+  const bool exists = ::lstat(kLockFile, &there) == 0;
+  if ((why == EACCES || why == EPERM) && exists)
+    return said +
+           "It is another user's: remove it if no copy of the game is running, and start "
+           "the game again";
+  if (why == EACCES || why == EPERM || why == EROFS)
+    return said + "This folder cannot be written: start the game in a folder you may write";
+  return said + "Start the game again once that is mended, or in another folder";
+}
+
 }  // namespace
 
 bool claim_single_instance() {
@@ -67,25 +90,23 @@ bool claim_single_instance() {
     // Never through a link: the pid written here would land in whatever file it names.
     int fd = ::open(kLockFile, O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {
-      g_claim_error = errno == ELOOP ? std::string(kLockFile) +
-                                           " is a link; the lock must be a file of its own "
-                                           "(remove the link)"
-                                     : std::string("cannot make the lock ") + kLockFile + ": " +
-                                           std::strerror(errno);
+      g_claim_error = cannot_open(errno);
       return false;
     }
     struct stat held {
     }, at_path{};
     if (::fstat(fd, &held) == 0 && !S_ISREG(held.st_mode)) {
       ::close(fd);
-      g_claim_error = std::string(kLockFile) + " is not a regular file; the lock cannot be made";
+      g_claim_error = std::string("The lock ") + kLockFile +
+                      " is not a regular file: remove what stands there and start the game again";
       return false;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
       const int why = errno;
       ::close(fd);
       if (why != EWOULDBLOCK) {
-        g_claim_error = std::string("cannot lock ") + kLockFile + ": " + std::strerror(why);
+        g_claim_error = std::string("Cannot lock ") + kLockFile + ": " + std::strerror(why) +
+                        ". Start the game in a folder on a disk of this machine";
         return false;
       }
       ask_holder_forward();
@@ -105,7 +126,9 @@ bool claim_single_instance() {
     }
     ::close(fd);
   }
-  g_claim_error = std::string(kLockFile) + " kept being replaced; the lock cannot be made";
+  g_claim_error = std::string("The lock ") + kLockFile +
+                  " kept being replaced by another program: start the game again when it has "
+                  "stopped";
   return false;
 }
 

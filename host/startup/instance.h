@@ -14,7 +14,8 @@ inline constexpr const char* kLockFile = "vzquenw.lock";
 // copy to come forward, or when no lock can be made there (a link, a folder or an unwritable
 // folder in its way), which single_instance_error() then names. The lock file is never a link.
 bool claim_single_instance();
-// Why the last claim could not make the lock (which file, why); empty when another copy holds it.
+// Why the last claim could not make the lock (which file, why, and what the player can do about
+// it), a sentence without its closing stop; empty when another copy holds it.
 const std::string& single_instance_error();
 // Shows single_instance_error() in the program's message box.
 void show_single_instance_error();

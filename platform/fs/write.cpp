@@ -111,9 +111,13 @@ std::FILE* open_output(const std::string& path, std::string& error) {
   return f;
 }
 
+std::string aside_name(const std::string& path, int n) {
+  return path + ".damaged" + (n == 1 ? "" : "." + std::to_string(n));
+}
+
 bool set_aside(const std::string& path, std::string& kept, std::string& error) {
   for (int n = 1; n <= kMostSetAside; ++n) {
-    const std::string to = path + ".damaged" + (n == 1 ? "" : "." + std::to_string(n));
+    const std::string to = aside_name(path, n);
     int r = ::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
     if (r != 0 && (errno == EINVAL || errno == ENOSYS)) {
       // A file system that cannot refuse to replace: the name is looked at first.

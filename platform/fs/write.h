@@ -32,5 +32,7 @@ std::FILE* open_output(const std::string& path, std::string& error);
 // saying why when it cannot be moved (the file is then as it was).
 inline constexpr int kMostSetAside = 99;
 bool set_aside(const std::string& path, std::string& kept, std::string& error);
+// The name set_aside gives `path` on its `n`th try (1 to kMostSetAside).
+std::string aside_name(const std::string& path, int n);
 
 }  // namespace vz::fs

@@ -83,6 +83,22 @@ TEST_F(App, StartsHeadlessRunsTheGameLoopAndClosesCleanly) {
   EXPECT_FALSE(std::filesystem::exists(dir / "vzquenw.lock"));
 }
 
+// Headless, a damaged settings file and a damaged streaks file are said on standard error only:
+// no box waits for an answer nobody gives.
+TEST_F(App, HeadlessDamagedSettingsAndStreaksAreSaidOnStandardErrorOnly) {
+  std::ofstream(dir / "vzquenw.ini", std::ios::binary) << "not the settings\n";
+  std::ofstream(dir / "vzquenw.hst", std::ios::binary) << "hello\n";
+  Outcome o =
+      run({VZ_APP_PATH}, {"VZ_BACKEND=headless", "VZ_FRAMES=100000", kQuitAfterIntro}, dir, 60);
+  EXPECT_FALSE(o.timed_out) << o.err;
+  EXPECT_EQ(o.exit_code, 0) << o.err;
+  EXPECT_NE(o.err.find("settings: vzquenw.ini is damaged"), std::string::npos) << o.err;
+  EXPECT_NE(o.err.find("streaks: vzquenw.hst is 6 bytes, not 137"), std::string::npos) << o.err;
+  EXPECT_EQ(o.err.find("[message box] VZ Quenary"), std::string::npos) << o.err;
+  EXPECT_TRUE(std::filesystem::exists(dir / "vzquenw.ini.damaged"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "vzquenw.hst.damaged"));
+}
+
 // A second copy in a folder whose lock another copy holds, or where no lock can be made (a
 // folder or a link in its place), or given the files a copy in another folder writes: it says
 // why and fails without truncating the files the first one is writing.
@@ -115,15 +131,16 @@ TEST_F(App, ASecondCopyStopsBeforeTouchingTheFilesOfTheFirst) {
          std::filesystem::create_directory(lock);
          return std::vector<int>{};
        },
-       "vzquenary: cannot make the lock vzquenw.lock: Is a directory; the program stops"},
+       "vzquenary: Cannot make the lock vzquenw.lock: Is a directory. A folder of that name stands "
+       "in its place: move or remove the folder and start the game again. The program stops."},
       {"a link",
        [&] {
          std::ofstream(elsewhere) << "a user's file\n";
          std::filesystem::create_symlink(elsewhere, lock);
          return std::vector<int>{};
        },
-       "vzquenary: vzquenw.lock is a link; the lock must be a file of its own (remove the link); "
-       "the program stops"},
+       "vzquenary: The lock vzquenw.lock is a link; the lock must be a file of its own: remove the "
+       "link and start the game again. The program stops."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -145,13 +162,16 @@ TEST_F(App, ASecondCopyStopsBeforeTouchingTheFilesOfTheFirst) {
   std::filesystem::remove_all(lock);
 }
 
-// An output that is the same file as an input, or as the other output (by name, by a link or a
-// second name of the file, or a name not made yet), is refused before anything is read, opened
-// or cut, naming both switches: the pads the user played from keep every byte.
-TEST_F(App, AnOutputThatIsAnInputOrTheOtherOutputIsRefusedBeforeAnythingIsCut) {
+// An output that is the same file as an input, as the other output, or as one of the program's
+// own files (the settings, the streaks, a damaged copy kept aside, the lock; by name, by a link
+// or a second name of the file, or a name not made yet), is refused before anything is read,
+// opened or cut, naming both switches or the switch and the file: the pads the user played from,
+// the settings and the streaks keep every byte.
+TEST_F(App, AnOutputThatIsAnInputTheOtherOutputOrTheProgramsOwnFileIsRefusedBeforeAnythingIsCut) {
   const std::string pads = std::string(vz::app::kRecordingHeader) +
                            "\nseed 1A8C2D9D E5738126\nb1Butt 0\n00000000 x60\nend 60\n";
   const std::string theirs = "a file of the user's\n";
+  const std::string settings(96, '\x20'), streaks(137, '\x01'), kept = "a damaged copy\n";
   struct Case {
     const char* name;
     std::vector<std::string> args;
@@ -182,6 +202,40 @@ TEST_F(App, AnOutputThatIsAnInputOrTheOtherOutputIsRefusedBeforeAnythingIsCut) {
        {"--record=new.txt", "--hashes=sub/../new.txt"},
        [&] { std::filesystem::create_directory(dir / "sub"); },
        "--record=new.txt and --hashes=sub/../new.txt are one file"},
+      {"the settings",
+       {"--record=vzquenw.ini"},
+       [] {},
+       "--record=vzquenw.ini is the program's own file vzquenw.ini (its settings)"},
+      {"the streaks",
+       {"--hashes=vzquenw.hst"},
+       [] {},
+       "--hashes=vzquenw.hst is the program's own file vzquenw.hst (its winning streaks)"},
+      {"the lock",
+       {"--record=vzquenw.lock"},
+       [] {},
+       "--record=vzquenw.lock is the program's own file vzquenw.lock (its lock)"},
+      {"a damaged copy kept aside",
+       {"--hashes=vzquenw.ini.damaged.3"},
+       [] {},
+       "--hashes=vzquenw.ini.damaged.3 is the program's own file vzquenw.ini.damaged.3 (a damaged "
+       "settings file kept aside)"},
+      {"a damaged copy not made yet",
+       {"--record=vzquenw.hst.damaged"},
+       [] {},
+       "--record=vzquenw.hst.damaged is the program's own file vzquenw.hst.damaged (a damaged "
+       "winning streaks file kept aside)"},
+      {"a link to the streaks",
+       {"--record=link.txt"},
+       [&] { std::filesystem::create_symlink("vzquenw.hst", dir / "link.txt"); },
+       "--record=link.txt is the program's own file vzquenw.hst (its winning streaks)"},
+      {"another path to the settings",
+       {"--hashes=sub/../vzquenw.ini"},
+       [&] { std::filesystem::create_directory(dir / "sub"); },
+       "--hashes=sub/../vzquenw.ini is the program's own file vzquenw.ini (its settings)"},
+  };
+  auto bytes = [&](const char* name) {
+    std::ifstream in(dir / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -189,6 +243,9 @@ TEST_F(App, AnOutputThatIsAnInputOrTheOtherOutputIsRefusedBeforeAnythingIsCut) {
       std::filesystem::remove(dir / name);
     std::ofstream(dir / "run.txt") << pads;
     std::ofstream(dir / "out.txt") << theirs;
+    std::ofstream(dir / "vzquenw.ini", std::ios::binary) << settings;
+    std::ofstream(dir / "vzquenw.hst", std::ios::binary) << streaks;
+    std::ofstream(dir / "vzquenw.ini.damaged.3", std::ios::binary) << kept;
     c.make();
     std::vector<std::string> argv{VZ_APP_PATH};
     argv.insert(argv.end(), c.args.begin(), c.args.end());
@@ -196,10 +253,13 @@ TEST_F(App, AnOutputThatIsAnInputOrTheOtherOutputIsRefusedBeforeAnythingIsCut) {
     EXPECT_FALSE(o.timed_out) << o.err;
     EXPECT_EQ(o.exit_code, 2) << o.err;
     EXPECT_NE(o.err.find(c.says), std::string::npos) << o.err;
-    std::ifstream kept(dir / "run.txt", std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), pads);
+    EXPECT_EQ(bytes("run.txt"), pads);
     EXPECT_EQ(lines_of(dir / "out.txt"), std::vector<std::string>{"a file of the user's"});
+    EXPECT_EQ(bytes("vzquenw.ini"), settings);
+    EXPECT_EQ(bytes("vzquenw.hst"), streaks);
+    EXPECT_EQ(bytes("vzquenw.ini.damaged.3"), kept);
     EXPECT_FALSE(std::filesystem::exists(dir / "new.txt"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "vzquenw.hst.damaged"));
     EXPECT_FALSE(std::filesystem::exists(dir / "vzquenw.lock"));
   }
   // Two outputs to a device are two outputs, not one file.

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -57,11 +58,14 @@ std::string box_text(const Box& b) {
                          std::to_string(b.right) + "," + std::to_string(b.bottom) + ")";
 }
 
-// The pixels the objects `which` picks draw: the next frame's picture against the same frame
-// played from the same saved frame with them hidden, inside their frames' boxes on the screen.
-// The program goes on from the frame as played with them shown. `with_out` receives that picture.
-Box drawn_box(Program& game, const std::function<bool(const ObjectSeen&)>& which,
-              Picture* with_out = nullptr) {
+// The next frame's picture with the objects `which` picks and without them (both played from one
+// saved frame), and the box of the screen their frames cover (empty when none is picked). The
+// program goes on from the frame as played with them shown.
+struct Shown {
+  Picture with, without;
+  Box area;
+};
+Shown with_and_without(Program& game, const std::function<bool(const ObjectSeen&)>& which) {
   const FrameSeen now = game.seen();
   Box area{1 << 20, 1 << 20, -1, -1};
   std::vector<u32> hidden;
@@ -88,20 +92,56 @@ Box drawn_box(Program& game, const std::function<bool(const ObjectSeen&)>& which
     area.top = std::min(area.top, (o.top() - now.view_y) * 240 / 254 - 4);
     area.bottom = std::max(area.bottom, (o.bottom() - now.view_y) * 240 / 254 + 4);
   }
+  Shown s;
   if (hidden.empty()) {
     game.step(0);
-    if (with_out) *with_out = test::presented_picture();
-    return {};
+    s.with = s.without = test::presented_picture();
+    return s;
   }
   const SnapshotPtr at = game.save();
   for (u32 a : hidden) obj(a).oflags2 = obj(a).oflags2 | kInviso;
   game.step(0);
-  const Picture without = test::presented_picture();
+  s.without = test::presented_picture();
   game.restore(at);
   game.step(0);
-  const Picture with = test::presented_picture();
-  if (with_out) *with_out = with;
-  return test::changed_box(with, without, area);
+  s.with = test::presented_picture();
+  s.area = area;
+  return s;
+}
+
+// The pixels the objects `which` picks draw: what differs between the two pictures of
+// with_and_without inside their frames' boxes on the screen. `with_out` receives the picture
+// with them.
+Box drawn_box(Program& game, const std::function<bool(const ObjectSeen&)>& which,
+              Picture* with_out = nullptr) {
+  const Shown s = with_and_without(game, which);
+  if (with_out) *with_out = s.with;
+  return s.area.empty() ? Box{} : test::changed_box(s.with, s.without, s.area);
+}
+
+// The colour most of the pixels drawn by the objects at `addrs` have (a text's letters), or
+// kNoInk when they draw none.
+constexpr uint32_t kNoInk = 0xFFFFFFFF;
+uint32_t ink_colour(Program& game, const std::vector<u32>& addrs) {
+  const Shown s = with_and_without(game, [&](const ObjectSeen& o) {
+    return std::find(addrs.begin(), addrs.end(), o.addr) != addrs.end();
+  });
+  if (s.with.width != s.without.width || s.with.height != s.without.height) return kNoInk;
+  std::map<uint32_t, u32> count;
+  for (int y = std::max(s.area.top, 0); y <= std::min(s.area.bottom, s.with.height - 1); ++y)
+    for (int x = std::max(s.area.left, 0); x <= std::min(s.area.right, s.with.width - 1); ++x)
+      if (s.with.at(x, y) != s.without.at(x, y)) ++count[s.with.at(x, y)];
+  uint32_t ink = kNoInk;
+  u32 most = 0;
+  for (const auto& [colour, n] : count)
+    if (n > most) ink = colour, most = n;
+  return ink;
+}
+
+std::string colour_text(uint32_t c) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "#%06X", c & 0xFFFFFF);
+  return c == kNoInk ? "nothing drawn" : buf;
 }
 
 void shoot(const std::string& name, const Picture& p) {
@@ -652,7 +692,26 @@ TEST(CensusScreens, OptionsPagesTextsApartAndExitReturns) {
     Picture page = test::presented_picture();
     shoot(std::string("options_") + c.name, page);
     EXPECT_EQ(texts_apart(game, texts), "");
-    for (u32 r = 0; r < c.rows; ++r) tap(game, kDown);
+    // Two rows down the third row is chosen: its label's letters stand out from every other
+    // row's, the rows passed and those not reached (EXIT among them).
+    tap(game, kDown);
+    tap(game, kDown);
+    std::map<i32, std::vector<u32>> labels;  // by row y; the title first
+    for (const std::vector<ObjectSeen>* list : {&game.seen().objects, &game.seen().objects2})
+      for (const ObjectSeen& o : *list)
+        if (o.oid == 0x801 && !(o.oflags2 & kInviso)) labels[o.y].push_back(o.addr);
+    ASSERT_EQ(labels.size(), c.rows + 2) << "the title, the labels and EXIT";
+    std::vector<uint32_t> inks;
+    for (auto at = std::next(labels.begin()); at != labels.end(); ++at)
+      inks.push_back(ink_colour(game, at->second));
+    shoot(std::string("options_") + c.name + "_third_row", test::presented_picture());
+    EXPECT_NE(inks[2], kNoInk) << "the chosen row drew nothing";
+    for (size_t r = 0; r < inks.size(); ++r) {
+      if (r == 2) continue;
+      EXPECT_NE(inks[r], inks[2]) << "row " << r << " is drawn in the chosen row's colour "
+                                  << colour_text(inks[2]);
+    }
+    for (u32 r = 2; r < c.rows; ++r) tap(game, kDown);
     tap(game, kHighPunch, 0);
     EXPECT_TRUE(press_until(
         game, 400, [] { return 0u; }, top_shown))

@@ -62,18 +62,23 @@ TEST_F(Program, AMissingDataDirectoryIsNamedWithHowToChooseAnother) {
       "\nSet VZ_DATA to the directory that holds the data set (the build writes it to build/data).";
   struct Case {
     const char* name;
+    fs::path data;
     bool make_dir;
     std::string shown;
   };
-  const fs::path nowhere = dir / "nowhere", empty = dir / "empty";
+  const fs::path nowhere = dir / "nowhere", empty = dir / "empty", file = dir / "a file";
+  std::ofstream(file) << "not the data set\n";
   const Case cases[] = {
-      {"missing", false,
+      {"missing", nowhere, false,
        "The data directory searched was \"" + nowhere.string() + "\", which does not exist." +
            hint},
-      {"empty", true, "The data directory searched was \"" + empty.string() + "\"." + hint},
+      {"empty", empty, true, "The data directory searched was \"" + empty.string() + "\"." + hint},
+      {"a file", file, false,
+       "The data directory searched was \"" + file.string() +
+           "\", which is a file, not a directory." + hint},
   };
   for (const Case& c : cases) {
-    const fs::path data = c.make_dir ? empty : nowhere;
+    const fs::path& data = c.data;
     if (c.make_dir) fs::create_directories(data);
     Outcome o = start({}, with(kHeadless, {"VZ_DATA=" + data.string()}));
     ASSERT_TRUE(o.started);

@@ -171,6 +171,16 @@ class QuitAsker {
   std::chrono::steady_clock::time_point last_;
 };
 
+// The program, started in `dir` on the X server `x` with a silent sound device.
+Launch on_display(const program_test::Xvfb& x, const fs::path& dir) {
+  return Launch{{VZ_APP_PATH},
+                {"DISPLAY=" + x.display(), "VZ_BACKEND=sdl2", "ASAN_OPTIONS=detect_leaks=0",
+                 "SDL_AUDIODRIVER=dummy", "VZ_FRAMES"},
+                dir,
+                kLimit,
+                nullptr};
+}
+
 // Runs the program in `dir` on an X server of its own, with `env` added, and clicks its close
 // box until it asks whether to quit; then `asked` is called once with the display and the
 // program. A run without an X server is not started.
@@ -315,16 +325,19 @@ TEST_F(OnSdl2, ALockThatCannotBeMadeIsShownInTheProgramsOwnBox) {
     const char* says;
   } cases[] = {
       {"a folder", [](const fs::path& dir) { fs::create_directory(dir / "vzquenw.lock"); },
-       "cannot make the lock vzquenw.lock: Is a directory"},
+       "Cannot make the lock vzquenw.lock: Is a directory. A folder of that name stands in its "
+       "place: move or remove the folder and start the game again."},
       {"a link",
        [](const fs::path& dir) {
          std::ofstream(dir / "elsewhere") << "a user's file\n";
          fs::create_symlink(dir / "elsewhere", dir / "vzquenw.lock");
        },
-       "vzquenw.lock is a link; the lock must be a file of its own"},
+       "The lock vzquenw.lock is a link; the lock must be a file of its own: remove the link and "
+       "start the game again."},
       {"a folder that cannot be written",
        [](const fs::path& dir) { fs::permissions(dir, fs::perms(0555)); },
-       "cannot make the lock vzquenw.lock: Permission denied"},
+       "Cannot make the lock vzquenw.lock: Permission denied. This folder cannot be written: "
+       "start the game in a folder you may write."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -339,12 +352,7 @@ TEST_F(OnSdl2, ALockThatCannotBeMadeIsShownInTheProgramsOwnBox) {
     ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
     Display* d = XOpenDisplay(x.display().c_str());
     ASSERT_NE(d, nullptr);
-    Launch r{{VZ_APP_PATH},
-             {"DISPLAY=" + x.display(), "VZ_BACKEND=sdl2", "ASAN_OPTIONS=detect_leaks=0",
-              "SDL_AUDIODRIVER=dummy", "VZ_FRAMES"},
-             at,
-             kLimit,
-             nullptr};
+    Launch r = on_display(x, at);
     bool box_seen = false, system_box = false;
     r.watch = [&](pid_t, const Outcome& o) {
       box_seen =
@@ -365,6 +373,57 @@ TEST_F(OnSdl2, ALockThatCannotBeMadeIsShownInTheProgramsOwnBox) {
   std::ifstream target(dir / "a link" / "elsewhere");
   std::getline(target, line);
   EXPECT_EQ(line, "a user's file");
+#endif
+}
+
+// A damaged settings file and a damaged streaks file are said in one box of the program's own as
+// the game starts (a player started from a desktop never sees standard error), and only once;
+// the game goes on once it is closed, and each file is kept aside.
+TEST_F(OnSdl2, DamagedSettingsAndStreaksAreSaidOnceInTheProgramsOwnBox) {
+#ifndef VZ_HAVE_X11
+  GTEST_SKIP() << "built without the X11 headers";
+#else
+  std::ofstream(dir / "vzquenw.ini", std::ios::binary) << "not the settings\n";
+  std::ofstream(dir / "vzquenw.hst", std::ios::binary) << "hello\n";
+  program_test::Xvfb x;
+  ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
+  Display* d = XOpenDisplay(x.display().c_str());
+  ASSERT_NE(d, nullptr);
+  Launch r = on_display(x, dir);
+  const std::string box =
+      "[message box] VZ Quenary: The settings are damaged (vzquenw.ini holds values the game "
+      "never writes)";
+  bool box_seen = false, system_box = false;
+  QuitAsker asker;
+  Signal signal;
+  r.watch = [&](pid_t pid, const Outcome& o) {
+    if (!box_seen) {
+      box_seen = close_own_box(d, o, box, &system_box);
+      return false;
+    }
+    if (!asker.asked(d, o)) return false;
+    signal.send(pid);
+    return true;
+  };
+  Outcome o = program_test::run(r);
+  XCloseDisplay(d);
+  ASSERT_TRUE(o.started);
+  EXPECT_FALSE(o.timed_out) << o.err;
+  EXPECT_TRUE(box_seen) << o.err;
+  EXPECT_FALSE(system_box);
+  EXPECT_EQ(o.exit_code, 0) << o.err;
+  const std::size_t at = o.err.find(box);
+  ASSERT_NE(at, std::string::npos) << o.err;
+  EXPECT_EQ(o.err.find(box, at + 1), std::string::npos) << "said twice: " << o.err;
+  const std::size_t ends = o.err.find("\n[", at);
+  EXPECT_NE(o.err.substr(at, ends - at)
+                .find("The winning streaks are damaged (vzquenw.hst is 6 "
+                      "bytes, not 137): the default streaks are used, and "
+                      "the damaged file is kept as vzquenw.hst.damaged."),
+            std::string::npos)
+      << "in the same box: " << o.err;
+  EXPECT_TRUE(fs::exists(dir / "vzquenw.ini.damaged"));
+  EXPECT_TRUE(fs::exists(dir / "vzquenw.hst.damaged"));
 #endif
 }
 

@@ -99,6 +99,8 @@ TEST_F(Setup, AnUnknownWordIsRefusedBeforeAnythingIsInstalledOrBuilt) {
   const Case cases[] = {
       {"a typo", {"tset"}, true, true, nullptr, 2, "usage: ", 0, {}},
       {"asking for help", {"--help"}, true, true, nullptr, 2, "usage: ", 0, {}},
+      {"words after test", {"test", "extra", "words"}, true, true, nullptr, 2, "usage: ", 0, {}},
+      {"asking test for help", {"test", "--help"}, true, true, nullptr, 2, "usage: ", 0, {}},
       {"play, as root",
        {"play", "/nosfx"},
        true,

@@ -9,10 +9,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "host/settings/notices.h"
 
 namespace {
 
@@ -72,6 +75,7 @@ class Settings : public ::testing::Test {
     std::filesystem::create_directories(dir_);
     std::filesystem::current_path(dir_);
     st::reset_settings();
+    st::take_file_notices();
   }
   void TearDown() override {
     st::detail::before_replace = nullptr;
@@ -394,10 +398,11 @@ TEST_F(Settings, ADamagedFileOrLinkIsKeptBesideTheNewOneAndAGoodLinkIsFollowed) 
   }
 }
 
-// A file shorter than the settings (cut off, or another program's, or a link to one elsewhere)
-// is damaged: the fields it holds whole are read, it says so, and the save keeps it beside the
-// new file (the link as a link, its target untouched), as a damaged one is.
-TEST_F(Settings, AShortFileOrALinkToOneIsKeptAsADamagedOneIs) {
+// A file of any other size than the settings' (cut off, grown, another program's, or a link to
+// one elsewhere) is damaged: the fields it holds whole are read, it says so, and the save keeps
+// it beside the new file (the link as a link, its target untouched, never cut), as a damaged one
+// is.
+TEST_F(Settings, AFileOfAnotherSizeOrALinkToOneIsKeptAsADamagedOneIs) {
   const std::filesystem::path away = dir_ / "away";
   std::filesystem::create_directories(away);
   fill(0x30);
@@ -405,7 +410,7 @@ TEST_F(Settings, AShortFileOrALinkToOneIsKeptAsADamagedOneIs) {
   const Bytes good(stored.begin(), stored.end());
   struct Case {
     const char* name;
-    std::size_t size;  // the first bytes of good settings
+    std::size_t size;  // the first bytes of good settings, then bytes of 0x5A
     bool link;         // vzquenw.ini names away/<name>
     const char* says;
     const char* kept;
@@ -420,11 +425,21 @@ TEST_F(Settings, AShortFileOrALinkToOneIsKeptAsADamagedOneIs) {
        "vzquenw.ini.damaged.4"},
       {"a link to 58 bytes elsewhere", 58, true,
        "vzquenw.ini is damaged: it holds 58 of the 96 bytes", "vzquenw.ini.damaged.5"},
+      {"one byte long", 97, false, "vzquenw.ini is damaged: it holds 97 bytes, more than the 96",
+       "vzquenw.ini.damaged.6"},
+      {"64 KiB", 65536, false, "vzquenw.ini is damaged: it holds 65536 bytes, more than the 96",
+       "vzquenw.ini.damaged.7"},
+      {"a link to 97 bytes elsewhere", 97, true,
+       "vzquenw.ini is damaged: it holds 97 bytes, more than the 96", "vzquenw.ini.damaged.8"},
+      {"past what is read", 65537, false, "vzquenw.ini: larger than 65536 bytes",
+       "vzquenw.ini.damaged.9"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove(st::kSettingsFile);
-    const Bytes before(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(c.size));
+    Bytes before(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(
+                                                  std::min<std::size_t>(c.size, good.size())));
+    before.resize(c.size, 0x5A);
     const std::filesystem::path target = c.link ? away / c.name : dir_ / st::kSettingsFile;
     write_file(target, before);
     if (c.link) std::filesystem::create_symlink(target, st::kSettingsFile);
@@ -453,6 +468,61 @@ TEST_F(Settings, AShortFileOrALinkToOneIsKeptAsADamagedOneIs) {
     st::WriteConfigFile();
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
   }
+}
+
+// What a read finds is also said to the player in sentences (the program shows them in its box),
+// each once; a good file says nothing.
+TEST_F(Settings, WhatAReadFindsIsLeftOnceForThePlayer) {
+  fill(0x30);
+  const auto stored = st::encode_settings();
+  const Bytes good(stored.begin(), stored.end());
+  Bytes longer = good;
+  longer.push_back(0);
+  Bytes unmapped = good;
+  unmapped[4] = unmapped[5] = 0;  // player 1's High Kick
+  const std::string kept =
+      " When they are saved, the damaged file is kept beside them as vzquenw.ini.damaged.";
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    std::string says;
+  } cases[] = {
+      {"good", [&] { write_file(st::kSettingsFile, good); }, ""},
+      {"short", [&] { write_file(st::kSettingsFile, Bytes(good.begin(), good.begin() + 48)); },
+       "The settings are damaged (vzquenw.ini holds 48 of the 96 bytes): what it holds whole is "
+       "used, the defaults for the rest." +
+           kept},
+      {"long", [&] { write_file(st::kSettingsFile, longer); },
+       "The settings are damaged (vzquenw.ini holds 97 bytes, not 96): its first 96 are used." +
+           kept},
+      {"values never written",
+       [] {
+         write_file(st::kSettingsFile, Bytes{0xFF, 0xFF, 0xFF});
+       },
+       "The settings are damaged (vzquenw.ini holds values the game never writes): the default "
+       "settings are used." +
+           kept},
+      {"a key missing", [&] { write_file(st::kSettingsFile, unmapped); },
+       "vzquenw.ini leaves the keys of player 1 without one for every action: the defaults are "
+       "used for it."},
+      {"a folder in its place", [] { std::filesystem::create_directory(st::kSettingsFile); },
+       "The settings could not be read (vzquenw.ini: a directory, not a file): the default "
+       "settings are used, and vzquenw.ini is left as it is, unsaved."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(st::kSettingsFile);
+    c.make();
+    for (u32 p = 0; p < 2; ++p)
+      for (int k = 0; k < st::kKeySlots; ++k)
+        st::PlayerKBConfig[p][k] = static_cast<u16>(st::kDefaultKeys[p][k]);
+    ::testing::internal::CaptureStderr();
+    st::ReadConfigFile();
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(st::take_file_notices(), c.says);
+    EXPECT_EQ(st::take_file_notices(), "") << "said twice";
+  }
+  std::filesystem::remove_all(st::kSettingsFile);
 }
 
 // A damaged file that cannot be moved aside (99 damaged copies are kept beside it already) is

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "host/settings/notices.h"
+
 namespace {
 
 namespace sf = vz::settings;
@@ -49,6 +51,7 @@ class StreakFile : public ::testing::Test {
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(dir_);
     std::filesystem::current_path(dir_);
+    sf::take_file_notices();
   }
   void TearDown() override {
     sf::detail::before_streak_replace = nullptr;
@@ -147,6 +150,40 @@ TEST_F(StreakFile, AFileThatCannotBeReadGivesTheFactoryTableAndIsLeftAlone) {
     EXPECT_EQ(t, sfc::factory_table());
     EXPECT_NE(err.find(c.says), std::string::npos) << err;
     EXPECT_NE(err.find("left as it is"), std::string::npos) << err;
+  }
+  std::filesystem::remove_all(sf::kStreakFile);
+}
+
+// What a read finds is also said to the player in a sentence (the program shows it in its box),
+// once; a good file or none says nothing.
+TEST_F(StreakFile, WhatAReadFindsIsLeftOnceForThePlayer) {
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    const char* says;
+  } cases[] = {
+      {"good", [] { write_streak_file(bytes_of(played_table())); }, ""},
+      {"none", [] {}, ""},
+      {"damaged",
+       [] {
+         write_streak_file(StreakBytes{'h', 'e', 'l', 'l', 'o', '\n'});
+       },
+       "The winning streaks are damaged (vzquenw.hst is 6 bytes, not 137): the default streaks are "
+       "used, and the damaged file is kept as vzquenw.hst.damaged."},
+      {"a folder in its place", [] { std::filesystem::create_directory(sf::kStreakFile); },
+       "The winning streaks could not be read (vzquenw.hst: a directory, not a file): the default "
+       "streaks are used, and vzquenw.hst is left as it is, unsaved."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(sf::kStreakFile);
+    c.make();
+    sfc::Table t{};
+    ::testing::internal::CaptureStderr();
+    sf::ReadStreakFile(t);
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(sf::take_file_notices(), c.says);
+    EXPECT_EQ(sf::take_file_notices(), "") << "said twice";
   }
   std::filesystem::remove_all(sf::kStreakFile);
 }

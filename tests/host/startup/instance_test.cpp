@@ -72,13 +72,17 @@ TEST_F(Instance, ALockThatCannotBeMadeIsAnErrorAndNeverWritesThroughALink) {
     const char* says;
   } cases[] = {
       {"a folder", [] { std::filesystem::create_directory(kLockFile); },
-       "cannot make the lock vzquenw.lock: Is a directory"},
+       "Cannot make the lock vzquenw.lock: Is a directory. A folder of that name stands in its "
+       "place: move or remove the folder and start the game again"},
       {"a link to a file elsewhere", [&] { std::filesystem::create_symlink(elsewhere, kLockFile); },
-       "vzquenw.lock is a link; the lock must be a file of its own (remove the link)"},
+       "The lock vzquenw.lock is a link; the lock must be a file of its own: remove the link and "
+       "start the game again"},
       {"a link to nowhere", [] { std::filesystem::create_symlink("nowhere.txt", kLockFile); },
-       "vzquenw.lock is a link; the lock must be a file of its own (remove the link)"},
+       "The lock vzquenw.lock is a link; the lock must be a file of its own: remove the link and "
+       "start the game again"},
       {"a pipe", [] { ASSERT_EQ(::mkfifo(kLockFile, 0600), 0); },
-       "vzquenw.lock is not a regular file; the lock cannot be made"},
+       "The lock vzquenw.lock is not a regular file: remove what stands there and start the game "
+       "again"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -100,6 +104,62 @@ TEST_F(Instance, ALockThatCannotBeMadeIsAnErrorAndNeverWritesThroughALink) {
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(kLockFile)));
   }
   std::filesystem::remove_all(kLockFile);
+}
+
+// A player who may not write the folder, or whose folder holds another user's lock left behind,
+// is told what stands in the way and what to do about it. The claim runs as another user in a
+// child process (the superuser may write anything).
+TEST_F(Instance, ALockThePlayerMayNotMakeSaysWhatToDo) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs the superuser to act as another user";
+  constexpr uid_t kOther = 65534;
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* name;
+    const char* folder;
+    std::function<void()> make;
+    const char* says;
+  } cases[] = {
+      {"a folder the player may not write", "closed", [] { fs::create_directory("closed"); },
+       "Cannot make the lock vzquenw.lock: Permission denied. This folder cannot be written: "
+       "start the game in a folder you may write"},
+      {"another user's lock left behind", "shared",
+       [] {
+         fs::create_directory("shared");
+         fs::permissions("shared", fs::perms::all);
+         std::ofstream("shared/vzquenw.lock") << "1\n";
+         fs::permissions("shared/vzquenw.lock", fs::perms::owner_read | fs::perms::owner_write |
+                                                    fs::perms::group_read | fs::perms::others_read);
+       },
+       "Cannot make the lock vzquenw.lock: Permission denied. It is another user's: remove it if "
+       "no copy of the game is running, and start the game again"},
+  };
+  fs::permissions(fs::current_path(),
+                  fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec,
+                  fs::perm_options::add);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.make();
+    int said[2];
+    ASSERT_EQ(::pipe(said), 0);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      if (::chdir(c.folder) != 0 || ::setgid(kOther) != 0 || ::setuid(kOther) != 0) ::_exit(3);
+      const bool claimed = claim_single_instance();
+      const std::string& e = single_instance_error();
+      if (::write(said[1], e.data(), e.size()) != static_cast<ssize_t>(e.size())) ::_exit(4);
+      ::_exit(claimed ? 1 : 0);
+    }
+    ::close(said[1]);
+    std::string error;
+    char buf[256];
+    for (ssize_t n; (n = ::read(said[0], buf, sizeof buf)) > 0;) error.append(buf, size_t(n));
+    ::close(said[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the claim succeeded";
+    EXPECT_EQ(error, c.says);
+  }
 }
 
 TEST_F(Instance, ALockHeldByAnotherProgramSignalsNobody) {
