@@ -76,6 +76,10 @@ constexpr std::uint32_t kJoinTimeoutMs = 2000;
 constexpr std::size_t kMaxNameLength = 255;
 // A lock-step peer asks again for what the bound on waiting messages dropped.
 constexpr std::size_t kMaxQueued = kMaxQueuedMessages;
+// Datagrams one service reads at most before it gives up looking for a message: a flood that
+// comes faster than it is handled waits in the socket (or is lost there) and the owner's next
+// receive goes on with it, so a receive always ends.
+constexpr int kMostReadPerService = 64;
 constexpr std::uint32_t kMostJoinsPerSecond = 2;
 constexpr std::uint32_t kShutOutMs = 30000;
 constexpr std::uint32_t kLongestShutOutMs = 8 * 60000;
@@ -556,13 +560,18 @@ class Session : public IDirectPlay {
 
   void service() { service_from(Address{}); }
 
-  // Reads every datagram that is waiting and answers the protocol; `expected` is the one
+  // Reads waiting datagrams and answers the protocol until one brings a message or
+  // kMostReadPerService have been read. The rest stay in order in the socket: nothing is taken
+  // from it faster than the owner takes messages, so none is dropped here. `expected` is the one
   // address a join in progress listens to.
   void service_from(const Address& expected) {
-    if (!transport_) return;
     Address from;
     std::vector<std::uint8_t> bytes;
-    while (transport_ && transport_->receive(&from, &bytes)) handle(from, bytes, expected);
+    const std::uint64_t queued = messages_queued_;
+    for (int read = 0; read < kMostReadPerService && messages_queued_ == queued; ++read) {
+      if (!transport_ || !transport_->receive(&from, &bytes)) return;
+      handle(from, bytes, expected);
+    }
   }
 
   // The remote player `id` when `from` and `key` are its own.
@@ -672,6 +681,7 @@ class Session : public IDirectPlay {
           if (incoming_.size() >= kMaxQueued) incoming_.pop_front();
           incoming_.push_back(
               Message{sender, to, std::vector<std::uint8_t>(payload, payload + size)});
+          ++messages_queued_;
         }
         return;
       }
@@ -732,6 +742,7 @@ class Session : public IDirectPlay {
   std::uint32_t clock_seen_ = 0;
   std::uint64_t elapsed_ms_ = 0;
   std::deque<Message> incoming_;
+  std::uint64_t messages_queued_ = 0;  // ever, so a service sees when it queued one
   bool peer_left_ = false;
   // Enumeration and joining.
   std::vector<Found> found_;
