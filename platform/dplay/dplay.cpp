@@ -1,6 +1,6 @@
 // The session object and its wire protocol. Every datagram starts with the magic "VZDP" and a
 // kind byte; numbers are little-endian:
-//   1 enquiry  app guid                       -> 2 session: app guid, number, max, current,
+//   1 enquiry  app guid, zeros                -> 2 session: app guid, number, max, current,
 //                                                 open (u8), name length (u16), name
 //   3 join     app guid, number, nonce        -> 4 welcome: number, nonce, your id, host id, key
 //                                             or 5 refused: number, nonce
@@ -12,6 +12,11 @@
 // so it alone proves nothing. The host keeps every joiner's address; a joiner knows only the
 // host, which passes messages to all on to its other joiners. Anything malformed, from an
 // unknown address, without the right key or for another session is dropped.
+//
+// Anyone may ask for the session, from any address, forged or not: an answer longer than the
+// enquiry would let a flood of enquiries forged from someone else's address send them more than
+// it sent. So a host answers only an enquiry at least as long as its answer, and a joiner pads
+// its enquiry with zeros to the longest answer.
 //
 // A waiting host's places go to joiners, not to whoever joins fastest. A join takes no place:
 // the host keeps nothing of it but its address's count, and the welcome's key, which only the
@@ -74,6 +79,9 @@ enum Kind : std::uint8_t { kEnquiry = 1, kSession = 2, kJoin = 3, kWelcome = 4, 
 constexpr std::uint32_t kRepeatMs = 100;
 constexpr std::uint32_t kJoinTimeoutMs = 2000;
 constexpr std::size_t kMaxNameLength = 255;
+// The longest session answer, which a joiner's enquiry is as long as: magic and kind, the
+// application, number, max, current, open, the name's length and the name.
+constexpr std::size_t kLongestAnswer = 5 + 16 + 3 * 4 + 1 + 2 + kMaxNameLength;
 // A lock-step peer asks again for what the bound on waiting messages dropped.
 constexpr std::size_t kMaxQueued = kMaxQueuedMessages;
 // Datagrams one service reads at most before it gives up looking for a message: a flood that
@@ -203,6 +211,7 @@ class Session : public IDirectPlay {
     collecting_ = true;
     Writer w(kEnquiry);
     w.bytes(desc.guidApplication.bytes, 16);
+    w.b.resize(kLongestAnswer, 0);
     wait_for(
         timeout_ms, [&] { transport_->send(host_address_, w.b.data(), w.b.size()); },
         [] { return false; }, Address{});
@@ -602,6 +611,7 @@ class Session : public IDirectPlay {
         w.b.push_back(static_cast<std::uint8_t>(n));
         w.b.push_back(static_cast<std::uint8_t>(n >> 8));
         w.bytes(session_.sessionName.data(), n);
+        if (w.b.size() > bytes.size()) return;  // more than was asked
         transport_->send(from, w.b.data(), w.b.size());
         return;
       }

@@ -795,7 +795,7 @@ void send_to_port(int fd, std::uint16_t port, const std::vector<std::uint8_t>& b
 // joiner's "ping".
 class UdpHost {
  public:
-  bool open() {
+  bool open(const std::string& name = "VZQuenary_flooded") {
     port_ = vz::test::free_udp_port();
     if (port_ == 0) return false;
     setenv("VZ_DPLAY_PORT", std::to_string(port_).c_str(), 1);  // hosts listen there
@@ -803,7 +803,7 @@ class UdpHost {
     DPSESSIONDESC d;
     d.guidApplication = kApp;
     d.dwMaxPlayers = 16;
-    d.sessionName = "VZQuenary_flooded";
+    d.sessionName = name;
     DPID id = 0;
     return h_->Open(d, DPOPEN_CREATESESSION) == DP_OK &&
            h_->CreatePlayer(&id, "Player", "VZQuen Player", nullptr) == DP_OK;
@@ -838,8 +838,7 @@ class UdpHost {
   // The session's number, as anyone may ask it (served here).
   std::uint32_t number() {
     const int fd = socket_at(INADDR_LOOPBACK);
-    std::vector<std::uint8_t> enquiry = {'V', 'Z', 'D', 'P', 1};
-    enquiry.insert(enquiry.end(), kApp.bytes, kApp.bytes + 16);
+    const std::vector<std::uint8_t> enquiry = enquiry_datagram();
     std::uint32_t n = 0;
     for (int tries = 0; fd >= 0 && n == 0 && tries < 100; ++tries) {
       send_to_port(fd, port_, enquiry);
@@ -1122,6 +1121,71 @@ TEST(DplayUdp, WhatWaitsIsReadOverSeveralLooksInOrderNoneLost) {
   EXPECT_LE(first_look, 64);
   EXPECT_EQ(answered, 150);
   EXPECT_EQ(host.heard, (std::vector<std::string>{"ping", "behind"}));
+}
+
+// An enquiry is answered only when it is at least as long as the answer, so a forged source
+// address is sent no more bytes than were sent in its name (the longest session name would turn
+// 21 bytes into 291). Each length is asked from 40 addresses of 127.7/16; the real joiner's look,
+// whose enquiry is as long as the longest answer, still finds the session.
+TEST(DplayUdp, AnEnquiryIsNeverAnsweredWithMoreBytesThanItHad) {
+  struct Case {
+    const char* what;
+    std::size_t name, enquiry, answer;  // answer 0: none
+  };
+  const Case cases[] = {
+      {"a bare enquiry", 17, 21, 0},
+      {"one byte shorter than the answer", 17, 52, 0},
+      {"as long as the answer", 17, 53, 53},
+      {"the joiner's enquiry", 17, 291, 53},
+      {"a bare enquiry, the longest name", 255, 21, 0},
+      {"one byte shorter than the longest answer", 255, 290, 0},
+      {"the joiner's enquiry, the longest name", 255, 291, 291},
+  };
+  std::uint32_t ip = 0x7F070001;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    UdpHost host;
+    const std::string name(c.name, 'n');
+    ASSERT_TRUE(host.open(name));
+    int fds[40];
+    for (int& fd : fds) {
+      fd = socket_at(ip++);
+      ASSERT_GE(fd, 0);
+      send_to_port(fd, host.port(), enquiry_datagram(c.enquiry));
+    }
+    // A joiner's enquiry after them: once it is answered, so are they.
+    const int last = socket_at(ip++);
+    ASSERT_GE(last, 0);
+    send_to_port(last, host.port(), enquiry_datagram());
+    pollfd p{last, POLLIN, 0};
+    for (int tries = 0; tries < 100 && p.revents == 0; ++tries) {
+      host.serve();
+      ::poll(&p, 1, 10);
+    }
+    EXPECT_TRUE(p.revents & POLLIN);
+    int answered = 0;
+    for (int fd : fds) {
+      std::uint8_t b[512];
+      const ssize_t n = ::recv(fd, b, sizeof b, MSG_DONTWAIT);
+      ::close(fd);
+      if (n < 0) continue;
+      ++answered;
+      EXPECT_EQ(static_cast<std::size_t>(n), c.answer);
+    }
+    ::close(last);
+    EXPECT_EQ(answered, c.answer ? 40 : 0);
+    if (c.enquiry != 291) continue;
+    host.start();
+    IDirectPlay* j = nullptr;
+    ASSERT_EQ(DirectPlayCreate(dp::kUdpProvider, &j, nullptr), DP_OK);
+    std::vector<DPSESSIONDESC> found;
+    if (j->SetHostAddress(("127.0.0.1:" + std::to_string(host.port())).c_str()) == DP_OK)
+      found = sessions(j, DPENUMSESSIONS_AVAILABLE, 300);
+    host.stop();
+    j->Release();
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].sessionName, name);
+  }
 }
 
 }  // namespace
