@@ -1,6 +1,6 @@
 // The session object and its wire protocol. Every datagram starts with the magic "VZDP" and a
 // kind byte; numbers are little-endian:
-//   1 enquiry  app guid                       -> 2 session: app guid, number, max, current,
+//   1 enquiry  app guid, zeros                -> 2 session: app guid, number, max, current,
 //                                                 open (u8), name length (u16), name
 //   3 join     app guid, number, nonce        -> 4 welcome: number, nonce, your id, host id, key
 //                                             or 5 refused: number, nonce
@@ -12,6 +12,11 @@
 // so it alone proves nothing. The host keeps every joiner's address; a joiner knows only the
 // host, which passes messages to all on to its other joiners. Anything malformed, from an
 // unknown address, without the right key or for another session is dropped.
+//
+// Anyone may ask for the session, from any address, forged or not: an answer longer than the
+// enquiry would let a flood of enquiries forged from someone else's address send them more than
+// it sent. So a host answers only an enquiry at least as long as its answer, and a joiner pads
+// its enquiry with zeros to the longest answer.
 //
 // A waiting host's places go to joiners, not to whoever joins fastest. A join takes no place:
 // the host keeps nothing of it but its address's count, and the welcome's key, which only the
@@ -74,8 +79,15 @@ enum Kind : std::uint8_t { kEnquiry = 1, kSession = 2, kJoin = 3, kWelcome = 4, 
 constexpr std::uint32_t kRepeatMs = 100;
 constexpr std::uint32_t kJoinTimeoutMs = 2000;
 constexpr std::size_t kMaxNameLength = 255;
+// The longest session answer, which a joiner's enquiry is as long as: magic and kind, the
+// application, number, max, current, open, the name's length and the name.
+constexpr std::size_t kLongestAnswer = 5 + 16 + 3 * 4 + 1 + 2 + kMaxNameLength;
 // A lock-step peer asks again for what the bound on waiting messages dropped.
 constexpr std::size_t kMaxQueued = kMaxQueuedMessages;
+// Datagrams one service reads at most before it gives up looking for a message: a flood that
+// comes faster than it is handled waits in the socket (or is lost there) and the owner's next
+// receive goes on with it, so a receive always ends.
+constexpr int kMostReadPerService = 64;
 constexpr std::uint32_t kMostJoinsPerSecond = 2;
 constexpr std::uint32_t kShutOutMs = 30000;
 constexpr std::uint32_t kLongestShutOutMs = 8 * 60000;
@@ -199,6 +211,7 @@ class Session : public IDirectPlay {
     collecting_ = true;
     Writer w(kEnquiry);
     w.bytes(desc.guidApplication.bytes, 16);
+    w.b.resize(kLongestAnswer, 0);
     wait_for(
         timeout_ms, [&] { transport_->send(host_address_, w.b.data(), w.b.size()); },
         [] { return false; }, Address{});
@@ -556,13 +569,18 @@ class Session : public IDirectPlay {
 
   void service() { service_from(Address{}); }
 
-  // Reads every datagram that is waiting and answers the protocol; `expected` is the one
+  // Reads waiting datagrams and answers the protocol until one brings a message or
+  // kMostReadPerService have been read. The rest stay in order in the socket: nothing is taken
+  // from it faster than the owner takes messages, so none is dropped here. `expected` is the one
   // address a join in progress listens to.
   void service_from(const Address& expected) {
-    if (!transport_) return;
     Address from;
     std::vector<std::uint8_t> bytes;
-    while (transport_ && transport_->receive(&from, &bytes)) handle(from, bytes, expected);
+    const std::uint64_t queued = messages_queued_;
+    for (int read = 0; read < kMostReadPerService && messages_queued_ == queued; ++read) {
+      if (!transport_ || !transport_->receive(&from, &bytes)) return;
+      handle(from, bytes, expected);
+    }
   }
 
   // The remote player `id` when `from` and `key` are its own.
@@ -593,6 +611,7 @@ class Session : public IDirectPlay {
         w.b.push_back(static_cast<std::uint8_t>(n));
         w.b.push_back(static_cast<std::uint8_t>(n >> 8));
         w.bytes(session_.sessionName.data(), n);
+        if (w.b.size() > bytes.size()) return;  // more than was asked
         transport_->send(from, w.b.data(), w.b.size());
         return;
       }
@@ -672,6 +691,7 @@ class Session : public IDirectPlay {
           if (incoming_.size() >= kMaxQueued) incoming_.pop_front();
           incoming_.push_back(
               Message{sender, to, std::vector<std::uint8_t>(payload, payload + size)});
+          ++messages_queued_;
         }
         return;
       }
@@ -732,6 +752,7 @@ class Session : public IDirectPlay {
   std::uint32_t clock_seen_ = 0;
   std::uint64_t elapsed_ms_ = 0;
   std::deque<Message> incoming_;
+  std::uint64_t messages_queued_ = 0;  // ever, so a service sees when it queued one
   bool peer_left_ = false;
   // Enumeration and joining.
   std::vector<Found> found_;

@@ -93,7 +93,8 @@ class IDirectPlay {
                        std::uint32_t size) = 0;
   // One message for a local player: DPERR_NOMESSAGES when none is waiting; DPERR_NOCONNECTION
   // once the other end has left; DPERR_BUFFERTOOSMALL (with the size in *size) drops a message
-  // larger than the buffer.
+  // larger than the buffer. A receive reads a bounded number of datagrams, so it always ends:
+  // behind a flood, a message comes on a later one, in the order it was sent.
   virtual HRESULT Receive(DPID* from, DPID* to, std::uint32_t flags, void* data,
                           std::uint32_t* size) = 0;
   // Closes the session if open (and any socket an enumeration opened) and frees the object.

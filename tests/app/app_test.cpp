@@ -1061,8 +1061,9 @@ TEST_F(App, AFloodOfJoinsDoesNotKeepTheRealJoinerOut) {
   }
   const std::uint16_t port = vz::test::free_udp_port();
   ASSERT_NE(port, 0);
-  // "VZDP", then the kind: 1 enquiry (the application's id), 3 join (the id, the session's
-  // number, a nonce); the session answers an enquiry with 2, the id and its number.
+  // "VZDP", then the kind: 1 enquiry (the application's id, zeros to 291 bytes: a host answers
+  // no enquiry shorter than its answer), 3 join (the id, the session's number, a nonce); the
+  // session answers an enquiry with 2, the id and its number.
   auto datagram = [](std::uint8_t kind) {
     std::vector<std::uint8_t> d = {'V', 'Z', 'D', 'P', kind};
     d.insert(d.end(), vz::network::kApplicationId.bytes, vz::network::kApplicationId.bytes + 16);
@@ -1110,7 +1111,8 @@ TEST_F(App, AFloodOfJoinsDoesNotKeepTheRealJoinerOut) {
   // starts when the flood has filled the host's places.
   auto start_flood = [&] {
     std::uint32_t session = 0;
-    const std::vector<std::uint8_t> enquiry = datagram(1);
+    std::vector<std::uint8_t> enquiry = datagram(1);
+    enquiry.resize(291, 0);
     for (int tries = 0; session == 0 && tries < 100; ++tries) {
       ::sendto(flood[0], enquiry.data(), enquiry.size(), 0, reinterpret_cast<sockaddr*>(&to),
                sizeof to);

@@ -523,20 +523,34 @@ TEST_F(Network, AJoinerThatNeverStartsIsPutOutAfterTheTimeout) {
   EXPECT_TRUE(hl::message_boxes().empty());
 }
 
-// Thousands of stale frames ahead of the awaited one cost one look, not one look each.
+// Stale frames ahead of the awaited one cost one look for up to 1,024 messages, not one look
+// each: a thousand (more than a socket holds) take one, 5,000 take five, and the awaited frame
+// is taken behind them.
 TEST_F(Network, OneLookTakesEveryWaitingMessageUpToTheAwaitedFrame) {
   connect();
-  as(joiner, [] {
-    const u8 stale[9] = {0x11, 0, 0, 0, 0, 0x40, 0, 0, 0};  // frame 0, never awaited
-    for (int i = 0; i < 5000; ++i)
-      net::lpIDC->Send(net::dcoID, win32::DPID_ALLPLAYERS, 0, stale, sizeof stale);
-    vz::input::set_scripted_pads({0x80});
-    vz::input::PadRead();
-  });
-  as(host, [] {
-    EXPECT_EQ(net::ReceiveGameMessages(), 1);
-    EXPECT_EQ(vz::input::RemotePadData, 0x80u);
-  });
+  u32 frame = 1;
+  for (auto [stale, looks] : {std::pair{1000, 1}, std::pair{5000, 5}}) {
+    SCOPED_TRACE(stale);
+    as(host, [] {
+      vz::input::set_scripted_pads({0});
+      vz::input::PadRead();
+    });
+    as(joiner, [&, stale = stale] {
+      const u8 old[9] = {0x11, 0, 0, 0, 0, 0x40, 0, 0, 0};  // frame 0, never awaited
+      for (int i = 0; i < stale; ++i)
+        net::lpIDC->Send(net::dcoID, win32::DPID_ALLPLAYERS, 0, old, sizeof old);
+      vz::input::set_scripted_pads({0x80 + frame});
+      vz::input::PadRead();
+    });
+    as(host, [&, looks = looks] {
+      for (int look = 1; look < looks; ++look) EXPECT_EQ(net::ReceiveGameMessages(), 0) << look;
+      EXPECT_EQ(net::ReceiveGameMessages(), 1);
+      EXPECT_EQ(vz::input::RemotePadData, 0x80u + frame);
+      EXPECT_EQ(vz::input::CurrentPacketNumber, frame + 1);
+    });
+    as(joiner, [] { EXPECT_EQ(net::ReceiveGameMessages(), 1); });
+    ++frame;
+  }
 }
 
 // A dialog held open on the joiner for three times the time-out: the host, waiting for the

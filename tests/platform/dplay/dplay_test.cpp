@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -349,8 +350,9 @@ TEST_F(Dplay, ForgedDataAndLeavesWithoutTheKeyAreDropped) {
   }
 }
 
-// A flood is kept to the newest messages, and every waiting one can be taken in one go.
-TEST_F(Dplay, TheIncomingQueueKeepsTheNewestMessages) {
+// A burst of messages is taken whole and in order, one message a receive: what waits for the
+// next look stays with the network, so nothing is dropped on its way to the game.
+TEST_F(Dplay, ABurstOfMessagesIsTakenWholeAndInOrder) {
   DPID hid = 0, jid = 0;
   IDirectPlay* h = host(2, &hid);
   IDirectPlay* j = make();
@@ -364,9 +366,60 @@ TEST_F(Dplay, TheIncomingQueueKeepsTheNewestMessages) {
     if (h->Receive(&from, &to, DPRECEIVE_ALL, &v, &size) != DP_OK) break;
     got.push_back(v);
   }
-  ASSERT_EQ(got.size(), kMaxQueuedMessages);
-  EXPECT_EQ(got.front(), sent - kMaxQueuedMessages);
-  EXPECT_EQ(got.back(), sent - 1);
+  ASSERT_EQ(got.size(), 5000u);
+  for (std::uint32_t i = 0; i < sent; ++i) ASSERT_EQ(got[i], i);
+}
+
+// A padded enquiry ("VZDP" 1, the application): as long as the longest answer (291 bytes) unless
+// `size` says otherwise.
+std::vector<std::uint8_t> enquiry_datagram(std::size_t size = 291) {
+  std::vector<std::uint8_t> b = {'V', 'Z', 'D', 'P', 1};
+  b.insert(b.end(), kApp.bytes, kApp.bytes + 16);
+  b.resize(size, 0);
+  return b;
+}
+
+// Enquiries that come faster than the host reads them (each answer brings the next one, from a
+// new address) never keep one receive busy: the game's look at the network ends every frame, and
+// the joiner's messages, one a frame, are taken in order through the flood, none lost.
+TEST_F(Dplay, AFloodFasterThanTheHostReadsLetsEveryLookEnd) {
+  DPID hid = 0, jid = 0;
+  IDirectPlay* h = host(2, &hid);
+  IDirectPlay* j = make();
+  ASSERT_EQ(join(j, &jid), DP_OK);
+  dp::Address host_at;
+  ASSERT_TRUE(dp::parse_address("127.0.0.1:4000", 0, &host_at));
+  std::uint32_t answers = 0, source = 0x7F060001;  // 127.6.0.1 on
+  bool flooding = true;
+  auto enquire = [&] { link.forge({source++, 999}, host_at, enquiry_datagram()); };
+  // Without a bound a receive would go on for ever; here the flood stops after 100,000.
+  link.set_tap(
+      [&](const dp::Address& from, const dp::Address&, const std::vector<std::uint8_t>& b) {
+        if (!(from == host_at) || b.size() < 5 || b[4] != 2) return;
+        if (++answers < 100000 && flooding) enquire();
+      });
+  for (int i = 0; i < 8; ++i) enquire();
+  std::vector<std::uint32_t> got;
+  std::uint32_t most_in_a_receive = 0;
+  for (std::uint32_t frame = 0; frame < 400 && got.size() < 200; ++frame) {
+    if (frame < 200) {
+      ASSERT_EQ(j->Send(jid, DPID_ALLPLAYERS, 0, &frame, sizeof frame), DP_OK);
+    }
+    if (frame == 200) flooding = false;
+    for (HRESULT r = DP_OK; r == DP_OK;) {  // the game's look: until nothing is waiting
+      std::uint32_t v = 0, size = sizeof v;
+      DPID from = 0, to = 0;
+      const std::uint32_t before = answers;
+      r = h->Receive(&from, &to, DPRECEIVE_ALL, &v, &size);
+      most_in_a_receive = std::max(most_in_a_receive, answers - before);
+      if (r == DP_OK) got.push_back(v);
+    }
+  }
+  link.set_tap(nullptr);
+  EXPECT_LT(most_in_a_receive, 1000u);
+  EXPECT_GT(answers, 2000u) << "the flood went on while the joiner spoke";
+  ASSERT_EQ(got.size(), 200u);
+  for (std::uint32_t i = 0; i < 200; ++i) ASSERT_EQ(got[i], i);
 }
 
 // The host may put a joiner out: the joiner learns that its session ended, its welcome makes no
@@ -742,7 +795,7 @@ void send_to_port(int fd, std::uint16_t port, const std::vector<std::uint8_t>& b
 // joiner's "ping".
 class UdpHost {
  public:
-  bool open() {
+  bool open(const std::string& name = "VZQuenary_flooded") {
     port_ = vz::test::free_udp_port();
     if (port_ == 0) return false;
     setenv("VZ_DPLAY_PORT", std::to_string(port_).c_str(), 1);  // hosts listen there
@@ -750,7 +803,7 @@ class UdpHost {
     DPSESSIONDESC d;
     d.guidApplication = kApp;
     d.dwMaxPlayers = 16;
-    d.sessionName = "VZQuenary_flooded";
+    d.sessionName = name;
     DPID id = 0;
     return h_->Open(d, DPOPEN_CREATESESSION) == DP_OK &&
            h_->CreatePlayer(&id, "Player", "VZQuen Player", nullptr) == DP_OK;
@@ -761,14 +814,16 @@ class UdpHost {
     unsetenv("VZ_DPLAY_PORT");
   }
   std::uint16_t port() const { return port_; }
-  // Takes every message waiting (and so answers every datagram).
+  // One look, as the game's each frame: takes messages until none is waiting (or a receive has
+  // read as much as it reads at once), noting them in `heard`.
   void serve() {
     for (;;) {
       char buf[64];
       std::uint32_t size = sizeof buf;
       DPID from = 0, to = 0;
       if (h_->Receive(&from, &to, DPRECEIVE_ALL, buf, &size) != DP_OK) return;
-      if (std::string(buf, size) == "ping") pinged = true;
+      heard.emplace_back(buf, size);
+      if (heard.back() == "ping") pinged = true;
     }
   }
   void start() {
@@ -783,8 +838,7 @@ class UdpHost {
   // The session's number, as anyone may ask it (served here).
   std::uint32_t number() {
     const int fd = socket_at(INADDR_LOOPBACK);
-    std::vector<std::uint8_t> enquiry = {'V', 'Z', 'D', 'P', 1};
-    enquiry.insert(enquiry.end(), kApp.bytes, kApp.bytes + 16);
+    const std::vector<std::uint8_t> enquiry = enquiry_datagram();
     std::uint32_t n = 0;
     for (int tries = 0; fd >= 0 && n == 0 && tries < 100; ++tries) {
       send_to_port(fd, port_, enquiry);
@@ -805,6 +859,7 @@ class UdpHost {
     return players - 1;
   }
   std::atomic<bool> pinged{false};
+  std::vector<std::string> heard;  // not while served on its thread
 
  private:
   IDirectPlay* h_ = nullptr;
@@ -1016,6 +1071,121 @@ TEST(DplayUdp, AWelcomedJoinerKeepsItsPlaceThroughAJoinFloodFromThousandsOfAddre
   EXPECT_FALSE(put_out);
   EXPECT_TRUE(host.pinged);
   EXPECT_EQ(host.places(), 1);
+}
+
+// 150 enquiries from addresses of 127.6/16 wait ahead of the joiner's message. One look at the
+// network answers at most 64 of them and ends, so a flood that comes faster than the host reads
+// cannot hold it; the looks after it answer every one and then take the joiner's message.
+TEST(DplayUdp, WhatWaitsIsReadOverSeveralLooksInOrderNoneLost) {
+  UdpHost host;
+  ASSERT_TRUE(host.open());
+  host.start();
+  IDirectPlay* j = nullptr;
+  ASSERT_EQ(DirectPlayCreate(dp::kUdpProvider, &j, nullptr), DP_OK);
+  DPID jid = 0;
+  std::vector<DPSESSIONDESC> found;
+  if (j->SetHostAddress(("127.0.0.1:" + std::to_string(host.port())).c_str()) == DP_OK)
+    found = sessions(j, DPENUMSESSIONS_AVAILABLE, 300);
+  const bool joined = found.size() == 1 && j->Open(found[0], DPOPEN_OPENSESSION) == DP_OK &&
+                      j->CreatePlayer(&jid, "Player", "VZQuen Player", nullptr) == DP_OK;
+  if (joined) j->Send(jid, DPID_ALLPLAYERS, 0, "ping", 4);
+  for (int i = 0; i < 200 && !host.pinged; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  host.stop();
+  ASSERT_TRUE(host.pinged);
+  int fds[150];
+  for (std::uint32_t i = 0; i < 150; ++i) {
+    fds[i] = socket_at(0x7F060001 + i);
+    ASSERT_GE(fds[i], 0);
+    send_to_port(fds[i], host.port(), enquiry_datagram(53));
+  }
+  j->Send(jid, DPID_ALLPLAYERS, 0, "behind", 6);
+  int answered = 0;
+  auto count_answers = [&] {
+    for (int fd : fds) {
+      std::uint8_t b[512];
+      while (::recv(fd, b, sizeof b, MSG_DONTWAIT) > 0) ++answered;
+    }
+  };
+  host.serve();
+  count_answers();
+  const int first_look = answered;
+  for (int look = 0; look < 100 && (answered < 150 || host.heard.size() < 2); ++look) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    host.serve();
+    count_answers();
+  }
+  for (int fd : fds) ::close(fd);
+  j->Release();
+  EXPECT_GT(first_look, 0);
+  EXPECT_LE(first_look, 64);
+  EXPECT_EQ(answered, 150);
+  EXPECT_EQ(host.heard, (std::vector<std::string>{"ping", "behind"}));
+}
+
+// An enquiry is answered only when it is at least as long as the answer, so a forged source
+// address is sent no more bytes than were sent in its name (the longest session name would turn
+// 21 bytes into 291). Each length is asked from 40 addresses of 127.7/16; the real joiner's look,
+// whose enquiry is as long as the longest answer, still finds the session.
+TEST(DplayUdp, AnEnquiryIsNeverAnsweredWithMoreBytesThanItHad) {
+  struct Case {
+    const char* what;
+    std::size_t name, enquiry, answer;  // answer 0: none
+  };
+  const Case cases[] = {
+      {"a bare enquiry", 17, 21, 0},
+      {"one byte shorter than the answer", 17, 52, 0},
+      {"as long as the answer", 17, 53, 53},
+      {"the joiner's enquiry", 17, 291, 53},
+      {"a bare enquiry, the longest name", 255, 21, 0},
+      {"one byte shorter than the longest answer", 255, 290, 0},
+      {"the joiner's enquiry, the longest name", 255, 291, 291},
+  };
+  std::uint32_t ip = 0x7F070001;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    UdpHost host;
+    const std::string name(c.name, 'n');
+    ASSERT_TRUE(host.open(name));
+    int fds[40];
+    for (int& fd : fds) {
+      fd = socket_at(ip++);
+      ASSERT_GE(fd, 0);
+      send_to_port(fd, host.port(), enquiry_datagram(c.enquiry));
+    }
+    // A joiner's enquiry after them: once it is answered, so are they.
+    const int last = socket_at(ip++);
+    ASSERT_GE(last, 0);
+    send_to_port(last, host.port(), enquiry_datagram());
+    pollfd p{last, POLLIN, 0};
+    for (int tries = 0; tries < 100 && p.revents == 0; ++tries) {
+      host.serve();
+      ::poll(&p, 1, 10);
+    }
+    EXPECT_TRUE(p.revents & POLLIN);
+    int answered = 0;
+    for (int fd : fds) {
+      std::uint8_t b[512];
+      const ssize_t n = ::recv(fd, b, sizeof b, MSG_DONTWAIT);
+      ::close(fd);
+      if (n < 0) continue;
+      ++answered;
+      EXPECT_EQ(static_cast<std::size_t>(n), c.answer);
+    }
+    ::close(last);
+    EXPECT_EQ(answered, c.answer ? 40 : 0);
+    if (c.enquiry != 291) continue;
+    host.start();
+    IDirectPlay* j = nullptr;
+    ASSERT_EQ(DirectPlayCreate(dp::kUdpProvider, &j, nullptr), DP_OK);
+    std::vector<DPSESSIONDESC> found;
+    if (j->SetHostAddress(("127.0.0.1:" + std::to_string(host.port())).c_str()) == DP_OK)
+      found = sessions(j, DPENUMSESSIONS_AVAILABLE, 300);
+    host.stop();
+    j->Release();
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].sessionName, name);
+  }
 }
 
 }  // namespace
