@@ -103,6 +103,11 @@ struct SideSeen {
   u32 shake_obj = 0;      // the object his control process's shake moves
   i32 scale_y = 0x100;    // his object's y scale, 8.8
   i32 frame_h = 0;        // his frame's height in rows
+  i32 yvel = 0, grav = 0;      // his object's y velocity and gravity, 16.16
+  bool shape_shifter = false;  // his fighter data marks him the shape-shifter, in any form
+  // The other fighter's y on the frame pass this one's object was made invisible, kept while it
+  // stays so (his own y when he is not hidden).
+  i32 other_y_hiding = 0;
 };
 
 struct ProcessSeen {
@@ -132,6 +137,10 @@ struct FrameSeen {
   i16 ground_y = 0, left_edge = 0, right_edge = 0;
   i32 view_x = 0, view_y = 0;  // the camera's world position (worldtlx, worldtly), whole pixels
   i32 view_y_t = 0;  // an arena change's camera on the old arena (worldtly_t), whole pixels
+  // Once an arena change has carried the fighters over, while its process runs and while a
+  // fighter waits where it left him: the rows the new arena's camera stood below the old one's on
+  // that tick, which moved them (carried from frame pass to frame pass); else none.
+  std::optional<i32> arena_lift;
   std::vector<ObjectSeen> objects;     // objlst in drawing order
   std::vector<ObjectSeen> objects2;    // objlst2 (drawn over the first), in drawing order
   std::vector<ProcessSeen> processes;  // the active list
