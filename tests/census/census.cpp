@@ -490,6 +490,7 @@ const FrameSeen& Program::step(u32 pads) {
     seen_.finish_entry = before.finish_entry;
     seen_.finish_winner = before.finish_winner;
     seen_.finish_tick = before.finish_tick;
+    seen_.finish_arena = before.finish_arena;
   }
   for (const Entry& e : r.entries) {
     if (e.row) seen_.rows_checked.push_back(e.row);
@@ -507,6 +508,7 @@ const FrameSeen& Program::step(u32 pads) {
       if (his && finish_start(e.addr)) {
         seen_.finish_entry = e.addr;
         seen_.finish_tick = seen_.tick;
+        seen_.finish_arena = seen_.curback;
         seen_.finish_winner =
             static_cast<i16>(e.addr == routine("stage_finisher") ? side ^ 1 : side);
       }
@@ -723,10 +725,10 @@ FrameSeen read_frame(u32 frame, bool lists) {
       for (const ObjectSeen& o : *list) s.listed = s.listed || (s.present && o.addr == s.obj);
   for (u32 p = active.get(), n = 0; p && n <= kProcCount; p = proc(p).plink, ++n) {
     f.processes.push_back({p, static_cast<u16>(proc(p).procid), proc(p).pwake});
+    if (f.processes.back().id != kBlastProcId) continue;
     // The fighters are carried over once the change stops waiting for the ceiling.
     const std::string at = code_name(proc(p).pwake);
-    if (f.processes.back().id == kBlastProcId && at != "background_blast" &&
-        at != "background_blast+1")
+    if (at != "background_blast" && at != "background_blast+1")
       f.arena_lift = f.view_y - f.view_y_t;
   }
   return f;
@@ -1085,13 +1087,14 @@ Lowest finish_move(i16 ch, const std::string& entry, bool victim,
   };
 }
 
-// A stage death on arena `arenas`: the victim goes down to `at`.
+// A stage death on arena `arenas` (the one the finish started on: the next round's may be chosen
+// while the victim's picture still falls): the victim goes down to `at`.
 Lowest stage_death(std::initializer_list<i16> arenas,
                    std::function<std::optional<i32>(const FrameSeen&, const SideSeen&)> at) {
   std::vector<i16> as(arenas);
   return [as, at](const FrameSeen& f, u32 side) -> std::optional<i32> {
     if (!finishing(f, side, "stage_finisher", true) ||
-        std::find(as.begin(), as.end(), f.curback) == as.end())
+        std::find(as.begin(), as.end(), f.finish_arena) == as.end())
       return std::nullopt;
     return at(f, f.side[side]);
   };

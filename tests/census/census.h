@@ -154,6 +154,7 @@ struct FrameSeen {
   u32 finish_entry = 0;
   i16 finish_winner = -1;
   u16 finish_tick = 0;  // the game's tick when it started
+  i16 finish_arena = -1;  // the arena it started on (the next may be chosen before it ends)
 };
 // Without `lists` the object lists and the active processes are not read: objects, objects2 and
 // processes stay empty, and no side is `listed`.

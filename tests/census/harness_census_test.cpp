@@ -80,7 +80,7 @@ TEST(CensusHarness, EachNamedDescentHoldsOnItsOwnFramesAndNoLower) {
   auto train = [&](i32 row, i32 yvel, i32 grav, const char* step = "train_stage_finisher+2") {
     return [&finish, row, yvel, grav, step](FrameSeen& f) {
       finish(f, "stage_finisher", 0, -1);
-      f.curback = 37, f.side[1].listed = false, f.side[1].y = row;
+      f.finish_arena = 37, f.side[1].listed = false, f.side[1].y = row;
       f.side[1].yvel = yvel, f.side[1].grav = grav, f.side[1].wake = routine(step);
     };
   };
@@ -145,19 +145,19 @@ TEST(CensusHarness, EachNamedDescentHoldsOnItsOwnFramesAndNoLower) {
       {"the lava's small picture at row 190",
        [&](FrameSeen& f) {
          finish(f, "stage_finisher", 0, 2);
-         f.curback = 12, f.side[1].listed = false, f.side[1].y = 190;
+         f.finish_arena = 12, f.side[1].listed = false, f.side[1].y = 190;
        },
        false},
       {"the lava's small picture at row 191",
        [&](FrameSeen& f) {
          finish(f, "stage_finisher", 0, 2);
-         f.curback = 12, f.side[1].listed = false, f.side[1].y = 191;
+         f.finish_arena = 12, f.side[1].listed = false, f.side[1].y = 191;
        },
        true},
       {"the lava's victim still in the fight's list, 10 px under his line",
        [&](FrameSeen& f) {
          finish(f, "stage_finisher", 0, 2);
-         f.curback = 12, f.side[1].y = line(f, 1) + 10;
+         f.finish_arena = 12, f.side[1].y = line(f, 1) + 10;
        },
        true},
       {"the train's falling picture on row 150", train(150, 0x80000, 0x6000), false},
@@ -176,6 +176,12 @@ TEST(CensusHarness, EachNamedDescentHoldsOnItsOwnFramesAndNoLower) {
        train(924, -0x20000 + 100 * 0x3000, 0x3000, "train_stage_finisher+6"), false},
       {"the train's flung picture 100 ticks on, at row 925",
        train(925, -0x20000 + 100 * 0x3000, 0x3000, "train_stage_finisher+6"), true},
+      {"the train's flung picture 100 ticks on once the next arena is chosen",
+       [&](FrameSeen& f) {
+         train(924, -0x20000 + 100 * 0x3000, 0x3000, "wait_forever")(f);
+         f.curback = 1;
+       },
+       false},
       {"the train's flung picture as it is flung, at row 177",
        train(177, -0x20000, 0x3000, "train_stage_finisher+6"), false},
       {"the train's flung picture as it is flung, at row 178",
@@ -235,7 +241,7 @@ TEST(CensusHarness, EachNamedDescentHoldsOnItsOwnFramesAndNoLower) {
       {"the older pit's victim on his moved floor level",
        [&](FrameSeen& f) {
          finish(f, "stage_finisher", 0, 2);
-         f.curback = 28, f.side[1].pground = static_cast<i16>(line(f, 1) + 700);
+         f.finish_arena = 28, f.side[1].pground = static_cast<i16>(line(f, 1) + 700);
          f.side[1].y = line(f, 1) + 700;
        },
        false},
