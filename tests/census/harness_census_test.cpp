@@ -56,8 +56,12 @@ TEST(CensusHarness, ACasePlayedAgainFromTheSavedFrameSeesTheSameGame) {
 }
 
 // The ground check's named descents hold on their own frames only: a finishing move's by its
-// start and its side, a stage death by its arena and while the death is under way, the select
-// screen's new fighter for the one tick his character changed.
+// start and its side, a stage death by the arena it began on and while the death is under way,
+// the select screen's new fighter for the one tick his character changed, the turn back for the
+// shape-shifter alone, an arena change's once it has carried the fighters over. Each holds to its
+// edge and fails a pixel past it: the train's picture in each phase of its motion, fighter 24's
+// teleport on the point the opponent had as he vanished, the rows an arena change carried the
+// fighters, the steered shot's fallen and rising victims.
 TEST(CensusHarness, EachNamedDescentHoldsOnItsOwnFramesAndNoLower) {
   Program game;
   std::string why;
