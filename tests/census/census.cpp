@@ -455,6 +455,20 @@ void Program::power_on() {
 bool Program::running() const { return !runner_->ended; }
 const std::string& Program::stop() const { return runner_->stop; }
 
+namespace {
+
+// Whether an arena change's process runs past its wait for the ceiling: the fighters are carried
+// over.
+bool carried_over(const FrameSeen& f) {
+  return std::any_of(f.processes.begin(), f.processes.end(), [](const ProcessSeen& p) {
+    if (p.id != kBlastProcId) return false;
+    const std::string at = code_name(p.wake);
+    return at != "background_blast" && at != "background_blast+1";
+  });
+}
+
+}  // namespace
+
 const FrameSeen& Program::step(u32 pads) {
   Runner& r = *runner_;
   if (r.ended) return seen_;
@@ -475,15 +489,22 @@ const FrameSeen& Program::step(u32 pads) {
     s.other_y_hiding =
         (was.obj == s.obj && (was.oflags2 & kInviso)) ? was.other_y_hiding : seen_.side[side ^ 1].y;
   }
-  // The arena change's lift is the cameras' rows apart on the tick it carried the fighters over,
-  // kept while its process runs and while a fighter still waits where it left him.
-  if (before.arena_lift) {
+  // The arena change's carried ground, from the tick it carried the fighters over, kept while its
+  // process runs and while a fighter still waits where it left him. That tick's camera has not
+  // yet moved on; the old camera it set has taken this frame's scroll.
+  if (carried_over(seen_)) {
+    const i32 old_top = static_cast<i32>(static_cast<u32>(worldtly_t.get()) -
+                                         static_cast<u32>(scrolly.get())) >> 16;
+    seen_.arena_ground = before.arena_ground
+                             ? *before.arena_ground
+                             : before.ground_y + (worldtly.get() >> 16) - old_top;
+  } else if (before.arena_ground) {
     auto left_there = [](const SideSeen& s) {
       const std::string at = code_name(s.wake);
       return at == "back_to_the_fight" || at.rfind("wait_forever", 0) == 0;
     };
-    if (seen_.arena_lift || left_there(seen_.side[0]) || left_there(seen_.side[1]))
-      seen_.arena_lift = before.arena_lift;
+    if (left_there(seen_.side[0]) || left_there(seen_.side[1]))
+      seen_.arena_ground = before.arena_ground;
   }
   // Kept from the start of the finish to the round's reset; none while a round is fought.
   if (seen_.f_death != 0 || (before.f_death == 0 && seen_.winner_status != 0)) {
@@ -723,14 +744,8 @@ FrameSeen read_frame(u32 frame, bool lists) {
   for (SideSeen& s : f.side)
     for (const std::vector<ObjectSeen>* list : {&f.objects, &f.objects2})
       for (const ObjectSeen& o : *list) s.listed = s.listed || (s.present && o.addr == s.obj);
-  for (u32 p = active.get(), n = 0; p && n <= kProcCount; p = proc(p).plink, ++n) {
+  for (u32 p = active.get(), n = 0; p && n <= kProcCount; p = proc(p).plink, ++n)
     f.processes.push_back({p, static_cast<u16>(proc(p).procid), proc(p).pwake});
-    if (f.processes.back().id != kBlastProcId) continue;
-    // The fighters are carried over once the change stops waiting for the ceiling.
-    const std::string at = code_name(proc(p).pwake);
-    if (at != "background_blast" && at != "background_blast+1")
-      f.arena_lift = f.view_y - f.view_y_t;
-  }
   return f;
 }
 
@@ -1225,15 +1240,15 @@ const std::vector<Descent>& named_descents() {
                  "the new arena is built above the old one and both fighters carried over in "
                  "their screen places, the old arena's camera kept apart and moved with the new "
                  "one: until the change ends, under the new floor the victim rises through the "
-                 "ceiling's hole and the opponent waits, each no lower than his ground line "
-                 "moved by the rows the two cameras stood apart on the tick he was carried over "
-                 "(the old camera moves on with the new one, but their fractions of a row fall "
-                 "apart)",
+                 "ceiling's hole and the opponent waits, each no lower than his old arena's "
+                 "ground line moved by the rows the two cameras stood apart on the tick he was "
+                 "carried over (the old camera moves on with the new one, but their fractions of "
+                 "a row fall apart, and the new arena's ground may lie higher)",
                  [](const FrameSeen& f, u32 side) -> std::optional<i32> {
                    const SideSeen& s = f.side[side];
-                   if (!f.arena_lift) return {};
+                   if (!f.arena_ground) return {};
                    if (!waits_in(s, "arena_change") && !waits_in(s, "wait_forever")) return {};
-                   return ground_line(f, s) + *f.arena_lift;
+                   return *f.arena_ground - s.ground_offset;
                  }});
     d.push_back({"the opponent's return after an arena change (back_to_the_fight)",
                  "he is put on the view's bottom row, the camera's top + 253, and rises from "
@@ -1241,8 +1256,8 @@ const std::vector<Descent>& named_descents() {
                  "return by the victim's process, he waits where the change carried him until "
                  "his own runs it",
                  waiting_in("back_to_the_fight", [](const FrameSeen& f, const SideSeen& s) {
-                   if (code_name(s.wake) == "back_to_the_fight" && f.arena_lift)
-                     return ground_line(f, s) + *f.arena_lift;
+                   if (code_name(s.wake) == "back_to_the_fight" && f.arena_ground)
+                     return *f.arena_ground - s.ground_offset;
                    return f.view_y + 253;
                  })});
     d.push_back({"time up's freeze (the clock's f_novel and murder)",

@@ -138,9 +138,10 @@ struct FrameSeen {
   i32 view_x = 0, view_y = 0;  // the camera's world position (worldtlx, worldtly), whole pixels
   i32 view_y_t = 0;  // an arena change's camera on the old arena (worldtly_t), whole pixels
   // Once an arena change has carried the fighters over, while its process runs and while a
-  // fighter waits where it left him: the rows the new arena's camera stood below the old one's on
-  // that tick, which moved them (carried from frame pass to frame pass); else none.
-  std::optional<i32> arena_lift;
+  // fighter waits where it left him: the old arena's ground_y moved as it moved them, by the rows
+  // the new camera stood below the old one on that tick (carried from frame pass to frame pass);
+  // else none.
+  std::optional<i32> arena_ground;
   std::vector<ObjectSeen> objects;     // objlst in drawing order
   std::vector<ObjectSeen> objects2;    // objlst2 (drawn over the first), in drawing order
   std::vector<ProcessSeen> processes;  // the active list

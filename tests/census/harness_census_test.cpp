@@ -112,7 +112,7 @@ TEST(CensusHarness, EachNamedDescentHoldsOnItsOwnFramesAndNoLower) {
   // line.
   auto carried = [&](i32 px) {
     return [&line, px](FrameSeen& f) {
-      f.arena_lift = 300;
+      f.arena_ground = f.ground_y + 300;
       f.side[1].wake = routine("arena_change");
       f.side[1].y = line(f, 1) + px;
     };
@@ -197,6 +197,13 @@ TEST(CensusHarness, EachNamedDescentHoldsOnItsOwnFramesAndNoLower) {
       {"another fighter of action 0x401 on the shape-shifter's line", turn_back(0, false), true},
       {"an arena change's victim carried 300 rows down", carried(300), false},
       {"an arena change's victim carried 301 rows down", carried(301), true},
+      {"an arena change's victim carried 300 rows down onto an arena whose ground is 12 higher",
+       [&](FrameSeen& f) {
+         carried(300)(f);
+         f.ground_y -= 12;
+         f.side[0].y = line(f, 0);
+       },
+       false},
       {"the opponent handed his return, where the change carried him",
        [&](FrameSeen& f) {
          carried(300)(f);
@@ -213,7 +220,7 @@ TEST(CensusHarness, EachNamedDescentHoldsOnItsOwnFramesAndNoLower) {
       {"a victim in arena_change before the fighters are carried over",
        [&](FrameSeen& f) {
          carried(1)(f);
-         f.arena_lift.reset();
+         f.arena_ground.reset();
        },
        true},
       {"Dido's steered victim one tick's fall under his line", steered(16, 0), false},
