@@ -455,6 +455,20 @@ void Program::power_on() {
 bool Program::running() const { return !runner_->ended; }
 const std::string& Program::stop() const { return runner_->stop; }
 
+namespace {
+
+// Whether an arena change's process runs past its wait for the ceiling: the fighters are carried
+// over.
+bool carried_over(const FrameSeen& f) {
+  return std::any_of(f.processes.begin(), f.processes.end(), [](const ProcessSeen& p) {
+    if (p.id != kBlastProcId) return false;
+    const std::string at = code_name(p.wake);
+    return at != "background_blast" && at != "background_blast+1";
+  });
+}
+
+}  // namespace
+
 const FrameSeen& Program::step(u32 pads) {
   Runner& r = *runner_;
   if (r.ended) return seen_;
@@ -467,12 +481,37 @@ const FrameSeen& Program::step(u32 pads) {
   if (r.ended) return seen_;
   const FrameSeen before = std::move(seen_);
   seen_ = read_frame(r.frame, lists_);
-  for (u32 side = 0; side < 2; ++side) seen_.side[side].ochar_before = before.side[side].ochar;
+  for (u32 side = 0; side < 2; ++side) {
+    SideSeen& s = seen_.side[side];
+    const SideSeen& was = before.side[side];
+    s.ochar_before = was.ochar;
+    if (!(s.oflags2 & kInviso)) continue;
+    s.other_y_hiding =
+        (was.obj == s.obj && (was.oflags2 & kInviso)) ? was.other_y_hiding : seen_.side[side ^ 1].y;
+  }
+  // The arena change's carried ground, from the tick it carried the fighters over, kept while its
+  // process runs and while a fighter still waits where it left him. That tick's camera has not
+  // yet moved on; the old camera it set has taken this frame's scroll.
+  if (carried_over(seen_)) {
+    const i32 old_top = static_cast<i32>(static_cast<u32>(worldtly_t.get()) -
+                                         static_cast<u32>(scrolly.get())) >> 16;
+    seen_.arena_ground = before.arena_ground
+                             ? *before.arena_ground
+                             : before.ground_y + (worldtly.get() >> 16) - old_top;
+  } else if (before.arena_ground) {
+    auto left_there = [](const SideSeen& s) {
+      const std::string at = code_name(s.wake);
+      return at == "back_to_the_fight" || at.rfind("wait_forever", 0) == 0;
+    };
+    if (left_there(seen_.side[0]) || left_there(seen_.side[1]))
+      seen_.arena_ground = before.arena_ground;
+  }
   // Kept from the start of the finish to the round's reset; none while a round is fought.
   if (seen_.f_death != 0 || (before.f_death == 0 && seen_.winner_status != 0)) {
     seen_.finish_entry = before.finish_entry;
     seen_.finish_winner = before.finish_winner;
     seen_.finish_tick = before.finish_tick;
+    seen_.finish_arena = before.finish_arena;
   }
   for (const Entry& e : r.entries) {
     if (e.row) seen_.rows_checked.push_back(e.row);
@@ -490,6 +529,7 @@ const FrameSeen& Program::step(u32 pads) {
       if (his && finish_start(e.addr)) {
         seen_.finish_entry = e.addr;
         seen_.finish_tick = seen_.tick;
+        seen_.finish_arena = seen_.curback;
         seen_.finish_winner =
             static_cast<i16>(e.addr == routine("stage_finisher") ? side ^ 1 : side);
       }
@@ -690,9 +730,13 @@ FrameSeen read_frame(u32 frame, bool lists) {
       s.wake = proc(s.proc).pwake;
       s.saved_a9 = proc(s.proc).pa9;
       s.shake_obj = d.pshake_obj;
+      s.shape_shifter = d.pflags & kFlagShapeShifter;
     }
     s.scale_y = static_cast<i32>(o.oscale >> 16);
     s.frame_h = o.osizey;
+    s.yvel = o.oyvel;
+    s.grav = o.ograv;
+    s.other_y_hiding = s.y;
   }
   if (!lists) return f;
   f.objects = list_seen(objlst.get());
@@ -1058,13 +1102,14 @@ Lowest finish_move(i16 ch, const std::string& entry, bool victim,
   };
 }
 
-// A stage death on arena `arenas`: the victim goes down to `at`.
+// A stage death on arena `arenas` (the one the finish started on: the next round's may be chosen
+// while the victim's picture still falls): the victim goes down to `at`.
 Lowest stage_death(std::initializer_list<i16> arenas,
                    std::function<std::optional<i32>(const FrameSeen&, const SideSeen&)> at) {
   std::vector<i16> as(arenas);
   return [as, at](const FrameSeen& f, u32 side) -> std::optional<i32> {
     if (!finishing(f, side, "stage_finisher", true) ||
-        std::find(as.begin(), as.end(), f.curback) == as.end())
+        std::find(as.begin(), as.end(), f.finish_arena) == as.end())
       return std::nullopt;
     return at(f, f.side[side]);
   };
@@ -1134,23 +1179,25 @@ const std::vector<Descent>& named_descents() {
                  waiting_in("r_pounce2", picture_on_floor(0))});
     d.push_back({"fighter 24's teleport (drelmo_tele)",
                  "invisible, he stands for 3 ticks on the point the opponent had as he vanished "
-                 "before he is grounded: the opponent may rise meanwhile, so no lower than the "
-                 "opponent's ground line, or than the opponent while he is under it",
+                 "before he is grounded, while the opponent may move on: no lower than the "
+                 "opponent was on that tick",
                  [](const FrameSeen& f, u32 side) -> std::optional<i32> {
                    const SideSeen& s = f.side[side];
                    if (s.ochar != 24 || !waits_in(s, "drelmo_tele") || !(s.oflags2 & kInviso))
                      return {};
-                   const SideSeen& him = f.side[side ^ 1];
-                   return std::max(him.y, ground_line(f, him));
+                   return s.other_y_hiding;
                  }});
     d.push_back({"the shape-shifter's turn back (back_to_xerin_form)",
                  "his y is put on his own form's ground line before the borrowed form's frames "
                  "play back, so while still that form (action 0x401, a hit's first tick "
                  "included, or waiting in the turn back after a flash's back_to_normal cleared "
-                 "the action word) he stands up to 24 px under its line",
+                 "the action word) he stands up to 24 px under its line; only the shape-shifter "
+                 "(his fighter data's flag) turns back",
                  [](const FrameSeen& f, u32 side) -> std::optional<i32> {
                    const SideSeen& s = f.side[side];
-                   if (s.action != 0x401 && !waits_in(s, "back_to_xerin_form")) return {};
+                   if (!s.shape_shifter ||
+                       (s.action != 0x401 && !waits_in(s, "back_to_xerin_form")))
+                     return {};
                    return f.ground_y - ochar_ground_offsets.get(12);
                  }});
     d.push_back({"a scream's shiver (r_scream)",
@@ -1163,7 +1210,9 @@ const std::vector<Descent>& named_descents() {
                  "until his shaking ends; the shot's strike, in its own process, may find a "
                  "falling fighter on the tick his fall passed his ground, where the steering "
                  "then holds him, his velocities zeroed: one tick's fall of 16 px under his line "
-                 "at most",
+                 "at most; a victim struck as he rises out of the floor rises on until the "
+                 "steering stops him, no deeper than the floor teleports' rise begins, 96 px "
+                 "over the arena's floor",
                  [](const FrameSeen& f, u32 side) -> std::optional<i32> {
                    const SideSeen& s = f.side[side];
                    const SideSeen& dido = f.side[side ^ 1];
@@ -1172,7 +1221,8 @@ const std::vector<Descent>& named_descents() {
                    if (!(dido.action == 0x638 && (shaken || waits_in(s, "r_shocked"))) &&
                        !(dido.ochar == 26 && shaken))
                      return {};
-                   return std::max(f.ground_y - 143, ground_line(f, s) + 16);
+                   const i32 fallen = std::max(f.ground_y - 143, ground_line(f, s) + 16);
+                   return s.yvel < 0 ? std::max(fallen, f.ground_y - 96) : fallen;
                  }});
     d.push_back({"a thrower's shake of his victim (shake_him_up)",
                  "the thrower's process moves the victim's object by the shake's offset (rA9: "
@@ -1190,21 +1240,26 @@ const std::vector<Descent>& named_descents() {
                  "the new arena is built above the old one and both fighters carried over in "
                  "their screen places, the old arena's camera kept apart and moved with the new "
                  "one: until the change ends, under the new floor the victim rises through the "
-                 "ceiling's hole and the opponent waits, each no lower than his old ground line "
-                 "seen from the new camera",
+                 "ceiling's hole and the opponent waits, each no lower than his old arena's "
+                 "ground line moved by the rows the two cameras stood apart on the tick he was "
+                 "carried over (the old camera moves on with the new one, but their fractions of "
+                 "a row fall apart, and the new arena's ground may lie higher)",
                  [](const FrameSeen& f, u32 side) -> std::optional<i32> {
                    const SideSeen& s = f.side[side];
+                   if (!f.arena_ground) return {};
                    if (!waits_in(s, "arena_change") && !waits_in(s, "wait_forever")) return {};
-                   if (std::none_of(f.processes.begin(), f.processes.end(),
-                                    [](const ProcessSeen& p) { return p.id == kBlastProcId; }))
-                     return {};
-                   return ground_line(f, s) + f.view_y - f.view_y_t;
+                   return *f.arena_ground - s.ground_offset;
                  }});
     d.push_back({"the opponent's return after an arena change (back_to_the_fight)",
                  "he is put on the view's bottom row, the camera's top + 253, and rises from "
-                 "there through the floor until his y reaches his floor level",
-                 waiting_in("back_to_the_fight",
-                            [](const FrameSeen& f, const SideSeen&) { return f.view_y + 253; })});
+                 "there through the floor until his y reaches his floor level; handed the "
+                 "return by the victim's process, he waits where the change carried him until "
+                 "his own runs it",
+                 waiting_in("back_to_the_fight", [](const FrameSeen& f, const SideSeen& s) {
+                   if (code_name(s.wake) == "back_to_the_fight" && f.arena_ground)
+                     return *f.arena_ground - s.ground_offset;
+                   return f.view_y + 253;
+                 })});
     d.push_back({"time up's freeze (the clock's f_novel and murder)",
                  "the tick after the clock reaches 0 stops every object and kills the fighters' "
                  "processes: a fighter that tick's motion took past his ground stays there, his "
@@ -1263,16 +1318,25 @@ std::vector<Descent> finishing_descents() {
                })});
   d.push_back(
       {"the train (arenas 0 and 37: train_stage_finisher)",
-       "his object becomes his small picture on background plane 6, whose y is the "
-       "plane's screen row: it falls to row 144 (a tick's fall past it at most), stands "
-       "stunned on row 208 and rises from it; below row 208 it is only the picture the "
-       "train flings up from above that row under a gravity of 0x3000, out of the "
-       "picture's bottom: t ticks into the stage death it is no lower than row 208 + "
-       "3 t t / 32",
-       stage_death({0, 37}, [](const FrameSeen& f, const SideSeen& s) -> std::optional<i32> {
+       "his object becomes his small picture on background plane 6, whose y is the plane's "
+       "screen row, its fraction of a row kept from the fight whenever a row is set: it falls "
+       "from row 0 at 3 px a tick, gaining 0x6000 a tick, until it reaches row 144, which its "
+       "21st tick's fall of 10.875 px takes to row 150 at most, and stops there; stunned, it is "
+       "put on row 208 and rises 3 px a tick for 21 ticks to row 145, where it stops; flung, it "
+       "goes 32 rows down and up at 2 px a tick, gaining 0x3000 a tick: n ticks on, its y "
+       "velocity is -2 + 0x3000 n and its row 177 - 2 n + 0x3000 n (n + 1) / 2 and the fraction",
+       stage_death({0, 37}, [](const FrameSeen&, const SideSeen& s) -> std::optional<i32> {
          if (s.listed) return std::nullopt;
-         const i32 t = static_cast<u16>(f.tick - f.finish_tick);
-         return 208 + 3 * t * t / 32;
+         if (s.grav == 0x6000) return 150;
+         if (s.grav == 0x3000) {
+           const i64 n = (static_cast<i64>(s.yvel) + 0x20000) / 0x3000;
+           return static_cast<i32>(
+               ((177LL << 16) + 0xFFFF - 0x20000 * n + 0x3000 * n * (n + 1) / 2) >> 16);
+         }
+         if (s.grav != 0) return std::nullopt;
+         if (s.yvel == -0x30000) return 208;
+         if (s.yvel != 0) return std::nullopt;
+         return waits_in(s, "train_stage_finisher+5") ? 145 : 150;
        })});
   // The finishing moves that take a fighter under his ground line, by their winner.
   d.push_back({"Morv's (2) second Grimtide: his growth and his landing",

@@ -103,6 +103,11 @@ struct SideSeen {
   u32 shake_obj = 0;      // the object his control process's shake moves
   i32 scale_y = 0x100;    // his object's y scale, 8.8
   i32 frame_h = 0;        // his frame's height in rows
+  i32 yvel = 0, grav = 0;      // his object's y velocity and gravity, 16.16
+  bool shape_shifter = false;  // his fighter data marks him the shape-shifter, in any form
+  // The other fighter's y on the frame pass this one's object was made invisible, kept while it
+  // stays so (his own y when he is not hidden).
+  i32 other_y_hiding = 0;
 };
 
 struct ProcessSeen {
@@ -132,6 +137,11 @@ struct FrameSeen {
   i16 ground_y = 0, left_edge = 0, right_edge = 0;
   i32 view_x = 0, view_y = 0;  // the camera's world position (worldtlx, worldtly), whole pixels
   i32 view_y_t = 0;  // an arena change's camera on the old arena (worldtly_t), whole pixels
+  // Once an arena change has carried the fighters over, while its process runs and while a
+  // fighter waits where it left him: the old arena's ground_y moved as it moved them, by the rows
+  // the new camera stood below the old one on that tick (carried from frame pass to frame pass);
+  // else none.
+  std::optional<i32> arena_ground;
   std::vector<ObjectSeen> objects;     // objlst in drawing order
   std::vector<ObjectSeen> objects2;    // objlst2 (drawn over the first), in drawing order
   std::vector<ProcessSeen> processes;  // the active list
@@ -145,6 +155,7 @@ struct FrameSeen {
   u32 finish_entry = 0;
   i16 finish_winner = -1;
   u16 finish_tick = 0;  // the game's tick when it started
+  i16 finish_arena = -1;  // the arena it started on (the next may be chosen before it ends)
 };
 // Without `lists` the object lists and the active processes are not read: objects, objects2 and
 // processes stay empty, and no side is `listed`.

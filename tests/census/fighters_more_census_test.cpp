@@ -1503,10 +1503,22 @@ const char* kind_of(const RandomGame& g) {
 // frames with a fighter below his ground past what is named (the first few told), the lock-up.
 struct RandomOutcome {
   u32 frames = 0, fights = 0, below = 0;
+  // Rounds begun in each mode of play, however the game got there.
+  std::map<i16, u32> rounds;
   std::map<std::string, u32> descents;
   std::vector<std::string> faults;
   std::string stop;
 };
+
+// Whether a random game starts a new game of the fighters its seed picks: player 1 is out and no
+// game goes on without him. Player 2 fighting a round alone is a game under way, and so is any
+// game of another mode the pads chose (a tournament plays its battles on whoever is in): its pads
+// play on until attract mode.
+bool new_game_wanted() {
+  if (p1_state.get() != 0 || (gstate.get() == kStateFighting && f_start.get())) return false;
+  const i16 state = gstate.get();
+  return mode_of_play.get() == kModeNormal || state == kStateAttract || state == kStateAttractLoad;
+}
 
 RandomOutcome play_random(const RandomGame& g, const char* pads_dir) {
   RandomOutcome out;
@@ -1515,20 +1527,51 @@ RandomOutcome play_random(const RandomGame& g, const char* pads_dir) {
   std::vector<i16> boxed;
   for (i16 ch = 0; ch < 37; ++ch)
     if (box_of(ch) >= 0 && (!g.bosses || is_boss_char(ch))) boxed.push_back(ch);
-  bool last_below = false;
+  bool last_below = false, last_fighting = false;
+  // Every frame the program plays is judged: those on the way into a fight as well.
+  auto judge = [&](const FrameSeen& f) {
+    ++out.frames;
+    const bool fighting = f.gstate == kStateFighting && f_start.get();
+    if (fighting && !last_fighting) ++out.rounds[mode_of_play.get()];
+    last_fighting = fighting;
+    for (u32 side = 0; side < 2; ++side) {
+      const SideSeen& s = f.side[side];
+      if (!s.present || s.y <= ground_line(f, s)) continue;
+      for (const Descent& d : named_descents())
+        if (d.lowest(f, side)) ++out.descents[d.name];
+    }
+    std::string below = below_ground(f);
+    if (below.empty()) {
+      last_below = false;
+      return;
+    }
+    ++out.below;
+    // One line a spell below: its first frame, with the other fighter as he was then.
+    if (!last_below && out.faults.size() < 12) {
+      for (u32 side = 0; side < 2; ++side) {
+        const SideSeen& o = f.side[side ^ 1];
+        if (below.find("p" + std::to_string(side + 1) + " (") == std::string::npos) continue;
+        char other[160];
+        std::snprintf(other, sizeof other, "the other fighter %d in action %04X at %s; ", o.ochar,
+                      o.action, routine_name(o.wake).c_str());
+        below += other;
+      }
+      out.faults.push_back(below);
+    }
+    last_below = true;
+  };
   while (out.frames < g.frames && game.running()) {
-    // Player 1 out while player 2 fights a round alone is still a game under way: it is played
-    // (entering a fight would find one at once and play no frame).
-    if (p1_state.get() == 0 && !(gstate.get() == kStateFighting && f_start.get())) {
+    if (new_game_wanted()) {
       // No game under way: a new one, of fighters the seed picks.
       const i16 p1 = boxed[pads.draw(static_cast<u32>(boxed.size()))];
       const i16 p2 = g.two_players ? boxed[pads.draw(static_cast<u32>(boxed.size()))] : -1;
       const u64 before = game.frames_run();
       std::string why;
-      if (!enter_fight(game, {p1, p2}, &why)) {
+      if (enter_fight(game, {p1, p2}, &why, judge)) {
+        ++out.fights;
+      } else if (game.running()) {
         out.faults.push_back("no fight of " + std::to_string(p1) + " and " + std::to_string(p2) +
                              ": " + why);
-        break;
       }
       // Player 1 was out: a fight entered with no frame played is one he is not in, and the game
       // would never move on.
@@ -1536,38 +1579,12 @@ RandomOutcome play_random(const RandomGame& g, const char* pads_dir) {
         out.faults.push_back("a fight entered with player 1 out and no frame played");
         break;
       }
-      out.frames += static_cast<u32>(game.frames_run() - before);
-      ++out.fights;
       continue;
     }
     const bool fighting = gstate.get() == kStateFighting;
     const u32 p1 = pads.half(0, fighting);
     const u32 p2 = g.two_players ? pads.half(1, fighting) : 0;
-    const FrameSeen& f = game.step(p1 | p2 << 16);
-    ++out.frames;
-    for (u32 side = 0; side < 2; ++side) {
-      const SideSeen& s = f.side[side];
-      if (!s.present || s.y <= ground_line(f, s)) continue;
-      for (const Descent& d : named_descents())
-        if (d.lowest(f, side)) ++out.descents[d.name];
-    }
-    if (std::string below = below_ground(f); !below.empty()) {
-      ++out.below;
-      // One line a spell below: its first frame, with the other fighter as he was then.
-      if (!last_below && out.faults.size() < 12)
-        for (u32 side = 0; side < 2; ++side) {
-          const SideSeen& o = f.side[side ^ 1];
-          if (below.find("p" + std::to_string(side + 1) + " (") == std::string::npos) continue;
-          char other[160];
-          std::snprintf(other, sizeof other, "the other fighter %d in action %04X at %s; ", o.ochar,
-                        o.action, routine_name(o.wake).c_str());
-          below += other;
-        }
-      if (!last_below && out.faults.size() < 12) out.faults.push_back(below);
-      last_below = true;
-    } else {
-      last_below = false;
-    }
+    judge(game.step(p1 | p2 << 16));
   }
   if (!game.running()) out.stop = game.stop();
   if (pads_dir) {
@@ -1616,13 +1633,19 @@ TEST(CensusRandom, GamesOfRandomPadsKeepEveryFighterOnHisGround) {
   // seed 10113 Dido's steered shot strikes fighter 29 on the tick his fall passes his ground and
   // holds him 5 px under it (frame 17096). One-player seed 10221 changes the arena mid-round
   // (frame 24276): both fighters are carried over under the new floor, and the opponent comes
-  // back up through it.
+  // back up through it. In two-player seed 34035 the pads pick the tournament, whose battles go on
+  // with player 1 out between them (frame 23,883); in two-player seed 31127 fighter 24 teleports
+  // onto his opponent as he rises out of the floor (frame 15,835) and stays on that point while
+  // he rises on; one-player seed 33021 changes the arena (frame 9246) while the cameras move by
+  // fractions of a row; one-player seed 43016 changes it onto an arena whose ground lies
+  // 12 rows higher (frame 53765).
   // clang-format off
   std::vector<RandomGame> games = {
       {44, false, 8800}, {9, true, 3000}, {66, true, 1200}, {4030, true, 7200},
       {4101, true, 12000}, {4106, true, 4200}, {4108, true, 10600}, {9133, true, 18240},
       {9150, true, 16180}, {9166, true, 20420}, {9163, true, 24220}, {10227, false, 9800},
-      {10009, true, 4810}, {10221, false, 24400},
+      {10009, true, 4810}, {10221, false, 24400}, {34035, true, 30000}, {31127, true, 15900},
+      {33021, false, 9400}, {43016, false, 53800},
       {10113, true, 17100, true},
       {105, true, 2400, true}, {107, true, 2400, true}, {109, true, 3000, true},
       {103, true, 3000, true}, {111, true, 3000, true},
@@ -1651,6 +1674,8 @@ TEST(CensusRandom, GamesOfRandomPadsKeepEveryFighterOnHisGround) {
         "%s\n",
         kind_of(g), g.seed, o.frames, o.fights, o.below,
         o.stop.empty() ? "no stop" : ("stopped: " + o.stop).c_str());
+    for (const auto& [mode, rounds] : o.rounds)
+      std::printf("  rounds in mode of play %d: %u\n", mode, rounds);
     for (const auto& [name, frames] : o.descents)
       std::printf("  named descent %s: %u fighter frames\n", name.c_str(), frames);
     for (const std::string& fault : o.faults) ADD_FAILURE() << "seed " << g.seed << ": " << fault;

@@ -56,8 +56,12 @@ TEST(CensusHarness, ACasePlayedAgainFromTheSavedFrameSeesTheSameGame) {
 }
 
 // The ground check's named descents hold on their own frames only: a finishing move's by its
-// start and its side, a stage death by its arena and while the death is under way, the select
-// screen's new fighter for the one tick his character changed.
+// start and its side, a stage death by the arena it began on and while the death is under way,
+// the select screen's new fighter for the one tick his character changed, the turn back for the
+// shape-shifter alone, an arena change's once it has carried the fighters over. Each holds to its
+// edge and fails a pixel past it: the train's picture in each phase of its motion, fighter 24's
+// teleport on the point the opponent had as he vanished, the rows an arena change carried the
+// fighters, the steered shot's fallen and rising victims.
 TEST(CensusHarness, EachNamedDescentHoldsOnItsOwnFramesAndNoLower) {
   Program game;
   std::string why;
@@ -75,12 +79,50 @@ TEST(CensusHarness, EachNamedDescentHoldsOnItsOwnFramesAndNoLower) {
     f.finish_winner = winner;
     f.f_death = death;
   };
-  // The train's small picture `row` rows down the screen, 100 ticks into the stage death.
-  auto flung = [&](i32 row) {
-    return [&finish, row](FrameSeen& f) {
+  // The train's small picture on row `row` of the screen, moving at `yvel` under `grav`, its
+  // process waiting at `step`.
+  auto train = [&](i32 row, i32 yvel, i32 grav, const char* step = "train_stage_finisher+2") {
+    return [&finish, row, yvel, grav, step](FrameSeen& f) {
       finish(f, "stage_finisher", 0, -1);
-      f.curback = 37, f.side[1].listed = false, f.side[1].y = row;
-      f.finish_tick = static_cast<u16>(f.tick - 100);
+      f.finish_arena = 37, f.side[1].listed = false, f.side[1].y = row;
+      f.side[1].yvel = yvel, f.side[1].grav = grav, f.side[1].wake = routine(step);
+    };
+  };
+  // Fighter 24 hidden in his teleport `px` px under the point the opponent had as he vanished,
+  // 20 px under his line and risen onto it since.
+  auto teleport = [&](i32 px) {
+    return [&line, px](FrameSeen& f) {
+      f.side[0].ochar = 24, f.side[0].wake = routine("drelmo_tele");
+      f.side[0].oflags2 |= 0x20;
+      f.side[0].other_y_hiding = line(f, 1) + 20;
+      f.side[0].y = f.side[0].other_y_hiding + px;
+      f.side[1].y = line(f, 1);
+    };
+  };
+  // Player 1 in the turn back (action 0x401) from a form standing 24 px higher than the
+  // shape-shifter, `px` px under the shape-shifter's line, marked the shape-shifter or not.
+  auto turn_back = [&](i32 px, bool shifter) {
+    return [px, shifter](FrameSeen& f) {
+      f.side[0].action = 0x401, f.side[0].shape_shifter = shifter;
+      f.side[0].ground_offset = static_cast<i16>(ochar_ground_offsets.get(12) + 24);
+      f.side[0].y = f.ground_y - ochar_ground_offsets.get(12) + px;
+    };
+  };
+  // An arena change that carried the fighters over 300 rows down, the victim `px` px under his
+  // line.
+  auto carried = [&](i32 px) {
+    return [&line, px](FrameSeen& f) {
+      f.arena_ground = f.ground_y + 300;
+      f.side[1].wake = routine("arena_change");
+      f.side[1].y = line(f, 1) + px;
+    };
+  };
+  // Dido (fighter 26) steering player 2, struck `px` px under his line, moving at `yvel`.
+  auto steered = [&](i32 px, i32 yvel) {
+    return [&line, px, yvel](FrameSeen& f) {
+      f.side[0].ochar = 26, f.side[0].action = 0x638;
+      f.side[1].wake = routine("r_shocked");
+      f.side[1].y = line(f, 1) + px, f.side[1].yvel = yvel;
     };
   };
   const Case cases[] = {
@@ -107,23 +149,100 @@ TEST(CensusHarness, EachNamedDescentHoldsOnItsOwnFramesAndNoLower) {
       {"the lava's small picture at row 190",
        [&](FrameSeen& f) {
          finish(f, "stage_finisher", 0, 2);
-         f.curback = 12, f.side[1].listed = false, f.side[1].y = 190;
+         f.finish_arena = 12, f.side[1].listed = false, f.side[1].y = 190;
        },
        false},
       {"the lava's small picture at row 191",
        [&](FrameSeen& f) {
          finish(f, "stage_finisher", 0, 2);
-         f.curback = 12, f.side[1].listed = false, f.side[1].y = 191;
+         f.finish_arena = 12, f.side[1].listed = false, f.side[1].y = 191;
        },
        true},
       {"the lava's victim still in the fight's list, 10 px under his line",
        [&](FrameSeen& f) {
          finish(f, "stage_finisher", 0, 2);
-         f.curback = 12, f.side[1].y = line(f, 1) + 10;
+         f.finish_arena = 12, f.side[1].y = line(f, 1) + 10;
        },
        true},
-      {"the train's flung picture 100 ticks into the stage death, at row 1145", flung(1145), false},
-      {"the train's flung picture 100 ticks into the stage death, at row 1146", flung(1146), true},
+      {"the train's falling picture on row 150", train(150, 0x80000, 0x6000), false},
+      {"the train's falling picture on row 151", train(151, 0x80000, 0x6000), true},
+      {"the train's picture stopped on row 150", train(150, 0, 0, "train_stage_finisher+3"), false},
+      {"the train's picture stopped on row 151", train(151, 0, 0, "train_stage_finisher+3"), true},
+      {"the train's stunned picture rising from row 208",
+       train(208, -0x30000, 0, "train_stage_finisher+4"), false},
+      {"the train's stunned picture rising from row 209",
+       train(209, -0x30000, 0, "train_stage_finisher+4"), true},
+      {"the train's stunned picture stopped on row 145", train(145, 0, 0, "train_stage_finisher+5"),
+       false},
+      {"the train's stunned picture stopped on row 146", train(146, 0, 0, "train_stage_finisher+5"),
+       true},
+      {"the train's flung picture 100 ticks on, at row 924",
+       train(924, -0x20000 + 100 * 0x3000, 0x3000, "train_stage_finisher+6"), false},
+      {"the train's flung picture 100 ticks on, at row 925",
+       train(925, -0x20000 + 100 * 0x3000, 0x3000, "train_stage_finisher+6"), true},
+      {"the train's flung picture 100 ticks on once the next arena is chosen",
+       [&](FrameSeen& f) {
+         train(924, -0x20000 + 100 * 0x3000, 0x3000, "wait_forever")(f);
+         f.curback = 1;
+       },
+       false},
+      {"the train's flung picture as it is flung, at row 177",
+       train(177, -0x20000, 0x3000, "train_stage_finisher+6"), false},
+      {"the train's flung picture as it is flung, at row 178",
+       train(178, -0x20000, 0x3000, "train_stage_finisher+6"), true},
+      {"fighter 24's teleport on the point the opponent had as he vanished", teleport(0), false},
+      {"fighter 24's teleport a pixel under that point", teleport(1), true},
+      {"the shape-shifter's turn back on his own line", turn_back(0, true), false},
+      {"the shape-shifter's turn back a pixel under his own line", turn_back(1, true), true},
+      {"another fighter of action 0x401 on the shape-shifter's line", turn_back(0, false), true},
+      {"an arena change's victim carried 300 rows down", carried(300), false},
+      {"an arena change's victim carried 301 rows down", carried(301), true},
+      {"an arena change's victim carried 300 rows down onto an arena whose ground is 12 higher",
+       [&](FrameSeen& f) {
+         carried(300)(f);
+         f.ground_y -= 12;
+         f.side[0].y = line(f, 0);
+       },
+       false},
+      {"the opponent handed his return, where the change carried him",
+       [&](FrameSeen& f) {
+         carried(300)(f);
+         f.side[1].wake = routine("back_to_the_fight");
+       },
+       false},
+      {"the opponent handed his return, a pixel under where the change carried him",
+       [&](FrameSeen& f) {
+         carried(301)(f);
+         f.side[1].wake = routine("back_to_the_fight");
+         f.view_y = f.side[1].y - 253 - 1;
+       },
+       true},
+      {"a victim in arena_change before the fighters are carried over",
+       [&](FrameSeen& f) {
+         carried(1)(f);
+         f.arena_ground.reset();
+       },
+       true},
+      {"Dido's steered victim one tick's fall under his line", steered(16, 0), false},
+      {"Dido's steered victim a pixel past one tick's fall", steered(17, 0), true},
+      {"Dido's steered victim rising 96 px over the floor",
+       [&](FrameSeen& f) {
+         steered(0, -0x60000)(f);
+         f.side[1].y = f.ground_y - 96;
+       },
+       false},
+      {"Dido's steered victim rising 95 px over the floor",
+       [&](FrameSeen& f) {
+         steered(0, -0x60000)(f);
+         f.side[1].y = f.ground_y - 95;
+       },
+       true},
+      {"Dido's steered victim held 96 px over the floor",
+       [&](FrameSeen& f) {
+         steered(0, 0)(f);
+         f.side[1].y = f.ground_y - 96;
+       },
+       true},
       {"a floor level moved 700 px down with no stage death",
        [&](FrameSeen& f) {
          f.side[1].pground = static_cast<i16>(line(f, 1) + 700);
@@ -133,7 +252,7 @@ TEST(CensusHarness, EachNamedDescentHoldsOnItsOwnFramesAndNoLower) {
       {"the older pit's victim on his moved floor level",
        [&](FrameSeen& f) {
          finish(f, "stage_finisher", 0, 2);
-         f.curback = 28, f.side[1].pground = static_cast<i16>(line(f, 1) + 700);
+         f.finish_arena = 28, f.side[1].pground = static_cast<i16>(line(f, 1) + 700);
          f.side[1].y = line(f, 1) + 700;
        },
        false},
@@ -154,6 +273,7 @@ TEST(CensusHarness, EachNamedDescentHoldsOnItsOwnFramesAndNoLower) {
   };
   ASSERT_LT(line(fight, 1), fight.ground_y - ochar_ground_offsets.get(23))
       << "fighter 23 stands lower than fighter 3";
+  ASSERT_GT(fight.ground_y - 96, line(fight, 1) + 16) << "a rise from 96 px over the floor";
   for (const Case& c : cases) {
     FrameSeen f = fight;
     c.set(f);
