@@ -165,6 +165,33 @@ function(vz_test name)
                        FAIL_REGULAR_EXPRESSION "${VZ_NO_TEST_RAN}")
 endfunction()
 
+# vz_poisoned_replay(name recording [AFTER test hashes]): the entry vzreplay_poison_<name> replays
+# the recording with --poison and fails on the first frame whose hash differs from the plain
+# replay's (a routine read a register its sleep clobbered). The plain replay is its own, or the
+# hashes file that the entry `test` wrote (it then runs after that entry). It runs in a folder of
+# its own: vzreplay locks the one it runs in.
+function(vz_poisoned_replay name recording)
+  cmake_parse_arguments(ARG "" "" "AFTER" ${ARGN})
+  set(dir ${CMAKE_CURRENT_BINARY_DIR}/run_poison_${name})
+  file(MAKE_DIRECTORY ${dir})
+  set(plain)
+  if(ARG_AFTER)
+    list(GET ARG_AFTER 0 before)
+    list(GET ARG_AFTER 1 hashes)
+    set(plain -DPLAIN=${hashes})
+  endif()
+  add_test(NAME vzreplay_poison_${name}
+           COMMAND ${CMAKE_COMMAND} -DREPLAY=$<TARGET_FILE:vzreplay> -DDATA=${VZ_DATA_DIR}
+                   -DRECORDING=${recording} ${plain}
+                   -P ${PROJECT_SOURCE_DIR}/tests/tools/replay/poison_check.cmake
+           WORKING_DIRECTORY ${dir})
+  set_tests_properties(vzreplay_poison_${name} PROPERTIES TIMEOUT 300)
+  if(ARG_AFTER)
+    set_tests_properties(${before} PROPERTIES FIXTURES_SETUP ${before})
+    set_tests_properties(vzreplay_poison_${name} PROPERTIES FIXTURES_REQUIRED ${before})
+  endif()
+endfunction()
+
 # vz_bench(name SOURCES a.cpp ... LIBS dep ...)
 function(vz_bench name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})

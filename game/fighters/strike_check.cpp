@@ -407,7 +407,8 @@ VZ_ROUTINE(upcut_striker) {
   VZ_JUMP(a_striker_loop);
 }
 
-// rA9 the script, rA0 rate, rA1 action, rA10 ticks to test, rA11 strike number.
+// rA9 the script, rA0 rate, rA1 action, rA10 ticks to test, rA11 strike number -> rC = 1 when
+// the strike connected, rB2 = 1 when it was blocked.
 VZ_ROUTINE(striker_loop) {
   VZ_BEGIN(striker_loop);
   VZ_JSRP(a_act_mframew);
@@ -416,7 +417,8 @@ VZ_ROUTINE(striker_loop) {
     if (rC) VZ_RETS;
     VZ_SLEEP(1);
     if (--rA10 == 0) {
-      rC = 0;
+      // A miss, so not blocked either: the last check's rB2 did not survive the sleep.
+      rC = rB2 = 0;
       VZ_RETS;
     }
   }

@@ -119,6 +119,7 @@ u32 start_linked(u16 id, u32 routine) {
 VZ_DECLARE(blast_growth);
 VZ_DECLARE(blast_proc);
 VZ_DECLARE(blast_struck);
+VZ_DECLARE(blast_struck_at_once);
 VZ_DECLARE(beam_proc);
 VZ_DECLARE(beam_struck);
 VZ_DECLARE(puddle_proc);
@@ -183,10 +184,13 @@ VZ_ROUTINE(blast_growth) {
       const u32 k = fighter(rA13).pcell8;
       slave_next_frame();
       if (box_hits(kBlastStrike, kBlastBoxes[k][0], kBlastBoxes[k][1], rA8)) {
+        const u32 blocked = rB2;
         hob_ochar_sound(kBlastSounds);
         rA10 = fighter(rA13).pslave;
         rA11 = fighter(rA13).pcell9;
-        create_proj_proc(a_blast_struck);
+        KeepRegs keep{rA9};
+        rA9 = blocked;
+        create_proj_proc(a_blast_struck_at_once);
         break;
       }
       fighter(rA13).pcell8 = k + 1;
@@ -214,6 +218,14 @@ VZ_ROUTINE(blast_proc) {
   rA9 = rA11;
   set_proj_vel(0xA0000, 4);
   VZ_PROJ_FLIGHT(kBlastStrike);
+  VZ_JUMP(a_blast_struck);
+}
+
+// A growth step's strike starts the projectile here, rA9 = 1 when it was blocked: the check ran
+// in the thrower's process, so this one's rB2 does not say.
+VZ_ROUTINE(blast_struck_at_once) {
+  VZ_BEGIN(blast_struck_at_once);
+  rB2 = rA9;
   VZ_JUMP(a_blast_struck);
 }
 

@@ -213,7 +213,9 @@ VZ_ROUTINE(oldzorr_zap_proc) {
 VZ_ROUTINE(oldzorr_zap_struck) {
   VZ_BEGIN(oldzorr_zap_struck);
   proj_struck();
-  hob_ochar_sound(sound_pair(6, 6));
+  // The same sound on a hit and on a block: started by a close test that connected, this process
+  // never made the check, so its rB2 could not say which.
+  ochar_sound_of(6);
   stop_a8();
   // The burst onto him, keeping its own height and facing: it hangs at the throwing hand, ahead
   // of its anchor, so it comes back by that much to sit on him, where a burst drawn 188 px ahead

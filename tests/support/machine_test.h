@@ -38,7 +38,7 @@ class FakeHost : public HostServices {
   // Records the request word: "VZPlaySound 40108000".
   i32 VZPlaySound() override {
     char word[16];
-    std::snprintf(word, sizeof word, "%08X", rA2);
+    std::snprintf(word, sizeof word, "%08X", static_cast<u32>(rA2));
     calls.push_back(std::string("VZPlaySound ") + word);
     return play_sound_answer;
   }

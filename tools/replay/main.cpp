@@ -9,7 +9,8 @@
 // --poison fills the registers a sleep clobbers with garbage on every resume, as the tests do; a
 // run whose hashes change with it depends on a register it must not rely on. Two replays, or a
 // replay and a replay with --poison, are compared with diff: the first differing line is the
-// first frame at which the runs part. --shots writes the picture the listed frame passes presented
+// first frame at which the runs part; a build with VZ_POISON_TRACE also names each read of the
+// poison (host/machine/regs.h). --shots writes the picture the listed frame passes presented
 // as DIR/frameN.ppm, for looking at a run.
 #include <cstdio>
 #include <cstdlib>

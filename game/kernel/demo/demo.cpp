@@ -70,7 +70,7 @@ VZ_ROUTINE(clock_proc) {
   VZ_BEGIN(clock_proc);
   for (;;) {
     random();
-    std::printf("tick %3d  clock    random %08X\n", tick.get(), rA0);
+    std::printf("tick %3d  clock    random %08X\n", tick.get(), static_cast<u32>(rA0));
     VZ_SLEEP(4);
   }
   VZ_END;

@@ -44,12 +44,15 @@ namespace vz::test {
 
 u32 strike_target = 0, strike_arg = 0;
 bool strike_returned = false;
+u32 strike_returned_c = 0, strike_returned_b2 = 0;
 
 VZ_ROUTINE(strike_caller) {
   VZ_BEGIN(strike_caller);
   rA0 = strike_arg;
   VZ_JSRP(strike_target);
   strike_returned = true;
+  strike_returned_c = rC;
+  strike_returned_b2 = rB2;
   VZ_JUMP(a_wait_forever);
 }
 

@@ -19,10 +19,12 @@
 
 namespace vz::test {
 
-// Player 1's process: rA0 := strike_arg, jsrp strike_target, then strike_returned and parks.
+// Player 1's process: rA0 := strike_arg, jsrp strike_target, then strike_returned (with the
+// rC and rB2 it returned) and parks.
 VZ_DECLARE(strike_caller);
 extern u32 strike_target, strike_arg;
 extern bool strike_returned;
+extern u32 strike_returned_c, strike_returned_b2;
 
 struct StrikePass {
   std::string shown;

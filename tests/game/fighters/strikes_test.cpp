@@ -88,24 +88,34 @@ TEST_F(Strikes, EachBasicStrikeTestsItsRowForItsTicksPausesOnAHitAndRetractsAtIt
   }
 }
 
+// They answer the strike: rC = 1 when it connected, rB2 = 1 when it was blocked; a miss is
+// neither, whatever the sleeps of its checks left in rB2 (the fixture poisons it on every resume).
 TEST_F(Strikes, TheDuckKicksGoBackToTheirCallerStillExtended) {
   struct Case {
     u32 row, ani, rate, tests;
   } const cases[] = {{kRowDuckKickHi, kAniDuckKickHi, 3, 5},
                      {kRowDuckKickLo, kAniDuckKickLo, 2, 2}};
+  struct Answer {
+    Strike strike;
+    u32 c, b2;
+  } const answers[] = {{Strike::kMiss, 0, 0}, {Strike::kHit, 1, 0}, {Strike::kBlocked, 1, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.row);
     fresh();
     strike_animations();
-    for (Strike answer : {Strike::kMiss, Strike::kHit}) {
-      test::ScriptedStrikes script({answer});
+    for (const Answer& answer : answers) {
+      SCOPED_TRACE(static_cast<int>(answer.strike));
+      test::ScriptedStrikes script({answer.strike});
       const auto t = run(a_do_stationary, c.row, 40);
       const int done = returned_at(t);
       ASSERT_GE(done, 0);
       EXPECT_EQ(t[done].shown, std::to_string(c.ani) + ".1c");
       EXPECT_EQ(times_shown(t, std::to_string(c.ani) + ".2a"), 0);
-      EXPECT_EQ(script.calls().size(), answer == Strike::kHit ? 1u : c.tests);
-      EXPECT_EQ(done, last_check(t) + (answer == Strike::kHit ? 0 : 1));
+      const bool missed = answer.strike == Strike::kMiss;
+      EXPECT_EQ(script.calls().size(), missed ? c.tests : 1u);
+      EXPECT_EQ(done, last_check(t) + (missed ? 1 : 0));
+      EXPECT_EQ(test::strike_returned_c, answer.c);
+      EXPECT_EQ(test::strike_returned_b2, answer.b2);
     }
   }
 }

@@ -12,7 +12,9 @@
 
 #include "game/data/vars.h"
 #include "game/flow/game_flow.h"
+#include "game/kernel/players.h"
 #include "game/kernel/proc.h"
+#include "game/kernel/sound_req.h"
 #include "game/specials/blasts.h"
 #include "host/machine/regs.h"
 #include "tests/game/specials/blast_duel.h"
@@ -143,6 +145,39 @@ TEST_F(Blasts, AStrikeInAGrowthStepSkipsTheFlightAndTheThrowerEndsAsUsual) {
     }
     for (u32 n = 0; n < 200 && count_id(kProjIdP1); ++n) frame();
     EXPECT_EQ(count_id(kProjIdP1), 0u);
+  }
+}
+
+// A strike in a growth step sounds twice, from the thrower and from the projectile that starts
+// at its contact: each the fighter sound the check asks for, 4 on a hit and 3 when blocked,
+// though the check ran in the thrower's process and not the projectile's.
+TEST_F(Blasts, AStrikeInAGrowthStepSoundsAsTheCheckSaidInBothProcesses) {
+  const auto words_of = [this](u32 sound) {
+    fake_host.calls.clear();
+    for (u32 k = 0; k < 64; ++k) {
+      rA13 = p(0);
+      rA8 = player(0).obj.get();
+      ochar_sound_of(sound);
+    }
+    return std::set<std::string>(fake_host.calls.begin(), fake_host.calls.end());
+  };
+  for (const bool blocked : {false, true}) {
+    SCOPED_TRACE(blocked ? "blocked" : "hit");
+    fresh();
+    od(0).ochar = 4;
+    const std::set<std::string> hit = words_of(4), block = words_of(3);
+    ASSERT_FALSE(hit.empty());
+    ASSERT_FALSE(block.empty());
+    checks().hit_box = 2;
+    checks().blocked = blocked;
+    fake_host.calls.clear();
+    throw_row(12, 4, 300);
+    EXPECT_LT(until_back(), 400u);
+    u32 hits = 0, blocks = 0;
+    for (const std::string& call : fake_host.calls)
+      hits += hit.count(call), blocks += block.count(call);
+    EXPECT_EQ(hits, blocked ? 0u : 2u);
+    EXPECT_EQ(blocks, blocked ? 2u : 0u);
   }
 }
 

@@ -143,5 +143,30 @@ TEST_F(Machine, RegisterFileSavesAndPoisons) {
   EXPECT_EQ(MACH, 9u);
 }
 
+#ifdef VZ_POISON_TRACE
+// The tracer's build: a read of the poison a resume left is told, naming the register; a saved
+// copy written back, and the machine's own copies of the file, are not.
+TEST_F(Machine, ThePoisonTracerTellsAReadOfThePoisonButNotASavePutBack) {
+  regs_poison_clobbered();
+  const std::size_t before = poisoned_reads_reported().size();
+  {
+    const u32 saved = rA3;
+    rA3 = 5;
+    rA3 = saved;
+  }
+  {
+    KeepRegs keep{rB2};
+    rB2 = 1;
+  }
+  regs_load(regs_save());
+  const bool carry = rC != 0;
+  regs_poison_clobbered();
+  const std::vector<std::string>& told = poisoned_reads_reported();
+  ASSERT_EQ(told.size(), before + 1);
+  EXPECT_EQ(told.back().substr(0, 11), "rC read at ");
+  EXPECT_TRUE(carry);
+}
+#endif
+
 }  // namespace
 }  // namespace vz
