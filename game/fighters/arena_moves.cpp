@@ -193,6 +193,18 @@ i32 pit_fall_speed(i32 x) { return x >= 451 && x <= 752 ? 0x20000 : 0x8000; }
 bool lava_both_run() { return !(switch_word.get() & 0x40000) && !(switch2.get() & 0x400000); }
 bool lava_both_high_punch() { return !(switch_word.get() & 0x10) && !(switch2.get() & 0x1000); }
 
+namespace {
+// The floor level of my character on the arena now shown: a flight that ends an arena change
+// lands there, not on the level kept from the arena it began on.
+void take_this_arenas_ground() {
+  DispObj& o = obj(rA8);
+  const auto y = o.oyval;
+  call(a_ground_ochar);
+  me().pground = static_cast<i16>(obj_y(o));
+  o.oyval = y;
+}
+}  // namespace
+
 void arena_change_fx() {
   const i16 c = obj(rA8).ochar;
   if (c == 0x16 || c == 0x0E) create_fx_of(kFxArenaChange);
@@ -227,6 +239,7 @@ VZ_ROUTINE(arena_change) {
     next_anirate();
   } while (obj(rA8).oyvel < 0);
   f_agg_delay.set(0);
+  take_this_arenas_ground();
   rA0 = rA1 = kFlightKeep;
   rA2 = kChangeFall;
   rA3 = 5;
@@ -260,6 +273,7 @@ VZ_ROUTINE(back_to_the_fight) {
     obj(rA8).oyvel = kReturnRise;
   }
   while (obj_y(obj(rA8)) > me().pground) VZ_SLEEP(1);
+  take_this_arenas_ground();
   VZ_FLIGHT(0, kFlightKeep, static_cast<u32>(kReturnGravity), kAniRateHold);
   call(a_ground_ochar);
   me().pground = static_cast<i16>(obj_y(obj(rA8)));

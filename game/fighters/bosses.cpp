@@ -249,6 +249,9 @@ VZ_ROUTINE(drelmo_hit_nudge) {
 
 VZ_ROUTINE(drelmo_hit_cornered) {
   VZ_BEGIN(drelmo_hit_cornered);
+  // The reel plays where the hit found him: struck on the tick his fall passed his ground, he
+  // reels on it.
+  lift_to_ground();
   avoid_corner_trap(2);
   reaction_shake(kBsBigShake);
   rsnd_big_smack();

@@ -1638,15 +1638,17 @@ TEST(CensusRandom, GamesOfRandomPadsKeepEveryFighterOnHisGround) {
   // onto his opponent as he rises out of the floor (frame 15,835) and stays on that point while
   // he rises on; one-player seed 33021 changes the arena (frame 9246) while the cameras move by
   // fractions of a row; one-player seed 43016 changes it onto an arena whose ground lies
-  // 12 rows higher (frame 53765).
+  // 12 rows higher (frame 53765), and the flight that ends it lands both fighters on the new
+  // arena's ground (frames 53,825 to 53,862). In the bosses' seed 40005 Vetra's punch strikes
+  // Drelmo, cornered, on the tick his fall passes his ground (frame 2,224): he reels on it.
   // clang-format off
   std::vector<RandomGame> games = {
       {44, false, 8800}, {9, true, 3000}, {66, true, 1200}, {4030, true, 7200},
       {4101, true, 12000}, {4106, true, 4200}, {4108, true, 10600}, {9133, true, 18240},
       {9150, true, 16180}, {9166, true, 20420}, {9163, true, 24220}, {10227, false, 9800},
       {10009, true, 4810}, {10221, false, 24400}, {34035, true, 30000}, {31127, true, 15900},
-      {33021, false, 9400}, {43016, false, 53800},
-      {10113, true, 17100, true},
+      {33021, false, 9400}, {43016, false, 53900},
+      {10113, true, 17100, true}, {40005, true, 2300, true},
       {105, true, 2400, true}, {107, true, 2400, true}, {109, true, 3000, true},
       {103, true, 3000, true}, {111, true, 3000, true},
       {9286, true, 4200, true}, {10031, true, 4300}, {10008, true, 5720}};
