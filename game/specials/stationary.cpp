@@ -833,7 +833,7 @@ VZ_ROUTINE(stat_spin) {
 
 // ---- row 29: the shock grab ----
 
-// Poses him and puts him at his entry of shocker_offsets from me.
+// Poses him and puts him at his entry of shocker_offsets from me, on his ground or above it.
 VZ_ROUTINE(shocker_lineup) {
   VZ_BEGIN(shocker_lineup);
   pose_him(victim_slots::kShocked.slot);
@@ -843,6 +843,8 @@ VZ_ROUTINE(shocker_lineup) {
     adjust_him_xy(static_cast<i32>(static_cast<i16>(off & 0xFFFF)),
                   static_cast<i32>(static_cast<i16>(off >> 16)));
   }
+  // Lined up by my point, a victim who stands lower than me would hang in the floor.
+  lift_him_to_ground();
   VZ_RETS;
 }
 

@@ -3,9 +3,9 @@
 // the back-breaker's victim laid across the knee, a rolling ball spun by a projectile, a ball
 // caught by fighter 30's grab mid-arena, fighter 9's dive striking and fighter 33's dive typed on
 // the tick a fall passes the ground, Grisk struck by Dido's steered shot as he rises out of the
-// floor, time up on the tick a fall passes the ground, and the random games that found three of
-// these, played again from their pads. Every frame of every case is judged on the ground line
-// (census.h's named descents aside).
+// floor, time up on the tick a fall passes the ground, fighter 28's shock grab on a boss, and the
+// random games that found three of these, played again from their pads. Every frame of every case
+// is judged on the ground line (census.h's named descents aside).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -418,6 +418,36 @@ TEST(CensusFloorMore, TimeUpFreezesAFallingFighterOnHisGround) {
   }
   report(table, "time up in a fall");
   EXPECT_GT(frozen_passing, 0u) << "time up never came on the tick a fall passed the ground";
+}
+
+// Fighter 28 stands in contact with the boss `victim`, presses high punch behind a block and
+// lets it go 100 or 300 frames later: his shock grab, which stands its victim 8 to 20 px above
+// his own point. Fighter 28 stands 29 to 31 px higher than Drelmo (24) and Vorth (32), whom that
+// would hold in the floor. The held boss stays on his ground or above it.
+TEST(CensusFloorMore, TheShockGrabHoldsABossOnHisGround) {
+  Table table;
+  for (const i16 victim : {i16{24}, i16{25}, i16{30}, i16{32}}) {
+    Program game;
+    std::string why;
+    ASSERT_TRUE(enter_fight(game, {28, victim}, &why)) << why;
+    const SnapshotPtr close = walk_in(game);
+    for (const u32 held : {100u, 300u}) {
+      game.restore(close);
+      Watch w(game);
+      // Pressed behind a block, the punch strikes nothing.
+      w.hold(kBlock, 4);
+      w.hold(kBlock | kHighPunch, 4);
+      w.hold(kHighPunch, held - 4);
+      w.run_until_settled(500, 30);
+      Table::Line l = judged(w,
+                             "fighter 28 shocks fighter " + std::to_string(victim) + ", held " +
+                                 std::to_string(held) + " frames",
+                             "stat_shock_grab");
+      l.hit = w.entered(1, "r_shock_fall");
+      table.add(l);
+    }
+  }
+  report(table, "the shock grab on a boss");
 }
 
 // The random games that found three of the cases above, played again from their pads (the
