@@ -776,7 +776,8 @@ void short_paths_of(int first, int last) {
 
 TEST(CensusCombos, ShortPathsOfFighters0To3) { short_paths_of(0, 3); }
 TEST(CensusCombos, ShortPathsOfFighters4To9) { short_paths_of(4, 9); }
-TEST(CensusCombos, ShortPathsOfFighters10To12) { short_paths_of(10, 12); }
+TEST(CensusCombos, ShortPathsOfFighter10) { short_paths_of(10, 10); }
+TEST(CensusCombos, ShortPathsOfFighters11To12) { short_paths_of(11, 12); }
 TEST(CensusCombos, ShortPathsOfFighters13To36) { short_paths_of(13, 36); }
 
 TEST(CensusFighters, SpecialRowsOfFighters0To12) {

@@ -5,12 +5,18 @@
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <thread>
 
 extern char** environ;
 
@@ -34,6 +40,34 @@ std::vector<std::string> merged_environment(const std::vector<std::string>& env)
   }
   for (const auto& mine : env)
     if (mine.find('=') != std::string::npos) out.push_back(mine);
+  return out;
+}
+
+// The file-system sockets that process `pid` listens on, each with its file's inode: the
+// descriptors it holds, looked up in the system's table of local sockets (whose abstract ones,
+// written with a leading @, have no file).
+std::vector<std::pair<std::filesystem::path, ino_t>> listening_socket_files(pid_t pid) {
+  std::set<unsigned long> held;
+  std::error_code ec;
+  const std::filesystem::path fds = "/proc/" + std::to_string(pid) + "/fd";
+  for (const auto& fd : std::filesystem::directory_iterator(fds, ec)) {
+    const std::string target = std::filesystem::read_symlink(fd.path(), ec).string();
+    if (!ec && target.rfind("socket:[", 0) == 0) held.insert(std::stoul(target.substr(8)));
+  }
+  std::vector<std::pair<std::filesystem::path, ino_t>> out;
+  std::ifstream table("/proc/net/unix");
+  std::string line;
+  std::getline(table, line);  // the column names
+  while (std::getline(table, line)) {
+    std::istringstream fields(line);
+    std::string num, refs, protocol, flags, type, state, path;
+    unsigned long inode = 0;
+    fields >> num >> refs >> protocol >> flags >> type >> state >> inode >> path;
+    struct stat st {};
+    if (held.count(inode) && !path.empty() && path[0] == '/' && ::lstat(path.c_str(), &st) == 0 &&
+        S_ISSOCK(st.st_mode))
+      out.emplace_back(path, st.st_ino);
+  }
   return out;
 }
 
@@ -86,6 +120,26 @@ bool Child::wait(int* status, double* cpu_s) {
   if (status) *status = st;
   if (cpu_s) *cpu_s = seconds(use.ru_utime) + seconds(use.ru_stime);
   return true;
+}
+
+bool Child::end(double grace_s) {
+  if (pid_ <= 0) return true;
+  ::kill(-pid_, SIGTERM);
+  const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                           std::chrono::duration<double>(grace_s));
+  for (;;) {
+    int st = 0;
+    const pid_t r = ::waitpid(pid_, &st, WNOHANG);
+    if (r == pid_ || (r < 0 && errno != EINTR)) {
+      ::kill(-pid_, SIGKILL);  // what it left behind in its group
+      pid_ = -1;
+      return r == pid_;
+    }
+    if (Clock::now() >= deadline) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  stop();
+  return false;
 }
 
 void Child::stop() {
@@ -151,7 +205,7 @@ Outcome run(const Launch& r) {
   return o;
 }
 
-Xvfb::Xvfb(double timeout_s) {
+Xvfb::Xvfb(double timeout_s, double end_grace_s) : end_grace_s_(end_grace_s) {
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0) return;
   // -noreset: by default the server resets whenever its last client leaves, and a client that
@@ -184,6 +238,18 @@ Xvfb::Xvfb(double timeout_s) {
     return;
   }
   display_ = ":" + number.substr(0, number.find('\n'));
+  sockets_ = listening_socket_files(server_.pid());
+}
+
+Xvfb::~Xvfb() {
+  if (server_.end(end_grace_s_)) return;
+  // Killed, the server left its socket: removed unless another server has made its own there
+  // since.
+  for (const auto& [path, inode] : sockets_) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode) && st.st_ino == inode)
+      ::unlink(path.c_str());
+  }
 }
 
 }  // namespace program_test

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/program_outcome.h"
@@ -44,21 +45,33 @@ class Child {
   // Waits for the end of the process: its status and resource use. False if it had no process.
   bool wait(int* status, double* cpu_s);
   void stop();
+  // Asks the process to end (SIGTERM to its group) and waits up to `grace_s` for it; then kills
+  // the group as stop() does. True when it ended in time.
+  bool end(double grace_s);
 
  private:
   pid_t pid_ = -1;
 };
 
-// An X server of our own on a free display, stopped with its whole group when this goes out of
-// scope. display() is empty when Xvfb is not installed or did not start.
+// An X server of our own on a free display, ended when this goes out of scope: asked to end, so
+// that it removes its socket, and killed only when it has not ended within `end_grace_s` (then
+// the socket it leaves is removed here). display() is empty when Xvfb is not installed or did not
+// start.
 class Xvfb {
  public:
-  explicit Xvfb(double timeout_s = 30);
+  explicit Xvfb(double timeout_s = 30, double end_grace_s = 10);
+  Xvfb(const Xvfb&) = delete;
+  Xvfb& operator=(const Xvfb&) = delete;
+  ~Xvfb();
   const std::string& display() const { return display_; }
+  // The file-system sockets the server listens on, each with its file's inode.
+  const std::vector<std::pair<std::filesystem::path, ino_t>>& sockets() const { return sockets_; }
 
  private:
   Child server_;
   std::string display_;
+  double end_grace_s_;
+  std::vector<std::pair<std::filesystem::path, ino_t>> sockets_;
 };
 
 }  // namespace program_test

@@ -4,6 +4,7 @@
 // after a fixed wait: a loaded machine runs everything late. kLimit only ends a run that never
 // gets there.
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "process.h"
@@ -521,6 +523,29 @@ TEST_F(OnSdl2, TerminationSignalsEndItCleanlyInTheIntroFullScreenTheSwitchAndDia
     EXPECT_FALSE(fs::exists(dir / "vzquenw.lock"));
   }
 #endif
+}
+
+// The X server a test starts leaves no socket behind when it ends: asked to end, it removes its
+// own; killed at once (one that does not end when asked), its socket is removed for it.
+TEST_F(OnSdl2, ItsXServerLeavesNoSocketBehind) {
+  for (const double grace_s : {10.0, 0.0}) {
+    SCOPED_TRACE(grace_s);
+    std::vector<std::pair<fs::path, ino_t>> sockets;
+    {
+      program_test::Xvfb x(30, grace_s);
+      ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
+      sockets = x.sockets();
+      ASSERT_FALSE(sockets.empty());
+      for (const auto& [socket, inode] : sockets)
+        EXPECT_EQ(socket.filename(), "X" + x.display().substr(1));
+    }
+    // Another server may have taken the number since: a socket of its own is a new file.
+    for (const auto& [socket, inode] : sockets) {
+      struct stat st {};
+      EXPECT_FALSE(::lstat(socket.c_str(), &st) == 0 && st.st_ino == inode)
+          << socket << " is left behind";
+    }
+  }
 }
 
 }  // namespace

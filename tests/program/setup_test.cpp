@@ -1,7 +1,7 @@
-// setup.sh as a user runs it, from a folder of its own, with fakes for what it would install,
-// build and run: each notes its call in a log, so that a run shows what the script would have
-// done while nothing is installed or built. Its PATH holds only the fakes and the few real
-// tools the script needs.
+// setup.sh as a user runs it, and CI's .ci/run, each from a folder of its own with fakes for what
+// it would install, build and run: each fake notes its call in a log, so that a run shows what the
+// script would have done while nothing is installed or built. Its PATH holds only the fakes and
+// the few real tools the script needs.
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -35,7 +36,8 @@ fs::path on_path(const std::string& tool) {
   return {};
 }
 
-class Setup : public ::testing::Test {
+// A folder with the script under test in repo/ and its PATH in bin/.
+class ScriptRun : public ::testing::Test {
  protected:
   void SetUp() override {
     dir = fs::temp_directory_path() /
@@ -44,24 +46,22 @@ class Setup : public ::testing::Test {
     fs::remove_all(dir);
     fs::create_directories(dir / "repo" / "build");
     fs::create_directories(dir / "bin");
-    fs::copy_file(VZ_SETUP_PATH, dir / "repo" / "setup.sh");
-    for (const char* tool : {"bash", "dirname", "grep", "nproc"}) {
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  // The real tools, on the script's PATH.
+  void real_tools(std::initializer_list<const char*> tools) {
+    for (const char* tool : tools) {
       const fs::path real = on_path(tool);
       ASSERT_FALSE(real.empty()) << tool;
       fs::create_symlink(real, dir / "bin" / tool);
     }
-    // dpkg-query says nothing: no package is installed.
-    for (const char* tool : {"apt-get", "cmake", "dpkg-query"}) stand_in(dir / "bin" / tool, "");
-    std::ofstream(dir / "bin" / "id") << "#!/bin/sh\necho \"$VZ_STAND_IN_UID\"\n";  // id -u
-    fs::permissions(dir / "bin" / "id", fs::perms::owner_all);
-    stand_in(dir / "repo" / "build" / "vzquenary", "");
   }
-  void TearDown() override { fs::remove_all(dir); }
 
   // A script that notes its name and arguments in the log, then runs `then`.
   void stand_in(const fs::path& at, const std::string& then) {
     std::ofstream(at) << "#!/bin/sh\necho \"" << at.filename().string()
-                      << " $*\" >> \"$VZ_STAND_IN_LOG\"\n"
+                      << "${*:+ $*}\" >> \"$VZ_STAND_IN_LOG\"\n"
                       << then;
     fs::permissions(at, fs::perms::owner_all);
   }
@@ -81,6 +81,20 @@ class Setup : public ::testing::Test {
   }
 
   fs::path dir;
+};
+
+class Setup : public ScriptRun {
+ protected:
+  void SetUp() override {
+    ScriptRun::SetUp();
+    fs::copy_file(VZ_SETUP_PATH, dir / "repo" / "setup.sh");
+    real_tools({"bash", "dirname", "grep", "nproc"});
+    // dpkg-query says nothing: no package is installed.
+    for (const char* tool : {"apt-get", "cmake", "dpkg-query"}) stand_in(dir / "bin" / tool, "");
+    std::ofstream(dir / "bin" / "id") << "#!/bin/sh\necho \"$VZ_STAND_IN_UID\"\n";  // id -u
+    fs::permissions(dir / "bin" / "id", fs::perms::owner_all);
+    stand_in(dir / "repo" / "build" / "vzquenary", "");
+  }
 };
 
 TEST_F(Setup, AnUnknownWordIsRefusedBeforeAnythingIsInstalledOrBuilt) {
@@ -184,6 +198,112 @@ TEST_F(Setup, AnUnknownWordIsRefusedBeforeAnythingIsInstalledOrBuilt) {
     int package_queries = 0;
     EXPECT_EQ(calls(&package_queries), c.calls);
     EXPECT_EQ(package_queries, c.package_queries);
+  }
+}
+
+// .ci/run with each stage's work faked. Each name in a stage's list of tests must name a test of
+// that stage's build (a renamed test would drop out of the stage unseen), and a fuzz script that
+// cannot run fails the run rather than leave the fuzzers out.
+class CiRun : public ScriptRun {
+ protected:
+  void SetUp() override {
+    ScriptRun::SetUp();
+    fs::create_directories(dir / "repo" / ".ci");
+    fs::copy_file(VZ_CI_RUN_PATH, dir / "repo" / ".ci" / "run");
+    real_tools({"awk", "basename", "bash", "cmp", "dirname", "env", "grep", "ln", "mkdir", "mktemp",
+                "rm", "sed", "tee"});
+    fs::create_symlink(VZ_CTEST_PATH, dir / "bin" / "ctest");
+    script(dir / "bin" / "dpkg-query", "printf 'install ok installed'\n");  // nothing to install
+    // Each stage's setup.sh notes its build and the tests it would run there.
+    stand_in(dir / "repo" / "setup.sh",
+             "echo \"  in ${VZ_BUILD_DIR:-build}: ${VZ_CTEST_INCLUDE:-every test}"
+             "${VZ_CTEST_EXCLUDE:+ but }${VZ_CTEST_EXCLUDE:-}\" >> \"$VZ_STAND_IN_LOG\"\n");
+    stand_in(dir / "repo" / ".ci" / "alone", "");
+    stand_in(dir / "repo" / ".ci" / "fuzz", "");
+    for (const char* build : {"build", "build-clang"}) {
+      fs::create_directories(dir / "repo" / build);
+      script(dir / "repo" / build / "vzreplay", "echo 'frame 1'\n");
+    }
+  }
+  void script(const fs::path& at, const std::string& body) {
+    std::ofstream(at) << "#!/bin/sh\n" << body;
+    fs::permissions(at, fs::perms::owner_all);
+  }
+};
+
+TEST_F(CiRun, EachStagesListNamesTestsOfItsBuildAndTheFuzzersRun) {
+  // The tests each build holds; a case takes one away.
+  const std::vector<std::pair<const char*, std::vector<std::string>>> builds = {
+      {"build-asan",
+       {"test_game_kernel", "test_game_kernel_1", "app_data_check",
+        "vzreplay_game_drone_flip_answers", "vzreplay_game_drone_beware_loop"}},
+      {"build-clang",
+       {"test_app", "test_app_replay", "test_app_replay_1", "app_same_code_table",
+        "app_arena_frames", "vzreplay_two_players", "datagen_digest", "test_machine_hash"}},
+      {"build-tsan", {"test_sound", "test_platform_mss"}},
+  };
+  const std::vector<std::string> stages = {
+      "setup.sh test",
+      "  in build: every test",
+      "alone",
+      "setup.sh test",
+      "  in build-asan: every test but ^(app_data_check|vzreplay_game_drone_flip_answers|"
+      "vzreplay_game_drone_beware_loop|test_game_kernel_1)$",
+      "setup.sh test",
+      "  in build-clang: ^(test_app_replay(_[0-9]+)?|app_same_code_table|app_arena_frames|"
+      "vzreplay_.*|datagen_digest|test_machine_hash)$",
+      "setup.sh test",
+      "  in build-tsan: ^(test_sound|test_platform_mss)$",
+      "fuzz"};
+  struct Case {
+    const char* what;
+    const char* gone;  // a test no build holds
+    bool fuzz_runs;    // .ci/fuzz has its run bit
+    int exit_code;
+    const char* said;        // in the output
+    std::size_t calls_made;  // of `stages`, in order
+  };
+  const Case cases[] = {
+      {"every stage", nullptr, true, 0, "== stage fuzz: ", 10},
+      {"a test the sanitizers leave out renamed", "test_game_kernel_1", true, 1,
+       "no test of build-asan is named test_game_kernel_1", 5},
+      {"a test of the clang list renamed", "datagen_digest", true, 1,
+       "no test of build-clang is named datagen_digest", 7},
+      {"a test of the threads list renamed", "test_platform_mss", true, 1,
+       "no test of build-tsan is named test_platform_mss", 9},
+      {"a fuzz script without its run bit", nullptr, false, 126, "Permission denied", 9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(dir / "log");
+    for (const auto& [build, names] : builds) {
+      fs::create_directories(dir / "repo" / build);
+      std::ofstream list(dir / "repo" / build / "CTestTestfile.cmake");
+      for (const std::string& name : names)
+        if (!c.gone || name != c.gone) list << "add_test(" << name << " /bin/true)\n";
+    }
+    fs::permissions(
+        dir / "repo" / ".ci" / "fuzz",
+        c.fuzz_runs ? fs::perms::owner_all : fs::perms::owner_read | fs::perms::owner_write);
+    const std::vector<std::string> env = {"PATH=" + (dir / "bin").string(),
+                                          "VZ_STAND_IN_LOG=" + (dir / "log").string(),
+                                          "VZ_CI_TIMES",
+                                          "VZ_JOBS",
+                                          "VZ_CTEST_INCLUDE",
+                                          "VZ_CTEST_EXCLUDE",
+                                          "VZ_BUILD_DIR",
+                                          "VZ_BUILD_TARGETS",
+                                          "VZ_CMAKE_ARGS",
+                                          "VZ_TEST_JOBS"};
+    const Outcome o = program_test::run(
+        Launch{{(dir / "repo" / ".ci" / "run").string()}, env, dir, 120, nullptr});
+    ASSERT_TRUE(o.started);
+    EXPECT_FALSE(o.timed_out);
+    EXPECT_EQ(o.exit_code, c.exit_code) << o.out << o.err;
+    EXPECT_NE((o.out + o.err).find(c.said), std::string::npos) << o.out << o.err;
+    int package_queries = 0;
+    EXPECT_EQ(calls(&package_queries),
+              std::vector<std::string>(stages.begin(), stages.begin() + c.calls_made));
   }
 }
 

@@ -441,7 +441,9 @@ TEST_F(SdlUi, ADialogOverChangingPicturesStaysWhole) {
 }
 
 // Another client of the display moves the pointer while the program sleeps: the server sends
-// the motion, and a long wait ends for it rather than sleeping its time out.
+// the motion, and a long wait ends for it rather than sleeping its time out. The time-out is far
+// longer than a busy X server on a loaded machine takes to pass the motion on: a wait that slept
+// it through takes all of it.
 TEST_F(SdlUi, AWaitForInputWakesForTheDisplaysEvent) {
   void* xlib = dlopen("libX11.so.6", RTLD_LAZY);
   ASSERT_NE(xlib, nullptr);
@@ -467,14 +469,15 @@ TEST_F(SdlUi, AWaitForInputWakesForTheDisplaysEvent) {
       close(d);  // closing sends what is buffered
     }
   });
+  constexpr Uint32 kTimeOut = 30000;
   const Uint32 start = SDL_GetTicks();
-  for (int i = 0; i < 3 && !moved; ++i) vz::platform::wait_for_input(4000);
+  for (int i = 0; i < 3 && !moved; ++i) vz::platform::wait_for_input(kTimeOut);
   const Uint32 took = SDL_GetTicks() - start;
   other.join();
   vz::platform::sdl::remove_listener(listener);
   dlclose(xlib);
   EXPECT_TRUE(moved);
-  EXPECT_LT(took, 3000u);
+  EXPECT_LT(took, kTimeOut);
 }
 
 }  // namespace
