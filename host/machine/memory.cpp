@@ -1,5 +1,6 @@
 #include "host/machine/memory.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdio>
 
@@ -19,9 +20,28 @@ void bad_address(u32 addr, u32 len) {
 void GameMemory::boot(u32 size) {
   bytes_.assign(size, 0);
   base_ = bytes_.data();
-  size_ = size;
+  size_ = open_size_ = size;
   top_ = kMemBase;
+  tracking_ = false;
+  written_.assign((size + kPageSize - 1) / kPageSize, 0);
 }
+
+void GameMemory::track_writes(bool on) {
+  tracking_ = on;
+  open_size_ = on ? 0 : size_;
+  forget_written();
+}
+
+u8* GameMemory::noted_at(u32 addr, u32 len) {
+  const u32 off = checked(addr, len);
+  if (tracking_) {
+    const u32 last = (off + (len ? len - 1 : 0)) / kPageSize;
+    for (u32 p = off / kPageSize; p <= last; ++p) written_[p] = 1;
+  }
+  return base_ + off;
+}
+
+void GameMemory::forget_written() { std::fill(written_.begin(), written_.end(), 0); }
 
 u32 GameMemory::reserve(const char* what, u32 size, u32 align) {
   if (align == 0 || (align & (align - 1)) != 0) align = 4;
