@@ -160,8 +160,9 @@ bool finish_start(u32 addr) {
   return starts.count(addr) != 0;
 }
 
-// The program's frames are bounded by the recording's length; a census never runs this many.
-constexpr u32 kMostFrames = 1u << 22;
+// Pads the program reads before the first frame pass hands over; each later pass's pads the
+// census gives it (the replay runs open-ended).
+constexpr u32 kFirstPads = 256;
 
 }  // namespace
 
@@ -310,6 +311,7 @@ struct Program::Runner {
     app::ReplayOptions o;
     o.after_frame = &Runner::after_frame;
     o.context = this;
+    o.open_ended = true;
     o.hash_frames = false;  // the census reads the game itself
     code_entry_hook = &note_entry;
     try {
@@ -332,7 +334,7 @@ struct Program::Runner {
     recording.b1Butt = one_button ? 1 : 0;
     recording.seed_a = 0x1A8C2D9D;
     recording.seed_b = 0xE5738126;
-    recording.pads.assign(kMostFrames, 0);
+    recording.pads.assign(kFirstPads, 0);
     quit = ended = false;
     stop.clear();
     void* at = ::mmap(nullptr, kStackSize, PROT_READ | PROT_WRITE,
