@@ -12,6 +12,7 @@
 #include <sstream>
 #include <tuple>
 
+#include <malloc.h>
 #include <sys/mman.h>
 #include <ucontext.h>
 #include <unistd.h>
@@ -159,6 +160,14 @@ bool finish_start(u32 addr) {
   }();
   return starts.count(addr) != 0;
 }
+
+// Snapshots of game memory come and go by the thousand: the memory they free stays with the
+// process for the next one, rather than going back to the system to be faulted in again.
+[[maybe_unused]] const bool g_freed_memory_kept = [] {
+  ::mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  ::mallopt(M_TRIM_THRESHOLD, 1 << 30);
+  return true;
+}();
 
 // Pads the program reads before the first frame pass hands over; each later pass's pads the
 // census gives it (the replay runs open-ended).
