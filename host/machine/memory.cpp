@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <bit>
 #include <cstdio>
+#include <cstdlib>
+#include <new>
 
 #include "host/machine/fatal.h"
 
@@ -18,8 +20,12 @@ void bad_address(u32 addr, u32 len) {
 }
 
 void GameMemory::boot(u32 size) {
-  bytes_.assign(size, 0);
-  base_ = bytes_.data();
+  // Zeroed by the system, page by page as first touched: memory the game never reaches costs
+  // nothing (a vector's zero fill would touch all of it at every start).
+  bytes_.reset();
+  bytes_.reset(static_cast<u8*>(std::calloc(size ? size : 1, 1)));
+  if (!bytes_) throw std::bad_alloc();
+  base_ = bytes_.get();
   size_ = open_size_ = size;
   top_ = kMemBase;
   tracking_ = false;

@@ -7,7 +7,9 @@
 // Any access outside backed memory is a lock-up report, never a host crash.
 #pragma once
 
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -76,7 +78,10 @@ class GameMemory {
   }
   u8* noted_at(u32 addr, u32 len);
 
-  std::vector<u8> bytes_;
+  struct Free {
+    void operator()(u8* p) const { std::free(p); }
+  };
+  std::unique_ptr<u8, Free> bytes_;
   u8* base_ = nullptr;
   u32 size_ = 0;
   u32 open_size_ = 0;  // size_, or 0 under tracking: every write takes noted_at()
