@@ -72,7 +72,7 @@ void sync_streaks() {
 
 void GameHost::SpriteDriver() {
   // A replay ends where its recording did, before the pass reads a pad it does not have.
-  if (replay_ && frames_ >= replay_->pads.size()) throw ReplayEnd{};
+  if (replay_ && !open_ended_ && frames_ >= replay_->pads.size()) throw ReplayEnd{};
   sound::AdvanceFrame();
   render::SpriteDriver(window::state().SysMemDC);
   // Once the program has been told to quit (during the frame's wait), its frames are no longer
@@ -101,8 +101,9 @@ u32 treasure_option() {
 
 }  // namespace
 
-void GameHost::replay(const Recording* r) {
+void GameHost::replay(const Recording* r, bool open_ended) {
   replay_ = r;
+  open_ended_ = open_ended;
   g_replay = r;
 }
 

@@ -79,9 +79,10 @@ class GameHost : public HostServices {
     after_frame_context_ = context;
   }
   // Plays `r` again: its seed goes back into the game in the first frame, its one-button option
-  // at the game entry, and the frame pass after its last frame throws ReplayEnd. The pads
-  // themselves come through the input's scripted pads, as with --pads.
-  void replay(const Recording* r);
+  // at the game entry, and the frame pass after its last frame throws ReplayEnd (unless
+  // `open_ended`: then the run goes on). The pads themselves come through the input's scripted
+  // pads, as with --pads.
+  void replay(const Recording* r, bool open_ended = false);
   // A played pads file's seed goes into the game in the first frame, as a replay's does, so the
   // file's run is the one it was recorded from. Not in a network game: there the session's
   // seed, the same on both machines, stands.
@@ -106,6 +107,7 @@ class GameHost : public HostServices {
   void* after_frame_context_ = nullptr;
   std::vector<u64>* hash_list_ = nullptr;
   const Recording* replay_ = nullptr;
+  bool open_ended_ = false;
   u32 frames_ = 0;
   bool started_ = false;
   u32 pads_seed_[2] = {0, 0};

@@ -43,7 +43,7 @@ std::vector<u64> replay(const Recording& r, const ReplayOptions& options) {
 
   std::vector<u64> hashes;
   GameHost host;
-  host.replay(&r);
+  host.replay(&r, options.open_ended);
   if (options.hash_frames) host.hash_to(&hashes);
   if (options.hash_lines) host.hash_to(options.hash_lines);
   host.after_frame(options.after_frame, options.context);

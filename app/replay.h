@@ -29,6 +29,9 @@ struct ReplayOptions {
   // Whether to hash each frame's game state for the answer, empty without (a caller reading the game as it runs
   // may do without: the hash reads the whole game memory every frame pass).
   bool hash_frames = true;
+  // Whether the replay goes on past the recording's last frame: for a caller that feeds the
+  // pads itself (input::set_scripted_pads) and ends the run from after_frame (ReplayEnd).
+  bool open_ended = false;
 };
 std::vector<u64> replay(const Recording& r, const ReplayOptions& options);
 

@@ -883,7 +883,7 @@ VZ_ROUTINE(build_pit_saw) {
     const u32 me = current_process();
     const i32 ground = me ? anim_fields(me).pground : 0;
     const u32 hdr = frame_header_addr(frame_ref(Set::pit, Pic::saw_a, 0));
-    const i32 w = is_header(hdr) ? view<FrameHeader>(hdr).width : 0;
+    const i32 w = is_header(hdr) ? view<const FrameHeader>(hdr).width : 0;
     i32 x = whole(worldtlx.get()) + static_cast<i32>((static_cast<i64>(w) * 0x14000) >> 16);
     u32 last = 0;
     for (int i = 0; i < 3; ++i, x += 128) {

@@ -23,7 +23,7 @@ u32 frame_header_addr(u32 ref) {
 void get_frame_header_addr() { rA0 = frame_header_addr(rA0); }
 
 void take_header(DispObj& o, u32 hdr) {
-  const FrameHeader& h = view<FrameHeader>(hdr);
+  const FrameHeader& h = view<const FrameHeader>(hdr);
   o.osag = h.image;
   o.osizex = h.width;
   o.osizey = h.height;

@@ -339,7 +339,7 @@ void move_object_list() {
 
 void copy_obj() {
   if (!rA8 || !rA0 || rA8 == rA0) return;
-  std::memcpy(mem.at(rA0 + 8, kObjSize - 8), mem.at(rA8 + 8, kObjSize - 8), kObjSize - 8);
+  std::memcpy(mem.at(rA0 + 8, kObjSize - 8), mem.read_at(rA8 + 8, kObjSize - 8), kObjSize - 8);
   obj(rA0).ograv = 0;
 }
 

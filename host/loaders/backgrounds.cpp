@@ -74,7 +74,7 @@ void process(int n, int keep) {
   }
   // The file stays for the caller; the frame headers (and a second floor) move to a copy.
   const u32 copy = data::GetMemory(kept);
-  std::memmove(mem.at(copy, kept), mem.at(f.addr, kept), kept);
+  std::memmove(mem.at(copy, kept), mem.read_at(f.addr, kept), kept);
   apVRAMIDBase.set(kBgBank, copy + l.art.block.offset);
   if (kind == BackgroundKind::first) {
     pFloor2Data = copy + l.floor2.offset;
@@ -124,7 +124,7 @@ void DownloadFloor(u32 texture, int rows) {
   const int page = render::as8TPageXref[kBgBank][0];
   const int x = (page & 15) * 64, y = (page / 16) * kPageRows;
   std::vector<u8> band(size_t(kBandTexels) * size_t(rows));
-  const u8* src = mem.at(texture, u32(mf::kFloorWidth) * u32(rows));
+  const u8* src = mem.read_at(texture, u32(mf::kFloorWidth) * u32(rows));
   for (int b = 0; b < 3; ++b) {
     // A band is cut at the page's last row: nothing of the floor lands in the page below.
     const int first = b * rows;

@@ -62,7 +62,7 @@ void data_file_error(int id, const std::string& what) {
 
 FileBytes Loaded::bytes() const {
   if (size == 0) return {};
-  return {mem.at(addr, size), size};
+  return {mem.read_at(addr, size), size};
 }
 
 Loaded load_into_heap(int id) {

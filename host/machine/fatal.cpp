@@ -94,7 +94,7 @@ void vzfatal_error() {
   std::string format;
   u32 a = rB1;
   for (u32 n = 0; n < kMaxFormat && mem.valid(a + n, 1); ++n) {
-    u8 c = mem.at(a + n, 1)[0];
+    u8 c = mem.read_at(a + n, 1)[0];
     if (c == 0) break;
     format += static_cast<char>(c);
   }

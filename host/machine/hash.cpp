@@ -189,7 +189,7 @@ u64 registers_hash(u64 seed) {
 
 u64 range_hash(u32 begin, u32 end, u64 seed) {
   if (end <= begin) return seed;
-  return hash_bytes(mem.at(begin, end - begin), end - begin, seed ^ begin);
+  return hash_bytes(mem.read_at(begin, end - begin), end - begin, seed ^ begin);
 }
 
 }  // namespace

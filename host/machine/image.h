@@ -70,7 +70,7 @@ class GameVar : public GameSym {
 
   T get() const {
     T v;
-    std::memcpy(&v, mem.at(addr(), sizeof(T)), sizeof(T));
+    std::memcpy(&v, mem.read_at(addr(), sizeof(T)), sizeof(T));
     return v;
   }
   void set(T v) const { std::memcpy(mem.at(addr(), sizeof(T)), &v, sizeof(T)); }
@@ -94,7 +94,7 @@ class GameArray : public GameSym {
   u32 addr_of(u32 i) const { return addr() + i * sizeof(T); }
   T get(u32 i) const {
     T v;
-    std::memcpy(&v, mem.at(addr_of(i), sizeof(T)), sizeof(T));
+    std::memcpy(&v, mem.read_at(addr_of(i), sizeof(T)), sizeof(T));
     return v;
   }
   void set(u32 i, T v) const { std::memcpy(mem.at(addr_of(i), sizeof(T)), &v, sizeof(T)); }

@@ -1,7 +1,10 @@
 #include "host/machine/memory.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdio>
+#include <cstdlib>
+#include <new>
 
 #include "host/machine/fatal.h"
 
@@ -17,11 +20,34 @@ void bad_address(u32 addr, u32 len) {
 }
 
 void GameMemory::boot(u32 size) {
-  bytes_.assign(size, 0);
-  base_ = bytes_.data();
-  size_ = size;
+  // Zeroed by the system, page by page as first touched: memory the game never reaches costs
+  // nothing (a vector's zero fill would touch all of it at every start).
+  bytes_.reset();
+  bytes_.reset(static_cast<u8*>(std::calloc(size ? size : 1, 1)));
+  if (!bytes_) throw std::bad_alloc();
+  base_ = bytes_.get();
+  size_ = open_size_ = size;
   top_ = kMemBase;
+  tracking_ = false;
+  written_.assign((size + kPageSize - 1) / kPageSize, 0);
 }
+
+void GameMemory::track_writes(bool on) {
+  tracking_ = on;
+  open_size_ = on ? 0 : size_;
+  forget_written();
+}
+
+u8* GameMemory::noted_at(u32 addr, u32 len) {
+  const u32 off = checked(addr, len);
+  if (tracking_) {
+    const u32 last = (off + (len ? len - 1 : 0)) / kPageSize;
+    for (u32 p = off / kPageSize; p <= last; ++p) written_[p] = 1;
+  }
+  return base_ + off;
+}
+
+void GameMemory::forget_written() { std::fill(written_.begin(), written_.end(), 0); }
 
 u32 GameMemory::reserve(const char* what, u32 size, u32 align) {
   if (align == 0 || (align & (align - 1)) != 0) align = 4;

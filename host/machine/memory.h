@@ -7,8 +7,11 @@
 // Any access outside backed memory is a lock-up report, never a host crash.
 #pragma once
 
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "host/machine/types.h"
@@ -33,12 +36,18 @@ class GameMemory {
     return off < size_ && len <= size_ - off;
   }
 
-  // Host pointer to `len` bytes at `addr`; a lock-up report when any of them is not backed.
+  // Host pointer to `len` bytes at `addr` to write; a lock-up report when any of them is not
+  // backed. Under write tracking the pages it covers are noted as written: the pointer is for
+  // writing those bytes now, never kept past the frame.
   u8* at(u32 addr, u32 len) {
-    u32 off = addr - kMemBase;
-    if (off >= size_ || len > size_ - off) bad_address(addr, len);
+    const u32 off = addr - kMemBase;
+    // Under tracking no write passes this test: noted_at() checks it and notes it.
+    if (off >= open_size_ || len > open_size_ - off) [[unlikely]]
+      return noted_at(addr, len);
     return base_ + off;
   }
+  // The same to read only: nothing is noted.
+  const u8* read_at(u32 addr, u32 len) const { return base_ + checked(addr, len); }
 
   // Reserves a zeroed region of `size` bytes aligned to `align` (a power of two) above every
   // earlier reservation. A request that does not fit is a fatal error naming `what`.
@@ -50,24 +59,48 @@ class GameMemory {
   // Fills [addr, addr+len) with zero.
   void clear(u32 addr, u32 len) { std::memset(at(addr, len), 0, len); }
 
+  // Write tracking, for a caller that keeps copies of memory and restores them: while on, every
+  // writable pointer handed out (and so every write, typed view and fill) notes the pages of
+  // kPageSize bytes, counted from kMemBase, that it covers. Off, a write costs nothing more.
+  // A boot turns it off: rebooted memory is no copy's.
+  static constexpr u32 kPageSize = 4096;
+  void track_writes(bool on);
+  bool tracking_writes() const { return tracking_; }
+  // By page, whether written since tracking began or since forget_written().
+  const std::vector<u8>& written() const { return written_; }
+  void forget_written();
+
  private:
-  std::vector<u8> bytes_;
+  u32 checked(u32 addr, u32 len) const {
+    const u32 off = addr - kMemBase;
+    if (off >= size_ || len > size_ - off) bad_address(addr, len);
+    return off;
+  }
+  u8* noted_at(u32 addr, u32 len);
+
+  struct Free {
+    void operator()(u8* p) const { std::free(p); }
+  };
+  std::unique_ptr<u8, Free> bytes_;
   u8* base_ = nullptr;
   u32 size_ = 0;
+  u32 open_size_ = 0;  // size_, or 0 under tracking: every write takes noted_at()
   u32 top_ = kMemBase;
+  bool tracking_ = false;
+  std::vector<u8> written_;
 };
 
 inline GameMemory mem;
 
-inline u8 rd8(u32 a) { return *mem.at(a, 1); }
+inline u8 rd8(u32 a) { return *mem.read_at(a, 1); }
 inline u16 rd16(u32 a) {
   u16 v;
-  std::memcpy(&v, mem.at(a, 2), 2);
+  std::memcpy(&v, mem.read_at(a, 2), 2);
   return v;
 }
 inline u32 rd32(u32 a) {
   u32 v;
-  std::memcpy(&v, mem.at(a, 4), 4);
+  std::memcpy(&v, mem.read_at(a, 4), 4);
   return v;
 }
 inline i8 rd8s(u32 a) { return static_cast<i8>(rd8(a)); }
@@ -89,11 +122,15 @@ void wr_string(u32 a, const std::string& s);
 constexpr u32 sext16(u32 v) { return static_cast<u32>(static_cast<i32>(static_cast<i16>(v))); }
 
 // A typed view of a record in game memory. `T` must be a packed struct of plain fields whose
-// offsets match the game's layout; the view is valid until the memory is rebooted.
+// offsets match the game's layout; the view is valid until the memory is rebooted. A view of a
+// const `T` only reads; any other is a writable pointer (see GameMemory::at).
 template <typename T>
 T& view(u32 addr) {
   static_assert(alignof(T) == 1, "record views must be packed");
-  return *reinterpret_cast<T*>(mem.at(addr, sizeof(T)));
+  if constexpr (std::is_const_v<T>)
+    return *reinterpret_cast<T*>(mem.read_at(addr, sizeof(T)));
+  else
+    return *reinterpret_cast<T*>(mem.at(addr, sizeof(T)));
 }
 
 }  // namespace vz

@@ -70,8 +70,8 @@ bool decode(const DispObj& src, int bank, int page, const TPageInfo& region, int
   if (!base || !mem.valid(base, 4)) return false;
   u32 header = base + rd32(base), data = base + (src.osag & 0x00FFFFFF);
   if (!mem.valid(header, 1) || !mem.valid(data, 1)) return false;
-  data::Bytes hdr(mem.at(header, mem.end() - header), mem.end() - header);
-  data::Bytes img(mem.at(data, mem.end() - data), mem.end() - data);
+  data::Bytes hdr(mem.read_at(header, mem.end() - header), mem.end() - header);
+  data::Bytes img(mem.read_at(data, mem.end() - data), mem.end() - data);
   u32 rw = data::round_width(u32(w));
   if (rw * h + 4 * lNextDecompIndex >= kStagingBytes) lNextDecompIndex = 0;
   u32 dims = data::pack_dims(rw, u32(h));
@@ -182,7 +182,7 @@ bool shares(const TPageInfo& r, u32 shape) {
   if (!r.DispObj || r.lCurrShape != shape) return false;
   if (r.sUsedThisVBlank) return true;
   return r.DispObj < kShadowKey && mem.valid(r.DispObj, sizeof(DispObj)) &&
-         obj(r.DispObj).oshape == shape;
+         view<const DispObj>(r.DispObj).oshape == shape;
 }
 
 // The region of `o` (a game address, or a host record's key) showing `shape` in `list`.
@@ -421,12 +421,12 @@ ResidentResult DownloadVRAMResident(u32 data, u32 size, int bank, u32* page_data
   for (u32 i = 0; i < n8; ++i, at += 65536) {
     if (nextTPage == 15) nextTPage = 16, bUsePage15 = true;
     CONRECT r{i16((nextTPage & 15) * 64), i16((nextTPage / 16) * 256), 128, 256};
-    ConLoadImage(r, reinterpret_cast<const u16*>(mem.at(at, 65536)));
+    ConLoadImage(r, reinterpret_cast<const u16*>(mem.read_at(at, 65536)));
     as8TPageXref[bank][i] = nextTPage;
     nextTPage += 2;
   }
   for (u32 i = 0; i < n4; ++i, at += 32768) {
-    std::vector<u8> page(mem.at(at, 32768), mem.at(at, 32768) + 32768);
+    std::vector<u8> page(mem.read_at(at, 32768), mem.read_at(at, 32768) + 32768);
     FixTPageData(page.data(), 32768);
     int p = bUsePage15 ? 15 : nextTPage;
     if (bUsePage15)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "host/machine/memory.h"
@@ -298,9 +299,19 @@ void ResetVramState() {
   ZeroDimPalettes();
 }
 
+namespace {
+// The copy video memory holds, while the write count stays at g_same_at.
+std::shared_ptr<const std::vector<u16>> g_same_as;
+u64 g_same_at = 0;
+}  // namespace
+
 VramState SaveVram() {
   VramState s;
-  s.units = storage();
+  if (!g_same_as || g_same_at != g_writes) {
+    g_same_as = std::make_shared<const std::vector<u16>>(storage());
+    g_same_at = g_writes;
+  }
+  s.units = g_same_as;
   std::memcpy(s.palette_x, asPaletteX, sizeof asPaletteX);
   std::memcpy(s.palette_y, asPaletteY, sizeof asPaletteY);
   std::memcpy(s.palette_n, asPaletteN, sizeof asPaletteN);
@@ -311,7 +322,13 @@ VramState SaveVram() {
 }
 
 void LoadVram(const VramState& s) {
-  if (s.units.size() == vram().size()) vram() = s.units;
+  // Units the same as those held are not written: what was drawn from them stays valid.
+  const bool held = s.units == g_same_as && g_same_at == g_writes;
+  if (s.units && !held && s.units->size() == storage().size()) {
+    vram() = *s.units;
+    g_same_as = s.units;
+    g_same_at = g_writes;
+  }
   std::memcpy(asPaletteX, s.palette_x, sizeof asPaletteX);
   std::memcpy(asPaletteY, s.palette_y, sizeof asPaletteY);
   std::memcpy(asPaletteN, s.palette_n, sizeof asPaletteN);

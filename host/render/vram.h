@@ -7,6 +7,7 @@
 // buffer), through the bounds-checked accessors.
 #pragma once
 
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -84,9 +85,10 @@ void ZeroDimPalettes();
 void ResetVramState();  // video memory, palettes and caches to the start-up state
 
 // Video memory and where the palettes lie in it, as the loaders left them: kept with a saved
-// frame, so that the frame restored draws as it did.
+// frame, so that the frame restored draws as it did. States saved or loaded with no write to
+// video memory between them share one copy of the units.
 struct VramState {
-  std::vector<u16> units;
+  std::shared_ptr<const std::vector<u16>> units;
   i16 palette_x[kBanks][kPalettesPerBank], palette_y[kBanks][kPalettesPerBank];
   i16 palette_n[kBanks][kPalettesPerBank];
   i16 row_offset[kClutRows];

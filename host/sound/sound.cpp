@@ -215,7 +215,7 @@ bool ProcessSoundFile(int bank, u32 buffer, u32 length) {
     refuse_bank(bank, "its buffer is not in game memory");
     return false;
   }
-  const std::string why = check_sound_bank(mem.at(buffer, length), length);
+  const std::string why = check_sound_bank(mem.read_at(buffer, length), length);
   if (!why.empty()) {
     refuse_bank(bank, why);
     return false;
@@ -345,7 +345,7 @@ i32 play_effect(u32 word) {
   win32::HSAMPLE h = SampleHandles[voice];
   win32::AIL_init_sample(h);
   if (image < alSoundSlotAddr[slot] || image >= bank_end ||
-      !win32::AIL_set_sample_file(h, mem.at(image, bank_end - image), bank_end - image)) {
+      !win32::AIL_set_sample_file(h, mem.read_at(image, bank_end - image), bank_end - image)) {
     FreeSPUChannel(voice);
     return -1;
   }
@@ -354,7 +354,7 @@ i32 play_effect(u32 word) {
   win32::AIL_start_sample(h);
   platform::mss::Wav wav;
   const bool known =
-      platform::mss::parse_wav(mem.at(image, bank_end - image), bank_end - image, &wav);
+      platform::mss::parse_wav(mem.read_at(image, bank_end - image), bank_end - image, &wav);
   Channels[voice].frames = bLoopSound.get() ? kLooped : known ? std::max<u32>(FramesOf(wav), 1) : 1;
   return voice;
 }

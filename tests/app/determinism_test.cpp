@@ -22,10 +22,12 @@
 #include <string>
 #include <vector>
 
+#include "app/game_host.h"
 #include "app/recording.h"
 #include "app/replay.h"
 #include "game/kernel/game_state.h"
 #include "game/kernel/proc.h"
+#include "host/input/input.h"
 #include "host/machine/fatal.h"
 #include "host/machine/image.h"
 #include "host/machine/machine.h"
@@ -182,6 +184,26 @@ TEST(Replay, GivesOneHashPerRecordedFrame) {
     EXPECT_EQ(run.error, "") << frames;
     EXPECT_EQ(run.hashes.size(), frames);
   }
+}
+
+// An open-ended replay goes on past its recording's frames while its caller feeds the pads, and
+// its frames are the longer recording's, until the caller ends it.
+TEST(Replay, AnOpenEndedReplayGoesOnUntilItsCallerEndsIt) {
+  const app::Recording longer = busy_recording(60);
+  app::Recording shorter = longer;
+  shorter.pads.resize(3);
+  std::vector<u32> pads = longer.pads;
+  app::ReplayOptions options;
+  options.open_ended = true;
+  options.context = &pads;
+  options.after_frame = [](u32 frame, void* c) {
+    const std::vector<u32>& pads = *static_cast<const std::vector<u32>*>(c);
+    if (frame + 1 == pads.size()) throw app::ReplayEnd{};
+    input::set_scripted_pads({pads[frame + 1]});
+  };
+  const std::vector<u64> fed = app::replay(shorter, options);
+  EXPECT_EQ(fed.size(), 60u);
+  EXPECT_EQ(fed, app::replay(longer));
 }
 
 // Each frame's line is out before the next frame runs, so a run that stops on a lock-up has

@@ -12,7 +12,7 @@
 #include <sstream>
 #include <tuple>
 
-#include <signal.h>
+#include <malloc.h>
 #include <sys/mman.h>
 #include <ucontext.h>
 #include <unistd.h>
@@ -161,103 +161,50 @@ bool finish_start(u32 addr) {
   return starts.count(addr) != 0;
 }
 
-// The program's frames are bounded by the recording's length; a census never runs this many.
-constexpr u32 kMostFrames = 1u << 22;
+// Snapshots of game memory come and go by the thousand: the memory they free stays with the
+// process for the next one, rather than going back to the system to be faulted in again.
+[[maybe_unused]] const bool g_freed_memory_kept = [] {
+  ::mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  ::mallopt(M_TRIM_THRESHOLD, 1 << 30);
+  return true;
+}();
+
+// Pads the program reads before the first frame pass hands over; each later pass's pads the
+// census gives it (the replay runs open-ended).
+constexpr u32 kFirstPads = 256;
 
 }  // namespace
 
 namespace {
 
-constexpr std::size_t kPage = 4096;
+constexpr std::size_t kPage = GameMemory::kPageSize;
 
-// Game memory's pages written since a snapshot was laid over it (or taken of it), found by the
-// writes themselves: each page whole inside the snapshot's memory is write-protected until its
-// first write, which faults once into on_write() to note the page and open it again.
-struct WrittenPages {
-  const u8* memory = nullptr;  // game memory as armed, and its size
-  std::size_t size = 0;
-  u8* lo = nullptr;                   // its first whole page
-  std::size_t pages = 0, inside = 0;  // its whole pages; those whole inside base's memory
-  std::vector<u8> written;            // by page, sized before arming: the handler allocates nothing
-  bool armed = false;
-  SnapshotPtr base;  // memory is base's but for the written pages
-  struct sigaction old {};
-  bool installed = false;
-};
-WrittenPages g_written;
-
-void on_write(int sig, siginfo_t* info, void* context) {
-  WrittenPages& w = g_written;
-  u8* at = static_cast<u8*>(info->si_addr);
-  if (w.armed && at >= w.lo && at < w.lo + w.inside * kPage) {
-    const std::size_t p = static_cast<std::size_t>(at - w.lo) / kPage;
-    if (!w.written[p] && ::mprotect(w.lo + p * kPage, kPage, PROT_READ | PROT_WRITE) == 0) {
-      w.written[p] = 1;
-      return;
-    }
-  }
-  // Not a tracked write: whatever handled the fault before.
-  if (w.old.sa_flags & SA_SIGINFO) return w.old.sa_sigaction(sig, info, context);
-  if (w.old.sa_handler != SIG_DFL && w.old.sa_handler != SIG_IGN) return w.old.sa_handler(sig);
-  ::signal(sig, SIG_DFL);  // the fault comes again and ends the process as it would have
+// The pages of a snapshot of `bytes` bytes of game memory, the last one maybe short.
+std::size_t pages_in(std::size_t bytes) { return (bytes + kPage - 1) / kPage; }
+std::size_t page_bytes(std::size_t p, std::size_t bytes) {
+  return std::min(kPage, bytes - p * kPage);
 }
 
-// Every page open again, no base.
+// Under write tracking, the snapshot game memory was last laid from (or taken of): memory is
+// its but for the pages game memory notes as written since.
+SnapshotPtr g_base;
+
+// Nothing laid over memory: the next save or restore takes or compares all of it.
 void disarm() {
-  WrittenPages& w = g_written;
-  if (w.armed) ::mprotect(w.lo, w.inside * kPage, PROT_READ | PROT_WRITE);
-  w.armed = false;
-  w.base.reset();
+  mem.track_writes(false);
+  g_base.reset();
 }
 
-// Game memory is now `base`'s: its pages whole inside base's memory protected and unwritten.
+// Game memory is now `base`'s, nothing written since.
 void arm(const SnapshotPtr& base) {
-  disarm();
-  WrittenPages& w = g_written;
-  if (!w.installed) {
-    struct sigaction a {};
-    a.sa_sigaction = &on_write;
-    a.sa_flags = SA_SIGINFO | SA_NODEFER;
-    sigemptyset(&a.sa_mask);
-    if (::sigaction(SIGSEGV, &a, &w.old) != 0) return;
-    w.installed = true;
-  }
-  w.size = mem.size();
-  w.memory = mem.at(kMemBase, static_cast<u32>(w.size));
-  const auto first = (reinterpret_cast<std::uintptr_t>(w.memory) + kPage - 1) & ~(kPage - 1);
-  w.lo = const_cast<u8*>(w.memory) + (first - reinterpret_cast<std::uintptr_t>(w.memory));
-  w.pages = (w.size - static_cast<std::size_t>(w.lo - w.memory)) / kPage;
-  const std::size_t kept = std::min(w.size, base->bytes);
-  w.inside = kept > static_cast<std::size_t>(w.lo - w.memory)
-                 ? std::min(w.pages, (kept - static_cast<std::size_t>(w.lo - w.memory)) / kPage)
-                 : 0;
-  w.written.assign(w.inside, 0);
-  if (::mprotect(w.lo, w.inside * kPage, PROT_READ) != 0) return;
-  w.armed = true;
-  w.base = base;
+  mem.track_writes(true);
+  g_base = base;
 }
 
-// Whether the armed record still describes game memory as it is, laid over snapshots of
-// `bytes` bytes.
+// Whether memory is still a snapshot's of `bytes` bytes but for the pages it notes as written
+// (a reboot ends the tracking).
 bool armed_for(std::size_t bytes) {
-  const WrittenPages& w = g_written;
-  return w.armed && w.base && w.base->bytes == bytes && mem.size() == w.size &&
-         mem.at(kMemBase, static_cast<u32>(w.size)) == w.memory;
-}
-
-// The written pages protected again and unwritten.
-void protect_written() {
-  WrittenPages& w = g_written;
-  for (std::size_t p = 0; p < w.inside;) {
-    if (!w.written[p]) {
-      ++p;
-      continue;
-    }
-    std::size_t end = p;
-    while (end < w.inside && w.written[end]) w.written[end++] = 0;
-    ::mprotect(w.lo + p * kPage, (end - p) * kPage, PROT_READ);
-    p = end;
-  }
+  return mem.tracking_writes() && g_base && g_base->bytes == bytes;
 }
 
 // Marks in `out` the pages that may differ between snapshots `a` and `b`: those each noted as
@@ -283,11 +230,10 @@ bool pages_between(const SnapshotPtr& a, const SnapshotPtr& b, std::vector<u8>& 
   return true;
 }
 
-// Page `p` (counted from the first whole page of game memory, `head` bytes in) of snapshot `s`:
-// its own, or that of the snapshot below it that holds it.
-const u8* page_of(const Snapshot& s, std::size_t p, std::size_t head) {
+// Page `p` of snapshot `s`: its own, or that of the snapshot below it that holds it.
+const u8* page_of(const Snapshot& s, std::size_t p) {
   for (const Snapshot* x = &s;; x = x->below.get()) {
-    if (!x->memory.empty()) return x->memory.data() + head + p * kPage;
+    if (!x->memory.empty()) return x->memory.data() + p * kPage;
     const auto at = std::lower_bound(x->changed.begin(), x->changed.end(), static_cast<u32>(p));
     if (at != x->changed.end() && *at == p)
       return x->pages.data() + static_cast<std::size_t>(at - x->changed.begin()) * kPage;
@@ -374,6 +320,7 @@ struct Program::Runner {
     app::ReplayOptions o;
     o.after_frame = &Runner::after_frame;
     o.context = this;
+    o.open_ended = true;
     o.hash_frames = false;  // the census reads the game itself
     code_entry_hook = &note_entry;
     try {
@@ -396,7 +343,7 @@ struct Program::Runner {
     recording.b1Butt = one_button ? 1 : 0;
     recording.seed_a = 0x1A8C2D9D;
     recording.seed_b = 0xE5738126;
-    recording.pads.assign(kMostFrames, 0);
+    recording.pads.assign(kFirstPads, 0);
     quit = ended = false;
     stop.clear();
     void* at = ::mmap(nullptr, kStackSize, PROT_READ | PROT_WRITE,
@@ -541,11 +488,8 @@ const FrameSeen& Program::step(u32 pads) {
 const std::vector<u8>& snapshot_memory(Snapshot& s) {
   if (s.memory.empty() && s.below) {
     std::vector<u8> all(s.bytes);
-    const std::size_t tail = s.head + s.inside * kPage;
-    std::memcpy(all.data(), s.edges.data(), s.head);
-    for (std::size_t p = 0; p < s.inside; ++p)
-      std::memcpy(all.data() + s.head + p * kPage, page_of(s, p, s.head), kPage);
-    std::memcpy(all.data() + tail, s.edges.data() + s.head, s.bytes - tail);
+    for (std::size_t p = 0; p < pages_in(s.bytes); ++p)
+      std::memcpy(all.data() + p * kPage, page_of(s, p), page_bytes(p, s.bytes));
     s.memory = std::move(all);
   }
   return s.memory;
@@ -556,7 +500,7 @@ SnapshotPtr Program::save() {
   // Memory above the reservations is never read before a reservation clears it.
   s->mark = mem.mark();
   s->bytes = s->mark - kMemBase;
-  const u8* m = mem.at(kMemBase, static_cast<u32>(s->bytes));
+  const u8* m = mem.read_at(kMemBase, static_cast<u32>(s->bytes));
   s->regs = regs_save();
   s->old_pad = input::OldPad;
   for (u32 i = 0; i <= kProcCount; ++i)
@@ -569,51 +513,41 @@ SnapshotPtr Program::save() {
     if (tracking_) arm(s);
     return s;
   }
-  WrittenPages& w = g_written;
-  s->parent = w.base;
-  for (std::size_t p = 0; p < w.inside; ++p)
-    if (w.written[p]) s->changed.push_back(static_cast<u32>(p));
-  if (w.base->depth < kMostBelow) {
-    // Only the pages written since the base, and the bytes around the tracked pages.
-    s->below = w.base;
-    s->depth = w.base->depth + 1;
-    s->head = static_cast<std::size_t>(w.lo - m);
-    s->inside = w.inside;
-    const std::size_t tail = s->head + s->inside * kPage;
-    s->edges.assign(m, m + s->head);
-    s->edges.insert(s->edges.end(), m + tail, m + s->bytes);
+  s->parent = g_base;
+  const std::vector<u8>& written = mem.written();
+  for (std::size_t p = 0; p < pages_in(s->bytes); ++p)
+    if (written[p]) s->changed.push_back(static_cast<u32>(p));
+  if (g_base->depth < kMostBelow) {
+    // Only the pages written since the base.
+    s->below = g_base;
+    s->depth = g_base->depth + 1;
     s->pages.resize(s->changed.size() * kPage);
     for (std::size_t i = 0; i < s->changed.size(); ++i)
-      std::memcpy(s->pages.data() + i * kPage, w.lo + s->changed[i] * kPage, kPage);
+      std::memcpy(s->pages.data() + i * kPage, m + s->changed[i] * kPage,
+                  page_bytes(s->changed[i], s->bytes));
   } else {
     s->memory.assign(m, m + s->bytes);
   }
-  protect_written();
-  w.base = s;
+  mem.forget_written();
+  g_base = s;
   return s;
 }
 
 void Program::restore(const SnapshotPtr& s) {
   if (!running()) power_on();
   if (mem.mark() > s->mark) mem.release(s->mark);
-  u8* at = mem.at(kMemBase, mem.size());
   const std::size_t size = std::min<std::size_t>(mem.size(), s->bytes);
   std::vector<u8> pages;
-  if (tracking_ && armed_for(s->bytes)) {
-    WrittenPages& w = g_written;
-    pages = w.written;
-    if (w.base == s || pages_between(w.base, s, pages)) {
-      // Only the pages written since the base, those between it and this snapshot, and the
-      // bytes around the tracked pages.
-      const std::size_t head = static_cast<std::size_t>(w.lo - at);
-      const std::size_t tail = head + w.inside * kPage;
-      const bool own = !s->memory.empty();
-      std::memcpy(at, own ? s->memory.data() : s->edges.data(), head);
-      std::memcpy(at + tail, own ? s->memory.data() + tail : s->edges.data() + head, size - tail);
-      for (std::size_t p = 0; p < w.inside; ++p)
-        if (pages[p]) std::memcpy(w.lo + p * kPage, page_of(*s, p, head), kPage);
-      protect_written();
-      w.base = s;
+  if (tracking_ && armed_for(s->bytes))
+    pages.assign(mem.written().begin(), mem.written().begin() + pages_in(s->bytes));
+  u8* at = mem.at(kMemBase, static_cast<u32>(size));  // noted as written: forgotten below
+  if (!pages.empty()) {
+    if (g_base == s || pages_between(g_base, s, pages)) {
+      // Only the pages written since the base, and those between it and this snapshot.
+      for (std::size_t p = 0; p < pages.size(); ++p)
+        if (pages[p]) std::memcpy(at + p * kPage, page_of(*s, p), page_bytes(p, size));
+      mem.forget_written();
+      g_base = s;
     } else {
       pages.clear();
     }

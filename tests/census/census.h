@@ -185,16 +185,14 @@ struct Snapshot {
       renderer;  // the pictures the game loaded, and what the renderer holds of them
   FrameSeen seen;
   // Under write tracking: the snapshot the memory was laid from when this one was taken, and
-  // the pages (4 KB, from the first whole page of game memory) written between the two.
+  // the pages (GameMemory's, from kMemBase) written between the two.
   std::weak_ptr<Snapshot> parent;
   std::vector<u32> changed;
-  // Kept as its changed pages: the snapshot holding the others, how many such lie below, the
-  // bytes before the first whole page (`head`) and after the `inside` pages tracked, and the
-  // pages themselves in the order of `changed`.
+  // Kept as its changed pages: the snapshot holding the others, how many such lie below, and
+  // the pages themselves in the order of `changed`.
   std::shared_ptr<Snapshot> below;
   int depth = 0;
-  std::size_t head = 0, inside = 0;
-  std::vector<u8> edges, pages;
+  std::vector<u8> pages;
 };
 using SnapshotPtr = std::shared_ptr<Snapshot>;
 // All of game memory as snapshot `s` holds it.
@@ -220,9 +218,8 @@ class Program {
   // Whether each frame pass reads the object lists and the active processes (the default; see
   // read_frame). Cases that judge neither save most of the reading.
   void set_lists(bool lists) { lists_ = lists; }
-  // Whether restore finds what changed by the pages the frames wrote (each write-protected until
-  // its first write) instead of comparing all of memory. Only for frames that read nothing into
-  // game memory from files: a read into a protected page fails.
+  // Whether save and restore find what changed by the pages game memory notes as written
+  // instead of copying or comparing all of it.
   void set_write_tracking(bool on);
   // False once a fatal stop ended the run; `stop` says what stopped it.
   bool running() const;

@@ -9,13 +9,18 @@
 #include <functional>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
+#include "game/data/vars.h"
 #include "game/flow/game_flow.h"
+#include "game/frontend/high_scores.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/proc.h"
 #include "host/machine/hash.h"
+#include "host/machine/image.h"
 #include "host/machine/memory.h"
+#include "host/render/display_object.h"
 #include "tests/census/census.h"
 #include "tests/support/screen_frames.h"
 
@@ -357,9 +362,17 @@ TEST(CensusHarness, FramesReadWithoutTheListsSeeTheFightersAsFullReads) {
   EXPECT_GT(checks, 1u);
 }
 
-// Restored by the pages the frames wrote, memory is each snapshot's to the byte: back to the
-// frame it was taken from, to the one before it, to one taken on another branch from the same
-// frame; and the game goes on from there as from a restore that compares all of memory.
+// Whether game memory is snapshot `s`'s to the byte.
+bool as_saved(const SnapshotPtr& s) {
+  const std::vector<u8>& bytes = snapshot_memory(*s);
+  const u8* now = mem.read_at(kMemBase, static_cast<u32>(s->bytes));
+  return bytes.size() == s->bytes && std::memcmp(now, bytes.data(), s->bytes) == 0;
+}
+
+// Kept as the pages the frames wrote, each snapshot is memory as it stood. Restored by those
+// pages, memory is each snapshot's to the byte: back to the frame it was taken from, to the one
+// before it, to one taken on another branch from the same frame; and the game goes on from there
+// as from a restore that compares all of memory.
 TEST(CensusHarness, ARestoreByWrittenPagesLeavesMemoryAsTheSnapshot) {
   Program game;
   std::string why;
@@ -368,11 +381,8 @@ TEST(CensusHarness, ARestoreByWrittenPagesLeavesMemoryAsTheSnapshot) {
   auto run = [&](u32 frames, u32 pads) {
     for (u32 f = 0; f < frames; ++f) game.step(f % 12 < 2 ? pads : kRight);
   };
-  auto as_saved = [](const SnapshotPtr& s) {
-    const std::vector<u8>& bytes = snapshot_memory(*s);
-    return bytes.size() == s->bytes &&
-           std::memcmp(mem.at(kMemBase, static_cast<u32>(s->bytes)), bytes.data(), s->bytes) == 0;
-  };
+  // The same of a copy, so that `s` stays kept as its pages.
+  auto as_taken = [](const SnapshotPtr& s) { return as_saved(std::make_shared<Snapshot>(*s)); };
   auto hashes_after = [&](const SnapshotPtr& s) {
     game.restore(s);
     std::vector<u64> out;
@@ -385,8 +395,10 @@ TEST(CensusHarness, ARestoreByWrittenPagesLeavesMemoryAsTheSnapshot) {
   game.restore(start);
   run(50, kHighPunch);
   const SnapshotPtr walked = game.save();
+  EXPECT_TRUE(walked->memory.empty() && as_taken(walked)) << "taken after a walk";
   run(30, kHighKick);
   const SnapshotPtr struck = game.save();
+  EXPECT_TRUE(struck->memory.empty() && as_taken(struck)) << "taken after a strike";
   run(20, kLowKick);
   game.restore(walked);
   EXPECT_TRUE(as_saved(walked)) << "back to the frame before";
@@ -400,6 +412,50 @@ TEST(CensusHarness, ARestoreByWrittenPagesLeavesMemoryAsTheSnapshot) {
   game.restore(start);
   EXPECT_TRUE(as_saved(start)) << "to the fight's first frame";
   EXPECT_EQ(hashes_after(start), untracked);
+  game.set_write_tracking(false);
+}
+
+// Under write tracking a write between frames by any path is undone by a restore, to the byte,
+// back to a snapshot kept whole and to one kept as the pages written since it. The writes land
+// in memory the frames never write (the top of the heaps), but for the game's own variables.
+TEST(CensusHarness, ARestoreUndoesAWriteByEveryPath) {
+  Program game;
+  std::string why;
+  ASSERT_TRUE(enter_fight(game, {8, 3}, &why)) << why;
+  game.set_write_tracking(true);
+  const SnapshotPtr start = game.save();
+  for (u32 f = 0; f < 20; ++f) game.step(kRight);
+  const SnapshotPtr walked = game.save();
+  ASSERT_TRUE(walked->memory.empty()) << "kept as its pages";
+  const u32 top = kMemBase + static_cast<u32>(start->bytes);
+  const u32 at = top - 16 * 4096 - 2;  // the last two bytes of a page
+  const u8 ones[3 * 4096] = {1, 1, 1, 1};
+  u32 loaded = at;  // the last byte of loaded data below: something for a clear to undo
+  while (rd8(loaded) == 0) --loaded;
+  const std::pair<const char*, std::function<void()>> paths[] = {
+      {"wr8", [&] { wr8(at + 1, 0xA5); }},
+      {"wr16", [&] { wr16(at + 1, 0xA5A5); }},
+      {"wr32", [&] { wr32(at, 0xA5A5A5A5); }},
+      {"typed view", [&] { obj(at).oscale = 0x12345678; }},
+      {"game variable", [] { p1_matchw.set(7); }},
+      {"game array", [] { hstd_table.set(5, 0xEE); }},
+      {"writable pointer", [&] { std::memcpy(mem.at(at, sizeof ones), ones, sizeof ones); }},
+      {"fill", [&] { std::memset(mem.at(at - 4096, 3 * 4096), 0x5A, 3 * 4096); }},
+      {"clear", [&] { mem.clear(loaded - 4095, 4096); }},
+      {"string", [&] { wr_string(at, "TRACKED"); }},
+  };
+  for (const auto& [path, write] : paths) {
+    // Whole again, by comparing, whatever a path before missed.
+    game.set_write_tracking(false);
+    game.restore(start);
+    game.set_write_tracking(true);
+    for (const SnapshotPtr& s : {walked, start}) {
+      game.restore(s);
+      write();
+      game.restore(s);
+      EXPECT_TRUE(as_saved(s)) << path << (s == start ? " back to the whole snapshot" : "");
+    }
+  }
   game.set_write_tracking(false);
 }
 

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
+#include <iterator>
+#include <utility>
+#include <vector>
+
 #include "host/machine/code.h"
 #include "host/machine/image.h"
 #include "host/machine/memory.h"
@@ -66,6 +72,85 @@ TEST_F(Machine, ReservationsAlignZeroAndRelease) {
   EXPECT_EQ(rd8(a), 0);  // a new reservation is zeroed
   EXPECT_NE(fatal_message([] { mem.reserve("huge", 0xFFFFFF00u, 4); }).find("Out of game memory"),
             std::string::npos);
+}
+
+#pragma pack(push, 1)
+struct TwoFields {
+  u8 tag;
+  u32 value;
+};
+#pragma pack(pop)
+
+// Under write tracking every way of writing game memory notes each page it covers and no way of
+// reading notes any, so copying back only the noted pages restores every byte.
+TEST_F(Machine, WriteTrackingNotesEveryPageAWriteCovers) {
+  const u32 region = mem.reserve("t pages", 4 * 4096, 4096);
+  const u32 first = (region - kMemBase) / 4096;
+  auto page_of = [](u32 addr) { return (addr - kMemBase) / 4096; };
+  const u8 bytes[2 * 4096] = {1, 2, 3};
+  struct Case {
+    const char* path;
+    std::function<void()> access;
+    std::vector<u32> pages;  // from the region's first page
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"wr8", [&] { wr8(region + 4096 + 5, 0x5A); }, {1}},
+      {"wr16 across two pages", [&] { wr16(region + 4095, 0xABCD); }, {0, 1}},
+      {"wr32 across two pages", [&] { wr32(region + 2 * 4096 - 2, 0x01020304); }, {1, 2}},
+      {"typed view", [&] { view<TwoFields>(region + 3 * 4096 - 2).value = 7; }, {2, 3}},
+      {"writable pointer", [&] { std::memcpy(mem.at(region + 100, sizeof bytes), bytes, sizeof bytes); },
+       {0, 1, 2}},
+      {"fill", [&] { mem.clear(region + 4096, 4096 + 1); }, {1, 2}},
+      {"string", [&] { wr_string(region + 3 * 4096 - 3, "ABCDEF"); }, {2, 3}},
+      {"reservation", [&] { mem.reserve("t more", 8192, 4096); }, {4, 5}},
+      {"reads", [&] {
+         (void)rd8(region), (void)rd16(region + 4095), (void)rd32(region + 8190);
+         (void)view<const TwoFields>(region + 12286).value, (void)mem.read_at(region, 4 * 4096);
+         (void)t_first.get(), (void)t_table.get(1), (void)rd_string(t_text.addr());
+       }, {}},
+  };
+  // clang-format on
+  const u32 mark = mem.mark();
+  const u32 span = region + 6 * 4096 - kMemBase;  // the image, the region and the reservation
+  std::vector<u8> before;
+  for (const Case& c : cases) {
+    wr32(region + 4096 - 1, 0xFFFFFFFF);  // something to overwrite
+    before.assign(mem.read_at(kMemBase, span), mem.read_at(kMemBase, span) + span);
+    mem.track_writes(true);
+    c.access();
+    std::vector<u32> noted;
+    for (u32 p = 0; p < mem.written().size(); ++p)
+      if (mem.written()[p]) noted.push_back(p - first);
+    EXPECT_EQ(noted, c.pages) << c.path;
+    for (u32 p = 0; p < mem.written().size(); ++p)
+      if (mem.written()[p])
+        std::memcpy(mem.at(kMemBase + p * 4096, 4096), before.data() + p * 4096, 4096);
+    mem.track_writes(false);
+    EXPECT_EQ(std::memcmp(mem.read_at(kMemBase, span), before.data(), span), 0) << c.path;
+    mem.release(mark);
+  }
+  // Image variables by their own pages.
+  const std::pair<const char*, std::function<void()>> image_writes[] = {
+      {"game variable", [] { t_second.set(0x55AA55AA); }},
+      {"game array", [] { t_table.set(1, 5); }},
+  };
+  auto pages_of = [&](u32 addr, u32 len) {
+    std::vector<u32> out;
+    for (u32 p = page_of(addr); p <= page_of(addr + len - 1); ++p) out.push_back(p);
+    return out;
+  };
+  const std::vector<u32> image_pages[] = {pages_of(t_second.addr(), 4),
+                                          pages_of(t_table.addr() + 4, 4)};
+  for (std::size_t i = 0; i < std::size(image_writes); ++i) {
+    mem.track_writes(true);
+    image_writes[i].second();
+    std::vector<u32> noted;
+    for (u32 p = 0; p < mem.written().size(); ++p)
+      if (mem.written()[p]) noted.push_back(p);
+    mem.track_writes(false);
+    EXPECT_EQ(noted, image_pages[i]) << image_writes[i].first;
+  }
 }
 
 TEST_F(Machine, StaticImagePlacesInitialisesAndFixesUp) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -641,8 +642,9 @@ TEST_F(Driver, AFrameStartsFromThePlanesKeptOnlyWhenTheyWouldBeDrawnTheSame) {
          GsBOXF b{};
          ASSERT_LE(ProcessSprite(s.planes[2][0], 0, 0, top, b), kScaled);
          RendererState saved = SaveRenderer();
-         saved.vram.units[((top.tpage & 16) * 16 + 20) * kVramW + (top.tpage & 15) * 64 + 10] ^=
-             0x0101;
+         std::vector<u16> units = *saved.vram.units;
+         units[((top.tpage & 16) * 16 + 20) * kVramW + (top.tpage & 15) * 64 + 10] ^= 0x0101;
+         saved.vram.units = std::make_shared<const std::vector<u16>>(std::move(units));
          LoadRenderer(saved);
        },
        false, 0},

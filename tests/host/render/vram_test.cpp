@@ -55,6 +55,29 @@ TEST_F(Vram, PlacementOfPalettes) {
   }
 }
 
+// A saved state loads back the units of its save whatever was written since, and loading the
+// units video memory holds writes nothing: what was drawn from them stays valid.
+TEST_F(Vram, ASavedStateLoadsItsUnitsAndWritesOnlyWhenTheyDiffer) {
+  auto unit_at = [] {
+    u16 u = 0;
+    StoreImage({10, 20, 1, 1}, &u);
+    return u;
+  };
+  u16 unit = 0x1234, other = 0x4321;
+  ConLoadImage({10, 20, 1, 1}, &unit);
+  const VramState before = SaveVram();
+  ConLoadImage({10, 20, 1, 1}, &other);
+  LoadVram(before);
+  EXPECT_EQ(unit_at(), 0x1234);
+  const u64 writes = VramWrites();
+  LoadVram(SaveVram());
+  LoadVram(before);
+  EXPECT_EQ(VramWrites(), writes) << "the units it holds";
+  ConLoadImage({10, 20, 1, 1}, &other);
+  LoadVram(before);
+  EXPECT_EQ(unit_at(), 0x1234) << "written since";
+}
+
 TEST_F(Vram, ColoursInTheScreenFormat) {
   struct Case {
     int bpp;
