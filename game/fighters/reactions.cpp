@@ -16,6 +16,7 @@
 #include "game/kernel/actions.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/char_lookup.h"
+#include "game/kernel/fighter_services.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/fx_table.h"
 #include "game/kernel/motion.h"
@@ -65,6 +66,19 @@ void boss_branch() {
   if (!rA6) return;
   if (const GameArray<u32, kBossBranches>* table = boss_reaction_table(obj(rA8).ochar))
     jump(boss_slot_routine(*table, rA6));
+}
+
+// A victim I hold waits parked until my action word changes, which my reaction does, but his
+// next wake comes after this tick's move has carried him on in my hold's flight, through the
+// floor if it falls: he is let down on his ground now.
+void stand_my_victim() {
+  const u32 hp = his_process();
+  if (!is_process(hp) || proc(hp).pwake != flipped_pause_wait.address() ||
+      fighter(hp).popp_proc != rA13)
+    return;
+  KeepRegs keep{rA10};
+  stop_him();
+  as_him([] { ground_player(); });
 }
 
 void run_hook() {
@@ -126,6 +140,7 @@ void reaction_reset() {
 VZ_ROUTINE(begin_reaction) {
   VZ_BEGIN(begin_reaction);
   establish_enemy();
+  stand_my_victim();
   me().paction = kActInReaction;
   reaction_reset();
   call(a_lights_on_hit);

@@ -95,6 +95,9 @@ VZ_DECLARE(ochar_begin_calls);
 // scream_wake.
 VZ_DECLARE(do_vae_scream);
 VZ_DECLARE_WAKE(scream_wake);
+// A thrown or carried victim waits here, parked, until his holder's action word changes; the
+// reactions stand him on his ground when his holder is struck.
+VZ_DECLARE_WAKE(flipped_pause_wait);
 VZ_DECLARE(init_special);  // the common start of a special move (plain call)
 // Each player's hit queue: the action words of the last six hits taken, newest first.
 extern const GameArray<i16, 6> p1_hitq, p2_hitq;

@@ -60,9 +60,9 @@ inline void xfer_to_thrown(u32 routine) {
 void throw_voice();
 void throw_grunt();
 
-// The parked victim's process body (entered through a take-over), and where it waits.
+// The parked victim's process body (entered through a take-over); it waits at
+// flipped_pause_wait (fighter_services.h).
 VZ_DECLARE(flipped_pause);
-VZ_DECLARE_WAKE(flipped_pause_wait);
 // jsrp: rA0 ticks a frame: part 1 of my animation 35.
 VZ_DECLARE(grab_animation);
 #define VZ_GRAB_ANIMATION(ticks)     \
