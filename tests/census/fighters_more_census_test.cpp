@@ -1616,7 +1616,8 @@ TEST(CensusRandom, GamesOfRandomPadsKeepEveryFighterOnHisGround) {
   // seed 10113 Dido's steered shot strikes fighter 29 on the tick his fall passes his ground and
   // holds him 5 px under it (frame 17096). One-player seed 10221 changes the arena mid-round
   // (frame 24276): both fighters are carried over under the new floor, and the opponent comes
-  // back up through it.
+  // back up through it. Two-player seed 20043 plays a tournament that player 2 wins (frame
+  // 30079): its treasure screen waits for his choice before the next game can start.
   // clang-format off
   std::vector<RandomGame> games = {
       {44, false, 8800}, {9, true, 3000}, {66, true, 1200}, {4030, true, 7200},
@@ -1626,7 +1627,7 @@ TEST(CensusRandom, GamesOfRandomPadsKeepEveryFighterOnHisGround) {
       {10113, true, 17100, true},
       {105, true, 2400, true}, {107, true, 2400, true}, {109, true, 3000, true},
       {103, true, 3000, true}, {111, true, 3000, true},
-      {9286, true, 4200, true}, {10031, true, 4300}, {10008, true, 5720}};
+      {9286, true, 4200, true}, {10031, true, 4300}, {10008, true, 5720}, {20043, true, 32000}};
   // clang-format on
   if (const char* asked = std::getenv("VZ_CENSUS_RANDOM")) {
     games.clear();
