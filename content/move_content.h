@@ -310,7 +310,7 @@ inline constexpr Row kRows[] = {
     {14, "LP", "end"},
     {14, "BL", "BL", 4, 40, "R,R,D", "q_feralux_160_336", "do_feralux"},
     {14, "BL", "BL", 2, 56, "R,U,D,D,R", "q_finish_80_144", "do_grimtide_1"},
-    {14, "BL", "BL", 1, 32, "R,R,D", "", "do_air_slam"},
+    {14, "BL", "BL", 1, 32, "R,R,D", "q_air_throw", "do_air_slam"},
     {14, "BL", "end"},
     {14, "HK", "HK", 7, 48, "L,D,D,U", "q_amicade", "do_stationary 24"},
     {14, "HK", "HK", 0, 40, "D,R,L", "q_pit", "do_pit_grimtide"},

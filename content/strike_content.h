@@ -189,14 +189,17 @@ constexpr int boss_slot(int ch, int s) {
   return -1;
 }
 
-// Rows in each character's list. The bosses' lists are short; id 30's big strike asks for strike
-// 8 and his close elbow for strike 9, so his list runs to 9. The set of 18-23, 26 and 27 holds 36.
+// Rows in each character's list. The bosses' lists are short: each runs to the last strike its
+// moves ask. Id 30's big strike asks for strike 8 and his close elbow for strike 9, so his list
+// runs to 9; Drelmo's and Vorth's close elbow is the elbow's strike 15, so theirs run to 15, the
+// rows past their own first ones being the other fighters' (slot 9 for the elbow). The set of
+// 18-23, 26 and 27 holds 36.
 constexpr int list_length(int ch) {
   switch (ch) {
-    case 24: return 8;
+    case 24: return 16;
     case 25: return 11;
     case 30: return 10;
-    case 32: return 10;
+    case 32: return 16;
     default: return vz::content::anims::set_owner(ch) == 18 ? 36 : 33;
   }
 }

@@ -580,9 +580,24 @@ VZ_ROUTINE(dw_travel_flip) {
   return drone_loop(a_stance_wait_yes, 48, a_dw_off_travel_or_128, a_dw_travel_waited);
 }
 
+namespace {
+constexpr u32 kShotWaitTicks = 128;
+}  // namespace
+
+VZ_DECLARE(dw_travel_shot_gone);
+
 VZ_ROUTINE(dw_travel_shot_wait) {
   VZ_BEGIN(dw_travel_shot_wait);
-  return drone_loop(a_stance_wait_no, 128, a_dw_his_shot_alive, a_reaction_exit);
+  return drone_loop(a_stance_wait_no, kShotWaitTicks, a_dw_his_shot_alive, a_dw_travel_shot_gone);
+}
+
+// A wait that found his move's process gone at its first test (a decoy too close for its copy
+// ends at once, while he still shows the word) stands a tick: the next decision answers the same
+// word again, and without a tick between they would follow each other for ever.
+VZ_ROUTINE(dw_travel_shot_gone) {
+  VZ_BEGIN(dw_travel_shot_gone);
+  if (rA10 == kShotWaitTicks) VZ_SLEEP(1);
+  VZ_JUMP(a_reaction_exit);
 }
 
 VZ_ROUTINE(dw_travel_02) {

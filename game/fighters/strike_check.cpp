@@ -2,7 +2,6 @@
 // generator's content; a list holds the rows' addresses by strike number.
 #include "game/fighters/strike_check.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -118,7 +117,7 @@ u32 reaction_slot(u32 n) { return n < kReactionSlots ? rd32(reaction_table_addr(
 
 // rA0 strike number -> rA0 the row of the current object's character. A number beyond his list
 // (the computer asks about whatever strike word his opponent shows) is no row, 0: no contact,
-// and a report on the error stream naming character and strike.
+// and a report naming character and strike, told on the error stream once a run.
 VZ_ROUTINE(get_char_stk) {
   VZ_BEGIN(get_char_stk);
   {
@@ -126,10 +125,9 @@ VZ_ROUTINE(get_char_stk) {
     if (ch >= kCharacters) table_fault("character " + std::to_string(ch) + " has no strike list");
     const u32 n = static_cast<u32>(char_strike_counts.get(ch));
     if (rA0 >= n) {
-      set_last_code_fault("character " + std::to_string(ch) + " has no strike " +
-                          std::to_string(static_cast<i32>(rA0)) + " (list of " + std::to_string(n) +
-                          "): no contact");
-      std::fprintf(stderr, "%s\n", last_code_fault().c_str());
+      report_fault_once("character " + std::to_string(ch) + " has no strike " +
+                        std::to_string(static_cast<i32>(rA0)) + " (list of " + std::to_string(n) +
+                        "): no contact");
       rA0 = 0;
       VZ_END;
     }

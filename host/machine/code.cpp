@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -58,6 +59,7 @@ bool g_in_run = false;  // g_current is still running (not a finished run's last
 u64 g_steps = 0;        // routines and resume points entered by the bounded run
 u64 g_step_bound = 0;   // the most it may enter (0: the run is not bounded)
 std::string g_last_fault;
+std::set<std::string> g_reported;  // faults already written by report_fault_once
 
 constexpr u32 kCodeSlots = (0u - kCodeBase) / 4;  // 4-byte steps in the code range
 
@@ -234,6 +236,12 @@ void code_fault(u32 lockup_code, const std::string& cause) {
 
 void set_last_code_fault(const std::string& text) { g_last_fault = text; }
 const std::string& last_code_fault() { return g_last_fault; }
+
+void report_fault_once(const std::string& text) {
+  g_last_fault = text;
+  if (g_reported.insert(text).second) std::fprintf(stderr, "%s\n", text.c_str());
+}
+void forget_reported_faults() { g_reported.clear(); }
 
 void Flow::zero_fault(const char* what) {
   code_fault(kLockCodeZero, std::string(what) + " to code address 0");

@@ -62,6 +62,11 @@ using Body = Flow (*)(Resume);
 [[noreturn]] void code_fault(u32 lockup_code, const std::string& cause);
 const std::string& last_code_fault();
 void set_last_code_fault(const std::string& text);
+// A fault the game goes on from (a strike a list lacks, asked on every tick it is tested): kept as
+// the last fault, and written to the error stream the first time its text is reported since the
+// machine was brought up or reset.
+void report_fault_once(const std::string& text);
+void forget_reported_faults();
 // The routine or point last entered, for lock-up reports ("none" before any).
 std::string last_entered();
 

@@ -17,12 +17,14 @@ void machine_boot(u32 size) {
   image_layout();
   image_reset();
   regs_reset();
+  forget_reported_faults();
 }
 
 void machine_reset() {
   mem.release(image_end());
   image_reset();
   regs_reset();
+  forget_reported_faults();
 }
 
 }  // namespace vz

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,42 @@ TEST(CensusBossVictims, ThrowsAndGrabsTakeNoBossAndNeverStop) {
   std::printf("%s", table.text("throws and grabs on bosses").c_str());
   for (const Table::Line* l : table.failed())
     ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground;
+}
+
+// Fighter 14's block list, which his block's own air-throw test falls back to, ends in an air
+// throw of its own (forward, forward, down and block): typed on the floor from where the fight
+// starts, far out of any throw's reach, it takes no one, neither the ordinary fighter nor a boss,
+// and the program never stops.
+TEST(CensusBossVictims, RodavsBlockRowOutOfReachTakesNoOne) {
+  Table table;
+  std::vector<i16> victims = {kOrdinary};
+  victims.insert(victims.end(), std::begin(kBossVictims), std::end(kBossVictims));
+  for (i16 victim : victims) {
+    Program game;
+    std::string why;
+    const std::string pair = "14 on " + std::to_string(victim);
+    if (!enter_fight(game, {14, victim}, &why)) {
+      ADD_FAILURE() << pair << ": " << why;
+      continue;
+    }
+    for (int i = 0; i < 30; ++i) game.step(0);
+    Watch w(game);
+    const i32 apart = std::abs(w.last().side[1].x - w.last().side[0].x);
+    enter_row(w, 0, {"BL", "R,R,D", 32, "", false, 0, 0});
+    w.run_until_settled(400, 30);
+    Table::Line l;
+    l.name = pair + ": the row typed " + std::to_string(apart) + " px apart on the floor";
+    l.started = apart > 120 ? "" : "only " + std::to_string(apart) + " px apart";
+    l.hit = w.entered(0, "rodav_air_slam").empty() ? "he was thrown" : "";
+    l.ground = w.no_lockup();
+    l.view = w.no_lockup().empty() ? w.grounded() : "-";
+    l.frames = w.count();
+    table.add(l);
+  }
+  std::printf("%s", table.text("fighter 14's block row out of reach").c_str());
+  for (const Table::Line* l : table.failed())
+    ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground << " | "
+                  << l->view;
 }
 
 }  // namespace

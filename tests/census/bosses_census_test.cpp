@@ -191,8 +191,9 @@ TEST(CensusBosses, TheComputersLoopMovesStartAndHit) {
 }
 
 // Where a case starts: the round's first places (30 frames in), in contact (player 1 walked in),
-// or a step back from contact.
-enum Place { kApart, kContact, kStepBack };
+// a step back from contact, or backed off from contact a frame at a time until beyond the throw's
+// reach of 64 px (the elbow's reaches 74).
+enum Place { kApart, kContact, kStepBack, kElbowReach };
 
 // A human boss's press (the sub-bosses' plain low kick is their roar, row 34): the boss's own sequence (a bare sequence of the loaded moves, "" for the
 // plain press), where it is pressed from, and the routine it starts.
@@ -234,6 +235,11 @@ const Press kPresses[] = {
     {32, "LP", "", kStepBack, "do_stationary_31", true},
     {32, "HK", "", kStepBack, "do_stationary_32", true},
     {32, "LK", "", kStepBack, "do_stationary_34", false},
+    // The close high punch beyond the throw's reach: each boss's elbow strikes him.
+    {24, "HP", "", kElbowReach, "do_elbow", true},
+    {25, "HP", "", kElbowReach, "do_elbow", true},
+    {30, "HP", "", kElbowReach, "do_elbow", true},
+    {32, "HP", "", kElbowReach, "do_elbow", true},
 };
 
 // Player 2's strikes on the boss standing idle, from a step back unless in contact (where the
@@ -286,7 +292,15 @@ TEST(CensusBosses, HumanBossesPressesAndTheirReplacementReactions) {
     for (int i = 0; i < 8; ++i) game.step(right0 ? kLeft : kRight);
     for (int i = 0; i < 8; ++i) game.step(0);
     const SnapshotPtr back = game.save();
-    auto from = [&](Place p) { return p == kApart ? apart : p == kContact ? contact : back; };
+    game.restore(contact);
+    auto gap = [&] { return std::abs(game.seen().side[1].x - game.seen().side[0].x); };
+    for (int i = 0; i < 40 && gap() <= 64; ++i) game.step(right0 ? kLeft : kRight);
+    for (int i = 0; i < 2; ++i) game.step(0);
+    const int elbow_gap = gap();
+    const SnapshotPtr elbow = game.save();
+    auto from = [&](Place p) {
+      return p == kApart ? apart : p == kContact ? contact : p == kStepBack ? back : elbow;
+    };
     for (const Press& p : kPresses) {
       if (p.boss != boss) continue;
       game.restore(from(p.place));
@@ -309,6 +323,7 @@ TEST(CensusBosses, HumanBossesPressesAndTheirReplacementReactions) {
       Table::Line l;
       l.name =
           std::to_string(boss) + " " + p.sw + " " + (*p.seq ? p.seq : "plain") + " -> " + p.routine;
+      if (p.place == kElbowReach) l.name += ", " + std::to_string(elbow_gap) + " px apart";
       l.started = w.entered(0, p.routine);
       if (p.not_started && w.entered(0, p.not_started).empty())
         l.started += std::string(l.started.empty() ? "" : "; ") + p.not_started + " started too";

@@ -713,6 +713,15 @@ std::vector<std::pair<i16, u32>> select_fighters_shown() {
   return out;
 }
 
+namespace {
+// The tournament's treasure screen waits for its champion's choice.
+bool treasure_screen() {
+  for (u32 p = active.get(); p; p = proc(p).plink)
+    if (code_name(proc(p).pwake).rfind("display_zipped_pic", 0) == 0) return true;
+  return false;
+}
+}  // namespace
+
 bool enter_fight(Program& game, Pick pick, std::string* why,
                  const std::function<void(const FrameSeen&)>& each) {
   const bool computer = pick.p2 < 0;
@@ -765,6 +774,8 @@ bool enter_fight(Program& game, Pick pick, std::string* why,
     if (press && computer && state != kStateModeSelect && state != kStateFighterSelect &&
         p1_state.get() != 0)
       pads |= kHighPunch;
+    // A tournament's champion chooses his treasure before the game ends: either player's punch.
+    if (press && treasure_screen()) pads |= kHighPunch | kHighPunch << 16;
     const FrameSeen& seen = game.step(pads);
     if (each) each(seen);
   }

@@ -261,5 +261,27 @@ TEST(CensusDroneCounters, TheComputerSweepsUnderAHighPunchWithin96Px) {
               return false;
             });
 }
+// The computer's answer to a fighter's frozen decoy (his action word 0x0202): fighter 36, who has
+// no projectile row of his own, stands while the decoy's process lives. Halvor (fighter 4) types
+// his decoy (the row's R,L and low punch) standing too close for a copy, whose process ends on its
+// first tick while he jumps away still showing the word: the computer (at difficulty 9, which
+// answers without a roll) answers the word, stands and goes on, and the program never stops.
+TEST(CensusDroneCounters, TheComputerStandsThroughADecoyTooCloseForItsCopy) {
+  Program game;
+  std::string why;
+  ASSERT_TRUE(versus_computer(game, 4, 36, why)) << why;
+  const SnapshotPtr close = in_reach(game, why);
+  ASSERT_TRUE(close) << why;
+  Watch w(game);
+  diff.set(9);
+  enter_row(w, 0, {"LP", "R,L", 16, "", false, 0, 0});
+  w.hold(0, 120);
+  const int gap = std::abs(w.first().side[1].x - w.first().side[0].x);
+  EXPECT_LT(gap, 80) << "far enough for the decoy's copy";
+  EXPECT_EQ(w.entered(0, "frozen_decoy"), "");
+  EXPECT_GE(first_entry(w, 1, "dw_travel_02"), 0) << "he never answered the decoy";
+  EXPECT_EQ(w.no_lockup(), "");
+}
+
 }  // namespace
 }  // namespace vz::census

@@ -24,13 +24,13 @@ int across(int v) { return int((int64_t(v) * 0x14000) >> 16); }
 int down(int v) { return int((int64_t(v) * 0x12D2D) >> 16); }
 
 // The strike numbers the game's callers use, by character: every non-boss fighter strikes 0 to
-// 0x20; the bosses' own moves name these.
+// 0x20; the bosses' own moves and their close elbow (9 for 25 and 30, 15 for 24 and 32) name these.
 int needed(int ch) {
   switch (ch) {
-    case 24: return 8;
+    case 24: return 16;
     case 25: return 11;
-    case 30: return 9;
-    case 32: return 10;
+    case 30: return 10;
+    case 32: return 16;
     default: return 33;
   }
 }

@@ -302,6 +302,25 @@ TEST_F(StrikeCheck, AStrikeBeyondHisListIsNoContactWithANamedReport) {
   }
 }
 
+// A strike his list lacks is asked on every tick a striker tests it: the error stream is told of
+// each character and strike once in a run, however often it is asked.
+TEST_F(StrikeCheck, AStrikeBeyondHisListIsToldOnceACharacterAndStrike) {
+  fresh();
+  testing::internal::CaptureStderr();
+  od(0).ochar = 30;
+  for (int i = 0; i < 5; ++i) strike_number(0, 12);
+  strike_number(0, 13);
+  od(0).ochar = 24;
+  for (int i = 0; i < 3; ++i) strike_number(0, 20);
+  const std::string told = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(told,
+            "character 30 has no strike 12 (list of 10): no contact\n"
+            "character 30 has no strike 13 (list of 10): no contact\n"
+            "character 24 has no strike 20 (list of 16): no contact\n");
+  // Every ask still leaves its report for the caller.
+  EXPECT_EQ(last_code_fault(), "character 24 has no strike 20 (list of 16): no contact");
+}
+
 TEST_F(StrikeCheck, AnEmptySlotStopsWithANamedReport) {
   try {
     strike(0, row(89, 0, 64, 140, 125 << 8 | 6, 0x1805, 1));
@@ -314,7 +333,7 @@ TEST_F(StrikeCheck, AnEmptySlotStopsWithANamedReport) {
 TEST_F(StrikeCheck, EveryListHoldsTheRowsTheCallersUseAndNoRowNamesAnEmptySlot) {
   for (u32 ch = 0; ch < kCharacters; ++ch) {
     const i16 n = char_strike_counts.get(ch);
-    EXPECT_GE(n, ch == 24 ? 8 : ch == 25 ? 11 : ch == 30 ? 10 : ch == 32 ? 10 : 33) << ch;
+    EXPECT_GE(n, ch == 24 ? 16 : ch == 25 ? 11 : ch == 30 ? 10 : ch == 32 ? 16 : 33) << ch;
     for (i16 s = 0; s < n; ++s) {
       const StrikeRow r =
           read_strike_row(rd32(char_strike_table.get(ch) + 4 * static_cast<u32>(s)));

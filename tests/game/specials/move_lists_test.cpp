@@ -102,7 +102,7 @@ q_no_hits: 15 HP do_stationary 25
 q_block_48_not_509_600: 34 LP do_stationary 36; 2 HK do_body_propell 3; 2 LP do_stationary 6
 q_spear_96: 14 LP do_zap 30; 18 LP do_zap 36; 22 LP do_zap 36
 q_swat_gun_80: 5 HP do_stationary 11
-q_air_throw: 18 BL do_air_slam; 22 BL do_air_slam
+q_air_throw: 14 BL do_air_slam; 18 BL do_air_slam; 22 BL do_air_slam
 q_throw_fan_160: 15 LP do_zap 32; 15 HP do_zap 32
 q_orb_fast_96: 19 HP do_zap 40; 19 LP do_zap 40
 q_orb_slow_96: 19 HP do_zap 34; 19 LP do_zap 34
