@@ -236,7 +236,9 @@ TEST_F(CiRun, EachStagesListNamesTestsOfItsBuildAndTheFuzzersRun) {
   const std::vector<std::pair<const char*, std::vector<std::string>>> builds = {
       {"build-asan",
        {"test_game_kernel", "test_game_kernel_1", "app_data_check",
-        "vzreplay_game_drone_flip_answers", "vzreplay_game_drone_beware_loop"}},
+        "vzreplay_game_drone_flip_answers", "vzreplay_game_drone_beware_loop",
+        "vzreplay_poison_game_drone_flip_answers", "vzreplay_poison_game_drone_beware_loop",
+        "vzreplay_poison_puff_clouds"}},
       {"build-clang",
        {"test_app", "test_app_replay", "test_app_replay_1", "app_same_code_table",
         "app_arena_frames", "vzreplay_two_players", "datagen_digest", "test_machine_hash"}},
@@ -248,10 +250,11 @@ TEST_F(CiRun, EachStagesListNamesTestsOfItsBuildAndTheFuzzersRun) {
       "alone",
       "setup.sh test",
       "  in build-asan: every test but ^(app_data_check|vzreplay_game_drone_flip_answers|"
-      "vzreplay_game_drone_beware_loop|test_game_kernel_1)$",
+      "vzreplay_game_drone_beware_loop|vzreplay_poison_game_drone_flip_answers|"
+      "vzreplay_poison_game_drone_beware_loop|vzreplay_poison_puff_clouds|test_game_kernel_1)$",
       "setup.sh test",
       "  in build-clang: ^(test_app_replay(_[0-9]+)?|app_same_code_table|app_arena_frames|"
-      "vzreplay_.*|datagen_digest|test_machine_hash)$",
+      "vzreplay_.*|datagen_digest|test_machine_hash)$ but ^vzreplay_poison_",
       "setup.sh test",
       "  in build-tsan: ^(test_sound|test_platform_mss)$",
       "fuzz"};
