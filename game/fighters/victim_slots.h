@@ -2,7 +2,8 @@
 // The bosses' tables are short (40 or 41 slots, some of them empty: content/anim_content.h), so a
 // move whose slot a boss lacks never takes one: its strike test spares him or its start refuses
 // him. Every such read names its slot here; tests/game/fighters/victim_slots_test.cpp holds each
-// against every character's table.
+// against every character's table, and the victim walk (tests/census/victim_walk_census_test.cpp)
+// reaches each by every way the move tables give and finds no boss taken there.
 #pragma once
 
 #include "content/roster.h"

@@ -249,6 +249,8 @@ void Flow::zero_fault(const char* what) {
 
 bool is_code_address(u32 addr) { return slot_of(addr) != nullptr; }
 
+int routine_depth() { return g_body_depth; }
+
 void substitute_routine(u32 addr, u32 with) {
   ensure_sealed();
   auto entry = [](u32 a) -> Slot& {

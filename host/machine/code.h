@@ -161,6 +161,9 @@ std::string code_name(u32 addr);
 // Called with the code address of every routine entered, before its body runs (tests that watch
 // which routines a run reaches); null by default.
 inline void (*code_entry_hook)(u32 addr) = nullptr;
+// Routine bodies running now: inside the hook, the bodies around the routine being entered (the
+// innermost of them is its caller).
+int routine_depth();
 // Number of listed code addresses, and all of them in ascending order.
 u32 code_count();
 const std::vector<u32>& code_addresses();

@@ -107,6 +107,7 @@ ObjectSeen::Box ObjectSeen::on_screen(i32 view_x, i32 view_y) const {
 struct Entry {
   u32 process, addr;
   u32 row = 0;
+  int depth = 0;  // the routine bodies running around it
 };
 
 namespace {
@@ -120,8 +121,21 @@ u32 row_entered(u32 addr) {
 }
 
 std::vector<Entry>* g_entries = nullptr;
+std::vector<Lookup>* g_lookups = nullptr;
 void note_entry(u32 addr) {
-  if (g_entries) g_entries->push_back({rA13, addr, row_entered(addr)});
+  if (!g_entries) return;
+  const int depth = routine_depth();
+  if (g_lookups && (addr == a_get_char_ani || addr == a_get_char_ani2)) {
+    Lookup l{rA13, rA8, -1, rA9, addr == a_get_char_ani ? 1 : 2, 0};
+    if (rA8 >= kMemBase && rA8 < kMemBase + mem.size()) l.ochar = obj(rA8).ochar;
+    for (auto e = g_entries->rbegin(); e != g_entries->rend(); ++e)
+      if (e->depth == depth - 1) {
+        l.routine = e->addr;
+        break;
+      }
+    g_lookups->push_back(l);
+  }
+  g_entries->push_back({rA13, addr, row_entered(addr), depth});
 }
 
 // A record of the process pool.
@@ -257,6 +271,7 @@ struct Program::Runner {
   std::string stop;
   app::Recording recording;
   std::vector<Entry> entries;
+  std::vector<Lookup> lookups;
   // The stack the test runs on, as the sanitizer told the game's side of the switch.
   const void* test_bottom = nullptr;
   std::size_t test_size = 0;
@@ -293,11 +308,14 @@ struct Program::Runner {
     // The program's own hook shows a box and exits: here a fatal stop ends the run only.
     if (frame == 0) set_fatal_hook(&throwing_fatal_hook);
     g_entries = nullptr;
+    g_lookups = nullptr;
     r.frame = frame;
     r.to_test();
     if (r.quit) throw app::ReplayEnd{};
     r.entries.clear();
+    r.lookups.clear();
     g_entries = &r.entries;
+    g_lookups = &r.lookups;
     // Read by the next frame pass, before the game looks at its pads.
     input::set_scripted_pads({r.pads, r.pads});
   }
@@ -331,6 +349,7 @@ struct Program::Runner {
       stop = std::string("exception: ") + e.what();
     }
     g_entries = nullptr;
+    g_lookups = nullptr;
     code_entry_hook = nullptr;
     if (stop.empty() && !quit) stop = "the program ended";
     ended = true;
@@ -400,6 +419,7 @@ void Program::power_on() {
 }
 
 bool Program::running() const { return !runner_->ended; }
+const std::vector<Lookup>& Program::lookups() const { return runner_->lookups; }
 const std::string& Program::stop() const { return runner_->stop; }
 
 namespace {

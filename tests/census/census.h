@@ -195,6 +195,17 @@ struct Snapshot {
   std::vector<u8> pages;
 };
 using SnapshotPtr = std::shared_ptr<Snapshot>;
+
+// A look-up of an animation in a fighter's table (get_char_ani, get_char_ani2): by which
+// process, in whose object's table (his character then), which slot, and the routine whose body
+// asked (the one running around the look-up: a plain function's look-up is its caller's).
+struct Lookup {
+  u32 process = 0, object = 0;
+  i16 ochar = -1;
+  u32 slot = 0;
+  int table = 1;
+  u32 routine = 0;
+};
 // All of game memory as snapshot `s` holds it.
 const std::vector<u8>& snapshot_memory(Snapshot& s);
 
@@ -221,6 +232,9 @@ class Program {
   // Whether save and restore find what changed by the pages game memory notes as written
   // instead of copying or comparing all of it.
   void set_write_tracking(bool on);
+  // The animation look-ups of the last frame pass run, in order (a pass a fatal stop ended
+  // included: its last look-up may be what stopped it).
+  const std::vector<Lookup>& lookups() const;
   // False once a fatal stop ended the run; `stop` says what stopped it.
   bool running() const;
   const std::string& stop() const;
