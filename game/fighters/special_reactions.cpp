@@ -461,6 +461,8 @@ VZ_ROUTINE(r_pounced) {
   VZ_BEGIN(r_pounced);
   boss_branch_filter(1);
   start_with(0, rA6, 0);
+  // Pounced on in a ball bouncing under his stance, he is pinned on his ground, not in it.
+  lift_to_ground();
   me().paction = kActPouncedHit;
   group_sound_of(kVoicePain);
   get_char_ani(kAniKnockdown);
