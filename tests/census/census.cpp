@@ -1268,6 +1268,17 @@ std::vector<Descent> finishing_descents() {
                stage_death({10, 28}, [](const FrameSeen&, const SideSeen& s) -> std::optional<i32> {
                  return s.pground;
                })});
+  d.push_back({"the older pit entered by an uppercut (arena 28: r_uppercut in the finish window)",
+               "an uppercut in the finish window sends the victim into the older pit with no "
+               "finishing move begun (f_death 0), so the window's wait runs out and the bonus "
+               "count (gstate 5) begins while he still flies down to his floor level",
+               [](const FrameSeen& f, u32 side) -> std::optional<i32> {
+                 if (f.f_death != 0 || f.gstate != kStateBonus || f.finish_arena != 28 ||
+                     f.finish_entry != routine("stage_finisher") || f.finish_winner < 0 ||
+                     side == static_cast<u32>(f.finish_winner))
+                   return std::nullopt;
+                 return f.side[side].pground;
+               }});
   d.push_back({"the pool (arena 24: pit_splash_fall)",
                "the victim lands on his floor level and sinks 10 px into the splash",
                stage_death({24}, [](const FrameSeen&, const SideSeen& s) -> std::optional<i32> {

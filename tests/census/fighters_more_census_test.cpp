@@ -1646,7 +1646,9 @@ TEST(CensusRandom, GamesOfRandomPadsKeepEveryFighterOnHisGround) {
   // Two-player seed 20043 plays a tournament that player 2 wins (frame 30079): its treasure
   // screen waits for his choice before the next game can start. In two-player seed 40054 fighter
   // 11's pounce strikes fighter 0 in his ball, bouncing under his stance (frame 5708): he is
-  // pinned on his ground.
+  // pinned on his ground. In the bosses' seed 83008 fighter 7's uppercut in the finish window
+  // sends fighter 23 into the older pit with no finishing move begun: the window runs out and the
+  // bonus count begins while he still falls (frame 56,634).
   // clang-format off
   std::vector<RandomGame> games = {
       {44, false, 8800}, {9, true, 3000}, {66, true, 1200}, {4030, true, 7200},
@@ -1658,7 +1660,7 @@ TEST(CensusRandom, GamesOfRandomPadsKeepEveryFighterOnHisGround) {
       {105, true, 2400, true}, {107, true, 2400, true}, {109, true, 3000, true},
       {103, true, 3000, true}, {111, true, 3000, true},
       {9286, true, 4200, true}, {10031, true, 4300}, {10008, true, 5720}, {38015, true, 21800},
-      {20043, true, 32000}, {40054, true, 5720}};
+      {20043, true, 32000}, {40054, true, 5720}, {83008, true, 56640, true}};
   // clang-format on
   if (const char* asked = std::getenv("VZ_CENSUS_RANDOM")) {
     games.clear();

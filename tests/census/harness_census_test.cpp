@@ -16,6 +16,7 @@
 #include "game/flow/game_flow.h"
 #include "game/frontend/high_scores.h"
 #include "game/kernel/fighter_services.h"
+#include "game/kernel/game_state.h"
 #include "game/kernel/proc.h"
 #include "host/machine/hash.h"
 #include "host/machine/image.h"
@@ -61,7 +62,8 @@ TEST(CensusHarness, ACasePlayedAgainFromTheSavedFrameSeesTheSameGame) {
 }
 
 // The ground check's named descents hold on their own frames only: a finishing move's by its
-// start and its side, a stage death by the arena it began on and while the death is under way,
+// start and its side, a stage death by the arena it began on and while the death is under way
+// (the older pit's, begun by an uppercut with no finishing move, into the bonus count),
 // the select screen's new fighter for the one tick his character changed, the turn back for the
 // shape-shifter alone, an arena change's once it has carried the fighters over. Each holds to its
 // edge and fails a pixel past it: the train's picture in each phase of its motion, fighter 24's
@@ -128,6 +130,17 @@ TEST(CensusHarness, EachNamedDescentHoldsOnItsOwnFramesAndNoLower) {
       f.side[0].ochar = 26, f.side[0].action = 0x638;
       f.side[1].wake = routine("r_shocked");
       f.side[1].y = line(f, 1) + px, f.side[1].yvel = yvel;
+    };
+  };
+  // An uppercut in the finish window that sent player 2 into the pit of arena `arena` with no
+  // finishing move begun (f_death 0), in game state `state`, on his floor level moved 700 px down,
+  // `px` px under his line.
+  auto pit_uppercut = [&](i16 arena, i16 state, i32 px) {
+    return [&line, &finish, arena, state, px](FrameSeen& f) {
+      finish(f, "stage_finisher", 0, 0);
+      f.finish_arena = arena, f.gstate = state;
+      f.side[1].pground = static_cast<i16>(line(f, 1) + 700);
+      f.side[1].y = line(f, 1) + px;
     };
   };
   const Case cases[] = {
@@ -261,6 +274,14 @@ TEST(CensusHarness, EachNamedDescentHoldsOnItsOwnFramesAndNoLower) {
          f.side[1].y = line(f, 1) + 700;
        },
        false},
+      {"the older pit's victim of an uppercut falling to his floor level in the bonus count",
+       pit_uppercut(28, kStateBonus, 700), false},
+      {"the older pit's victim of an uppercut a pixel under his floor level in the bonus count",
+       pit_uppercut(28, kStateBonus, 701), true},
+      {"the older pit's victim of an uppercut on his floor level while the round is fought",
+       pit_uppercut(28, kStateFighting, 700), true},
+      {"the saw pit's victim on his floor level in the bonus count with no finishing move begun",
+       pit_uppercut(10, kStateBonus, 700), true},
       {"the select screen's new fighter on the line of the box he left",
        [&](FrameSeen& f) {
          f.gstate = kStateFighterSelect, f.side[1].wake = routine("choose_restart");
