@@ -1128,10 +1128,16 @@ const std::vector<Descent>& named_descents() {
     d.push_back({"fighter 23's teleport slam struck (his reaction not yet begun)",
                  "a strike in another process (a projectile's) restarts his at the reaction "
                  "without stopping his object, so the rest of that tick moves him on in the "
-                 "slam's fall through the floor or its drop, his landing never tested: the "
+                 "slam's fall through the floor or its drop, his landing never tested, and his "
+                 "victim parked in his hold with him (his reaction stands the victim up): the "
                  "slam's 80 px under his ground and one tick's fall of 19 px at most (gravity "
                  "1.25 from 64 px above it), 99 px under his line",
-                 struck_as(23, 0x504, under_line(99))});
+                 [grisk = struck_as(23, 0x504, under_line(99))](const FrameSeen& f,
+                                                                u32 side) -> std::optional<i32> {
+                   if (const std::optional<i32> own = grisk(f, side)) return own;
+                   if (!waits_in(f.side[side], "flipped_pause")) return {};
+                   return grisk(f, side ^ 1);
+                 }});
     d.push_back({"the screen-edge and forward teleports' strike (sctele_struck)",
                  "the strike is tested in the flight's tick before its landing test, and a hit "
                  "stops him where he is for 4 or 6 ticks: struck on the tick he passes his ground, "

@@ -1643,6 +1643,8 @@ TEST(CensusRandom, GamesOfRandomPadsKeepEveryFighterOnHisGround) {
   // Drelmo, cornered, on the tick his fall passes his ground (frame 2,224): he reels on it. In
   // two-player seed 38015 a projectile strikes fighter 23 in his teleport slam's fall through the
   // floor (frame 21,781), while his victim waits to be let go: the victim stands on his ground.
+  // In two-player seed 92020 a projectile strikes fighter 23 in his teleport slam's fall (frame
+  // 8,458): his victim, parked in his hold, is carried on under his ground for that tick.
   // Two-player seed 20043 plays a tournament that player 2 wins (frame 30079): its treasure
   // screen waits for his choice before the next game can start. In two-player seed 40054 fighter
   // 11's pounce strikes fighter 0 in his ball, bouncing under his stance (frame 5708): he is
@@ -1660,7 +1662,8 @@ TEST(CensusRandom, GamesOfRandomPadsKeepEveryFighterOnHisGround) {
       {105, true, 2400, true}, {107, true, 2400, true}, {109, true, 3000, true},
       {103, true, 3000, true}, {111, true, 3000, true},
       {9286, true, 4200, true}, {10031, true, 4300}, {10008, true, 5720}, {38015, true, 21800},
-      {20043, true, 32000}, {40054, true, 5720}, {83008, true, 56640, true}};
+      {20043, true, 32000}, {40054, true, 5720}, {83008, true, 56640, true},
+      {92020, true, 8500}};
   // clang-format on
   if (const char* asked = std::getenv("VZ_CENSUS_RANDOM")) {
     games.clear();

@@ -143,6 +143,16 @@ TEST(CensusHarness, EachNamedDescentHoldsOnItsOwnFramesAndNoLower) {
       f.side[1].y = line(f, 1) + px;
     };
   };
+  // Fighter 23 (player 1) struck by a projectile in his teleport slam, its reaction not yet
+  // begun, and player 2 parked in his hold or not, `px` px under fighter 23's line.
+  auto struck_slam = [&](i32 px, const char* victim_waits) {
+    return [&line, px, victim_waits](FrameSeen& f) {
+      f.side[0].ochar = 23, f.side[0].action = 0x504, f.side[0].wake = routine("r_stumble_groan");
+      f.side[0].y = line(f, 0) + 40;
+      f.side[1].wake = routine(victim_waits);
+      f.side[1].y = line(f, 0) + px;
+    };
+  };
   const Case cases[] = {
       {"the loser 40 px under his line with no finishing move started",
        [&](FrameSeen& f) { f.f_death = 1, f.side[1].y = line(f, 1) + 40; }, true},
@@ -261,6 +271,12 @@ TEST(CensusHarness, EachNamedDescentHoldsOnItsOwnFramesAndNoLower) {
          f.side[1].y = f.ground_y - 96;
        },
        true},
+      {"fighter 23's victim held 99 px under his line as a projectile strikes his slam",
+       struck_slam(99, "flipped_pause.flipped_pause_wait"), false},
+      {"fighter 23's victim held 100 px under his line as a projectile strikes his slam",
+       struck_slam(100, "flipped_pause.flipped_pause_wait"), true},
+      {"his opponent out of his hold 20 px under his line as a projectile strikes his slam",
+       struck_slam(20, "r_stumble_groan"), true},
       {"a floor level moved 700 px down with no stage death",
        [&](FrameSeen& f) {
          f.side[1].pground = static_cast<i16>(line(f, 1) + 700);
