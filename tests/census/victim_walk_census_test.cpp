@@ -649,7 +649,6 @@ void walk_fighter(i16 ch, WalkResult& out) {
     {
       Program game;
       if (box_of(ch) < 0) return;  // not on the grid: no one fights with him
-      game.set_drawing(false);
       game.set_lists(false);
       std::string why;
       if (!enter_fight(game, {ch, victim}, &why)) {
@@ -680,7 +679,6 @@ void walk_fighter(i16 ch, WalkResult& out) {
     // As the computer, against a player.
     {
       Program game;
-      game.set_drawing(false);
       game.set_lists(false);
       std::string why;
       if (!versus_computer(game, victim, ch, why)) {
