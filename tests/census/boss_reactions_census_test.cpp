@@ -53,8 +53,10 @@ void shoot(Program& game, const SnapshotPtr& from, const std::vector<u32>& pads,
   const char* dir = std::getenv("VZ_CENSUS_SHOTS");
   if (!dir || frames <= 0) return;
   game.restore(from);
+  game.set_drawing(true);
   for (int i = 0; i < frames; ++i)
     game.step(static_cast<std::size_t>(i) < pads.size() ? pads[static_cast<std::size_t>(i)] : 0);
+  game.set_drawing(false);
   test::write_ppm(std::string(dir) + "/" + name + ".ppm", test::presented_picture());
 }
 

@@ -2215,7 +2215,6 @@ std::string verdict_of(Program& game, const SnapshotPtr& start, int ch, bool kne
     if (in.impossible.empty() && short_path(in.name))
       tree.push_back({in.name, p, in.presses, nullptr});
   }
-  game.set_drawing(false);
   game.set_lists(false);
   game.set_write_tracking(true);
   std::size_t row = 0;
@@ -2231,7 +2230,6 @@ std::string verdict_of(Program& game, const SnapshotPtr& start, int ch, bool kne
   }
   game.set_write_tracking(false);
   game.set_lists(true);
-  game.set_drawing(true);
   for (const auto& [path_name, ends] : by_gap) {
     kept.verdicts[path_name] = verdict_text(ends);
     if (std::getenv("VZ_CENSUS_DEBUG"))

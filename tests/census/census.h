@@ -223,8 +223,9 @@ class Program {
   // Without a running program (after a fatal stop) it does nothing and answers the last frame.
   const FrameSeen& step(u32 pads = 0);
   const FrameSeen& seen() const { return seen_; }
-  // Whether the frame passes draw the picture (the default). Undrawn, each is the host's skipped
-  // frame: the game state goes on exactly as drawn, and the frame costs far less.
+  // Whether the frame passes draw the picture. Undrawn (the default), each is the host's skipped
+  // frame: the game state goes on exactly as drawn, and the frame costs a fraction of a drawn
+  // one. A case that reads the presented picture draws, or it reads the last picture drawn.
   void set_drawing(bool draw) { drawing_ = draw; }
   // Whether each frame pass reads the object lists and the active processes (the default; see
   // read_frame). Cases that judge neither save most of the reading.
@@ -259,7 +260,7 @@ class Program {
   FrameSeen seen_;
   u64 frames_run_ = 0;
   bool treasure_ = false, one_button_ = false;
-  bool drawing_ = true, lists_ = true, tracking_ = false;
+  bool drawing_ = false, lists_ = true, tracking_ = false;
   std::vector<u32> pads_run_;
 };
 

@@ -2334,6 +2334,7 @@ void finishing_census(int first, int last, std::initializer_list<int> wanted_blo
   Table table;
   for (const auto& [ch, rows] : by_fighter) {
     Program game;
+    game.set_drawing(true);
     std::string why;
     const int idle = idle_for_arena(game, kRowsArena, {64});
     const SnapshotPtr decided =
@@ -2454,6 +2455,7 @@ void one_button_census(int first, int last) {
   for (int ch = first; ch <= last; ++ch) {
     if (!wanted(ch) || !test::table_row_runs(static_cast<std::size_t>(ch))) continue;
     Program game(false, true);
+    game.set_drawing(true);
     if (ch == 24 || ch == 25 || ch == 30 || ch == 32) {
       table.add(boss_match_without_finish(game, ch));
       continue;
@@ -2649,6 +2651,7 @@ void feralux_census(int first, int last, std::initializer_list<int> wanted_blood
         !test::table_row_runs(static_cast<std::size_t>(r.fighter)))
       continue;
     Program game;
+    game.set_drawing(true);
     std::string why;
     const SnapshotPtr deciding = deciding_round(game, r.fighter, why);
     const bool skarn = r.cond == "q_hp_64";
@@ -2739,6 +2742,7 @@ TEST(CensusFinishing, StageFinishesOnEveryArena) {
   for (const StageArena& a : kStageArenas) {
     if (!test::table_row_runs(index++)) continue;
     Program game;
+    game.set_drawing(true);
     const int idle = idle_for_arena(game, a.arena, {a.idle});
     std::string why = idle < 0 ? "no start's timing reaches the arena" : "";
     const SnapshotPtr decided =
@@ -2843,6 +2847,7 @@ TEST(CensusFinishing, StageFinishesOnEveryArena) {
   // No stage finish on arena 1: the row is refused.
   {
     Program game;
+    game.set_drawing(true);
     std::string why;
     const int idle = idle_for_arena(game, 1, {56});
     const SnapshotPtr decided =
@@ -2879,6 +2884,7 @@ TEST(CensusFinishing, StageFinishesOnEveryArena) {
 TEST(CensusFinishing, BloodOffRefusesTheRowsThatNeedBlood) {
   constexpr int kSkarn = 10;
   Program game;
+  game.set_drawing(true);
   std::string why;
   const int idle = idle_for_arena(game, kRowsArena, {64});
   ASSERT_GE(idle, 0) << "no start's timing puts the fight on arena " << kRowsArena;
@@ -2932,6 +2938,7 @@ TEST(CensusFinishing, StageFinishesOnTheTwoOnTwoArenas) {
                              TeamArena{0, 37, 71, 1, 7, "train_stage_finisher"}}) {
     if (!test::table_row_runs(index++)) continue;
     Program game;
+    game.set_drawing(true);
     const int idle = idle_for_arena(game, a.drawn, {a.idle});
     std::string why = idle < 0 ? "no start's timing draws arena " + std::to_string(a.drawn) : "";
     const SnapshotPtr decided =
@@ -2965,6 +2972,7 @@ TEST(CensusFinishing, StageFinishesOnTheTwoOnTwoArenas) {
 // as it starts, and from then each fighter's figure shows whole frames of his own art.
 TEST(CensusFinishing, TwoOnTwoFinishesDrawFromTheReloadedArt) {
   Program game(false, true);
+  game.set_drawing(true);
   std::string why;
   const SnapshotPtr decided = decided_round(game, 12, why, 0, 0);
   ASSERT_TRUE(decided) << why;
@@ -3026,6 +3034,7 @@ TEST(CensusFinishing, TheComputersStageFinish) {
   // Attract mode from power-on, once for every arena: at each frame from the 40th on, a start
   // tried from the frame saved; the first frame whose start reaches an arena is its start.
   Program game;
+  game.set_drawing(true);
   std::map<i16, std::pair<u32, SnapshotPtr>> start;  // arena -> (idle frames, the frame saved)
   std::set<i16> sought;
   for (std::size_t i = 0; i < arenas.size(); ++i)
@@ -3094,6 +3103,7 @@ TEST(CensusFinishing, TheComputersStageFinish) {
 TEST(CensusFinishing, ZorrinsReleaseOfAHeldHighPunch) {
   constexpr int kZorrin = 28;
   Program game;
+  game.set_drawing(true);
   std::string why;
   ASSERT_TRUE(enter_fight(game, {kZorrin, kOpponent}, &why)) << why;
   // The census's play up to the decision, a frame kept every 50: the hold starts from the one
@@ -3220,6 +3230,7 @@ TEST(CensusFinishing, PicturesOfChosenCases) {
                                 [fighter](const FinishRow& f) { return f.fighter == fighter; });
     ASSERT_NE(r, rows.end()) << ch << " " << action;
     Program game;
+    game.set_drawing(true);
     std::string why;
     ASSERT_TRUE(decided_round(game, ch, why)) << why;
     const u32 from = game.seen().frame;
@@ -3274,6 +3285,7 @@ TEST(CensusFinishing, PicturesOfTheLavaAndTheSkunk) {
   std::filesystem::create_directories(dir);
   {
     Program game;
+    game.set_drawing(true);
     std::string why;
     ASSERT_TRUE(decided_round(game, 0, why, 64)) << why;
     ASSERT_EQ(game.seen().curback, 12);
@@ -3286,6 +3298,7 @@ TEST(CensusFinishing, PicturesOfTheLavaAndTheSkunk) {
   }
   {
     Program game;
+    game.set_drawing(true);
     std::string why;
     ASSERT_TRUE(deciding_round(game, 17, why)) << why;
     ASSERT_TRUE(after_mercy(game, nullptr, why)) << why;
@@ -3311,6 +3324,7 @@ namespace {
 // either press alone or the pair without block.
 TEST(CensusSideHandler, Fighter36ProjectileStartsOnTheForwardPress) {
   Program game;
+  game.set_drawing(true);
   std::string why;
   ASSERT_TRUE(enter_fight(game, {36, kOpponent}, &why)) << why;
   for (u32 i = 0; i < 60; ++i) game.step(0);
@@ -3356,6 +3370,7 @@ TEST(CensusFinishing, NoFinishingWindowOpensOnABossSoBramsSecondGrimtideNeverMee
   for (const i16 boss : {24, 25, 30, 32}) {
     SCOPED_TRACE("boss " + std::to_string(boss));
     Program game;
+    game.set_drawing(true);
     std::string why;
     ASSERT_TRUE(enter_fight(game, {kBram, boss}, &why)) << why;
     bool window = false, dizzy = false;
@@ -3391,6 +3406,7 @@ namespace {
 // pressed once he stands dizzy, gives fighter 0's Ravagix, which completes.
 TEST(CensusFinishing, OneButtonHighPunchOnALoserEmptiedWhileWalking) {
   Program game(false, true);
+  game.set_drawing(true);
   std::string why;
   ASSERT_TRUE(versus_computer(game, 0, 20, why)) << why;
   i32 last_x = game.seen().side[1].x;
@@ -3441,6 +3457,7 @@ TEST(CensusFinishing, OneButtonHighPunchOnALoserEmptiedWhileWalking) {
 // High Punch ends in "TOTTLEX!".
 TEST(CensusFinishing, OneButtonHighPunchWithoutBloodLeavesTheFinishToTheWinnerMadeComputer) {
   Program game(false, true);
+  game.set_drawing(true);
   std::string why;
   ASSERT_TRUE(enter_fight(game, {0, 26}, &why)) << why;
   u32 window = 0;  // frames since the window opened
@@ -3557,6 +3574,7 @@ TEST(CensusFinishing, AshtelsPresentLandsClearOfBothWhereverHisAmicadeStarts) {
   Table table;
   for (const bool one_button : {true, false}) {
     Program game(false, one_button);
+    game.set_drawing(true);
     std::map<u32, SnapshotPtr> decided;
     for (const Spot& spot : spots) {
       if (spot.one_button != one_button) continue;
@@ -3624,6 +3642,7 @@ TEST(CensusFinishing, AshtelsPresentLandsClearOfBothWhereverHisAmicadeStarts) {
 TEST(CensusFinishing, DerodsStoneBlockIsDeletedAndTheLoserKeepsHisObject) {
   if (!wanted(14)) GTEST_SKIP();
   Program game;
+  game.set_drawing(true);
   std::string why;
   const int idle = idle_for_arena(game, kRowsArena, {64});
   ASSERT_GE(idle, 0);
@@ -3688,6 +3707,7 @@ TEST(CensusFinishing, FerroxsCrusherLeavesTheLoserFlattenedInHisOwnColours) {
       std::find_if(rows.begin(), rows.end(), [](const FinishRow& f) { return f.fighter == 7; });
   ASSERT_NE(row, rows.end());
   Program game;
+  game.set_drawing(true);
   std::string why;
   ASSERT_TRUE(decided_round(game, 7, why)) << why;
   const FrameSeen start = game.seen();

@@ -380,14 +380,12 @@ TEST(CensusFloorMore, TimeUpFreezesAFallingFighterOnHisGround) {
   for (int i = 0; i < 60; ++i) game.step(0);
   ASSERT_LT(game.seen().side[1].bar, game.seen().side[0].bar) << "the punch missed";
   const SnapshotPtr close = game.save();
-  game.set_drawing(false);
   u32 clock = 0;
   while (!game.seen().timeout && clock < 20000) game.step(0), ++clock;
   ASSERT_TRUE(game.seen().timeout) << "the clock never ran out";
   game.restore(close);
   for (u32 i = 0; i + 80 < clock; ++i) game.step(0);
   const SnapshotPtr before_time_up = game.save();
-  game.set_drawing(true);
   std::vector<u32> jump = {kUp, kUp};
   jump.resize(10, 0);
   jump.insert(jump.end(), 2, kHighKick);

@@ -547,6 +547,7 @@ TEST(CensusHarness, AFramesDrawnBoxFollowsItsFlipsAndScale) {
 // presents the pictures the uninterrupted run presented, from the first frame on.
 TEST(CensusHarness, ARestoredFramePresentsThePicturesOfTheUninterruptedRun) {
   Program game;
+  game.set_drawing(true);
   SnapshotPtr select;
   std::vector<test::Picture> first;
   u32 on_select = 0;

@@ -37,6 +37,7 @@ bool any_process_in(const FrameSeen& f, const std::string& name) {
 
 TEST(CensusLadder, TheLadderStandsOnTheBiographysBackdropAndTheClimbLeadsIntoTheFight) {
   Program game;
+  game.set_drawing(true);
   // Attract mode's biography: its backdrop once the picture has slid in and the text is out.
   Picture bio;
   for (u32 f = 0; f < 20000 && bio.xrgb.empty(); ++f) {

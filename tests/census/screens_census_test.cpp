@@ -226,6 +226,7 @@ std::string fighters_on_floor(Program& game, u32 expected, Picture* shot = nullp
 // the pedestal at every box.
 TEST(CensusScreens, OnePlayerWalksTheGridAndEachFighterStandsOnThePedestal) {
   Program game;
+  game.set_drawing(true);
   ASSERT_TRUE(to_select(game, false, kModeNormal));
   for (u32 f = 0; f < 40; ++f) game.step(0);
   Picture grid;
@@ -300,6 +301,7 @@ TEST(CensusScreens, TwoPlayersAndTwoOnTwoFightersStandOnThePedestals) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Program game;
+    game.set_drawing(true);
     ASSERT_TRUE(to_select(game, !c.late, c.mode));
     if (c.late) {
       ASSERT_TRUE(press_until(
@@ -382,6 +384,7 @@ TEST(CensusScreens, EachFighterOnThePedestalWearsTheColoursHeFightsIn) {
   std::vector<i16> grid;
   {
     Program game;  // the grid's boxes, as fighter select shows them
+    game.set_drawing(true);
     ASSERT_TRUE(to_select(game, true, kModeNormal));
     for (i16 ch = 0; ch < 37; ++ch)
       if (box_of(ch) >= 0 && wanted(ch)) grid.push_back(ch);
@@ -392,6 +395,7 @@ TEST(CensusScreens, EachFighterOnThePedestalWearsTheColoursHeFightsIn) {
     // The last one alone fights the first.
     const i16 a = grid[i], b = i + 1 < grid.size() ? grid[i + 1] : grid[0];
     Program game;
+    game.set_drawing(true);
     std::map<i16, std::vector<u16>> pedestal;
     std::string why;
     bool kept = false;
@@ -436,6 +440,7 @@ TEST(CensusScreens, EachFighterOnThePedestalWearsTheColoursHeFightsIn) {
 // plates draw is the same with him hidden as with him shown.
 TEST(CensusScreens, AFighterKnockedHighPassesBehindTheBars) {
   Program game;
+  game.set_drawing(true);
   std::string why;
   ASSERT_TRUE(enter_fight(game, {16, 3}, &why)) << why;
   walk_in(game);
@@ -503,6 +508,7 @@ TEST(CensusScreens, AFighterKnockedHighPassesBehindTheBars) {
 // or joins in (player 2).
 TEST(CensusScreens, OnePlayerLadderRoundsLostAndContinue) {
   Program game;
+  game.set_drawing(true);
   ASSERT_TRUE(to_select(game, false, kModeNormal));
   for (u32 f = 0; f < 40; ++f) game.step(0);
   bool versus_state = false, fought = false;
@@ -626,6 +632,7 @@ std::vector<std::vector<u32>> texts_by_row(const FrameSeen& seen, u16 lo, u16 hi
 // other, and EXIT returns to the top screen; the exit block returns to mode select.
 TEST(CensusScreens, OptionsPagesTextsApartAndExitReturns) {
   Program game;
+  game.set_drawing(true);
   auto top_shown = [] {
     return opt_page.get() == kPageNone && waits_in("options_screen") && !waits_in("option_page");
   };
@@ -734,6 +741,7 @@ TEST(CensusScreens, OptionsPagesTextsApartAndExitReturns) {
 // box 1 and player 2's third box turns box 6, and the pictures of those boxes change.
 TEST(CensusScreens, VersusScreenPortraitsOnTheRestLineAndTheCodeBoxesTurn) {
   Program game;
+  game.set_drawing(true);
   SnapshotPtr versus;
   u32 frames = 0;
   std::string why;
@@ -798,6 +806,7 @@ u32 lit_pixels(const Picture& p) {
 // 4 9 0 by player 2): the round starts dark, and a landed punch lights the arena for 24 ticks.
 TEST(CensusScreens, DarkArenaCodeRoundStartsDarkAndAHitLightsIt) {
   Program game;
+  game.set_drawing(true);
   SnapshotPtr versus;
   u32 frames = 0;
   std::string why;
@@ -848,6 +857,7 @@ TEST(CensusScreens, DarkArenaCodeRoundStartsDarkAndAHitLightsIt) {
 // it stand apart.
 TEST(CensusScreens, OnePlayerRoundOverlayInViewBarAsTrackedAndTextsApart) {
   Program game;
+  game.set_drawing(true);
   std::string why;
   ASSERT_TRUE(enter_fight(game, {3, -1}, &why)) << why;
   // Player 1's energy bar: the object at (78, 33); its drawn width against the tracker's length.
@@ -991,6 +1001,7 @@ size_t differ_count(const std::vector<uint32_t>& a, const std::vector<uint32_t>&
 // and who stands on the pedestal; Select again turns the box back.
 TEST(CensusScreens, OldVersionsFlipOnTheirBoxesWithTheirOwnFaceOnThePedestal) {
   Program game;
+  game.set_drawing(true);
   ASSERT_TRUE(to_select(game, false, kModeNormal));
   f_classic.set(1);  // the option no page sets: its only preset
   for (u32 f = 0; f < 40; ++f) game.step(0);
@@ -1030,6 +1041,7 @@ TEST(CensusScreens, OldVersionsFlipOnTheirBoxesWithTheirOwnFaceOnThePedestal) {
 // the arena picture, and Right changes it.
 TEST(CensusScreens, RandomSelectAndTheArenaChoice) {
   Program game;
+  game.set_drawing(true);
   ASSERT_TRUE(to_select(game, false, kModeNormal));
   for (u32 f = 0; f < 40; ++f) game.step(0);
   ASSERT_TRUE(walk_cursor(game, 3));
@@ -1095,6 +1107,7 @@ TEST(CensusScreens, RandomSelectAndTheArenaChoice) {
 // apart from every other and on the screen.
 TEST(CensusScreens, TournamentTreeRowsApart) {
   Program game;
+  game.set_drawing(true);
   ASSERT_TRUE(to_select(game, true, kModeTournament));
   ASSERT_TRUE(press_until(
       game, 3000, [] { return kHighPunch | kHighPunch << 16; },
@@ -1130,6 +1143,7 @@ TEST(CensusScreens, TournamentTreeRowsApart) {
 // him. The fighter shown poses on his own ground, never on the ground of the one before.
 TEST(CensusScreens, APickHeldOnPosesTheNextFighterOnHisGround) {
   Program game;
+  game.set_drawing(true);
   ASSERT_TRUE(to_select(game, true, kModeTournament));
   for (u32 f = 0; f < 40; ++f) game.step(0);
   const SnapshotPtr grid = game.save();
@@ -1177,6 +1191,7 @@ int card_number(const FrameSeen& f) {
 // order.
 TEST(CensusScreens, TournamentCardsCountTheSevenBattles) {
   Program game;
+  game.set_drawing(true);
   ASSERT_TRUE(to_select(game, true, kModeTournament));
   std::vector<int> cards, counts, arenas;
   bool shown = false;
@@ -1220,6 +1235,7 @@ TEST(CensusScreens, TournamentCardsCountTheSevenBattles) {
 // round with both players.
 TEST(CensusScreens, MinigameAtTheHundredthBattleAndBackIntoTheRound) {
   Program game;
+  game.set_drawing(true);
   ASSERT_TRUE(to_select(game, true, kModeNormal));
   battle_num.set(100);  // the only preset
   ASSERT_TRUE(press_until(
@@ -1277,6 +1293,7 @@ TEST(CensusScreens, MinigameAtTheHundredthBattleAndBackIntoTheRound) {
 // then shows the new row first.
 TEST(CensusScreens, StreakBeatingTheTableEntersInitialsAndHeadsTheTable) {
   Program game;
+  game.set_drawing(true);
   std::string why;
   ASSERT_TRUE(enter_fight(game, {3, 5}, &why)) << why;
   for (u32 round = 0; round < 2; ++round) {
@@ -1370,6 +1387,7 @@ std::string demo_faults(const FrameSeen& s, u32 f) {
 // apart, and the cycle comes round to the crawl again.
 TEST(CensusScreens, AttractCycleCrawlDemoBiographyAndRoundAgain) {
   Program game;
+  game.set_drawing(true);
   std::string faults;
   u32 reloads = 0, demo_frames = 0, crawl_checks = 0, bio_checks = 0;
   bool demo_seen = false;
@@ -1419,6 +1437,7 @@ TEST(CensusScreens, AttractCycleCrawlDemoBiographyAndRoundAgain) {
 // screen, and its three lines of text stand apart below it.
 TEST(CensusScreens, TreasureScreenBoxesOnScreenAndTextApart) {
   Program game(true);
+  game.set_drawing(true);
   for (u32 f = 0; f < 200 && game.running(); ++f) game.step(0);
   ASSERT_TRUE(game.running()) << game.stop();
   const Picture p = test::presented_picture();
@@ -1441,6 +1460,7 @@ TEST(CensusScreens, TreasureScreenBoxesOnScreenAndTextApart) {
 // credits and game over, which passes the post-game code screen by on to attract mode.
 TEST(CensusScreens, TreasureEndingCastRollPagesFightersDrawnOnTheFloor) {
   Program game(true);
+  game.set_drawing(true);
   for (u32 f = 0; f < 200; ++f) game.step(0);
   game.step(kHighPunch);
   std::vector<u32> counts;
@@ -1511,6 +1531,7 @@ TEST(CensusScreens, PortraitEndingsOnTheLadderBackdropWithLines18Apart) {
   Picture backdrop;
   {
     Program options;
+    options.set_drawing(true);
     ASSERT_TRUE(press_until(
         options, 3000,
         [] {
@@ -1523,6 +1544,7 @@ TEST(CensusScreens, PortraitEndingsOnTheLadderBackdropWithLines18Apart) {
     backdrop = test::presented_picture();
   }
   Program game(true);
+  game.set_drawing(true);
   for (u32 f = 0; f < 200; ++f) game.step(0);
   const SnapshotPtr treasure = game.save();
   size_t paired = 0;
@@ -1581,6 +1603,7 @@ TEST(CensusScreens, PortraitEndingsOnTheLadderBackdropWithLines18Apart) {
 // stop at rows 56, 104, 128 and 144, apart from each other.
 TEST(CensusScreens, LastLadderOpponentBeatenEndsInTheBossDeathSceneWithItsTextsApart) {
   Program game;
+  game.set_drawing(true);
   std::string why;
   // The preset: once the ladder is chosen, its position on its last entry (the one before its end).
   bool preset = false;
@@ -1655,6 +1678,7 @@ TEST(CensusScreens, LastLadderOpponentBeatenEndsInTheBossDeathSceneWithItsTextsA
 // for its 2,432 ticks of scenes, and the road goes on to the cast roll and game over.
 TEST(CensusScreens, TreasureGrimtideDemonstrationCardAndFighters) {
   Program game(true);
+  game.set_drawing(true);
   for (u32 f = 0; f < 200; ++f) game.step(0);
   for (u32 k = 0; k < 5; ++k) {
     game.step(kRight);
@@ -1758,6 +1782,7 @@ std::string round_end_faults(Program& game, u32 winner, const std::string& shot,
 // collapse rest on the arena's floor inside the view, and the next round starts.
 TEST(CensusScreens, RoundWonAndRoundLostPoseAndCollapseOnTheFloorThenTheNextRound) {
   Program game;
+  game.set_drawing(true);
   std::string why;
   ASSERT_TRUE(enter_fight(game, {3, -1}, &why)) << why;
   struct Case {
@@ -1801,6 +1826,7 @@ TEST(CensusScreens, RoundWonAndRoundLostPoseAndCollapseOnTheFloorThenTheNextRoun
 // again; the winner strikes his pose, both on the floor in the view; then the next round starts.
 TEST(CensusScreens, ALoserSweptByTheLastBlowStaysDownThenTheNextRound) {
   Program game;
+  game.set_drawing(true);
   std::string why;
   ASSERT_TRUE(enter_fight(game, {3, -1}, &why)) << why;
   ASSERT_TRUE(press_until(
@@ -1895,6 +1921,7 @@ Picture backdrop_alone(Program& game) {
 // names. One battle road goes on through the closing sequence to game over and attract mode.
 TEST(CensusScreens, TreasureEveryChoiceBoxesApartOnBlackAndEachRoadOnItsWay) {
   Program game(true);
+  game.set_drawing(true);
   for (u32 f = 0; f < 200 && game.running(); ++f) game.step(0);
   ASSERT_TRUE(game.running()) << game.stop();
   const SnapshotPtr screen = game.save();
@@ -1992,6 +2019,7 @@ TEST(CensusScreens, TreasureEveryChoiceBoxesApartOnBlackAndEachRoadOnItsWay) {
 // cast roll follows, never the final boss's death, never the treasure screen again.
 TEST(CensusScreens, TreasureBattlesWonGoOnToTheCastRoll) {
   Program game(true);
+  game.set_drawing(true);
   for (u32 f = 0; f < 200 && game.running(); ++f) game.step(0);
   ASSERT_TRUE(game.running()) << game.stop();
   const SnapshotPtr screen = game.save();
@@ -2071,6 +2099,7 @@ TEST(CensusScreens, FinishCaptionAndComboCounterApartInsideTheScreen) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Program game;
+    game.set_drawing(true);
     std::string why;
     ASSERT_TRUE(enter_fight(game, {3, 16}, &why)) << why;
     walk_in(game);
@@ -2103,6 +2132,7 @@ TEST(CensusScreens, FinishCaptionAndComboCounterApartInsideTheScreen) {
 // the winner text and the bar frames stand apart from each other and on the screen.
 TEST(CensusScreens, TottlexLettersRestApartFromTheWinnerTextAndCrossItOnlyInFlight) {
   Program game(false, true);
+  game.set_drawing(true);
   std::string why;
   ASSERT_TRUE(enter_fight(game, {0, 26}, &why)) << why;
   auto dizzy = [](const FrameSeen& s) {
@@ -2178,6 +2208,7 @@ TEST(CensusScreens, TottlexLettersRestApartFromTheWinnerTextAndCrossItOnlyInFlig
 // line stands still wholly inside the screen, apart from the other.
 TEST(CensusScreens, ComboCounterCutByTheRightEdgeOnlyWhileItSlides) {
   Program game;
+  game.set_drawing(true);
   std::string why;
   ASSERT_TRUE(enter_fight(game, {3, 16}, &why)) << why;
   walk_in(game);

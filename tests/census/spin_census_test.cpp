@@ -63,6 +63,7 @@ TEST_F(CensusSpin, TheSpinningManIsDrawnAsAWholeBodyOnHisGround) {
   const ObjectSeen* stance = body_of(standing, 1);
   ASSERT_TRUE(stance);
   const i32 top = stance->top(), bottom = stance->bottom();
+  game.set_drawing(std::getenv("VZ_CENSUS_SHOTS") != nullptr);
   Watch w(game);
   int spun = 0;
   std::string bad;

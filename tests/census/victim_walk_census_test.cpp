@@ -535,6 +535,15 @@ Outcome walk(Program& game, const SnapshotPtr& from, u32 me, const Way& w, bool 
 
 // ---- the places ----
 
+// Restoring by the pages written is for frames that read no files; the shape-shifter's morphs
+// load the new form's art and sounds as he fights. The places are saved under the tracking, so
+// that going from one to another copies only the pages between them.
+bool tracked(Program& game, u32 me) {
+  const bool tracking = obj(player(me).obj.get()).ochar != static_cast<i16>(kCharShapeShifter);
+  game.set_write_tracking(tracking);
+  return tracking;
+}
+
 // The fight's first frames, in contact, a step back, both at the top of a jump from contact, and
 // player 1 alone in a jump from a step back. A computer's fight has the first three.
 std::vector<SnapshotPtr> places_of(Program& game, bool computer) {
@@ -576,10 +585,7 @@ struct WalkResult {
 void walk_ways(Program& game, const std::vector<SnapshotPtr>& places, u32 me,
                const std::vector<Way>& ways, i16 victim, bool computer,
                const std::vector<std::pair<std::string, u32>>& follow_ups, WalkResult& out) {
-  // Restoring by the pages written is for frames that read no files; the shape-shifter's morphs
-  // load the new form's art and sounds as he fights.
-  const bool tracking = obj(player(me).obj.get()).ochar != static_cast<i16>(kCharShapeShifter);
-  game.set_write_tracking(tracking);
+  const bool tracking = tracked(game, me);
   std::set<std::pair<int, std::string>> followed;  // (place, move) whose follow-ups ran
   for (const Way& base : ways)
     for (int p = 0; p < kPlaces; ++p) {
@@ -643,13 +649,13 @@ void walk_fighter(i16 ch, WalkResult& out) {
     {
       Program game;
       if (box_of(ch) < 0) return;  // not on the grid: no one fights with him
-      game.set_drawing(false);
       game.set_lists(false);
       std::string why;
       if (!enter_fight(game, {ch, victim}, &why)) {
         out.faults.push_back(std::to_string(ch) + " on " + std::to_string(victim) + ": " + why);
         continue;
       }
+      tracked(game, 0);
       const std::vector<SnapshotPtr> places = places_of(game, false);
       game.restore(places[kContact]);
       std::vector<Way> ways = player_ways(ch, game.seen().side[1].x < game.seen().side[0].x);
@@ -673,7 +679,6 @@ void walk_fighter(i16 ch, WalkResult& out) {
     // As the computer, against a player.
     {
       Program game;
-      game.set_drawing(false);
       game.set_lists(false);
       std::string why;
       if (!versus_computer(game, victim, ch, why)) {
@@ -682,6 +687,7 @@ void walk_fighter(i16 ch, WalkResult& out) {
         continue;
       }
       diff.set(9);  // the computer starts his rows and follows his trees
+      tracked(game, 1);
       const std::vector<SnapshotPtr> places = places_of(game, true);
       walk_ways(game, places, 1, computer_ways(ch), victim, true, {}, out);
     }
