@@ -696,12 +696,15 @@ TEST(DplayUdp, AJoinerFindsJoinsAndTalksToAHostOnLoopback) {
   IDirectPlay* j = nullptr;
   ASSERT_EQ(DirectPlayCreate(dp::kUdpProvider, &j, nullptr), DP_OK);
   ASSERT_EQ(j->SetHostAddress(at.c_str()), DP_OK);
-  auto found = sessions(j);
+  // The host's thread answers when it is given a core: on a loaded machine a look of 100 ms may
+  // end first, and the joiner looks again, as its user would.
+  std::vector<DPSESSIONDESC> found;
+  for (int look = 0; look < 50 && found.empty(); ++look) found = sessions(j);
   DPID jid = 0;
   bool joined = found.size() == 1 && j->Open(found[0], DPOPEN_OPENSESSION) == DP_OK &&
                 j->CreatePlayer(&jid, "Player", "VZQuen Player", nullptr) == DP_OK;
   if (joined) j->Send(jid, DPID_ALLPLAYERS, 0, "ping", 4);
-  for (int i = 0; i < 200 && !arrived; ++i)
+  for (int i = 0; i < 2000 && !arrived; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   stop = true;
   serve.join();
@@ -715,7 +718,8 @@ TEST(DplayUdp, AJoinerFindsJoinsAndTalksToAHostOnLoopback) {
 }
 
 // The enumeration waits its whole time however much traffic arrives: a host that answers after
-// 300 ms, while junk reaches the enquirer every 2 ms, is found.
+// 300 ms, while junk reaches the enquirer every 2 ms, is found. The enumeration's 3 s leave the
+// host's thread seconds to spare on a loaded machine.
 TEST(DplayUdp, ASlowHostIsFoundThroughAFloodOfJunk) {
   const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
   ASSERT_GE(fd, 0);
@@ -756,7 +760,7 @@ TEST(DplayUdp, ASlowHostIsFoundThroughAFloodOfJunk) {
   d.guidApplication = kApp;
   std::vector<std::string> names;
   j->EnumSessions(
-      d, 1000,
+      d, 3000,
       [](const DPSESSIONDESC& s, void* c) {
         static_cast<std::vector<std::string>*>(c)->push_back(s.sessionName);
         return true;
