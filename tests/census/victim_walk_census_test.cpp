@@ -66,6 +66,7 @@
 #include "host/machine/memory.h"
 #include "host/machine/regs.h"
 #include "tests/census/census.h"
+#include "tests/support/table_rows.h"
 
 namespace vz {
 
@@ -786,7 +787,8 @@ void walk_group(const Group& g) {
   WalkResult r;
   bool all = true;
   for (int ch = g.from; ch <= g.to; ++ch) {
-    if (!wanted(ch)) {
+    // A sampled run (the sanitizers') walks its stride of the fighters.
+    if (!wanted(ch) || !test::table_row_runs(static_cast<std::size_t>(ch))) {
       all = false;
       continue;
     }
