@@ -28,6 +28,8 @@ void carry_take(u32 continuation) {
 void carry_park(u32 action) {
   KeepRegs keep{rA0};
   xfer_him_to_flipped_pause(action);
+  // Caught in a ball rolling under his stance, he is held from his ground, not drawn in it.
+  lift_him_to_ground();
 }
 
 void carry_place(i32 dx, i32 dy) {

@@ -340,6 +340,8 @@ bool decoy_touch_test() {
   if (!decoy_touches()) return false;
   call(a_disable_his_buttons);
   takeover_him_with(a_r_decoy_freeze.address());
+  // Touched in a ball rolling under his stance, he waits for his freeze on his ground.
+  lift_him_to_ground();
   rC = 1;
   return true;
 }
