@@ -1650,7 +1650,11 @@ TEST(CensusRandom, GamesOfRandomPadsKeepEveryFighterOnHisGround) {
   // 11's pounce strikes fighter 0 in his ball, bouncing under his stance (frame 5708): he is
   // pinned on his ground. In the bosses' seed 83008 fighter 7's uppercut in the finish window
   // sends fighter 23 into the older pit with no finishing move begun: the window runs out and the
-  // bonus count begins while he still falls (frame 56,634).
+  // bonus count begins while he still falls (frame 56,634). A dive struck in the air (fighter 33
+  // in two-player seeds 103160 and 106227, fighter 9 in 105127) and fighter 6's airborne shot
+  // (two-player seed 104381) drop their fighter to his feet: the fall passes his ground by up to a
+  // tick's fall, and a block or punch typed as he lands starts there (frames 1009, 1642, 5319 and
+  // 31,908).
   // clang-format off
   std::vector<RandomGame> games = {
       {44, false, 8800}, {9, true, 3000}, {66, true, 1200}, {4030, true, 7200},
@@ -1663,7 +1667,8 @@ TEST(CensusRandom, GamesOfRandomPadsKeepEveryFighterOnHisGround) {
       {103, true, 3000, true}, {111, true, 3000, true},
       {9286, true, 4200, true}, {10031, true, 4300}, {10008, true, 5720}, {38015, true, 21800},
       {20043, true, 32000}, {40054, true, 5720}, {83008, true, 56640, true},
-      {92020, true, 8500}};
+      {92020, true, 8500}, {103160, true, 1010}, {106227, true, 1643}, {105127, true, 5320},
+      {104381, true, 31909}};
   // clang-format on
   if (const char* asked = std::getenv("VZ_CENSUS_RANDOM")) {
     games.clear();
