@@ -3,6 +3,7 @@
 #include "game/data/vars.h"
 #include "game/kernel/proc_data.h"
 
+#include "game/kernel/anim.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/game_state.h"
 #include "game/kernel/objects.h"
@@ -209,6 +210,12 @@ VZ_ROUTINE(queue_and_jump) {
       if (buttons && control) {
         u32 routine = rd32(buttons + 4 * code);
         if (routine) {
+          // Pressed on the tick his fall passed his ground, before his landing was tested (a
+          // landing in the air leaves the buttons on for the fall that follows): the move starts
+          // on his ground.
+          KeepRegs keep{rA13};
+          rA13 = control;
+          lift_to_ground();
           transfer_process(control, routine);
         }
       }

@@ -1652,7 +1652,11 @@ TEST(CensusRandom, GamesOfRandomPadsKeepEveryFighterOnHisGround) {
   // sends fighter 23 into the older pit with no finishing move begun: the window runs out and the
   // bonus count begins while he still falls (frame 56,634). In two-player seed 107166 Wepuru's
   // stomp crushes fighter 36 in his ball, rolling under his stance (frame 3735), and in 102285
-  // fighter 4's decoy freezes him in it (frame 40,572): each holds him on his ground.
+  // fighter 4's decoy freezes him in it (frame 40,572): each holds him on his ground. A dive struck
+  // in the air (fighter 33 in two-player seeds 103160 and 106227, fighter 9 in 105127) and fighter
+  // 6's airborne shot (two-player seed 104381) drop their fighter to his feet: the fall passes his
+  // ground by up to a tick's fall, and a block or punch typed on that tick starts on his ground
+  // (frames 1009, 1642, 5319 and 31,908).
   // clang-format off
   std::vector<RandomGame> games = {
       {44, false, 8800}, {9, true, 3000}, {66, true, 1200}, {4030, true, 7200},
@@ -1665,7 +1669,8 @@ TEST(CensusRandom, GamesOfRandomPadsKeepEveryFighterOnHisGround) {
       {103, true, 3000, true}, {111, true, 3000, true},
       {9286, true, 4200, true}, {10031, true, 4300}, {10008, true, 5720}, {38015, true, 21800},
       {20043, true, 32000}, {40054, true, 5720}, {83008, true, 56640, true},
-      {92020, true, 8500}, {107166, true, 3740}, {102285, true, 40580}};
+      {92020, true, 8500}, {107166, true, 3740}, {102285, true, 40580}, {103160, true, 1010},
+      {106227, true, 1643}, {105127, true, 5320}, {104381, true, 31909}};
   // clang-format on
   if (const char* asked = std::getenv("VZ_CENSUS_RANDOM")) {
     games.clear();
