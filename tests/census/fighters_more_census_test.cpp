@@ -1650,7 +1650,9 @@ TEST(CensusRandom, GamesOfRandomPadsKeepEveryFighterOnHisGround) {
   // 11's pounce strikes fighter 0 in his ball, bouncing under his stance (frame 5708): he is
   // pinned on his ground. In the bosses' seed 83008 fighter 7's uppercut in the finish window
   // sends fighter 23 into the older pit with no finishing move begun: the window runs out and the
-  // bonus count begins while he still falls (frame 56,634).
+  // bonus count begins while he still falls (frame 56,634). One-player seed 107087 ends a match
+  // with a Ravagix (frame 16,050): its title takes the loser's object as its prop, character 0
+  // on screen row 103, below fighter 0's ground line.
   // clang-format off
   std::vector<RandomGame> games = {
       {44, false, 8800}, {9, true, 3000}, {66, true, 1200}, {4030, true, 7200},
@@ -1663,7 +1665,7 @@ TEST(CensusRandom, GamesOfRandomPadsKeepEveryFighterOnHisGround) {
       {103, true, 3000, true}, {111, true, 3000, true},
       {9286, true, 4200, true}, {10031, true, 4300}, {10008, true, 5720}, {38015, true, 21800},
       {20043, true, 32000}, {40054, true, 5720}, {83008, true, 56640, true},
-      {92020, true, 8500}};
+      {92020, true, 8500}, {107087, false, 16060}};
   // clang-format on
   if (const char* asked = std::getenv("VZ_CENSUS_RANDOM")) {
     games.clear();
