@@ -1410,6 +1410,18 @@ std::vector<Descent> finishing_descents() {
                    return std::nullopt;
                  return ground_line(f, s) + std::max<i32>(0, static_cast<i16>(s.saved_a9 >> 16));
                }});
+  d.push_back({"the Ravagix title (effect 60: fx_finish_title_6)",
+               "the bonus count's title of a Ravagix (f_final_act 6) takes the loser's object "
+               "as its prop: character 0, no scroll and no edge clamp, on screen row 103, "
+               "knocked 28 px right a frame of the title at a time, and leaves it there",
+               [](const FrameSeen& f, u32 side) -> std::optional<i32> {
+                 const SideSeen& s = f.side[side];
+                 constexpr u32 kProp = kNoScroll | kNoEdge;
+                 if (f.gstate != kStateBonus || f.final_act != 6 || s.ochar != 0 ||
+                     (s.oflags2 & kProp) != kProp)
+                   return std::nullopt;
+                 return 103;
+               }});
   d.push_back({"the bell tower (arena 7: bell_stage_finisher)",
                "thrown up past the tower's top, the victim drops at 12 px a tick down the shaft "
                "until his y reaches 2624, 11 px past it at most, and bounces 10 px and a "

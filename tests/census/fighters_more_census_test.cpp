@@ -1656,7 +1656,9 @@ TEST(CensusRandom, GamesOfRandomPadsKeepEveryFighterOnHisGround) {
   // in the air (fighter 33 in two-player seeds 103160 and 106227, fighter 9 in 105127) and fighter
   // 6's airborne shot (two-player seed 104381) drop their fighter to his feet: the fall passes his
   // ground by up to a tick's fall, and a block or punch typed on that tick starts on his ground
-  // (frames 1009, 1642, 5319 and 31,908).
+  // (frames 1009, 1642, 5319 and 31,908). One-player seed 107087 ends a match with a Ravagix
+  // (frame 16,050): its title takes the loser's object as its prop, character 0 on screen row 103,
+  // below fighter 0's ground line.
   // clang-format off
   std::vector<RandomGame> games = {
       {44, false, 8800}, {9, true, 3000}, {66, true, 1200}, {4030, true, 7200},
@@ -1670,7 +1672,7 @@ TEST(CensusRandom, GamesOfRandomPadsKeepEveryFighterOnHisGround) {
       {9286, true, 4200, true}, {10031, true, 4300}, {10008, true, 5720}, {38015, true, 21800},
       {20043, true, 32000}, {40054, true, 5720}, {83008, true, 56640, true},
       {92020, true, 8500}, {107166, true, 3740}, {102285, true, 40580}, {103160, true, 1010},
-      {106227, true, 1643}, {105127, true, 5320}, {104381, true, 31909}};
+      {106227, true, 1643}, {105127, true, 5320}, {104381, true, 31909}, {107087, false, 16060}};
   // clang-format on
   if (const char* asked = std::getenv("VZ_CENSUS_RANDOM")) {
     games.clear();

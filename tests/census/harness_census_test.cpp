@@ -65,10 +65,11 @@ TEST(CensusHarness, ACasePlayedAgainFromTheSavedFrameSeesTheSameGame) {
 // start and its side, a stage death by the arena it began on and while the death is under way
 // (the older pit's, begun by an uppercut with no finishing move, into the bonus count),
 // the select screen's new fighter for the one tick his character changed, the turn back for the
-// shape-shifter alone, an arena change's once it has carried the fighters over. Each holds to its
-// edge and fails a pixel past it: the train's picture in each phase of its motion, fighter 24's
-// teleport on the point the opponent had as he vanished, the rows an arena change carried the
-// fighters, the steered shot's fallen and rising victims.
+// shape-shifter alone, an arena change's once it has carried the fighters over, the Ravagix
+// title's for the object it made its prop (no scroll, no edge clamp) in that title. Each holds to
+// its edge and fails a pixel past it: the train's picture in each phase of its motion, fighter
+// 24's teleport on the point the opponent had as he vanished, the rows an arena change carried
+// the fighters, the steered shot's fallen and rising victims, the title's prop on its row.
 TEST(CensusHarness, EachNamedDescentHoldsOnItsOwnFramesAndNoLower) {
   Program game;
   std::string why;
@@ -122,6 +123,18 @@ TEST(CensusHarness, EachNamedDescentHoldsOnItsOwnFramesAndNoLower) {
       f.arena_ground = f.ground_y + 300;
       f.side[1].wake = routine("arena_change");
       f.side[1].y = line(f, 1) + px;
+    };
+  };
+  // The Ravagix title's prop: player 1's object as character 0 on screen row `row`, under a
+  // ground line of fighter 0 at 88, in the bonus count of finishing kind `kind`, with `flags`.
+  auto title_prop = [&](i32 row, i16 state, i16 kind, u32 flags) {
+    return [&line, row, state, kind, flags](FrameSeen& f) {
+      f.gstate = state, f.final_act = kind;
+      f.side[0].ochar = 0, f.side[0].ground_offset = ochar_ground_offsets.get(0);
+      f.ground_y = static_cast<i16>(88 + ochar_ground_offsets.get(0));
+      f.side[0].oflags2 |= flags;
+      f.side[0].y = row;
+      f.side[1].y = line(f, 1);
     };
   };
   // Dido (fighter 26) steering player 2, struck `px` px under his line, moving at `yvel`.
@@ -298,6 +311,16 @@ TEST(CensusHarness, EachNamedDescentHoldsOnItsOwnFramesAndNoLower) {
        pit_uppercut(28, kStateFighting, 700), true},
       {"the saw pit's victim on his floor level in the bonus count with no finishing move begun",
        pit_uppercut(10, kStateBonus, 700), true},
+      {"the Ravagix title's prop on row 103", title_prop(103, kStateBonus, 6, 0x401), false},
+      {"the Ravagix title's prop on row 104", title_prop(104, kStateBonus, 6, 0x401), true},
+      {"the prop on row 103 under the title of finishing kind 5",
+       title_prop(103, kStateBonus, 5, 0x401), true},
+      {"the prop on row 103 while a round is fought", title_prop(103, kStateFighting, 6, 0x401),
+       true},
+      {"the loser on row 103 scrolled with the arena", title_prop(103, kStateBonus, 6, 0x400),
+       true},
+      {"the loser on row 103 clamped to the arena's edges", title_prop(103, kStateBonus, 6, 0x001),
+       true},
       {"the select screen's new fighter on the line of the box he left",
        [&](FrameSeen& f) {
          f.gstate = kStateFighterSelect, f.side[1].wake = routine("choose_restart");
