@@ -1426,7 +1426,12 @@ VZ_ROUTINE(skarn_grimtide_2) {
   VZ_SKARN_SECOND_PART(5);
   VZ_SLEEP(6);
   VZ_JSRP(a_skarn_double_steps);
-  takeover_him_with(a_skarn_scared);
+  {
+    // The takeover leaves his object in rA10, which holds the double: the double is the one
+    // deleted below, never the loser.
+    KeepRegs keep{rA10};
+    takeover_him_with(a_skarn_scared);
+  }
   ochar_sound_of(9);
   VZ_SKARN_SECOND_PART(3);
   VZ_JSRP(a_skarn_double_steps);

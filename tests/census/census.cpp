@@ -695,6 +695,9 @@ FrameSeen read_frame(u32 frame, bool lists) {
   if (!lists) return f;
   f.objects = list_seen(objlst.get());
   f.objects2 = list_seen(objlst2.get());
+  // The pool's free chain, as far as the pool is long (a broken chain is not followed round).
+  for (u32 o = ofree.get(), n = 0; o && is_obj(o) && n < kObjCount; o = obj(o).olink, ++n)
+    for (SideSeen& s : f.side) s.freed = s.freed || (s.present && s.obj == o);
   for (SideSeen& s : f.side)
     for (const std::vector<ObjectSeen>* list : {&f.objects, &f.objects2})
       for (const ObjectSeen& o : *list) s.listed = s.listed || (s.present && o.addr == s.obj);

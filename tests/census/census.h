@@ -82,6 +82,7 @@ constexpr i32 kPictureW = 320, kPictureH = 240;
 // One fighter as seen this frame.
 struct SideSeen {
   bool present = false;
+  bool freed = false;  // his object cell names a record on the pool's free chain (read with lists)
   u32 obj = 0, proc = 0;
   i16 ochar = -1;
   i32 x = 0, y = 0;

@@ -1446,6 +1446,17 @@ std::string inside_edges(const Watch& w, bool winner, bool loser) {
   return out;
 }
 
+// Each fighter's own object stays his through the case: a player's object cell never names a
+// record the pool has taken back (the next object made would be drawn as him). "" when so.
+std::string objects_kept(const Watch& w) {
+  for (const FrameSeen& f : w.frames())
+    for (u32 side = 0; side < 2; ++side)
+      if (f.side[side].freed)
+        return std::string(side ? "the loser's" : "the winner's") + " object freed at frame " +
+               std::to_string(f.frame);
+  return "";
+}
+
 Table::Line judge_finish(Watch& w, Table::Line l, const FinishRow& r, i16 kind, u32 input_end,
                          bool caption = false);
 
@@ -2176,6 +2187,7 @@ Table::Line judge_finish(Watch& w, Table::Line l, const FinishRow& r, i16 kind, 
   if (l.view.empty()) l.view = blocks_drawn;
   if (l.view.empty()) l.view = present_seen;
   if (l.view.empty() && started) l.view = untouched_loser_stays(w, r, input_end + start_frame);
+  if (l.view.empty()) l.view = objects_kept(w);
   if (l.view.empty()) l.view = figures_left(w, r);
   if (l.view.empty()) l.view = bite_covers(w, r);
   if (l.view.empty()) l.view = breath_from_mouth(w, r);
