@@ -453,18 +453,31 @@ const FrameSeen& Program::step(u32 pads) {
     const SideSeen& was = before.side[side];
     s.ochar_before = was.ochar;
     if (!(s.oflags2 & kInviso)) continue;
-    s.other_y_hiding =
-        (was.obj == s.obj && (was.oflags2 & kInviso)) ? was.other_y_hiding : seen_.side[side ^ 1].y;
+    if (was.obj == s.obj && (was.oflags2 & kInviso)) {
+      s.other_y_hiding = was.other_y_hiding;
+      continue;
+    }
+    // The tick's motion adds a fighter's gravity to his velocity and moves him by it before the
+    // processes run.
+    const SideSeen& other = seen_.side[side ^ 1];
+    const SideSeen& other_was = before.side[side ^ 1];
+    s.other_y_hiding = other.y;
+    if (other_was.present && other_was.obj == other.obj)
+      s.other_y_hiding =
+          std::max(s.other_y_hiding, static_cast<i32>(static_cast<u32>(other_was.y_fixed) +
+                                                      static_cast<u32>(other_was.yvel) +
+                                                      static_cast<u32>(other_was.grav)) >>
+                                         16);
   }
   // The arena change's carried ground, from the tick it carried the fighters over, kept while its
   // process runs and while a fighter still waits where it left him. That tick's camera has not
   // yet moved on; the old camera it set has taken this frame's scroll.
   if (carried_over(seen_)) {
-    const i32 old_top = static_cast<i32>(static_cast<u32>(worldtly_t.get()) -
-                                         static_cast<u32>(scrolly.get())) >> 16;
-    seen_.arena_ground = before.arena_ground
-                             ? *before.arena_ground
-                             : before.ground_y + (worldtly.get() >> 16) - old_top;
+    const i32 old_top =
+        static_cast<i32>(static_cast<u32>(worldtly_t.get()) - static_cast<u32>(scrolly.get())) >>
+        16;
+    seen_.arena_ground = before.arena_ground ? *before.arena_ground
+                                             : before.ground_y + (worldtly.get() >> 16) - old_top;
   } else if (before.arena_ground) {
     auto left_there = [](const SideSeen& s) {
       const std::string at = code_name(s.wake);
@@ -688,6 +701,7 @@ FrameSeen read_frame(u32 frame, bool lists) {
     }
     s.scale_y = static_cast<i32>(o.oscale >> 16);
     s.frame_h = o.osizey;
+    s.y_fixed = o.oyval;
     s.yvel = o.oyvel;
     s.grav = o.ograv;
     s.other_y_hiding = s.y;

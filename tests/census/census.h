@@ -98,16 +98,18 @@ struct SideSeen {
   u32 oflags2 = 0;
   i16 opal = 0;
   i32 ozval = 0;
-  bool listed = false;    // his object is in the object list (not a picture on a far plane)
-  i16 ochar_before = -1;  // his character on the frame pass before
-  u32 saved_a9 = 0;       // his control process's rA9 as it sleeps (a shake's offsets)
-  u32 shake_obj = 0;      // the object his control process's shake moves
-  i32 scale_y = 0x100;    // his object's y scale, 8.8
-  i32 frame_h = 0;        // his frame's height in rows
+  bool listed = false;         // his object is in the object list (not a picture on a far plane)
+  i16 ochar_before = -1;       // his character on the frame pass before
+  u32 saved_a9 = 0;            // his control process's rA9 as it sleeps (a shake's offsets)
+  u32 shake_obj = 0;           // the object his control process's shake moves
+  i32 scale_y = 0x100;         // his object's y scale, 8.8
+  i32 frame_h = 0;             // his frame's height in rows
+  i32 y_fixed = 0;             // his object's y, 16.16
   i32 yvel = 0, grav = 0;      // his object's y velocity and gravity, 16.16
   bool shape_shifter = false;  // his fighter data marks him the shape-shifter, in any form
   // The other fighter's y on the frame pass this one's object was made invisible, kept while it
-  // stays so (his own y when he is not hidden).
+  // stays so (his own y when he is not hidden): the lower of where that tick's motion put him
+  // and where his own process (a landing) left him, as either may run first.
   i32 other_y_hiding = 0;
 };
 
@@ -155,7 +157,7 @@ struct FrameSeen {
   // cleared when f_death goes back to 0 at the round's reset, and while a round is fought.
   u32 finish_entry = 0;
   i16 finish_winner = -1;
-  u16 finish_tick = 0;  // the game's tick when it started
+  u16 finish_tick = 0;    // the game's tick when it started
   i16 finish_arena = -1;  // the arena it started on (the next may be chosen before it ends)
 };
 // Without `lists` the object lists and the active processes are not read: objects, objects2 and
