@@ -126,6 +126,13 @@ void hold_him() {
                               : a_vonoog_lineup_1;
 }
 
+// Moves him from where the line-up held him. The holds lower him: a victim whose ground lies
+// higher than the attacker's (a boss held by a smaller fighter) would hang in the floor.
+void lower_him(i32 dx, i32 dy) {
+  adjust_him_xy(dx, dy);
+  lift_him_to_ground();
+}
+
 // One punch lands: its damage, sounds and effects; the last one lets him go.
 void punch_lands() {
   rA0 = static_cast<u32>(kGrabPunchDamage);
@@ -193,7 +200,7 @@ VZ_ROUTINE(grab_n_punch) {
   hold_him();
   VZ_JSRP(a_edge_of_world_lineup);
   if (which() == kGrab39) {
-    adjust_him_xy(0, kVetraLower);
+    lower_him(0, kVetraLower);
   }
   VZ_SHAKE_HIM_UP(kShakeOffset, kShakeTicks, member().shakes);
   switch (which()) {
@@ -202,7 +209,7 @@ VZ_ROUTINE(grab_n_punch) {
       adjust_him_x();
       do_next_a9_frame();
       VZ_SLEEP(4);
-      adjust_him_xy(16, 5);
+      lower_him(16, 5);
       do_next_a9_frame();
       VZ_SLEEP(4);
       rA0 = kHeldAni;
@@ -213,7 +220,7 @@ VZ_ROUTINE(grab_n_punch) {
     case kGrab36:
       VZ_SLEEP(2);
       do_next_a9_frame();
-      adjust_him_xy(53, 8);
+      lower_him(53, 8);
       VZ_SLEEP(10);
       break;
     case kGrab39:

@@ -1658,9 +1658,12 @@ TEST(CensusRandom, GamesOfRandomPadsKeepEveryFighterOnHisGround) {
   // ground by up to a tick's fall, and a block or punch typed on that tick starts on his ground
   // (frames 1009, 1642, 5319 and 31,908). One-player seed 107087 ends a match with a Ravagix
   // (frame 16,050): its title takes the loser's object as its prop, character 0 on screen row 103,
-  // below fighter 0's ground line. In the bosses' seed 113042 Drelmo teleports onto Drelmo as
-  // his leap lands (frame 7959): he vanishes on the point the tick's motion put his opponent,
-  // 2 px under the ground the landing then stood him on.
+  // below fighter 0's ground line. In the bosses' seeds 103442 and 106482 Vetra's grab holds
+  // Vorth, whose ground lies higher than Vetra's, and lowers him to shake him (frames 5220 and
+  // 4954); in two-player seed 106243 fighter 2's grab lowers Vorth to punch him (frame 24,888):
+  // each holds him on his ground. In the bosses' seed 113042 Drelmo teleports onto Drelmo as his
+  // leap lands (frame 7959): he vanishes on the point the tick's motion put his opponent, 2 px
+  // under the ground the landing then stood him on.
   // clang-format off
   std::vector<RandomGame> games = {
       {44, false, 8800}, {9, true, 3000}, {66, true, 1200}, {4030, true, 7200},
@@ -1675,6 +1678,7 @@ TEST(CensusRandom, GamesOfRandomPadsKeepEveryFighterOnHisGround) {
       {20043, true, 32000}, {40054, true, 5720}, {83008, true, 56640, true},
       {92020, true, 8500}, {107166, true, 3740}, {102285, true, 40580}, {103160, true, 1010},
       {106227, true, 1643}, {105127, true, 5320}, {104381, true, 31909}, {107087, false, 16060},
+      {103442, true, 5230, true}, {106482, true, 4960, true}, {106243, true, 24890},
       {113042, true, 7980, true}};
   // clang-format on
   if (const char* asked = std::getenv("VZ_CENSUS_RANDOM")) {
