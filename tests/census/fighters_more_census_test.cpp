@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -1528,6 +1529,7 @@ RandomOutcome play_random(const RandomGame& g, const char* pads_dir) {
   for (i16 ch = 0; ch < 37; ++ch)
     if (box_of(ch) >= 0 && (!g.bosses || is_boss_char(ch))) boxed.push_back(ch);
   bool last_below = false, last_fighting = false;
+  std::array<bool, 2> freed_seen{};
   // Every frame the program plays is judged: those on the way into a fight as well.
   auto judge = [&](const FrameSeen& f) {
     ++out.frames;
@@ -1536,6 +1538,14 @@ RandomOutcome play_random(const RandomGame& g, const char* pads_dir) {
     last_fighting = fighting;
     for (u32 side = 0; side < 2; ++side) {
       const SideSeen& s = f.side[side];
+      // A player's object cell naming a record the pool took back: the next object made is drawn
+      // as him.
+      if (s.freed && !freed_seen[side] && out.faults.size() < 12)
+        out.faults.push_back("frame " + std::to_string(out.frames) + ": p" +
+                             std::to_string(side + 1) + "'s object (fighter " +
+                             std::to_string(s.ochar) + ", at " + routine_name(s.wake) +
+                             ") is on the pool's free chain");
+      freed_seen[side] = s.freed;
       if (!s.present || s.y <= ground_line(f, s)) continue;
       for (const Descent& d : named_descents())
         if (d.lowest(f, side)) ++out.descents[d.name];
@@ -1601,12 +1611,12 @@ RandomOutcome play_random(const RandomGame& g, const char* pads_dir) {
 }
 
 // Games of random pads, one- and two-player, each fighter judged on his ground line on every
-// frame (the named descents aside), and the program never stopped (a lock-up, a tick that never
-// ends); the two-player games of bosses against bosses meet the throws and grabs that must spare
-// a victim of their short tables. VZ_CENSUS_RANDOM="11,22,33,44,55/66,77/88,99:25000" plays other
-// games: one-player seeds, then two-player seeds, then two-player seeds of bosses and sub-bosses
-// on both sides, then the frames of each; VZ_CENSUS_RANDOM_PADS=DIR writes each game's pads
-// there, for the program's --pads.
+// frame (the named descents aside) and his object never one the pool took back, and the program
+// never stopped (a lock-up, a tick that never ends); the two-player games of bosses against
+// bosses meet the throws and grabs that must spare a victim of their short tables.
+// VZ_CENSUS_RANDOM="11,22,33,44,55/66,77/88,99:25000" plays other games: one-player seeds, then
+// two-player seeds, then two-player seeds of bosses and sub-bosses on both sides, then the frames
+// of each; VZ_CENSUS_RANDOM_PADS=DIR writes each game's pads there, for the program's --pads.
 TEST(CensusRandom, GamesOfRandomPadsKeepEveryFighterOnHisGround) {
   // Seed 44 spears a fighter in the air at frame 8757 (he sank through the floor while pulled).
   // Seed 66 freezes fighter 23 as he rises out of the floor at frame 1186 (he was held in it).
