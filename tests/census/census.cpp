@@ -675,6 +675,7 @@ FrameSeen read_frame(u32 frame, bool lists) {
     s.bar = p.bar.get();
     s.turbo = p.turbo.get();
     s.aggressor = (side ? p2_aggressbar : p1_aggressbar).get();
+    s.pchar = (side ? p2_char : p1_char).get();
     if (!s.obj || !is_obj(s.obj)) continue;
     const DispObj& o = obj(s.obj);
     s.present = true;
@@ -1413,7 +1414,7 @@ std::vector<Descent> finishing_descents() {
     d.push_back({name, "his object takes her character id while he stands on his own ground line",
                  [ch = ch, entry = entry](const FrameSeen& f, u32 side) -> std::optional<i32> {
                    if (!finishing(f, side, entry, true, {ch})) return std::nullopt;
-                   const i16 own = (side ? p2_char : p1_char).get();
+                   const i16 own = f.side[side].pchar;
                    if (own < 0 || own >= static_cast<i16>(kCharacters)) return std::nullopt;
                    return f.ground_y - ochar_ground_offsets.get(static_cast<u32>(own));
                  }});

@@ -85,6 +85,7 @@ struct SideSeen {
   bool freed = false;  // his object cell names a record on the pool's free chain (read with lists)
   u32 obj = 0, proc = 0;
   i16 ochar = -1;
+  i16 pchar = -1;  // the character his player chose (his object may show another's)
   i32 x = 0, y = 0;
   bool faces_left = false;
   u16 action = 0;

@@ -67,9 +67,10 @@ TEST(CensusHarness, ACasePlayedAgainFromTheSavedFrameSeesTheSameGame) {
 // the select screen's new fighter for the one tick his character changed, the turn back for the
 // shape-shifter alone, an arena change's once it has carried the fighters over, the Ravagix
 // title's for the object it made its prop (no scroll, no edge clamp) in that title. Each holds to
-// its edge and fails a pixel past it: the train's picture in each phase of its motion, fighter
-// 24's teleport on the point the opponent had as he vanished, the rows an arena change carried
-// the fighters, the steered shot's fallen and rising victims, the title's prop on its row.
+// its edge and fails a pixel past it: the train's picture in each phase of its motion, a loser
+// spun in his winner's character on his own line, fighter 24's teleport on the point the
+// opponent had as he vanished, the rows an arena change carried the fighters, the steered shot's
+// fallen and rising victims, the title's prop on its row.
 TEST(CensusHarness, EachNamedDescentHoldsOnItsOwnFramesAndNoLower) {
   Program game;
   std::string why;
@@ -105,6 +106,17 @@ TEST(CensusHarness, EachNamedDescentHoldsOnItsOwnFramesAndNoLower) {
       f.side[0].other_y_hiding = line(f, 1) + 20;
       f.side[0].y = f.side[0].other_y_hiding + px;
       f.side[1].y = line(f, 1);
+    };
+  };
+  // Vaelis's (6) second Grimtide spinning player 2 (fighter 3), his object in her character,
+  // whose line stands 30 px higher than his own, `px` px under his own line.
+  auto spun = [&](i32 px) {
+    return [&finish, px](FrameSeen& f) {
+      finish(f, "do_grimtide_2", 0, 1);
+      f.side[0].ochar = 6;
+      f.side[1].ochar = 6, f.side[1].pchar = 3;
+      f.side[1].ground_offset = static_cast<i16>(ochar_ground_offsets.get(3) + 30);
+      f.side[1].y = f.ground_y - ochar_ground_offsets.get(3) + px;
     };
   };
   // Player 1 in the turn back (action 0x401) from a form standing 24 px higher than the
@@ -231,6 +243,8 @@ TEST(CensusHarness, EachNamedDescentHoldsOnItsOwnFramesAndNoLower) {
        train(177, -0x20000, 0x3000, "train_stage_finisher+6"), false},
       {"the train's flung picture as it is flung, at row 178",
        train(178, -0x20000, 0x3000, "train_stage_finisher+6"), true},
+      {"Vaelis's spun loser in her character on his own line", spun(0), false},
+      {"Vaelis's spun loser a pixel under his own line", spun(1), true},
       {"fighter 24's teleport on the point the opponent had as he vanished", teleport(0), false},
       {"fighter 24's teleport a pixel under that point", teleport(1), true},
       {"the shape-shifter's turn back on his own line", turn_back(0, true), false},
