@@ -434,6 +434,13 @@ bool carried_over(const FrameSeen& f) {
   });
 }
 
+// Whether fighter `s`'s control process waits in routine `name` (or a step of it).
+bool waits_in(const SideSeen& s, const std::string& name) {
+  const std::string at = code_name(s.wake);
+  return at.compare(0, name.size(), name) == 0 &&
+         (at.size() == name.size() || at[name.size()] == '+' || at[name.size()] == '.');
+}
+
 }  // namespace
 
 const FrameSeen& Program::step(u32 pads) {
@@ -452,6 +459,7 @@ const FrameSeen& Program::step(u32 pads) {
     SideSeen& s = seen_.side[side];
     const SideSeen& was = before.side[side];
     s.ochar_before = was.ochar;
+    s.ochar_stood = waits_in(was, "choose_restart") ? was.ochar_stood : was.ochar;
     if (!(s.oflags2 & kInviso)) continue;
     if (was.obj == s.obj && (was.oflags2 & kInviso)) {
       s.other_y_hiding = was.other_y_hiding;
@@ -988,13 +996,6 @@ i32 picture_bottom(const FrameSeen& f, const SideSeen& s) {
 
 namespace {
 
-// Whether fighter `s`'s control process waits in routine `name` (or a step of it).
-bool waits_in(const SideSeen& s, const std::string& name) {
-  const std::string at = code_name(s.wake);
-  return at.compare(0, name.size(), name) == 0 &&
-         (at.size() == name.size() || at[name.size()] == '+' || at[name.size()] == '.');
-}
-
 // The lowest y of fighter `side` when he is `ch` (one of) with action word `action`: `below` px
 // under his ground line, or the y `at` gives.
 using Lowest = std::function<std::optional<i32>(const FrameSeen&, u32)>;
@@ -1264,14 +1265,17 @@ const std::vector<Descent>& named_descents() {
                  }});
     d.push_back({"a fighter select box's new fighter (choose_restart)",
                  "his character changes a tick before he is stood on its ground, so for that "
-                 "one tick he stands on the ground of the box he left",
+                 "one tick he stands on the ground of the box he left; each new box's fighter "
+                 "starts that tick's wait again, so changes on consecutive ticks (a player's "
+                 "join showing his start box, then a move) keep him on the ground of the "
+                 "character he had before the first of them until a tick passes with none",
                  [](const FrameSeen& f, u32 side) -> std::optional<i32> {
                    const SideSeen& s = f.side[side];
                    if (f.gstate != kStateFighterSelect || !waits_in(s, "choose_restart") ||
-                       s.ochar_before == s.ochar || s.ochar_before < 0 ||
-                       s.ochar_before >= static_cast<i16>(kCharacters))
+                       s.ochar_stood == s.ochar || s.ochar_stood < 0 ||
+                       s.ochar_stood >= static_cast<i16>(kCharacters))
                      return {};
-                   return f.ground_y - ochar_ground_offsets.get(static_cast<u32>(s.ochar_before));
+                   return f.ground_y - ochar_ground_offsets.get(static_cast<u32>(s.ochar_stood));
                  }});
     for (const Descent& finish : finishing_descents()) d.push_back(finish);
     return d;

@@ -112,6 +112,9 @@ struct SideSeen {
   // stays so (his own y when he is not hidden): the lower of where that tick's motion put him
   // and where his own process (a landing) left him, as either may run first.
   i32 other_y_hiding = 0;
+  // His character on the frame pass before his control process began to wait in choose_restart,
+  // kept while it waits there: the one whose ground he was last stood on.
+  i16 ochar_stood = -1;
 };
 
 struct ProcessSeen {

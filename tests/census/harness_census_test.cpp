@@ -178,6 +178,17 @@ TEST(CensusHarness, EachNamedDescentHoldsOnItsOwnFramesAndNoLower) {
       f.side[1].y = line(f, 0) + px;
     };
   };
+  // Player 2 (fighter 3) on the select screen or not, waiting in choose_restart after a box's
+  // fighter was shown, his character the frame before `before` and before the wait began `stood`,
+  // `px` px under fighter 23's line.
+  auto shown = [&](i16 before, i16 stood, i32 px, bool select) {
+    return [before, stood, px, select](FrameSeen& f) {
+      if (select) f.gstate = kStateFighterSelect;
+      f.side[1].wake = routine("choose_restart");
+      f.side[1].ochar_before = before, f.side[1].ochar_stood = stood;
+      f.side[1].y = f.ground_y - ochar_ground_offsets.get(23) + px;
+    };
+  };
   const Case cases[] = {
       {"the loser 40 px under his line with no finishing move started",
        [&](FrameSeen& f) { f.f_death = 1, f.side[1].y = line(f, 1) + 40; }, true},
@@ -335,19 +346,17 @@ TEST(CensusHarness, EachNamedDescentHoldsOnItsOwnFramesAndNoLower) {
        true},
       {"the loser on row 103 clamped to the arena's edges", title_prop(103, kStateBonus, 6, 0x001),
        true},
-      {"the select screen's new fighter on the line of the box he left",
-       [&](FrameSeen& f) {
-         f.gstate = kStateFighterSelect, f.side[1].wake = routine("choose_restart");
-         f.side[1].ochar_before = 23;
-         f.side[1].y = f.ground_y - ochar_ground_offsets.get(23);
-       },
+      {"the select screen's new fighter on the line of the box he left", shown(23, 23, 0, true),
        false},
-      {"the select screen's fighter a tick after his character changed",
-       [&](FrameSeen& f) {
-         f.gstate = kStateFighterSelect, f.side[1].wake = routine("choose_restart");
-         f.side[1].ochar_before = 3;
-         f.side[1].y = f.ground_y - ochar_ground_offsets.get(23);
-       },
+      {"the select screen's new fighter a pixel under the line of the box he left",
+       shown(23, 23, 1, true), true},
+      {"the select screen's fighter a tick after his character changed", shown(3, 3, 0, true),
+       true},
+      {"the select screen's fighter shown a second box the next tick, on the line before the first",
+       shown(26, 23, 0, true), false},
+      {"the select screen's fighter shown a second box the next tick, a pixel under that line",
+       shown(26, 23, 1, true), true},
+      {"a fighter waiting in choose_restart while a round is fought", shown(23, 23, 0, false),
        true},
   };
   ASSERT_LT(line(fight, 1), fight.ground_y - ochar_ground_offsets.get(23))
