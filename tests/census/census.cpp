@@ -459,7 +459,10 @@ const FrameSeen& Program::step(u32 pads) {
     SideSeen& s = seen_.side[side];
     const SideSeen& was = before.side[side];
     s.ochar_before = was.ochar;
-    s.ochar_stood = waits_in(was, "choose_restart") ? was.ochar_stood : was.ochar;
+    // The wait is looked up by name only while a change is pending: with none, both are the same.
+    s.ochar_stood = was.ochar_stood != was.ochar && waits_in(was, "choose_restart")
+                        ? was.ochar_stood
+                        : was.ochar;
     if (!(s.oflags2 & kInviso)) continue;
     if (was.obj == s.obj && (was.oflags2 & kInviso)) {
       s.other_y_hiding = was.other_y_hiding;
