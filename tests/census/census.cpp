@@ -463,22 +463,23 @@ const FrameSeen& Program::step(u32 pads) {
     s.ochar_stood = was.ochar_stood != was.ochar && waits_in(was, "choose_restart")
                         ? was.ochar_stood
                         : was.ochar;
+    // The tick's motion adds a fighter's gravity to his velocity and moves him by it before the
+    // processes run.
+    if (was.present && was.obj == s.obj)
+      s.y_moved = static_cast<i32>(static_cast<u32>(was.y_fixed) + static_cast<u32>(was.yvel) +
+                                   static_cast<u32>(was.grav)) >>
+                  16;
+  }
+  for (u32 side = 0; side < 2; ++side) {
+    SideSeen& s = seen_.side[side];
+    const SideSeen& was = before.side[side];
     if (!(s.oflags2 & kInviso)) continue;
     if (was.obj == s.obj && (was.oflags2 & kInviso)) {
       s.other_y_hiding = was.other_y_hiding;
       continue;
     }
-    // The tick's motion adds a fighter's gravity to his velocity and moves him by it before the
-    // processes run.
     const SideSeen& other = seen_.side[side ^ 1];
-    const SideSeen& other_was = before.side[side ^ 1];
-    s.other_y_hiding = other.y;
-    if (other_was.present && other_was.obj == other.obj)
-      s.other_y_hiding =
-          std::max(s.other_y_hiding, static_cast<i32>(static_cast<u32>(other_was.y_fixed) +
-                                                      static_cast<u32>(other_was.yvel) +
-                                                      static_cast<u32>(other_was.grav)) >>
-                                         16);
+    s.other_y_hiding = std::max(other.y, other.y_moved);
   }
   // The arena change's carried ground, from the tick it carried the fighters over, kept while its
   // process runs and while a fighter still waits where it left him. That tick's camera has not
@@ -717,6 +718,7 @@ FrameSeen read_frame(u32 frame, bool lists) {
     s.yvel = o.oyvel;
     s.grav = o.ograv;
     s.other_y_hiding = s.y;
+    s.y_moved = s.y;
   }
   if (!lists) return f;
   f.objects = list_seen(objlst.get());
@@ -1228,6 +1230,16 @@ const std::vector<Descent>& named_descents() {
                      return {};
                    return ground_line(f, s) +
                           std::max<i32>(0, static_cast<i16>(thrower.saved_a9 >> 16));
+                 }});
+    d.push_back({"the arena change's first tick (arena_change)",
+                 "the uppercut's victim is taken over where the tick's motion put him and the "
+                 "change only sets his rise (-18 px a tick, a rise it gives no other tick) "
+                 "before it sleeps: on that tick he stands where the hit found him, under his "
+                 "line when it broke into the shape-shifter's turn back",
+                 [](const FrameSeen& f, u32 side) -> std::optional<i32> {
+                   const SideSeen& s = f.side[side];
+                   if (!waits_in(s, "arena_change") || s.yvel != -0x120000) return {};
+                   return s.y_moved;
                  }});
     d.push_back({"the arena change's carry-over (background_blast)",
                  "the new arena is built above the old one and both fighters carried over in "

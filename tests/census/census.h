@@ -107,6 +107,9 @@ struct SideSeen {
   i32 frame_h = 0;             // his frame's height in rows
   i32 y_fixed = 0;             // his object's y, 16.16
   i32 yvel = 0, grav = 0;      // his object's y velocity and gravity, 16.16
+  // Where the tick's motion put him: his y on the frame pass before moved by that pass's
+  // velocity and gravity (his y when his object is new).
+  i32 y_moved = 0;
   bool shape_shifter = false;  // his fighter data marks him the shape-shifter, in any form
   // The other fighter's y on the frame pass this one's object was made invisible, kept while it
   // stays so (his own y when he is not hidden): the lower of where that tick's motion put him

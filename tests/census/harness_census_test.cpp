@@ -61,16 +61,17 @@ TEST(CensusHarness, ACasePlayedAgainFromTheSavedFrameSeesTheSameGame) {
   EXPECT_LT(bar_after, start->seen.side[1].bar) << "the punches reached him";
 }
 
-// The ground check's named descents hold on their own frames only: a finishing move's by its
-// start and its side, a stage death by the arena it began on and while the death is under way
-// (the older pit's, begun by an uppercut with no finishing move, into the bonus count),
-// the select screen's new fighter for the one tick his character changed, the turn back for the
-// shape-shifter alone, an arena change's once it has carried the fighters over, the Ravagix
-// title's for the object it made its prop (no scroll, no edge clamp) in that title. Each holds to
-// its edge and fails a pixel past it: the train's picture in each phase of its motion, a loser
-// spun in his winner's character on his own line, fighter 24's teleport on the point the
-// opponent had as he vanished, the rows an arena change carried the fighters, the steered shot's
-// fallen and rising victims, the title's prop on its row.
+// The ground check's named descents hold on their own frames only: a finishing move's by its start
+// and its side, a stage death by the arena it began on and while the death is under way (the older
+// pit's, begun by an uppercut with no finishing move, into the bonus count), the select screen's
+// new fighter for the one tick his character changed, the turn back for the shape-shifter alone, an
+// arena change's on its first tick and once it has carried the fighters over, the Ravagix title's
+// for the object it made its prop (no scroll, no edge clamp) in that title. Each holds to its edge
+// and fails a pixel past it: the train's picture in each phase of its motion, a loser spun in his
+// winner's character on his own line, fighter 24's teleport on the point the opponent had as he
+// vanished, where the tick's motion put an arena change's victim on its first tick, the rows an
+// arena change carried the fighters, the steered shot's fallen and rising victims, the title's prop
+// on its row.
 TEST(CensusHarness, EachNamedDescentHoldsOnItsOwnFramesAndNoLower) {
   Program game;
   std::string why;
@@ -135,6 +136,15 @@ TEST(CensusHarness, EachNamedDescentHoldsOnItsOwnFramesAndNoLower) {
       f.arena_ground = f.ground_y + 300;
       f.side[1].wake = routine("arena_change");
       f.side[1].y = line(f, 1) + px;
+    };
+  };
+  // The uppercut's victim (player 2) in his arena change, the tick's motion having put him 13 px
+  // under his line, rising at `yvel`, `px` px under his line.
+  auto change_starts = [&](i32 px, i32 yvel) {
+    return [&line, px, yvel](FrameSeen& f) {
+      f.side[1].wake = routine("arena_change");
+      f.side[1].y_moved = line(f, 1) + 13;
+      f.side[1].y = line(f, 1) + px, f.side[1].yvel = yvel;
     };
   };
   // The Ravagix title's prop: player 1's object as character 0 on screen row `row`, under a
@@ -289,6 +299,12 @@ TEST(CensusHarness, EachNamedDescentHoldsOnItsOwnFramesAndNoLower) {
          f.arena_ground.reset();
        },
        true},
+      {"an arena change's victim on its first tick where the tick's motion put him",
+       change_starts(13, -0x120000), false},
+      {"an arena change's victim on its first tick a pixel under where the motion put him",
+       change_starts(14, -0x120000), true},
+      {"an arena change's victim where the motion put him once a tick's gravity slowed his rise",
+       change_starts(13, -0x120000 + 0x5800), true},
       {"Dido's steered victim one tick's fall under his line", steered(16, 0), false},
       {"Dido's steered victim a pixel past one tick's fall", steered(17, 0), true},
       {"Dido's steered victim rising 96 px over the floor",
