@@ -1034,6 +1034,10 @@ VZ_ROUTINE(air_homing) {
   rA10 = kHomeCloseTicks;
   // The first pass aims at once; each later one waits a tick here first.
   VZ_WAKE(air_grab_sleep);
+  // The homing has no landing test: aimed at an opponent under his ground line (rising out of
+  // the floor, or falling to a lower line), a tick's flight takes him under it. He is held on
+  // his ground.
+  lift_to_ground();
   next_anirate();
   {
     const u32 him = his_object();
