@@ -1673,7 +1673,9 @@ TEST(CensusRandom, GamesOfRandomPadsKeepEveryFighterOnHisGround) {
   // 4954); in two-player seed 106243 fighter 2's grab lowers Vorth to punch him (frame 24,888):
   // each holds him on his ground. In the bosses' seed 113042 Drelmo teleports onto Drelmo as his
   // leap lands (frame 7959): he vanishes on the point the tick's motion put his opponent, 2 px
-  // under the ground the landing then stood him on.
+  // under the ground the landing then stood him on. In two-player seed 162016 fighter 8's net
+  // strikes fighter 26 on the tick his fall passes his ground (frame 22,907): he struggles in it
+  // on his ground.
   // clang-format off
   std::vector<RandomGame> games = {
       {44, false, 8800}, {9, true, 3000}, {66, true, 1200}, {4030, true, 7200},
@@ -1689,7 +1691,7 @@ TEST(CensusRandom, GamesOfRandomPadsKeepEveryFighterOnHisGround) {
       {92020, true, 8500}, {107166, true, 3740}, {102285, true, 40580}, {103160, true, 1010},
       {106227, true, 1643}, {105127, true, 5320}, {104381, true, 31909}, {107087, false, 16060},
       {103442, true, 5230, true}, {106482, true, 4960, true}, {106243, true, 24890},
-      {113042, true, 7980, true}};
+      {113042, true, 7980, true}, {162016, true, 22950}};
   // clang-format on
   if (const char* asked = std::getenv("VZ_CENSUS_RANDOM")) {
     games.clear();
