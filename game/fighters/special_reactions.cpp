@@ -933,6 +933,9 @@ VZ_ROUTINE(r_reeled_in) {
   me().plasthit = 0x0A;
   boss_branch_filter(1);
   start_with(0, rA6, 0);
+  // The reel moves him only across: netted on the tick his fall passed his ground, he struggles
+  // on it, not in it.
+  lift_to_ground();
   dec_my_p_hit();
   group_sound_of(kVoiceStagger);
   clear_noflip();
