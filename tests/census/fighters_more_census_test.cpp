@@ -1680,7 +1680,9 @@ TEST(CensusRandom, GamesOfRandomPadsKeepEveryFighterOnHisGround) {
   // shape-shifter's turn back in fighter 10's form and changes the arena (frame 54,586): on the
   // change's first tick he stands where the turn back put him, 13 px under that form's line. In
   // two-player seed 141158 fighter 8's air homing aims at fighter 33 as he rises out of the floor,
-  // under fighter 8's ground (frame 55,767): the homing holds him on his ground.
+  // under fighter 8's ground (frame 55,767): the homing holds him on his ground. In two-player
+  // seed 170330 fighter 18's spear strikes fighter 23 on the tick his fall passes his ground
+  // (frame 11,614): he bleeds in the hold on his ground.
   // clang-format off
   std::vector<RandomGame> games = {
       {44, false, 8800}, {9, true, 3000}, {66, true, 1200}, {4030, true, 7200},
@@ -1697,7 +1699,7 @@ TEST(CensusRandom, GamesOfRandomPadsKeepEveryFighterOnHisGround) {
       {106227, true, 1643}, {105127, true, 5320}, {104381, true, 31909}, {107087, false, 16060},
       {103442, true, 5230, true}, {106482, true, 4960, true}, {106243, true, 24890},
       {113042, true, 7980, true}, {144027, true, 11650}, {144150, true, 54600},
-      {141158, true, 55800}};
+      {141158, true, 55800}, {170330, true, 11650}};
   // clang-format on
   if (const char* asked = std::getenv("VZ_CENSUS_RANDOM")) {
     games.clear();
