@@ -396,6 +396,8 @@ VZ_ROUTINE(held_bleeding) {
   VZ_BEGIN(held_bleeding);
   me().plasthit = 0x1D;
   start_with(0, 0, 0);
+  // Struck on the tick his fall passes his ground, he is held on it, not in it.
+  lift_to_ground();
   group_sound_of(kVoicePain);
   spray_blood(0x0C);
   do {

@@ -1682,7 +1682,9 @@ TEST(CensusRandom, GamesOfRandomPadsKeepEveryFighterOnHisGround) {
   // two-player seed 141158 fighter 8's air homing aims at fighter 33 as he rises out of the floor,
   // under fighter 8's ground (frame 55,767): the homing holds him on his ground. In two-player
   // seed 162016 fighter 8's net strikes fighter 26 on the tick his fall passes his ground (frame
-  // 22,907): he struggles in it on his ground.
+  // 22,907): he struggles in it on his ground. In two-player seed 170330 fighter 18's spear
+  // strikes fighter 23 on the tick his fall passes his ground (frame 11,614): he bleeds in the
+  // hold on his ground.
   // clang-format off
   std::vector<RandomGame> games = {
       {44, false, 8800}, {9, true, 3000}, {66, true, 1200}, {4030, true, 7200},
@@ -1699,7 +1701,7 @@ TEST(CensusRandom, GamesOfRandomPadsKeepEveryFighterOnHisGround) {
       {106227, true, 1643}, {105127, true, 5320}, {104381, true, 31909}, {107087, false, 16060},
       {103442, true, 5230, true}, {106482, true, 4960, true}, {106243, true, 24890},
       {113042, true, 7980, true}, {144027, true, 11650}, {144150, true, 54600},
-      {141158, true, 55800}, {162016, true, 22950}};
+      {141158, true, 55800}, {162016, true, 22950}, {170330, true, 11650}};
   // clang-format on
   if (const char* asked = std::getenv("VZ_CENSUS_RANDOM")) {
     games.clear();
