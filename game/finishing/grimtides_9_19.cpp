@@ -1000,6 +1000,8 @@ VZ_ROUTINE(wendo_grimtide_1) {
   VZ_BACKWARDS_ANI2(4);
   takeover_him_with(a_wendo_remains);
   match_me_with_him();
+  // On a loser who stands lower (the shape-shifter's own ground), he stays on his own.
+  lift_to_ground();
   ani2_entry(5);
   VZ_ANIMATE(4);
   set_inviso();

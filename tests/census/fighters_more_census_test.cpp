@@ -1684,7 +1684,8 @@ TEST(CensusRandom, GamesOfRandomPadsKeepEveryFighterOnHisGround) {
   // seed 162016 fighter 8's net strikes fighter 26 on the tick his fall passes his ground (frame
   // 22,907): he struggles in it on his ground. In two-player seed 170330 fighter 18's spear
   // strikes fighter 23 on the tick his fall passes his ground (frame 11,614): he bleeds in the
-  // hold on his ground.
+  // hold on his ground. In two-player seed 190450 fighter 13's first Grimtide steps onto the
+  // shape-shifter, whose own ground lies 5 px lower (frame 52,258): he stays on his own ground.
   // clang-format off
   std::vector<RandomGame> games = {
       {44, false, 8800}, {9, true, 3000}, {66, true, 1200}, {4030, true, 7200},
@@ -1701,7 +1702,8 @@ TEST(CensusRandom, GamesOfRandomPadsKeepEveryFighterOnHisGround) {
       {106227, true, 1643}, {105127, true, 5320}, {104381, true, 31909}, {107087, false, 16060},
       {103442, true, 5230, true}, {106482, true, 4960, true}, {106243, true, 24890},
       {113042, true, 7980, true}, {144027, true, 11650}, {144150, true, 54600},
-      {141158, true, 55800}, {162016, true, 22950}, {170330, true, 11650}};
+      {141158, true, 55800}, {162016, true, 22950}, {170330, true, 11650},
+      {190450, true, 52300}};
   // clang-format on
   if (const char* asked = std::getenv("VZ_CENSUS_RANDOM")) {
     games.clear();
