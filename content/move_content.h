@@ -12,6 +12,7 @@
 #pragma once
 
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -702,6 +703,29 @@ inline std::string morph_name(int target) {
   return "do_xm_2_" + std::to_string(target);
 }
 
+// The same comparisons without building the names: every row the game lays out at start-up
+// looks its action up among all the stubs.
+namespace detail {
+// Whether `name` reads "<prefix>_<n>", n in decimal as std::to_string writes it.
+inline bool is_numbered(std::string_view name, std::string_view prefix, int n) {
+  char digits[12];
+  const std::to_chars_result r = std::to_chars(digits, digits + sizeof digits, n);
+  const std::string_view number(digits, size_t(r.ptr - digits));
+  return name.size() == prefix.size() + 1 + number.size() && name.starts_with(prefix) &&
+         name[prefix.size()] == '_' && name.ends_with(number);
+}
+}  // namespace detail
+inline bool is_stub_name(std::string_view name, int d, int row) {
+  for (const NamedStub& s : kNamedStubs)
+    if (s.dispatcher == d && s.row == row) return s.name == name;
+  return detail::is_numbered(name, kDispatchers[d].name, row);
+}
+inline bool is_morph_name(std::string_view name, int target) {
+  for (const NamedMorph& m : kNamedMorphs)
+    if (m.target == target) return m.name == name;
+  return detail::is_numbered(name, "do_xm_2", target);
+}
+
 // A row as laid out in game memory.
 struct Laid {
   uint32_t mask1 = 0, mask2 = 0;
@@ -772,9 +796,9 @@ inline std::string action_routine(std::string_view action, std::string& problem)
   }
   for (int d = 0; d < 3; ++d)
     for (int row = 0; row < kDispatchers[d].rows; ++row)
-      if (stub_name(d, row) == action) return std::string(action);
+      if (is_stub_name(action, d, row)) return std::string(action);
   for (int t = 0; t < kCharacters; ++t)
-    if (has_morph_stub(t) && morph_name(t) == action) return std::string(action);
+    if (has_morph_stub(t) && is_morph_name(action, t)) return std::string(action);
   if (detail::known(action, std::begin(kActions), std::end(kActions))) return std::string(action);
   problem = "action: unknown routine '" + std::string(action) + "'";
   return "";

@@ -52,6 +52,32 @@ TEST(MoveContent, EachBadRowIsRefusedNamingItsPlace) {
   for (const Case& c : cases) EXPECT_EQ(problem_of(c.row), c.message);
 }
 
+// A bare action names a launch stub by its own name or "<dispatcher>_<row>", a shape-shifter's
+// morph stub, or a routine of the action list.
+TEST(MoveContent, BareActionNamesResolveOnlyToStubsThatExist) {
+  struct Case {
+    const char* action;
+    bool known;
+  };
+  const Case cases[] = {
+      {"do_zap_17", true},       {"do_zap_62", true},       {"do_zap_0", true},
+      {"do_zap_63", false},      {"do_zap_017", false},     {"do_zap_", false},
+      {"do_zap_-1", false},      {"do_zap17", false},       {"do_zap_17x", false},
+      {"do_stationary_1", false},  // row 1 has a name of its own
+      {"do_vae_scream", true},   {"do_axe_up", true},       {"do_body_propell_44", true},
+      {"do_xm_2_5", true},       {"do_xm_2_36", true},      {"do_xm_2_37", false},
+      {"do_xm_2_12", false},     {"do_xm_2_27", false},     {"do_xm_2_1", false},
+      {"do_xm_2_quilla", true},  {"do_mercy", true},        {"do_merc", false},
+  };
+  for (const Case& c : cases) {
+    std::string problem;
+    const std::string routine = mc::action_routine(c.action, problem);
+    EXPECT_EQ(routine, c.known ? c.action : "") << c.action;
+    EXPECT_EQ(problem, c.known ? "" : std::string("action: unknown routine '") + c.action + "'")
+        << c.action;
+  }
+}
+
 TEST(MoveContent, AListWithoutItsEndLineIsRefused) {
   const mc::Row rows[] = {{5, "^HP", "HP", 4, 40, "BL,BL,BL", "", "do_mercy"}};
   EXPECT_EQ(check_move_rows(rows).front(),
