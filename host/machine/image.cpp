@@ -1,5 +1,8 @@
 #include "host/machine/image.h"
 
+#include <string_view>
+#include <unordered_map>
+
 #include "host/machine/fatal.h"
 
 namespace vz {
@@ -53,10 +56,19 @@ void image_reset() {
 
 u32 image_end() { return g_image_end; }
 
+// Names to symbols, the first registered under a name winning: the network game looks its random
+// state up by name on every exchange. Made again whenever a symbol has registered since.
 const GameSym* image_find(const std::string& name) {
-  for (const GameSym* s : registry())
-    if (name == s->name()) return s;
-  return nullptr;
+  static std::unordered_map<std::string_view, const GameSym*> by_name;
+  static std::size_t indexed = 0;
+  const auto& syms = registry();
+  if (indexed != syms.size()) {
+    by_name.clear();
+    for (const GameSym* s : syms) by_name.emplace(s->name(), s);
+    indexed = syms.size();
+  }
+  const auto it = by_name.find(name);
+  return it == by_name.end() ? nullptr : it->second;
 }
 
 const GameSym& image_require(const std::string& name) {

@@ -20,6 +20,8 @@ using test::fatal_message;
 const GameVar<u16> t_first{"t_first", 0x1234};
 const GameVar<u32> t_second{"t_second", 0, &t_first};  // must sit right behind t_first
 const GameString t_text{"t_text", "HELLO"};
+// A second symbol under a name already taken: a lookup finds the first.
+const GameString t_text_again{"t_text", "AGAIN"};
 const GameArray<u32, 3> t_table{"t_table", [](u32 a) {
                                   wr32(a, t_text.addr());
                                   wr32(a + 4, t_first.addr());
@@ -167,6 +169,9 @@ TEST_F(Machine, StaticImagePlacesInitialisesAndFixesUp) {
   EXPECT_EQ(t_first.get(), 0x1234);
   EXPECT_EQ(t_table.get(2), 0xCAFEF00Du);
   EXPECT_EQ(image_find("t_text"), &t_text);
+  EXPECT_EQ(image_find("t_second"), &t_second);
+  EXPECT_EQ(image_find("t_tex"), nullptr);
+  EXPECT_EQ(image_find("t_text_"), nullptr);
   EXPECT_EQ(image_symbol_at(t_table.addr() + 5), &t_table);
 }
 
