@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "content/roster.h"
@@ -913,6 +914,7 @@ std::string lists_of(const Row (&rows)[N], std::vector<List>& out) {
       if (l.fighter == head.fighter && l.sw == head.sw)
         return where(head, 0) + ": the list is given twice";
     size_t n = 0;
+    std::vector<Laid> laid_rows;  // the list's rows so far, laid once each
     for (;; ++n) {
       if (i + n == N) return where(head, int(n)) + ": the list has no \"end\" line";
       const Row& r = rows[i + n];
@@ -922,13 +924,11 @@ std::string lists_of(const Row (&rows)[N], std::vector<List>& out) {
       Laid laid;
       if (std::string p = lay_row(r, laid); !p.empty()) return where(r, int(n)) + ": " + p;
       if (std::string p = pattern_problem(r, laid); !p.empty()) return where(r, int(n)) + ": " + p;
-      for (size_t k = 0; k < n; ++k) {
-        Laid earlier;
-        lay_row(rows[i + k], earlier);
-        if (always_beats(earlier, laid))
+      for (size_t k = 0; k < n; ++k)
+        if (always_beats(laid_rows[k], laid))
           return where(r, int(n)) + ": row " + std::to_string(k) +
                  " of the list always wins before it";
-      }
+      laid_rows.push_back(std::move(laid));
     }
     out.push_back({head.fighter, head.sw, i, n});
     i += n + 1;

@@ -52,6 +52,16 @@ TEST(MoveContent, EachBadRowIsRefusedNamingItsPlace) {
   for (const Case& c : cases) EXPECT_EQ(problem_of(c.row), c.message);
 }
 
+TEST(MoveContent, ALaterRowAnEarlierOneAlwaysBeatsNamesThatRow) {
+  const mc::Row rows[] = {{5, "HP", "HP", 0, 24, "R,D", "", "do_zap 0"},
+                          {5, "HP", "HP", 0, 24, "L,D", "", "do_zap 1"},
+                          {5, "HP", "HP", 0, 16, "L,D", "", "do_zap 2"},
+                          {5, "HP", "end"}};
+  const std::vector<std::string> p = check_move_rows(rows);
+  ASSERT_FALSE(p.empty());
+  EXPECT_EQ(p.front(), "fighter 5, press HP, row 2: row 1 of the list always wins before it");
+}
+
 // A bare action names a launch stub by its own name or "<dispatcher>_<row>", a shape-shifter's
 // morph stub, or a routine of the action list.
 TEST(MoveContent, BareActionNamesResolveOnlyToStubsThatExist) {
