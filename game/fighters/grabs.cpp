@@ -329,6 +329,9 @@ VZ_ROUTINE(grab_lineup_2) {
   VZ_BEGIN(grab_lineup_2);
   match_him_with_me_f();
   adjust_him_xy(static_cast<u32>(-96), static_cast<u32>(-16));
+  // Lined up by my hold point, a victim whose ground lies more than 16 px above mine (a boss)
+  // would hang in the floor.
+  lift_him_to_ground();
   VZ_END;
 }
 

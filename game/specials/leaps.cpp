@@ -512,6 +512,9 @@ VZ_ROUTINE(dunvar_tackle) {
     }
   }
   if (rB2) VZ_JUMP(a_grisk_tele_blocked_2);
+  // The strike is tested before the landing: a hit on the tick his fall passed his ground starts
+  // the carry on it.
+  lift_to_ground();
   {
     KeepRegs keep{rA5, rA6};
     d_front_me_a5();

@@ -1686,6 +1686,10 @@ TEST(CensusRandom, GamesOfRandomPadsKeepEveryFighterOnHisGround) {
   // strikes fighter 23 on the tick his fall passes his ground (frame 11,614): he bleeds in the
   // hold on his ground. In two-player seed 190450 fighter 13's first Grimtide steps onto the
   // shape-shifter, whose own ground lies 5 px lower (frame 52,258): he stays on his own ground.
+  // In two-player seeds 300006 and 330064 fighter 5's tackle strikes on the tick his fall passes
+  // his ground (frames 3259 and 2992): the carry starts on it. In two-player seed 300191 fighter
+  // 34's grab lines Drelmo up by his own hold point, 14 px under Drelmo's ground, and shakes him
+  // (frame 35,311): he is held on his ground.
   // clang-format off
   std::vector<RandomGame> games = {
       {44, false, 8800}, {9, true, 3000}, {66, true, 1200}, {4030, true, 7200},
@@ -1703,7 +1707,8 @@ TEST(CensusRandom, GamesOfRandomPadsKeepEveryFighterOnHisGround) {
       {103442, true, 5230, true}, {106482, true, 4960, true}, {106243, true, 24890},
       {113042, true, 7980, true}, {144027, true, 11650}, {144150, true, 54600},
       {141158, true, 55800}, {162016, true, 22950}, {170330, true, 11650},
-      {190450, true, 52300}};
+      {190450, true, 52300}, {300006, true, 3270}, {330064, true, 3000},
+      {300191, true, 35320}};
   // clang-format on
   if (const char* asked = std::getenv("VZ_CENSUS_RANDOM")) {
     games.clear();
