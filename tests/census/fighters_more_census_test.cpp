@@ -1688,7 +1688,10 @@ TEST(CensusRandom, GamesOfRandomPadsKeepEveryFighterOnHisGround) {
   // shape-shifter, whose own ground lies 5 px lower (frame 52,258): he stays on his own ground.
   // In two-player seed 331139 Drelmo's throw takes the shape-shifter over on the first tick of his
   // turn back from fighter 36's form, which put him on his own form's line 14 px lower (frame
-  // 1616): he waits for the hold on fighter 36's ground.
+  // 1616): he waits for the hold on fighter 36's ground. In two-player seed 300723 fighter 23's
+  // punch strikes him in his turn back from fighter 34's form after a flash cleared his action word
+  // (frame 20,119): until his reaction runs, he stands on his own form's line, 12 px under that
+  // form's.
   // clang-format off
   std::vector<RandomGame> games = {
       {44, false, 8800}, {9, true, 3000}, {66, true, 1200}, {4030, true, 7200},
@@ -1706,7 +1709,7 @@ TEST(CensusRandom, GamesOfRandomPadsKeepEveryFighterOnHisGround) {
       {103442, true, 5230, true}, {106482, true, 4960, true}, {106243, true, 24890},
       {113042, true, 7980, true}, {144027, true, 11650}, {144150, true, 54600},
       {141158, true, 55800}, {162016, true, 22950}, {170330, true, 11650},
-      {190450, true, 52300}, {331139, true, 1630}};
+      {190450, true, 52300}, {331139, true, 1630}, {300723, true, 20130}};
   // clang-format on
   if (const char* asked = std::getenv("VZ_CENSUS_RANDOM")) {
     games.clear();
