@@ -45,6 +45,9 @@ void boss_takeover() {
   KeepRegs keep{rA7, rA10};
   takeover_him(a_flipped_pause.address());
   proc(hp).pa11 = kActThrowing;
+  // Taken out of the shape-shifter's turn back, which stood him on his own form's lower line, he
+  // waits for the hold on his ground, not in it.
+  lift_him_to_ground();
 }
 
 // rA11 := the victim's animation `ani`, at part `part`; rA10 his object.

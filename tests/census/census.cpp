@@ -434,12 +434,14 @@ bool carried_over(const FrameSeen& f) {
   });
 }
 
-// Whether fighter `s`'s control process waits in routine `name` (or a step of it).
-bool waits_in(const SideSeen& s, const std::string& name) {
-  const std::string at = code_name(s.wake);
+// Whether wake address `wake` lies in routine `name` (or a step of it).
+bool wakes_in(u32 wake, const std::string& name) {
+  const std::string at = code_name(wake);
   return at.compare(0, name.size(), name) == 0 &&
          (at.size() == name.size() || at[name.size()] == '+' || at[name.size()] == '.');
 }
+// Whether fighter `s`'s control process waits in routine `name` (or a step of it).
+bool waits_in(const SideSeen& s, const std::string& name) { return wakes_in(s.wake, name); }
 
 }  // namespace
 
@@ -459,6 +461,7 @@ const FrameSeen& Program::step(u32 pads) {
     SideSeen& s = seen_.side[side];
     const SideSeen& was = before.side[side];
     s.ochar_before = was.ochar;
+    s.wake_before = was.wake;
     // The wait is looked up by name only while a change is pending: with none, both are the same.
     s.ochar_stood = was.ochar_stood != was.ochar && waits_in(was, "choose_restart")
                         ? was.ochar_stood
@@ -1186,12 +1189,16 @@ const std::vector<Descent>& named_descents() {
                  "his y is put on his own form's ground line before the borrowed form's frames "
                  "play back, so while still that form (action 0x401, a hit's first tick "
                  "included, or waiting in the turn back after a flash's back_to_normal cleared "
-                 "the action word) he stands up to 24 px under its line; only the shape-shifter "
-                 "(his fighter data's flag) turns back",
+                 "the action word, and on the first tick of a hit that then struck him there, "
+                 "his process restarted at a reaction that has not yet run) he stands up to "
+                 "24 px under its line; only the shape-shifter (his fighter data's flag) turns "
+                 "back",
                  [](const FrameSeen& f, u32 side) -> std::optional<i32> {
                    const SideSeen& s = f.side[side];
+                   const bool struck = wakes_in(s.wake_before, "back_to_xerin_form") &&
+                                       code_name(s.wake).find_first_of("+.") == std::string::npos;
                    if (!s.shape_shifter ||
-                       (s.action != 0x401 && !waits_in(s, "back_to_xerin_form")))
+                       (s.action != 0x401 && !waits_in(s, "back_to_xerin_form") && !struck))
                      return {};
                    return f.ground_y - ochar_ground_offsets.get(12);
                  }});

@@ -95,6 +95,7 @@ struct SideSeen {
   i16 bar = 0, turbo = 0, aggressor = 0;
   u16 hits = 0;  // phitcnt: hits of the current combo on him
   u32 wake = 0;  // the code address his control process sleeps at
+  u32 wake_before = 0;  // where it slept on the frame pass before
   i16 oflags = 0;
   u32 oflags2 = 0;
   i16 opal = 0;

@@ -1690,6 +1690,12 @@ TEST(CensusRandom, GamesOfRandomPadsKeepEveryFighterOnHisGround) {
   // his ground (frames 3259 and 2992): the carry starts on it. In two-player seed 300191 fighter
   // 34's grab lines Drelmo up by his own hold point, 14 px under Drelmo's ground, and shakes him
   // (frame 35,311): he is held on his ground.
+  // In two-player seed 331139 Drelmo's throw takes the shape-shifter over on the first tick of his
+  // turn back from fighter 36's form, which put him on his own form's line 14 px lower (frame
+  // 1616): he waits for the hold on fighter 36's ground. In two-player seed 300723 fighter 23's
+  // punch strikes him in his turn back from fighter 34's form after a flash cleared his action word
+  // (frame 20,119): until his reaction runs, he stands on his own form's line, 12 px under that
+  // form's.
   // clang-format off
   std::vector<RandomGame> games = {
       {44, false, 8800}, {9, true, 3000}, {66, true, 1200}, {4030, true, 7200},
@@ -1708,7 +1714,7 @@ TEST(CensusRandom, GamesOfRandomPadsKeepEveryFighterOnHisGround) {
       {113042, true, 7980, true}, {144027, true, 11650}, {144150, true, 54600},
       {141158, true, 55800}, {162016, true, 22950}, {170330, true, 11650},
       {190450, true, 52300}, {300006, true, 3270}, {330064, true, 3000},
-      {300191, true, 35320}};
+      {300191, true, 35320}, {331139, true, 1630}, {300723, true, 20130}};
   // clang-format on
   if (const char* asked = std::getenv("VZ_CENSUS_RANDOM")) {
     games.clear();

@@ -64,8 +64,9 @@ TEST(CensusHarness, ACasePlayedAgainFromTheSavedFrameSeesTheSameGame) {
 // The ground check's named descents hold on their own frames only: a finishing move's by its start
 // and its side, a stage death by the arena it began on and while the death is under way (the older
 // pit's, begun by an uppercut with no finishing move, into the bonus count), the select screen's
-// new fighter for the one tick his character changed, the turn back for the shape-shifter alone, an
-// arena change's on its first tick and once it has carried the fighters over, the Ravagix title's
+// new fighter for the one tick his character changed, the turn back for the shape-shifter alone (a
+// hit's first tick in it only on the tick after he waited there, not a throw's park), an arena
+// change's on its first tick and once it has carried the fighters over, the Ravagix title's
 // for the object it made its prop (no scroll, no edge clamp) in that title. Each holds to its edge
 // and fails a pixel past it: the train's picture in each phase of its motion, a loser spun in his
 // winner's character on his own line, fighter 24's teleport on the point the opponent had as he
@@ -125,6 +126,17 @@ TEST(CensusHarness, EachNamedDescentHoldsOnItsOwnFramesAndNoLower) {
   auto turn_back = [&](i32 px, bool shifter) {
     return [px, shifter](FrameSeen& f) {
       f.side[0].action = 0x401, f.side[0].shape_shifter = shifter;
+      f.side[0].ground_offset = static_cast<i16>(ochar_ground_offsets.get(12) + 24);
+      f.side[0].y = f.ground_y - ochar_ground_offsets.get(12) + px;
+    };
+  };
+  // Player 1, the shape-shifter in a form standing 24 px higher, his action word cleared, waiting
+  // at `now` after waiting at `before` on the frame pass before, `px` px under the shape-shifter's
+  // line.
+  auto turned_back_then = [&](i32 px, const char* before, const char* now) {
+    return [px, before, now](FrameSeen& f) {
+      f.side[0].action = 0, f.side[0].shape_shifter = true;
+      f.side[0].wake_before = routine(before), f.side[0].wake = routine(now);
       f.side[0].ground_offset = static_cast<i16>(ochar_ground_offsets.get(12) + 24);
       f.side[0].y = f.ground_y - ochar_ground_offsets.get(12) + px;
     };
@@ -271,6 +283,14 @@ TEST(CensusHarness, EachNamedDescentHoldsOnItsOwnFramesAndNoLower) {
       {"the shape-shifter's turn back on his own line", turn_back(0, true), false},
       {"the shape-shifter's turn back a pixel under his own line", turn_back(1, true), true},
       {"another fighter of action 0x401 on the shape-shifter's line", turn_back(0, false), true},
+      {"the shape-shifter struck in his turn back, his reaction not yet begun, on his own line",
+       turned_back_then(0, "back_to_xerin_form+1", "r_lo_punch"), false},
+      {"the shape-shifter struck in his turn back a pixel under his own line",
+       turned_back_then(1, "back_to_xerin_form+1", "r_lo_punch"), true},
+      {"the shape-shifter struck out of another wait, on his own line",
+       turned_back_then(0, "flipped_pause.flipped_pause_wait", "r_lo_punch"), true},
+      {"the shape-shifter parked by a throw out of his turn back, on his own line",
+       turned_back_then(0, "back_to_xerin_form+1", "flipped_pause.flipped_pause_wait"), true},
       {"an arena change's victim carried 300 rows down", carried(300), false},
       {"an arena change's victim carried 301 rows down", carried(301), true},
       {"an arena change's victim carried 300 rows down onto an arena whose ground is 12 higher",
@@ -378,6 +398,9 @@ TEST(CensusHarness, EachNamedDescentHoldsOnItsOwnFramesAndNoLower) {
   ASSERT_LT(line(fight, 1), fight.ground_y - ochar_ground_offsets.get(23))
       << "fighter 23 stands lower than fighter 3";
   ASSERT_GT(fight.ground_y - 96, line(fight, 1) + 16) << "a rise from 96 px over the floor";
+  for (const char* wait :
+       {"back_to_xerin_form+1", "flipped_pause.flipped_pause_wait", "r_lo_punch"})
+    ASSERT_NE(routine(wait), 0u) << wait;
   for (const Case& c : cases) {
     FrameSeen f = fight;
     c.set(f);

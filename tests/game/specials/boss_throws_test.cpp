@@ -87,6 +87,32 @@ TEST_F(BossThrows, EveryBossThrowTakes40AndLeavesItsPushApartPause) {
   }
 }
 
+// Taken over under his stance (the shape-shifter's turn back stands him on his own form's lower
+// line), the victim waits for the hold on his ground; taken in the air, he stays where he is.
+TEST_F(BossThrows, EveryBossThrowParksAVictimUnderHisStanceOnHisGround) {
+  const struct {
+    const char* name;
+    u32 entry;
+    i16 boss;
+  } throws[] = {
+      {"drelmo", a_drelmo_slam.address(), 24},
+      {"final boss", a_vo_slam.address(), 25},
+      {"wepuru", a_wepuru_slam.address(), 30},
+      {"vorth", a_vorth_slam.address(), 32},
+  };
+  for (const auto& t : throws) {
+    for (const i32 below : {14, -20}) {
+      SCOPED_TRACE(std::string(t.name) + ", " + std::to_string(below) + " px under his ground");
+      fresh();
+      set_obj_y(od(1), 200 + below);
+      start(t.entry, t.boss, 5);
+      frame();
+      ASSERT_EQ(fd(0).paction, 0x504);
+      EXPECT_EQ(obj_y(od(1)), below > 0 ? 200 : 180);
+    }
+  }
+}
+
 TEST_F(BossThrows, DrelmosVictimFliesTowardsHimAndUp) {
   start(a_drelmo_slam.address(), 24, 5);
   u32 n = 0;
