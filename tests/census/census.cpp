@@ -1195,10 +1195,10 @@ const std::vector<Descent>& named_descents() {
                  "back",
                  [](const FrameSeen& f, u32 side) -> std::optional<i32> {
                    const SideSeen& s = f.side[side];
+                   if (!s.shape_shifter) return {};
                    const bool struck = wakes_in(s.wake_before, "back_to_xerin_form") &&
                                        code_name(s.wake).find_first_of("+.") == std::string::npos;
-                   if (!s.shape_shifter ||
-                       (s.action != 0x401 && !waits_in(s, "back_to_xerin_form") && !struck))
+                   if (s.action != 0x401 && !waits_in(s, "back_to_xerin_form") && !struck)
                      return {};
                    return f.ground_y - ochar_ground_offsets.get(12);
                  }});
