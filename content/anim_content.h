@@ -1949,20 +1949,9 @@ constexpr Fault check(const Tables& t = {}, int from = 0, int to = kCharacters) 
   }
   return {};
 }
-// In quarters, each within a compiler's compile-time step budget.
-static_assert(check({}, 0, kCharacters / 4).rule.empty(),
-              "animation tables break a rule: see check()");
-static_assert(check({}, kCharacters / 4, kCharacters / 2).rule.empty(),
-              "animation tables break a rule: see check()");
-static_assert(check({}, kCharacters / 2, 3 * kCharacters / 4).rule.empty(),
-              "animation tables break a rule: see check()");
-static_assert(check({}, 3 * kCharacters / 4).rule.empty(),
-              "animation tables break a rule: see check()");
-// Apart from check(): each has its own compile-time step budget.
-static_assert(pairing_fault({}).rule.empty(),
-              "a thrower and his victim's paired parts do not pair: see pairing_fault()");
-static_assert(counted_positions_fault({}).rule.empty(),
-              "a counted position is refused: see counted_positions_fault()");
+// check(), pairing_fault() and counted_positions_fault() run at compile time once a build, in
+// tools/datagen/table_checks.cpp: evaluated here, they cost every source that reads the tables
+// seconds.
 // The frame the freeze holds Skarn in is a pose of his throw in the air, in its first part.
 static_assert(second_script(kFreezeHoldCharacter, kFreezeHoldEntry) == Script::air_throw &&
                   word_pose(Script::air_throw, kFreezeHoldFrame) >= 0,

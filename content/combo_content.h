@@ -676,6 +676,6 @@ constexpr Fault check() {
   }
   return {};
 }
-static_assert(check().rule.empty(), "combo content breaks a rule: see check()");
+// check() runs at compile time once a build, in tools/datagen/table_checks.cpp.
 
 }  // namespace vz::content::combos
