@@ -36,8 +36,8 @@ endmacro()
 # In a unity build (CMAKE_UNITY_BUILD: the default, and every CI build bar the alone stage) a source
 # whose file-local names are alike a sibling's is compiled alone (VZ_NOT_UNITY_SOURCES, paths from
 # the top folder), the rest of its target still shared; the data generator, whose content files
-# many changes add to, stays one object a source (VZ_NOT_UNITY).
-set(VZ_NOT_UNITY vz_tools_datagen)
+# many changes add to, stays one object a source in both its libraries (VZ_NOT_UNITY).
+set(VZ_NOT_UNITY vz_tools_datagen vz_tools_sound)
 set(VZ_NOT_UNITY_SOURCES dov/font.cpp dov/translate.cpp dov/emulate/shaded.cpp dov/emulate/stretch.cpp
     dov/dovwin/cursor.cpp dov/dovwin/fullscreen.cpp dov/dovwin/opengl.cpp
     dov/drivers/packed/packed1_4.cpp dov/drivers/packed/packed16.cpp host/menus/resources.cpp)
