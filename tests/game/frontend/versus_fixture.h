@@ -21,7 +21,7 @@
 #include "game/kernel/switches.h"
 #include "host/loaders/layouts.h"
 #include "tests/game/fixtures/fx_fixture.h"
-#include "tools/datagen/art_set.h"
+#include "tests/support/generated_art.h"
 
 namespace vz {
 VZ_DECLARE(test_call_versus);
@@ -39,8 +39,7 @@ struct VersusHost : FakeHost {
   // image area under his bank), so the large pictures are built as in the game.
   static void install_picture(u32 ch) {
     const int bank = data::manifest::kIdTable[ch];
-    const std::vector<uint8_t> f =
-        tools::datagen::make_art_file(data::manifest::kVsTable[size_t(bank)]);
+    const std::vector<uint8_t>& f = generated_art(data::manifest::kVsTable[size_t(bank)]);
     const u32 at = mem.reserve("versus picture", static_cast<u32>(f.size()), 4);
     for (size_t i = 0; i < f.size(); ++i) wr8(at + static_cast<u32>(i), f[i]);
     loaders::ArtLayout l;
@@ -62,7 +61,7 @@ class VersusTest : public FxTest {
   void SetUp() override {
     FxTest::SetUp();
     set_host(&host_);
-    std::vector<uint8_t> file = tools::datagen::make_art_file(data::kFileVersus);
+    const std::vector<uint8_t>& file = generated_art(data::kFileVersus);
     const u32 n = file[0] | file[1] << 8 | file[2] << 16 | u32(file[3]) << 24;
     art_ = mem.reserve("versus art", n, 4);
     for (u32 i = 0; i < n; ++i) wr8(art_ + i, file[4 + i]);

@@ -13,7 +13,7 @@
 #include "host/loaders/layouts.h"
 #include "host/machine/host.h"
 #include "tests/support/duel_fixture.h"
-#include "tools/datagen/art_set.h"
+#include "tests/support/generated_art.h"
 
 namespace vz {
 namespace {
@@ -25,7 +25,7 @@ class SingleScripts : public test::DuelTest {
   // The generated misc art's headers, where the effects' frame references point.
   void SetUp() override {
     DuelTest::SetUp();
-    const std::vector<uint8_t> file = tools::datagen::make_art_file(data::kFileMisc);
+    const std::vector<uint8_t>& file = test::generated_art(data::kFileMisc);
     loaders::ResidentLayout r;
     ASSERT_EQ(loaders::read_resident_layout(file, r), "");
     const u32 size = r.page_data - r.block.offset;

@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 
 #include "game/data/vars.h"
 #include "host/data/heap.h"
@@ -24,9 +23,9 @@
 #include "host/render/driver.h"
 #include "host/render/vram.h"
 #include "host/sound/sound.h"
+#include "tests/support/generated_art.h"
 #include "tests/support/machine_test.h"
 #include "tools/datagen/arena_art.h"
-#include "tools/datagen/art_set.h"
 #include "tools/datagen/bytes.h"
 
 namespace {
@@ -61,14 +60,8 @@ class LoadersTest : public test::MachineTest {
     return render::asPaletteY[bank][palette] - render::kClutRow0;
   }
 
-  // The generated file `id`, made once for the whole program: the fighters' 52 files are
-  // planted beside every fault, and making them is most of these tests' time.
-  static const std::vector<uint8_t>& generated(int id) {
-    static std::map<int, std::vector<uint8_t>> made;
-    auto it = made.find(id);
-    if (it == made.end()) it = made.emplace(id, tools::datagen::make_art_file(id)).first;
-    return it->second;
-  }
+  // The fighters' 52 files are planted beside every fault: made once for the whole program.
+  static const std::vector<uint8_t>& generated(int id) { return test::generated_art(id); }
   // A scratch data directory holding the generated files of `ids`, for planting faults.
   void scratch_set(std::initializer_list<int> ids) {
     scratch = fs::temp_directory_path() / ("vz_loaders_" + std::to_string(::getpid()));
