@@ -69,8 +69,10 @@ typedef u16 Pixels8 __attribute__((vector_size(16)));
 typedef u8 Texels8 __attribute__((vector_size(8)));
 
 // The colours of eight texels (q's bytes, first texel lowest): eight looks into the 512-byte
-// table, which stays in the nearest cache.
-inline Pixels8 colours8(u64 q, const u16* tab) {
+// table, which stays in the nearest cache. Each index is a byte and every table passed here has
+// 256 entries inside video memory (table()), so AddressSanitizer's checks of the looks can find
+// nothing; under it they were most of a drawn frame's time.
+__attribute__((no_sanitize("address"))) inline Pixels8 colours8(u64 q, const u16* tab) {
   Pixels8 v;
 #pragma GCC unroll 8
   for (int k = 0; k < 8; ++k) v[k] = tab[(q >> (8 * k)) & 0xFF];
