@@ -1716,7 +1716,10 @@ TEST(CensusRandom, GamesOfRandomPadsKeepEveryFighterOnHisGround) {
       {190450, true, 52300}, {300006, true, 3270}, {330064, true, 3000},
       {300191, true, 35320}, {331139, true, 1630}, {300723, true, 20130}};
   // clang-format on
+  // The checked-in games are a table (VZ_CENSUS_STRIDE samples them); games asked for all run.
+  bool sampled = true;
   if (const char* asked = std::getenv("VZ_CENSUS_RANDOM")) {
+    sampled = false;
     games.clear();
     const std::string text = asked;
     const std::size_t colon = text.find(':');
@@ -1732,7 +1735,9 @@ TEST(CensusRandom, GamesOfRandomPadsKeepEveryFighterOnHisGround) {
     }
   }
   const char* pads_dir = std::getenv("VZ_CENSUS_RANDOM_PADS");
-  for (const RandomGame& g : games) {
+  for (std::size_t i = 0; i < games.size(); ++i) {
+    if (sampled && !test::table_row_runs(i)) continue;
+    const RandomGame& g = games[i];
     const RandomOutcome o = play_random(g, pads_dir);
     std::printf(
         "%s seed %u: %u frames, %u fights, %u frames below the ground past what is named, "
