@@ -1117,6 +1117,15 @@ const std::vector<Descent>& named_descents() {
     d.push_back({"the floor teleports (rows 6, 40, 36; row 33 of fighter 23)",
                  "they come up out of the floor beside the opponent from y = ground_y - 96",
                  when({9, 23, 33}, {0x206, 0x21E}, floor_line(-96))});
+    d.push_back({"the floor teleports' jump attacks (rows 6, 40, 36)",
+                 "the rise ends once his y is no more than 16 px under his ground, and the jump "
+                 "buttons (or the computer's jump punch or kick) start the attack at once, which "
+                 "keeps the rise: up to 16 px under his line while he still rises",
+                 [rising = when({9, 33}, {0x10B, 0x10C}, under_line(16))](
+                     const FrameSeen& f, u32 side) -> std::optional<i32> {
+                   if (f.side[side].yvel >= 0) return std::nullopt;
+                   return rising(f, side);
+                 }});
     d.push_back({"the sink and uppercut (row 8)",
                  "he sinks until his y reaches the floor line, rises from it under the opponent "
                  "and tests the strike while 0 to 48 px below his ground",
@@ -1396,6 +1405,10 @@ std::vector<Descent> finishing_descents() {
   // clang-format on
   for (const Under& u : under)
     d.push_back({u.name, u.why, finish_move(u.ch, u.entry, u.victim, under_line(u.px))});
+  d.push_back({"Halvor's (4) second Grimtide: the loser frozen in his art (halvor_freeze)",
+               "the loser's object shows Halvor's frozen frames, drawn for Halvor's line, put "
+               "144 px over the arena's ground line whatever the loser's own line",
+               finish_move(4, "do_grimtide_2", true, floor_line(-144))});
   d.push_back({"Irrath's (11) first Grimtide: the loser driven into the floor",
                "his point is put 1.25 times his picture's rows above the arena's ground line; "
                "each crushing step lowers him by less than 1.25 times the rows it cuts off his "

@@ -1695,7 +1695,11 @@ TEST(CensusRandom, GamesOfRandomPadsKeepEveryFighterOnHisGround) {
   // 1616): he waits for the hold on fighter 36's ground. In two-player seed 300723 fighter 23's
   // punch strikes him in his turn back from fighter 34's form after a flash cleared his action word
   // (frame 20,119): until his reaction runs, he stands on his own form's line, 12 px under that
-  // form's.
+  // form's. In two-player seed 461488 fighter 9 types a jump punch and later jump kicks as his
+  // floor teleport comes up out of the floor (frames 52,836, 53,404 and 54,045), and in the
+  // bosses' seed 471435 a jump kick (frame 41,502): each rises on from up to 16 px under his
+  // ground. In the bosses' seed 471290 fighter 4's second Grimtide freezes fighter 11 in fighter
+  // 4's art 144 px over the floor, 14 px under fighter 11's line (frame 36,806).
   // clang-format off
   std::vector<RandomGame> games = {
       {44, false, 8800}, {9, true, 3000}, {66, true, 1200}, {4030, true, 7200},
@@ -1714,7 +1718,8 @@ TEST(CensusRandom, GamesOfRandomPadsKeepEveryFighterOnHisGround) {
       {113042, true, 7980, true}, {144027, true, 11650}, {144150, true, 54600},
       {141158, true, 55800}, {162016, true, 22950}, {170330, true, 11650},
       {190450, true, 52300}, {300006, true, 3270}, {330064, true, 3000},
-      {300191, true, 35320}, {331139, true, 1630}, {300723, true, 20130}};
+      {300191, true, 35320}, {331139, true, 1630}, {300723, true, 20130},
+      {461488, true, 54060}, {471435, true, 41510, true}, {471290, true, 36820, true}};
   // clang-format on
   // The checked-in games are a table (VZ_CENSUS_STRIDE samples them); games asked for all run.
   bool sampled = true;

@@ -72,7 +72,8 @@ TEST(CensusHarness, ACasePlayedAgainFromTheSavedFrameSeesTheSameGame) {
 // winner's character on his own line, fighter 24's teleport on the point the opponent had as he
 // vanished, where the tick's motion put an arena change's victim on its first tick, the rows an
 // arena change carried the fighters, the steered shot's fallen and rising victims, the title's prop
-// on its row.
+// on its row, a floor teleport's jump attack while it rises (by its fighters alone), Halvor's
+// frozen loser on his point over the floor (in Halvor's finish alone).
 TEST(CensusHarness, EachNamedDescentHoldsOnItsOwnFramesAndNoLower) {
   Program game;
   std::string why;
@@ -211,7 +212,36 @@ TEST(CensusHarness, EachNamedDescentHoldsOnItsOwnFramesAndNoLower) {
       f.side[1].y = f.ground_y - ochar_ground_offsets.get(23) + px;
     };
   };
+  // Player 2 as fighter `ch` in action `action`, moving at `yvel`, `px` px under his line.
+  auto jumping = [&](i16 ch, u16 action, i32 yvel, i32 px) {
+    return [ch, action, yvel, px](FrameSeen& f) {
+      const i16 offset = ochar_ground_offsets.get(static_cast<u32>(ch));
+      f.side[1].ochar = ch, f.side[1].action = action, f.side[1].yvel = yvel;
+      f.side[1].ground_offset = offset;
+      f.side[1].y = f.ground_y - offset + px;
+    };
+  };
+  // Player 2 as fighter 11, the loser of fighter `winner`'s second Grimtide, `px` px under the
+  // point 144 px over the arena's floor.
+  auto frozen = [&](i16 winner, i32 px) {
+    return [&finish, winner, px](FrameSeen& f) {
+      finish(f, "do_grimtide_2", 0, 1);
+      f.side[0].ochar = winner;
+      f.side[1].ochar = 11, f.side[1].ground_offset = ochar_ground_offsets.get(11);
+      f.side[1].y = f.ground_y - 144 + px;
+    };
+  };
   const Case cases[] = {
+      {"fighter 9's jump punch rising 16 px under his line", jumping(9, 0x10C, -0x80000, 16),
+       false},
+      {"fighter 33's jump kick rising 16 px under his line", jumping(33, 0x10B, -0x80000, 16),
+       false},
+      {"fighter 9's jump kick rising 17 px under his line", jumping(9, 0x10B, -0x80000, 17), true},
+      {"fighter 9's jump punch falling 1 px under his line", jumping(9, 0x10C, 0x10000, 1), true},
+      {"fighter 3's jump punch rising 1 px under his line", jumping(3, 0x10C, -0x80000, 1), true},
+      {"Halvor's frozen loser 144 px over the floor", frozen(4, 0), false},
+      {"Halvor's frozen loser 143 px over the floor", frozen(4, 1), true},
+      {"fighter 7's loser 144 px over the floor", frozen(7, 0), true},
       {"the loser 40 px under his line with no finishing move started",
        [&](FrameSeen& f) { f.f_death = 1, f.side[1].y = line(f, 1) + 40; }, true},
       {"Belvane's second Grimtide takes him 298 px down",
@@ -398,6 +428,7 @@ TEST(CensusHarness, EachNamedDescentHoldsOnItsOwnFramesAndNoLower) {
   ASSERT_LT(line(fight, 1), fight.ground_y - ochar_ground_offsets.get(23))
       << "fighter 23 stands lower than fighter 3";
   ASSERT_GT(fight.ground_y - 96, line(fight, 1) + 16) << "a rise from 96 px over the floor";
+  ASSERT_GT(ochar_ground_offsets.get(11), 144) << "fighter 11 stands higher than the frozen loser";
   for (const char* wait :
        {"back_to_xerin_form+1", "flipped_pause.flipped_pause_wait", "r_lo_punch"})
     ASSERT_NE(routine(wait), 0u) << wait;
