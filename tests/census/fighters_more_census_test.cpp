@@ -1699,7 +1699,9 @@ TEST(CensusRandom, GamesOfRandomPadsKeepEveryFighterOnHisGround) {
   // floor teleport comes up out of the floor (frames 52,836, 53,404 and 54,045), and in the
   // bosses' seed 471435 a jump kick (frame 41,502): each rises on from up to 16 px under his
   // ground. In the bosses' seed 471290 fighter 4's second Grimtide freezes fighter 11 in fighter
-  // 4's art 144 px over the floor, 14 px under fighter 11's line (frame 36,806).
+  // 4's art 144 px over the floor, 14 px under fighter 11's line (frame 36,806). In two-player
+  // seed 452403 Vorth grabs beaten fighter 23 as his reserve jumps in, and his slam lets go of
+  // the reserve, fighter 8, at the top of a jump (frame 55,546): he lies on his ground, stopped.
   // clang-format off
   std::vector<RandomGame> games = {
       {44, false, 8800}, {9, true, 3000}, {66, true, 1200}, {4030, true, 7200},
@@ -1719,7 +1721,8 @@ TEST(CensusRandom, GamesOfRandomPadsKeepEveryFighterOnHisGround) {
       {141158, true, 55800}, {162016, true, 22950}, {170330, true, 11650},
       {190450, true, 52300}, {300006, true, 3270}, {330064, true, 3000},
       {300191, true, 35320}, {331139, true, 1630}, {300723, true, 20130},
-      {461488, true, 54060}, {471435, true, 41510, true}, {471290, true, 36820, true}};
+      {461488, true, 54060}, {471435, true, 41510, true}, {471290, true, 36820, true},
+      {452403, true, 55560}};
   // clang-format on
   // The checked-in games are a table (VZ_CENSUS_STRIDE samples them); games asked for all run.
   bool sampled = true;
