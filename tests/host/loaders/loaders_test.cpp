@@ -60,12 +60,10 @@ class LoadersTest : public test::MachineTest {
     return render::asPaletteY[bank][palette] - render::kClutRow0;
   }
 
-  // The fighters' 52 files are planted beside every fault: made once for the whole program.
-  static const std::vector<uint8_t>& generated(int id) { return test::generated_art(id); }
   // A scratch data directory holding the generated files of `ids`, for planting faults.
   void scratch_set(std::initializer_list<int> ids) {
     scratch = fs::temp_directory_path() / ("vz_loaders_" + std::to_string(::getpid()));
-    for (int id : ids) put(id, generated(id));
+    for (int id : ids) put(id, test::generated_art(id));
     data::set_data_directory(scratch.string());
   }
   void put(int id, const std::vector<uint8_t>& bytes) {
@@ -278,7 +276,7 @@ TEST_F(LoadersTest, TheNinetySixRowFloorStaysInItsPage) {
   // last row, so nothing lands in the page below.
   const int id = mf::kBgDatTable[5];  // an arena without a sound bank
   scratch_set({});
-  std::vector<uint8_t> f = generated(id);
+  std::vector<uint8_t> f = test::generated_art(id);
   const size_t floor_at = f.size() - (80 * 960 + 8 + 66);
   f.resize(floor_at);
   tools::datagen::ByteWriter w;
@@ -362,10 +360,10 @@ TEST_F(LoadersTest, EveryMalformedFileIsADataFileErrorNamingIt) {
     }
     set_ids(-1, -1, -1, -1);
     for (int s = 1; s <= 26; ++s)
-      put(mf::kDatTable[size_t(s)], generated(mf::kDatTable[size_t(s)]));
+      put(mf::kDatTable[size_t(s)], test::generated_art(mf::kDatTable[size_t(s)]));
     for (int s = 1; s <= 26; ++s)
-      put(mf::kCodeTable[size_t(s)], generated(mf::kCodeTable[size_t(s)]));
-    std::vector<uint8_t> f = generated(c.id);
+      put(mf::kCodeTable[size_t(s)], test::generated_art(mf::kCodeTable[size_t(s)]));
+    std::vector<uint8_t> f = test::generated_art(c.id);
     c.poke(f);
     put(c.id, f);
     data::ResetHeap();
@@ -505,16 +503,16 @@ TEST_F(LoadersTest, TreasureFightersFreeBackToTheFighterBase) {
 
 TEST_F(LoadersTest, AFileLargerThanItsSlotIsRefused) {
   scratch_set({});
-  for (int s = 1; s <= 26; ++s) put(mf::kDatTable[size_t(s)], generated(mf::kDatTable[size_t(s)]));
+  for (int s = 1; s <= 26; ++s) put(mf::kDatTable[size_t(s)], test::generated_art(mf::kDatTable[size_t(s)]));
   for (int s = 1; s <= 26; ++s)
-    put(mf::kCodeTable[size_t(s)], generated(mf::kCodeTable[size_t(s)]));
+    put(mf::kCodeTable[size_t(s)], test::generated_art(mf::kCodeTable[size_t(s)]));
   FindSlotFighterSizes();
   for (int s = 0; s < 2; ++s) pSlotFighterCodeBase[s] = data::GetMemory(lSlotFighterCodeSize);
   for (int s = 0; s < 2; ++s) pSlotFighterArtBase[s] = data::GetMemory(lSlotFighterArtSize);
   const u32 guard = data::GetMemory(16);
   wr32(guard, 0xC0FFEE);
   // The file changed after the slots were sized: it no longer fits its slot.
-  std::vector<uint8_t> big = generated(mf::kDatTable[7]);
+  std::vector<uint8_t> big = test::generated_art(mf::kDatTable[7]);
   big.resize(lSlotFighterArtSize + 100, 0);
   put(mf::kDatTable[7], big);
   const std::string msg = test::fatal_message([] { LoadSlotFighter(dat_table, 7, 1); });
