@@ -423,6 +423,9 @@ VZ_ROUTINE(thrown_by_zorrin) {
   do_next_a9_frame();
   th_shake(kShakeLanding);
   rsnd_ground();
+  // The release takes him as he is: a hit in the hold (the thrower's own ball) leaves him falling,
+  // and that fall would carry him on into the floor as he lies.
+  call(a_stop_me);
   ground_player();
   return lying_bounce(0x40000, 57 | 4u << 16, 0);
 }

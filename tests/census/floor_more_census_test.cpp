@@ -452,7 +452,9 @@ TEST(CensusFloorMore, TheShockGrabHoldsABossOnHisGround) {
 // program's start-up, fighter select and the fight): fighter 30's grab catching fighter 36's
 // ball mid-arena (frame 4,752), fighter 9's dive struck on the tick it reaches the floor (frame
 // 3,074) and fighter 33's dive typed on the tick his kick's fall passes his ground (frame
-// 19,648). Each game reaches its move, and nobody stands below his ground past a named descent
+// 19,648). Another found a victim let out of a hold before its end: fighter 28's own ball
+// strikes fighter 29 in his throw, and the throw lays him down mid-fall from that hit (frame
+// 12,498). Each game reaches its move, and nobody stands below his ground past a named descent
 // on any frame.
 TEST(CensusFloorMore, TheRecordedGamesKeepEveryFighterOnHisGround) {
   struct Game {
@@ -462,7 +464,8 @@ TEST(CensusFloorMore, TheRecordedGamesKeepEveryFighterOnHisGround) {
   };
   const Game games[] = {{"floor_wepuru_grab.pads", 1, "noogy_suspended"},
                         {"floor_dive9_struck.pads", 0, "vey_dive_struck"},
-                        {"floor_zorrin_dive.pads", 1, "zorrin_dive_body"}};
+                        {"floor_zorrin_dive.pads", 1, "zorrin_dive_body"},
+                        {"floor_pair_throw29.pads", 0, "thrown_by_zorrin"}};
   for (const Game& g : games) {
     app::Recording rec;
     std::string error;
