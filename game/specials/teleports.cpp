@@ -275,6 +275,15 @@ VZ_ROUTINE(floor_tele_body) {
 
 // ---- row 33: the teleport slam ----
 
+namespace {
+// A victim who got out of the hold (his flash ended and gave his moves back) is on a move of his
+// own: lent my fall, he is not taken on past his ground into the floor.
+void lift_loose_victim() {
+  const u32 hp = his_process();
+  if (is_process(hp) && proc(hp).pwake != flipped_pause_wait.address()) lift_him_to_ground();
+}
+}  // namespace
+
 VZ_DECLARE(grisk_slammed);
 VZ_ROUTINE(grisk_tele) {
   VZ_BEGIN(grisk_tele);
@@ -351,6 +360,7 @@ VZ_ROUTINE(grisk_hit) {
     sans_repell_3();
     if (obj(rA8).oyvel < 0) continue;
     carry_him();
+    lift_loose_victim();
     if (std::abs(pk_my_y() - pk_ground_level()) >= 80) break;
   }
   // ...then both come down from above the view.
@@ -363,6 +373,7 @@ VZ_ROUTINE(grisk_hit) {
     VZ_SLEEP(1);
     sans_repell_3();
     carry_him();
+    lift_loose_victim();
   }
   takeover_him(a_grisk_slammed.address());
   // He lands with me: stood on his ground in this tick, not left in the floor until his own.

@@ -452,10 +452,12 @@ TEST(CensusFloorMore, TheShockGrabHoldsABossOnHisGround) {
 // program's start-up, fighter select and the fight): fighter 30's grab catching fighter 36's
 // ball mid-arena (frame 4,752), fighter 9's dive struck on the tick it reaches the floor (frame
 // 3,074) and fighter 33's dive typed on the tick his kick's fall passes his ground (frame
-// 19,648). Another found a victim let out of a hold before its end: fighter 28's own ball
-// strikes fighter 29 in his throw, and the throw lays him down mid-fall from that hit (frame
-// 12,498). Each game reaches its move, and nobody stands below his ground past a named descent
-// on any frame.
+// 19,648). Two more found victims let out of a hold before its end: fighter 28's own ball strikes
+// fighter 29 in his throw, and the throw lays him down mid-fall from that hit (frame 12,498);
+// fighter 8, caught in fighter 23's teleport slam, gets his moves back as his flash ends and
+// bursts into his limbs, which stand him on his ground beside the slam as it drops (frames
+// 34,393 to 34,406). Each game reaches its move, and nobody stands below his ground past a named
+// descent on any frame.
 TEST(CensusFloorMore, TheRecordedGamesKeepEveryFighterOnHisGround) {
   struct Game {
     const char* file;
@@ -465,7 +467,8 @@ TEST(CensusFloorMore, TheRecordedGamesKeepEveryFighterOnHisGround) {
   const Game games[] = {{"floor_wepuru_grab.pads", 1, "noogy_suspended"},
                         {"floor_dive9_struck.pads", 0, "vey_dive_struck"},
                         {"floor_zorrin_dive.pads", 1, "zorrin_dive_body"},
-                        {"floor_pair_throw29.pads", 0, "thrown_by_zorrin"}};
+                        {"floor_pair_throw29.pads", 0, "thrown_by_zorrin"},
+                        {"floor_limb_burst8.pads", 1, "grisk_slammed"}};
   for (const Game& g : games) {
     app::Recording rec;
     std::string error;
