@@ -723,10 +723,7 @@ bool holds_action(i16 action) {
 }
 
 // Whether the winner's move (a throw, a hold) still has the loser of the replacement's side.
-bool winner_holds(u32 side) {
-  const u32 winner = player(side ^ 1).proc.get();
-  return winner && holds_action(fighter(winner).paction);
-}
+bool winner_holds(u32 side) { return holds_his_opponent(player(side ^ 1).proc.get()); }
 
 // Whether the loser of the replacement's side is still in the air (or under the floor).
 bool loser_airborne(u32 side) {
@@ -740,6 +737,10 @@ bool loser_airborne(u32 side) {
 constexpr u32 kLoserLandTicks = 128;
 
 }  // namespace
+
+bool holds_his_opponent(u32 fighter_proc) {
+  return fighter_proc && holds_action(fighter(fighter_proc).paction);
+}
 
 VZ_DECLARE(two_on_two_result);
 VZ_DECLARE(bring_in_replacement);
@@ -847,10 +848,12 @@ VZ_ROUTINE(bring_in_replacement) {
     if (g.repl_human) fighter(rA0).pflags = static_cast<i16>(fighter(rA0).pflags | kFlagHuman);
     round_zero_block().replaced[side] = 1;
   }
+  // The replacement takes the slot (and its bar) once the winner lets the beaten fighter go: the
+  // ticks the winner still holds him are not counted.
   rA10 = 192;
   while (rA10 && player(static_cast<u32>(pdata<GameProcData>(rA13).repl_side)).bar.get() == 0) {
     VZ_SLEEP(1);
-    --rA10;
+    if (!winner_holds(static_cast<u32>(pdata<GameProcData>(rA13).repl_side))) --rA10;
   }
   VZ_RETS;
 }

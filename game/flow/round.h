@@ -71,6 +71,9 @@ VZ_DECLARE(loser_stance);
 VZ_DECLARE(endurance_hand_over);  // rA0 the next fighter id
 
 void round_init();
+// Whether fighter process `fighter_proc`'s move still has his opponent (an action of the hold
+// list: a throw, a grab).
+bool holds_his_opponent(u32 fighter_proc);
 void round_decision();  // rA11 := 0, 1 or 2 from the bars (compared signed)
 void no_contest_check();
 void check_ladder_finished();

@@ -6,6 +6,7 @@
 #include "game/fighters/characters.h"
 #include "game/fighters/control.h"
 #include "game/flow/frame.h"
+#include "game/flow/round.h"
 #include "game/frontend/round_end.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_state.h"
@@ -72,8 +73,13 @@ VZ_ROUTINE(tot_replacement_proc) {
     set_nocol();
   }
   call(a_stance_setup);
-  VZ_SLEEP(1);
-  next_anirate();
+  // The winner (the other side's fighter) who holds the fighter going out, a throw begun as this
+  // one jumped in, ends his move on him: the slot, and the winner's eyes, change hands only once
+  // he lets go.
+  do {
+    VZ_SLEEP(1);
+    next_anirate();
+  } while (holds_his_opponent(player(obj(rA8).oid == 1 ? 1 : 0).proc.get()));
   {
     // The slot of his side (object id 1: player 1's) becomes his. Frames are drawn by reference,
     // so there are no per-player image areas to exchange.

@@ -161,6 +161,8 @@ void back_to_xerin_check() {
   jump(a_back_to_xerin_form);
 }
 
+VZ_DEFINE_WAKE(turn_back_frame);
+
 VZ_ROUTINE(back_to_xerin_form) {
   VZ_BEGIN(back_to_xerin_form);
   demorph_in_progress.set(1);
@@ -187,10 +189,12 @@ VZ_ROUTINE(back_to_xerin_form) {
     }
     take_frame_palette(rA9);
   }
-  for (; rA10; --rA10) {
+  VZ_WAKE(turn_back_frame);
+  if (rA10) {
     ani2(rd32(rA9));
     rA9 -= 4;
-    VZ_SLEEP(kMorphFrameTicks);
+    --rA10;
+    VZ_SLEEP_TO(kMorphFrameTicks, turn_back_frame);
   }
   check_morph_load_a0(kCharShapeShifter);
   obj(rA8).ochar = static_cast<i16>(kCharShapeShifter);

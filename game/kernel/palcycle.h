@@ -23,6 +23,8 @@ VZ_PDATA_AT(PalCycleData, colours, 32);
 
 extern const GameArray<i16, 2> l_morph;
 extern const GameVar<u32> morph_in_progress, demorph_in_progress, demorph_allowed;
+// Where the turn back sleeps between the borrowed form's frames, demorph_in_progress set.
+VZ_DECLARE_WAKE(turn_back_frame);
 constexpr u32 kMorphMinTicks = 512;
 
 void swpal();  // rA0 palette of rA8

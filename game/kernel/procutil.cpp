@@ -2,6 +2,7 @@
 #include "game/data/vars.h"
 #include "game/kernel/lockup.h"
 #include "game/kernel/objutil.h"
+#include "game/kernel/palcycle.h"
 #include "game/kernel/proc.h"
 #include "host/machine/host.h"
 #include "host/machine/regs.h"
@@ -39,7 +40,11 @@ void transfer_process(u32 process, u32 at) {
 }
 
 void fastxfer() {
-  if (is_process(rA0)) repoint(rA0, rA7);
+  if (!is_process(rA0)) return;
+  // A turn back cut short (a hit, a throw) never reaches its end, which clears the flag every
+  // later morph waits on.
+  if (proc(rA0).pwake == turn_back_frame.address()) demorph_in_progress.set(0);
+  repoint(rA0, rA7);
 }
 
 void dallprc() {

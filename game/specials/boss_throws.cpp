@@ -233,8 +233,8 @@ VZ_ROUTINE(slammed_by_boss) {
   boss_throws_impl::th_damage_me(kBossThrowDamage);
   boss_throws_impl::th_shake(0x80008);
   rsnd_ground();
-  // The release takes whoever faces the boss now: a reserve who came in during the throw is not
-  // the victim the take-over stopped, and a jump's speed would carry him on into the floor.
+  // Stopped before he is laid on his ground: a speed he was given since the take-over stopped
+  // him would carry him on into the floor.
   call(a_stop_me);
   ground_player();
   return lying_bounce(0x30000, victim_slots::kSlammedByBoss.slot | 3u << 16, static_cast<u32>(-8));

@@ -198,8 +198,8 @@ VZ_ROUTINE(xerin_morph) {
   VZ_BEGIN(xerin_morph);
   q_objs_active();
   if (rC) VZ_RETS;
-  // A change back runs in this same process, so only one interrupted may have left the flag
-  // set: wait no longer than the morph's own lock, then refuse.
+  // A change back under way is the other shape-shifter's (a turn back cut short clears the flag
+  // as it is cut): wait no longer than the morph's own lock, then refuse.
   for (rA10 = kMorphLockTicks; demorph_in_progress.get() == 1; --rA10) {
     if (rA10 == 0) VZ_RETS;
     VZ_SLEEP(1);

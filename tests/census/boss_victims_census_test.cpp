@@ -1,9 +1,11 @@
 // Census of the throws and grabs whose victim is shown in a slot past a boss's short animation
 // table, in the real program driven by pads: each is pressed by player 1 where it takes the
 // ordinary fighter 3, and then against every boss and sub-boss from the same place. The ordinary
-// victim is taken; a boss never is, and the program never stops.
+// victim is taken; a boss never is, and the program never stops. Beside them, a boss's slam of the
+// beaten fighter as his two-on-two reserve comes in.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -140,6 +142,72 @@ TEST(CensusBossVictims, RodavsBlockRowOutOfReachTakesNoOne) {
   for (const Table::Line* l : table.failed())
     ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground << " | "
                   << l->view;
+}
+
+// Two on two: Vorth (32) throws his idle opponent until his bar is empty, walks up to him as he
+// stands beaten, and throws him again as the reserve is brought in. The slam ends on the fighter
+// it took: he is let go into the slam, and the reserve takes the slot once it has ended, his
+// whole bar kept, never slammed; the beaten fighter is left waiting in no hold.
+TEST(CensusBossVictims, ASlamAsTheReserveComesInEndsOnTheFighterItTook) {
+  if (!wanted(32)) GTEST_SKIP();
+  Program game;
+  std::string why;
+  ASSERT_TRUE(enter_fight(game, {32, 3, 5, 7}, &why)) << why;
+  for (int i = 0; i < 30; ++i) game.step(0);
+  const u32 beaten = game.seen().side[1].proc;
+  Watch w(game);
+  for (int n = 0; n < 8 && w.last().side[1].bar > 0; ++n) {
+    walk_within(w, 40, 300);
+    w.hold(kLowPunch, 3);
+    for (u32 i = 0; i < 260 && w.last().side[1].bar > 0; ++i) w.hold(0, 1);
+  }
+  ASSERT_EQ(w.last().side[1].bar, 0) << "his bar after Vorth's throws";
+  // Up to him while the flow stands him aside; the throw as the reserve's process (id 0x26)
+  // starts.
+  bool pressed = false, took = false, slam_on_beaten = false;
+  std::string faults;
+  u32 slot_taken = 0;
+  for (u32 i = 0; i < 1500 && (!slot_taken || i < slot_taken + 300); ++i) {
+    const FrameSeen& f = w.last();
+    const bool reserve_in = f.side[1].proc != beaten;
+    if (reserve_in && !slot_taken) slot_taken = i;
+    for (u32 a : f.entered[1])
+      if (routine_name(a) == "slammed_by_boss") {
+        if (reserve_in)
+          faults += "the reserve was slammed at frame " + std::to_string(i) + "; ";
+        else
+          slam_on_beaten = slam_on_beaten || pressed;
+      }
+    if (reserve_in && f.side[1].bar != 166 && faults.find("bar") == std::string::npos)
+      faults += "the reserve's bar " + std::to_string(f.side[1].bar) + " at frame " +
+                std::to_string(i) + "; ";
+    for (const ProcessSeen& p : f.processes)
+      if (pressed && p.addr == beaten && routine_name(p.wake).rfind("flipped_pause", 0) == 0)
+        took = true;
+    u32 pads = 0;
+    if (!pressed && !reserve_in) {
+      const bool entering = std::any_of(f.processes.begin(), f.processes.end(),
+                                        [](const ProcessSeen& p) { return p.id == 0x26; });
+      const i32 apart = std::abs(f.side[1].x - f.side[0].x);
+      if (entering && apart <= 56) {
+        pressed = true;
+        w.hold(kLowPunch, 3);
+        continue;
+      }
+      if (apart > 40) pads = f.side[1].x > f.side[0].x ? kRight : kLeft;
+    }
+    w.hold(pads, 1);
+  }
+  EXPECT_TRUE(pressed) << "Vorth pressed his throw as the reserve came in";
+  EXPECT_TRUE(took) << "the beaten fighter taken into the hold";
+  EXPECT_TRUE(slam_on_beaten) << "the beaten fighter let go into the slam";
+  EXPECT_NE(slot_taken, 0u) << "the reserve took the slot";
+  EXPECT_EQ(faults, "");
+  for (const ProcessSeen& p : w.last().processes)
+    if (p.addr == beaten)
+      EXPECT_NE(routine_name(p.wake).rfind("flipped_pause", 0), 0u) << "the beaten fighter";
+  EXPECT_EQ(w.no_lockup(), "");
+  EXPECT_EQ(w.below_ground(), "");
 }
 
 }  // namespace

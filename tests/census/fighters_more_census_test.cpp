@@ -1700,8 +1700,8 @@ TEST(CensusRandom, GamesOfRandomPadsKeepEveryFighterOnHisGround) {
   // bosses' seed 471435 a jump kick (frame 41,502): each rises on from up to 16 px under his
   // ground. In the bosses' seed 471290 fighter 4's second Grimtide freezes fighter 11 in fighter
   // 4's art 144 px over the floor, 14 px under fighter 11's line (frame 36,806). In two-player
-  // seed 452403 Vorth grabs beaten fighter 23 as his reserve jumps in, and his slam lets go of
-  // the reserve, fighter 8, at the top of a jump (frame 55,546): he lies on his ground, stopped.
+  // seed 452403 Vorth grabs beaten fighter 23 as his reserve, fighter 8, jumps in (frame
+  // 55,546): the slam ends on fighter 23.
   // clang-format off
   std::vector<RandomGame> games = {
       {44, false, 8800}, {9, true, 3000}, {66, true, 1200}, {4030, true, 7200},

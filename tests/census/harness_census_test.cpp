@@ -314,13 +314,15 @@ TEST(CensusHarness, EachNamedDescentHoldsOnItsOwnFramesAndNoLower) {
       {"the shape-shifter's turn back a pixel under his own line", turn_back(1, true), true},
       {"another fighter of action 0x401 on the shape-shifter's line", turn_back(0, false), true},
       {"the shape-shifter struck in his turn back, his reaction not yet begun, on his own line",
-       turned_back_then(0, "back_to_xerin_form+1", "r_lo_punch"), false},
+       turned_back_then(0, "back_to_xerin_form.turn_back_frame", "r_lo_punch"), false},
       {"the shape-shifter struck in his turn back a pixel under his own line",
-       turned_back_then(1, "back_to_xerin_form+1", "r_lo_punch"), true},
+       turned_back_then(1, "back_to_xerin_form.turn_back_frame", "r_lo_punch"), true},
       {"the shape-shifter struck out of another wait, on his own line",
        turned_back_then(0, "flipped_pause.flipped_pause_wait", "r_lo_punch"), true},
       {"the shape-shifter parked by a throw out of his turn back, on his own line",
-       turned_back_then(0, "back_to_xerin_form+1", "flipped_pause.flipped_pause_wait"), true},
+       turned_back_then(0, "back_to_xerin_form.turn_back_frame",
+                        "flipped_pause.flipped_pause_wait"),
+       true},
       {"an arena change's victim carried 300 rows down", carried(300), false},
       {"an arena change's victim carried 301 rows down", carried(301), true},
       {"an arena change's victim carried 300 rows down onto an arena whose ground is 12 higher",
@@ -430,7 +432,7 @@ TEST(CensusHarness, EachNamedDescentHoldsOnItsOwnFramesAndNoLower) {
   ASSERT_GT(fight.ground_y - 96, line(fight, 1) + 16) << "a rise from 96 px over the floor";
   ASSERT_GT(ochar_ground_offsets.get(11), 144) << "fighter 11 stands higher than the frozen loser";
   for (const char* wait :
-       {"back_to_xerin_form+1", "flipped_pause.flipped_pause_wait", "r_lo_punch"})
+       {"back_to_xerin_form.turn_back_frame", "flipped_pause.flipped_pause_wait", "r_lo_punch"})
     ASSERT_NE(routine(wait), 0u) << wait;
   for (const Case& c : cases) {
     FrameSeen f = fight;

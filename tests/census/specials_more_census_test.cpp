@@ -1,8 +1,8 @@
 // Special attacks in the real fight beyond the row census: the bosses' moves their own handlers
 // test (an Up before the button, typed from a block), and the launch limits a single row cannot
 // show: two bombs at most, two homing missiles at most; the camera under the bouncing ball; the
-// computer's ground throw; two of Zavo's shots alive at once. Each case enters its fight once and
-// plays from its first frame.
+// computer's ground throw; two of Zavo's shots alive at once; a morph after a turn back cut short.
+// Each case enters its fight once and plays from its first frame.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,10 +12,12 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "content/move_content.h"
 #include "game/fighters/anitabs.h"
+#include "game/kernel/fighter_state.h"
 #include "game/kernel/options.h"
 #include "game/kernel/palcycle.h"
 #include "host/machine/memory.h"
@@ -511,6 +513,96 @@ TEST(CensusSpecialsMore, ABlockedTwirlLeavesItsVictimAbleToBlock) {
     }
   }
   EXPECT_NE(blocked, 0u) << "the twirl was never blocked";
+  EXPECT_EQ(w.no_lockup(), "");
+}
+
+// The shape-shifter (12) is beaten down by fighter 3's punches, morphs into fighter 3, and as he
+// turns back fighter 3's punch takes his last energy: the round ends with the turn back cut
+// short. In the next round, himself again, his morph into fighter 3 is typed and runs.
+TEST(CensusSpecialsMore, AMorphRunsAfterATurnBackCutShort) {
+  if (!wanted(12)) GTEST_SKIP();
+  Program game;
+  std::string why;
+  ASSERT_TRUE(enter_fight(game, {12, 3}, &why)) << why;
+  // The morph into fighter 3 (high kick, block, high kick in 16 ticks), its presses spread over
+  // the window so the kick the first starts is over when the last asks the gate.
+  auto morph = [](Watch& w) {
+    for (const auto& [press, then] : {std::pair{kHighKick, 6u}, {kBlock, 7u}, {kHighKick, 1u}})
+      w.hold(press, 1), w.hold(0, then);
+  };
+  auto toward_him = [](const FrameSeen& f) { return f.side[0].x >= f.side[1].x ? kRight : kLeft; };
+  // Fighter 3 walks in and punches every 24 frames until one more punch takes the rest.
+  i16 punch = 0;
+  for (u32 f = 0; f < 6000; ++f) {
+    const FrameSeen& s = game.seen();
+    if (punch > 0 && s.side[0].bar <= punch) break;
+    const i16 before = s.side[0].bar;
+    const u32 toward = toward_him(s);
+    const u32 pads = std::abs(s.side[0].x - s.side[1].x) > 70 ? toward
+                     : f % 24 == 0                            ? (toward | kHighPunch)
+                                                              : (f % 24 < 12 ? toward : 0);
+    const i16 after = game.step(for_side(1, pads)).side[0].bar;
+    if (after < before) punch = punch ? std::min<i16>(punch, before - after) : before - after;
+  }
+  ASSERT_GT(punch, 0) << "fighter 3's punch never struck";
+  ASSERT_GT(game.seen().side[0].bar, 0);
+  for (int i = 0; i < 90; ++i) game.step(0);
+  {
+    // Apart, where his first high kick strikes no one.
+    Watch w(game);
+    const u32 away = w.last().side[0].x >= w.last().side[1].x ? kRight : kLeft;
+    w.hold(away, 60);
+    w.hold(0, 10);
+    morph(w);
+    w.hold(0, 90);
+    ASSERT_EQ(w.last().side[0].ochar, 3) << "the first morph";
+    EXPECT_EQ(w.below_ground(), "");
+  }
+  // Fighter 3 stands in contact until the turn back is near; then his punch is tried a frame
+  // later each time until it strikes the shape-shifter in his turn back.
+  for (u32 f = 0; f < 380; ++f) {
+    const FrameSeen& s = game.seen();
+    game.step(std::abs(s.side[0].x - s.side[1].x) > 50 ? for_side(1, toward_him(s)) : 0);
+  }
+  const SnapshotPtr near = game.save();
+  bool cut = false;
+  for (u32 wait = 0; wait < 200 && !cut; ++wait) {
+    game.restore(near);
+    Watch w(game);
+    w.hold(0, wait);
+    if (w.last().side[0].ochar != 3) break;
+    w.hold(for_side(1, kHighPunch), 3);
+    w.hold(0, 40);
+    for (std::size_t i = 1; i < w.frames().size(); ++i) {
+      const SideSeen& s = w.frames()[i].side[0];
+      if (routine_name(w.frames()[i - 1].side[0].wake).rfind("back_to_xerin_form", 0) == 0 &&
+          routine_name(s.wake).rfind("back_to_xerin_form", 0) != 0 && s.ochar != 12)
+        cut = true;
+    }
+    cut = cut && w.last().side[0].bar == 0;
+    if (cut)
+      EXPECT_EQ(w.below_ground(), "");
+    else
+      w.below_ground();
+  }
+  ASSERT_TRUE(cut) << "fighter 3's punch took his last energy in his turn back";
+  // The next round, the shape-shifter himself again.
+  for (u32 f = 0; f < 3000; ++f) {
+    const FrameSeen& s = game.step(0);
+    if (s.gstate == 2 && f_start.get() && s.winner_status == 0 && s.side[0].bar == 166 &&
+        s.side[0].ochar == 12)
+      break;
+  }
+  for (int i = 0; i < 30; ++i) game.step(0);
+  ASSERT_EQ(game.seen().side[0].ochar, 12) << "the next round";
+  Watch w(game);
+  morph(w);
+  w.hold(0, 90);
+  EXPECT_EQ(w.entered(0, "xerin_morph"), "");
+  bool morphed = false;
+  for (const FrameSeen& f : w.frames()) morphed = morphed || f.side[0].ochar == 3;
+  EXPECT_TRUE(morphed) << "the morph typed in the next round";
+  EXPECT_EQ(w.below_ground(), "");
   EXPECT_EQ(w.no_lockup(), "");
 }
 
