@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -569,6 +570,50 @@ TEST_F(App, ATerminationSignalClosesItCleanly) {
                   60, "state 0x01", [](pid_t pid) { ::kill(pid, SIGTERM); });
   EXPECT_FALSE(o.timed_out) << o.err;
   EXPECT_EQ(o.exit_code, 0) << o.err;
+}
+
+// A signal the program was started ignoring (under nohup, or a script's job in the background
+// for an interrupt) stays ignored: the run goes on to its last frame. One not ignored ends it.
+TEST_F(App, ASignalItWasStartedIgnoringStaysIgnored) {
+  // What the runs inherit is set here, whatever the test itself was started with.
+  std::signal(SIGHUP, SIG_DFL);
+  std::signal(SIGINT, SIG_DFL);
+  const std::vector<std::string> whole = {"VZ_BACKEND=headless", "VZ_FRAMES=3000"};
+  Outcome o = run({VZ_APP_PATH, "--hashes=whole.txt"}, whole, dir, 120);
+  ASSERT_EQ(o.exit_code, 0) << o.err;
+  const std::size_t frames = lines_of(dir / "whole.txt").size();
+  ASSERT_GT(frames, 0u);
+  struct Case {
+    const char* what;
+    const char* trap;  // what the shell that starts the program ignores
+    std::string frames;
+    const char* ready;
+    void (*signal)(pid_t);
+    bool ended_by_it;
+  } const cases[] = {
+      {"a hang-up, ignored", "trap '' HUP;", "VZ_FRAMES=3000", "running headless",
+       [](pid_t pid) { ::kill(pid, SIGHUP); }, false},
+      {"an interrupt, ignored", "trap '' INT;", "VZ_FRAMES=3000", "running headless",
+       [](pid_t pid) { ::kill(pid, SIGINT); }, false},
+      {"a hang-up", "", "VZ_FRAMES=1000000", "state 0x01", [](pid_t pid) { ::kill(pid, SIGHUP); },
+       true},
+      {"an interrupt", "", "VZ_FRAMES=1000000", "state 0x01",
+       [](pid_t pid) { ::kill(pid, SIGINT); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(dir / "hashes.txt");
+    o = run({"/bin/sh", "-c", std::string(c.trap) + " exec \"$0\" --trace-flow --hashes=hashes.txt",
+             VZ_APP_PATH},
+            {"VZ_BACKEND=headless", c.frames}, dir, 120, c.ready, c.signal);
+    EXPECT_FALSE(o.timed_out) << o.err;
+    EXPECT_EQ(o.exit_code, 0) << o.err;
+    const std::size_t hashed = lines_of(dir / "hashes.txt").size();
+    if (c.ended_by_it)
+      EXPECT_GT(hashed, 0u);
+    else
+      EXPECT_EQ(hashed, frames);
+  }
 }
 
 // Asked to exit before every arena is hashed, the golden table's run fails rather than pass
