@@ -115,6 +115,15 @@ std::string aside_name(const std::string& path, int n) {
   return path + ".damaged" + (n == 1 ? "" : "." + std::to_string(n));
 }
 
+std::string free_aside_name(const std::string& path) {
+  for (int n = 1; n <= kMostSetAside; ++n) {
+    const std::string to = aside_name(path, n);
+    struct stat taken {};
+    if (::lstat(to.c_str(), &taken) != 0 && errno == ENOENT) return to;
+  }
+  return {};
+}
+
 bool set_aside(const std::string& path, std::string& kept, std::string& error) {
   for (int n = 1; n <= kMostSetAside; ++n) {
     const std::string to = aside_name(path, n);

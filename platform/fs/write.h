@@ -34,5 +34,8 @@ inline constexpr int kMostSetAside = 99;
 bool set_aside(const std::string& path, std::string& kept, std::string& error);
 // The name set_aside gives `path` on its `n`th try (1 to kMostSetAside).
 std::string aside_name(const std::string& path, int n);
+// The name set_aside(path) would keep `path` under now: the first of them that is free; empty
+// when none is.
+std::string free_aside_name(const std::string& path);
 
 }  // namespace vz::fs

@@ -496,12 +496,26 @@ TEST_F(Settings, WhatAReadFindsIsLeftOnceForThePlayer) {
        "The settings are damaged (vzquenw.ini holds 97 bytes, not 96): its first 96 are used." +
            kept},
       {"values never written",
-       [] {
-         write_file(st::kSettingsFile, Bytes{0xFF, 0xFF, 0xFF});
+       [&] {
+         Bytes file = good;
+         file[0] = file[1] = 0xFF;
+         write_file(st::kSettingsFile, file);
        },
        "The settings are damaged (vzquenw.ini holds values the game never writes): the default "
        "settings are used." +
            kept},
+      {"ten bytes", [] { write_file(st::kSettingsFile, Bytes(10, 0xFF)); },
+       "The settings are damaged (vzquenw.ini is 10 bytes long, not the 96 bytes the game "
+       "writes): the default settings are used." +
+           kept},
+      {"short, with a damaged copy kept already",
+       [&] {
+         write_file(std::string(st::kSettingsFile) + ".damaged", Bytes{1});
+         write_file(st::kSettingsFile, Bytes(good.begin(), good.begin() + 48));
+       },
+       "The settings are damaged (vzquenw.ini holds 48 of the 96 bytes): what it holds whole is "
+       "used, the defaults for the rest. When they are saved, the damaged file is kept beside "
+       "them as vzquenw.ini.damaged.2."},
       {"a key missing", [&] { write_file(st::kSettingsFile, unmapped); },
        "vzquenw.ini leaves the keys of player 1 without one for every action: the defaults are "
        "used for it."},
@@ -512,6 +526,7 @@ TEST_F(Settings, WhatAReadFindsIsLeftOnceForThePlayer) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove_all(st::kSettingsFile);
+    std::filesystem::remove(std::string(st::kSettingsFile) + ".damaged");
     c.make();
     for (u32 p = 0; p < 2; ++p)
       for (int k = 0; k < st::kKeySlots; ++k)
@@ -526,7 +541,7 @@ TEST_F(Settings, WhatAReadFindsIsLeftOnceForThePlayer) {
 }
 
 // A damaged file that cannot be moved aside (99 damaged copies are kept beside it already) is
-// not replaced, and the save says so.
+// not replaced, and the read and the save say so.
 TEST_F(Settings, ADamagedFileThatCannotBeKeptIsNotSavedOver) {
   write_file(std::string(st::kSettingsFile) + ".damaged", Bytes{1});
   for (int n = 2; n <= 99; ++n)
@@ -542,6 +557,10 @@ TEST_F(Settings, ADamagedFileThatCannotBeKeptIsNotSavedOver) {
                      "already; the settings are not saved"),
             std::string::npos)
       << err;
+  EXPECT_EQ(st::take_file_notices(),
+            "The settings are damaged (vzquenw.ini is 3 bytes long, not the 96 bytes the game "
+            "writes): the default settings are used. They are not saved: 99 damaged copies are "
+            "kept beside them already.");
 }
 
 TEST_F(Settings, TheDialogTablesCoverTheDefaults) {
