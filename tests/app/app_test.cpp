@@ -164,8 +164,9 @@ TEST_F(App, ASecondCopyStopsBeforeTouchingTheFilesOfTheFirst) {
 }
 
 // An output that is the same file as an input, as the other output, or as one of the program's
-// own files (the settings, the streaks, a damaged copy kept aside, the lock; by name, by a link
-// or a second name of the file, or a name not made yet), is refused before anything is read,
+// own files (the settings, the streaks, the new files their saves make, beside a link's target
+// too, a damaged copy kept aside, the lock; by name, by a link or a second name of the file, or
+// a name not made yet), is refused before anything is read,
 // opened or cut, naming both switches or the switch and the file: the pads the user played from,
 // the settings and the streaks keep every byte.
 TEST_F(App, AnOutputThatIsAnInputTheOtherOutputOrTheProgramsOwnFileIsRefusedBeforeAnythingIsCut) {
@@ -233,6 +234,19 @@ TEST_F(App, AnOutputThatIsAnInputTheOtherOutputOrTheProgramsOwnFileIsRefusedBefo
        {"--hashes=sub/../vzquenw.ini"},
        [&] { std::filesystem::create_directory(dir / "sub"); },
        "--hashes=sub/../vzquenw.ini is the program's own file vzquenw.ini (its settings)"},
+      {"the streaks' new file on a later try",
+       {"--hashes=vzquenw.hst.new.2"},
+       [] {},
+       "--hashes=vzquenw.hst.new.2 is the program's own file vzquenw.hst.new.2 (its winning "
+       "streaks while they are saved)"},
+      {"the settings' new file beside the file they link to",
+       {"--record=away/kept.ini.new"},
+       [&] {
+         std::filesystem::create_directory(dir / "away");
+         std::filesystem::rename(dir / "vzquenw.ini", dir / "away" / "kept.ini");
+         std::filesystem::create_symlink("away/kept.ini", dir / "vzquenw.ini");
+       },
+       "/away/kept.ini.new (its settings while they are saved)"},
   };
   auto bytes = [&](const char* name) {
     std::ifstream in(dir / name, std::ios::binary);
@@ -240,8 +254,8 @@ TEST_F(App, AnOutputThatIsAnInputTheOtherOutputOrTheProgramsOwnFileIsRefusedBefo
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    for (const char* name : {"link.txt", "also.txt", "new.txt", "sub"})
-      std::filesystem::remove(dir / name);
+    for (const char* name : {"link.txt", "also.txt", "new.txt", "sub", "away", "vzquenw.ini"})
+      std::filesystem::remove_all(dir / name);
     std::ofstream(dir / "run.txt") << pads;
     std::ofstream(dir / "out.txt") << theirs;
     std::ofstream(dir / "vzquenw.ini", std::ios::binary) << settings;
@@ -260,6 +274,8 @@ TEST_F(App, AnOutputThatIsAnInputTheOtherOutputOrTheProgramsOwnFileIsRefusedBefo
     EXPECT_EQ(bytes("vzquenw.hst"), streaks);
     EXPECT_EQ(bytes("vzquenw.ini.damaged.3"), kept);
     EXPECT_FALSE(std::filesystem::exists(dir / "new.txt"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "vzquenw.hst.new.2"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "away" / "kept.ini.new"));
     EXPECT_FALSE(std::filesystem::exists(dir / "vzquenw.hst.damaged"));
     EXPECT_FALSE(std::filesystem::exists(dir / "vzquenw.lock"));
   }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "host/settings/notices.h"
+#include "tests/host/settings/no_descriptor_left.h"
 
 namespace {
 
@@ -272,9 +273,13 @@ TEST_F(Settings, ASaveThatCannotWriteItsNewFileLeavesTheOldOne) {
   fill(0x70);
   st::WriteConfigFile();
   Bytes old = read_file(st::kSettingsFile);
-  std::filesystem::create_directory(std::string(st::kSettingsFile) + ".new");
   fill(0x90);
-  st::WriteConfigFile();
+  ::testing::internal::CaptureStderr();
+  vz::test::with_no_descriptor_left([] { st::WriteConfigFile(); });
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("settings: cannot write vzquenw.ini.new: Too many open files"),
+            std::string::npos)
+      << err;
   EXPECT_EQ(read_file(st::kSettingsFile), old);
 }
 
@@ -329,8 +334,8 @@ TEST_F(Settings, ASaveLeavesAFileThatCouldNotBeRead) {
   EXPECT_EQ(read_file(st::kSettingsFile).size(), 96u);
 }
 
-// A link planted where the save makes its new file is removed, not written through: its target
-// keeps its bytes and the settings are saved all the same.
+// A link planted where the save makes its new file is left as it is, not written through: its
+// target keeps its bytes and the settings are saved all the same.
 TEST_F(Settings, ASaveNeverWritesThroughALinkInItsWay) {
   const std::filesystem::path target = dir_ / "victim";
   write_file(target, Bytes{1, 2, 3});
