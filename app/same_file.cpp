@@ -66,7 +66,8 @@ bool same(const Place& a, const Place& b) {
   return a.path == b.path;
 }
 
-// The files the program keeps in the folder it runs in, and what each is to the player.
+// The files the program keeps in the folder it runs in (and beside the file a link there names),
+// and what each is to the player.
 struct OwnFile {
   std::string name;
   std::string what;
@@ -77,7 +78,13 @@ std::vector<OwnFile> own_files() {
                                                       {settings::kStreakFile, "winning streaks"}};
   for (const auto& [name, what] : kept) {
     files.push_back({name, "its " + what});
-    files.push_back({std::string(name) + ".new", "its " + what + " while they are saved"});
+    // A save makes its new file beside the file it replaces, which a link has elsewhere.
+    const std::string target = vz::fs::replace_target(name);
+    for (const std::string& beside : {std::string(name), target}) {
+      for (int n = 1; n <= vz::fs::kMostTempNames; ++n)
+        files.push_back({vz::fs::temp_name(beside, n), "its " + what + " while they are saved"});
+      if (target == name) break;
+    }
     for (int n = 1; n <= vz::fs::kMostSetAside; ++n)
       files.push_back({vz::fs::aside_name(name, n), "a damaged " + what + " file kept aside"});
   }

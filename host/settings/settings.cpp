@@ -153,11 +153,15 @@ bool g_file_left = false;
 // save.
 bool g_file_damaged = false;
 
-// The player's notice of a damaged file: `why` it is, and what is used instead.
+// The player's notice of a damaged file: `why` it is, what is used instead, and the name the
+// save will keep it under.
 void notice_damage(const std::string& why, const std::string& used) {
-  add_file_notice("The settings are damaged (" + why + "): " + used +
-                  ". When they are saved, the damaged file is kept beside them as " +
-                  kSettingsFile + ".damaged.");
+  const std::string kept = fs::free_aside_name(kSettingsFile);
+  add_file_notice("The settings are damaged (" + why + "): " + used + ". " +
+                  (kept.empty() ? "They are not saved: " + std::to_string(fs::kMostSetAside) +
+                                      " damaged copies are kept beside them already."
+                                : "When they are saved, the damaged file is kept beside them as " +
+                                      kept + "."));
 }
 }  // namespace
 
@@ -192,9 +196,15 @@ void ReadConfigFile() {
   const u32 cd = PlayCD, sfx = PlaySFX;
   decode_settings(bytes, n);
   if (!plausible()) {
-    std::fprintf(stderr, "settings: %s is damaged; the settings stay as they were\n",
-                 kSettingsFile);
-    notice_damage(std::string(kSettingsFile) + " holds values the game never writes",
+    // A file of another size is no settings file: its size says so better than its values.
+    const std::string size = file.size() == kSettingsFileSize
+                                 ? std::string()
+                                 : std::to_string(file.size()) + " bytes long, not the " +
+                                       std::to_string(kSettingsFileSize) + " bytes the game writes";
+    std::fprintf(stderr, "settings: %s is damaged%s%s; the settings stay as they were\n",
+                 kSettingsFile, size.empty() ? "" : ": it is ", size.c_str());
+    notice_damage(std::string(kSettingsFile) +
+                      (size.empty() ? " holds values the game never writes" : " is " + size),
                   "the default settings are used");
     g_file_damaged = true;
     std::memcpy(PlayerKBConfig, keys, sizeof keys);

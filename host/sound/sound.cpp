@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <set>
+#include <string>
 
 #include "content/file_table.h"
 #include "host/data/heap.h"
@@ -31,7 +33,16 @@ u32 pTopOfCommon;
 ChannelCtrl Channels[kVoices];
 u8 SPUKeyStatus[kVoices];
 
+namespace {
+// The refusals said so far: a damaged bank the game asks for at every screen is said once.
+std::set<std::string>& refusals_said() {
+  static std::set<std::string> said;
+  return said;
+}
+}  // namespace
+
 void clear_tables() {
+  refusals_said().clear();
   std::fill(std::begin(asBankToSlot), std::end(asBankToSlot), i16(-1));
   std::fill(std::begin(alSoundSlotAddr), std::end(alSoundSlotAddr), kEmptySlot);
   std::fill(std::begin(alSoundSlotLength), std::end(alSoundSlotLength), 0u);
@@ -52,7 +63,8 @@ u32 g_refused_banks = 0;
 void refuse_bank(int bank, const std::string& why) {
   ++g_refused_banks;
   g_bank_error = "sound bank " + std::to_string(bank) + " refused: " + why;
-  std::fprintf(stderr, "%s\n", g_bank_error.c_str());
+  if (refusals_said().insert(g_bank_error).second)
+    std::fprintf(stderr, "%s\n", g_bank_error.c_str());
 }
 
 // The game's frame counter, as the voices are stamped with it.

@@ -87,7 +87,7 @@ win32::HDIGDRIVER WAVE_init_driver(int rate, int bits, int channels);
 void SoundInit(bool open_cd = true);
 void shutdown_sound();
 
-// Banks. Both refuse (with a report on standard error) bank numbers of 40 or more, an 11th bank
+// Banks. Both refuse (with a line on standard error, once for each bank and reason) bank numbers of 40 or more, an 11th bank
 // and a bank file that is not a well-formed bank; a missing file is the loader's error.
 void InitSoundBank(int bank, int file_id);
 void InitSoundBankBuffer(int bank, int file_id, u32 buffer);
@@ -98,7 +98,7 @@ void ResetSoundMemory();
 void LoadCommonSounds();
 // Why the last bank was refused ("" when the last load was taken).
 const std::string& last_bank_error();
-// Banks refused since the start (each one also printed), for the data check.
+// Banks refused since the start (each refusal, said or not), for the data check.
 u32 refused_banks();
 // Reads the WAV file `name` of the data set (a stream or a CD track) into `bytes` and `wav`:
 // empty bytes and "" when there is no such file, empty bytes and the reason when it is refused.
@@ -153,7 +153,7 @@ u32 AIL_stream_statusW();
 u32 AIL_redbook_statusW();
 void SetNetworkGame(bool on);
 
-// Every bank slot, bank number and voice record empty.
+// Every bank slot, bank number and voice record empty, and no refusal said yet.
 void clear_tables();
 // Every switch and table back to its start value (tests); the library is shut down first.
 void reset_sound_state();

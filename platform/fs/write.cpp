@@ -40,20 +40,25 @@ void sync_folder_of(const std::string& path) {
 
 }  // namespace
 
+std::string replace_target(const std::string& path) {
+  // A dangling link has nothing to follow and is replaced by the file.
+  struct stat link {};
+  if (::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return path;
+  char* real = ::realpath(path.c_str(), nullptr);
+  if (!real) return path;
+  std::string target = real;
+  std::free(real);
+  return target;
+}
+
+std::string temp_name(const std::string& target, int n) {
+  return target + ".new" + (n == 1 ? "" : "." + std::to_string(n));
+}
+
 bool replace_file(const std::string& path, const std::uint8_t* bytes, std::size_t size,
                   std::string& error, void (*before_replace)()) {
   // A link is followed: the file it names is replaced beside itself and the link stays a link.
-  // A dangling link has nothing to follow and is replaced by the file.
-  std::string target = path;
-  {
-    struct stat link {};
-    if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-      if (char* real = ::realpath(path.c_str(), nullptr)) {
-        target = real;
-        std::free(real);
-      }
-    }
-  }
+  const std::string target = replace_target(path);
   // The file keeps its permissions; a new one is made 0644 (less the umask).
   mode_t mode = 0644;
   bool keep_mode = false;
@@ -64,13 +69,22 @@ bool replace_file(const std::string& path, const std::uint8_t* bytes, std::size_
       keep_mode = true;
     }
   }
-  const std::string temp = target + ".new";
+  // The new file is made where no name is taken: whatever holds a name already (a user's file, a
+  // link, a crashed save's leftover) may not be ours and is left alone.
   constexpr int kCreate = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
-  int fd = ::open(temp.c_str(), kCreate, 0644);
-  if (fd < 0 && errno == EEXIST && ::unlink(temp.c_str()) == 0)
+  std::string temp;
+  int fd = -1;
+  for (int n = 1; n <= kMostTempNames && fd < 0; ++n) {
+    temp = temp_name(target, n);
     fd = ::open(temp.c_str(), kCreate, 0644);
+    if (fd < 0 && errno != EEXIST) {
+      error = "cannot write " + temp + ": " + std::strerror(errno);
+      return false;
+    }
+  }
   if (fd < 0) {
-    error = "cannot write " + temp + ": " + std::strerror(errno);
+    error = "cannot write " + temp_name(target, 1) + ": its " + std::to_string(kMostTempNames) +
+            " names are all taken";
     return false;
   }
   bool ok =
@@ -113,6 +127,15 @@ std::FILE* open_output(const std::string& path, std::string& error) {
 
 std::string aside_name(const std::string& path, int n) {
   return path + ".damaged" + (n == 1 ? "" : "." + std::to_string(n));
+}
+
+std::string free_aside_name(const std::string& path) {
+  for (int n = 1; n <= kMostSetAside; ++n) {
+    const std::string to = aside_name(path, n);
+    struct stat taken {};
+    if (::lstat(to.c_str(), &taken) != 0 && errno == ENOENT) return to;
+  }
+  return {};
 }
 
 bool set_aside(const std::string& path, std::string& kept, std::string& error) {

@@ -179,10 +179,10 @@ void ModalIdle();
 // emulated display refreshes while the program waits; nullptr: nothing.
 void SetPumpObserver(void (*observer)());
 
-// SIGINT and SIGTERM ask the program to end: the next message pump takes the quit message
-// (code 0), whatever window or dialog is open and whether or not a close would be allowed, so
-// the program leaves its loops and shuts down as after Exit. A third signal ends the process
-// at once.
+// SIGINT, SIGTERM and SIGHUP ask the program to end: the next message pump takes the quit
+// message (code 0), whatever window or dialog is open and whether or not a close would be
+// allowed, so the program leaves its loops and shuts down as after Exit. A third signal ends the
+// process at once. One the process was started ignoring stays ignored.
 void InstallTerminationRequests();
 bool TerminationRequested();
 

@@ -524,9 +524,14 @@ void InstallTerminationRequests() {
   struct sigaction sa {};
   sa.sa_handler = detail::on_termination_signal;
   sigemptyset(&sa.sa_mask);
-  sigaction(SIGINT, &sa, nullptr);
-  sigaction(SIGTERM, &sa, nullptr);
-  sigaction(SIGHUP, &sa, nullptr);  // a closed terminal: end as asked, lock and files in order
+  // A closed terminal ends the run as asked too, lock and files in order. A signal the program
+  // was started ignoring (under nohup; an interrupt, as a script's job in the background) stays
+  // ignored: whoever started it asked for that.
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    struct sigaction inherited {};
+    if (sigaction(sig, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN) continue;
+    sigaction(sig, &sa, nullptr);
+  }
 }
 
 }  // namespace vz::platform::win32

@@ -6,6 +6,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <string_view>
+
+#include "platform/win32/line_breaks.h"
 
 namespace vz::platform::win32::detail::sdl2 {
 namespace {
@@ -299,7 +303,11 @@ ImVec2 draw_box_contents(Box& b, float wrap) {
                         icon == MB_ICONEXCLAMATION || icon == MB_ICONASTERISK;
   const float icon_w = has_icon ? 44.0f : 0.0f;
   wrap = std::max(120.0f, wrap);
-  const ImVec2 text = ImGui::CalcTextSize(b.text.c_str(), nullptr, false, wrap);
+  // Broken between words only: ImGui's own wrap breaks after a dot, inside a file name.
+  const std::string lines = break_lines(b.text, wrap, [](std::string_view piece) {
+    return ImGui::CalcTextSize(piece.data(), piece.data() + piece.size()).x;
+  });
+  const ImVec2 text = ImGui::CalcTextSize(lines.c_str());
   std::vector<float> widths;
   float row = 0;
   for (const MessageBoxButton& k : b.buttons) {
@@ -311,9 +319,7 @@ ImVec2 draw_box_contents(Box& b, float wrap) {
   if (has_icon) draw_box_icon(ImGui::GetWindowDrawList(), ImGui::GetCursorScreenPos(), icon);
   const float text_y = start.y + (has_icon ? std::max(0.0f, (32 - text.y) / 2) : 0);
   ImGui::SetCursorPos(ImVec2(start.x + icon_w, text_y));
-  ImGui::PushTextWrapPos(start.x + icon_w + wrap);
-  ImGui::TextUnformatted(b.text.c_str());
-  ImGui::PopTextWrapPos();
+  ImGui::TextUnformatted(lines.c_str());
   ImGui::SetCursorPos(ImVec2(start.x + (width - row) / 2,
                              std::max(text_y + text.y, start.y + (has_icon ? 32.0f : 0.0f)) + 12));
   for (std::size_t i = 0; i < b.buttons.size(); ++i) {

@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -163,8 +164,9 @@ TEST_F(App, ASecondCopyStopsBeforeTouchingTheFilesOfTheFirst) {
 }
 
 // An output that is the same file as an input, as the other output, or as one of the program's
-// own files (the settings, the streaks, a damaged copy kept aside, the lock; by name, by a link
-// or a second name of the file, or a name not made yet), is refused before anything is read,
+// own files (the settings, the streaks, the new files their saves make, beside a link's target
+// too, a damaged copy kept aside, the lock; by name, by a link or a second name of the file, or
+// a name not made yet), is refused before anything is read,
 // opened or cut, naming both switches or the switch and the file: the pads the user played from,
 // the settings and the streaks keep every byte.
 TEST_F(App, AnOutputThatIsAnInputTheOtherOutputOrTheProgramsOwnFileIsRefusedBeforeAnythingIsCut) {
@@ -232,6 +234,19 @@ TEST_F(App, AnOutputThatIsAnInputTheOtherOutputOrTheProgramsOwnFileIsRefusedBefo
        {"--hashes=sub/../vzquenw.ini"},
        [&] { std::filesystem::create_directory(dir / "sub"); },
        "--hashes=sub/../vzquenw.ini is the program's own file vzquenw.ini (its settings)"},
+      {"the streaks' new file on a later try",
+       {"--hashes=vzquenw.hst.new.2"},
+       [] {},
+       "--hashes=vzquenw.hst.new.2 is the program's own file vzquenw.hst.new.2 (its winning "
+       "streaks while they are saved)"},
+      {"the settings' new file beside the file they link to",
+       {"--record=away/kept.ini.new"},
+       [&] {
+         std::filesystem::create_directory(dir / "away");
+         std::filesystem::rename(dir / "vzquenw.ini", dir / "away" / "kept.ini");
+         std::filesystem::create_symlink("away/kept.ini", dir / "vzquenw.ini");
+       },
+       "/away/kept.ini.new (its settings while they are saved)"},
   };
   auto bytes = [&](const char* name) {
     std::ifstream in(dir / name, std::ios::binary);
@@ -239,8 +254,8 @@ TEST_F(App, AnOutputThatIsAnInputTheOtherOutputOrTheProgramsOwnFileIsRefusedBefo
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    for (const char* name : {"link.txt", "also.txt", "new.txt", "sub"})
-      std::filesystem::remove(dir / name);
+    for (const char* name : {"link.txt", "also.txt", "new.txt", "sub", "away", "vzquenw.ini"})
+      std::filesystem::remove_all(dir / name);
     std::ofstream(dir / "run.txt") << pads;
     std::ofstream(dir / "out.txt") << theirs;
     std::ofstream(dir / "vzquenw.ini", std::ios::binary) << settings;
@@ -259,6 +274,8 @@ TEST_F(App, AnOutputThatIsAnInputTheOtherOutputOrTheProgramsOwnFileIsRefusedBefo
     EXPECT_EQ(bytes("vzquenw.hst"), streaks);
     EXPECT_EQ(bytes("vzquenw.ini.damaged.3"), kept);
     EXPECT_FALSE(std::filesystem::exists(dir / "new.txt"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "vzquenw.hst.new.2"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "away" / "kept.ini.new"));
     EXPECT_FALSE(std::filesystem::exists(dir / "vzquenw.hst.damaged"));
     EXPECT_FALSE(std::filesystem::exists(dir / "vzquenw.lock"));
   }
@@ -569,6 +586,50 @@ TEST_F(App, ATerminationSignalClosesItCleanly) {
                   60, "state 0x01", [](pid_t pid) { ::kill(pid, SIGTERM); });
   EXPECT_FALSE(o.timed_out) << o.err;
   EXPECT_EQ(o.exit_code, 0) << o.err;
+}
+
+// A signal the program was started ignoring (under nohup, or a script's job in the background
+// for an interrupt) stays ignored: the run goes on to its last frame. One not ignored ends it.
+TEST_F(App, ASignalItWasStartedIgnoringStaysIgnored) {
+  // What the runs inherit is set here, whatever the test itself was started with.
+  std::signal(SIGHUP, SIG_DFL);
+  std::signal(SIGINT, SIG_DFL);
+  const std::vector<std::string> whole = {"VZ_BACKEND=headless", "VZ_FRAMES=3000"};
+  Outcome o = run({VZ_APP_PATH, "--hashes=whole.txt"}, whole, dir, 120);
+  ASSERT_EQ(o.exit_code, 0) << o.err;
+  const std::size_t frames = lines_of(dir / "whole.txt").size();
+  ASSERT_GT(frames, 0u);
+  struct Case {
+    const char* what;
+    const char* trap;  // what the shell that starts the program ignores
+    std::string frames;
+    const char* ready;
+    void (*signal)(pid_t);
+    bool ended_by_it;
+  } const cases[] = {
+      {"a hang-up, ignored", "trap '' HUP;", "VZ_FRAMES=3000", "running headless",
+       [](pid_t pid) { ::kill(pid, SIGHUP); }, false},
+      {"an interrupt, ignored", "trap '' INT;", "VZ_FRAMES=3000", "running headless",
+       [](pid_t pid) { ::kill(pid, SIGINT); }, false},
+      {"a hang-up", "", "VZ_FRAMES=1000000", "state 0x01", [](pid_t pid) { ::kill(pid, SIGHUP); },
+       true},
+      {"an interrupt", "", "VZ_FRAMES=1000000", "state 0x01",
+       [](pid_t pid) { ::kill(pid, SIGINT); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(dir / "hashes.txt");
+    o = run({"/bin/sh", "-c", std::string(c.trap) + " exec \"$0\" --trace-flow --hashes=hashes.txt",
+             VZ_APP_PATH},
+            {"VZ_BACKEND=headless", c.frames}, dir, 120, c.ready, c.signal);
+    EXPECT_FALSE(o.timed_out) << o.err;
+    EXPECT_EQ(o.exit_code, 0) << o.err;
+    const std::size_t hashed = lines_of(dir / "hashes.txt").size();
+    if (c.ended_by_it)
+      EXPECT_GT(hashed, 0u);
+    else
+      EXPECT_EQ(hashed, frames);
+  }
 }
 
 // Asked to exit before every arena is hashed, the golden table's run fails rather than pass

@@ -393,8 +393,8 @@ TEST_F(OnSdl2, DamagedSettingsAndStreaksAreSaidOnceInTheProgramsOwnBox) {
   ASSERT_NE(d, nullptr);
   Launch r = on_display(x, dir);
   const std::string box =
-      "[message box] VZ Quenary: The settings are damaged (vzquenw.ini holds values the game "
-      "never writes)";
+      "[message box] VZ Quenary: The settings are damaged (vzquenw.ini is 17 bytes long, not "
+      "the 96 bytes the game writes)";
   bool box_seen = false, system_box = false;
   QuitAsker asker;
   Signal signal;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "host/settings/notices.h"
+#include "tests/host/settings/no_descriptor_left.h"
 
 namespace {
 
@@ -272,9 +273,13 @@ TEST_F(Settings, ASaveThatCannotWriteItsNewFileLeavesTheOldOne) {
   fill(0x70);
   st::WriteConfigFile();
   Bytes old = read_file(st::kSettingsFile);
-  std::filesystem::create_directory(std::string(st::kSettingsFile) + ".new");
   fill(0x90);
-  st::WriteConfigFile();
+  ::testing::internal::CaptureStderr();
+  vz::test::with_no_descriptor_left([] { st::WriteConfigFile(); });
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("settings: cannot write vzquenw.ini.new: Too many open files"),
+            std::string::npos)
+      << err;
   EXPECT_EQ(read_file(st::kSettingsFile), old);
 }
 
@@ -329,8 +334,8 @@ TEST_F(Settings, ASaveLeavesAFileThatCouldNotBeRead) {
   EXPECT_EQ(read_file(st::kSettingsFile).size(), 96u);
 }
 
-// A link planted where the save makes its new file is removed, not written through: its target
-// keeps its bytes and the settings are saved all the same.
+// A link planted where the save makes its new file is left as it is, not written through: its
+// target keeps its bytes and the settings are saved all the same.
 TEST_F(Settings, ASaveNeverWritesThroughALinkInItsWay) {
   const std::filesystem::path target = dir_ / "victim";
   write_file(target, Bytes{1, 2, 3});
@@ -496,12 +501,26 @@ TEST_F(Settings, WhatAReadFindsIsLeftOnceForThePlayer) {
        "The settings are damaged (vzquenw.ini holds 97 bytes, not 96): its first 96 are used." +
            kept},
       {"values never written",
-       [] {
-         write_file(st::kSettingsFile, Bytes{0xFF, 0xFF, 0xFF});
+       [&] {
+         Bytes file = good;
+         file[0] = file[1] = 0xFF;
+         write_file(st::kSettingsFile, file);
        },
        "The settings are damaged (vzquenw.ini holds values the game never writes): the default "
        "settings are used." +
            kept},
+      {"ten bytes", [] { write_file(st::kSettingsFile, Bytes(10, 0xFF)); },
+       "The settings are damaged (vzquenw.ini is 10 bytes long, not the 96 bytes the game "
+       "writes): the default settings are used." +
+           kept},
+      {"short, with a damaged copy kept already",
+       [&] {
+         write_file(std::string(st::kSettingsFile) + ".damaged", Bytes{1});
+         write_file(st::kSettingsFile, Bytes(good.begin(), good.begin() + 48));
+       },
+       "The settings are damaged (vzquenw.ini holds 48 of the 96 bytes): what it holds whole is "
+       "used, the defaults for the rest. When they are saved, the damaged file is kept beside "
+       "them as vzquenw.ini.damaged.2."},
       {"a key missing", [&] { write_file(st::kSettingsFile, unmapped); },
        "vzquenw.ini leaves the keys of player 1 without one for every action: the defaults are "
        "used for it."},
@@ -512,6 +531,7 @@ TEST_F(Settings, WhatAReadFindsIsLeftOnceForThePlayer) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove_all(st::kSettingsFile);
+    std::filesystem::remove(std::string(st::kSettingsFile) + ".damaged");
     c.make();
     for (u32 p = 0; p < 2; ++p)
       for (int k = 0; k < st::kKeySlots; ++k)
@@ -526,7 +546,7 @@ TEST_F(Settings, WhatAReadFindsIsLeftOnceForThePlayer) {
 }
 
 // A damaged file that cannot be moved aside (99 damaged copies are kept beside it already) is
-// not replaced, and the save says so.
+// not replaced, and the read and the save say so.
 TEST_F(Settings, ADamagedFileThatCannotBeKeptIsNotSavedOver) {
   write_file(std::string(st::kSettingsFile) + ".damaged", Bytes{1});
   for (int n = 2; n <= 99; ++n)
@@ -542,6 +562,10 @@ TEST_F(Settings, ADamagedFileThatCannotBeKeptIsNotSavedOver) {
                      "already; the settings are not saved"),
             std::string::npos)
       << err;
+  EXPECT_EQ(st::take_file_notices(),
+            "The settings are damaged (vzquenw.ini is 3 bytes long, not the 96 bytes the game "
+            "writes): the default settings are used. They are not saved: 99 damaged copies are "
+            "kept beside them already.");
 }
 
 TEST_F(Settings, TheDialogTablesCoverTheDefaults) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "host/settings/notices.h"
+#include "tests/host/settings/no_descriptor_left.h"
 
 namespace {
 
@@ -255,9 +256,8 @@ TEST_F(StreakFile, AMissingFileGivesTheFactoryTableQuietly) {
 
 TEST_F(StreakFile, ASaveThatCannotWriteSaysSoAndLeavesTheOldFile) {
   ASSERT_TRUE(sf::WriteStreakFile(sfc::factory_table()));
-  std::filesystem::create_directory(std::string(sf::kStreakFile) + ".new");
   ::testing::internal::CaptureStderr();
-  EXPECT_FALSE(sf::WriteStreakFile(played_table()));
+  vz::test::with_no_descriptor_left([] { EXPECT_FALSE(sf::WriteStreakFile(played_table())); });
   const std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
   EXPECT_EQ(read_streak_file(), bytes_of(sfc::factory_table()));

@@ -159,6 +159,29 @@ TEST_F(SoundTest, MalformedBanksAreRefusedWithAReason) {
   }
 }
 
+// A damaged bank the game asks for at every screen is said once for each bank and reason, and
+// counted each time all the same (the data check fails on every refusal).
+TEST_F(SoundTest, ARefusedBankIsSaidOncePerBankAndReason) {
+  std::vector<u8> cut = bank_of(3), counted = bank_of(3);
+  cut.resize(3);
+  const u32 too_many = 128;
+  std::memcpy(counted.data(), &too_many, 4);
+  const u32 before = refused_banks();
+  ::testing::internal::CaptureStderr();
+  for (int i = 0; i < 27; ++i) {
+    data::ResetHeap();
+    EXPECT_FALSE(register_bank(3, cut));
+    EXPECT_FALSE(register_bank(4, cut));
+    EXPECT_FALSE(register_bank(3, counted));
+  }
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "sound bank 3 refused: shorter than its sample count\n"
+            "sound bank 4 refused: shorter than its sample count\n"
+            "sound bank 3 refused: a count of 128 samples (at most 127)\n");
+  EXPECT_EQ(refused_banks() - before, 81u);
+  EXPECT_EQ(last_bank_error(), "sound bank 3 refused: a count of 128 samples (at most 127)");
+}
+
 TEST_F(SoundTest, BankNumbersFrom40AndAnEleventhBankAreRefused) {
   EXPECT_FALSE(register_bank(40, bank_of(1)));
   EXPECT_NE(last_bank_error().find("no such bank number"), std::string::npos);

@@ -212,6 +212,8 @@ TEST_F(Win32Test, TheCloseBoxClosesThroughTheSystemCommand) {
 TEST_F(Win32Test, ATerminationSignalBecomesTheQuitMessageOncePerSignal) {
   HWND h = make_window();
   pump();
+  // Not ignored, whatever the test was started with: an ignored one is left so.
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) std::signal(sig, SIG_DFL);
   vz::platform::win32::InstallTerminationRequests();
   for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
     SCOPED_TRACE(sig);
