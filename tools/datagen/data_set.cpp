@@ -77,10 +77,16 @@ void write_data_files(const fs::path& dir, const std::vector<DataFile>& files) {
                              " holds files this generator did not write; not replacing it");
   const fs::path fresh = dir.string() + ".new";
   const fs::path old = dir.string() + ".old";
+  // The folders beside it are emptied too: only when this generator made them (a write cut short
+  // leaves its marked folder behind).
+  for (const fs::path& aside : {fresh, old})
+    if (!replaceable(aside))
+      throw std::runtime_error(aside.string() +
+                               " holds files this generator did not write; not replacing it");
   fs::remove_all(fresh);
   fs::remove_all(old);
-  for (const DataFile& f : files) write_file(fresh / f.path, f.bytes);
   write_file(fresh / kMarker, {});
+  for (const DataFile& f : files) write_file(fresh / f.path, f.bytes);
   if (fs::exists(dir)) fs::rename(dir, old);
   fs::rename(fresh, dir);
   fs::remove_all(old);

@@ -162,6 +162,40 @@ TEST(DataSet, RewriteDropsStaleFilesButNeverEmptiesAForeignDirectory) {
   fs::remove_all(root);
 }
 
+// The folders the write goes through beside the set are the generator's own: someone else's
+// folder of those names is left whole and the write refused; one a cut-short write left is
+// replaced.
+TEST(DataSet, NeverEmptiesAForeignFolderBesideTheSet) {
+  namespace fs = std::filesystem;
+  const auto root = fs::temp_directory_path() / ("vz_datagen_aside_" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  const struct {
+    const char* name;
+    const char* aside;  // the folder beside the set, "data.new" or "data.old"
+    const char* file;   // what it holds
+    bool written;
+  } cases[] = {
+      {"someone's data.new", "data.new", "notes.txt", false},
+      {"someone's data.old", "data.old", "notes.txt", false},
+      {"a cut-short write's data.new", "data.new", ".vz-data-set", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path folder = root / c.name;
+    write_file(folder / c.aside / c.file, std::vector<uint8_t>{1, 2, 3});
+    if (c.written) {
+      write_data_files(folder / "data", made_data_set());
+      EXPECT_TRUE(fs::is_regular_file(folder / "data" / "pc8x8.fnt"));
+      EXPECT_FALSE(fs::exists(folder / c.aside));
+    } else {
+      EXPECT_THROW(write_data_files(folder / "data", made_data_set()), std::runtime_error);
+      EXPECT_TRUE(fs::is_regular_file(folder / c.aside / c.file));
+      EXPECT_FALSE(fs::exists(folder / "data"));
+    }
+  }
+  fs::remove_all(root);
+}
+
 // Animation tables with one planted fault each: the generator names fighter, table and slot and
 // leaves the set written before as it was.
 TEST(DataSet, RefusesBrokenAnimationTablesAndKeepsTheOldSet) {
