@@ -507,7 +507,7 @@ TEST_F(Network, AfterAFailedConnectACreatedSessionIsFoundAndJoined) {
 // The program's joiner says its start message first. A player that joins the waiting host and
 // says anything else first is put out at the host's next look, before the time-out, so the one
 // joiner's place is free again at once and the real joiner gets in. One of another build hears
-// the host's build first, and the host says once that it refused one.
+// the host's build first, and the host says once a wait that it refused one, however many come.
 TEST_F(Network, AJoinerWhoseFirstWordIsNotItsStartMessageIsPutOutAtOnce) {
   struct Case {
     const char* what;
@@ -515,6 +515,7 @@ TEST_F(Network, AJoinerWhoseFirstWordIsNotItsStartMessageIsPutOutAtOnce) {
     bool our_build;        // a start message carries this build's identity, else another's
     int id_off;            // added to the player id a start message names
     std::vector<std::string> boxes;
+    u32 strangers = 1;  // each from an address of its own, one after the other
   };
   const std::string refused = "A remote player with a different build of VZ Quenary was refused.";
   const std::vector<u8> start = {0x22, 0, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
@@ -526,31 +527,34 @@ TEST_F(Network, AJoinerWhoseFirstWordIsNotItsStartMessageIsPutOutAtOnce) {
       {"a message too big for the game's buffer", std::vector<u8>(300, 0x11), true, 0, {}},
       {"a start message naming another player", start, true, 1, {}},
       {"a start message of another build", start, false, 0, {refused}},
+      {"three start messages of another build", start, false, 0, {refused}, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TearDown();
     SetUp();
     open_host_session();
-    win32::HRESULT r = win32::DP_OK;
-    win32::DPID id = 0;
-    Object o = stranger_joins(0x0A000001, &r, &id);
-    ASSERT_EQ(r, win32::DP_OK);
-    std::vector<u8> word = c.word;
-    if (!word.empty() && word[0] == net::kStartSeed) {
-      const vz::u64 build = c.our_build ? net::build_identity() : ~net::build_identity();
-      for (int i = 0; i < 4; ++i) word[1 + i] = static_cast<u8>((id + c.id_off) >> (8 * i));
-      for (int i = 0; i < 8; ++i) word[13 + i] = static_cast<u8>(build >> (8 * i));
+    for (u32 n = 0; n < c.strangers; ++n) {
+      win32::HRESULT r = win32::DP_OK;
+      win32::DPID id = 0;
+      Object o = stranger_joins(0x0A000001 + n, &r, &id);
+      ASSERT_EQ(r, win32::DP_OK);
+      std::vector<u8> word = c.word;
+      if (!word.empty() && word[0] == net::kStartSeed) {
+        const vz::u64 build = c.our_build ? net::build_identity() : ~net::build_identity();
+        for (int i = 0; i < 4; ++i) word[1 + i] = static_cast<u8>((id + c.id_off) >> (8 * i));
+        for (int i = 0; i < 8; ++i) word[13 + i] = static_cast<u8>(build >> (8 * i));
+      }
+      const u8 none = 0;
+      EXPECT_EQ(o->Send(id, win32::DPID_ALLPLAYERS, 0, word.empty() ? &none : word.data(),
+                        static_cast<u32>(word.size())),
+                win32::DP_OK);
+      as(host, [] {
+        EXPECT_EQ(net::ReceiveGameMessages(), 0);
+        EXPECT_EQ(net::RemotePlayer, 0u);
+      });
+      EXPECT_TRUE(put_out(o.get()));
     }
-    const u8 none = 0;
-    EXPECT_EQ(o->Send(id, win32::DPID_ALLPLAYERS, 0, word.empty() ? &none : word.data(),
-                      static_cast<u32>(word.size())),
-              win32::DP_OK);
-    as(host, [] {
-      EXPECT_EQ(net::ReceiveGameMessages(), 0);
-      EXPECT_EQ(net::RemotePlayer, 0u);
-    });
-    EXPECT_TRUE(put_out(o.get()));
     connect(false, true);
     as(host, [] { EXPECT_EQ(vz::FetchRand(), 0x12345678u); });
     EXPECT_EQ(box_texts(), c.boxes);
