@@ -74,10 +74,7 @@ struct Progress {
   u32 served_at = 0;
   u32 resent_at = 0;     // the frame word was last re-sent while a dialog was open
   bool holding = false;  // a dialog is open: frames are kept, none is taken
-  // The waiting host's joiners that have not sent their start message, and since when.
-  DPID joined[kMaxPlayers] = {};
-  u32 joined_at[kMaxPlayers] = {};
-  DPID refused = 0;  // the last joiner refused for its build (told once)
+  bool refused = false;  // a joiner of another build was refused (said once a wait)
   // This machine's state hash of the last frames (slot frame % kNotedFrames), and the last frame
   // compared with the remote machine's.
   static constexpr u32 kNotedFrames = 2 * kCheckedFrames;
@@ -409,29 +406,15 @@ std::vector<DPID> other_players() {
   return ids;
 }
 
-// A joiner that never sends its start message would hold a place in the waiting host's session
-// for ever: after the time-out it is put out. (Joiners that never speak at all hold no place in
-// the session itself; a flood of them cannot fill it.)
-void put_out_silent_joiners() {
-  const std::vector<DPID> ids = other_players();
-  DPID kept[kMaxPlayers] = {};
-  u32 since[kMaxPlayers] = {};
-  u32 n = 0;
-  for (DPID id : ids) {
-    if (n == kMaxPlayers) break;
-    u32 at = now();
-    for (u32 i = 0; i < kMaxPlayers; ++i)
-      if (progress.joined[i] == id && id != 0) at = progress.joined_at[i];
-    if (platform::clock::diff(now(), at) > static_cast<i32>(timeout_ms())) {
-      debug_out("A joiner sent no start message in time: it is put out of the session\n");
-      lpIDC->DestroyPlayer(id);
-      continue;
-    }
-    kept[n] = id;
-    since[n++] = at;
+// The waiting host's joiner place is for a joiner whose first word is its start message: every
+// other player is put out once a word was heard and not taken, before anything more is read, so
+// none holds the place while another joiner's first word comes.
+void put_out_joiners_not_taken() {
+  if (!IsHost || progress.started || RemotePlayer != 0) return;
+  for (DPID id : other_players()) {
+    debug_out("A joiner did not start with its start message: it is put out of the session\n");
+    lpIDC->DestroyPlayer(id);
   }
-  std::copy(kept, kept + kMaxPlayers, progress.joined);
-  std::copy(since, since + kMaxPlayers, progress.joined_at);
 }
 
 // The start message of this machine: its id, the random state and the build identity.
@@ -605,10 +588,10 @@ int EvaluateMessage(u32 size) {
       answer_start(MsgSender);
       if (!same_build) {
         // The host keeps waiting for a joiner of its own build.
-        if (progress.refused != MsgSender)
+        if (!progress.refused)
           MessageBox(nullptr, "A remote player with a different build of VZ Quenary was refused.",
                      shell::kAppName, MB_ICONEXCLAMATION);
-        progress.refused = MsgSender;
+        progress.refused = true;
         return 0;
       }
       RemotePlayer = MsgSender;
@@ -657,13 +640,15 @@ int ReceiveGameMessages() {
     DPID from = 0, to = 0;
     u32 size = kCommBuffSize;
     HRESULT r = lpIDC->Receive(&from, &to, DPRECEIVE_ALL, CommBuff, &size);
-    if (r == DP_OK) {
-      if (from == 0) continue;
+    if (r == DP_OK && from != 0) {
       MsgSender = from;
       if (EvaluateMessage(size)) return 1;
+    }
+    // A message too big for the buffer is dropped: no message of ours is that big.
+    if (r == DP_OK || r == DPERR_BUFFERTOOSMALL) {
+      put_out_joiners_not_taken();
       continue;
     }
-    if (r == DPERR_BUFFERTOOSMALL) continue;  // dropped: no message of ours is that big
     if (r == DPERR_NOCONNECTION || r == DPERR_NOPLAYERS || r == DPERR_TIMEOUT) {
       MessageBox(nullptr, "Remote Player Exited!", shell::kAppName, MB_ICONEXCLAMATION);
       // The session is over: close it, so that a new game can be set up with the same provider.
@@ -673,9 +658,6 @@ int ReceiveGameMessages() {
     }
     break;
   }
-  // Only once every start message that has come is taken: a joiner whose start waits is no
-  // silent one.
-  if (IsHost && !progress.started && RemotePlayer == 0) put_out_silent_joiners();
   repeat_request();
   return 0;
 }
@@ -776,6 +758,9 @@ int startup_direct_play() {
   if (IsHost) {
     if (!WaitConnect()) return 0;
   } else {
+    // Twice: the host puts out a joiner whose first word is not its start message, so one lost
+    // on the way must not leave a pad frame to come first.
+    SendGameMessage(kStartSeed, 0);
     SendGameMessage(kStartSeed, 0);
   }
   start_lock_step();

@@ -55,10 +55,12 @@ inline constexpr const char* kPlayerFormalName = "VZQuen Player";
 inline constexpr u32 kSessionDescSize = 124;
 // Most messages read in one look for the awaited one.
 inline constexpr u32 kMostTakenPerLook = 1024;
-// A match has two players, but a waiting host admits several joiners: the first whose start
-// message comes keeps the place and the others are put out, so a stranger who joins and says
-// nothing cannot keep the real joiner out.
-inline constexpr u32 kMaxPlayers = 16;
+// A session holds the match's two players: the host and one joiner. The waiting host keeps the
+// joiner's place only for a joiner whose first word is its start message of this build (the
+// program's joiner says it first, twice); any other is put out the moment it is heard, so joins
+// that answer their welcome hold the place no longer than one look and cannot keep the real
+// joiner out.
+inline constexpr u32 kMaxPlayers = 2;
 inline constexpr const char* kDefaultHostAddress = "127.0.0.1";
 
 // Frames held when they arrive early: a frame further ahead than this is dropped (the sender

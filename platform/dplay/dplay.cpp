@@ -20,17 +20,19 @@
 //
 // A waiting host's places go to joiners, not to whoever joins fastest. A join takes no place:
 // the host keeps nothing of it but its address's count, and the welcome's key, which only the
-// joiner's own address hears, is the joiner's claim. Its first keyed datagram makes its place,
-// when the session still admits players and has room; else the joiner is told that the session
-// ended for it. So joins that never answer (a forged address never hears its key), from however
-// many addresses, hold no place and put no joiner out, and a welcomed joiner's place waits for
-// its first word whatever joins meanwhile. Joins are counted per address, whatever its ports (a
-// new socket costs a flood nothing): an address joins at most twice a second and holds one
-// place. One that joins more often, or again while it holds a place, is put out: not heard, nor
-// given a place, for 30 s, twice as long (up to 8 minutes) when it does so again before as long
-// again as its last shut-out has passed; after that its count is forgotten. A place it holds
-// stays its own (joins forged from its address must not take it). The same join sent again (its
-// answer was lost) is no new join and gets the same welcome.
+// joiner's own address hears, is the joiner's claim. Its first keyed message for the host's
+// players makes its place, when the session still admits players and has room; else the joiner
+// is told that the session ended for it. A keyed datagram for no player here makes none, so the
+// owner hears every joiner that holds a place the moment it has it. So joins that never answer
+// (a forged address never hears its key), from however many addresses, hold no place and put no
+// joiner out, and a welcomed joiner's place waits for its first word whatever joins meanwhile.
+// Joins are counted per address, whatever its ports (a new socket costs a flood nothing): an
+// address joins at most twice a second and holds one place. One that joins more often, or again
+// while it holds a place, is put out: not heard, nor given a place, for 30 s, twice as long (up
+// to 8 minutes) when it does so again before as long again as its last shut-out has passed;
+// after that its count is forgotten. A place it holds stays its own (joins forged from its
+// address must not take it). The same join sent again (its answer was lost) is no new join and
+// gets the same welcome.
 #include "platform/dplay/dplay.h"
 
 #include <unistd.h>
@@ -446,7 +448,7 @@ class Session : public IDirectPlay {
     return it != joins_.end() && elapsed_ms() < it->second.shut_until;
   }
 
-  // The first keyed datagram of a welcomed joiner (`key` is the one its welcome carried): its
+  // The first keyed message of a welcomed joiner (`key` is the one its welcome carried): its
   // place, or, when none can be had, word that the session ended for it.
   Peer* first_word(DPID id, const Address& from, std::uint64_t key) {
     if (!(id & kJoinerIdBit) || key != joiner_key(from, id) || remote_.count(id)) return nullptr;
@@ -678,16 +680,19 @@ class Session : public IDirectPlay {
         std::uint64_t key = r.u64();
         DPID sender = r.u32(), to = r.u32();
         if (!r.ok || role_ == Role::none || number != session_.dwSession) return;
-        Peer* p = peer(sender, from, key);
-        if (!p && role_ == Role::host) p = first_word(sender, from, key);
-        if (!p) return;
         const std::uint8_t* payload = bytes.data() + r.at;
         const std::size_t size = bytes.size() - r.at;
         if (size > kMaxMessageSize) return;
+        // Only a message for the host's players makes a place: the owner then hears every
+        // joiner that holds one, at once.
+        const bool for_us = to == DPID_ALLPLAYERS || is_local(to);
+        Peer* p = peer(sender, from, key);
+        if (!p && role_ == Role::host && for_us) p = first_word(sender, from, key);
+        if (!p) return;
         if (role_ == Role::host && to == DPID_ALLPLAYERS)
           for (const auto& [id, other] : remote_)
             if (id != sender) send_data(other, sender, to, payload, size);
-        if (to == DPID_ALLPLAYERS || is_local(to)) {
+        if (for_us) {
           if (incoming_.size() >= kMaxQueued) incoming_.pop_front();
           incoming_.push_back(
               Message{sender, to, std::vector<std::uint8_t>(payload, payload + size)});

@@ -78,7 +78,7 @@ class IDirectPlay {
                                EnumSessionsCallback cb, void* context, std::uint32_t flags) = 0;
   // DPOPEN_CREATESESSION: host a session described by `desc`; DPOPEN_OPENSESSION: join the
   // session numbered desc.dwSession found by the last enumeration. The host counts a joiner
-  // among its players from the joiner's first message on.
+  // among its players from the joiner's first message to the host's players on.
   virtual HRESULT Open(const DPSESSIONDESC& desc, std::uint32_t flags) = 0;
   // Leaves or ends the session; the socket goes too, whether or not a session was open.
   virtual HRESULT Close() = 0;

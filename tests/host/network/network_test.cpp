@@ -2,10 +2,21 @@
 // under loss, reordering and duplication, and what a session takes from whom.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -22,6 +33,7 @@
 #include "platform/win32/headless.h"
 #include "platform/win32/script.h"
 #include "platform/win32/win32.h"
+#include "tests/platform/dplay/free_port.h"
 
 namespace {
 
@@ -34,8 +46,10 @@ using vz::u8;
 constexpr win32::GUID kLinkProvider = {{7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7}};
 constexpr std::uint16_t kLinkPort = 4000;
 
-// The game's sessions that admit players, as `dp` finds them at its host address.
-std::vector<win32::DPSESSIONDESC> open_sessions(win32::IDirectPlay* dp) {
+// The game's sessions that admit players (with `flags` 0: every one), as `dp` finds them at its
+// host address.
+std::vector<win32::DPSESSIONDESC> open_sessions(
+    win32::IDirectPlay* dp, std::uint32_t flags = win32::DPENUMSESSIONS_AVAILABLE) {
   win32::DPSESSIONDESC d;
   d.guidApplication = net::kApplicationId;
   std::vector<win32::DPSESSIONDESC> found;
@@ -45,7 +59,7 @@ std::vector<win32::DPSESSIONDESC> open_sessions(win32::IDirectPlay* dp) {
         static_cast<std::vector<win32::DPSESSIONDESC>*>(c)->push_back(s);
         return true;
       },
-      &found, win32::DPENUMSESSIONS_AVAILABLE);
+      &found, flags);
   return found;
 }
 
@@ -85,10 +99,10 @@ class Network : public ::testing::Test {
   }
 
   // The host machine opens a session and waits in it (with the session object it has, if any).
-  void open_host_session() {
+  void open_host_session(const win32::GUID& provider = kLinkProvider) {
     as(host, [&] {
       if (!net::lpIDC) {
-        ASSERT_EQ(win32::DirectPlayCreate(kLinkProvider, &net::lpIDC, nullptr), win32::DP_OK);
+        ASSERT_EQ(win32::DirectPlayCreate(provider, &net::lpIDC, nullptr), win32::DP_OK);
       }
       win32::DPSESSIONDESC d;
       d.guidApplication = net::kApplicationId;
@@ -490,37 +504,61 @@ TEST_F(Network, AfterAFailedConnectACreatedSessionIsFoundAndJoined) {
   as(host, [] { EXPECT_EQ(vz::FetchRand(), 0x12345678u); });
 }
 
-// A player that joins the waiting host and speaks (its word holds its place) but never sends its
-// start message is put out after the time-out, and the real joiner gets in.
-TEST_F(Network, AJoinerThatNeverStartsIsPutOutAfterTheTimeout) {
-  open_host_session();
-  win32::IDirectPlay* silent = nullptr;
-  ASSERT_EQ(win32::DirectPlayCreate(kLinkProvider, &silent, nullptr), win32::DP_OK);
-  std::unique_ptr<win32::IDirectPlay, void (*)(win32::IDirectPlay*)> hold(
-      silent, [](win32::IDirectPlay* o) { o->Release(); });
-  auto found = open_sessions(silent);
-  ASSERT_EQ(found.size(), 1u);
-  ASSERT_EQ(silent->Open(found[0], win32::DPOPEN_OPENSESSION), win32::DP_OK);
-  win32::DPID sid = 0;
-  ASSERT_EQ(silent->CreatePlayer(&sid, "Player", "VZQuen Player", nullptr), win32::DP_OK);
-  speak(silent, sid);
-  as(host, [] {
-    EXPECT_EQ(net::ReceiveGameMessages(), 0);
-    vz::platform::clock::fake::advance(net::timeout_ms());
-    EXPECT_EQ(net::ReceiveGameMessages(), 0);  // not yet
-    vz::platform::clock::fake::advance(1);
-    EXPECT_EQ(net::ReceiveGameMessages(), 0);
-  });
-  char buf[16];
-  win32::DPID from = 0, to = 0;
-  win32::HRESULT r = win32::DPERR_NOMESSAGES;
-  for (int i = 0; i < 5 && r == win32::DPERR_NOMESSAGES; ++i) {
-    u32 size = sizeof buf;
-    r = silent->Receive(&from, &to, win32::DPRECEIVE_ALL, buf, &size);
+// The program's joiner says its start message first. A player that joins the waiting host and
+// says anything else first is put out at the host's next look, before the time-out, so the one
+// joiner's place is free again at once and the real joiner gets in. One of another build hears
+// the host's build first, and the host says once a wait that it refused one, however many come.
+TEST_F(Network, AJoinerWhoseFirstWordIsNotItsStartMessageIsPutOutAtOnce) {
+  struct Case {
+    const char* what;
+    std::vector<u8> word;  // a start message's player id is filled in
+    bool our_build;        // a start message carries this build's identity, else another's
+    int id_off;            // added to the player id a start message names
+    std::vector<std::string> boxes;
+    u32 strangers = 1;  // each from an address of its own, one after the other
+  };
+  const std::string refused = "A remote player with a different build of VZ Quenary was refused.";
+  const std::vector<u8> start = {0x22, 0, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  const Case cases[] = {
+      {"a pad frame", {0x11, 1, 0, 0, 0, 0x80, 0, 0, 0}, true, 0, {}},
+      {"a resend request", {0x33, 1, 0, 0, 0}, true, 0, {}},
+      {"an unknown message", {0x66, 0, 0, 0, 0}, true, 0, {}},
+      {"an empty message", {}, true, 0, {}},
+      {"a message too big for the game's buffer", std::vector<u8>(300, 0x11), true, 0, {}},
+      {"a start message naming another player", start, true, 1, {}},
+      {"a start message of another build", start, false, 0, {refused}},
+      {"three start messages of another build", start, false, 0, {refused}, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    open_host_session();
+    for (u32 n = 0; n < c.strangers; ++n) {
+      win32::HRESULT r = win32::DP_OK;
+      win32::DPID id = 0;
+      Object o = stranger_joins(0x0A000001 + n, &r, &id);
+      ASSERT_EQ(r, win32::DP_OK);
+      std::vector<u8> word = c.word;
+      if (!word.empty() && word[0] == net::kStartSeed) {
+        const vz::u64 build = c.our_build ? net::build_identity() : ~net::build_identity();
+        for (int i = 0; i < 4; ++i) word[1 + i] = static_cast<u8>((id + c.id_off) >> (8 * i));
+        for (int i = 0; i < 8; ++i) word[13 + i] = static_cast<u8>(build >> (8 * i));
+      }
+      const u8 none = 0;
+      EXPECT_EQ(o->Send(id, win32::DPID_ALLPLAYERS, 0, word.empty() ? &none : word.data(),
+                        static_cast<u32>(word.size())),
+                win32::DP_OK);
+      as(host, [] {
+        EXPECT_EQ(net::ReceiveGameMessages(), 0);
+        EXPECT_EQ(net::RemotePlayer, 0u);
+      });
+      EXPECT_TRUE(put_out(o.get()));
+    }
+    connect(false, true);
+    as(host, [] { EXPECT_EQ(vz::FetchRand(), 0x12345678u); });
+    EXPECT_EQ(box_texts(), c.boxes);
   }
-  EXPECT_EQ(r, win32::DPERR_NOCONNECTION);
-  connect(false, true);
-  EXPECT_TRUE(hl::message_boxes().empty());
 }
 
 // Stale frames ahead of the awaited one cost one look for up to 1,024 messages, not one look
@@ -659,9 +697,9 @@ TEST_F(Network, AStateCheckCarriesTheHashesOfItsLast32Frames) {
   EXPECT_FALSE(net::parse_game_message(bytes.data(), 134, &m));
 }
 
-// A joiner whose start message names another build, or none, is refused: the host says so and
-// goes on waiting; a joiner of ours hears the host's build in its answer and ends its network
-// game with a message of its own.
+// A joiner whose start message names another build, or none, is refused: the host says so, puts
+// it out and goes on waiting; a joiner of ours hears the host's build in its answer and ends its
+// network game with a message of its own, and one that told no build learns that it was put out.
 TEST_F(Network, AJoinerOfAnotherBuildIsRefusedWithAMessageOnBothSides) {
   struct Case {
     const char* name;
@@ -677,8 +715,9 @@ TEST_F(Network, AJoinerOfAnotherBuildIsRefusedWithAMessageOnBothSides) {
        0},
       {"no build told",
        true,
-       {"A remote player with a different build of VZ Quenary was refused."},
-       1},
+       {"A remote player with a different build of VZ Quenary was refused.",
+        "Remote Player Exited!"},
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -760,8 +799,7 @@ TEST_F(Network, TheFirstFrameWhoseStatesDifferEndsTheNetworkGameOnBothMachines) 
 }
 
 // Strangers join the waiting host and say nothing: one address joins three times, from three
-// sockets (its third join is not heard), or fifteen addresses join, as many as the session has
-// places. The real joiner still finds the session, gets in and starts, and a stranger that speaks
+// sockets (its third join is not heard), or fifteen addresses join. The real joiner still finds the session, gets in and starts, and a stranger that speaks
 // then is told that the session ended for it.
 TEST_F(Network, AStrangerWhoJoinsAndSaysNothingDoesNotKeepTheRealJoinerOut) {
   struct Case {
@@ -799,8 +837,9 @@ TEST_F(Network, AStrangerWhoJoinsAndSaysNothingDoesNotKeepTheRealJoinerOut) {
 }
 
 // The real joiner has joined and sent its start message, and before the waiting host looks again
-// fourteen strangers from addresses of their own join: the host takes the start message, and a
-// stranger that speaks then is told that the session ended for it.
+// fourteen strangers from addresses of their own look for the session: its one joiner's place
+// is the real joiner's, so they find none with room, and one that joins the full session all
+// the same is refused at once. The host takes the start message and the game goes on.
 TEST_F(Network, AStartMessageWaitingBehindAFloodOfJoinsIsTaken) {
   open_host_session();
   join_session();
@@ -810,27 +849,184 @@ TEST_F(Network, AStartMessageWaitingBehindAFloodOfJoinsIsTaken) {
     net::start_lock_step();
   });
   vz::platform::clock::fake::advance(1);
-  std::vector<std::pair<Object, win32::DPID>> strangers;
   for (u32 i = 0; i < 14; ++i) {
     win32::HRESULT r = win32::DP_OK;
-    win32::DPID id = 0;
-    Object o = stranger_joins(0x0A000001 + i, &r, &id);
-    ASSERT_EQ(r, win32::DP_OK) << "stranger " << i;
-    strangers.emplace_back(std::move(o), id);
+    Object o = stranger_joins(0x0A000001 + i, &r);
+    EXPECT_EQ(r, win32::DPERR_NOSESSIONS) << "stranger " << i;
   }
+  endpoint_ip = 0x0A000100;
+  win32::IDirectPlay* late = nullptr;
+  ASSERT_EQ(win32::DirectPlayCreate(kLinkProvider, &late, nullptr), win32::DP_OK);
+  Object held(late, [](win32::IDirectPlay* p) { p->Release(); });
+  const std::vector<win32::DPSESSIONDESC> all = open_sessions(late, 0);
+  endpoint_ip = kHere;
+  ASSERT_EQ(all.size(), 1u);
+  EXPECT_EQ(late->Open(all[0], win32::DPOPEN_OPENSESSION), win32::DPERR_CANTCREATESESSION);
   as(host, [] {
     EXPECT_EQ(net::ReceiveGameMessages(), 1);
     net::start_lock_step();
     EXPECT_EQ(vz::FetchRand(), 0x12345678u);
   });
-  for (auto& [o, id] : strangers) {
-    speak(o.get(), id);
-    as(host, [] { EXPECT_EQ(net::ReceiveGameMessages(), 0); });
-    EXPECT_TRUE(put_out(o.get()));
-  }
   std::mt19937 rng(2);
   for (int f = 0; f < 10; ++f) play_frame(rng() & 0xF9FF, rng() & 0xF9FF);
   EXPECT_TRUE(hl::message_boxes().empty());
+}
+
+// A bound socket on loopback address `ip` that does not block (any port); -1 when none.
+int socket_at(std::uint32_t ip) {
+  const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(ip);
+  if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) return fd;
+  if (fd >= 0) ::close(fd);
+  return -1;
+}
+
+// "VZDP" and a kind, then little-endian words.
+std::vector<u8> vzdp(u8 kind, std::initializer_list<u32> words) {
+  std::vector<u8> b = {'V', 'Z', 'D', 'P', kind};
+  for (u32 w : words)
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<u8>(w >> (8 * i)));
+  return b;
+}
+
+u32 word_at(const u8* b) { return b[0] | b[1] << 8 | b[2] << 16 | static_cast<u32>(b[3]) << 24; }
+
+// Over UDP on loopback, the waiting host (the program's own wait, on a thread of its own) is
+// joined again and again from 64 addresses of 127.9/16, each answering its welcome with a word of
+// its own the moment it comes (a pad frame to all, as a joiner of the program could say first)
+// and joining anew, under the join-rate bound, when it is put out. The real joiner on 127.0.0.1
+// does what the program's joiner does: it looks for the session, joins, and says its start
+// message until the host answers. It is taken while the flood goes on.
+TEST_F(Network, JoinersFromManyAddressesThatAnswerTheirWelcomesDoNotKeepTheRealJoinerOut) {
+  const std::uint16_t port = vz::test::free_udp_port();
+  ASSERT_NE(port, 0);
+  setenv("VZ_DPLAY_PORT", std::to_string(port).c_str(), 1);  // hosts listen there
+  open_host_session(dp::kUdpProvider);
+  as(host, [] { vz::SetRand(1), vz::SetRand2(2); });
+  std::atomic<bool> stop{false}, taken{false};
+  std::thread host_side([&] {
+    as(host, [&] {
+      while (!stop && !taken) taken = net::ReceiveGameMessages() != 0;
+    });
+  });
+  sockaddr_in host_at{};
+  host_at.sin_family = AF_INET;
+  host_at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  host_at.sin_port = htons(port);
+  auto send_host = [&](int fd, const std::vector<u8>& b) {
+    ::sendto(fd, b.data(), b.size(), 0, reinterpret_cast<const sockaddr*>(&host_at),
+             sizeof host_at);
+  };
+  // The session's number, as anyone may ask it.
+  struct Flooder {
+    int fd = -1;
+    bool joined = false;  // waiting for its welcome, or holding a place
+    std::chrono::steady_clock::time_point joined_at{};
+  };
+  // Their first joins 9 ms apart, so that joins come all the time.
+  std::vector<Flooder> flooders(64);
+  const auto first = std::chrono::steady_clock::now() - std::chrono::milliseconds(600);
+  for (u32 i = 0; i < flooders.size(); ++i) {
+    flooders[i].fd = socket_at(0x7F090001 + i);
+    ASSERT_GE(flooders[i].fd, 0);
+    flooders[i].joined_at = first + std::chrono::milliseconds(9 * i);
+  }
+  u32 number = 0;
+  std::vector<u8> enquiry = vzdp(1, {});
+  enquiry.insert(enquiry.end(), net::kApplicationId.bytes, net::kApplicationId.bytes + 16);
+  enquiry.resize(291, 0);
+  for (int tries = 0; number == 0 && tries < 100; ++tries) {
+    send_host(flooders[0].fd, enquiry);
+    pollfd p{flooders[0].fd, POLLIN, 0};
+    u8 b[512];
+    if (::poll(&p, 1, 50) > 0 && ::recv(flooders[0].fd, b, sizeof b, 0) >= 25 && b[4] == 2)
+      number = word_at(b + 21);
+  }
+  ASSERT_NE(number, 0u);
+  std::atomic<u32> answered{0}, put_out_count{0};
+  std::thread flood([&] {
+    u32 nonce = 0;
+    while (!stop) {
+      const auto now = std::chrono::steady_clock::now();
+      for (Flooder& f : flooders) {
+        u8 b[2048];
+        for (ssize_t n; (n = ::recv(f.fd, b, sizeof b, 0)) > 0;) {
+          if (n == 29 && b[4] == 4) {  // welcome: number, nonce, id, host's id, key
+            std::vector<u8> word = vzdp(6, {number, word_at(b + 21), word_at(b + 25),
+                                            word_at(b + 13), win32::DPID_ALLPLAYERS});
+            word.insert(word.end(), {net::kPadFrame, 1, 0, 0, 0, 0x80, 0, 0, 0});
+            send_host(f.fd, word);
+            ++answered;
+          } else if (n > 4 && (b[4] == 5 || b[4] == 7)) {  // refused, or put out
+            put_out_count += b[4] == 7;
+            f.joined = false;
+          }
+        }
+        // Two joins a second an address at most: more would put the address out.
+        if (!f.joined && now - f.joined_at > std::chrono::milliseconds(600)) {
+          f.joined = true;
+          f.joined_at = now;
+          std::vector<u8> join = vzdp(3, {});
+          join.insert(join.end(), net::kApplicationId.bytes, net::kApplicationId.bytes + 16);
+          for (u32 w : {number, ++nonce})
+            for (int i = 0; i < 4; ++i) join.push_back(static_cast<u8>(w >> (8 * i)));
+          send_host(f.fd, join);
+        }
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  });
+  for (int i = 0; i < 10000 && answered < 100; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  const u32 answered_before = answered;
+  // The real joiner looks again, as its user would, when its look finds nothing or it is put out.
+  const vz::u64 build = net::build_identity();
+  win32::DPID jid = 0;
+  bool answer = false;
+  for (int look = 0; look < 5 && !answer; ++look) {
+    win32::IDirectPlay* j = nullptr;
+    ASSERT_EQ(win32::DirectPlayCreate(dp::kUdpProvider, &j, nullptr), win32::DP_OK);
+    Object held(j, [](win32::IDirectPlay* o) { o->Release(); });
+    j->SetHostAddress(("127.0.0.1:" + std::to_string(port)).c_str());
+    auto found = open_sessions(j);
+    if (found.size() != 1 || j->Open(found[0], win32::DPOPEN_OPENSESSION) != win32::DP_OK ||
+        j->CreatePlayer(&jid, "Player", "VZQuen Player", nullptr) != win32::DP_OK)
+      continue;
+    u8 start[net::kStartIdentitySize] = {net::kStartSeed};
+    for (int i = 0; i < 4; ++i) {
+      start[1 + i] = static_cast<u8>(jid >> (8 * i));
+      start[5 + i] = static_cast<u8>(0x12345678u >> (8 * i));
+      start[9 + i] = static_cast<u8>(0x9ABCDEF0u >> (8 * i));
+    }
+    for (int i = 0; i < 8; ++i) start[13 + i] = static_cast<u8>(build >> (8 * i));
+    for (int tick = 0; tick < 200 && !answer; ++tick) {
+      if (tick % 10 == 0) j->Send(jid, win32::DPID_ALLPLAYERS, 0, start, sizeof start);
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      u8 b[64];
+      u32 size = sizeof b;
+      win32::DPID from = 0, to = 0;
+      const win32::HRESULT r = j->Receive(&from, &to, win32::DPRECEIVE_ALL, b, &size);
+      if (r == win32::DPERR_NOCONNECTION) break;
+      answer = r == win32::DP_OK && size == net::kStartIdentitySize && b[0] == net::kStartSeed;
+    }
+  }
+  const u32 answered_meanwhile = answered - answered_before;
+  stop = true;
+  flood.join();
+  host_side.join();
+  for (Flooder& f : flooders) ::close(f.fd);
+  unsetenv("VZ_DPLAY_PORT");
+  EXPECT_GE(answered_before, 100u);
+  EXPECT_GT(answered_meanwhile, 0u) << "the flood went on while the real joiner joined";
+  EXPECT_GT(put_out_count.load(), 30u);
+  EXPECT_TRUE(answer);
+  EXPECT_TRUE(taken);
+  as(host, [&] {
+    EXPECT_EQ(net::RemotePlayer, jid);
+    EXPECT_EQ(vz::FetchRand(), 0x12345678u);
+  });
 }
 
 }  // namespace

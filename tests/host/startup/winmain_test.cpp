@@ -320,6 +320,7 @@ TEST_F(WinMainTest, TheGameReturnsOnQuitAndOnANetworkRequest) {
   ASSERT_EQ(start.size(), 21u);  // the seed and the build identity
   EXPECT_EQ(start[0], vz::network::kStartSeed);
   win32::HRESULT r = win32::DP_OK;
+  EXPECT_EQ(host.receive(), start);  // the joiner says it twice
   EXPECT_TRUE(host.receive(&r).empty());
   EXPECT_EQ(r, win32::DPERR_NOCONNECTION);
   vz::network::reset_network();

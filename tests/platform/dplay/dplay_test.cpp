@@ -639,6 +639,54 @@ TEST_F(Dplay, AWelcomedJoinerKeepsItsPlaceThroughAFloodOfJoinsThatNeverAnswer) {
   EXPECT_FALSE(left(y));
 }
 
+// A welcomed joiner's keyed datagram that no player here gets, one for a player the host does not
+// have or one too big to pass on, makes no place: the host's owner, which hears the first word of
+// every joiner that holds one, would not hear it. The session stays open and the joiner's claim
+// stays good: its word to the host's players then makes its place.
+TEST_F(Dplay, AKeyedWordThatNoPlayerHereGetsMakesNoPlace) {
+  struct Case {
+    const char* what;
+    DPID to;
+    std::size_t size;
+  };
+  const Case cases[] = {
+      {"for a player the host does not have", 0x0BAD0001, 2},
+      {"too big to pass on", DPID_ALLPLAYERS, 1025},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DPID hid = 0, jid = 0;
+    IDirectPlay* h = host(2, &hid);
+    IDirectPlay* j = make();
+    dp::Address host_at, joiner_at;
+    std::uint32_t number = 0;
+    std::uint64_t key = 0;
+    link.set_tap(
+        [&](const dp::Address& from, const dp::Address& to, const std::vector<std::uint8_t>& b) {
+          if (b.size() != 29 || b[4] != 4) return;  // a welcome: number, nonce, id, host's id, key
+          host_at = from, joiner_at = to;
+          for (int i = 3; i >= 0; --i) number = number << 8 | b[5 + i];
+          for (int i = 7; i >= 0; --i) key = key << 8 | b[21 + i];
+        });
+    ASSERT_EQ(join(j, &jid), DP_OK);
+    link.set_tap(nullptr);
+    ASSERT_NE(key, 0u);
+    link.forge(joiner_at, host_at,
+               datagram(6, number, key, true, {jid, c.to}, std::string(c.size, 'w')));
+    EXPECT_EQ(next_message(h), DPERR_NOMESSAGES);
+    int players = 0;
+    h->EnumPlayers([](DPID, const char*, void* n) { return ++*static_cast<int*>(n), true; },
+                   &players);
+    EXPECT_EQ(players, 1);
+    EXPECT_EQ(sessions(make()).size(), 1u) << "the place is free";
+    ASSERT_EQ(j->Send(jid, DPID_ALLPLAYERS, 0, "real", 4), DP_OK);
+    EXPECT_EQ(next_message(h), DP_OK);
+    EXPECT_TRUE(sessions(make()).empty()) << "the joiner's word took the place";
+    h->Close();
+    j->Close();
+  }
+}
+
 TEST(DplayAddress, TypedAddresses) {
   struct Case {
     const char* text;
