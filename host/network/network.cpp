@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "content/streak_content.h"
 #include "host/input/input.h"
 #include "host/input/network_pads.h"
 #include "host/machine/hash.h"
@@ -84,6 +85,10 @@ struct Progress {
   u32 noted_frame[kNotedFrames] = {};
   u32 noted_hash[kNotedFrames] = {};
   u32 checked_to = 0;
+  // The session's streak table: the host's own as it first answered, or the one the host's
+  // answer brought the joiner.
+  bool has_streaks = false;
+  u8 streaks[kStreakTableSize] = {};
 };
 
 namespace {
@@ -97,6 +102,7 @@ u32 timeout_override;   // set_timeout_ms; 0: the environment's or the default
 u64 identity_override;  // set_build_identity
 u64 (*state_hash)() = game_memory_hash;
 u32 parted_at;
+void (*streaks_source)(u8* table);
 
 void put32(u8* p, u32 v) {
   for (int i = 0; i < 4; ++i) p[i] = static_cast<u8>(v >> (8 * i));
@@ -387,13 +393,14 @@ int RemoteCreate() {
 }
 
 void repeat_request() {
-  if (!progress.started || !RemotePlayer) return;
+  // A joiner waits for the host's answer before its game starts.
+  if (!RemotePlayer || (!progress.started && IsHost)) return;
   if (platform::clock::diff(now(), progress.last_progress) < static_cast<i32>(kRepeatRequestMs))
     return;
   progress.last_progress = now();
   // A joiner that has not heard from the host yet may have lost its start message.
   if (!IsHost && !progress.heard_remote) SendGameMessage(kStartSeed, 0);
-  SendGameMessage(kResendRequest, CurrentPacketNumber);
+  if (progress.started) SendGameMessage(kResendRequest, CurrentPacketNumber);
 }
 
 // The other players of the session (at most kMaxPlayers).
@@ -445,11 +452,21 @@ void start_message(u8* buf, u32 seed0, u32 seed1) {
   put32(buf + 17, static_cast<u32>(id >> 32));
 }
 
-// The host's answer to a joiner's start message, so that the joiner sees the host's build.
+// The host's answer to a joiner's start message, so that the joiner sees the host's build, with
+// the session's streak table: the host's own as it was when it first answered.
 void answer_start(DPID to) {
-  u8 buf[kStartIdentitySize];
+  if (!progress.has_streaks) {
+    const content::streaks::Table factory = content::streaks::factory_table();
+    if (streaks_source)
+      streaks_source(progress.streaks);
+    else
+      std::copy(factory.begin(), factory.end(), progress.streaks);
+    progress.has_streaks = true;
+  }
+  u8 buf[kStartSessionSize];
   start_message(buf, fetch_rand(0), fetch_rand(1));
-  if (lpIDC && dcoID) lpIDC->Send(dcoID, to, 0, buf, kStartIdentitySize);
+  std::memcpy(buf + kStartIdentitySize, progress.streaks, kStreakTableSize);
+  if (lpIDC && dcoID) lpIDC->Send(dcoID, to, 0, buf, kStartSessionSize);
 }
 
 // The network game ends on this machine; the game goes on as a local game.
@@ -593,8 +610,12 @@ int EvaluateMessage(u32 size) {
               "The host runs a different build of VZ Quenary: the network game cannot start.");
           return 0;
         }
+        // The first answer's table is the session's: the joiner's game waits for it.
+        if (!m.has_streaks || progress.heard_remote) return 0;
         progress.heard_remote = true;
-        return 0;
+        std::memcpy(progress.streaks, m.streaks, kStreakTableSize);
+        progress.has_streaks = true;
+        return progress.started ? 0 : 1;
       }
       // The host takes one start message, while it waits, and answers each of its joiner's.
       if (progress.started || RemotePlayer != 0) {
@@ -730,6 +751,8 @@ u64 build_identity() { return identity_override ? identity_override : kSourceDig
 void set_build_identity(u64 id) { identity_override = id; }
 void set_state_hash(u64 (*hash)()) { state_hash = hash ? hash : game_memory_hash; }
 u32 parted_frame() { return parted_at; }
+void set_streaks_source(void (*source)(u8* table)) { streaks_source = source; }
+const u8* session_streaks() { return progress.has_streaks ? progress.streaks : nullptr; }
 
 void DestroyGame() {
   if (lpIDC) {
@@ -777,6 +800,13 @@ int startup_direct_play() {
     if (!WaitConnect()) return 0;
   } else {
     SendGameMessage(kStartSeed, 0);
+    // Until the host answers (or the wait times out, or the host refuses this build).
+    while (!progress.heard_remote && shell::state().bNetWorkGame && !shell::state().Windows_Quit)
+      shell::event_wait(1);
+    if (!progress.heard_remote) {
+      DestroyGame();
+      return 0;
+    }
   }
   start_lock_step();
   return 1;
