@@ -89,6 +89,7 @@ struct Progress {
   // answer brought the joiner.
   bool has_streaks = false;
   u8 streaks[kStreakTableSize] = {};
+  bool awaiting = false;  // the joiner waits for that answer: the host's frames are kept
 };
 
 namespace {
@@ -393,14 +394,13 @@ int RemoteCreate() {
 }
 
 void repeat_request() {
-  // A joiner waits for the host's answer before its game starts.
-  if (!RemotePlayer || (!progress.started && IsHost)) return;
+  if (!progress.started || !RemotePlayer) return;
   if (platform::clock::diff(now(), progress.last_progress) < static_cast<i32>(kRepeatRequestMs))
     return;
   progress.last_progress = now();
   // A joiner that has not heard from the host yet may have lost its start message.
-  if (!IsHost && !progress.heard_remote) SendGameMessage(kStartSeed, 0);
-  if (progress.started) SendGameMessage(kResendRequest, CurrentPacketNumber);
+  if (!IsHost && (!progress.heard_remote || progress.awaiting)) SendGameMessage(kStartSeed, 0);
+  if (!progress.awaiting) SendGameMessage(kResendRequest, CurrentPacketNumber);
 }
 
 // The other players of the session (at most kMaxPlayers).
@@ -590,14 +590,16 @@ int EvaluateMessage(u32 size) {
       progress.heard_remote = true;
       progress.heard_at = now();
       u32 ahead = m.a - CurrentPacketNumber;
-      if (ahead == 0 && !progress.holding) {
+      // A joiner still waiting for the host's answer keeps the frames for its game to come.
+      const bool keep = progress.holding || progress.awaiting;
+      if (ahead == 0 && !keep) {
         take_frame(m.b);
         return 1;
       }
       if (ahead < kHeldFrames) {
         progress.held[m.a % kHeldFrames] = Held{m.a, m.b, true};
         progress.last_progress = now();
-        if (ahead != 0) SendGameMessage(kResendRequest, CurrentPacketNumber);
+        if (ahead != 0 && !keep) SendGameMessage(kResendRequest, CurrentPacketNumber);
       }
       return 0;  // early or kept while a dialog is open (held), or one already taken
     }
@@ -610,12 +612,12 @@ int EvaluateMessage(u32 size) {
               "The host runs a different build of VZ Quenary: the network game cannot start.");
           return 0;
         }
-        // The first answer's table is the session's: the joiner's game waits for it.
-        if (!m.has_streaks || progress.heard_remote) return 0;
         progress.heard_remote = true;
+        // The first answer's table is the session's: the joiner's game waits for it.
+        if (!m.has_streaks || progress.has_streaks) return 0;
         std::memcpy(progress.streaks, m.streaks, kStreakTableSize);
         progress.has_streaks = true;
-        return progress.started ? 0 : 1;
+        return std::exchange(progress.awaiting, false) ? 1 : 0;
       }
       // The host takes one start message, while it waits, and answers each of its joiner's.
       if (progress.started || RemotePlayer != 0) {
@@ -800,16 +802,21 @@ int startup_direct_play() {
     if (!WaitConnect()) return 0;
   } else {
     SendGameMessage(kStartSeed, 0);
-    // Until the host answers (or the wait times out, or the host refuses this build).
-    while (!progress.heard_remote && shell::state().bNetWorkGame && !shell::state().Windows_Quit)
-      shell::event_wait(1);
-    if (!progress.heard_remote) {
-      DestroyGame();
-      return 0;
-    }
   }
   start_lock_step();
   return 1;
+}
+
+int await_session() {
+  if (IsHost || progress.has_streaks) return 1;
+  // Until the host answers (or the wait times out, or the host refuses this build).
+  progress.awaiting = true;
+  while (progress.awaiting && shell::state().bNetWorkGame && !shell::state().Windows_Quit)
+    shell::event_wait(1);
+  progress.awaiting = false;
+  if (progress.has_streaks) return 1;
+  DestroyGame();
+  return 0;
 }
 
 void start_lock_step() {

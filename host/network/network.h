@@ -87,6 +87,10 @@ extern win32::DPID RemotePlayer;  // the one player messages are taken from, 0 u
 
 // 1 when a session is up (the outer loop then resets the options), else 0.
 int startup_direct_play();
+// The joiner's wait, once the session is up, for the host's answer with the session's streak
+// table: 1 when it came (on the host at once); 0, the session closed, when the wait timed out,
+// the host refused this build or the program is quitting.
+int await_session();
 // The host's wait for the joiner's start message; 0 when the user cancelled.
 int WaitConnect();
 // kPadFrame: slot `arg` of the resend ring; kResendRequest: `arg` is the wanted frame;

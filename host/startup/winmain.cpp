@@ -266,7 +266,7 @@ int WinMain(win32::HINSTANCE, win32::HINSTANCE, char* command_line, int) {
       menus::DisableNetworkMenu();
       bStartNetGame.set(0);
       shell.bNetWorkGame = 1;
-      if (network::startup_direct_play()) {
+      if (network::startup_direct_play() && network::await_session()) {
         s.reset_options();  // both machines start from the same options
       } else {
         shell.bNetWorkGame = 0;
