@@ -924,8 +924,8 @@ std::string file_text(const std::filesystem::path& p) {
 }
 
 // Two copies that come to one network game each its own way, each with its own settings and
-// streak files: the menu command at different moments (in the attract mode or mode select, or
-// after more than a minute of a match) or the -network switch. Each network game starts from one
+// streak files: the menu command at different moments (30 s and 45 s into the game, or on the
+// continue screen after a match lost to the computer) or the -network switch. Each network game starts from one
 // state on both: they play it in lock step, each recording (and hash file) holds that game and
 // replays to its machine's hashes, and neither streak file takes the other machine's table.
 TEST_F(App, TwoCopiesThatComeToANetworkGameEachTheirOwnWayPlayItInLockStep) {
@@ -933,11 +933,12 @@ TEST_F(App, TwoCopiesThatComeToANetworkGameEachTheirOwnWayPlayItInLockStep) {
     const char* name;
     int menu_at_ms[2];       // the menu command, ms after start (0: -network)
     const char* streaks[2];  // the top row of each machine's streak file ("" none)
+    int plays_match;         // the machine that first plays a match against the computer, or -1
   };
   const Case cases[] = {
-      {"menu at 30 s and 45 s into the game", {56400, 71400}, {"AAA", ""}},
-      {"menu at 30 s, and after a played match", {56400, 116400}, {"", "BBB"}},
-      {"-network", {0, 0}, {"AAA", "CCC"}},
+      {"menu at 30 s and 45 s into the game", {56400, 71400}, {"AAA", ""}, -1},
+      {"menu at 30 s, and on the continue screen after a match", {56400, 90400}, {"", "BBB"}, 1},
+      {"-network", {0, 0}, {"AAA", "CCC"}, -1},
   };
   constexpr std::size_t kFrames = 3000;
   const char* names[2] = {"host", "joiner"};
@@ -952,17 +953,24 @@ TEST_F(App, TwoCopiesThatComeToANetworkGameEachTheirOwnWayPlayItInLockStep) {
     std::swap(settings[0], settings[2]);
     settings[88] = settings[92] = 1;
   }
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+  // A case that fails goes no further; the next one still runs.
+  auto play_case = [&](const Case& c) {
     std::filesystem::path dirs[2];
     std::string streaks_before[2];
     for (int i = 0; i < 2; ++i) {
       dirs[i] = dir / (std::string(names[i]) + "-" + std::to_string(&c - cases));
       std::filesystem::create_directories(dirs[i]);
+      std::ostringstream pads;
+      pads << vz::app::kRecordingHeaderWithoutEnd << "\nseed 1A8C2D9D E5738126\nb1Butt 0\n";
+      if (c.plays_match == i) {
+        // Start, the normal game, fighter 3, the ladder; then the computer wins two rounds
+        // (frame 3,250) and the continue screen counts down (to frame 4,750).
+        pads << "00000000 x300\n00000800 x10\n00000000 x60\n00000010 x10\n00000000 x170\n";
+        pads << "00004000 x40\n00000080 x4\n" << vz::test::ladder_pads() << "00000000 x3100\n";
+      }
       std::mt19937 rng(11 + i);
-      vz::app::Recording pads;
-      for (int f = 0; f < 16000; ++f) pads.pads.push_back(rng() & 0xF9FF);
-      std::ofstream(dirs[i] / "pads.txt") << vz::app::format_recording(pads);
+      for (int f = 0; f < 16000; ++f) pads << std::hex << (rng() & 0xF9FF) << "\n";
+      std::ofstream(dirs[i] / "pads.txt") << pads.str();
       if (*c.streaks[i]) {
         streaks_before[i] = streak_file(c.streaks[i], 20 + i);
         std::ofstream(dirs[i] / "vzquenw.hst", std::ios::binary) << streaks_before[i];
@@ -1021,6 +1029,10 @@ TEST_F(App, TwoCopiesThatComeToANetworkGameEachTheirOwnWayPlayItInLockStep) {
                 *c.streaks[i] ? streaks_before[i] : std::string(factory.begin(), factory.end()))
           << names[i];
     }
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    play_case(c);
   }
 }
 
