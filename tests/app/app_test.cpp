@@ -924,8 +924,8 @@ std::string file_text(const std::filesystem::path& p) {
 }
 
 // Two copies that come to one network game each its own way, each with its own settings and
-// streak files: the menu command at different moments (30 s and 45 s into the game, or on the
-// continue screen after a match lost to the computer) or the -network switch. Each network game starts from one
+// streak files: the menu command at different moments (30 s and 45 s into the game, on the
+// continue screen after a match lost to the computer, in a paused fight) or the -network switch. Each network game starts from one
 // state on both: they play it in lock step, each recording (and hash file) holds that game and
 // replays to its machine's hashes, and neither streak file takes the other machine's table.
 TEST_F(App, TwoCopiesThatComeToANetworkGameEachTheirOwnWayPlayItInLockStep) {
@@ -934,11 +934,17 @@ TEST_F(App, TwoCopiesThatComeToANetworkGameEachTheirOwnWayPlayItInLockStep) {
     int menu_at_ms[2];       // the menu command, ms after start (0: -network)
     const char* streaks[2];  // the top row of each machine's streak file ("" none)
     int plays_match;         // the machine that first plays a match against the computer, or -1
+    bool pauses;             // it pauses the fight and stays paused
   };
   const Case cases[] = {
-      {"menu at 30 s and 45 s into the game", {56400, 71400}, {"AAA", ""}, -1},
-      {"menu at 30 s, and on the continue screen after a match", {56400, 90400}, {"", "BBB"}, 1},
-      {"-network", {0, 0}, {"AAA", "CCC"}, -1},
+      {"menu at 30 s and 45 s into the game", {56400, 71400}, {"AAA", ""}, -1, false},
+      {"menu at 30 s, and on the continue screen after a match",
+       {56400, 90400},
+       {"", "BBB"},
+       1,
+       false},
+      {"-network", {0, 0}, {"AAA", "CCC"}, -1, false},
+      {"-network, and the menu in a paused fight", {0, 55200}, {"", "DDD"}, 1, true},
   };
   constexpr std::size_t kFrames = 3000;
   const char* names[2] = {"host", "joiner"};
@@ -966,7 +972,9 @@ TEST_F(App, TwoCopiesThatComeToANetworkGameEachTheirOwnWayPlayItInLockStep) {
         // Start, the normal game, fighter 3, the ladder; then the computer wins two rounds
         // (frame 3,250) and the continue screen counts down (to frame 4,750).
         pads << "00000000 x300\n00000800 x10\n00000000 x60\n00000010 x10\n00000000 x170\n";
-        pads << "00004000 x40\n00000080 x4\n" << vz::test::ladder_pads() << "00000000 x3100\n";
+        pads << "00004000 x40\n00000080 x4\n" << vz::test::ladder_pads();
+        // Or Start in the fight (from frame 1,122) pauses it, and nothing ends the pause.
+        pads << (c.pauses ? "00000000 x400\n00000800 x10\n00000000 x12000\n" : "00000000 x3100\n");
       }
       std::mt19937 rng(11 + i);
       for (int f = 0; f < 16000; ++f) pads << std::hex << (rng() & 0xF9FF) << "\n";
