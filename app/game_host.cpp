@@ -14,12 +14,14 @@
 #include "game/kernel/random.h"
 #include "host/data/heap.h"
 #include "host/input/input.h"
+#include "host/input/network_pads.h"
 #include "host/loaders/backgrounds.h"
 #include "host/loaders/fighters.h"
 #include "host/machine/hash.h"
 #include "host/machine/image.h"
 #include "host/machine/regs.h"
 #include "host/menus/menus.h"
+#include "host/network/network.h"
 #include "host/render/driver.h"
 #include "host/render/vram.h"
 #include "host/settings/notices.h"
@@ -31,37 +33,58 @@
 #include "host/startup/shell_state.h"
 #include "host/window/gm.h"
 #include "platform/backend/backend.h"
+#include "platform/fs/write.h"
 #include "platform/win32/user.h"
 
 namespace vz::app {
 
 namespace {
 
-// The winning-streak file: read into the game's table when the program starts, written again
-// whenever the game's table differs from what the file was last given. A replay neither reads
-// nor writes it: it starts from the table its recording names (the factory one when none).
+// The winning-streak file: read once, when a pass of the game or a network session first needs
+// it; while a pass writes it, it is written again whenever the game's table differs from what
+// the file was last given. A pass starts from the file's table, a network game on both machines
+// from the host's: the host's file follows that game's table, the joiner's is never written
+// while its pass lasts (the table came from the other machine). A replay neither reads nor
+// writes it: it starts from the table its recording names (the factory one when none).
 struct StreakKeeper {
-  bool on = false;
-  content::streaks::Table saved{};
-  std::vector<u8> started_from;  // for the recording: empty when the factory table
+  bool read = false;
+  bool on = false;                  // the file could be read: it may be written
+  content::streaks::Table saved{};  // the file's table, as read or last written
+  bool writes = false;              // this pass writes the file
+  std::vector<u8> started_from;     // for the recording: empty when the factory table
 };
 StreakKeeper g_streaks;
 
 u8* game_streaks() { return mem.at(hstd_table.addr(), content::streaks::kStoredBytes); }
 
-void load_streaks() {
+void read_streaks() {
+  if (g_streaks.read) return;
   content::streaks::Table t{};
   const settings::StreakRead read = settings::ReadStreakFile(t);
-  std::copy(t.begin(), t.end(), game_streaks());
-  g_streaks = {read != settings::StreakRead::kUnreadable, t, {}};
-  if (read == settings::StreakRead::kUnreadable) return;
-  if (t != content::streaks::factory_table()) g_streaks.started_from.assign(t.begin(), t.end());
-  if (read != settings::StreakRead::kRead) settings::WriteStreakFile(t);
+  g_streaks.read = true;
+  g_streaks.on = read != settings::StreakRead::kUnreadable;
+  g_streaks.saved = t;
+  if (g_streaks.on && read != settings::StreakRead::kRead) settings::WriteStreakFile(t);
+}
+
+// The network session's source of the host's own table.
+void own_streaks(u8* table) {
+  read_streaks();
+  std::copy(g_streaks.saved.begin(), g_streaks.saved.end(), table);
+}
+
+// The table the pass starts from goes into game memory.
+void start_streaks(const u8* table) {
+  std::copy_n(table, content::streaks::kStoredBytes, game_streaks());
+  g_streaks.started_from.clear();
+  const content::streaks::Table factory = content::streaks::factory_table();
+  if (!std::equal(factory.begin(), factory.end(), table))
+    g_streaks.started_from.assign(table, table + content::streaks::kStoredBytes);
 }
 
 // A write that fails keeps the table in game memory; the file is tried again at the next change.
 void sync_streaks() {
-  if (!g_streaks.on) return;
+  if (!g_streaks.writes) return;
   const u8* now = game_streaks();
   if (std::equal(g_streaks.saved.begin(), g_streaks.saved.end(), now)) return;
   std::copy_n(now, g_streaks.saved.size(), g_streaks.saved.begin());
@@ -69,6 +92,11 @@ void sync_streaks() {
 }
 
 }  // namespace
+
+GameHost::GameHost() {
+  g_streaks = {};
+  network::set_streaks_source(own_streaks);
+}
 
 void GameHost::SpriteDriver() {
   // A replay ends where its recording did, before the pass reads a pad it does not have.
@@ -120,6 +148,17 @@ namespace {
 }
 
 }  // namespace
+
+void GameHost::begin_pass() {
+  if (frames_ == 0) return;
+  frames_ = 0;
+  started_ = false;
+  if (hash_list_) hash_list_->clear();
+  if (recording_ && !recording_->start_over())
+    stop_on_write_error("the recording " + recording_->error());
+  if (hashes_ && !fs::start_over(hashes_))
+    stop_on_write_error(std::string("the hashes: ") + std::strerror(errno));
+}
 
 void GameHost::note_frame() {
   if (!started_) {
@@ -220,6 +259,7 @@ void start_game_host() {
 }
 
 int vz_main() {
+  if (auto* game_host = dynamic_cast<GameHost*>(&host())) game_host->begin_pass();
   // A replay stands where the recorded run stood at this point: its options, and in a network
   // game the options reset for both machines and the sound answers of one.
   if (g_replay && g_replay->network) {
@@ -239,11 +279,19 @@ int vz_main() {
                    from_pads);
     b1Butt.set(from_pads);
   }
-  g_streaks = {};
-  if (!g_replay)
-    load_streaks();
-  else if (!g_replay->streaks.empty())
-    std::copy(g_replay->streaks.begin(), g_replay->streaks.end(), game_streaks());
+  g_streaks.writes = false;
+  const u8* session = shell::state().bNetWorkGame ? network::session_streaks() : nullptr;
+  if (g_replay) {
+    g_streaks.started_from.clear();
+    if (!g_replay->streaks.empty())
+      std::copy(g_replay->streaks.begin(), g_replay->streaks.end(), game_streaks());
+  } else if (read_streaks(); session && !input::IsHost) {
+    start_streaks(session);
+  } else {
+    // The host's session table is its own file's, taken as it answered the joiner.
+    start_streaks(session ? session : g_streaks.saved.data());
+    g_streaks.writes = g_streaks.on;
+  }
   // What the reads of the settings and streak files found is on standard error, which a player
   // started from a desktop never sees: it is said once more, in one box, as the game starts.
   if (const std::string notices = settings::take_file_notices();

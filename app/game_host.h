@@ -15,6 +15,9 @@ namespace vz::app {
 // The host's services as the kernel calls them in the program.
 class GameHost : public HostServices {
  public:
+  // The winning-streak file is read afresh by the run this host serves, and its table is the
+  // one a network session this machine hosts hands the other machine.
+  GameHost();
   // Reads the pads, draws and presents the frame (or skips drawing when the pacing is behind),
   // then waits for the next tick serving window messages.
   void SpriteDriver() override;
@@ -71,6 +74,10 @@ class GameHost : public HostServices {
   void hash_to(std::vector<u64>* v) { hash_list_ = v; }
   // The frame passes noted so far (recorded, hashed, traced).
   u32 frames_noted() const { return frames_; }
+  // A pass of the game begins. A later one (a network game chosen from the menu) starts as a
+  // fresh start does, so the recording, the hashes and the frame count start again with it:
+  // they hold that game, and its recording replays to its hashes.
+  void begin_pass();
   // Every frame's game flow goes to `t` (see flow_trace.h) while it is set.
   void trace_flow_to(FlowTrace* t) { flow_ = t; }
   // Called with the frame's number once each frame pass has drawn and presented (tests).

@@ -242,6 +242,13 @@ bool RecordingWriter::frame(u32 pad) {
   return check(std::fprintf(file_, "%08X\n", pad) > 0 && std::fflush(file_) == 0);
 }
 
+bool RecordingWriter::start_over() {
+  if (!file_ || !error_.empty()) return check(true);
+  frames_ = 0;
+  started_ = false;
+  return check(fs::start_over(file_));
+}
+
 bool RecordingWriter::finish() {
   if (!file_) return check(true);
   bool ok = true;

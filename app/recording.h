@@ -69,6 +69,8 @@ class RecordingWriter {
   bool start(u32 seed_a, u32 seed_b, u32 b1Butt, u32 network = 0, u32 treasure = 0,
              const std::vector<u8>& streaks = {});
   bool frame(u32 pad);
+  // The file emptied, for a recording that starts again (header and frames to come).
+  bool start_over();
   // The end line, and the file closed; false when any write or the close failed.
   bool finish();
   const std::string& error() const { return error_; }

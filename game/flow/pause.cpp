@@ -76,8 +76,9 @@ PauseResult restart_at_attract() {
   return PauseResult::Restart;
 }
 
-// The program was told to quit while paused: the pause ends so the frame loop can.
-bool quitting() { return exit_to_dos.get() != 0; }
+// The program was told to quit, or asked for a network game, while paused: the pause ends so
+// the frame loop can.
+bool quitting() { return exit_to_dos.get() != 0 || bStartNetGame.get() != 0; }
 
 // A two-item menu of the pausing player: answers 0 for the first item, 1 for the second (also
 // when the program is quitting).

@@ -10,7 +10,7 @@ namespace vz::data {
 
 u32 pRealHeapBase = 0, pHeapBase = 0, pTopOfHeap = 0;
 u32 pRealSoundHeapBase = 0, pSoundHeapBase = 0, pTopOfSoundHeap = 0;
-static u32 sound_heap_floor = 0;
+static u32 sound_floor = 0;
 
 namespace {
 
@@ -101,9 +101,10 @@ void ResetFluffHeap() {
 u32 GetSoundMemory(u32 n) { return get(sound_heap, n, "GetSoundMemory"); }
 void FreeSoundMemory(u32 p) {
   release(sound_heap, p, "FreeSoundMemory");
-  if (sound_heap_floor > pTopOfSoundHeap) pTopOfSoundHeap = sound_heap_floor;
+  if (sound_floor > pTopOfSoundHeap) pTopOfSoundHeap = sound_floor;
 }
 
-void set_sound_heap_floor(u32 floor) { sound_heap_floor = floor; }
+void set_sound_heap_floor(u32 floor) { sound_floor = floor; }
+u32 sound_heap_floor() { return sound_floor; }
 
 }  // namespace vz::data

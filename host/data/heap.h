@@ -40,5 +40,6 @@ u32 GetSoundMemory(u32 n);
 // mapped above it (0 = no floor).
 void FreeSoundMemory(u32 p);
 void set_sound_heap_floor(u32 floor);
+u32 sound_heap_floor();
 
 }  // namespace vz::data

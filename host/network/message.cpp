@@ -1,5 +1,7 @@
 #include "host/network/network.h"
 
+#include <cstring>
+
 namespace vz::network {
 namespace {
 u32 get32(const u8* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<u32>(p[3]) << 24; }
@@ -16,12 +18,15 @@ bool parse_game_message(const u8* data, u32 size, GameMessage* out) {
       m.b = get32(data + 5);
       break;
     case kStartSeed:
-      if (size != kStartSeedSize && size != kStartIdentitySize) return false;
+      if (size != kStartSeedSize && size != kStartIdentitySize && size != kStartSessionSize)
+        return false;
       m.a = get32(data + 1);
       m.b = get32(data + 5);
       m.c = get32(data + 9);
-      m.has_identity = size == kStartIdentitySize;
+      m.has_identity = size != kStartSeedSize;
       if (m.has_identity) m.identity = get32(data + 13) | static_cast<u64>(get32(data + 17)) << 32;
+      m.has_streaks = size == kStartSessionSize;
+      if (m.has_streaks) std::memcpy(m.streaks, data + kStartIdentitySize, kStreakTableSize);
       break;
     case kResendRequest:
     case kParted:

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "content/streak_content.h"
 #include "host/input/input.h"
 #include "host/input/network_pads.h"
 #include "host/machine/hash.h"
@@ -81,6 +82,11 @@ struct Progress {
   u32 noted_frame[kNotedFrames] = {};
   u32 noted_hash[kNotedFrames] = {};
   u32 checked_to = 0;
+  // The session's streak table: the host's own as it first answered, or the one the host's
+  // answer brought the joiner.
+  bool has_streaks = false;
+  u8 streaks[kStreakTableSize] = {};
+  bool awaiting = false;  // the joiner waits for that answer: the host's frames are kept
 };
 
 namespace {
@@ -94,6 +100,7 @@ u32 timeout_override;   // set_timeout_ms; 0: the environment's or the default
 u64 identity_override;  // set_build_identity
 u64 (*state_hash)() = game_memory_hash;
 u32 parted_at;
+void (*streaks_source)(u8* table);
 
 void put32(u8* p, u32 v) {
   for (int i = 0; i < 4; ++i) p[i] = static_cast<u8>(v >> (8 * i));
@@ -389,8 +396,8 @@ void repeat_request() {
     return;
   progress.last_progress = now();
   // A joiner that has not heard from the host yet may have lost its start message.
-  if (!IsHost && !progress.heard_remote) SendGameMessage(kStartSeed, 0);
-  SendGameMessage(kResendRequest, CurrentPacketNumber);
+  if (!IsHost && (!progress.heard_remote || progress.awaiting)) SendGameMessage(kStartSeed, 0);
+  if (!progress.awaiting) SendGameMessage(kResendRequest, CurrentPacketNumber);
 }
 
 // The other players of the session (at most kMaxPlayers).
@@ -428,11 +435,21 @@ void start_message(u8* buf, u32 seed0, u32 seed1) {
   put32(buf + 17, static_cast<u32>(id >> 32));
 }
 
-// The host's answer to a joiner's start message, so that the joiner sees the host's build.
+// The host's answer to a joiner's start message, so that the joiner sees the host's build, with
+// the session's streak table: the host's own as it was when it first answered.
 void answer_start(DPID to) {
-  u8 buf[kStartIdentitySize];
+  if (!progress.has_streaks) {
+    const content::streaks::Table factory = content::streaks::factory_table();
+    if (streaks_source)
+      streaks_source(progress.streaks);
+    else
+      std::copy(factory.begin(), factory.end(), progress.streaks);
+    progress.has_streaks = true;
+  }
+  u8 buf[kStartSessionSize];
   start_message(buf, fetch_rand(0), fetch_rand(1));
-  if (lpIDC && dcoID) lpIDC->Send(dcoID, to, 0, buf, kStartIdentitySize);
+  std::memcpy(buf + kStartIdentitySize, progress.streaks, kStreakTableSize);
+  if (lpIDC && dcoID) lpIDC->Send(dcoID, to, 0, buf, kStartSessionSize);
 }
 
 // The network game ends on this machine; the game goes on as a local game.
@@ -556,14 +573,16 @@ int EvaluateMessage(u32 size) {
       progress.heard_remote = true;
       progress.heard_at = now();
       u32 ahead = m.a - CurrentPacketNumber;
-      if (ahead == 0 && !progress.holding) {
+      // A joiner still waiting for the host's answer keeps the frames for its game to come.
+      const bool keep = progress.holding || progress.awaiting;
+      if (ahead == 0 && !keep) {
         take_frame(m.b);
         return 1;
       }
       if (ahead < kHeldFrames) {
         progress.held[m.a % kHeldFrames] = Held{m.a, m.b, true};
         progress.last_progress = now();
-        if (ahead != 0) SendGameMessage(kResendRequest, CurrentPacketNumber);
+        if (ahead != 0 && !keep) SendGameMessage(kResendRequest, CurrentPacketNumber);
       }
       return 0;  // early or kept while a dialog is open (held), or one already taken
     }
@@ -577,7 +596,11 @@ int EvaluateMessage(u32 size) {
           return 0;
         }
         progress.heard_remote = true;
-        return 0;
+        // The first answer's table is the session's: the joiner's game waits for it.
+        if (!m.has_streaks || progress.has_streaks) return 0;
+        std::memcpy(progress.streaks, m.streaks, kStreakTableSize);
+        progress.has_streaks = true;
+        return std::exchange(progress.awaiting, false) ? 1 : 0;
       }
       // The host takes one start message, while it waits, and answers each of its joiner's.
       if (progress.started || RemotePlayer != 0) {
@@ -712,6 +735,8 @@ u64 build_identity() { return identity_override ? identity_override : kSourceDig
 void set_build_identity(u64 id) { identity_override = id; }
 void set_state_hash(u64 (*hash)()) { state_hash = hash ? hash : game_memory_hash; }
 u32 parted_frame() { return parted_at; }
+void set_streaks_source(void (*source)(u8* table)) { streaks_source = source; }
+const u8* session_streaks() { return progress.has_streaks ? progress.streaks : nullptr; }
 
 void DestroyGame() {
   if (lpIDC) {
@@ -765,6 +790,18 @@ int startup_direct_play() {
   }
   start_lock_step();
   return 1;
+}
+
+int await_session() {
+  if (IsHost || progress.has_streaks) return 1;
+  // Until the host answers (or the wait times out, or the host refuses this build).
+  progress.awaiting = true;
+  while (progress.awaiting && shell::state().bNetWorkGame && !shell::state().Windows_Quit)
+    shell::event_wait(1);
+  progress.awaiting = false;
+  if (progress.has_streaks) return 1;
+  DestroyGame();
+  return 0;
 }
 
 void start_lock_step() {

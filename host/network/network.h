@@ -13,7 +13,9 @@
 //   0x44 state check   u8 type; u32 last frame; 32 x u32 state hashes of the frames up to it
 //   0x55 parted        u8 type; u32 first frame whose state differed
 // The host answers the joiner's start message with a start message of its own, so that each side
-// sees the other's build; a different build is refused on both sides. Every eight frames each
+// sees the other's build; a different build is refused on both sides. The answer carries the
+// host's winning-streak table after the identity (158 bytes): both machines play with it, and
+// the joiner starts its game only once the answer has come. Every eight frames each
 // side sends the hashes of its last 32 frame states, so a lost check or two still leaves every
 // frame compared; the first frame whose states differ ends the network game on both sides.
 // A message is taken only from the session's one remote player and only at the exact size of its
@@ -35,6 +37,8 @@ inline constexpr u8 kParted = 0x55;
 inline constexpr u32 kPadFrameSize = 9;
 inline constexpr u32 kStartSeedSize = 13;
 inline constexpr u32 kStartIdentitySize = 21;
+inline constexpr u32 kStreakTableSize = 137;
+inline constexpr u32 kStartSessionSize = kStartIdentitySize + kStreakTableSize;
 inline constexpr u32 kResendRequestSize = 5;
 inline constexpr u32 kCheckedFrames = 32;
 inline constexpr u32 kCheckEvery = 8;
@@ -85,6 +89,10 @@ extern win32::DPID RemotePlayer;  // the one player messages are taken from, 0 u
 
 // 1 when a session is up (the outer loop then resets the options), else 0.
 int startup_direct_play();
+// The joiner's wait, once the session is up, for the host's answer with the session's streak
+// table: 1 when it came (on the host at once); 0, the session closed, when the wait timed out,
+// the host refused this build or the program is quitting.
+int await_session();
 // The host's wait for the joiner's start message; 0 when the user cancelled.
 int WaitConnect();
 // kPadFrame: slot `arg` of the resend ring; kResendRequest: `arg` is the wanted frame;
@@ -110,6 +118,12 @@ void set_timeout_ms(u32 ms);  // 0: as above
 // closes. The session object stays for the next network game.
 void DestroyGame();
 
+// The winning-streak table of the session, its stored form: the host's own, which `source`
+// gives it (the factory table while none is set), sent with its answer; on the joiner the one
+// that answer carried. Null before the session has one.
+void set_streaks_source(void (*source)(u8* table));
+const u8* session_streaks();
+
 // This build's identity: a digest of the sources that make the game and its data set.
 u64 build_identity();
 void set_build_identity(u64 id);  // tests: 0 gives the build's own back
@@ -126,6 +140,8 @@ struct GameMessage {
   bool has_identity = false;  // 0x22: the identity below was sent
   u64 identity = 0;
   u32 hashes[kCheckedFrames] = {};  // 0x44: frames a - 31 .. a
+  bool has_streaks = false;         // 0x22: the host's streak table below was sent
+  u8 streaks[kStreakTableSize] = {};
 };
 bool parse_game_message(const u8* data, u32 size, GameMessage* out);
 

@@ -16,6 +16,7 @@
 #include "host/sound/sound.h"
 #include "host/startup/cmdline.h"
 #include "host/startup/exit.h"
+#include "host/startup/fresh_pass.h"
 #include "host/startup/instance.h"
 #include "host/startup/pacing.h"
 #include "platform/win32/gdi.h"
@@ -253,12 +254,19 @@ int WinMain(win32::HINSTANCE, win32::HINSTANCE, char* command_line, int) {
   menus::EnableMainMenu();
 
   // Asked to quit during the pictures: the game does not start.
-  while (!shell.Windows_Quit) {
-    if (bStartNetGame.get()) {
+  for (bool first_pass = true; !shell.Windows_Quit; first_pass = false) {
+    // Every pass starts from what the first one was given, whatever an earlier pass left: the two
+    // machines of a network game, however each came to it, and a replay then start alike.
+    const bool network_asked = bStartNetGame.get() != 0;
+    if (first_pass)
+      keep_fresh_pass();
+    else
+      restore_fresh_pass();
+    if (network_asked) {
       menus::DisableNetworkMenu();
       bStartNetGame.set(0);
       shell.bNetWorkGame = 1;
-      if (network::startup_direct_play()) {
+      if (network::startup_direct_play() && network::await_session()) {
         s.reset_options();  // both machines start from the same options
       } else {
         shell.bNetWorkGame = 0;
@@ -285,6 +293,7 @@ void reset_host_state() {
   state() = ShellState{};
   sound::reset_sound_state();
   reset_command_line_flags();
+  forget_fresh_pass();
 }
 
 }  // namespace vz::shell

@@ -125,6 +125,16 @@ std::FILE* open_output(const std::string& path, std::string& error) {
   return f;
 }
 
+bool start_over(std::FILE* f) {
+  if (std::fflush(f) != 0) return false;
+  struct stat st {};
+  const int fd = ::fileno(f);
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return true;
+  if (::ftruncate(fd, 0) != 0) return false;
+  std::rewind(f);
+  return true;
+}
+
 std::string aside_name(const std::string& path, int n) {
   return path + ".damaged" + (n == 1 ? "" : "." + std::to_string(n));
 }

@@ -32,6 +32,9 @@ std::string temp_name(const std::string& target, int n);
 // the first one's. Null with `error` ("<path>: another program is writing it", or why it cannot
 // be opened) otherwise. Files that cannot be locked (devices, pipes) are opened all the same.
 std::FILE* open_output(const std::string& path, std::string& error);
+// Empties an output open_output gave, to be written again from its start; false (errno set)
+// when it cannot be emptied. One that is no file (a pipe, a device) just goes on.
+bool start_over(std::FILE* f);
 
 // A damaged file the program is about to replace by its defaults is first moved out of the way,
 // so that nothing a user had is lost: `path` (the file, or the link itself when it is one: its

@@ -14,6 +14,7 @@
 
 #include "app/recording.h"
 #include "app/replay.h"
+#include "content/streak_content.h"
 #include "game/flow/game_flow.h"
 #include "game/kernel/game_state.h"
 #include "host/machine/image.h"
@@ -925,18 +926,14 @@ std::string joiner_script(const std::string& address = "") {
          "50 click 2003; 0 await 2001; 100 click 1";
 }
 
-// Runs two copies of the program, headless on the simulated clock, each in its folder with its
-// pads and the script given: the host on `port`, then, once its session is up and `between` has
-// run, the joiner. False when the host's session never came up.
-bool play_network_pair(const std::filesystem::path (&dirs)[2], std::uint16_t port,
-                       const std::string (&scripts)[2], int timeout_s, Outcome (&out)[2],
-                       const std::function<void()>& between = {}) {
+// Runs `play(0)`, the host on `port`, and once its session is up and `between` has run,
+// `play(1)`, the joiner. False when the host's session never came up.
+bool play_host_then_joiner(std::uint16_t port, int timeout_s,
+                           const std::function<void(int)>& run_one,
+                           const std::function<void()>& between = {}) {
   std::atomic<bool> host_ended{false};
   auto play = [&](int i) {
-    out[i] = run({VZ_APP_PATH, "-network", "--pads=pads.txt", "--hashes=hashes.txt"},
-                 {"VZ_BACKEND=headless", "VZ_FRAMES=100000",
-                  "VZ_DPLAY_PORT=" + std::to_string(port), scripts[i]},
-                 dirs[i], timeout_s);
+    run_one(i);
     if (i == 0) host_ended = true;
   };
   std::thread host(play, 0);
@@ -951,6 +948,161 @@ bool play_network_pair(const std::filesystem::path (&dirs)[2], std::uint16_t por
   host.join();
   if (joiner.joinable()) joiner.join();
   return up;
+}
+
+// Runs two copies of the program, headless on the simulated clock, each in its folder with its
+// pads and the script given: the host on `port`, then, once its session is up and `between` has
+// run, the joiner. False when the host's session never came up.
+bool play_network_pair(const std::filesystem::path (&dirs)[2], std::uint16_t port,
+                       const std::string (&scripts)[2], int timeout_s, Outcome (&out)[2],
+                       const std::function<void()>& between = {}) {
+  auto play = [&](int i) {
+    out[i] = run({VZ_APP_PATH, "-network", "--pads=pads.txt", "--hashes=hashes.txt"},
+                 {"VZ_BACKEND=headless", "VZ_FRAMES=100000",
+                  "VZ_DPLAY_PORT=" + std::to_string(port), scripts[i]},
+                 dirs[i], timeout_s);
+  };
+  return play_host_then_joiner(port, timeout_s, play, between);
+}
+
+// A streak table in its stored form: the factory rows with the top row's initials and wins
+// replaced, its checksum made good.
+std::string streak_file(const char* initials, int wins) {
+  vz::content::streaks::Table t = vz::content::streaks::factory_table();
+  for (int i = 0; i < 3; ++i) t[i] = static_cast<std::uint8_t>(initials[i] - 'A');
+  t[3] = static_cast<std::uint8_t>(wins);
+  t[4] = 0;
+  unsigned sum = 0;
+  for (int i = 0; i < 135; ++i) sum += t[i];
+  t[135] = static_cast<std::uint8_t>(sum);
+  t[136] = static_cast<std::uint8_t>(sum >> 8);
+  return std::string(t.begin(), t.end());
+}
+
+std::string file_text(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Two copies that come to one network game each its own way, each with its own settings and
+// streak files: the menu command at different moments (30 s and 45 s into the game, on the
+// continue screen after a match lost to the computer, in a paused fight) or the -network switch. Each network game starts from one
+// state on both: they play it in lock step, each recording (and hash file) holds that game and
+// replays to its machine's hashes, and neither streak file takes the other machine's table.
+TEST_F(App, TwoCopiesThatComeToANetworkGameEachTheirOwnWayPlayItInLockStep) {
+  struct Case {
+    const char* name;
+    int menu_at_ms[2];       // the menu command, ms after start (0: -network)
+    const char* streaks[2];  // the top row of each machine's streak file ("" none)
+    int plays_match;         // the machine that first plays a match against the computer, or -1
+    bool pauses;             // it pauses the fight and stays paused
+  };
+  const Case cases[] = {
+      {"menu at 30 s and 45 s into the game", {56400, 71400}, {"AAA", ""}, -1, false},
+      {"menu at 30 s, and on the continue screen after a match",
+       {56400, 90400},
+       {"", "BBB"},
+       1,
+       false},
+      {"-network", {0, 0}, {"AAA", "CCC"}, -1, false},
+      {"-network, and the menu in a paused fight", {0, 55200}, {"", "DDD"}, 1, true},
+  };
+  constexpr std::size_t kFrames = 3000;
+  const char* names[2] = {"host", "joiner"};
+  // The joiner's settings: effects and music on, two keys exchanged.
+  std::string settings;
+  {
+    const vz::test::Outcome first =
+        run({VZ_APP_PATH}, {"VZ_BACKEND=headless", "VZ_FRAMES=1800"}, dir, 60);
+    ASSERT_EQ(first.exit_code, 0) << first.err;
+    settings = file_text(dir / "vzquenw.ini");
+    ASSERT_EQ(settings.size(), 96u);
+    std::swap(settings[0], settings[2]);
+    settings[88] = settings[92] = 1;
+  }
+  // A case that fails goes no further; the next one still runs.
+  auto play_case = [&](const Case& c) {
+    std::filesystem::path dirs[2];
+    std::string streaks_before[2];
+    for (int i = 0; i < 2; ++i) {
+      dirs[i] = dir / (std::string(names[i]) + "-" + std::to_string(&c - cases));
+      std::filesystem::create_directories(dirs[i]);
+      std::ostringstream pads;
+      pads << vz::app::kRecordingHeaderWithoutEnd << "\nseed 1A8C2D9D E5738126\nb1Butt 0\n";
+      if (c.plays_match == i) {
+        // Start, the normal game, fighter 3, the ladder; then the computer wins two rounds
+        // (frame 3,250) and the continue screen counts down (to frame 4,750).
+        pads << "00000000 x300\n00000800 x10\n00000000 x60\n00000010 x10\n00000000 x170\n";
+        pads << "00004000 x40\n00000080 x4\n" << vz::test::ladder_pads();
+        // Or Start in the fight (from frame 1,122) pauses it, and nothing ends the pause.
+        pads << (c.pauses ? "00000000 x400\n00000800 x10\n00000000 x12000\n" : "00000000 x3100\n");
+      }
+      std::mt19937 rng(11 + i);
+      for (int f = 0; f < 16000; ++f) pads << std::hex << (rng() & 0xF9FF) << "\n";
+      std::ofstream(dirs[i] / "pads.txt") << pads.str();
+      if (*c.streaks[i]) {
+        streaks_before[i] = streak_file(c.streaks[i], 20 + i);
+        std::ofstream(dirs[i] / "vzquenw.hst", std::ios::binary) << streaks_before[i];
+      }
+      if (i == 1) std::ofstream(dirs[i] / "vzquenw.ini", std::ios::binary) << settings;
+    }
+    auto script = [&](int i) {
+      const std::string start =
+          c.menu_at_ms[i] ? std::to_string(c.menu_at_ms[i]) + " menu 120; 0" : std::string("26000");
+      return "VZ_INPUT_SCRIPT=" + start + " await 2000; 0 click 1; 0 await " +
+             (i == 0 ? "2002; 50 click 2002" : "2003; 50 click 2003; 0 await 2001; 100 click 1");
+    };
+    Outcome out[2];
+    const std::uint16_t port = vz::test::free_udp_port();
+    ASSERT_NE(port, 0);
+    auto play = [&](int i) {
+      std::vector<std::string> argv = {VZ_APP_PATH, "--pads=pads.txt", "--hashes=hashes.txt",
+                                       "--record=run.txt"};
+      if (!c.menu_at_ms[i]) argv.push_back("-network");
+      out[i] = run(argv,
+                   {"VZ_BACKEND=headless", "VZ_FRAMES=15000",
+                    "VZ_DPLAY_PORT=" + std::to_string(port), script(i)},
+                   dirs[i], 200);
+    };
+    // The joiner starts once the host waits for it.
+    ASSERT_TRUE(play_host_then_joiner(port, 200, play)) << out[0].err;
+    std::vector<std::string> hashes[2];
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_FALSE(out[i].timed_out) << names[i] << ": " << out[i].err;
+      EXPECT_EQ(out[i].exit_code, 0) << names[i] << ": " << out[i].err;
+      EXPECT_EQ(out[i].err.find("parted"), std::string::npos) << names[i] << ": " << out[i].err;
+      hashes[i] = lines_of(dirs[i] / "hashes.txt");
+      ASSERT_GE(hashes[i].size(), kFrames) << names[i] << ": " << out[i].err;
+      hashes[i].resize(kFrames);
+    }
+    for (std::size_t f = 0; f < kFrames; ++f)
+      ASSERT_EQ(hashes[0][f], hashes[1][f]) << "the machines part at frame " << f;
+    for (int i = 0; i < 2; ++i) {
+      vz::app::Recording seen;
+      std::string error;
+      ASSERT_TRUE(vz::app::load_recording((dirs[i] / "run.txt").string(), seen, error)) << error;
+      EXPECT_EQ(seen.network, 1u) << names[i];
+      // Both played with the host's table.
+      EXPECT_EQ(std::string(seen.streaks.begin(), seen.streaks.end()), streaks_before[0])
+          << names[i];
+      Outcome replayed = run({VZ_REPLAY_PATH, "run.txt"}, {"VZ_BACKEND=headless"}, dirs[i], 120);
+      ASSERT_EQ(replayed.exit_code, 0) << names[i] << ": " << replayed.err;
+      std::istringstream in(replayed.out);
+      std::string l;
+      for (std::size_t f = 0; f < kFrames && std::getline(in, l); ++f)
+        ASSERT_EQ(l, hashes[i][f]) << names[i] << "'s replay parts at frame " << f;
+      // Each streak file is its machine's own: the one it had, or the factory table made.
+      const std::string now = file_text(dirs[i] / "vzquenw.hst");
+      const vz::content::streaks::Table factory = vz::content::streaks::factory_table();
+      EXPECT_EQ(now,
+                *c.streaks[i] ? streaks_before[i] : std::string(factory.begin(), factory.end()))
+          << names[i];
+    }
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    play_case(c);
+  }
 }
 
 // Passes datagrams between a joiner (who sends to the relay's port) and the host; with

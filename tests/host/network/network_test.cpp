@@ -285,6 +285,20 @@ TEST_F(Network, MessagesAreReadOnlyAtTheExactSizeOfAKnownType) {
       EXPECT_EQ(m.c, c.m.c);
     }
   }
+  // The host's answer: the start message with the identity, then the 137 bytes of its streak
+  // table; one byte more or less is no message.
+  std::vector<u8> answer = {0x22, 5, 0, 0, 0, 1, 2, 3, 4, 0xFF, 0, 0, 0x80, 8, 7, 6, 5, 4, 3, 2, 1};
+  for (int i = 0; i < 137; ++i) answer.push_back(static_cast<u8>(i * 7 + 3));
+  net::GameMessage m;
+  ASSERT_TRUE(net::parse_game_message(answer.data(), 158, &m));
+  EXPECT_TRUE(m.has_identity);
+  EXPECT_EQ(m.identity, 0x0102030405060708u);
+  EXPECT_TRUE(m.has_streaks);
+  EXPECT_EQ(m.streaks[0], 3);
+  EXPECT_EQ(m.streaks[136], static_cast<u8>(136 * 7 + 3));
+  EXPECT_FALSE(net::parse_game_message(answer.data(), 157, &m));
+  answer.push_back(0);
+  EXPECT_FALSE(net::parse_game_message(answer.data(), 159, &m));
 }
 
 TEST_F(Network, TheJoinersRandomStateReachesTheHostBeforeAnyFrame) {

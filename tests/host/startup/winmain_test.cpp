@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 
 #include "recorder.h"
@@ -265,6 +266,23 @@ struct LinkHost {
     session->Release();
     vz::platform::dplay::reset_providers();
   }
+  // Answers each start message the joiner sends (a data datagram: 25 bytes of framing, then the
+  // message) as the game's host does: its own start message, then the session's streak table.
+  // What the host had received by then is kept in `taken`.
+  void answer_starts(const std::vector<std::uint8_t>& table) {
+    link.set_tap([this, table](const vz::platform::dplay::Address&,
+                               const vz::platform::dplay::Address&,
+                               const std::vector<std::uint8_t>& bytes) {
+      if (bytes.size() != 25 + vz::network::kStartIdentitySize || bytes[25] != 0x22) return;
+      // The host's session learns of the joiner as it reads what came.
+      for (std::vector<std::uint8_t> m; !(m = receive()).empty();) taken.push_back(m);
+      std::vector<std::uint8_t> answer(bytes.begin() + 25, bytes.end());
+      for (int i = 0; i < 4; ++i) answer[1 + i] = static_cast<std::uint8_t>(id >> (8 * i));
+      answer.insert(answer.end(), table.begin(), table.end());
+      session->Send(id, win32::DPID_ALLPLAYERS, 0, answer.data(), static_cast<u32>(answer.size()));
+    });
+  }
+  std::vector<std::vector<std::uint8_t>> taken;
   // The next message's bytes, empty when none.
   std::vector<std::uint8_t> receive(win32::HRESULT* result = nullptr) {
     std::vector<std::uint8_t> b(256);
@@ -284,12 +302,20 @@ struct LinkHost {
 TEST_F(WinMainTest, TheGameReturnsOnQuitAndOnANetworkRequest) {
   vz::network::reset_network();
   LinkHost host;
+  std::vector<std::uint8_t> table(vz::network::kStreakTableSize);
+  for (std::size_t i = 0; i < table.size(); ++i) table[i] = static_cast<std::uint8_t>(3 * i + 1);
+  host.answer_starts(table);
   int pass = 0;
   std::vector<u32> network_during;
   std::vector<bool> network_greyed_in_game;
   t.game = [&] {
     ++pass;
     network_during.push_back(state().bNetWorkGame);
+    // The network game has the table the host's answer brought.
+    const std::uint8_t* session = vz::network::session_streaks();
+    if (pass == 2) {
+      EXPECT_TRUE(session && std::equal(table.begin(), table.end(), session));
+    }
     network_greyed_in_game.push_back(t.greyed(vz::menus::kCmdStartNetworkGame));
     if (pass == 1) {
       vz::bStartNetGame.set(1);  // the menu's "Start Network Game"
@@ -315,13 +341,16 @@ TEST_F(WinMainTest, TheGameReturnsOnQuitAndOnANetworkRequest) {
   // The network command is greyed while the network game runs.
   EXPECT_EQ(network_greyed_in_game, (std::vector<bool>{false, true}));
   EXPECT_EQ(state().Windows_Quit, 1u);
-  // The host had the start message, then the joiner left at shutdown.
-  std::vector<std::uint8_t> start = host.receive();
-  ASSERT_EQ(start.size(), 21u);  // the seed and the build identity
-  EXPECT_EQ(start[0], vz::network::kStartSeed);
+  // The host had the start message (again while the joiner waited for the answer, perhaps),
+  // then the joiner left at shutdown.
   win32::HRESULT r = win32::DP_OK;
-  EXPECT_EQ(host.receive(), start);  // the joiner says it twice
-  EXPECT_TRUE(host.receive(&r).empty());
+  std::vector<std::vector<std::uint8_t>> got = host.taken;
+  for (std::vector<std::uint8_t> m; !(m = host.receive(&r)).empty();) got.push_back(m);
+  EXPECT_GE(got.size(), 2u);  // the joiner says it twice at least
+  for (const std::vector<std::uint8_t>& start : got) {
+    ASSERT_EQ(start.size(), 21u);  // the seed and the build identity
+    EXPECT_EQ(start[0], vz::network::kStartSeed);
+  }
   EXPECT_EQ(r, win32::DPERR_NOCONNECTION);
   vz::network::reset_network();
 }
