@@ -442,10 +442,11 @@ std::vector<std::string> split_commas(const std::string& text);
 // pause, a tick that waits for ever) keeps them all.
 class Stillness {
  public:
-  // Frames a screen may hold still. The longest runs seen in games of random pads: the initials
-  // entry, 641 frames (it times out); the continue count, 443; the fighter select, 439; a pause
-  // the pads leave, 241 at most. Half a minute is well past them all: a game still for longer
-  // has stopped (a pause nobody leaves, or a freeze).
+  // Frames a screen may hold still. The longest runs seen in 1,200 games of random pads: a
+  // tournament's ending (do_normal_ending), 939 frames; the initials entry, 641 (it times out);
+  // the continue count, 443; the fighter select, 439; a pause the pads leave, 241 at most. Half a
+  // minute is well past them all: a game still for longer has stopped (a pause nobody leaves, or
+  // a freeze).
   static constexpr u32 kLongest = 1800;
   // The next frame, `frame` (frames counted on from the last), seen as `f`: true once the run it
   // ends has been still for more than kLongest frames.
