@@ -442,7 +442,7 @@ std::vector<std::string> split_commas(const std::string& text);
 // pause, a tick that waits for ever) keeps them all.
 class Stillness {
  public:
-  // Frames a screen may hold still. The longest runs seen in 1,200 games of random pads: a
+  // Frames a screen may hold still. The longest runs seen in 2,000 games of random pads: a
   // tournament's ending (do_normal_ending), 939 frames; the initials entry, 641 (it times out);
   // the continue count, 443; the fighter select, 439; a pause the pads leave, 241 at most. Half a
   // minute is well past them all: a game still for longer has stopped (a pause nobody leaves, or
