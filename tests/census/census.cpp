@@ -1054,6 +1054,15 @@ Lowest waiting_in(const std::string& routine,
     return at(f, s);
   };
 }
+// A side whose process waits in `routine`, his object made invisible, goes down to `at`, if any.
+Lowest hidden_in(const std::string& routine,
+                 std::function<std::optional<i32>(const FrameSeen&, const SideSeen&)> at) {
+  return [routine, at](const FrameSeen& f, u32 side) -> std::optional<i32> {
+    const SideSeen& s = f.side[side];
+    if (!waits_in(s, routine) || !(s.oflags2 & kInviso)) return std::nullopt;
+    return at(f, s);
+  };
+}
 Lowest ball_in(const std::string& routine,
                std::function<i32(const FrameSeen&, const SideSeen&)> at) {
   return [routine, at](const FrameSeen& f, u32 side) -> std::optional<i32> {
@@ -1188,12 +1197,19 @@ const std::vector<Descent>& named_descents() {
                  "invisible, he stands for 3 ticks on the point the opponent had as he vanished "
                  "before he is grounded, while the opponent may move on: no lower than the "
                  "opponent was on that tick",
-                 [](const FrameSeen& f, u32 side) -> std::optional<i32> {
-                   const SideSeen& s = f.side[side];
-                   if (s.ochar != 24 || !waits_in(s, "drelmo_tele") || !(s.oflags2 & kInviso))
-                     return {};
-                   return s.other_y_hiding;
-                 }});
+                 hidden_in("drelmo_tele", [](const FrameSeen&, const SideSeen& s) {
+                   return s.ochar == 24 ? std::optional<i32>(s.other_y_hiding) : std::nullopt;
+                 })});
+    d.push_back({"the two-on-two removal (r_ex2on2)",
+                 "the beaten fighter is stopped wherever his flight has put him (past his "
+                 "ground on the tick his fall passes it, his landing not yet tested), made "
+                 "invisible with no shadow, which the picture does not draw, and stood on his "
+                 "ground line after its 3 ticks' sleep: while he sleeps there unseen, no line "
+                 "holds him",
+                 hidden_in("r_ex2on2", [](const FrameSeen&, const SideSeen& s) {
+                   return s.oflags2 & kShadow ? std::nullopt
+                                              : std::optional(std::numeric_limits<i32>::max());
+                 })});
     d.push_back({"the shape-shifter's turn back (back_to_xerin_form)",
                  "his y is put on his own form's ground line before the borrowed form's frames "
                  "play back, so while still that form (action 0x401, a hit's first tick "
@@ -1628,6 +1644,35 @@ std::vector<std::string> split_commas(const std::string& text) {
   for (std::string item; std::getline(list, item, ',');)
     if (!item.empty()) out.push_back(item);
   return out;
+}
+
+bool Stillness::see(u32 frame, const FrameSeen& f) {
+  u64 h = 0;
+  auto mix = [&h](i64 v) {
+    h = (h ^ static_cast<u64>(v)) * 0x9E3779B97F4A7C15ull;
+    h ^= h >> 29;
+  };
+  for (i64 v : {i64{f.gstate}, i64{f.winner_status}, i64{f.f_death}, i64{f.final_act},
+                i64{f.curback}, i64{f.brightness}, i64{f.view_x}, i64{f.view_y}})
+    mix(v);
+  for (const SideSeen& s : f.side)
+    for (i64 v :
+         {i64{s.present}, i64{s.ochar}, i64{s.x}, i64{s.y}, i64{s.action}, i64{s.wake}, i64{s.bar}})
+      mix(v);
+  // The objects, many a frame, as a sum: each its own word, weighted by its place in its list.
+  for (const std::vector<ObjectSeen>* list : {&f.objects, &f.objects2}) {
+    u64 sum = list->size(), place = 1;
+    for (const ObjectSeen& o : *list)
+      sum += place++ *
+             (o.addr * 0x9E3779B97F4A7C15ull + static_cast<u64>(o.x) * 0xC2B2AE3D27D4EB4Full +
+              static_cast<u64>(o.y) * 0x165667B19E3779F9ull + o.oshape * 0xD6E8FEB86659FD93ull +
+              static_cast<u64>(o.opal) * 0xFF51AFD7ED558CCDull +
+              static_cast<u64>(o.oflags) * 0xC4CEB9FE1A85EC53ull);
+    mix(static_cast<i64>(sum));
+  }
+  if (!any_ || h != digest_) any_ = true, digest_ = h, since_ = frame;
+  longest_ = std::max(longest_, frame - since_);
+  return frame - since_ > kLongest;
 }
 
 std::vector<u32> row_pads(u32 side, const RowInput& row, bool opponent_left) {

@@ -436,6 +436,30 @@ u32 switch_bits(const std::string& name);
 // The non-empty items of a comma list, in order.
 std::vector<std::string> split_commas(const std::string& text);
 
+// Runs of frames over which what the player sees and where the game's flow stands do not change:
+// the state, the round's result, the arena, the camera, each fighter's place, action and wait,
+// and every listed object's place, frame and palette. No clock is counted: a game held still (a
+// pause, a tick that waits for ever) keeps them all.
+class Stillness {
+ public:
+  // Frames a screen may hold still. The longest runs seen in 2,000 games of random pads: a
+  // tournament's ending (do_normal_ending), 939 frames; the initials entry, 641 (it times out);
+  // the continue count, 443; the fighter select, 439; a pause the pads leave, 241 at most. Half a
+  // minute is well past them all: a game still for longer has stopped (a pause nobody leaves, or
+  // a freeze).
+  static constexpr u32 kLongest = 1800;
+  // The next frame, `frame` (frames counted on from the last), seen as `f`: true once the run it
+  // ends has been still for more than kLongest frames.
+  bool see(u32 frame, const FrameSeen& f);
+  u32 since() const { return since_; }      // the first frame of the present run
+  u32 longest() const { return longest_; }  // the longest run's frames past its first
+
+ private:
+  bool any_ = false;
+  u64 digest_ = 0;
+  u32 since_ = 0, longest_ = 0;
+};
+
 // A special-move row's input, pressed as a player presses it: its sequence oldest first, by the
 // side the opponent stands on (the row's stick codes are written with him to the right, and
 // mirrored with him to the left), each press `press` frames with `gap` frames between, then the

@@ -16,6 +16,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/recording.h"
@@ -1454,10 +1455,22 @@ TEST(CensusGrab, TheAlterEgoThrowsARollingFighterFromHerGround) {
   EXPECT_GT(caught, 0u) << "the ego never caught her under the floor";
 }
 
+// Where the random pads draw Start.
+enum class Starts {
+  // In any state but the fight's (state 2): the checked-in games were found with these pads. A
+  // Start drawn on the round start's last tick is read by the pause check after the state has
+  // turned to the fight, and the pads never press Start there to leave the pause.
+  OutOfTheFight,
+  // Nor from the round's set-up through its start (states 6 and 7). A pause met all the same (a
+  // Start drawn while a death blow's tone holds the state at 0, before the fight's comes back) is
+  // left with Start after 1 to 4 seconds, as a player would.
+  OutOfTheRound,
+};
+
 // Random pads, as a player who knows nothing presses them: each press a stick direction (or
 // none) and now and then a button or two, held 1 to 8 frames, from a seed. Start is pressed only
-// while no round is fought (to continue, or after a game over), never player 2's in a one-player
-// game (he would join it).
+// while no round is fought (to continue, or after a game over; Starts says where), never player
+// 2's in a one-player game (he would join it).
 class RandomPads {
  public:
   explicit RandomPads(u32 seed) : x_(seed * 2654435761u + 1) {}
@@ -1465,8 +1478,8 @@ class RandomPads {
     x_ = x_ * 1664525u + 1013904223u;
     return (x_ >> 8) % n;
   }
-  // Player `side`'s half this frame.
-  u32 half(u32 side, bool fighting) {
+  // Player `side`'s half this frame; Start is drawn only when `may_start`.
+  u32 half(u32 side, bool may_start) {
     Held& h = held_[side];
     if (h.frames == 0) {
       static constexpr u32 kSticks[] = {
@@ -1479,7 +1492,7 @@ class RandomPads {
       h.frames = 1 + draw(8);
     }
     --h.frames;
-    return h.bits | (!fighting && draw(30) == 0 ? kStart : 0);
+    return h.bits | (may_start && draw(30) == 0 ? kStart : 0);
   }
 
  private:
@@ -1495,6 +1508,7 @@ struct RandomGame {
   bool two_players;
   u32 frames;
   bool bosses = false;  // two players, each a boss or sub-boss of the grid
+  Starts starts = Starts::OutOfTheFight;
 };
 const char* kind_of(const RandomGame& g) {
   return g.bosses ? "bosses" : g.two_players ? "two-player" : "one-player";
@@ -1504,11 +1518,15 @@ const char* kind_of(const RandomGame& g) {
 // frames with a fighter below his ground past what is named (the first few told), the lock-up.
 struct RandomOutcome {
   u32 frames = 0, fights = 0, below = 0;
+  // Frames of a round fought (the fight's state, unpaused), pauses met, the longest still run.
+  u32 fought = 0, pauses = 0;
+  std::pair<u32, std::string> longest_still;  // its frames past its first, and where it began
   // Rounds begun in each mode of play, however the game got there.
   std::map<i16, u32> rounds;
   std::map<std::string, u32> descents;
   std::vector<std::string> faults;
   std::string stop;
+  std::string still;  // the game held still for good: from which frame, in which state
 };
 
 // Whether a random game starts a new game of the fighters its seed picks: player 1 is out and no
@@ -1530,12 +1548,23 @@ RandomOutcome play_random(const RandomGame& g, const char* pads_dir) {
     if (box_of(ch) >= 0 && (!g.bosses || is_boss_char(ch))) boxed.push_back(ch);
   bool last_below = false, last_fighting = false;
   std::array<bool, 2> freed_seen{};
+  Stillness stillness;
   // Every frame the program plays is judged: those on the way into a fight as well.
   auto judge = [&](const FrameSeen& f) {
     ++out.frames;
     const bool fighting = f.gstate == kStateFighting && f_start.get();
     if (fighting && !last_fighting) ++out.rounds[mode_of_play.get()];
     last_fighting = fighting;
+    if (fighting && !f_game_paused.get()) ++out.fought;
+    const u32 longest = stillness.longest();
+    const bool stopped = stillness.see(out.frames, f);
+    auto at = [&] {
+      return "frame " + std::to_string(stillness.since()) + ", state " + std::to_string(f.gstate) +
+             (f_game_paused.get() ? ", paused" : "");
+    };
+    if (stopped && out.still.empty())
+      out.still = "still from " + at() + ", to frame " + std::to_string(out.frames);
+    if (stillness.longest() > longest) out.longest_still = {stillness.longest(), at()};
     for (u32 side = 0; side < 2; ++side) {
       const SideSeen& s = f.side[side];
       // A player's object cell naming a record the pool took back: the next object made is drawn
@@ -1570,7 +1599,9 @@ RandomOutcome play_random(const RandomGame& g, const char* pads_dir) {
     }
     last_below = true;
   };
-  while (out.frames < g.frames && game.running()) {
+  u32 pause_left = 0;  // frames until the pads leave the pause met
+  bool was_paused = false;
+  while (out.frames < g.frames && game.running() && out.still.empty()) {
     if (new_game_wanted()) {
       // No game under way: a new one, of fighters the seed picks.
       const i16 p1 = boxed[pads.draw(static_cast<u32>(boxed.size()))];
@@ -1591,9 +1622,22 @@ RandomOutcome play_random(const RandomGame& g, const char* pads_dir) {
       }
       continue;
     }
-    const bool fighting = gstate.get() == kStateFighting;
-    const u32 p1 = pads.half(0, fighting);
-    const u32 p2 = g.two_players ? pads.half(1, fighting) : 0;
+    const i16 state = gstate.get();
+    const bool may_start =
+        state != kStateFighting && (g.starts == Starts::OutOfTheFight ||
+                                    (state != kStateRoundSetup && state != kStateRoundStart));
+    u32 p1 = pads.half(0, may_start);
+    u32 p2 = g.two_players ? pads.half(1, may_start) : 0;
+    const bool paused = f_game_paused.get();
+    if (g.starts == Starts::OutOfTheRound && paused) {
+      if (!was_paused) pause_left = 60 + pads.draw(181), ++out.pauses;
+      // Whichever player paused, Start from each player in leaves it (on the next frame).
+      if (pause_left && --pause_left == 0) {
+        if (p1_state.get() == 1) p1 |= kStart;
+        if (g.two_players && p2_state.get() == 1) p2 |= kStart;
+      }
+    }
+    was_paused = paused;
     judge(game.step(p1 | p2 << 16));
   }
   if (!game.running()) out.stop = game.stop();
@@ -1616,7 +1660,10 @@ RandomOutcome play_random(const RandomGame& g, const char* pads_dir) {
 // bosses meet the throws and grabs that must spare a victim of their short tables.
 // VZ_CENSUS_RANDOM="11,22,33,44,55/66,77/88,99:25000" plays other games: one-player seeds, then
 // two-player seeds, then two-player seeds of bosses and sub-bosses on both sides, then the frames
-// of each; VZ_CENSUS_RANDOM_PADS=DIR writes each game's pads there, for the program's --pads.
+// of each, played by pads that draw no Start from the round's set-up through its start
+// (VZ_CENSUS_RANDOM_STARTS=fight: the table's pads, which do); VZ_CENSUS_RANDOM_PADS=DIR writes
+// each game's pads there, for the program's --pads. A game whose screen holds still for longer
+// than any real screen does has stopped, and fails.
 TEST(CensusRandom, GamesOfRandomPadsKeepEveryFighterOnHisGround) {
   // Seed 44 spears a fighter in the air at frame 8757 (he sank through the floor while pulled).
   // Seed 66 freezes fighter 23 as he rises out of the floor at frame 1186 (he was held in it).
@@ -1702,6 +1749,10 @@ TEST(CensusRandom, GamesOfRandomPadsKeepEveryFighterOnHisGround) {
   // 4's art 144 px over the floor, 14 px under fighter 11's line (frame 36,806). In two-player
   // seed 452403 Vorth grabs beaten fighter 23 as his reserve, fighter 8, jumps in (frame
   // 55,546): the slam ends on fighter 23.
+  // These games play the pads that found them, which draw Start in the round's start; the next
+  // ones draw none there. In two-player seed 9440967 fighter 23, beaten in a two-on-two match, is
+  // stopped as his fall passes his ground and made invisible for 3 ticks before he is stood on it
+  // (frame 18,309).
   // clang-format off
   std::vector<RandomGame> games = {
       {44, false, 8800}, {9, true, 3000}, {66, true, 1200}, {4030, true, 7200},
@@ -1722,11 +1773,14 @@ TEST(CensusRandom, GamesOfRandomPadsKeepEveryFighterOnHisGround) {
       {190450, true, 52300}, {300006, true, 3270}, {330064, true, 3000},
       {300191, true, 35320}, {331139, true, 1630}, {300723, true, 20130},
       {461488, true, 54060}, {471435, true, 41510, true}, {471290, true, 36820, true},
-      {452403, true, 55560}};
+      {452403, true, 55560}, {9440967, true, 18320, false, Starts::OutOfTheRound}};
   // clang-format on
   // The checked-in games are a table (VZ_CENSUS_STRIDE samples them); games asked for all run.
   bool sampled = true;
   if (const char* asked = std::getenv("VZ_CENSUS_RANDOM")) {
+    const char* old = std::getenv("VZ_CENSUS_RANDOM_STARTS");
+    const Starts starts =
+        old && std::string(old) == "fight" ? Starts::OutOfTheFight : Starts::OutOfTheRound;
     sampled = false;
     games.clear();
     const std::string text = asked;
@@ -1738,7 +1792,8 @@ TEST(CensusRandom, GamesOfRandomPadsKeepEveryFighterOnHisGround) {
     for (int group = 0; group < 3 && from <= seeds.size(); ++group) {
       const std::size_t slash = std::min(seeds.find('/', from), seeds.size());
       for (const std::string& seed : split_commas(seeds.substr(from, slash - from)))
-        games.push_back({static_cast<u32>(std::stoul(seed)), group > 0, frames, group == 2});
+        games.push_back(
+            {static_cast<u32>(std::stoul(seed)), group > 0, frames, group == 2, starts});
       from = slash + 1;
     }
   }
@@ -1747,10 +1802,14 @@ TEST(CensusRandom, GamesOfRandomPadsKeepEveryFighterOnHisGround) {
     if (sampled && !test::table_row_runs(i)) continue;
     const RandomGame& g = games[i];
     const RandomOutcome o = play_random(g, pads_dir);
+    u32 rounds = 0;
+    for (const auto& [mode, n] : o.rounds) rounds += n;
     std::printf(
-        "%s seed %u: %u frames, %u fights, %u frames below the ground past what is named, "
+        "%s seed %u: %u frames, %u fights, %u rounds begun, %u frames fought, %u pauses, "
+        "still for %u frames at most (from %s), %u frames below the ground past what is named, "
         "%s\n",
-        kind_of(g), g.seed, o.frames, o.fights, o.below,
+        kind_of(g), g.seed, o.frames, o.fights, rounds, o.fought, o.pauses, o.longest_still.first,
+        o.longest_still.second.c_str(), o.below,
         o.stop.empty() ? "no stop" : ("stopped: " + o.stop).c_str());
     for (const auto& [mode, rounds] : o.rounds)
       std::printf("  rounds in mode of play %d: %u\n", mode, rounds);
@@ -1758,6 +1817,36 @@ TEST(CensusRandom, GamesOfRandomPadsKeepEveryFighterOnHisGround) {
       std::printf("  named descent %s: %u fighter frames\n", name.c_str(), frames);
     for (const std::string& fault : o.faults) ADD_FAILURE() << "seed " << g.seed << ": " << fault;
     EXPECT_EQ(o.stop, "") << "seed " << g.seed;
+    EXPECT_EQ(o.still, "") << kind_of(g) << " seed " << g.seed;
+  }
+}
+
+// A pause nobody leaves holds the screen still: after Stillness::kLongest frames of it the census
+// calls the game stopped, from the frame the pause began. The same frames fought unpaused, both
+// fighters idle, never are.
+TEST(CensusRandom, APauseNobodyLeavesIsStill) {
+  Program game;
+  std::string why;
+  ASSERT_TRUE(enter_fight(game, {3, 17}, &why)) << why;
+  for (int i = 0; i < 30; ++i) game.step(0);
+  const SnapshotPtr start = game.save();
+  for (const bool paused : {false, true}) {
+    game.restore(start);
+    Stillness still;
+    u32 stopped = 0;
+    for (u32 frame = 1; frame <= 2000; ++frame) {
+      // Player 1's Start on the first frame; buttons that leave no pause on the others.
+      const u32 pads = frame == 1 ? (paused ? kStart : 0) : frame % 7 == 0 ? kHighPunch : 0;
+      if (still.see(frame, game.step(pads)) && stopped == 0) stopped = frame;
+    }
+    if (paused) {
+      EXPECT_EQ(f_game_paused.get(), 1);
+      EXPECT_EQ(still.since(), 2u);
+      EXPECT_EQ(stopped, 1803u);
+    } else {
+      EXPECT_EQ(f_game_paused.get(), 0);
+      EXPECT_EQ(stopped, 0u) << "still from frame " << still.since();
+    }
   }
 }
 

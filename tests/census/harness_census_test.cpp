@@ -73,7 +73,8 @@ TEST(CensusHarness, ACasePlayedAgainFromTheSavedFrameSeesTheSameGame) {
 // vanished, where the tick's motion put an arena change's victim on its first tick, the rows an
 // arena change carried the fighters, the steered shot's fallen and rising victims, the title's prop
 // on its row, a floor teleport's jump attack while it rises (by its fighters alone), Halvor's
-// frozen loser on his point over the floor (in Halvor's finish alone).
+// frozen loser on his point over the floor (in Halvor's finish alone). The two-on-two removal's
+// beaten fighter is not held to his line while it keeps him unseen (invisible, no shadow).
 TEST(CensusHarness, EachNamedDescentHoldsOnItsOwnFramesAndNoLower) {
   Program game;
   std::string why;
@@ -231,7 +232,24 @@ TEST(CensusHarness, EachNamedDescentHoldsOnItsOwnFramesAndNoLower) {
       f.side[1].y = f.ground_y - 144 + px;
     };
   };
+  // Player 1 beaten in a two-on-two match, waiting at `at`, his object's flags 0x30 (invisible,
+  // shadow) `flags`, `px` px under his line.
+  auto removed = [&](u32 flags, const char* at, i32 px) {
+    return [&line, flags, at, px](FrameSeen& f) {
+      f.side[0].wake = routine(at);
+      f.side[0].oflags2 = (f.side[0].oflags2 & ~0x30u) | flags;
+      f.side[0].y = line(f, 0) + px;
+    };
+  };
   const Case cases[] = {
+      {"the two-on-two removal's beaten fighter, unseen, 300 px under his line",
+       removed(0x20, "r_ex2on2+1", 300), false},
+      {"the two-on-two removal's beaten fighter still drawn, a pixel under his line",
+       removed(0x00, "r_ex2on2+1", 1), true},
+      {"the two-on-two removal's beaten fighter with his shadow, a pixel under his line",
+       removed(0x30, "r_ex2on2+1", 1), true},
+      {"the beaten fighter stood on his line after the removal's sleep, a pixel under it",
+       removed(0x20, "wait_forever.wait_forever_wake", 1), true},
       {"fighter 9's jump punch rising 16 px under his line", jumping(9, 0x10C, -0x80000, 16),
        false},
       {"fighter 33's jump kick rising 16 px under his line", jumping(33, 0x10B, -0x80000, 16),
