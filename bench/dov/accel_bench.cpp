@@ -22,6 +22,7 @@
 #include "platform/win32/headless.h"
 #include "platform/win32/kernel.h"
 #include "platform/win32/win32.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -49,7 +50,8 @@ constexpr int kW = 320, kH = 240;
 struct Screen {
   DOVDC* display = nullptr;
   DOVDC* frame = nullptr;
-  std::filesystem::path dir;
+  vz::test::TempFolder temp{"vz_accel_bench-"};
+  std::filesystem::path dir = temp.path();
 
   explicit Screen(bool accel) {
     ::win32::HWND w = window();
@@ -65,8 +67,6 @@ struct Screen {
     pc::install_card(fsd::card_of("accel"));
     pc::install_accelerator();
     AF_resetLoader_();
-    dir = std::filesystem::temp_directory_path() / "vz_accel_bench";
-    std::filesystem::create_directories(dir);
     const std::vector<uint8_t> file = pc::af::write_file(pc::af::accelerator());
     std::ofstream(dir / "VBEAF.DRV", std::ios::binary)
         .write(reinterpret_cast<const char*>(file.data()),
@@ -94,7 +94,6 @@ struct Screen {
     DOV_resetState();
     DOVWIN_resetState();
     vz::fs::set_drive_root("");
-    std::filesystem::remove_all(dir);
     vz::platform::ddraw::reset();
     vz::platform::win32::headless::reset();
   }

@@ -59,6 +59,7 @@
 #include "game/kernel/players.h"
 #include "game/kernel/proc.h"
 #include "game/kernel/proc_data.h"
+#include "game/specials/moves.h"
 #include "host/data/codec_format.h"
 #include "host/data/heap.h"
 #include "host/input/input.h"
@@ -107,6 +108,7 @@ ObjectSeen::Box ObjectSeen::on_screen(i32 view_x, i32 view_y) const {
 struct Entry {
   u32 process, addr;
   u32 row = 0;
+  u32 move_row = 0;
   int depth = 0;  // the routine bodies running around it
 };
 
@@ -118,6 +120,15 @@ u32 row_entered(u32 addr) {
   const u32 ch = static_cast<u16>(obj(rA8).ochar);
   if (ch >= kCharacters || rA0 >= static_cast<u32>(char_strike_counts.get(ch))) return 0;
   return rd32(char_strike_table.get(ch) + 4 * rA0);
+}
+
+// The move-list row whose move the last gate hands the fighter over to: the row scan_move_rows
+// left in rA14, its action in rA7 (a handler's own start has no row there).
+u32 move_row_entered(u32 addr) {
+  if (addr != a_gate_any_height.address()) return 0;
+  const u32 row = rA14;
+  if (row < kMemBase || row - kMemBase + kRowSize > mem.size()) return 0;
+  return rd32(row + kRowAction) == rA7 ? row : 0;
 }
 
 std::vector<Entry>* g_entries = nullptr;
@@ -135,7 +146,7 @@ void note_entry(u32 addr) {
       }
     g_lookups->push_back(l);
   }
-  g_entries->push_back({rA13, addr, row_entered(addr), depth});
+  g_entries->push_back({rA13, addr, row_entered(addr), move_row_entered(addr), depth});
 }
 
 // A record of the process pool.
@@ -420,6 +431,12 @@ void Program::power_on() {
 
 bool Program::running() const { return !runner_->ended; }
 const std::vector<Lookup>& Program::lookups() const { return runner_->lookups; }
+std::vector<std::pair<u32, u32>> Program::move_rows() const {
+  std::vector<std::pair<u32, u32>> out;
+  for (const Entry& e : runner_->entries)
+    if (e.move_row) out.push_back({e.process, e.move_row});
+  return out;
+}
 const std::string& Program::stop() const { return runner_->stop; }
 
 namespace {

@@ -24,6 +24,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/machine/regs.h"
@@ -247,6 +248,10 @@ class Program {
   // The animation look-ups of the last frame pass run, in order (a pass a fatal stop ended
   // included: its last look-up may be what stopped it).
   const std::vector<Lookup>& lookups() const;
+  // The move-list rows whose moves a gate handed a fighter over to in the last frame pass run (a
+  // pass a fatal stop ended included), each with the process that ran the gate (his switch
+  // process). A move his own handler starts without scanning a list has no row here.
+  std::vector<std::pair<u32, u32>> move_rows() const;
   // False once a fatal stop ended the run; `stop` says what stopped it.
   bool running() const;
   const std::string& stop() const;

@@ -146,6 +146,11 @@ struct Way {
   u32 budget = 0;         // frames it runs (0: until both rest again)
   // A second press while the way runs: the pads (player 1's) pressed at frame `follow_at`.
   u32 follow = 0, follow_at = 0;
+  // A player's way: his character, the side he faces, and the list row whose sequence is typed
+  // (0 for none).
+  i16 ch = -1;
+  bool opponent_left = false;
+  u32 row = 0;
 };
 
 // ---- starting a way ----
@@ -266,6 +271,25 @@ u32 held_for(u32 row, bool opponent_left) {
   return bits;
 }
 
+// Row `n` (from 1) of a list of fighter `ch` for switch `code`, as the walk names it:
+// "14 HP row 3 (LK,HP -> rodav_x)".
+std::string row_name(i16 ch, u32 code, bool release, u32 n, u32 row, bool opponent_left) {
+  return std::to_string(ch) + " " + (release ? "^" : "") + kCodeNames[code] + " row " +
+         std::to_string(n) + " (" + codes_text(sequence_at(row + 18, opponent_left)) + " -> " +
+         code_name(rd32(row + 14)) + ")";
+}
+
+// The name of move row `row` of fighter `ch`'s lists ("" when it is in none of them).
+std::string row_name(i16 ch, u32 row, bool opponent_left) {
+  for (u32 code = 0; code < mc::kSwitchNames.size(); ++code)
+    for (bool release : {false, true}) {
+      const u32 list = move_list(static_cast<u32>(ch), code, release);
+      for (u32 at = list, n = 1; at && rd32(at); at += mc::kRowBytes, ++n)
+        if (at == row) return row_name(ch, code, release, n, row, opponent_left);
+    }
+  return "";
+}
+
 // The routine links of the combo tree from group `group`.
 void combo_routines(u32 group, std::set<u32>& out, std::set<u32>& seen) {
   if (!group || !seen.insert(group).second) return;
@@ -286,6 +310,8 @@ std::vector<Way> player_ways(i16 ch, bool opponent_left) {
   std::vector<Way> ways;
   std::set<std::string> names;
   auto add = [&](Way w) {
+    w.ch = ch;
+    w.opponent_left = opponent_left;
     if (names.insert(w.name).second) ways.push_back(std::move(w));
   };
   const std::string who = std::to_string(ch) + " ";
@@ -301,8 +327,8 @@ std::vector<Way> player_ways(i16 ch, bool opponent_left) {
       for (u32 row = list, n = 1; row && rd32(row); row += mc::kRowBytes, ++n) {
         const std::vector<i16> seq = sequence_at(row + 18, opponent_left);
         Way w;
-        w.name = who + sw + " row " + std::to_string(n) + " (" + codes_text(seq) + " -> " +
-                 code_name(rd32(row + 14)) + ")";
+        w.name = row_name(ch, code, release, n, row, opponent_left);
+        w.row = row;
         w.code = code;
         w.release = release;
         w.older = older_codes(seq, code, release);
@@ -454,6 +480,7 @@ struct Outcome {
   std::string stop;
   std::string read_by;  // the routine that read the slot his table lacks
   std::string action;   // the row action his switch started (a row of the list may start another)
+  u32 row = 0;          // the list row the game started his move by, when a list's scan did
   std::string move;     // what he was doing a few frames in: his action word and where he waits
   // Slots a boss lacks that were read in the victim's table, by the routine that read each.
   std::set<std::pair<std::string, u32>> reads;
@@ -481,6 +508,17 @@ Outcome walk(Program& game, const SnapshotPtr& from, u32 me, const Way& w, bool 
   // new round gives both fighters new objects).
   u32 victim_obj = first.side[me ^ 1].obj, victim_was = victim_obj;
   start_way(me, w);
+  // The first row a gate of his handed him over by: the row the game started (also in a frame
+  // pass that a fatal stop ended, whose routines the frame does not show).
+  auto note_row = [&] {
+    if (o.row || w.kind != kSwitch) return;
+    const u32 control = game.seen().side[me].proc;
+    for (const auto& [process, row] : game.move_rows())
+      if (control && (process == control || rd32(process + 82) == control)) {
+        o.row = row;
+        return;
+      }
+  };
   auto note_action = [&](const FrameSeen& s) {
     if (!o.action.empty() || w.kind != kSwitch) return;
     for (u32 a : s.entered[me])
@@ -504,6 +542,7 @@ Outcome walk(Program& game, const SnapshotPtr& from, u32 me, const Way& w, bool 
     if (w.follow && f >= w.follow_at && f < w.follow_at + kPressed) pressed |= w.follow;
     const FrameSeen& s = game.step(for_side(me, (f < kHeldAfter ? w.held : 0) | pressed));
     ++o.frames;
+    note_row();
     victim_was = victim_obj;
     victim_obj = s.side[me ^ 1].obj;
     note();
@@ -611,8 +650,14 @@ void walk_ways(Program& game, const std::vector<SnapshotPtr>& places, u32 me,
         ++out.cases;
         out.frames += o.frames;
         if (o.started) ++out.started;
-        const std::string where = w.name + (o.action.empty() ? "" : ", starting " + o.action) +
-                                  " from " + kPlaceNames[p] + ", on " + std::to_string(victim);
+        // The row the game started leads, when the presses typed for another started it.
+        const std::string started =
+            o.row && o.row != w.row && w.ch >= 0 ? row_name(w.ch, o.row, w.opponent_left) : "";
+        const std::string way = !started.empty()
+                                    ? started + ", started by the presses of " + w.name
+                                    : w.name + (o.action.empty() ? "" : ", starting " + o.action);
+        const std::string where =
+            way + " from " + kPlaceNames[p] + ", on " + std::to_string(victim);
         if (std::getenv("VZ_CENSUS_DEBUG") && o.started)
           std::printf("  %s: %u frames%s\n", where.c_str(), o.frames,
                       o.stop.empty() ? "" : (": " + o.stop).c_str());

@@ -4,28 +4,20 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "tests/support/temp_folder.h"
 #include "tools/datagen/bytes.h"
 
 namespace dovtest {
 
 class TempDir {
  public:
-  TempDir() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    path_ = std::filesystem::temp_directory_path() /
-            ("vz_dov_" + std::string(info ? info->test_suite_name() : "suite") + "_" +
-             std::string(info ? info->name() : "test") + "_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
-  ~TempDir() { std::filesystem::remove_all(path_); }
+  TempDir() : folder_(folder_name()), path_(folder_.path()) {}
 
   // Writes a file and returns its full path.
   std::string write(const std::string& name, const std::vector<uint8_t>& bytes) const {
@@ -36,6 +28,14 @@ class TempDir {
   std::string path(const std::string& name) const { return (path_ / name).string(); }
 
  private:
+  static std::string folder_name() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = "vz_dov_" + std::string(info ? info->test_suite_name() : "suite") + "_" +
+                       std::string(info ? info->name() : "test") + "-";
+    std::replace(name.begin(), name.end(), '/', '_');  // a parameterised test's names
+    return name;
+  }
+  vz::test::TempFolder folder_;
   std::filesystem::path path_;
 };
 

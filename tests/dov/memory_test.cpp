@@ -3,9 +3,11 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "tests/dov/fixture.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -149,9 +151,8 @@ class Files : public Lib {
  protected:
   void SetUp() override {
     Lib::SetUp();
-    char tmpl[] = "/tmp/dovfilesXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    root = tmpl;
+    temp.emplace("dovfiles-");
+    root = temp->path().string();
     ASSERT_EQ(mkdir((root + "/Fonts").c_str(), 0755), 0);
     write(root + "/Fonts/PC8x8.FNT", "0123456789");
     write(root + "/top.bin", "abc");
@@ -165,7 +166,7 @@ class Files : public Lib {
       setenv("DOV_ROOT", savedRoot.c_str(), 1);
     else
       unsetenv("DOV_ROOT");
-    std::system(("rm -rf " + root).c_str());
+    temp.reset();
     Lib::TearDown();
   }
   static void write(const std::string& path, const char* text) {
@@ -173,6 +174,7 @@ class Files : public Lib {
     std::fputs(text, f);
     std::fclose(f);
   }
+  std::optional<vz::test::TempFolder> temp;
   std::string root, savedRoot;
   bool hadRoot = false;
 };

@@ -6,11 +6,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "dov/dovwin/cursor.h"
 #include "tests/dov/fullscreen_fixture.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -264,15 +266,14 @@ class CursorFiles : public FullScreen {
  protected:
   void SetUp() override {
     FullScreen::SetUp();
-    dir = std::filesystem::temp_directory_path() /
-          ("vz_cursor_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    temp.emplace("vz_cursor-");
+    dir = temp->path();
     std::filesystem::create_directories(dir / "CURSORS");
     ASSERT_TRUE(DOV_initCommon_(dir.c_str()));
   }
   void TearDown() override {
     FullScreen::TearDown();
-    std::filesystem::remove_all(dir);
+    temp.reset();
   }
 
   // A cursor file: 6-byte header, one 16-byte image entry, 48 bytes of bitmap header and
@@ -306,6 +307,7 @@ class CursorFiles : public FullScreen {
               static_cast<std::streamsize>(bytes.size()));
   }
 
+  std::optional<vz::test::TempFolder> temp;
   std::filesystem::path dir;
 };
 

@@ -14,6 +14,7 @@
 #include "dov/text.h"
 #include "platform/guard/guard.h"
 #include "tests/dov/vga/vga_fixture.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -497,8 +498,8 @@ TEST_F(Svga, TheLastPageOfAVirtualScreenFitsInVideoMemory) {
 // Video memory as it was under the text screen comes back after the game's mode, through the
 // linear buffer and through the bank window; the file is ours alone and gone afterwards.
 TEST_F(Svga, SafeModeKeepsVideoMemoryAndLeavesNoFile) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "vzq-svga-test";
-  std::filesystem::create_directories(dir);
+  const vz::test::TempFolder temp("vzq-svga-test-");
+  const std::filesystem::path& dir = temp.path();
   ::setenv("TEMP", dir.c_str(), 1);
   for (bool banked : {false, true}) {
     pc::Card c;
@@ -528,15 +529,13 @@ TEST_F(Svga, SafeModeKeepsVideoMemoryAndLeavesNoFile) {
     fsd::set_safe_mode(false);
   }
   ::unsetenv("TEMP");
-  std::filesystem::remove_all(dir);
 }
 
 // However the program leaves the mode, the save's file and directory go: the way back, a reset of
 // the library that skips it, and the program's exit in the middle of the game.
 TEST_F(Svga, EveryWayOutRemovesTheSave) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "vzq-svga-ways-out";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
+  const vz::test::TempFolder temp("vzq-svga-ways-out-");
+  const std::filesystem::path& dir = temp.path();
   ::setenv("TEMP", dir.c_str(), 1);
   const struct {
     const char* way;
@@ -564,7 +563,6 @@ TEST_F(Svga, EveryWayOutRemovesTheSave) {
   EXPECT_TRUE(std::filesystem::is_empty(dir)) << "the program's exit";
   fsd::set_safe_mode(false);
   ::unsetenv("TEMP");
-  std::filesystem::remove_all(dir);
 }
 
 TEST_F(Svga, ASaveFileThatCannotBeMadeSavesNothing) {

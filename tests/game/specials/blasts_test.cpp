@@ -33,9 +33,9 @@ namespace {
 void answer(char kind) {
   Checks& s = checks();
   const u32 victim = fighter(rA13).popp_obj;
-  s.calls.push_back({kind, rA0, kind == 'b' ? rA1 : 0, kind == 'b' ? rA2 : 0, obj_x(obj(rA8)),
-                     obj_y(obj(rA8)), static_cast<u16>(victim ? obj(victim).ochar : -1),
-                     obj(rA8).oshape});
+  s.calls.push_back({kind, rA0, kind == 'b' ? u32{rA1} : 0u, kind == 'b' ? u32{rA2} : 0u,
+                     obj_x(obj(rA8)), obj_y(obj(rA8)),
+                     static_cast<u16>(victim ? obj(victim).ochar : -1), obj(rA8).oshape});
   bool hit = s.range >= 0 && victim && std::abs(obj_x(obj(rA8)) - obj_x(obj(victim))) <= s.range;
   if (kind == 'b' && s.hit_box >= 0) {
     u32 n = 0;

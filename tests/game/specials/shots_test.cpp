@@ -46,7 +46,7 @@ ShotStrikes& shot_strikes() {
 void shots_answer(char kind) {
   ShotStrikes& s = shot_strikes();
   const u32 victim = fighter(rA13).popp_obj;
-  s.calls.push_back({kind, rA0, kind == 'b' ? rA1 : 0, obj_x(obj(rA8)), obj_y(obj(rA8))});
+  s.calls.push_back({kind, rA0, kind == 'b' ? u32{rA1} : 0u, obj_x(obj(rA8)), obj_y(obj(rA8))});
   const bool near =
       s.range >= 0 && victim && std::abs(obj_x(obj(rA8)) - obj_x(obj(victim))) <= s.range;
   rC = near ? 1 : 0;

@@ -66,8 +66,8 @@ TEST_F(Hash, CountsTheRegistersASleepKeepsAndNotTheScratchOnes) {
   const u64 base = game_memory_hash();
   regs_poison_clobbered();
   EXPECT_EQ(game_memory_hash(), base) << "the scratch registers must not count";
-  u32* const kept[] = {&rA0, &rA1, &rA7, &rA8, &rA9, &rA10, &rA11, &rA12, &rA13};
-  for (u32* r : kept) {
+  RegWord* const kept[] = {&rA0, &rA1, &rA7, &rA8, &rA9, &rA10, &rA11, &rA12, &rA13};
+  for (RegWord* r : kept) {
     *r = 0x1234;
     EXPECT_NE(game_memory_hash(), base) << "register #" << (r - kept[0]);
     *r = 0;

@@ -2,6 +2,8 @@
 
 #include "dov/drivers/packed/packed.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -21,7 +23,9 @@ uint64_t surface_hash(const u16* px) {
 }
 
 std::string write_bmp(const u16* px, int bpp, const std::string& name) {
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / "vz_render";
+  // Kept for a look after the run: a folder per process, so that runs at once keep apart.
+  std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("vz_render_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   std::string path = (dir / (name + ".bmp")).string();
   std::vector<uint8_t> b(54 + 320 * 240 * 3, 0);
