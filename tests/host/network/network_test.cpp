@@ -1018,12 +1018,13 @@ TEST_F(Network, JoinersFromManyAddressesThatAnswerTheirWelcomesDoNotKeepTheRealJ
     for (int tick = 0; tick < 200 && !answer; ++tick) {
       if (tick % 10 == 0) j->Send(jid, win32::DPID_ALLPLAYERS, 0, start, sizeof start);
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      u8 b[64];
+      u8 b[256];
       u32 size = sizeof b;
       win32::DPID from = 0, to = 0;
       const win32::HRESULT r = j->Receive(&from, &to, win32::DPRECEIVE_ALL, b, &size);
       if (r == win32::DPERR_NOCONNECTION) break;
-      answer = r == win32::DP_OK && size == net::kStartIdentitySize && b[0] == net::kStartSeed;
+      // The host's answer: its identity and its streak table.
+      answer = r == win32::DP_OK && size == 158 && b[0] == net::kStartSeed;
     }
   }
   const u32 answered_meanwhile = answered - answered_before;
