@@ -219,6 +219,7 @@ class CiRun : public ScriptRun {
              "echo \"  in ${VZ_BUILD_DIR:-build}: ${VZ_CTEST_INCLUDE:-every test}"
              "${VZ_CTEST_EXCLUDE:+ but }${VZ_CTEST_EXCLUDE:-}\" >> \"$VZ_STAND_IN_LOG\"\n");
     stand_in(dir / "repo" / ".ci" / "alone", "");
+    stand_in(dir / "repo" / ".ci" / "tracer", "");
     stand_in(dir / "repo" / ".ci" / "fuzz", "");
     for (const char* build : {"build", "build-clang"}) {
       fs::create_directories(dir / "repo" / build);
@@ -238,7 +239,7 @@ TEST_F(CiRun, EachStagesListNamesTestsOfItsBuildAndTheFuzzersRun) {
        {"test_game_kernel", "test_game_kernel_1", "app_data_check",
         "vzreplay_game_drone_flip_answers", "vzreplay_game_drone_beware_loop",
         "vzreplay_poison_game_drone_flip_answers", "vzreplay_poison_game_drone_beware_loop",
-        "vzreplay_poison_puff_clouds"}},
+        "vzreplay_poison_puff_clouds", "vzreplay_poison_census_floor_zorrin_dive"}},
       {"build-clang",
        {"test_app", "test_app_replay", "test_app_replay_1", "app_same_code_table",
         "app_arena_frames", "vzreplay_two_players", "datagen_digest", "test_machine_hash"}},
@@ -248,10 +249,12 @@ TEST_F(CiRun, EachStagesListNamesTestsOfItsBuildAndTheFuzzersRun) {
       "setup.sh test",
       "  in build: every test",
       "alone",
+      "tracer",
       "setup.sh test",
       "  in build-asan: every test but ^(app_data_check|vzreplay_game_drone_flip_answers|"
       "vzreplay_game_drone_beware_loop|vzreplay_poison_game_drone_flip_answers|"
-      "vzreplay_poison_game_drone_beware_loop|vzreplay_poison_puff_clouds|test_game_kernel_1)$",
+      "vzreplay_poison_game_drone_beware_loop|vzreplay_poison_puff_clouds|"
+      "vzreplay_poison_census_floor_zorrin_dive|test_game_kernel_1)$",
       "setup.sh test",
       "  in build-clang: ^(test_app_replay(_[0-9]+)?|app_same_code_table|app_arena_frames|"
       "vzreplay_.*|datagen_digest|test_machine_hash)$ but ^vzreplay_poison_",
@@ -267,14 +270,14 @@ TEST_F(CiRun, EachStagesListNamesTestsOfItsBuildAndTheFuzzersRun) {
     std::size_t calls_made;  // of `stages`, in order
   };
   const Case cases[] = {
-      {"every stage", nullptr, true, 0, "== stage fuzz: ", 10},
+      {"every stage", nullptr, true, 0, "== stage fuzz: ", 11},
       {"a test the sanitizers leave out renamed", "test_game_kernel_1", true, 1,
-       "no test of build-asan is named test_game_kernel_1", 5},
+       "no test of build-asan is named test_game_kernel_1", 6},
       {"a test of the clang list renamed", "datagen_digest", true, 1,
-       "no test of build-clang is named datagen_digest", 7},
+       "no test of build-clang is named datagen_digest", 8},
       {"a test of the threads list renamed", "test_platform_mss", true, 1,
-       "no test of build-tsan is named test_platform_mss", 9},
-      {"a fuzz script without its run bit", nullptr, false, 126, "Permission denied", 9},
+       "no test of build-tsan is named test_platform_mss", 10},
+      {"a fuzz script without its run bit", nullptr, false, 126, "Permission denied", 10},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
