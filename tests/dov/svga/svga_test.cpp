@@ -495,12 +495,21 @@ TEST_F(Svga, TheLastPageOfAVirtualScreenFitsInVideoMemory) {
   DOV_exit();
 }
 
+// TEMP for one test: a failed assertion must not leave it naming a folder that is gone, which
+// every later test's temporary files would then miss.
+struct TempVariable {
+  explicit TempVariable(const char* value) { ::setenv("TEMP", value, 1); }
+  ~TempVariable() { ::unsetenv("TEMP"); }
+  TempVariable(const TempVariable&) = delete;
+  TempVariable& operator=(const TempVariable&) = delete;
+};
+
 // Video memory as it was under the text screen comes back after the game's mode, through the
 // linear buffer and through the bank window; the file is ours alone and gone afterwards.
 TEST_F(Svga, SafeModeKeepsVideoMemoryAndLeavesNoFile) {
   const vz::test::TempFolder temp("vzq-svga-test-");
   const std::filesystem::path& dir = temp.path();
-  ::setenv("TEMP", dir.c_str(), 1);
+  const TempVariable temp_variable(dir.c_str());
   for (bool banked : {false, true}) {
     pc::Card c;
     c.linear = !banked;
@@ -528,7 +537,6 @@ TEST_F(Svga, SafeModeKeepsVideoMemoryAndLeavesNoFile) {
     EXPECT_TRUE(std::vector<uint8_t>(vram, vram + pc::linear_size()) == before) << banked;
     fsd::set_safe_mode(false);
   }
-  ::unsetenv("TEMP");
 }
 
 // However the program leaves the mode, the save's file and directory go: the way back, a reset of
@@ -536,7 +544,7 @@ TEST_F(Svga, SafeModeKeepsVideoMemoryAndLeavesNoFile) {
 TEST_F(Svga, EveryWayOutRemovesTheSave) {
   const vz::test::TempFolder temp("vzq-svga-ways-out-");
   const std::filesystem::path& dir = temp.path();
-  ::setenv("TEMP", dir.c_str(), 1);
+  const TempVariable temp_variable(dir.c_str());
   const struct {
     const char* way;
     void (*leave)();
@@ -562,17 +570,15 @@ TEST_F(Svga, EveryWayOutRemovesTheSave) {
       ::testing::ExitedWithCode(7), "");
   EXPECT_TRUE(std::filesystem::is_empty(dir)) << "the program's exit";
   fsd::set_safe_mode(false);
-  ::unsetenv("TEMP");
 }
 
 TEST_F(Svga, ASaveFileThatCannotBeMadeSavesNothing) {
-  ::setenv("TEMP", "/nonexistent/vzq", 1);
+  const TempVariable temp_variable("/nonexistent/vzq");
   fsd::set_safe_mode(true);
   ASSERT_NE(display(42), nullptr);
   EXPECT_TRUE(SVGA_state.saveName.empty());
   DOV_exit();
   EXPECT_EQ(pc::video_mode(), 3);
-  ::unsetenv("TEMP");
   fsd::set_safe_mode(false);
 }
 
