@@ -111,8 +111,10 @@ void event_wait(u32 ticks) {
   if (shell.bNetWorkGame) {
     for (;;) {
       bool arrived = ServiceNetwork() != 0;
-      // Silence counts from the wait's start or the peer's last sign, whichever is later.
-      if (!arrived && !shell.IgnoreTimeout && network::RemoteSilent(shell.EndTime)) {
+      // Silence counts from the wait's start or the peer's last sign, whichever is later; a peer
+      // that has left was said to, and its game is over.
+      if (!arrived && shell.bNetWorkGame && !shell.IgnoreTimeout &&
+          network::RemoteSilent(shell.EndTime)) {
         win32::MessageBox(nullptr, "Remote Connection Timed Out!", kAppName,
                           win32::MB_ICONEXCLAMATION);
         network::DestroyGame();

@@ -39,7 +39,8 @@ struct FakeSession : win32::IDirectPlay {
   }
   win32::HRESULT Receive(win32::DPID* from, win32::DPID*, u32, void* data, u32* size) override {
     if (gone) return win32::DPERR_NOCONNECTION;
-    if (!receive()) return win32::DPERR_NOMESSAGES;
+    // `receive` may make the remote leave as it is asked.
+    if (!receive()) return gone ? win32::DPERR_NOCONNECTION : win32::DPERR_NOMESSAGES;
     auto* b = static_cast<std::uint8_t*>(data);
     b[0] = vz::network::kPadFrame;
     u32 frame = vz::input::CurrentPacketNumber, bits = pad();

@@ -272,6 +272,26 @@ TEST_F(Pacing, ARemotePlayerWhoLeftEndsTheNetworkGameAndAllowsANewOne) {
   EXPECT_LT(clk::now_ms(), 1000u);
 }
 
+// The peer that leaves after a silence as long as the time-out (its player read a box, say) is
+// said to have left, once: the game it left is over, so no time-out is said of it too.
+TEST_F(Pacing, ARemotePlayerWhoLeavesAfterALongSilenceIsSaidToHaveLeftOnce) {
+  vz::menus::RegisterResources();
+  rec.InitDOVW();
+  state().bNetWorkGame = 1;
+  state().IgnoreTimeout = 0;
+  clk::fake::set(0);
+  reset_start_time();
+  net.receive = [&] {
+    clk::fake::advance(20000);
+    net.gone = true;
+    return 0;
+  };
+  event_wait(1);
+  ASSERT_EQ(hl::message_boxes().size(), 1u);
+  EXPECT_EQ(hl::message_boxes()[0].text, "Remote Player Exited!");
+  EXPECT_EQ(state().bNetWorkGame, 0u);
+}
+
 TEST_F(Pacing, IgnoringTheTimeoutWaitsAsLongAsItTakes) {
   state().bNetWorkGame = 1;
   state().IgnoreTimeout = 1;
