@@ -260,6 +260,9 @@ VZ_ROUTINE(spear_fly) {
       }
     } else {
       takeover_him_with(a_r_null_speared.address());
+      // Struck rolling under his stance (a roll, a ball), he is let go on his ground from this
+      // tick, not in it.
+      lift_him_to_ground();
     }
   }
   VZ_JUMP(a_spear_vanish);

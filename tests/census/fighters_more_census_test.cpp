@@ -1752,7 +1752,9 @@ TEST(CensusRandom, GamesOfRandomPadsKeepEveryFighterOnHisGround) {
   // These games play the pads that found them, which draw Start in the round's start; the next
   // ones draw none there. In two-player seed 9440967 fighter 23, beaten in a two-on-two match, is
   // stopped as his fall passes his ground and made invisible for 3 ticks before he is stood on it
-  // (frame 18,309).
+  // (frame 18,309). In two-player seed 5100070 fighter 17's roll freezes fighter 18 as his spear
+  // flies, and the spear strikes her in the roll 74 px under her stance (frame 43,237): she
+  // stumbles from it on her ground.
   // clang-format off
   std::vector<RandomGame> games = {
       {44, false, 8800}, {9, true, 3000}, {66, true, 1200}, {4030, true, 7200},
@@ -1773,7 +1775,8 @@ TEST(CensusRandom, GamesOfRandomPadsKeepEveryFighterOnHisGround) {
       {190450, true, 52300}, {300006, true, 3270}, {330064, true, 3000},
       {300191, true, 35320}, {331139, true, 1630}, {300723, true, 20130},
       {461488, true, 54060}, {471435, true, 41510, true}, {471290, true, 36820, true},
-      {452403, true, 55560}, {9440967, true, 18320, false, Starts::OutOfTheRound}};
+      {452403, true, 55560}, {9440967, true, 18320, false, Starts::OutOfTheRound},
+      {5100070, true, 43260, false, Starts::OutOfTheRound}};
   // clang-format on
   // The checked-in games are a table (VZ_CENSUS_STRIDE samples them); games asked for all run.
   bool sampled = true;
