@@ -742,6 +742,18 @@ bool holds_his_opponent(u32 fighter_proc) {
   return fighter_proc && holds_action(fighter(fighter_proc).paction);
 }
 
+void remove_outgoing(u32 loser_proc) {
+  const u32 winner_proc = fighter(loser_proc).popp_proc;
+  const u32 winner_obj = fighter(loser_proc).popp_obj;
+  if (winner_proc) {
+    rA13 = winner_proc;
+    rA8 = winner_obj;
+    takeover_him(a_r_ex2on2);
+  } else {
+    transfer_process(loser_proc, a_r_ex2on2);
+  }
+}
+
 VZ_DECLARE(two_on_two_result);
 VZ_DECLARE(bring_in_replacement);
 
@@ -891,16 +903,8 @@ void team_replacement() {
   make_ochar_obj(0, rA0);
   u32 fresh = rA8;
   host().InitPlayerVRAM();
-  // The loser is taken over by his opponent's side of the flow.
-  u32 winner_proc = fighter(loser_proc).popp_proc;
-  u32 winner_obj = fighter(loser_proc).popp_obj;
-  if (winner_proc) {
-    rA13 = winner_proc;
-    rA8 = winner_obj;
-    takeover_him(a_r_ex2on2);
-  } else {
-    transfer_process(loser_proc, a_r_ex2on2);
-  }
+  const u32 winner_obj = fighter(loser_proc).popp_obj;
+  remove_outgoing(loser_proc);
   rA13 = s13;
   i32 view_left = worldtlx.get() >> 16;
   DispObj& o = obj(fresh);

@@ -74,6 +74,10 @@ void round_init();
 // Whether fighter process `fighter_proc`'s move still has his opponent (an action of the hold
 // list: a throw, a grab).
 bool holds_his_opponent(u32 fighter_proc);
+// The fighter going out of a replacement (process `loser_proc`) is taken over by his opponent
+// into the two-on-two removal (r_ex2on2): hidden, without his shadow, stood on his ground. Leaves
+// rA8 and rA13 on the opponent's object and process when there is one.
+void remove_outgoing(u32 loser_proc);
 void round_decision();  // rA11 := 0, 1 or 2 from the bars (compared signed)
 void no_contest_check();
 void check_ladder_finished();

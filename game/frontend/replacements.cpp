@@ -18,6 +18,7 @@
 #include "game/kernel/text.h"
 #include "host/machine/host.h"
 #include "host/machine/regs.h"
+#include "host/render/display_object.h"
 
 namespace vz {
 
@@ -87,6 +88,13 @@ VZ_ROUTINE(tot_replacement_proc) {
     (side ? p2_xvel : p1_xvel).set(0);
     DispObj& out = obj(rA11);
     out.oxvel = out.oyvel = out.ograv = 0;
+    if (proc(rA10).pwake != wait_forever_wake.address() || !(out.oflags2 & kInviso)) {
+      // A move that took the fighter going out after his removal (a slam as this one jumped in)
+      // showed him again and has let him go: he is removed once more, before the winner's eyes
+      // turn to this one, or he would stay drawn where the move left him for the rest of the round.
+      KeepRegs keep{rA8, rA10, rA11, rA13};
+      remove_outgoing(rA10);
+    }
     const Player& pl = player(side);
     pl.obj.set(rA8);
     pl.proc.set(rA13);

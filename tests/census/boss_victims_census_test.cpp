@@ -147,14 +147,15 @@ TEST(CensusBossVictims, RodavsBlockRowOutOfReachTakesNoOne) {
 // Two on two: Vorth (32) throws his idle opponent until his bar is empty, walks up to him as he
 // stands beaten, and throws him again as the reserve is brought in. The slam ends on the fighter
 // it took: he is let go into the slam, and the reserve takes the slot once it has ended, his
-// whole bar kept, never slammed; the beaten fighter is left waiting in no hold.
+// whole bar kept, never slammed; the beaten fighter is left waiting in no hold, removed again
+// (not drawn from the end of Vorth's move to the end of the round, on the floor he stood on).
 TEST(CensusBossVictims, ASlamAsTheReserveComesInEndsOnTheFighterItTook) {
   if (!wanted(32)) GTEST_SKIP();
   Program game;
   std::string why;
   ASSERT_TRUE(enter_fight(game, {32, 3, 5, 7}, &why)) << why;
   for (int i = 0; i < 30; ++i) game.step(0);
-  const u32 beaten = game.seen().side[1].proc;
+  const u32 beaten = game.seen().side[1].proc, body = game.seen().side[1].obj;
   Watch w(game);
   for (int n = 0; n < 8 && w.last().side[1].bar > 0; ++n) {
     walk_within(w, 40, 300);
@@ -166,8 +167,14 @@ TEST(CensusBossVictims, ASlamAsTheReserveComesInEndsOnTheFighterItTook) {
   // starts.
   bool pressed = false, took = false, slam_on_beaten = false;
   std::string faults;
-  u32 slot_taken = 0;
-  for (u32 i = 0; i < 1500 && (!slot_taken || i < slot_taken + 300); ++i) {
+  u32 slot_taken = 0, released = 0;
+  i32 stood_y = 0, last_y = 0;
+  // Vorth holds on 21 frames past the release; the removal hides him the frame after.
+  constexpr u32 kHiddenWithin = 24;
+  // The round's game state; the reserve's round runs out of time with both bars full, and the
+  // game ends.
+  constexpr i16 kFighting = 2;
+  for (u32 i = 0; i < 9000 && !(slot_taken && w.last().gstate != kFighting); ++i) {
     const FrameSeen& f = w.last();
     const bool reserve_in = f.side[1].proc != beaten;
     if (reserve_in && !slot_taken) slot_taken = i;
@@ -175,15 +182,28 @@ TEST(CensusBossVictims, ASlamAsTheReserveComesInEndsOnTheFighterItTook) {
       if (routine_name(a) == "slammed_by_boss") {
         if (reserve_in)
           faults += "the reserve was slammed at frame " + std::to_string(i) + "; ";
-        else
-          slam_on_beaten = slam_on_beaten || pressed;
+        else if (pressed && !slam_on_beaten) {
+          slam_on_beaten = true;
+          released = i;
+        }
       }
+    for (const ObjectSeen& o : f.objects) {
+      if (o.addr != body) continue;
+      last_y = o.y;
+      if (slam_on_beaten && i >= released + kHiddenWithin && !(o.oflags2 & 0x20) &&
+          faults.find("drawn") == std::string::npos)
+        faults += "the beaten fighter drawn " + std::to_string(i - released) +
+                  " frames after the release; ";
+    }
     if (reserve_in && f.side[1].bar != 166 && faults.find("bar") == std::string::npos)
       faults += "the reserve's bar " + std::to_string(f.side[1].bar) + " at frame " +
                 std::to_string(i) + "; ";
     for (const ProcessSeen& p : f.processes)
-      if (pressed && p.addr == beaten && routine_name(p.wake).rfind("flipped_pause", 0) == 0)
+      if (pressed && p.addr == beaten && routine_name(p.wake).rfind("flipped_pause", 0) == 0) {
         took = true;
+        if (slot_taken && i >= slot_taken + 300 && faults.find("hold") == std::string::npos)
+          faults += "the beaten fighter in a hold at frame " + std::to_string(i) + "; ";
+      }
     u32 pads = 0;
     if (!pressed && !reserve_in) {
       const bool entering = std::any_of(f.processes.begin(), f.processes.end(),
@@ -191,6 +211,7 @@ TEST(CensusBossVictims, ASlamAsTheReserveComesInEndsOnTheFighterItTook) {
       const i32 apart = std::abs(f.side[1].x - f.side[0].x);
       if (entering && apart <= 56) {
         pressed = true;
+        stood_y = f.side[1].y;
         w.hold(kLowPunch, 3);
         continue;
       }
@@ -202,10 +223,9 @@ TEST(CensusBossVictims, ASlamAsTheReserveComesInEndsOnTheFighterItTook) {
   EXPECT_TRUE(took) << "the beaten fighter taken into the hold";
   EXPECT_TRUE(slam_on_beaten) << "the beaten fighter let go into the slam";
   EXPECT_NE(slot_taken, 0u) << "the reserve took the slot";
+  EXPECT_NE(w.last().gstate, kFighting) << "the round ended";
   EXPECT_EQ(faults, "");
-  for (const ProcessSeen& p : w.last().processes)
-    if (p.addr == beaten)
-      EXPECT_NE(routine_name(p.wake).rfind("flipped_pause", 0), 0u) << "the beaten fighter";
+  EXPECT_EQ(last_y, stood_y) << "the beaten fighter's place";
   EXPECT_EQ(w.no_lockup(), "");
   EXPECT_EQ(w.below_ground(), "");
 }
