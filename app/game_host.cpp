@@ -82,6 +82,9 @@ void start_streaks(const u8* table) {
     g_streaks.started_from.assign(table, table + content::streaks::kStoredBytes);
 }
 
+// The network session's source of the host's own options.
+network::SessionOptions own_options();
+
 // A write that fails keeps the table in game memory; the file is tried again at the next change.
 void sync_streaks() {
   if (!g_streaks.writes) return;
@@ -96,6 +99,7 @@ void sync_streaks() {
 GameHost::GameHost() {
   g_streaks = {};
   network::set_streaks_source(own_streaks);
+  network::set_options_source(own_options);
 }
 
 void GameHost::SpriteDriver() {
@@ -126,6 +130,20 @@ u32 treasure_option() {
   if (g_replay) return g_replay->treasure;
   return g_pads_treasure ? 1 : shell::btreasure;
 }
+
+// The one-button option a local pass plays with: a played pads file's over the command line's.
+// Every pass starts from the game cell as the command line set it, so between passes (where a
+// host answers its joiner) the cell holds the command line's.
+u32 one_button_option() {
+  return g_pads_one_button >= 0 ? static_cast<u32>(g_pads_one_button) : b1Butt.get();
+}
+
+network::SessionOptions own_options() {
+  return {static_cast<u8>(one_button_option() ? 1 : 0), static_cast<u8>(treasure_option() ? 1 : 0)};
+}
+
+// The treasure option this pass started with, for its recording.
+u32 g_pass_treasure = 0;
 
 }  // namespace
 
@@ -177,7 +195,7 @@ void GameHost::note_frame() {
     }
     if (recording_ &&
         !recording_->start(FetchRand(), FetchRand2(), b1Butt.get(), shell::state().bNetWorkGame,
-                           treasure_option(), g_streaks.started_from))
+                           g_pass_treasure, g_streaks.started_from))
       stop_on_write_error("the recording " + recording_->error());
   }
   if (recording_ && !recording_->frame(PadData.get()))
@@ -267,9 +285,23 @@ int vz_main() {
     sound::SetNetworkGame(true);
   }
   start_game_host();
-  btreasure.set(treasure_option());
+  // A network game plays with the session's options, the host's, on both machines; the next
+  // pass starts from this machine's own again.
+  const network::SessionOptions* session =
+      !g_replay && shell::state().bNetWorkGame ? network::session_options() : nullptr;
+  if (session && (session->one_button != (one_button_option() ? 1 : 0) ||
+                  session->treasure != (treasure_option() ? 1 : 0)))
+    std::fprintf(stderr,
+                 "vzquenary: the network game plays with the host's one-button option (%u) and "
+                 "treasure option (%u)\n",
+                 static_cast<unsigned>(session->one_button),
+                 static_cast<unsigned>(session->treasure));
+  g_pass_treasure = session ? session->treasure : treasure_option();
+  btreasure.set(g_pass_treasure);
   if (g_replay)
     b1Butt.set(g_replay->b1Butt);
+  else if (session)
+    b1Butt.set(session->one_button);
   else if (g_pads_one_button >= 0) {
     const u32 from_pads = static_cast<u32>(g_pads_one_button);
     if ((b1Butt.get() != 0) != (from_pads != 0))
@@ -280,16 +312,16 @@ int vz_main() {
     b1Butt.set(from_pads);
   }
   g_streaks.writes = false;
-  const u8* session = shell::state().bNetWorkGame ? network::session_streaks() : nullptr;
+  const u8* session_table = shell::state().bNetWorkGame ? network::session_streaks() : nullptr;
   if (g_replay) {
     g_streaks.started_from.clear();
     if (!g_replay->streaks.empty())
       std::copy(g_replay->streaks.begin(), g_replay->streaks.end(), game_streaks());
-  } else if (read_streaks(); session && !input::IsHost) {
-    start_streaks(session);
+  } else if (read_streaks(); session_table && !input::IsHost) {
+    start_streaks(session_table);
   } else {
     // The host's session table is its own file's, taken as it answered the joiner.
-    start_streaks(session ? session : g_streaks.saved.data());
+    start_streaks(session_table ? session_table : g_streaks.saved.data());
     g_streaks.writes = g_streaks.on;
   }
   // What the reads of the settings and streak files found is on standard error, which a player

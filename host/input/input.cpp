@@ -225,7 +225,8 @@ u32 PackKeyboard(int p) {
   if (keyboard_state_new[win32::VK_ESCAPE] & kDown) close_request();
   if (keyboard_state_new[static_cast<unsigned char>('N')] & kDown) ShowFPS ^= 1;
   if (keyboard_state_new[win32::VK_DECIMAL] & kDown) ShowFPS ^= 1;
-  if (shell::bInstyKill) {
+  // A key reaches only its own machine's game: in a network game it would part the two.
+  if (shell::bInstyKill && !shell::state().bNetWorkGame) {
     if (keyboard_state_new[win32::VK_F3] & kDown) empty_life_bar("p1_bar");
     if (keyboard_state_new[win32::VK_F4] & kDown) empty_life_bar("p2_bar");
   }

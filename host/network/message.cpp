@@ -25,8 +25,13 @@ bool parse_game_message(const u8* data, u32 size, GameMessage* out) {
       m.c = get32(data + 9);
       m.has_identity = size != kStartSeedSize;
       if (m.has_identity) m.identity = get32(data + 13) | static_cast<u64>(get32(data + 17)) << 32;
-      m.has_streaks = size == kStartSessionSize;
-      if (m.has_streaks) std::memcpy(m.streaks, data + kStartIdentitySize, kStreakTableSize);
+      m.has_session = size == kStartSessionSize;
+      if (m.has_session) {
+        std::memcpy(m.streaks, data + kStartIdentitySize, kStreakTableSize);
+        const u8* options = data + kStartIdentitySize + kStreakTableSize;
+        if (options[0] > 1 || options[1] > 1) return false;
+        m.options = {options[0], options[1]};
+      }
       break;
     case kResendRequest:
     case kParted:

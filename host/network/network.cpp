@@ -82,10 +82,11 @@ struct Progress {
   u32 noted_frame[kNotedFrames] = {};
   u32 noted_hash[kNotedFrames] = {};
   u32 checked_to = 0;
-  // The session's streak table: the host's own as it first answered, or the one the host's
-  // answer brought the joiner.
+  // The session's streak table and options: the host's own as it first answered, or the ones
+  // the host's answer brought the joiner.
   bool has_streaks = false;
   u8 streaks[kStreakTableSize] = {};
+  SessionOptions options;
   bool awaiting = false;  // the joiner waits for that answer: the host's frames are kept
 };
 
@@ -101,6 +102,7 @@ u64 identity_override;  // set_build_identity
 u64 (*state_hash)() = game_memory_hash;
 u32 parted_at;
 void (*streaks_source)(u8* table);
+SessionOptions (*options_source)();
 
 void put32(u8* p, u32 v) {
   for (int i = 0; i < 4; ++i) p[i] = static_cast<u8>(v >> (8 * i));
@@ -436,7 +438,7 @@ void start_message(u8* buf, u32 seed0, u32 seed1) {
 }
 
 // The host's answer to a joiner's start message, so that the joiner sees the host's build, with
-// the session's streak table: the host's own as it was when it first answered.
+// the session's streak table and options: the host's own as they were when it first answered.
 void answer_start(DPID to) {
   if (!progress.has_streaks) {
     const content::streaks::Table factory = content::streaks::factory_table();
@@ -444,11 +446,14 @@ void answer_start(DPID to) {
       streaks_source(progress.streaks);
     else
       std::copy(factory.begin(), factory.end(), progress.streaks);
+    progress.options = options_source ? options_source() : SessionOptions{};
     progress.has_streaks = true;
   }
   u8 buf[kStartSessionSize];
   start_message(buf, fetch_rand(0), fetch_rand(1));
   std::memcpy(buf + kStartIdentitySize, progress.streaks, kStreakTableSize);
+  buf[kStartIdentitySize + kStreakTableSize] = progress.options.one_button;
+  buf[kStartIdentitySize + kStreakTableSize + 1] = progress.options.treasure;
   if (lpIDC && dcoID) lpIDC->Send(dcoID, to, 0, buf, kStartSessionSize);
 }
 
@@ -596,9 +601,11 @@ int EvaluateMessage(u32 size) {
           return 0;
         }
         progress.heard_remote = true;
-        // The first answer's table is the session's: the joiner's game waits for it.
-        if (!m.has_streaks || progress.has_streaks) return 0;
+        // The first answer's table and options are the session's: the joiner's game waits for
+        // them.
+        if (!m.has_session || progress.has_streaks) return 0;
         std::memcpy(progress.streaks, m.streaks, kStreakTableSize);
+        progress.options = m.options;
         progress.has_streaks = true;
         return std::exchange(progress.awaiting, false) ? 1 : 0;
       }
@@ -737,6 +744,10 @@ void set_state_hash(u64 (*hash)()) { state_hash = hash ? hash : game_memory_hash
 u32 parted_frame() { return parted_at; }
 void set_streaks_source(void (*source)(u8* table)) { streaks_source = source; }
 const u8* session_streaks() { return progress.has_streaks ? progress.streaks : nullptr; }
+void set_options_source(SessionOptions (*source)()) { options_source = source; }
+const SessionOptions* session_options() {
+  return progress.has_streaks ? &progress.options : nullptr;
+}
 
 void DestroyGame() {
   if (lpIDC) {

@@ -14,10 +14,11 @@
 //   0x55 parted        u8 type; u32 first frame whose state differed
 // The host answers the joiner's start message with a start message of its own, so that each side
 // sees the other's build; a different build is refused on both sides. The answer carries the
-// host's winning-streak table after the identity (158 bytes): both machines play with it, and
-// the joiner starts its game only once the answer has come. Every eight frames each
-// side sends the hashes of its last 32 frame states, so a lost check or two still leaves every
-// frame compared; the first frame whose states differ ends the network game on both sides.
+// host's winning-streak table after the identity, then its one-button and treasure options, u8
+// 0 or 1 each (160 bytes): both machines play with them, and the joiner starts its game only
+// once the answer has come. Every eight frames each side sends the hashes of its last 32 frame
+// states, so a lost check or two still leaves every frame compared; the first frame whose states
+// differ ends the network game on both sides.
 // A message is taken only from the session's one remote player and only at the exact size of its
 // type. Frames that arrive early wait in a small store keyed by frame number; while a frame is
 // awaited the request for it is repeated, and answers to requests are rate-limited.
@@ -38,7 +39,9 @@ inline constexpr u32 kPadFrameSize = 9;
 inline constexpr u32 kStartSeedSize = 13;
 inline constexpr u32 kStartIdentitySize = 21;
 inline constexpr u32 kStreakTableSize = 137;
-inline constexpr u32 kStartSessionSize = kStartIdentitySize + kStreakTableSize;
+inline constexpr u32 kSessionOptionsSize = 2;
+inline constexpr u32 kStartSessionSize =
+    kStartIdentitySize + kStreakTableSize + kSessionOptionsSize;
 inline constexpr u32 kResendRequestSize = 5;
 inline constexpr u32 kCheckedFrames = 32;
 inline constexpr u32 kCheckEvery = 8;
@@ -118,11 +121,22 @@ void set_timeout_ms(u32 ms);  // 0: as above
 // closes. The session object stays for the next network game.
 void DestroyGame();
 
+// The command-line options that reach game memory, as a session plays them: the host's.
+struct SessionOptions {
+  u8 one_button = 0;  // b1Butt (/f_1butt)
+  u8 treasure = 0;    // the treasure option (/treasure)
+};
+
 // The winning-streak table of the session, its stored form: the host's own, which `source`
 // gives it (the factory table while none is set), sent with its answer; on the joiner the one
 // that answer carried. Null before the session has one.
 void set_streaks_source(void (*source)(u8* table));
 const u8* session_streaks();
+// The session's options: the host's own, which `source` gives it (none on while none is set),
+// sent with its answer; on the joiner the ones that answer carried. Null before the session has
+// them.
+void set_options_source(SessionOptions (*source)());
+const SessionOptions* session_options();
 
 // This build's identity: a digest of the sources that make the game and its data set.
 u64 build_identity();
@@ -140,8 +154,9 @@ struct GameMessage {
   bool has_identity = false;  // 0x22: the identity below was sent
   u64 identity = 0;
   u32 hashes[kCheckedFrames] = {};  // 0x44: frames a - 31 .. a
-  bool has_streaks = false;         // 0x22: the host's streak table below was sent
+  bool has_session = false;         // 0x22: the host's answer, with the table and options below
   u8 streaks[kStreakTableSize] = {};
+  SessionOptions options{};
 };
 bool parse_game_message(const u8* data, u32 size, GameMessage* out);
 

@@ -996,16 +996,19 @@ TEST_F(App, TwoCopiesThatComeToANetworkGameEachTheirOwnWayPlayItInLockStep) {
     const char* streaks[2];  // the top row of each machine's streak file ("" none)
     int plays_match;         // the machine that first plays a match against the computer, or -1
     bool pauses;             // it pauses the fight and stays paused
+    bool host_options;       // the host alone has /f_1butt and /treasure (and its pads, b1Butt 1)
   };
   const Case cases[] = {
-      {"menu at 30 s and 45 s into the game", {56400, 71400}, {"AAA", ""}, -1, false},
+      {"menu at 30 s and 45 s into the game", {56400, 71400}, {"AAA", ""}, -1, false, false},
       {"menu at 30 s, and on the continue screen after a match",
        {56400, 90400},
        {"", "BBB"},
        1,
+       false,
        false},
-      {"-network", {0, 0}, {"AAA", "CCC"}, -1, false},
-      {"-network, and the menu in a paused fight", {0, 55200}, {"", "DDD"}, 1, true},
+      {"-network", {0, 0}, {"AAA", "CCC"}, -1, false, false},
+      {"-network, and the menu in a paused fight", {0, 55200}, {"", "DDD"}, 1, true, false},
+      {"-network, the host with /f_1butt and /treasure", {0, 0}, {"", ""}, -1, false, true},
   };
   constexpr std::size_t kFrames = 3000;
   const char* names[2] = {"host", "joiner"};
@@ -1028,7 +1031,9 @@ TEST_F(App, TwoCopiesThatComeToANetworkGameEachTheirOwnWayPlayItInLockStep) {
       dirs[i] = dir / (std::string(names[i]) + "-" + std::to_string(&c - cases));
       std::filesystem::create_directories(dirs[i]);
       std::ostringstream pads;
-      pads << vz::app::kRecordingHeaderWithoutEnd << "\nseed 1A8C2D9D E5738126\nb1Butt 0\n";
+      const bool options = c.host_options && i == 0;
+      pads << vz::app::kRecordingHeaderWithoutEnd << "\nseed 1A8C2D9D E5738126\nb1Butt "
+           << (options ? "1" : "0") << "\n";
       if (c.plays_match == i) {
         // Start, the normal game, fighter 3, the ladder; then the computer wins two rounds
         // (frame 3,250) and the continue screen counts down (to frame 4,750).
@@ -1059,6 +1064,7 @@ TEST_F(App, TwoCopiesThatComeToANetworkGameEachTheirOwnWayPlayItInLockStep) {
       std::vector<std::string> argv = {VZ_APP_PATH, "--pads=pads.txt", "--hashes=hashes.txt",
                                        "--record=run.txt"};
       if (!c.menu_at_ms[i]) argv.push_back("-network");
+      if (c.host_options && i == 0) argv.insert(argv.end(), {"/f_1butt", "/treasure"});
       out[i] = run(argv,
                    {"VZ_BACKEND=headless", "VZ_FRAMES=15000",
                     "VZ_DPLAY_PORT=" + std::to_string(port), script(i)},
@@ -1082,9 +1088,11 @@ TEST_F(App, TwoCopiesThatComeToANetworkGameEachTheirOwnWayPlayItInLockStep) {
       std::string error;
       ASSERT_TRUE(vz::app::load_recording((dirs[i] / "run.txt").string(), seen, error)) << error;
       EXPECT_EQ(seen.network, 1u) << names[i];
-      // Both played with the host's table.
+      // Both played with the host's table and options.
       EXPECT_EQ(std::string(seen.streaks.begin(), seen.streaks.end()), streaks_before[0])
           << names[i];
+      EXPECT_EQ(seen.b1Butt, c.host_options ? 1u : 0u) << names[i];
+      EXPECT_EQ(seen.treasure, c.host_options ? 1u : 0u) << names[i];
       Outcome replayed = run({VZ_REPLAY_PATH, "run.txt"}, {"VZ_BACKEND=headless"}, dirs[i], 120);
       ASSERT_EQ(replayed.exit_code, 0) << names[i] << ": " << replayed.err;
       std::istringstream in(replayed.out);

@@ -8,6 +8,7 @@
 
 #include "host/machine/host.h"
 #include "host/startup/cmdline.h"
+#include "host/startup/shell_state.h"
 #include "platform/win32/script.h"
 #include "tests/host/input/fixture.h"
 
@@ -92,30 +93,46 @@ TEST_F(Pads, AKeyPressedThroughTheMessageQueueReachesThePadWord) {
   EXPECT_EQ(in::PadRead(), 0x1000u << 16);
 }
 
-// Each fixed key acts in the frame it went down, once, however long it is held.
+// The transport a network game sends through, recording.
+struct FakeTransport : in::NetworkTransport {
+  std::vector<std::tuple<vz::u8, u32, u32, u32>> sent;  // type, slot, frame in slot, pad in slot
+  void SendGameMessage(vz::u8 type, u32 slot) override {
+    sent.emplace_back(type, slot, in::UpdateMsgBuff[slot].frame, in::UpdateMsgBuff[slot].pad);
+  }
+};
+
+// Each fixed key acts in the frame it went down, once, however long it is held. The instant-kill
+// keys act in no network game: a key press reaches only its own machine's game.
 TEST_F(Pads, FixedKeysActOncePerPress) {
   struct Case {
     const char* name;
     int key;
     bool instykill;
+    bool network;
     std::vector<int> acting_frames;
     std::string effect;  // what each acting frame did
   } cases[] = {
-      {"Escape asks to close the window", 0x1B, false, {0, 4}, "close"},
-      {"N toggles the frame rate", 'N', false, {0, 4}, "fps"},
-      {"the keypad point toggles the frame rate", 0x6E, false, {0, 4}, "fps"},
-      {"F3 empties player 1's bar", 0x72, true, {0, 4}, "p1 bar"},
-      {"F4 empties player 2's bar", 0x73, true, {0, 4}, "p2 bar"},
-      {"F3 without the instykill option", 0x72, false, {}, ""},
-      {"F4 without the instykill option", 0x73, false, {}, ""},
+      {"Escape asks to close the window", 0x1B, false, false, {0, 4}, "close"},
+      {"N toggles the frame rate", 'N', false, false, {0, 4}, "fps"},
+      {"the keypad point toggles the frame rate", 0x6E, false, false, {0, 4}, "fps"},
+      {"F3 empties player 1's bar", 0x72, true, false, {0, 4}, "p1 bar"},
+      {"F4 empties player 2's bar", 0x73, true, false, {0, 4}, "p2 bar"},
+      {"F3 without the instykill option", 0x72, false, false, {}, ""},
+      {"F4 without the instykill option", 0x73, false, false, {}, ""},
+      {"F3 in a network game", 0x72, true, true, {}, ""},
+      {"F4 in a network game", 0x73, true, true, {}, ""},
+      {"N in a network game", 'N', false, true, {0, 4}, "fps"},
   };
   // Held for frames 0-2, up in frame 3, down again in frame 4 and 5.
   const bool down[] = {true, true, true, false, true, true};
+  FakeTransport net;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     in::reset_input();
     default_keys();
     vz::shell::bInstyKill = c.instykill;
+    in::set_network_transport(&net);
+    vz::shell::state().bNetWorkGame = c.network;
     close_requests = 0;
     std::vector<int> acted;
     for (int f = 0; f < 6; ++f) {
@@ -320,14 +337,6 @@ TEST_F(Pads, ClearingTheKeyboardReleasesHeldKeysForTheGame) {
   EXPECT_EQ(in::PadRead(), 0u);
 }
 
-// The transport a network game sends through, recording.
-struct FakeTransport : in::NetworkTransport {
-  std::vector<std::tuple<vz::u8, u32, u32, u32>> sent;  // type, slot, frame in slot, pad in slot
-  void SendGameMessage(vz::u8 type, u32 slot) override {
-    sent.emplace_back(type, slot, in::UpdateMsgBuff[slot].frame, in::UpdateMsgBuff[slot].pad);
-  }
-};
-
 TEST_F(Pads, InANetworkGameTheLocalHalfIsSentAndTheWordIsBuiltFromBoth) {
   FakeTransport net;
   in::set_network_transport(&net);
@@ -355,6 +364,7 @@ TEST_F(Pads, InANetworkGameTheLocalHalfIsSentAndTheWordIsBuiltFromBoth) {
       {0, 0, 0x0080, 0x0040, 0x0080},
   };
   for (const Case& c : cases) {
+    in::set_network_transport(&net);
     vz::shell::state().bNetWorkGame = c.network;
     in::IsHost = c.host;
     in::LocalPadData = c.local;

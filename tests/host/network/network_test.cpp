@@ -285,20 +285,37 @@ TEST_F(Network, MessagesAreReadOnlyAtTheExactSizeOfAKnownType) {
       EXPECT_EQ(m.c, c.m.c);
     }
   }
-  // The host's answer: the start message with the identity, then the 137 bytes of its streak
-  // table; one byte more or less is no message.
+  // The host's answer: the start message with the identity, the 137 bytes of its streak table,
+  // then its one-button and treasure options, 0 or 1 each (160 bytes). The answer without the
+  // options, one byte more or less, or an option of any other value is no message.
   std::vector<u8> answer = {0x22, 5, 0, 0, 0, 1, 2, 3, 4, 0xFF, 0, 0, 0x80, 8, 7, 6, 5, 4, 3, 2, 1};
   for (int i = 0; i < 137; ++i) answer.push_back(static_cast<u8>(i * 7 + 3));
+  answer.push_back(1);
+  answer.push_back(0);
   net::GameMessage m;
-  ASSERT_TRUE(net::parse_game_message(answer.data(), 158, &m));
+  ASSERT_TRUE(net::parse_game_message(answer.data(), 160, &m));
   EXPECT_TRUE(m.has_identity);
   EXPECT_EQ(m.identity, 0x0102030405060708u);
-  EXPECT_TRUE(m.has_streaks);
+  EXPECT_TRUE(m.has_session);
   EXPECT_EQ(m.streaks[0], 3);
   EXPECT_EQ(m.streaks[136], static_cast<u8>(136 * 7 + 3));
-  EXPECT_FALSE(net::parse_game_message(answer.data(), 157, &m));
-  answer.push_back(0);
+  EXPECT_EQ(m.options.one_button, 1);
+  EXPECT_EQ(m.options.treasure, 0);
+  answer[158] = 0;
+  answer[159] = 1;
+  ASSERT_TRUE(net::parse_game_message(answer.data(), 160, &m));
+  EXPECT_EQ(m.options.one_button, 0);
+  EXPECT_EQ(m.options.treasure, 1);
+  EXPECT_FALSE(net::parse_game_message(answer.data(), 158, &m));
   EXPECT_FALSE(net::parse_game_message(answer.data(), 159, &m));
+  answer[158] = 2;
+  EXPECT_FALSE(net::parse_game_message(answer.data(), 160, &m));
+  answer[158] = 0;
+  answer[159] = 0x81;
+  EXPECT_FALSE(net::parse_game_message(answer.data(), 160, &m));
+  answer[159] = 1;
+  answer.push_back(0);
+  EXPECT_FALSE(net::parse_game_message(answer.data(), 161, &m));
 }
 
 TEST_F(Network, TheJoinersRandomStateReachesTheHostBeforeAnyFrame) {
@@ -1023,8 +1040,8 @@ TEST_F(Network, JoinersFromManyAddressesThatAnswerTheirWelcomesDoNotKeepTheRealJ
       win32::DPID from = 0, to = 0;
       const win32::HRESULT r = j->Receive(&from, &to, win32::DPRECEIVE_ALL, b, &size);
       if (r == win32::DPERR_NOCONNECTION) break;
-      // The host's answer: its identity and its streak table.
-      answer = r == win32::DP_OK && size == 158 && b[0] == net::kStartSeed;
+      // The host's answer: its identity, its streak table and its options.
+      answer = r == win32::DP_OK && size == 160 && b[0] == net::kStartSeed;
     }
   }
   const u32 answered_meanwhile = answered - answered_before;

@@ -267,18 +267,22 @@ struct LinkHost {
     vz::platform::dplay::reset_providers();
   }
   // Answers each start message the joiner sends (a data datagram: 25 bytes of framing, then the
-  // message) as the game's host does: its own start message, then the session's streak table.
+  // message) as the game's host does: its own start message, then the session's streak table
+  // and options (one-button, treasure).
   // What the host had received by then is kept in `taken`.
-  void answer_starts(const std::vector<std::uint8_t>& table) {
-    link.set_tap([this, table](const vz::platform::dplay::Address&,
-                               const vz::platform::dplay::Address&,
-                               const std::vector<std::uint8_t>& bytes) {
+  void answer_starts(const std::vector<std::uint8_t>& table, std::uint8_t one_button = 0,
+                     std::uint8_t treasure = 0) {
+    link.set_tap([this, table, one_button, treasure](const vz::platform::dplay::Address&,
+                                                     const vz::platform::dplay::Address&,
+                                                     const std::vector<std::uint8_t>& bytes) {
       if (bytes.size() != 25 + vz::network::kStartIdentitySize || bytes[25] != 0x22) return;
       // The host's session learns of the joiner as it reads what came.
       for (std::vector<std::uint8_t> m; !(m = receive()).empty();) taken.push_back(m);
       std::vector<std::uint8_t> answer(bytes.begin() + 25, bytes.end());
       for (int i = 0; i < 4; ++i) answer[1 + i] = static_cast<std::uint8_t>(id >> (8 * i));
       answer.insert(answer.end(), table.begin(), table.end());
+      answer.push_back(one_button);
+      answer.push_back(treasure);
       session->Send(id, win32::DPID_ALLPLAYERS, 0, answer.data(), static_cast<u32>(answer.size()));
     });
   }
@@ -304,17 +308,21 @@ TEST_F(WinMainTest, TheGameReturnsOnQuitAndOnANetworkRequest) {
   LinkHost host;
   std::vector<std::uint8_t> table(vz::network::kStreakTableSize);
   for (std::size_t i = 0; i < table.size(); ++i) table[i] = static_cast<std::uint8_t>(3 * i + 1);
-  host.answer_starts(table);
+  host.answer_starts(table, 1, 0);
   int pass = 0;
   std::vector<u32> network_during;
   std::vector<bool> network_greyed_in_game;
   t.game = [&] {
     ++pass;
     network_during.push_back(state().bNetWorkGame);
-    // The network game has the table the host's answer brought.
+    // The network game has the table and options the host's answer brought.
     const std::uint8_t* session = vz::network::session_streaks();
+    const vz::network::SessionOptions* options = vz::network::session_options();
     if (pass == 2) {
       EXPECT_TRUE(session && std::equal(table.begin(), table.end(), session));
+      ASSERT_NE(options, nullptr);
+      EXPECT_EQ(options->one_button, 1);
+      EXPECT_EQ(options->treasure, 0);
     }
     network_greyed_in_game.push_back(t.greyed(vz::menus::kCmdStartNetworkGame));
     if (pass == 1) {
