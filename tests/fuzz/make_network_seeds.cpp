@@ -1,6 +1,6 @@
 // Writes the seed corpus of the network message fuzzer under <dir>/network_message (one message
-// of each type, and a few that are refused) and of the session fuzzer under <dir>/session (runs
-// of datagrams in its record layout, see fuzz_session.cpp).
+// of each type, the host's answer, and a few that are refused) and of the session fuzzer under
+// <dir>/session (runs of datagrams in its record layout, see fuzz_session.cpp).
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -14,13 +14,19 @@ int main(int argc, char** argv) {
   }
   const std::filesystem::path root = std::filesystem::path(argv[1]) / "network_message";
   std::filesystem::create_directories(root);
-  const std::pair<const char*, std::vector<unsigned char>> seeds[] = {
+  std::vector<std::pair<const char*, std::vector<unsigned char>>> seeds = {
       {"pad", {0x11, 1, 0, 0, 0, 0x80, 0x08, 0, 0}},
       {"start", {0x22, 0, 1, 0, 0, 0x8C, 0x1A, 0x26, 0x81, 0x73, 0xE5, 0xD9, 0x7E}},
       {"resend", {0x33, 0xD0, 0x07, 0, 0}},
       {"short_pad", {0x11, 1, 0, 0}},
       {"unknown", {0x44, 1, 2, 3, 4}},
   };
+  // The host's answer: the start with its build identity, its streak table and its two options.
+  std::vector<unsigned char> answer = {0x22, 0,    1, 0, 0, 0x8C, 0x1A, 0x26, 0x81, 0x73, 0xE5,
+                                       0xD9, 0x7E, 8, 7, 6, 5,    4,    3,    2,    1};
+  for (int i = 0; i < 137; ++i) answer.push_back(static_cast<unsigned char>(i));
+  answer.insert(answer.end(), {1, 0});
+  seeds.emplace_back("answer", answer);
   for (const auto& [name, bytes] : seeds) {
     std::ofstream f(root / name, std::ios::binary);
     f.write(reinterpret_cast<const char*>(bytes.data()),
