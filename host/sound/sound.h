@@ -87,8 +87,9 @@ win32::HDIGDRIVER WAVE_init_driver(int rate, int bits, int channels);
 void SoundInit(bool open_cd = true);
 void shutdown_sound();
 
-// Banks. Both refuse (with a line on standard error, once for each bank and reason) bank numbers of 40 or more, an 11th bank
-// and a bank file that is not a well-formed bank; a missing file is the loader's error.
+// Banks. Both refuse (with a line on standard error, once for each bank and reason) bank numbers
+// of 40 or more, an 11th bank and a bank file that is not a well-formed bank; a missing file is
+// the loader's error.
 void InitSoundBank(int bank, int file_id);
 void InitSoundBankBuffer(int bank, int file_id, u32 buffer);
 bool ProcessSoundFile(int bank, u32 buffer, u32 length);

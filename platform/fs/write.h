@@ -14,8 +14,9 @@
 namespace vz::fs {
 
 // False with `error` saying what failed ("cannot write <file>.new: ..." or "cannot save
-// <path>: ..."); the old file is then as it was, and nothing but the new file was removed. `before_replace`, when set, runs after the new
-// bytes are on disk and before the rename (tests simulate a crash there).
+// <path>: ..."); the old file is then as it was, and nothing but the new file was removed.
+// `before_replace`, when set, runs after the new bytes are on disk and before the rename (tests
+// simulate a crash there).
 bool replace_file(const std::string& path, const std::uint8_t* bytes, std::size_t size,
                   std::string& error, void (*before_replace)() = nullptr);
 

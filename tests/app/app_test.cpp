@@ -986,9 +986,10 @@ std::string file_text(const std::filesystem::path& p) {
 
 // Two copies that come to one network game each its own way, each with its own settings and
 // streak files: the menu command at different moments (30 s and 45 s into the game, on the
-// continue screen after a match lost to the computer, in a paused fight) or the -network switch. Each network game starts from one
-// state on both: they play it in lock step, each recording (and hash file) holds that game and
-// replays to its machine's hashes, and neither streak file takes the other machine's table.
+// continue screen after a match lost to the computer, in a paused fight) or the -network switch.
+// Each network game starts from one state on both: they play it in lock step, each recording (and
+// hash file) holds that game and replays to its machine's hashes, and neither streak file takes
+// the other machine's table.
 TEST_F(App, TwoCopiesThatComeToANetworkGameEachTheirOwnWayPlayItInLockStep) {
   struct Case {
     const char* name;

@@ -830,8 +830,9 @@ TEST_F(Network, TheFirstFrameWhoseStatesDifferEndsTheNetworkGameOnBothMachines) 
 }
 
 // Strangers join the waiting host and say nothing: one address joins three times, from three
-// sockets (its third join is not heard), or fifteen addresses join. The real joiner still finds the session, gets in and starts, and a stranger that speaks
-// then is told that the session ended for it.
+// sockets (its third join is not heard), or fifteen addresses join. The real joiner still finds
+// the session, gets in and starts, and a stranger that speaks then is told that the session ended
+// for it.
 TEST_F(Network, AStrangerWhoJoinsAndSaysNothingDoesNotKeepTheRealJoinerOut) {
   struct Case {
     const char* what;
