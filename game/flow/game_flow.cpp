@@ -659,7 +659,6 @@ VZ_ROUTINE(tournament) {
       twinners.set(static_cast<u32>(me.tour_match), w == 1 ? me.tour_a : me.tour_b);
       me.tour_match = static_cast<i16>(me.tour_match + 1);
     }
-    winner_status.set(0);
   }
   rA10 = kTournamentMatches;  // the bracket complete
   VZ_JSRP(a_tournament_tree);
@@ -676,6 +675,7 @@ VZ_ROUTINE(tournament) {
   VZ_JSRP(a_p15_centered_oid);
   VZ_SLEEP(64);
   murder_myoinit();
+  // winner_status still names the final's winning side: the treasure screen is his.
   VZ_JUMP(a_end_of_tournament);
 }
 

@@ -1702,8 +1702,8 @@ TEST(CensusRandom, GamesOfRandomPadsKeepEveryFighterOnHisGround) {
   // floor (frame 21,781), while his victim waits to be let go: the victim stands on his ground.
   // In two-player seed 92020 a projectile strikes fighter 23 in his teleport slam's fall (frame
   // 8,458): his victim, parked in his hold, is carried on under his ground for that tick.
-  // Two-player seed 20043 plays a tournament that player 2 wins (frame 30079): its treasure
-  // screen waits for his choice before the next game can start. In two-player seed 40054 fighter
+  // Two-player seed 20043 plays a tournament whose final player 1's side wins (frame 30079): its
+  // treasure screen waits for his choice before the next game can start. In two-player seed 40054 fighter
   // 11's pounce strikes fighter 0 in his ball, bouncing under his stance (frame 5708): he is
   // pinned on his ground. In the bosses' seed 83008 fighter 7's uppercut in the finish window
   // sends fighter 23 into the older pit with no finishing move begun: the window runs out and the

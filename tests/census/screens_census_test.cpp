@@ -2013,6 +2013,58 @@ TEST(CensusScreens, TreasureEveryChoiceBoxesApartOnBlackAndEachRoadOnItsWay) {
   }
 }
 
+// Tournaments played to their end by pads, each as far as its treasure screen: player 1's side
+// wins the final in one (frame 29,743), player 2's in the other (frame 29,330). The final's winner
+// alone plays on: his Right presses move the box and his punch chooses, which leaves the screen
+// for the treasure's road; the other player's presses move nothing and choose nothing.
+TEST(CensusScreens, TheTournamentsChampionAloneChoosesHisTreasure) {
+  struct Case {
+    const char* file;
+    u32 champion;  // the side that won the final
+  } cases[] = {{"tournament_won_by_p1.pads", 0}, {"tournament_won_by_p2.pads", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    app::Recording rec;
+    std::string error;
+    ASSERT_TRUE(
+        app::load_recording(std::string(VZ_CENSUS_RECORDINGS_DIR) + "/" + c.file, rec, error))
+        << error;
+    ASSERT_EQ(rec.seed_a, 0x1A8C2D9Du);
+    ASSERT_EQ(rec.seed_b, 0xE5738126u);
+    ASSERT_EQ(rec.b1Butt + rec.treasure + rec.network, 0u);
+    Program game;
+    // The first pad word is the power-on frame's, which the program has run. The recording's
+    // pads stop as the screen is set up, before it reads the sticks.
+    std::size_t at = 1;
+    for (; at < rec.pads.size() && game.running() && !waits_in("display_zipped_pic"); ++at)
+      game.step(rec.pads[at]);
+    for (u32 f = 0; f < 20 && game.running() && !waits_in("treasure_blink"); ++f) game.step(0);
+    ASSERT_TRUE(game.running()) << game.stop();
+    ASSERT_TRUE(waits_in("treasure_blink")) << "no treasure screen within the recording";
+    std::printf("%s: the treasure screen from pad %zu\n", c.file, at);
+    EXPECT_EQ(mode_of_play.get(), kModeTournament);
+    EXPECT_EQ(p1_state.get(), c.champion == 0 ? 1 : 0);
+    EXPECT_EQ(p2_state.get(), c.champion == 0 ? 0 : 1);
+    const SnapshotPtr screen = game.save();
+    for (const u32 side : {1 - c.champion, c.champion}) {
+      SCOPED_TRACE("side " + std::to_string(side));
+      game.restore(screen);
+      tap(game, for_side(side, kRight));
+      tap(game, for_side(side, kRight));
+      const i16 moved = pdata<TreasureData>(game_process()).choice;
+      tap(game, for_side(side, kHighPunch), 100);
+      const bool left = !waits_in("display_zipped_pic") && !waits_in("treasure_blink");
+      if (side == c.champion) {
+        EXPECT_EQ(moved, 2);
+        EXPECT_TRUE(left) << "the champion's punch chose nothing";
+      } else {
+        EXPECT_EQ(moved, 0);
+        EXPECT_FALSE(left) << "the other player chose";
+      }
+    }
+  }
+}
+
 // Each battle reward won: its box chosen by Right presses and a punch, the computer's bar held
 // at 1 and the player's at 100 or more (an endurance battle's next opponent too) and the rounds
 // won by pads (walking in, punch and kick by turns). A won reward battle closes as a lost one does: the
