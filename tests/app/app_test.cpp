@@ -16,6 +16,7 @@
 #include "app/replay.h"
 #include "content/streak_content.h"
 #include "game/flow/game_flow.h"
+#include "game/kernel/frontend_services.h"
 #include "game/kernel/game_state.h"
 #include "host/machine/image.h"
 #include "host/network/network.h"
@@ -1189,44 +1190,69 @@ Watched replay_watching(const std::filesystem::path& dir, const vz::app::Recordi
   return context.seen;
 }
 
-// A network game asked for from the menu just after player 2 has won a two-player match, and the
-// set-up cancelled in the connection box: the game starts again at attract mode from where it
-// stood, player 2's run of wins still counted (as the hidden boxes' choices and the options the
-// restart does not clear are kept). The recording goes on through the return: its replay gives
-// the program's hashes for both passes.
+// A network game asked for from the menu, and the set-up cancelled in the connection box: the game
+// starts again at attract mode from where it stood, keeping what the restart does not clear (a
+// run of wins, the old version chosen in a hidden box of fighter select). The recording goes on
+// through the return: its replay gives the program's hashes for both passes.
 TEST_F(App, ACancelledNetworkSetUpGoesOnFromWhereTheGameStood) {
-  vz::test::PadScript p;
-  vz::test::player_2_wins_a_match(p);
-  p.hold(0, 1000);
-  std::ofstream(dir / "pads.txt") << p.file();
-  // The match is over at frame 3,866; the command comes about 150 frames later (26.4 s of intro
-  // pictures, then 16 ms a frame).
-  Outcome o = run({VZ_APP_PATH, "--pads=pads.txt", "--record=run.txt", "--hashes=hashes.txt"},
-                  {"VZ_BACKEND=headless", "VZ_FRAMES=100000",
-                   "VZ_INPUT_SCRIPT=90700 menu 120; 0 await 2000; 0 click 2"},
-                  dir, 300);
-  ASSERT_FALSE(o.timed_out);
-  ASSERT_EQ(o.exit_code, 0) << o.err;
-  EXPECT_NE(o.err.find("Remote Create Failed!"), std::string::npos) << o.err;
-  // The command is in the recording at the frame the game saw it.
-  const std::size_t asked = frames_before(lines_of(dir / "run.txt"), "network asked");
-  ASSERT_NE(asked, std::string::npos) << "the recording does not hold the return";
-  vz::app::Recording r;
-  std::string error;
-  ASSERT_TRUE(vz::app::load_recording((dir / "run.txt").string(), r, error)) << error;
-  ASSERT_GT(r.pads.size(), asked + 500);
-  const Watched seen = replay_watching(dir, r, {&vz::p2_wiar, &vz::gstate});
-  const std::vector<std::string> program = lines_of(dir / "hashes.txt");
-  ASSERT_EQ(seen.hashes.size(), program.size());
-  for (std::size_t f = 0; f < program.size(); ++f)
-    ASSERT_EQ(seen.hashes[f], program[f]) << "the replay parts from the program at frame " << f;
-  ASSERT_EQ(seen.words[asked - 1][0], 1) << "player 2 has not won his match";
-  // The game went back to attract mode, and player 2's wins are still counted.
-  std::size_t attract = asked;
-  while (attract < asked + 200 && seen.words[attract][1] != vz::kStateAttract) ++attract;
-  ASSERT_LT(attract, asked + 200) << "no attract mode after the return";
-  for (std::size_t f = asked; f < attract + 100; ++f)
-    ASSERT_EQ(seen.words[f][0], 1) << "frame " << f;
+  struct Case {
+    const char* name;
+    std::string pads;
+    const char* menu_ms;  // the command, 26.4 s of intro pictures and then 16 ms a frame
+    const vz::GameVar<vz::i16>* kept;
+  };
+  vz::test::PadScript won;
+  vz::test::player_2_wins_a_match(won);  // over at frame 3,866
+  won.hold(0, 1000);
+  vz::test::PadScript flipped;
+  flipped.hold(0, 400);
+  flipped.hold(0x0800, 4);  // player 1's Start, the normal game
+  flipped.hold(0, 36);
+  flipped.hold(0x0010, 4);
+  flipped.hold(0, 200);
+  flipped.hold(0x4000, 6);  // down to the box of fighter 0, Select: his old version
+  flipped.hold(0, 30);
+  flipped.hold(0x0100, 6);
+  flipped.hold(0, 100);
+  flipped.hold(0x0080, 6);
+  flipped.hold(0, 2000);
+  const Case cases[] = {
+      {"player 2 has just won a match", won.file(), "90700", &vz::p2_wiar},
+      {"an old version chosen in fighter select", flipped.file(), "47200", &vz::tavro_box_state},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::filesystem::path at = dir / std::to_string(&c - cases);
+    std::filesystem::create_directories(at);
+    std::ofstream(at / "pads.txt") << c.pads;
+    Outcome o =
+        run({VZ_APP_PATH, "--pads=pads.txt", "--record=run.txt", "--hashes=hashes.txt"},
+            {"VZ_BACKEND=headless", "VZ_FRAMES=100000",
+             std::string("VZ_INPUT_SCRIPT=") + c.menu_ms + " menu 120; 0 await 2000; 0 click 2"},
+            at, 300);
+    ASSERT_FALSE(o.timed_out);
+    ASSERT_EQ(o.exit_code, 0) << o.err;
+    EXPECT_NE(o.err.find("Remote Create Failed!"), std::string::npos) << o.err;
+    // The command is in the recording at the frame the game saw it.
+    const std::size_t asked = frames_before(lines_of(at / "run.txt"), "network asked");
+    ASSERT_NE(asked, std::string::npos) << "the recording does not hold the return";
+    vz::app::Recording r;
+    std::string error;
+    ASSERT_TRUE(vz::app::load_recording((at / "run.txt").string(), r, error)) << error;
+    ASSERT_GT(r.pads.size(), asked + 500);
+    const Watched seen = replay_watching(at, r, {c.kept, &vz::gstate});
+    const std::vector<std::string> program = lines_of(at / "hashes.txt");
+    ASSERT_EQ(seen.hashes.size(), program.size());
+    for (std::size_t f = 0; f < program.size(); ++f)
+      ASSERT_EQ(seen.hashes[f], program[f]) << "the replay parts from the program at frame " << f;
+    ASSERT_EQ(seen.words[asked - 1][0], 1) << "not there before the command";
+    // The game went back to attract mode, and kept it.
+    std::size_t attract = asked;
+    while (attract < asked + 200 && seen.words[attract][1] != vz::kStateAttract) ++attract;
+    ASSERT_LT(attract, asked + 200) << "no attract mode after the return";
+    for (std::size_t f = asked; f < attract + 100; ++f)
+      ASSERT_EQ(seen.words[f][0], 1) << "frame " << f;
+  }
 }
 
 // Two copies with -network, each with its pads, its streak file and its recording: the host's
