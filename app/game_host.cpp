@@ -44,8 +44,9 @@ namespace {
 // it; while a pass writes it, it is written again whenever the game's table differs from what
 // the file was last given. A pass starts from the file's table, a network game on both machines
 // from the host's: the host's file follows that game's table, the joiner's is never written
-// while its pass lasts (the table came from the other machine). A replay neither reads nor
-// writes it: it starts from the table its recording names (the factory one when none).
+// while the network game lasts (the table came from the other machine); when it ends the joiner
+// goes on with its own table, written as in any local game. A replay neither reads nor writes
+// it: it starts from the table its recording names (the factory one when none).
 struct StreakKeeper {
   bool read = false;
   bool on = false;                  // the file could be read: it may be written
@@ -94,10 +95,34 @@ void sync_streaks() {
   settings::WriteStreakFile(g_streaks.saved);
 }
 
+// The network game of this pass, while it lasts: the options it plays with (the host's) and this
+// machine's own, which the game goes on with once it ends.
+struct NetworkPass {
+  bool on = false;
+  bool joiner = false;
+  u32 session_one_button = 0, session_treasure = 0;
+  u32 own_one_button = 0, own_treasure = 0;
+};
+NetworkPass g_network_pass;
+
+// The game goes on locally after a network game: this machine's own options where the session's
+// differed (the one-button finishes follow the option as the game's entry sets them), its own
+// table when the step names one, and the sound answers of a local game.
+void go_on_locally(const RecordedStep& step, u32 session_one_button, u32 session_treasure) {
+  if ((step.b1Butt != 0) != (session_one_button != 0)) {
+    b1Butt.set(step.b1Butt);
+    f_1buttfat.set(step.b1Butt ? 1 : 0);
+  }
+  if ((step.treasure != 0) != (session_treasure != 0)) btreasure.set(step.treasure);
+  if (!step.streaks.empty()) std::copy(step.streaks.begin(), step.streaks.end(), game_streaks());
+  sound::SetNetworkGame(false);
+}
+
 }  // namespace
 
 GameHost::GameHost() {
   g_streaks = {};
+  g_network_pass = {};
   network::set_streaks_source(own_streaks);
   network::set_options_source(own_options);
 }
@@ -110,8 +135,28 @@ void GameHost::SpriteDriver() {
   // Once the program has been told to quit (during the frame's wait), its frames are no longer
   // the game's own: a replay, which gets no such message, could not see them the same.
   if (shell::state().Windows_Quit) return;
+  if (replay_) replay_steps(false);
   note_frame();
+  if (replay_)
+    replay_steps(true);
+  else if (g_network_pass.on && !shell::state().bNetWorkGame)
+    network_ended();
   if (!replay_) sync_streaks();
+}
+
+void GameHost::replay_steps(bool after_note) {
+  const std::vector<RecordedStep>& steps = replay_->steps;
+  while (next_step_ < steps.size() && steps[next_step_].frame <= frames_) {
+    const RecordedStep& step = steps[next_step_];
+    const bool ended = step.kind == RecordedStep::Kind::network_ended;
+    // The command came in the frame's wait, before it was noted; an end is acted on after.
+    if (ended != after_note) return;
+    ++next_step_;
+    if (ended)
+      go_on_locally(step, replay_->b1Butt, replay_->treasure);
+    else
+      bStartNetGame.set(1);
+  }
 }
 
 namespace {
@@ -167,8 +212,12 @@ namespace {
 
 }  // namespace
 
-void GameHost::begin_pass() {
-  if (frames_ == 0) return;
+bool GameHost::begin_pass() {
+  const bool first = passes_++ == 0;
+  asked_noted_ = false;
+  // A replay has no network game but the one its recording may start with.
+  const bool fresh = first || (!replay_ && shell::state().bNetWorkGame);
+  if (!fresh || frames_ == 0) return fresh;
   frames_ = 0;
   started_ = false;
   if (hash_list_) hash_list_->clear();
@@ -176,6 +225,20 @@ void GameHost::begin_pass() {
     stop_on_write_error("the recording " + recording_->error());
   if (hashes_ && !fs::start_over(hashes_))
     stop_on_write_error(std::string("the hashes: ") + std::strerror(errno));
+  return true;
+}
+
+void GameHost::network_ended() {
+  NetworkPass& n = g_network_pass;
+  n.on = false;
+  RecordedStep step{RecordedStep::Kind::network_ended, frames_, n.own_one_button, n.own_treasure};
+  // The joiner played the host's table: its own comes back, and its file is written again as in
+  // any local game. The host's table was its own all along.
+  if (n.joiner) step.streaks.assign(g_streaks.saved.begin(), g_streaks.saved.end());
+  go_on_locally(step, n.session_one_button, n.session_treasure);
+  if (n.joiner) g_streaks.writes = g_streaks.on;
+  if (recording_ && !recording_->step(step))
+    stop_on_write_error("the recording " + recording_->error());
 }
 
 void GameHost::note_frame() {
@@ -196,6 +259,12 @@ void GameHost::note_frame() {
     if (recording_ &&
         !recording_->start(FetchRand(), FetchRand2(), b1Butt.get(), shell::state().bNetWorkGame,
                            g_pass_treasure, g_streaks.started_from))
+      stop_on_write_error("the recording " + recording_->error());
+  }
+  // The network game command, chosen in this frame's wait: a replay gives it back here.
+  if (recording_ && !replay_ && !asked_noted_ && bStartNetGame.get()) {
+    asked_noted_ = true;
+    if (!recording_->step({RecordedStep::Kind::network_asked, frames_}))
       stop_on_write_error("the recording " + recording_->error());
   }
   if (recording_ && !recording_->frame(PadData.get()))
@@ -276,17 +345,12 @@ void start_game_host() {
   loaders::FindSlotFighterSizes();
 }
 
-int vz_main() {
-  if (auto* game_host = dynamic_cast<GameHost*>(&host())) game_host->begin_pass();
-  // A replay stands where the recorded run stood at this point: its options, and in a network
-  // game the options reset for both machines and the sound answers of one.
-  if (g_replay && g_replay->network) {
-    reset_options();
-    sound::SetNetworkGame(true);
-  }
-  start_game_host();
-  // A network game plays with the session's options, the host's, on both machines; the next
-  // pass starts from this machine's own again.
+namespace {
+
+// The options and the streak table of a pass that starts as a fresh start does.
+void begin_fresh_pass() {
+  // A network game plays with the session's options, the host's, on both machines; once it ends
+  // the game goes on with this machine's own.
   const network::SessionOptions* session =
       !g_replay && shell::state().bNetWorkGame ? network::session_options() : nullptr;
   if (session && (session->one_button != (one_button_option() ? 1 : 0) ||
@@ -296,6 +360,13 @@ int vz_main() {
                  "treasure option (%u)\n",
                  static_cast<unsigned>(session->one_button),
                  static_cast<unsigned>(session->treasure));
+  if (session)
+    g_network_pass = {true,
+                      input::IsHost == 0,
+                      session->one_button,
+                      session->treasure,
+                      one_button_option(),
+                      treasure_option()};
   g_pass_treasure = session ? session->treasure : treasure_option();
   btreasure.set(g_pass_treasure);
   if (g_replay)
@@ -322,6 +393,28 @@ int vz_main() {
   } else {
     // The host's session table is its own file's, taken as it answered the joiner.
     start_streaks(session_table ? session_table : g_streaks.saved.data());
+    g_streaks.writes = g_streaks.on;
+  }
+}
+
+}  // namespace
+
+int vz_main() {
+  auto* game_host = dynamic_cast<GameHost*>(&host());
+  const bool fresh = !game_host || game_host->begin_pass();
+  // A replay stands where the recorded run stood at this point: its options, and in a network
+  // game the options reset for both machines and the sound answers of one.
+  if (g_replay && g_replay->network && fresh) {
+    reset_options();
+    sound::SetNetworkGame(true);
+  }
+  start_game_host();
+  g_network_pass = {};
+  if (fresh) {
+    begin_fresh_pass();
+  } else {
+    // A local pass after a network game asked for that did not come up: the game goes on from
+    // where it stood, with its options and its table, and the file keeps the table.
     g_streaks.writes = g_streaks.on;
   }
   // What the reads of the settings and streak files found is on standard error, which a player

@@ -74,10 +74,12 @@ class GameHost : public HostServices {
   void hash_to(std::vector<u64>* v) { hash_list_ = v; }
   // The frame passes noted so far (recorded, hashed, traced).
   u32 frames_noted() const { return frames_; }
-  // A pass of the game begins. A later one (a network game chosen from the menu) starts as a
-  // fresh start does, so the recording, the hashes and the frame count start again with it:
-  // they hold that game, and its recording replays to its hashes.
-  void begin_pass();
+  // A pass of the game begins; true when it starts as a fresh start does: the first, and a
+  // network game that came up (from the menu: the recording, the hashes and the frame count
+  // start again with it, so they hold that game and its recording replays to its hashes). A
+  // local pass after a network game asked for that did not come up goes on from where the game
+  // stood, and so do the outputs.
+  bool begin_pass();
   // Every frame's game flow goes to `t` (see flow_trace.h) while it is set.
   void trace_flow_to(FlowTrace* t) { flow_ = t; }
   // Called with the frame's number once each frame pass has drawn and presented (tests).
@@ -106,6 +108,10 @@ class GameHost : public HostServices {
  private:
   // After the frame pass: the frame's pad word recorded, the game state hashed and traced.
   void note_frame();
+  // A replay's steps of this point: those before the frame is noted, or those after.
+  void replay_steps(bool after_note);
+  // The network game of this pass ended in the frame's wait: the game goes on locally.
+  void network_ended();
 
   RecordingWriter* recording_ = nullptr;
   std::FILE* hashes_ = nullptr;
@@ -117,6 +123,9 @@ class GameHost : public HostServices {
   bool open_ended_ = false;
   u32 frames_ = 0;
   bool started_ = false;
+  u32 passes_ = 0;
+  bool asked_noted_ = false;   // this pass's network game command is in the recording
+  std::size_t next_step_ = 0;  // the replay's next step
   u32 pads_seed_[2] = {0, 0};
   bool has_pads_seed_ = false;
 };

@@ -56,16 +56,41 @@ std::string hex(u32 v) {
   return buf;
 }
 
-// The streak table's line, or nothing for the factory table.
-std::string streaks_line(const std::vector<u8>& t) {
-  if (t.empty()) return "";
-  std::string s = "streaks ";
+std::string streaks_hex(const std::vector<u8>& t) {
+  std::string s;
   char buf[3];
   for (u8 b : t) {
     std::snprintf(buf, sizeof buf, "%02X", b);
     s += buf;
   }
-  return s + "\n";
+  return s;
+}
+
+// The streak table's line, or nothing for the factory table.
+std::string streaks_line(const std::vector<u8>& t) {
+  return t.empty() ? "" : "streaks " + streaks_hex(t) + "\n";
+}
+
+std::string step_line(const RecordedStep& s) {
+  if (s.kind == RecordedStep::Kind::network_asked) return "network asked\n";
+  return std::string("network ended b1Butt ") + (s.b1Butt ? "1" : "0") + " treasure " +
+         (s.treasure ? "1" : "0") +
+         (s.streaks.empty() ? "" : " streaks " + streaks_hex(s.streaks)) + "\n";
+}
+
+// A table in hex, checked as a streak file is; the reason it is not one otherwise.
+std::string read_streaks(const std::string& text, std::vector<u8>& out) {
+  constexpr std::size_t kBytes = content::streaks::kStoredBytes;
+  if (text.size() != 2 * kBytes)
+    return "expected one \"streaks <" + std::to_string(kBytes) + " bytes in hex>\"";
+  for (std::size_t i = 0; i < kBytes; ++i) {
+    u32 b = 0;
+    if (!hex_word(text.substr(2 * i, 2), b)) return "the streak table is not hex";
+    out.push_back(static_cast<u8>(b));
+  }
+  if (const std::string why = settings::streak_damage(out.data(), out.size()); !why.empty())
+    return "the streak table " + why;
+  return {};
 }
 
 }  // namespace
@@ -75,14 +100,22 @@ std::string format_recording(const Recording& r) {
                     hex(r.seed_b) + "\nb1Butt " + (r.b1Butt ? "1" : "0") + "\n" +
                     (r.network ? "network 1\n" : "") + (r.treasure ? "treasure 1\n" : "") +
                     streaks_line(r.streaks);
+  std::size_t step = 0;
+  auto steps_to = [&](std::size_t frame) {
+    for (; step < r.steps.size() && r.steps[step].frame <= frame; ++step)
+      out += step_line(r.steps[step]);
+  };
   for (std::size_t i = 0; i < r.pads.size();) {
+    steps_to(i);
     std::size_t j = i;
-    while (j < r.pads.size() && r.pads[j] == r.pads[i]) ++j;
+    const std::size_t next_step = step < r.steps.size() ? r.steps[step].frame : r.pads.size();
+    while (j < r.pads.size() && r.pads[j] == r.pads[i] && (j == i || j < next_step)) ++j;
     out += hex(r.pads[i]);
     if (j - i > 1) out += " x" + std::to_string(j - i);
     out += "\n";
     i = j;
   }
+  steps_to(static_cast<std::size_t>(-1));
   return out + "end " + std::to_string(r.pads.size()) + "\n";
 }
 
@@ -132,17 +165,33 @@ bool parse_recording(const std::string& text, Recording& out, std::string& error
       continue;
     }
     if (w[0] == "streaks") {
-      constexpr std::size_t kBytes = content::streaks::kStoredBytes;
-      if (!r.streaks.empty() || w.size() != 2 || w[1].size() != 2 * kBytes)
-        return fail("expected one \"streaks <" + std::to_string(kBytes) + " bytes in hex>\"");
-      for (std::size_t i = 0; i < kBytes; ++i) {
-        u32 b = 0;
-        if (!hex_word(w[1].substr(2 * i, 2), b)) return fail("the streak table is not hex");
-        r.streaks.push_back(static_cast<u8>(b));
+      if (!r.streaks.empty() || w.size() != 2)
+        return fail("expected one \"streaks <" + std::to_string(content::streaks::kStoredBytes) +
+                    " bytes in hex>\"");
+      if (const std::string why = read_streaks(w[1], r.streaks); !why.empty()) return fail(why);
+      continue;
+    }
+    if (w[0] == "network" && w.size() >= 2 && (w[1] == "asked" || w[1] == "ended")) {
+      if (!seed) return fail("a step before the seed");
+      RecordedStep step;
+      step.frame = r.pads.size();
+      if (w[1] == "asked") {
+        if (w.size() != 2) return fail("expected \"network asked\"");
+      } else {
+        const bool named = w.size() == 8 && w[6] == "streaks";
+        if ((w.size() != 6 && !named) || w[2] != "b1Butt" || w[4] != "treasure" ||
+            (w[3] != "0" && w[3] != "1") || (w[5] != "0" && w[5] != "1"))
+          return fail("expected \"network ended b1Butt 0|1 treasure 0|1 [streaks <hex>]\"");
+        // The game goes on locally after a frame of the network game.
+        if (r.pads.empty()) return fail("the network game ended before its first frame");
+        step.kind = RecordedStep::Kind::network_ended;
+        step.b1Butt = w[3] == "1";
+        step.treasure = w[5] == "1";
+        if (named)
+          if (const std::string why = read_streaks(w[7], step.streaks); !why.empty())
+            return fail(why);
       }
-      if (const std::string why = settings::streak_damage(r.streaks.data(), r.streaks.size());
-          !why.empty())
-        return fail("the streak table " + why);
+      r.steps.push_back(std::move(step));
       continue;
     }
     if (w[0] == "network" || w[0] == "treasure") {
@@ -240,6 +289,11 @@ bool RecordingWriter::frame(u32 pad) {
   ++frames_;
   // Flushed a frame at a time, so that a full disk is seen at the frame it struck.
   return check(std::fprintf(file_, "%08X\n", pad) > 0 && std::fflush(file_) == 0);
+}
+
+bool RecordingWriter::step(const RecordedStep& s) {
+  if (!file_ || !error_.empty()) return check(true);
+  return check(std::fputs(step_line(s).c_str(), file_) >= 0 && std::fflush(file_) == 0);
 }
 
 bool RecordingWriter::start_over() {

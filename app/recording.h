@@ -13,7 +13,8 @@
 //   streaks 0A00...      only when the run started from a winning-streak table other than the
 //                        factory one: its 137 stored bytes in hex
 //   00000000 x120        a pad word (hex) and, optionally, how many frames in a row it held
-//   00000800
+//   network asked        between pad words, what the host did to the game between two of its
+//   00000800             frames (see RecordedStep)
 //   end 121              the last line: the number of frames, so that a file cut short (a full
 //                        disk, a copy stopped half way) is refused rather than replayed short
 // Blank lines and lines starting with '#' are ignored. Files of the first version ("pads 1")
@@ -35,6 +36,25 @@ inline constexpr const char* kRecordingHeaderWithoutEnd = "VZ Quenary pads 1";
 inline constexpr std::size_t kMaxRecordedFrames = 10'000'000;
 inline constexpr std::size_t kMaxRecordingBytes = 128u << 20;
 
+// What the host did to the game at a point of its own, between frames: the replay does the same
+// at the same point. A step stands after `frame` pad words.
+//   network asked        the network game command was chosen during this frame's wait (the
+//                        game saw it in this frame's pass); the network game did not come up and
+//                        the game went on with a local pass from where it stood (one that came
+//                        up starts a new recording)
+//   network ended b1Butt 0 treasure 1 [streaks <hex>]
+//                        the network game ended in the last frame's wait, and the game went on
+//                        locally from this point with this machine's own one-button and
+//                        treasure options and, when named, its own winning-streak table
+struct RecordedStep {
+  enum class Kind : u8 { network_asked, network_ended };
+  Kind kind = Kind::network_asked;
+  std::size_t frame = 0;
+  u32 b1Butt = 0, treasure = 0;
+  std::vector<u8> streaks{};
+  bool operator==(const RecordedStep&) const = default;
+};
+
 struct Recording {
   u32 seed_a = 0, seed_b = 0;
   u32 b1Butt = 0;
@@ -43,6 +63,7 @@ struct Recording {
   u32 treasure = 0;  // the treasure option
   std::vector<u8>
       streaks{};  // the winning-streak table the run started from; empty: the factory one
+  std::vector<RecordedStep> steps{};  // in the order of their frames
   bool operator==(const Recording&) const = default;
 };
 
@@ -69,6 +90,8 @@ class RecordingWriter {
   bool start(u32 seed_a, u32 seed_b, u32 b1Butt, u32 network = 0, u32 treasure = 0,
              const std::vector<u8>& streaks = {});
   bool frame(u32 pad);
+  // A step, after the frames written so far (its `frame` is not read).
+  bool step(const RecordedStep& s);
   // The file emptied, for a recording that starts again (header and frames to come).
   bool start_over();
   // The end line, and the file closed; false when any write or the close failed.

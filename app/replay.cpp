@@ -21,6 +21,18 @@
 
 namespace vz::app {
 
+namespace {
+
+// A replay sets no network game up. A recording holds a network game only from its first frame
+// (one that came up later started the recording again); one asked for later in it did not come
+// up, and the local pass that followed is what it holds.
+class ReplaySubsystems : public ProgramSubsystems {
+ public:
+  bool set_up_network_game() override { return false; }
+};
+
+}  // namespace
+
 std::vector<u64> replay(const Recording& r) { return replay(r, ReplayOptions{}); }
 
 std::vector<u64> replay(const Recording& r, const ReplayOptions& options) {
@@ -47,7 +59,7 @@ std::vector<u64> replay(const Recording& r, const ReplayOptions& options) {
   if (options.hash_frames) host.hash_to(&hashes);
   if (options.hash_lines) host.hash_to(options.hash_lines);
   host.after_frame(options.after_frame, options.context);
-  ProgramSubsystems program;
+  ReplaySubsystems program;
   struct Installed {
     HostServices* previous;
     ~Installed() {

@@ -15,6 +15,7 @@
 #include "host/machine/image.h"
 #include "host/machine/memory.h"
 #include "host/menus/menus.h"
+#include "host/settings/streak_check.h"
 #include "host/startup/app_name.h"
 #include "host/startup/pacing.h"
 #include "platform/backend/backend.h"
@@ -291,6 +292,10 @@ void release_object() {
   lpIDC = nullptr;
 }
 
+// The session dialog's answer when no host was found: the player was told so, and that one box
+// is the failure's only one.
+constexpr INT_PTR kNoHostFound = 2;
+
 INT_PTR DlgProcSession(HWND dlg, UINT msg, WPARAM w, LPARAM) {
   if (msg == WM_INITDIALOG) {
     NumSessionsFound = 0;
@@ -301,7 +306,7 @@ INT_PTR DlgProcSession(HWND dlg, UINT msg, WPARAM w, LPARAM) {
     if (NumSessionsFound == 0) {
       MessageBox(dlg, "No Host Player Found!", shell::kAppName, MB_ICONEXCLAMATION);
       DestroyGame();
-      EndDialog(dlg, 0);
+      EndDialog(dlg, kNoHostFound);
       return TRUE;
     }
     SendDlgItemMessage(dlg, menus::kIdcSessions, LB_SETCURSEL, 0, 0);
@@ -347,6 +352,8 @@ INT_PTR DlgProcWaiting(HWND dlg, UINT msg, WPARAM w, LPARAM) {
 
 HWND owner() { return vz::platform::win32::MainWindow(); }
 
+// 1 when this machine's player is in a session; 0 when the set-up failed, -1 when it failed and
+// the player has already been told why.
 int RemoteCreate() {
   if (!lpIDC) {
     if (DialogBox(GetModuleHandle(nullptr), menus::kDlgConnection, owner(), DlgProcProvider) != 1 ||
@@ -369,10 +376,10 @@ int RemoteCreate() {
     }
   } else if (choice == 2) {
     IsHost = 0;
-    if (DialogBox(GetModuleHandle(nullptr), menus::kDlgSelectSession, owner(), DlgProcSession) !=
-            1 ||
-        !lpIDC)
-      return 0;
+    const INT_PTR joined =
+        DialogBox(GetModuleHandle(nullptr), menus::kDlgSelectSession, owner(), DlgProcSession);
+    if (joined == kNoHostFound) return -1;
+    if (joined != 1 || !lpIDC) return 0;
   } else {
     return 0;
   }
@@ -558,9 +565,28 @@ void SendGameMessage(u8 type, u32 arg) {
   }
 }
 
+namespace {
+
+// The joiner waits for the host's answer, and this word from the host is a start message that
+// cannot be read: the answer came damaged.
+bool damaged_answer(u32 size) {
+  return !IsHost && progress.awaiting && MsgSender != 0 && MsgSender == RemotePlayer && size > 0 &&
+         CommBuff[0] == kStartSeed;
+}
+
+}  // namespace
+
 int EvaluateMessage(u32 size) {
   GameMessage m;
   if (!parse_game_message(CommBuff, size, &m)) {
+    if (damaged_answer(size)) {
+      end_network_game("The host's answer came damaged (" +
+                       (size == kStartSessionSize ? std::string("an option that is neither 0 nor 1")
+                                                  : std::to_string(size) + " bytes, not " +
+                                                        std::to_string(kStartSessionSize)) +
+                       "): the network game cannot start.");
+      return 0;
+    }
     if (size > 0 && CommBuff[0] != kPadFrame && CommBuff[0] != kStartSeed &&
         CommBuff[0] != kResendRequest && CommBuff[0] != kStateCheck && CommBuff[0] != kParted)
       debug_out("Unknown message: " + std::to_string(CommBuff[0]) + "\n");
@@ -604,6 +630,13 @@ int EvaluateMessage(u32 size) {
         // The first answer's table and options are the session's: the joiner's game waits for
         // them.
         if (!m.has_session || progress.has_streaks) return 0;
+        // The table is checked as this machine's own file is: one that fails is not played.
+        if (const std::string why = settings::streak_damage(m.streaks, kStreakTableSize);
+            !why.empty()) {
+          end_network_game("The host's winning-streak table " + why +
+                           ": the network game cannot start.");
+          return 0;
+        }
         std::memcpy(progress.streaks, m.streaks, kStreakTableSize);
         progress.options = m.options;
         progress.has_streaks = true;
@@ -786,9 +819,10 @@ int startup_direct_play() {
   clear_session();
   if (!GetComputerName(CompName, sizeof CompName))
     std::snprintf(CompName, sizeof CompName, "%s", "Computer");
-  if (!RemoteCreate()) {
+  if (const int created = RemoteCreate(); created != 1) {
     DestroyGame();  // nothing of the failed attempt stays open
-    MessageBox(nullptr, "Remote Create Failed!", shell::kAppName, MB_ICONEXCLAMATION);
+    if (created == 0)
+      MessageBox(nullptr, "Remote Create Failed!", shell::kAppName, MB_ICONEXCLAMATION);
     return 0;
   }
   if (IsHost) {

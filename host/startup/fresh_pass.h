@@ -1,8 +1,8 @@
-// What every pass of the game after the first starts from: the state the first pass was given
-// on a fresh start (game memory with the image and both heaps, the heaps' tops, the sound banks
-// and voices, the pad history). A pass that began from what an earlier pass left behind would
-// hold attract-mode counters, loaded art and played matches that the other machine of a network
-// game, or a replay, never saw.
+// What a network game that comes up in a later pass starts from: the state the first pass was
+// given on a fresh start (game memory with the image and both heaps, the heaps' tops, the sound
+// banks and voices, the pad history). A network game that began from what an earlier pass left
+// behind would hold attract-mode counters, loaded art and played matches that the other machine,
+// or a replay of its recording, never saw. A local pass goes on from where the game stood.
 #pragma once
 
 namespace vz::shell {

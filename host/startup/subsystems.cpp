@@ -1,5 +1,6 @@
 #include "host/startup/subsystems.h"
 
+#include "host/network/network.h"
 #include "host/startup/xvbe.h"
 
 namespace vz::shell {
@@ -12,6 +13,9 @@ int Subsystems::XV_install(const char* dir, int ignoreVBE, int flags) {
   return shell::XV_install(dir, ignoreVBE, flags);
 }
 void Subsystems::XV_exit() { shell::XV_exit(); }
+bool Subsystems::set_up_network_game() {
+  return network::startup_direct_play() && network::await_session();
+}
 
 Subsystems& subsystems() { return *g_current; }
 

@@ -47,6 +47,9 @@ class Subsystems {
 
   // Host parts.
   virtual void InitFakeVRAM() {}
+  // Sets a network game up (the dialogs, the session, on the joiner the host's answer): true
+  // when one came up.
+  virtual bool set_up_network_game();
 
   // The game.
   virtual void vz_main() {}

@@ -255,27 +255,27 @@ int WinMain(win32::HINSTANCE, win32::HINSTANCE, char* command_line, int) {
 
   // Asked to quit during the pictures: the game does not start.
   for (bool first_pass = true; !shell.Windows_Quit; first_pass = false) {
-    // Every pass starts from what the first one was given, whatever an earlier pass left: the two
-    // machines of a network game, however each came to it, and a replay then start alike.
     const bool network_asked = bStartNetGame.get() != 0;
-    if (first_pass)
-      keep_fresh_pass();
-    else
-      restore_fresh_pass();
     if (network_asked) {
       menus::DisableNetworkMenu();
       bStartNetGame.set(0);
-      shell.bNetWorkGame = 1;
-      if (network::startup_direct_play() && network::await_session()) {
-        s.reset_options();  // both machines start from the same options
-      } else {
-        shell.bNetWorkGame = 0;
-        menus::EnableNetworkMenu();
-      }
-    } else {
-      shell.bNetWorkGame = 0;
-      menus::EnableNetworkMenu();
     }
+    // What a fresh start gives the game, for a network game that comes up in a later pass.
+    if (first_pass) keep_fresh_pass();
+    shell.bNetWorkGame = 0;
+    if (network_asked) {
+      shell.bNetWorkGame = 1;
+      if (s.set_up_network_game()) {
+        // A network game starts on both machines from that, however each came to it (a replay
+        // of its recording too), and from the same options.
+        if (!first_pass) restore_fresh_pass();
+        s.reset_options();
+      } else {
+        // Cancelled or failed: the game goes on from where it stood.
+        shell.bNetWorkGame = 0;
+      }
+    }
+    if (!shell.bNetWorkGame) menus::EnableNetworkMenu();
     menus::UpdateMusicCheck();
     menus::UpdateMenuItems();
     sound::SetNetworkGame(shell.bNetWorkGame != 0);

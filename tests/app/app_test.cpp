@@ -16,6 +16,7 @@
 #include "app/replay.h"
 #include "content/streak_content.h"
 #include "game/flow/game_flow.h"
+#include "game/kernel/frontend_services.h"
 #include "game/kernel/game_state.h"
 #include "host/machine/image.h"
 #include "host/network/network.h"
@@ -23,10 +24,12 @@
 #include "platform/dplay/transport.h"
 #include "tests/app/program_run.h"
 #include "tests/app/scripted_pads.h"
+#include "tests/app/streak_pads.h"
 #include "tests/platform/dplay/free_port.h"
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
@@ -808,6 +811,13 @@ std::vector<std::string> lines_of(const std::filesystem::path& p) {
   return out;
 }
 
+std::vector<std::string> lines_of_text(const std::string& text) {
+  std::istringstream in(text);
+  std::vector<std::string> out;
+  for (std::string l; std::getline(in, l);) out.push_back(l);
+  return out;
+}
+
 // Whether a session of the game is open at 127.0.0.1:port.
 bool host_is_up(std::uint16_t port) {
   win32::IDirectPlay* dp = nullptr;
@@ -979,6 +989,19 @@ std::string streak_file(const char* initials, int wins) {
   return std::string(t.begin(), t.end());
 }
 
+// Neither copy of a network pair ran out of time, failed or saw the games part; `hashes` takes
+// each one's hash lines.
+void ended_well(const Outcome (&out)[2], const std::filesystem::path (&dirs)[2],
+                std::vector<std::string> (&hashes)[2]) {
+  const char* names[2] = {"host", "joiner"};
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_FALSE(out[i].timed_out) << names[i] << ": " << out[i].err;
+    EXPECT_EQ(out[i].exit_code, 0) << names[i] << ": " << out[i].err;
+    EXPECT_EQ(out[i].err.find("parted"), std::string::npos) << names[i] << ": " << out[i].err;
+    hashes[i] = lines_of(dirs[i] / "hashes.txt");
+  }
+}
+
 std::string file_text(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
@@ -1074,11 +1097,8 @@ TEST_F(App, TwoCopiesThatComeToANetworkGameEachTheirOwnWayPlayItInLockStep) {
     // The joiner starts once the host waits for it.
     ASSERT_TRUE(play_host_then_joiner(port, 200, play)) << out[0].err;
     std::vector<std::string> hashes[2];
+    ended_well(out, dirs, hashes);
     for (int i = 0; i < 2; ++i) {
-      EXPECT_FALSE(out[i].timed_out) << names[i] << ": " << out[i].err;
-      EXPECT_EQ(out[i].exit_code, 0) << names[i] << ": " << out[i].err;
-      EXPECT_EQ(out[i].err.find("parted"), std::string::npos) << names[i] << ": " << out[i].err;
-      hashes[i] = lines_of(dirs[i] / "hashes.txt");
       ASSERT_GE(hashes[i].size(), kFrames) << names[i] << ": " << out[i].err;
       hashes[i].resize(kFrames);
     }
@@ -1106,6 +1126,214 @@ TEST_F(App, TwoCopiesThatComeToANetworkGameEachTheirOwnWayPlayItInLockStep) {
       EXPECT_EQ(now,
                 *c.streaks[i] ? streaks_before[i] : std::string(factory.begin(), factory.end()))
           << names[i];
+    }
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    play_case(c);
+  }
+}
+
+// The pad words of a pads file's text.
+std::vector<vz::u32> pad_words(const std::string& text) {
+  vz::app::Recording r;
+  std::string error;
+  EXPECT_TRUE(vz::app::parse_recording(text, r, error)) << error;
+  return r.pads;
+}
+
+// The frames a recording holds before its line `line` (its pad lines counted).
+std::size_t frames_before(const std::vector<std::string>& lines, const std::string& line) {
+  std::size_t frames = 0;
+  for (const std::string& l : lines) {
+    if (l == line) return frames;
+    vz::u32 pad = 0;
+    unsigned times = 1;
+    char x = 0;
+    const int read = std::sscanf(l.c_str(), "%8x %c%u", &pad, &x, &times);
+    if (l.size() >= 8 && std::isxdigit(static_cast<unsigned char>(l[0])) && read >= 1 &&
+        l.find(' ') == (read == 1 ? std::string::npos : 8u))
+      frames += read == 3 ? times : 1;
+  }
+  return std::string::npos;
+}
+
+// The program's frames replayed in-process from `r` in `dir`: each frame's hash line, as
+// --hashes writes it, and the game words `read` reads after each frame pass.
+struct Watched {
+  std::vector<std::string> hashes;
+  std::vector<std::vector<vz::i16>> words;
+};
+Watched replay_watching(const std::filesystem::path& dir, const vz::app::Recording& r,
+                        std::vector<const vz::GameVar<vz::i16>*> read) {
+  struct Context {
+    std::vector<const vz::GameVar<vz::i16>*> read;
+    Watched seen;
+  } context{std::move(read), {}};
+  vz::app::ReplayOptions options;
+  options.context = &context;
+  options.after_frame = [](vz::u32, void* c) {
+    auto& ctx = *static_cast<Context*>(c);
+    std::vector<vz::i16> now;
+    for (const auto* w : ctx.read) now.push_back(w->get());
+    ctx.seen.words.push_back(now);
+  };
+  const std::filesystem::path old = std::filesystem::current_path();
+  std::filesystem::current_path(dir);
+  const std::vector<vz::u64> hashes = vz::app::replay(r, options);
+  std::filesystem::current_path(old);
+  for (std::size_t f = 0; f < hashes.size(); ++f) {
+    char line[40];
+    std::snprintf(line, sizeof line, "%6zu %016llX", f, static_cast<unsigned long long>(hashes[f]));
+    context.seen.hashes.push_back(line);
+  }
+  return context.seen;
+}
+
+// A network game asked for from the menu, and the set-up cancelled in the connection box: the game
+// starts again at attract mode from where it stood, keeping what the restart does not clear (a
+// run of wins, the old version chosen in a hidden box of fighter select). The recording goes on
+// through the return: its replay gives the program's hashes for both passes.
+TEST_F(App, ACancelledNetworkSetUpGoesOnFromWhereTheGameStood) {
+  struct Case {
+    const char* name;
+    std::string pads;
+    const char* menu_ms;  // the command, 26.4 s of intro pictures and then 16 ms a frame
+    const vz::GameVar<vz::i16>* kept;
+  };
+  vz::test::PadScript won;
+  vz::test::player_2_wins_a_match(won);  // over at frame 3,866
+  won.hold(0, 1000);
+  vz::test::PadScript flipped;
+  flipped.hold(0, 400);
+  flipped.hold(0x0800, 4);  // player 1's Start, the normal game
+  flipped.hold(0, 36);
+  flipped.hold(0x0010, 4);
+  flipped.hold(0, 200);
+  flipped.hold(0x4000, 6);  // down to the box of fighter 0, Select: his old version
+  flipped.hold(0, 30);
+  flipped.hold(0x0100, 6);
+  flipped.hold(0, 100);
+  flipped.hold(0x0080, 6);
+  flipped.hold(0, 2000);
+  const Case cases[] = {
+      {"player 2 has just won a match", won.file(), "90700", &vz::p2_wiar},
+      {"an old version chosen in fighter select", flipped.file(), "47200", &vz::tavro_box_state},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::filesystem::path at = dir / std::to_string(&c - cases);
+    std::filesystem::create_directories(at);
+    std::ofstream(at / "pads.txt") << c.pads;
+    Outcome o =
+        run({VZ_APP_PATH, "--pads=pads.txt", "--record=run.txt", "--hashes=hashes.txt"},
+            {"VZ_BACKEND=headless", "VZ_FRAMES=100000",
+             std::string("VZ_INPUT_SCRIPT=") + c.menu_ms + " menu 120; 0 await 2000; 0 click 2"},
+            at, 300);
+    ASSERT_FALSE(o.timed_out);
+    ASSERT_EQ(o.exit_code, 0) << o.err;
+    EXPECT_NE(o.err.find("Remote Create Failed!"), std::string::npos) << o.err;
+    // The command is in the recording at the frame the game saw it.
+    const std::size_t asked = frames_before(lines_of(at / "run.txt"), "network asked");
+    ASSERT_NE(asked, std::string::npos) << "the recording does not hold the return";
+    vz::app::Recording r;
+    std::string error;
+    ASSERT_TRUE(vz::app::load_recording((at / "run.txt").string(), r, error)) << error;
+    ASSERT_GT(r.pads.size(), asked + 500);
+    const Watched seen = replay_watching(at, r, {c.kept, &vz::gstate});
+    const std::vector<std::string> program = lines_of(at / "hashes.txt");
+    ASSERT_EQ(seen.hashes.size(), program.size());
+    for (std::size_t f = 0; f < program.size(); ++f)
+      ASSERT_EQ(seen.hashes[f], program[f]) << "the replay parts from the program at frame " << f;
+    ASSERT_EQ(seen.words[asked - 1][0], 1) << "not there before the command";
+    // The game went back to attract mode, and kept it.
+    std::size_t attract = asked;
+    while (attract < asked + 200 && seen.words[attract][1] != vz::kStateAttract) ++attract;
+    ASSERT_LT(attract, asked + 200) << "no attract mode after the return";
+    for (std::size_t f = asked; f < attract + 100; ++f)
+      ASSERT_EQ(seen.words[f][0], 1) << "frame " << f;
+  }
+}
+
+// Two copies with -network, each with its pads, its streak file and its recording: the host's
+// half and the joiner's of one two-player game, in which player 2 (the joiner's player) ends his
+// run and enters "VZQ"; or a host that leaves after 300 frames, and the joiner that plays the
+// game through alone. A streak of the network game goes into the host's file, the joiner's is as
+// it was; once the host has left, the joiner plays with its own table, and its player's streak
+// goes into its own file. Each recording replays to its machine's hashes.
+TEST_F(App, AStreakGoesIntoTheFileOfTheTableItWasPlayedWith) {
+  struct Case {
+    const char* name;
+    bool host_leaves;
+    bool vzq_in[2];  // the file that takes "VZQ" (the other is as it was)
+  };
+  const Case cases[] = {
+      {"the streak in the network game", false, {true, false}},
+      {"the streak after the host left", true, {false, true}},
+  };
+  const char* names[2] = {"host", "joiner"};
+  const std::vector<vz::u32> game = pad_words(vz::test::streak_pads());
+  const std::string weak = vz::test::weak_streak_file();
+  const vz::content::streaks::Table factory = vz::content::streaks::factory_table();
+  auto play_case = [&](const Case& c) {
+    std::filesystem::path dirs[2];
+    std::string before[2];
+    for (int i = 0; i < 2; ++i) {
+      dirs[i] = dir / (std::string(names[i]) + (c.host_leaves ? "-left" : "-stayed"));
+      std::filesystem::create_directories(dirs[i]);
+      vz::app::Recording pads;
+      if (c.host_leaves && i == 0) {
+        pads.pads.assign(300, 0);
+      } else {
+        // Each machine's player uses player 1's keys: the joiner's are player 2's of the game.
+        for (vz::u32 w : game)
+          pads.pads.push_back(c.host_leaves ? w : i == 0 ? w & 0xFFFF : w >> 16);
+      }
+      std::ofstream(dirs[i] / "pads.txt") << vz::app::format_recording(pads);
+      // The host's file is the factory table when it leaves (a run of one earns no row there).
+      before[i] = c.host_leaves && i == 0 ? std::string(factory.begin(), factory.end()) : weak;
+      std::ofstream(dirs[i] / "vzquenw.hst", std::ios::binary) << before[i];
+    }
+    Outcome out[2];
+    const std::uint16_t port = vz::test::free_udp_port();
+    ASSERT_NE(port, 0);
+    const std::string scripts[2] = {kHostScript, joiner_script()};
+    auto play = [&](int i) {
+      out[i] = run(
+          {VZ_APP_PATH, "-network", "--pads=pads.txt", "--hashes=hashes.txt", "--record=run.txt"},
+          {"VZ_BACKEND=headless", "VZ_FRAMES=100000", "VZ_DPLAY_PORT=" + std::to_string(port),
+           "VZ_NET_TIMEOUT_MS=3000", scripts[i]},
+          dirs[i], 280);
+    };
+    ASSERT_TRUE(play_host_then_joiner(port, 280, play)) << out[0].err;
+    std::vector<std::string> hashes[2];
+    ended_well(out, dirs, hashes);
+    if (c.host_leaves) {
+      EXPECT_TRUE(out[1].err.find("Remote Player Exited!") != std::string::npos ||
+                  out[1].err.find("Remote Connection Timed Out!") != std::string::npos)
+          << out[1].err;
+    }
+    // The two machines played the frames they both played alike.
+    const std::size_t both = std::min(hashes[0].size(), hashes[1].size());
+    ASSERT_GE(both, c.host_leaves ? 250u : game.size() - 20);
+    for (std::size_t f = 0; f < both; ++f)
+      ASSERT_EQ(hashes[0][f], hashes[1][f]) << "the machines part at frame " << f;
+    for (int i = 0; i < 2; ++i) {
+      const std::string now = file_text(dirs[i] / "vzquenw.hst");
+      if (!c.vzq_in[i]) {
+        EXPECT_EQ(now, before[i]) << names[i] << "'s file changed";
+      } else {
+        ASSERT_EQ(now.size(), 137u) << names[i];
+        EXPECT_EQ(now.substr(0, 5), std::string("\x15\x19\x10\x01\x00", 5))
+            << names[i] << "'s file has no row VZQ of one win";
+        EXPECT_EQ(now.substr(9, 9), before[i].substr(0, 9)) << names[i];
+      }
+      vz::app::Recording seen;
+      std::string error;
+      ASSERT_TRUE(vz::app::load_recording((dirs[i] / "run.txt").string(), seen, error)) << error;
+      Outcome replayed = run({VZ_REPLAY_PATH, "run.txt"}, {"VZ_BACKEND=headless"}, dirs[i], 200);
+      ASSERT_EQ(replayed.exit_code, 0) << names[i] << ": " << replayed.err;
+      EXPECT_EQ(lines_of_text(replayed.out), hashes[i]) << names[i] << "'s replay parts";
     }
   };
   for (const Case& c : cases) {

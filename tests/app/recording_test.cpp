@@ -79,6 +79,56 @@ TEST(Recording, NotesAWinningStreakTableOtherThanTheFactoryOne) {
   }
 }
 
+// What the host did to the game between two frames stands between their pad lines, a run of one
+// word cut there, so that a replay does it at the same point: a network game asked for that did
+// not come up, and a network game that ended (with this machine's own options and, on the
+// joiner, its own table). Steps that cannot be read are refused.
+TEST(Recording, NotesWhatTheHostDidBetweenTwoFrames) {
+  namespace st = content::streaks;
+  const st::Table factory = st::factory_table();
+  Recording r{1, 2, 0, {0, 0, 0, 0x800, 0x800}, 1};
+  r.steps = {{RecordedStep::Kind::network_ended, 2, 1, 0, {factory.begin(), factory.end()}},
+             {RecordedStep::Kind::network_ended, 3, 0, 1, {}},
+             {RecordedStep::Kind::network_asked, 5}};
+  const std::string text = format_recording(r);
+  std::string factory_hex;
+  for (uint8_t b : factory) {
+    char h[3];
+    std::snprintf(h, sizeof h, "%02X", b);
+    factory_hex += h;
+  }
+  EXPECT_EQ(text,
+            "VZ Quenary pads 2\nseed 00000001 00000002\nb1Butt 0\nnetwork 1\n00000000 x2\n"
+            "network ended b1Butt 1 treasure 0 streaks " +
+                factory_hex +
+                "\n00000000\nnetwork ended b1Butt 0 treasure 1\n00000800 x2\nnetwork "
+                "asked\nend 5\n");
+  Recording back;
+  std::string error;
+  ASSERT_TRUE(parse_recording(text, back, error)) << error;
+  EXPECT_EQ(back, r);
+
+  const std::string head = "VZ Quenary pads 2\nseed 0 0\n";
+  std::string damaged = factory_hex;
+  damaged[0] = '7';
+  const std::string refused[] = {
+      "VZ Quenary pads 2\nnetwork asked\nseed 0 0\nend 0\n",
+      head + "network ended b1Butt 0 treasure 0\n0\nend 1\n",
+      head + "0\nnetwork asked now\nend 1\n",
+      head + "0\nnetwork ended b1Butt 2 treasure 0\nend 1\n",
+      head + "0\nnetwork ended treasure 0 b1Butt 0\nend 1\n",
+      head + "0\nnetwork ended b1Butt 0 treasure 0 streaks\nend 1\n",
+      head + "0\nnetwork ended b1Butt 0 treasure 0 streaks 00\nend 1\n",
+      head + "0\nnetwork ended b1Butt 0 treasure 0 streaks " + damaged + "\nend 1\n",
+      head + "0\nnetwork started\nend 1\n",
+  };
+  for (const std::string& c : refused) {
+    Recording out;
+    EXPECT_FALSE(parse_recording(c, out, error)) << c;
+    EXPECT_EQ(error.rfind("line ", 0), 0u) << error;
+  }
+}
+
 TEST(Recording, ReadsHandWrittenFiles) {
   Recording r;
   std::string error;

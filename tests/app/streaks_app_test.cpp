@@ -14,59 +14,13 @@
 #include "app/recording.h"
 #include "content/streak_content.h"
 #include "tests/app/program_run.h"
+#include "tests/app/streak_pads.h"
 
 namespace {
 
 using vz::test::App;
 using vz::test::FlowLine;
 namespace stk = vz::content::streaks;
-
-constexpr unsigned stk_two(unsigned p1, unsigned p2) { return p1 | p2 << 16; }
-
-// The winner walks at the other and punches until the match is his.
-void stk_beat(vz::test::PadScript& p, int winner, unsigned frames) {
-  for (unsigned t = 0; t < frames; t += 20) {
-    p.hold(winner == 1 ? stk_two(0x2000, 0) : stk_two(0, 0x8000), 6);
-    p.hold(winner == 1 ? stk_two(0x80, 0) : stk_two(0, 0x80), 2);
-    p.hold(0, 12);
-  }
-}
-
-std::string stk_pads() {
-  vz::test::PadScript p;
-  p.hold(0, 400);
-  p.hold(0x0800, 4);  // player 1's Start
-  p.hold(0, 10);
-  p.hold(0x0800u << 16, 4);  // player 2 joins
-  p.hold(0, 50);
-  p.hold(0x0010, 4);  // the normal game
-  p.hold(0, 200);
-  p.hold(stk_two(0x80, 0x80), 4);
-  p.hold(0, 322 + vz::test::kVersusExtraFrames);
-  stk_beat(p, 2, 2540);
-  p.hold(0, 300);
-  p.hold(0x0800, 4);  // player 1 continues
-  p.hold(0, 150);
-  p.hold(0x0010, 4);
-  p.hold(0, 200);
-  p.hold(stk_two(0x80, 0x80), 4);
-  p.hold(0, 322 + vz::test::kVersusExtraFrames);
-  stk_beat(p, 1, 2540);
-  p.hold(0, 530);  // onto the initials screen
-  // "VZQ": down, down, right x3 (V); down, right x4 (Z); up (Q); a punch after each.
-  const std::vector<std::vector<unsigned>> letters = {
-      {0x4000, 0x4000, 0x2000, 0x2000, 0x2000}, {0x4000, 0x2000, 0x2000, 0x2000, 0x2000}, {0x1000}};
-  for (const auto& moves : letters) {
-    for (unsigned m : moves) {
-      p.hold(stk_two(0, m), 1);
-      p.hold(0, 4);
-    }
-    p.hold(stk_two(0, 0x80), 2);
-    p.hold(0, 4);
-  }
-  p.hold(0, 60);
-  return p.file();
-}
 
 std::vector<std::uint8_t> stk_read(const std::filesystem::path& f) {
   std::ifstream in(f, std::ios::binary);
@@ -81,7 +35,7 @@ TEST_F(App, AStreakEnteredInOneRunIsReadBackByTheNext) {
   stk::write_checksum(weak.data());
   std::ofstream(dir / "vzquenw.hst", std::ios::binary)
       .write(reinterpret_cast<const char*>(weak.data()), stk::kStoredBytes);
-  std::ofstream(dir / "pads.txt") << stk_pads();
+  std::ofstream(dir / "pads.txt") << vz::test::streak_pads();
 
   for (unsigned run = 1; run <= 2; ++run) {
     SCOPED_TRACE(run);

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <random>
@@ -20,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "content/streak_content.h"
 #include "game/kernel/random.h"
 #include "host/input/input.h"
 #include "host/input/network_pads.h"
@@ -150,16 +152,7 @@ class Network : public ::testing::Test {
       net::start_lock_step();
     });
     if (lose_start) {
-      as(host, [&] {
-        u8 lost[64];
-        u32 size = sizeof lost;
-        win32::DPID from = 0, to = 0;
-        int tries = 0;
-        while (net::lpIDC->Receive(&from, &to, win32::DPRECEIVE_ALL, lost, &size) != win32::DP_OK &&
-               ++tries < 100)
-          size = sizeof lost;
-        ASSERT_LT(tries, 100);
-      });
+      as(host, [&] { ASSERT_NE(take_a_word(), 0u); });
       as(joiner, [&] {
         vz::SetRand(0x0BADBAD0);
         vz::SetRand2(0x0BADBAD1);
@@ -173,6 +166,19 @@ class Network : public ::testing::Test {
       ASSERT_EQ(got, 1);
       net::start_lock_step();
     });
+  }
+
+  // The next word waiting for the machine being run, taken off the wire unread; its sender, 0
+  // when none came.
+  static win32::DPID take_a_word() {
+    u8 word[256];
+    win32::DPID from = 0, to = 0;
+    for (int tries = 0; tries < 100; ++tries) {
+      u32 size = sizeof word;
+      if (net::lpIDC->Receive(&from, &to, win32::DPRECEIVE_ALL, word, &size) == win32::DP_OK)
+        return from;
+    }
+    return 0;
   }
 
   // One frame of lock step: each machine reads its pad and both wait until they have the other's.
@@ -513,7 +519,8 @@ TEST_F(Network, SessionsAreSoughtOnlyAtTheTypedAddress) {
   EXPECT_EQ(net::startup_direct_play(), 0);
   std::vector<std::string> texts;
   for (const auto& b : hl::message_boxes()) texts.push_back(b.text);
-  EXPECT_EQ(texts, (std::vector<std::string>{"No Host Player Found!", "Remote Create Failed!"}));
+  // One failure, one box.
+  EXPECT_EQ(texts, (std::vector<std::string>{"No Host Player Found!"}));
 }
 
 // A Connect that found no host, and then a Create with the same session object: the session is
@@ -526,7 +533,7 @@ TEST_F(Network, AfterAFailedConnectACreatedSessionIsFoundAndJoined) {
         "5 dblclick 2000 1; 10 type 2004 10.1.2.3; 11 click 2003", &error))
         << error;
     EXPECT_EQ(net::startup_direct_play(), 0);
-    ASSERT_EQ(hl::message_boxes().size(), 2u);
+    ASSERT_EQ(hl::message_boxes().size(), 1u);
     EXPECT_EQ(hl::message_boxes()[0].text, "No Host Player Found!");
     ASSERT_NE(net::lpIDC, nullptr);  // the provider stays chosen
     net::lpIDC->SetHostAddress("127.0.0.1");
@@ -783,6 +790,90 @@ TEST_F(Network, AJoinerOfAnotherBuildIsRefusedWithAMessageOnBothSides) {
       EXPECT_EQ(vz::shell::state().bNetWorkGame, c.joiner_network);
     });
     EXPECT_EQ(box_texts(), c.boxes);
+  }
+}
+
+// The joiner waits for the host's answer to its start message. An answer that cannot be read (of
+// another size, or with an option neither 0 nor 1) or whose streak table fails the checks the
+// joiner's own file gets ends the set-up at once, with one box that says what came; the joiner
+// has no session table and plays its own. A good answer is taken.
+TEST_F(Network, AnAnswerThatCameDamagedOrWithATableThatFailsItsChecksEndsTheSetUpWithOneBox) {
+  namespace stk = vz::content::streaks;
+  struct Case {
+    const char* what;
+    u32 size;
+    std::function<void(std::vector<u8>&)> spoil;  // the answer's bytes, table from byte 21
+    const char* box;                              // none: the answer is taken
+  };
+  auto table = [](std::vector<u8>& a) { return a.data() + 21; };
+  const Case cases[] = {
+      {"a good answer", 160, [](std::vector<u8>&) {}, nullptr},
+      {"158 bytes", 158, [](std::vector<u8>&) {},
+       "The host's answer came damaged (158 bytes, not 160): the network game cannot start."},
+      {"159 bytes", 159, [](std::vector<u8>&) {},
+       "The host's answer came damaged (159 bytes, not 160): the network game cannot start."},
+      {"161 bytes", 161, [](std::vector<u8>&) {},
+       "The host's answer came damaged (161 bytes, not 160): the network game cannot start."},
+      {"a one-button option of 2", 160, [](std::vector<u8>& a) { a[158] = 2; },
+       "The host's answer came damaged (an option that is neither 0 nor 1): the network game "
+       "cannot start."},
+      {"a treasure option of 0x81", 160, [](std::vector<u8>& a) { a[159] = 0x81; },
+       "The host's answer came damaged (an option that is neither 0 nor 1): the network game "
+       "cannot start."},
+      {"a table whose checksum is off", 160, [&](std::vector<u8>& a) { ++table(a)[135]; },
+       "The host's winning-streak table fails its checksum: the network game cannot start."},
+      {"an initial past Z", 160,
+       [&](std::vector<u8>& a) {
+         table(a)[9 * 4 + 1] = 26;
+         stk::write_checksum(table(a));
+       },
+       "The host's winning-streak table has an initial outside A-Z in row 5: the network game "
+       "cannot start."},
+      {"rows out of order", 160,
+       [&](std::vector<u8>& a) {
+         table(a)[9 * 7 + 3] = 0xFF;
+         stk::write_checksum(table(a));
+       },
+       "The host's winning-streak table has rows out of order at row 8: the network game cannot "
+       "start."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    net::set_timeout_ms(1000);
+    open_host_session();
+    join_session();
+    as(joiner, [] {
+      net::SendGameMessage(net::kStartSeed, 0);
+      net::start_lock_step();
+    });
+    // The host's answer, made here: the start message of this build, the factory table, no
+    // option on.
+    as(host, [&] {
+      const win32::DPID from = take_a_word();
+      ASSERT_NE(from, 0u);
+      std::vector<u8> answer(161, 0);
+      answer[0] = net::kStartSeed;
+      const vz::u64 id = net::build_identity();
+      for (int i = 0; i < 4; ++i) {
+        answer[1 + i] = static_cast<u8>(net::dcoID >> (8 * i));
+        answer[13 + i] = static_cast<u8>(id >> (8 * i));
+        answer[17 + i] = static_cast<u8>(id >> (32 + 8 * i));
+      }
+      const stk::Table factory = stk::factory_table();
+      std::copy(factory.begin(), factory.end(), answer.begin() + 21);
+      c.spoil(answer);
+      ASSERT_EQ(net::lpIDC->Send(net::dcoID, from, 0, answer.data(), c.size), win32::DP_OK);
+    });
+    as(joiner, [&] {
+      const vz::u32 started = vz::platform::clock::now_ms();
+      EXPECT_EQ(net::await_session(), c.box ? 0 : 1);
+      EXPECT_LT(vz::platform::clock::now_ms() - started, net::timeout_ms());
+      EXPECT_EQ(vz::shell::state().bNetWorkGame, c.box ? 0u : 1u);
+      EXPECT_EQ(net::session_streaks() == nullptr, c.box != nullptr);
+    });
+    EXPECT_EQ(box_texts(), c.box ? std::vector<std::string>{c.box} : std::vector<std::string>{});
   }
 }
 

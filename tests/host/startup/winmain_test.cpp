@@ -3,6 +3,7 @@
 
 #include "recorder.h"
 
+#include "content/streak_content.h"
 #include "host/data/heap.h"
 #include "host/data/loader.h"
 #include "host/network/network.h"
@@ -306,8 +307,12 @@ struct LinkHost {
 TEST_F(WinMainTest, TheGameReturnsOnQuitAndOnANetworkRequest) {
   vz::network::reset_network();
   LinkHost host;
-  std::vector<std::uint8_t> table(vz::network::kStreakTableSize);
-  for (std::size_t i = 0; i < table.size(); ++i) table[i] = static_cast<std::uint8_t>(3 * i + 1);
+  // The factory table with "AAA" of 20 wins on top (a table the joiner's checks take).
+  const vz::content::streaks::Table factory = vz::content::streaks::factory_table();
+  std::vector<std::uint8_t> table(factory.begin(), factory.end());
+  table[0] = table[1] = table[2] = 0;
+  table[3] = 20;
+  vz::content::streaks::write_checksum(table.data());
   host.answer_starts(table, 1, 0);
   int pass = 0;
   std::vector<u32> network_during;
