@@ -37,6 +37,7 @@
 #include "app/switches.h"
 #include "host/input/input.h"
 #include "host/network/network.h"
+#include "host/startup/cmdline.h"
 #include "host/startup/instance.h"
 #include "host/startup/run_mode.h"
 #include "host/startup/winmain.h"
@@ -60,6 +61,8 @@ int main(int argc, char** argv) {
   }
   std::vector<char> buffer(options.command_line.begin(), options.command_line.end());
   buffer.push_back('\0');
+  // The game's switches are read before any file is opened: a refused one cuts nothing.
+  if (const int code = vz::shell::take_command_line(buffer.data()); code >= 0) return code;
 
   // A second copy in this folder stops before it opens a file the first one is writing.
   if (!vz::shell::claim_single_instance()) {
@@ -89,6 +92,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "vzquenary: cannot play pads: %s\n", error.c_str());
       return 1;
     }
+
     host.seed_from(pads.seed_a, pads.seed_b);
     host.one_button_from(pads.b1Butt);
     host.treasure_from(pads.treasure);

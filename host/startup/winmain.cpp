@@ -226,13 +226,15 @@ int WinMain(win32::HINSTANCE, win32::HINSTANCE, char* command_line, int) {
     return 0;
   }
 
-  if (parse_command_line_win(command_line, kOptionTableSize) != 0) {
-    print_win_help();
-    WinClose();
-    const int code = quit_code();
-    // Scripts and launchers must see that a bad switch stopped the program.
-    return bHelpAsked ? code : kBadCommandLineExit;
+  if (!command_line_taken()) {
+    if (const int refused = take_command_line(command_line); refused >= 0) {
+      WinClose();
+      const int code = quit_code();
+      return refused == 0 ? code : refused;
+    }
   }
+  if (bNetworkAsked) bStartNetGame.set(1);
+  if (b1ButtAsked) b1Butt.set(1);
   // Asked for warnings: the depth the frame converts from when it is not 15 or 16 bits.
   if (bVerbose && depth != 15 && depth != 16)
     win32::MessageBox(nullptr, kDepthAdvice, kAppName, win32::MB_ICONEXCLAMATION);
