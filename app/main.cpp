@@ -10,7 +10,7 @@
 //   --pads=FILE      plays the pad words of a recording in place of the keyboard and joysticks
 //                    from its seed, one-button option (b1Butt) and treasure option, then quits
 //                    (in a network game only their low half is this machine's, and the session's
-//                    seed stands)
+//                    seed stands); a file of no frames is refused
 //   --hashes=FILE    writes every frame's game-state hash to FILE, as vzreplay prints them
 //                    (--pads, --record and --hashes naming one file between two of them, or an
 //                    output naming one of the program's own files, are refused, exit status 2,
@@ -93,6 +93,13 @@ int main(int argc, char** argv) {
       return 1;
     }
 
+    // Pads end the run at their end: a file with none has nothing to play, and is refused as
+    // one cut short is, before the start-up pictures and before any output is cut.
+    if (pads.pads.empty()) {
+      std::fprintf(stderr, "vzquenary: cannot play pads: %s: it holds no frames\n",
+                   options.pads_path.c_str());
+      return 1;
+    }
     host.seed_from(pads.seed_a, pads.seed_b);
     host.one_button_from(pads.b1Butt);
     host.treasure_from(pads.treasure);

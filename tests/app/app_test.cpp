@@ -723,6 +723,22 @@ TEST_F(App, ARefusedSwitchCutsNoOutputAndTheUsageNamesIt) {
   }
 }
 
+// A pads file that holds no frames has nothing to play: it is refused before anything starts,
+// as a file cut short is, and no output is cut.
+TEST_F(App, PadsWithNoFramesAreRefusedBeforeAnythingStarts) {
+  std::ofstream(dir / "none.txt") << vz::app::kRecordingHeader
+                                  << "\nseed 1A8C2D9D E5738126\nb1Butt 0\nend 0\n";
+  std::ofstream(dir / "r.rec") << "previous\n";
+  Outcome o = run({VZ_APP_PATH, "--pads=none.txt", "--record=r.rec"},
+                  {"VZ_BACKEND=headless", "VZ_FRAMES=100000", kQuitAfterIntro}, dir, 60);
+  EXPECT_FALSE(o.timed_out) << o.err;
+  EXPECT_EQ(o.exit_code, 1) << o.err;
+  EXPECT_NE(o.err.find("vzquenary: cannot play pads: none.txt: it holds no frames"),
+            std::string::npos)
+      << o.err;
+  EXPECT_EQ(lines_of(dir / "r.rec"), std::vector<std::string>{"previous"});
+}
+
 // The game flow in the program itself: Start in attract mode leads through mode select, fighter
 // select and the (stand-in) screens into a round against the computer opponent; the player walks up, trades strikes and
 // walks away, the round ends, the fuller bar wins and the next round starts.
