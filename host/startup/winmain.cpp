@@ -12,6 +12,7 @@
 #include "host/machine/regs.h"
 #include "host/menus/menus.h"
 #include "host/network/network.h"
+#include "host/settings/notices.h"
 #include "host/settings/settings.h"
 #include "host/sound/sound.h"
 #include "host/startup/cmdline.h"
@@ -19,6 +20,7 @@
 #include "host/startup/fresh_pass.h"
 #include "host/startup/instance.h"
 #include "host/startup/pacing.h"
+#include "platform/backend/backend.h"
 #include "platform/win32/gdi.h"
 #include "platform/win32/kernel.h"
 #include "platform/win32/user.h"
@@ -190,6 +192,12 @@ void init_game() {
   }
 }
 
+void say_save_failures() {
+  const std::string failures = settings::take_save_failures();
+  if (!failures.empty() && !platform::headless())
+    win32::MessageBox(nullptr, failures.c_str(), kAppName, win32::MB_ICONEXCLAMATION);
+}
+
 void WinClose() {
   Subsystems& s = subsystems();
   if (state().bNetWorkGame) network::DestroyGame();
@@ -287,6 +295,7 @@ int WinMain(win32::HINSTANCE, win32::HINSTANCE, char* command_line, int) {
   }
 
   settings::WriteConfigFile();
+  say_save_failures();
   WinClose();
   return quit_code();
 }
