@@ -81,7 +81,7 @@ std::string refusal(int error, const char* arg) {
   const std::string given = arg ? arg : "";
   switch (error) {
     case kNoName: return given + ": an option needs a name after its - or /.";
-    case kBadNumber: return given + ": not a number from -32768 to 32767.";
+    case kBadNumber: return given + ": needs =N, a number from -32768 to 32767.";
     case kNoMatch: return given + ": no option has that name.";
     case kAmbiguous: return given + ": more than one option begins so.";
     default: return given + ": refused.";

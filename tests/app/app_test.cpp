@@ -703,7 +703,7 @@ TEST_F(App, ARefusedSwitchCutsNoOutputAndTheUsageNamesIt) {
       {"-", "-: an option needs a name after its - or /."},
       {"/", "/: an option needs a name after its - or /."},
       {"/s", "/s: more than one option begins so."},
-      {"/video=x", "/video=x: not a number from -32768 to 32767."},
+      {"/video=x", "/video=x: needs =N, a number from -32768 to 32767."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.given);
