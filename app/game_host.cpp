@@ -417,10 +417,13 @@ int vz_main() {
     // where it stood, with its options and its table, and the file keeps the table.
     g_streaks.writes = g_streaks.on;
   }
-  // What the reads of the settings and streak files found is on standard error, which a player
-  // started from a desktop never sees: it is said once more, in one box, as the game starts.
-  if (const std::string notices = settings::take_file_notices();
-      !notices.empty() && !platform::headless())
+  // What the reads of the settings and streak files found, and a save of them that failed, is on
+  // standard error, which a player started from a desktop never sees: it is said once more, in
+  // one box, as the game starts.
+  std::string notices = settings::take_file_notices();
+  if (const std::string failures = settings::take_save_failures(); !failures.empty())
+    notices += (notices.empty() ? "" : "\n\n") + failures;
+  if (!notices.empty() && !platform::headless())
     win32::MessageBox(nullptr, notices.c_str(), shell::kAppName, win32::MB_ICONEXCLAMATION);
   warmset();
   return 1;

@@ -10,7 +10,7 @@
 //   --pads=FILE      plays the pad words of a recording in place of the keyboard and joysticks
 //                    from its seed, one-button option (b1Butt) and treasure option, then quits
 //                    (in a network game only their low half is this machine's, and the session's
-//                    seed stands)
+//                    seed stands); a file of no frames is refused
 //   --hashes=FILE    writes every frame's game-state hash to FILE, as vzreplay prints them
 //                    (--pads, --record and --hashes naming one file between two of them, or an
 //                    output naming one of the program's own files, are refused, exit status 2,
@@ -37,6 +37,7 @@
 #include "app/switches.h"
 #include "host/input/input.h"
 #include "host/network/network.h"
+#include "host/startup/cmdline.h"
 #include "host/startup/instance.h"
 #include "host/startup/run_mode.h"
 #include "host/startup/winmain.h"
@@ -60,6 +61,8 @@ int main(int argc, char** argv) {
   }
   std::vector<char> buffer(options.command_line.begin(), options.command_line.end());
   buffer.push_back('\0');
+  // The game's switches are read before any file is opened: a refused one cuts nothing.
+  if (const int code = vz::shell::take_command_line(buffer.data()); code >= 0) return code;
 
   // A second copy in this folder stops before it opens a file the first one is writing.
   if (!vz::shell::claim_single_instance()) {
@@ -87,6 +90,14 @@ int main(int argc, char** argv) {
     std::string error;
     if (!vz::app::load_recording(options.pads_path, pads, error)) {
       std::fprintf(stderr, "vzquenary: cannot play pads: %s\n", error.c_str());
+      return 1;
+    }
+
+    // Pads end the run at their end: a file with none has nothing to play, and is refused as
+    // one cut short is, before the start-up pictures and before any output is cut.
+    if (pads.pads.empty()) {
+      std::fprintf(stderr, "vzquenary: cannot play pads: %s: it holds no frames\n",
+                   options.pads_path.c_str());
       return 1;
     }
     host.seed_from(pads.seed_a, pads.seed_b);

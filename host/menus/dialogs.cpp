@@ -5,6 +5,7 @@
 #include "host/menus/menus.h"
 #include "host/settings/settings.h"
 #include "host/startup/shell_state.h"
+#include "host/startup/winmain.h"
 #include "platform/win32/gdi.h"
 #include "platform/winmm/mmsystem.h"
 
@@ -157,6 +158,7 @@ INT_PTR DlgProcKEYBOARD_MAP(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
                   static_cast<u16>(settings::KeyDefs[static_cast<std::size_t>(sel)].vk);
           }
           settings::WriteConfigFile();
+          shell::say_save_failures();
           return 1;
         }
         case kIdcKeyClose: win32::EndDialog(dlg, 0); return 1;
@@ -208,6 +210,7 @@ INT_PTR DlgProcJOYSTICKCONFIG(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
                 settings::PlayerPadConfig[j][r] =
                     static_cast<u16>(settings::PadDefs[static_cast<std::size_t>(c)].mask);
           settings::WriteConfigFile();
+          shell::say_save_failures();
           return 1;
         }
         case kIdcJoyClose: end_joystick_dialog(dlg, 0); return 1;

@@ -249,14 +249,19 @@ void WriteConfigFile() {
     std::string kept;
     if (!fs::set_aside(kSettingsFile, kept, error)) {
       std::fprintf(stderr, "settings: %s; the settings are not saved\n", error.c_str());
+      note_save(kSettingsFile, "The settings could not be saved (" + error + ").");
       return;
     }
     g_file_damaged = false;
     std::fprintf(stderr, "settings: the damaged %s is kept as %s\n", kSettingsFile, kept.c_str());
   }
   auto bytes = encode_settings();
-  if (!fs::replace_file(kSettingsFile, bytes.data(), bytes.size(), error, detail::before_replace))
+  if (!fs::replace_file(kSettingsFile, bytes.data(), bytes.size(), error, detail::before_replace)) {
     std::fprintf(stderr, "settings: %s\n", error.c_str());
+    note_save(kSettingsFile, "The settings could not be saved (" + error + ").");
+    return;
+  }
+  note_save(kSettingsFile, "");
 }
 
 void reset_settings() {

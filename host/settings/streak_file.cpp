@@ -72,9 +72,12 @@ StreakRead ReadStreakFile(sc::Table& table) {
 bool WriteStreakFile(const sc::Table& table) {
   std::string error;
   if (fs::replace_file(kStreakFile, table.data(), table.size(), error,
-                       detail::before_streak_replace))
+                       detail::before_streak_replace)) {
+    note_save(kStreakFile, "");
     return true;
+  }
   std::fprintf(stderr, "streaks: %s; the streaks are kept until the next change\n", error.c_str());
+  note_save(kStreakFile, "The winning streaks could not be saved (" + error + ").");
   return false;
 }
 

@@ -11,7 +11,8 @@
 namespace vz::shell {
 
 u32 bVerbose, VerboseLevel, bUserVideo, UserVMode, bShowModes, bNoSFX, bNoCDDA, bDebug, bNoConLib,
-    btreasure, bInstyKill, bQDVHelp, bShowSound, bVideoOptions, bHelpAsked;
+    btreasure, bInstyKill, bQDVHelp, bShowSound, bVideoOptions, bHelpAsked, bNetworkAsked,
+    b1ButtAsked;
 int error_index;
 std::vector<int> fname;
 std::vector<char*> wargv;
@@ -39,9 +40,9 @@ int cmo_showmodes(const char*) { return bShowModes = 1, 0; }
 int cmo_nosfx(const char*) { return bNoSFX = 1, 0; }
 int cmo_nocdda(const char*) { return bNoCDDA = 1, 0; }
 int cmo_debug(const char*) { return bDebug = 1, 0; }
-int cmo_network(const char*) { return bStartNetGame.set(1), 0; }
+int cmo_network(const char*) { return bNetworkAsked = 1, 0; }
 int cmo_noconlib(const char*) { return bNoConLib = 1, 0; }
-int cmo_1butt(const char*) { return b1Butt.set(1), 0; }
+int cmo_1butt(const char*) { return b1ButtAsked = 1, 0; }
 int cmo_treasure(const char*) { return btreasure = 1, 0; }
 int cmo_insty(const char*) { return bInstyKill = 1, 0; }
 int cmo_qdvhelp(const char*) { return bQDVHelp = 1, 0; }
@@ -71,6 +72,21 @@ const char kSpecial[] =
     "SPECIAL OPTIONS:\n/f_1butt         Turn on 1 button Grimtides.\n"
     "/treasure        Go directly to Vetra Orrug's Treasure Chest.\n"
     "/instykill       F3 & F4 Instantly Kill Player 1 & 2.\n";
+
+bool g_taken = false;
+std::string g_refused;  // the usage's line naming the argument refused, and why
+
+// Why the parse refused an argument, as the usage's last line says it.
+std::string refusal(int error, const char* arg) {
+  const std::string given = arg ? arg : "";
+  switch (error) {
+    case kNoName: return given + ": an option needs a name after its - or /.";
+    case kBadNumber: return given + ": needs =N, a number from -32768 to 32767.";
+    case kNoMatch: return given + ": no option has that name.";
+    case kAmbiguous: return given + ": more than one option begins so.";
+    default: return given + ": refused.";
+  }
+}
 
 }  // namespace
 
@@ -154,8 +170,23 @@ int parse_command_line_win(char* line, int table_size) {
 std::string usage_text() {
   std::string text = kUsage;
   if (bQDVHelp) text += kSpecial;
+  if (!g_refused.empty()) text += "\n" + g_refused + "\n";
   return text;
 }
+
+int take_command_line(char* line) {
+  g_taken = true;
+  g_refused.clear();
+  const int result = parse_command_line_win(line, kOptionTableSize);
+  if (result == kParseOk) return -1;
+  if (!bHelpAsked && error_index > 0 && error_index < wargc)
+    g_refused = refusal(result, wargv[static_cast<std::size_t>(error_index)]);
+  print_win_help();
+  // Scripts and launchers must see that a bad switch stopped the program.
+  return bHelpAsked ? 0 : kBadCommandLineExit;
+}
+
+bool command_line_taken() { return g_taken; }
 
 void print_win_help() {
   std::fputs("\nVZ Quenary WINDOWS\n", stdout);
@@ -170,6 +201,9 @@ void reset_command_line_flags() {
   bVerbose = VerboseLevel = bUserVideo = UserVMode = bShowModes = bNoSFX = bNoCDDA = bDebug =
       bNoConLib = 0;
   btreasure = bInstyKill = bQDVHelp = bShowSound = bVideoOptions = bHelpAsked = 0;
+  bNetworkAsked = b1ButtAsked = 0;
+  g_taken = false;
+  g_refused.clear();
   error_index = 0;
   fname.clear();
   wargv.clear();

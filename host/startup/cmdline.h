@@ -16,6 +16,9 @@ extern u32 bVerbose, VerboseLevel, bUserVideo, UserVMode, bShowModes, bNoSFX, bN
     bNoConLib, btreasure, bInstyKill, bQDVHelp, bShowSound, bVideoOptions;
 // The parse stopped at "/?": the usage was asked for, which is not an error.
 extern u32 bHelpAsked;
+// "/network" and "/f_1butt": WinMain sets the game's bStartNetGame and b1Butt from them once the
+// game's memory is there, so that the line can be read before anything starts.
+extern u32 bNetworkAsked, b1ButtAsked;
 // The program's exit code after a command line it could not read.
 constexpr int kBadCommandLineExit = 2;
 
@@ -50,9 +53,16 @@ int str_2_int(const char* text, u32* destination);
 // 0 when `text` is a number in `base` (2, 8, 10 or 16), else 2.
 int validate_num_string(const char* text, bool allow_point, int base);
 
-// The usage text (with the special options when bQDVHelp is set) on standard output and in a box.
+// The usage text (with the special options when bQDVHelp is set, and the argument a refused line
+// stopped at, with why) on standard output and in a box.
 void print_win_help();
 std::string usage_text();
+
+// Reads the run's switches once, before any file is opened: parse_command_line_win over the whole
+// table, and on a refusal or "/?" the usage, which names the refused argument. -1 to go on, else
+// the exit code to end with (0 for "/?", kBadCommandLineExit). WinMain reads a line nobody took.
+int take_command_line(char* line);
+bool command_line_taken();
 
 // Back to the state at program start (tests).
 void reset_command_line_flags();

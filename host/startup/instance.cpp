@@ -101,6 +101,14 @@ bool claim_single_instance() {
                       " is not a regular file: remove what stands there and start the game again";
       return false;
     }
+    // A second name of a file elsewhere (a hard link) would take the pid into that file.
+    if (held.st_nlink > 1) {
+      ::close(fd);
+      g_claim_error = std::string("The lock ") + kLockFile +
+                      " is a link (a second name of another file); the lock must be a file of its "
+                      "own: remove the link (the other file stays) and start the game again";
+      return false;
+    }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
       const int why = errno;
       ::close(fd);

@@ -12,6 +12,7 @@
 #include "host/machine/regs.h"
 #include "host/menus/menus.h"
 #include "host/network/network.h"
+#include "host/settings/notices.h"
 #include "host/settings/settings.h"
 #include "host/sound/sound.h"
 #include "host/startup/cmdline.h"
@@ -19,6 +20,7 @@
 #include "host/startup/fresh_pass.h"
 #include "host/startup/instance.h"
 #include "host/startup/pacing.h"
+#include "platform/backend/backend.h"
 #include "platform/win32/gdi.h"
 #include "platform/win32/kernel.h"
 #include "platform/win32/user.h"
@@ -190,6 +192,12 @@ void init_game() {
   }
 }
 
+void say_save_failures() {
+  const std::string failures = settings::take_save_failures();
+  if (!failures.empty() && !platform::headless())
+    win32::MessageBox(nullptr, failures.c_str(), kAppName, win32::MB_ICONEXCLAMATION);
+}
+
 void WinClose() {
   Subsystems& s = subsystems();
   if (state().bNetWorkGame) network::DestroyGame();
@@ -226,13 +234,15 @@ int WinMain(win32::HINSTANCE, win32::HINSTANCE, char* command_line, int) {
     return 0;
   }
 
-  if (parse_command_line_win(command_line, kOptionTableSize) != 0) {
-    print_win_help();
-    WinClose();
-    const int code = quit_code();
-    // Scripts and launchers must see that a bad switch stopped the program.
-    return bHelpAsked ? code : kBadCommandLineExit;
+  if (!command_line_taken()) {
+    if (const int refused = take_command_line(command_line); refused >= 0) {
+      WinClose();
+      const int code = quit_code();
+      return refused == 0 ? code : refused;
+    }
   }
+  if (bNetworkAsked) bStartNetGame.set(1);
+  if (b1ButtAsked) b1Butt.set(1);
   // Asked for warnings: the depth the frame converts from when it is not 15 or 16 bits.
   if (bVerbose && depth != 15 && depth != 16)
     win32::MessageBox(nullptr, kDepthAdvice, kAppName, win32::MB_ICONEXCLAMATION);
@@ -285,6 +295,7 @@ int WinMain(win32::HINSTANCE, win32::HINSTANCE, char* command_line, int) {
   }
 
   settings::WriteConfigFile();
+  say_save_failures();
   WinClose();
   return quit_code();
 }

@@ -34,6 +34,10 @@ void Init_XVBE();
 // A start-up failure: the text on standard output and in a box, then exit code 1.
 [[noreturn]] void fatalError(const std::string& text);
 void WinClose();
+// Says in the program's box the saves whose last try failed (the settings, the winning streaks),
+// on a desktop: standard error has each already, and a player started from a desktop never sees
+// it.
+void say_save_failures();
 
 // The host's end of a game fatal error and of the loader's file errors: clear the current
 // context, shut the graphics library down, show the text in a box "DOV Fatal Error!" and exit

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +15,20 @@
 namespace vz::fs {
 
 namespace {
+
+volatile std::sig_atomic_t g_saving = 0;
+volatile std::sig_atomic_t g_end_code = 0;
+
+// Marks a save running; a request to end that came meanwhile is carried out at its end.
+struct Saving {
+  Saving() { g_saving = 1; }
+  ~Saving() {
+    g_saving = 0;
+    if (g_end_code != 0) ::_exit(g_end_code);
+  }
+  Saving(const Saving&) = delete;
+  Saving& operator=(const Saving&) = delete;
+};
 
 bool write_all(int fd, const std::uint8_t* p, std::size_t n) {
   while (n > 0) {
@@ -55,8 +70,17 @@ std::string temp_name(const std::string& target, int n) {
   return target + ".new" + (n == 1 ? "" : "." + std::to_string(n));
 }
 
+bool end_after_save(int code) {
+  if (!g_saving) return false;
+  g_end_code = code;
+  // The save may have ended meanwhile, before it could see the code: then the caller ends.
+  return g_saving != 0;
+}
+
 bool replace_file(const std::string& path, const std::uint8_t* bytes, std::size_t size,
                   std::string& error, void (*before_replace)()) {
+  // Whatever ends the program at once waits for the save: a "<file>.new" it made is never left.
+  const Saving saving;
   // A link is followed: the file it names is replaced beside itself and the link stays a link.
   const std::string target = replace_target(path);
   // The file keeps its permissions; a new one is made 0644 (less the umask).

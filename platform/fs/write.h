@@ -20,6 +20,12 @@ namespace vz::fs {
 bool replace_file(const std::string& path, const std::uint8_t* bytes, std::size_t size,
                   std::string& error, void (*before_replace)() = nullptr);
 
+// A program that ends at once on a signal (its handler calling _exit) asks here first, from the
+// handler: while replace_file runs, `code` is kept and the save ends the process with it once the
+// new file has taken the old one's place (or is removed), and this answers true. False when no
+// save runs: the caller ends as it meant to. Safe in a signal handler.
+bool end_after_save(int code);
+
 // The file replace_file(path) replaces: the file a link names (its whole path), else `path`.
 std::string replace_target(const std::string& path);
 // The name replace_file gives its new file beside `target` on its `n`th try (1 to

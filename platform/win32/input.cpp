@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/backend/clock.h"
+#include "platform/fs/write.h"
 #include "platform/win32/internal.h"
 
 namespace vz::platform::win32::detail {
@@ -54,8 +55,9 @@ volatile std::sig_atomic_t termination_requests = 0;
 
 void on_termination_signal(int sig) {
   termination_requests = termination_requests + 1;
-  // A third request means the program is stuck where no pump runs: leave at once.
-  if (termination_requests >= 3) _exit(128 + sig);
+  // A third request means the program is stuck where no pump runs: leave at once, or as soon as
+  // a file's save has taken its place.
+  if (termination_requests >= 3 && !fs::end_after_save(128 + sig)) _exit(128 + sig);
 }
 
 std::sig_atomic_t termination_served = 0;

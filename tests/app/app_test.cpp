@@ -692,6 +692,56 @@ TEST_F(App, TheHelpOptionShowsTheUsageAndStops) {
   EXPECT_NE(o.err.find("[message box] VZ Quenary: usage:"), std::string::npos) << o.err;
 }
 
+// A switch the game refuses stops the run before any output is opened: the files named by
+// --record and --hashes keep what they held, the exit code is the usage's 2, and the usage names
+// the switch it refused and why.
+TEST_F(App, ARefusedSwitchCutsNoOutputAndTheUsageNamesIt) {
+  struct Case {
+    const char* given;
+    const char* named;  // the usage's last line
+  } const cases[] = {
+      {"/nosound", "/nosound: no option has that name."},
+      {"-bogus", "-bogus: no option has that name."},
+      {"--bogus", "--bogus: no option has that name."},
+      {"-", "-: an option needs a name after its - or /."},
+      {"/", "/: an option needs a name after its - or /."},
+      {"/s", "/s: more than one option begins so."},
+      {"/video=x", "/video=x: needs =N, a number from -32768 to 32767."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.given);
+    std::ofstream(dir / "r.rec", std::ios::trunc) << "previous\n";
+    std::ofstream(dir / "h.txt", std::ios::trunc) << "previous\n";
+    Outcome o = run({VZ_APP_PATH, "--record=r.rec", "--hashes=h.txt", c.given},
+                    {"VZ_BACKEND=headless", "VZ_FRAMES=3000"}, dir, 60);
+    EXPECT_FALSE(o.timed_out) << o.err;
+    EXPECT_EQ(o.exit_code, 2) << o.err;
+    EXPECT_EQ(o.out.find("\nVZ Quenary WINDOWS\nusage: vzquenw <-options ...>"), 0u) << o.out;
+    const std::string named = std::string("\n") + c.named + "\n";
+    EXPECT_EQ(o.out.size() - o.out.rfind(named), named.size()) << o.out;
+    EXPECT_NE(o.err.find(named), std::string::npos) << o.err;  // in the box too
+    EXPECT_EQ(lines_of(dir / "r.rec"), std::vector<std::string>{"previous"});
+    EXPECT_EQ(lines_of(dir / "h.txt"), std::vector<std::string>{"previous"});
+    EXPECT_FALSE(std::filesystem::exists(dir / "vzquenw.lock"));
+  }
+}
+
+// A pads file that holds no frames has nothing to play: it is refused before anything starts,
+// as a file cut short is, and no output is cut.
+TEST_F(App, PadsWithNoFramesAreRefusedBeforeAnythingStarts) {
+  std::ofstream(dir / "none.txt") << vz::app::kRecordingHeader
+                                  << "\nseed 1A8C2D9D E5738126\nb1Butt 0\nend 0\n";
+  std::ofstream(dir / "r.rec") << "previous\n";
+  Outcome o = run({VZ_APP_PATH, "--pads=none.txt", "--record=r.rec"},
+                  {"VZ_BACKEND=headless", "VZ_FRAMES=100000", kQuitAfterIntro}, dir, 60);
+  EXPECT_FALSE(o.timed_out) << o.err;
+  EXPECT_EQ(o.exit_code, 1) << o.err;
+  EXPECT_NE(o.err.find("vzquenary: cannot play pads: none.txt: it holds no frames"),
+            std::string::npos)
+      << o.err;
+  EXPECT_EQ(lines_of(dir / "r.rec"), std::vector<std::string>{"previous"});
+}
+
 // The game flow in the program itself: Start in attract mode leads through mode select, fighter
 // select and the (stand-in) screens into a round against the computer opponent; the player walks up, trades strikes and
 // walks away, the round ends, the fuller bar wins and the next round starts.

@@ -429,6 +429,45 @@ TEST_F(OnSdl2, DamagedSettingsAndStreaksAreSaidOnceInTheProgramsOwnBox) {
 #endif
 }
 
+// A save that fails (here every name the settings' new file may take is taken) is said in the
+// program's own box on the desktop, where standard error is never seen: the exit's save once
+// the quit is confirmed.
+TEST_F(OnSdl2, ASaveThatFailsIsSaidInTheProgramsOwnBox) {
+#ifndef VZ_HAVE_X11
+  GTEST_SKIP() << "built without the X11 headers";
+#else
+  std::ofstream(dir / "vzquenw.ini.new") << "a user's file\n";
+  for (int n = 2; n <= 99; ++n)
+    std::ofstream(dir / ("vzquenw.ini.new." + std::to_string(n))) << "a user's file\n";
+  program_test::Xvfb x;
+  ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
+  Display* d = XOpenDisplay(x.display().c_str());
+  ASSERT_NE(d, nullptr);
+  Launch r = on_display(x, dir);
+  r.env.push_back("VZ_INPUT_SCRIPT=0 answer yes");  // the quit's confirmation
+  const std::string box =
+      "[message box] VZ Quenary: The settings could not be saved (cannot write vzquenw.ini.new: "
+      "its 99 names are all taken).";
+  bool asked = false, box_seen = false, system_box = false;
+  QuitAsker asker;
+  r.watch = [&](pid_t, const Outcome& o) {
+    if (!asked) {
+      asked = asker.asked(d, o);
+      return false;
+    }
+    return box_seen = close_own_box(d, o, box, &system_box);
+  };
+  Outcome o = program_test::run(r);
+  XCloseDisplay(d);
+  ASSERT_TRUE(o.started);
+  EXPECT_FALSE(o.timed_out) << o.err;
+  EXPECT_TRUE(box_seen) << o.err;
+  EXPECT_FALSE(system_box);
+  EXPECT_EQ(o.exit_code, 0) << o.err;
+  EXPECT_FALSE(fs::exists(dir / "vzquenw.ini"));
+#endif
+}
+
 // The quit confirmation is drawn in the game window; a termination signal while it is open ends
 // it at once and the program leaves cleanly. The game window has the program's icon.
 TEST_F(OnSdl2, ASignalEndsAnOpenMessageBoxAndTheProgramExitsCleanly) {

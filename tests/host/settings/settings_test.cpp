@@ -281,6 +281,13 @@ TEST_F(Settings, ASaveThatCannotWriteItsNewFileLeavesTheOldOne) {
             std::string::npos)
       << err;
   EXPECT_EQ(read_file(st::kSettingsFile), old);
+  // Left for the player's box, once; a later save that succeeds takes it back.
+  EXPECT_EQ(st::take_save_failures(),
+            "The settings could not be saved (cannot write vzquenw.ini.new: Too many open files).");
+  EXPECT_EQ(st::take_save_failures(), "");
+  vz::test::with_no_descriptor_left([] { st::WriteConfigFile(); });
+  st::WriteConfigFile();
+  EXPECT_EQ(st::take_save_failures(), "");
 }
 
 TEST_F(Settings, ACrashBetweenWriteAndReplaceLeavesTheOldFileIntact) {

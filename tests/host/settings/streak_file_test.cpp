@@ -261,6 +261,14 @@ TEST_F(StreakFile, ASaveThatCannotWriteSaysSoAndLeavesTheOldFile) {
   const std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
   EXPECT_EQ(read_streak_file(), bytes_of(sfc::factory_table()));
+  // Left for the player's box until a later save succeeds.
+  vz::test::with_no_descriptor_left([] { EXPECT_FALSE(sf::WriteStreakFile(played_table())); });
+  EXPECT_EQ(sf::take_save_failures(),
+            "The winning streaks could not be saved (cannot write vzquenw.hst.new: Too many open "
+            "files).");
+  vz::test::with_no_descriptor_left([] { EXPECT_FALSE(sf::WriteStreakFile(played_table())); });
+  ASSERT_TRUE(sf::WriteStreakFile(played_table()));
+  EXPECT_EQ(sf::take_save_failures(), "");
 }
 
 TEST_F(StreakFile, ACrashBetweenWriteAndReplaceLeavesTheOldFileIntact) {

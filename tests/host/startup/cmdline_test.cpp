@@ -12,10 +12,9 @@ struct Flags {
 };
 
 Flags flags_now() {
-  return {bVerbose,        VerboseLevel, bUserVideo, UserVMode,     bShowModes,
-          bNoSFX,          bNoCDDA,      bDebug,     bNoConLib,     btreasure,
-          bInstyKill,      bQDVHelp,     bShowSound, bVideoOptions, vz::bStartNetGame.get(),
-          vz::b1Butt.get()};
+  return {bVerbose,   VerboseLevel,  bUserVideo,    UserVMode,  bShowModes, bNoSFX,
+          bNoCDDA,    bDebug,        bNoConLib,     btreasure,  bInstyKill, bQDVHelp,
+          bShowSound, bVideoOptions, bNetworkAsked, b1ButtAsked};
 }
 
 class CommandLine : public StartupTest {};

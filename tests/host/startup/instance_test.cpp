@@ -77,6 +77,10 @@ TEST_F(Instance, ALockThatCannotBeMadeIsAnErrorAndNeverWritesThroughALink) {
       {"a link to a file elsewhere", [&] { std::filesystem::create_symlink(elsewhere, kLockFile); },
        "The lock vzquenw.lock is a link; the lock must be a file of its own: remove the link and "
        "start the game again"},
+      {"a hard link to a file elsewhere",
+       [&] { std::filesystem::create_hard_link(elsewhere, kLockFile); },
+       "The lock vzquenw.lock is a link (a second name of another file); the lock must be a file "
+       "of its own: remove the link (the other file stays) and start the game again"},
       {"a link to nowhere", [] { std::filesystem::create_symlink("nowhere.txt", kLockFile); },
        "The lock vzquenw.lock is a link; the lock must be a file of its own: remove the link and "
        "start the game again"},

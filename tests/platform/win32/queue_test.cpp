@@ -1,8 +1,16 @@
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "fixture.h"
+#include "platform/fs/write.h"
 #include "platform/win32/internal.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -230,6 +238,41 @@ TEST_F(Win32Test, ATerminationSignalBecomesTheQuitMessageOncePerSignal) {
   std::signal(SIGTERM, SIG_DFL);
   std::signal(SIGINT, SIG_DFL);
   std::signal(SIGHUP, SIG_DFL);
+}
+
+// A third request ends the process at once, but never in the middle of a file's save: the new
+// file takes the old one's place first, and no "<file>.new" is left behind. Each case runs in a
+// process of its own, which the requests end.
+TEST_F(Win32Test, AThirdTerminationRequestWaitsForASaveToTakeItsPlace) {
+  const vz::test::TempFolder folder("vz_save_signal-");
+  const std::string file = (folder.path() / "vzquenw.ini").string();
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(sig);
+    std::ofstream(file, std::ios::trunc) << "old";
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      std::signal(sig, SIG_DFL);
+      vz::platform::win32::InstallTerminationRequests();
+      static int raised;
+      raised = sig;
+      // Three requests land while the new bytes are on disk and the rename is still to come.
+      auto three = [] {
+        for (int i = 0; i < 3; ++i) std::raise(raised);
+      };
+      const std::uint8_t bytes[] = {'n', 'e', 'w'};
+      std::string error;
+      vz::fs::replace_file(file, bytes, sizeof bytes, error, three);
+      ::_exit(0);  // the requests were lost
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 128 + sig);
+    std::ifstream in(file);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "new");
+    EXPECT_FALSE(std::filesystem::exists(file + ".new"));
+  }
 }
 
 TEST_F(Win32Test, MessageBoxesAreRecordedAndAnswered) {
