@@ -721,7 +721,10 @@ FrameSeen read_frame(u32 frame, bool lists) {
     s.ozval = o.ozval;
     if (s.ochar >= 0 && s.ochar < static_cast<i16>(kCharacters))
       s.ground_offset = ochar_ground_offsets.get(static_cast<u32>(s.ochar));
-    if (s.proc && is_process(s.proc)) {
+    // A record a fighter's process held: another kind of process may have it by now (its data
+    // is no fighter's, and reading it as his is a lock-up).
+    const u16 id = s.proc && is_process(s.proc) ? proc(s.proc).procid & 0x7FFF : 0;
+    if (id == 1 || id == 2) {
       const FighterData& d = fighter(s.proc);
       s.action = static_cast<u16>(d.paction);
       s.strike = d.pstrike;

@@ -28,11 +28,13 @@
 #include "game/data/vars.h"
 #include "game/fighters/drone.h"
 #include "game/flow/game_flow.h"
+#include "game/flow/round.h"
 #include "game/kernel/char_lookup.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/game_state.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/options.h"
+#include "game/kernel/proc.h"
 #include "game/kernel/proc_data.h"
 #include "host/render/vram.h"
 #include "tests/census/census.h"
@@ -1851,6 +1853,45 @@ TEST(CensusRandom, APauseNobodyLeavesIsStill) {
       EXPECT_EQ(stopped, 0u) << "still from frame " << still.since();
     }
   }
+}
+
+// Time up kills both fighters' processes and leaves their button tables installed, so presses
+// go on reaching for the records, which the pool hands out again, last freed first. The round's
+// own processes made before the fighters (the clock, the camera, the bars' companions) are freed
+// after them and lie above them: with the aggressor bars off, sixteen switches in one frame (the
+// switch stack's whole room: player 2 lets go of six buttons and presses four directions, player
+// 1 presses six buttons) make switch processes down to player 1's record. A press reaches only
+// the fighter's own live process: the game runs on, and no switch process is sent anywhere.
+TEST(CensusSwitches, SixteenPressesInTimeUpReachNoRecordTheFightersLeft) {
+  Program game;
+  f_aggressor.set(0);
+  std::string why;
+  ASSERT_TRUE(enter_fight(game, {3, 17}, &why)) << why;
+  // A round with no damage dealt ends the game at time up: player 2 is hurt first.
+  for (u32 frame = 1; frame <= 4000 && !f_timeout.get(); ++frame) {
+    if (frame == 100) p2_bar.set(100);
+    game.step(0);
+  }
+  ASSERT_EQ(f_timeout.get(), 1);
+  u32 above = 0;
+  for (u32 p = free_list.get(); p && p != p1_proc.get(); p = proc(p).plink) ++above;
+  ASSERT_LE(above, 15u) << "player 1's record lies out of a frame's reach";
+  const u32 buttons = kHighPunch | kLowPunch | kBlock | kHighKick | kLowKick | kRun;
+  const u32 sticks = kUp | kDown | kLeft | kRight;
+  for (int i = 0; i < 3; ++i) game.step(buttons << 16);
+  std::string sent;
+  for (int i = 0; i < 4 && game.running(); ++i) {
+    game.step(buttons | sticks << 16);
+    // A switch process ends in the pass it runs in; one alive two frames on was sent elsewhere.
+    for (u32 p = active.get(); p; p = proc(p).plink) {
+      const u16 id = proc(p).procid & 0x7FFF;
+      if (i >= 2 && game.running() && (id == 0x300 || id == 0x301))
+        sent = "a switch process of player " + std::to_string(id - 0x2FF) + " waits at " +
+               routine_name(proc(p).pwake);
+    }
+  }
+  EXPECT_TRUE(game.running()) << game.stop();
+  EXPECT_EQ(sent, "");
 }
 
 }  // namespace
