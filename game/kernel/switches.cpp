@@ -163,6 +163,15 @@ void enqueue(u32 queue, u32 entry) {
   wr32(queue, slot == end ? first : slot);
 }
 
+// Player `me`'s control process while it lives, else 0. Time up kills it and leaves the cell
+// naming its record, which the pool hands out again, to this switch process among others.
+u32 live_control(const Player& me) {
+  const u32 p = me.proc.get();
+  if (!p || p == rA13 || !is_active_process(p)) return 0;
+  const u16 id = static_cast<u16>(proc(p).procid) & ~kImmuneBit;
+  return id == 1 || id == 2 ? p : 0;  // the fighters' control processes' ids
+}
+
 // The player's half of the `l_` (which = 0) or `c_` (which = 1) pair of `code`.
 u32 stamp_cell(u32 code, u32 which, u32 player) {
   return last_switch_ram.get(2 * code + which) + 2 * player;
@@ -196,7 +205,7 @@ VZ_ROUTINE(queue_and_jump) {
 
     enqueue(queue, code << 16 | static_cast<u16>(tick.get()));
 
-    const u32 control = me.proc.get();
+    const u32 control = live_control(me);
     SwitchData& self = pdata<SwitchData>(rA13);
     self.popp_obj = him.obj.get();
     self.popp_proc = him.proc.get();

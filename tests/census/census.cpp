@@ -721,7 +721,12 @@ FrameSeen read_frame(u32 frame, bool lists) {
     s.ozval = o.ozval;
     if (s.ochar >= 0 && s.ochar < static_cast<i16>(kCharacters))
       s.ground_offset = ochar_ground_offsets.get(static_cast<u32>(s.ochar));
-    if (s.proc && is_process(s.proc)) {
+    // A record a fighter's process held: another kind of process may have it by now (its data
+    // is no fighter's, and reading it as his is a lock-up).
+    const u16 id = s.proc && is_process(s.proc) ? proc(s.proc).procid & 0x7FFF : 0;
+    if (id == 1 || id == 2) {
+      for (u32 p = active.get(), n = 0; p && n <= kProcCount && !s.live; p = proc(p).plink, ++n)
+        s.live = p == s.proc;
       const FighterData& d = fighter(s.proc);
       s.action = static_cast<u16>(d.paction);
       s.strike = d.pstrike;
@@ -784,14 +789,11 @@ std::vector<std::pair<i16, u32>> select_fighters_shown() {
   return out;
 }
 
-namespace {
-// The tournament's treasure screen waits for its champion's choice.
 bool treasure_screen() {
   for (u32 p = active.get(); p; p = proc(p).plink)
     if (code_name(proc(p).pwake).rfind("display_zipped_pic", 0) == 0) return true;
   return false;
 }
-}  // namespace
 
 bool enter_fight(Program& game, Pick pick, std::string* why,
                  const std::function<void(const FrameSeen&)>& each) {
@@ -1672,9 +1674,11 @@ bool Stillness::see(u32 frame, const FrameSeen& f) {
   for (i64 v : {i64{f.gstate}, i64{f.winner_status}, i64{f.f_death}, i64{f.final_act},
                 i64{f.curback}, i64{f.brightness}, i64{f.view_x}, i64{f.view_y}})
     mix(v);
+  // A fighter's action and wait only while his process lives: a dead record keeps whatever was
+  // last written into it, and the pool hands it to other processes; neither is on the screen.
   for (const SideSeen& s : f.side)
-    for (i64 v :
-         {i64{s.present}, i64{s.ochar}, i64{s.x}, i64{s.y}, i64{s.action}, i64{s.wake}, i64{s.bar}})
+    for (i64 v : {i64{s.present}, i64{s.ochar}, i64{s.x}, i64{s.y}, i64{s.live},
+                  i64{s.live ? s.action : 0}, i64{s.live ? s.wake : 0}, i64{s.bar}})
       mix(v);
   // The objects, many a frame, as a sum: each its own word, weighted by its place in its list.
   for (const std::vector<ObjectSeen>* list : {&f.objects, &f.objects2}) {
@@ -1690,6 +1694,86 @@ bool Stillness::see(u32 frame, const FrameSeen& f) {
   if (!any_ || h != digest_) any_ = true, digest_ = h, since_ = frame;
   longest_ = std::max(longest_, frame - since_);
   return frame - since_ > kLongest;
+}
+
+u32 FlowBounds::screen_bound(i16 state) {
+  // The longest runs seen in 700 games of random pads of 60,000 frames each (400 two-player, 150
+  // of bosses, 150 one-player), with room: the mode select's options pages, which random pads
+  // leave only when they happen on the way out, 29,894 frames; a one-player fighter select,
+  // 3,915; the bonus count and endings, 2,667; the continue count, 1,203; the initials entry, 739
+  // (it times out); the versus screen and ladder, 330; game over, 320; the finishing state
+  // outside a fight, 219; a round's start, 96; a sound's hold, 45; the attract mode and the round's
+  // set-up, a frame or two (the census enters a new game at once). States never seen there
+  // (the hidden minigame, the post-game code entry) get the fighter select's bound.
+  // clang-format off
+  switch (state) {
+    case 0:    return 300;    // attract loading, a sound's hold (45 ticks)
+    case 1:    return 1800;   // attract mode
+    case 3:    return 2400;   // continue
+    case 4:    return 6000;   // fighter select
+    case 5:    return 4500;   // bonus count, endings, the treasure screen
+    case 6:    return 100;    // round set-up
+    case 7:    return 400;    // round start, a mercy's restart (128 ticks)
+    case 9:    return 1000;   // versus screen, ladder
+    case 0xA:  return 1500;   // initials entry
+    case 0xB:  return 800;    // game over
+    case 0x11: return 1500;   // a finishing move
+    case 0x14: return 45000;  // mode select, options
+    default:   return 6000;
+  }
+  // clang-format on
+}
+
+std::string FlowBounds::see(u32 frame, const FrameSeen& f, bool paused, i16 mode, bool timer,
+                            i16 tens, i16 ones) {
+  const i16 state = f.gstate;
+  // The fight's own state, and those a finishing move holds while the round ends (the finishing
+  // phase, and the attract state a death blow's tone holds for 45 ticks).
+  const bool in_fight = state == kStateFighting ||
+                        (fight_ && (state == kStateFinishing || state == kStateAttractSub));
+  const bool clock_starts =
+      in_fight && ((!fight_ && state == kStateFighting) ||
+                   (timer && tens == 9 && ones == 9 && (tens_ != 9 || ones_ != 9)));
+  tens_ = tens, ones_ = ones;
+  if (clock_starts) {
+    fight_ = true, timed_ = timer;
+    fight_frames_ = 0, fight_from_ = frame;
+    fight_clock_ = mode == kModeTwoOnTwo ? kClockTwoOnTwo : kClock;
+  }
+  fight_ = in_fight;
+  const bool beaten = in_fight && (f.side[0].bar == 0 || f.side[1].bar == 0);
+  if (!beaten) end_frames_ = 0;
+  std::string out;
+  auto at = [&](const char* what, u32 frames, u32 from, u32 bound) {
+    char text[240];
+    std::snprintf(text, sizeof text,
+                  "%s held from frame %u: at frame %u, %u frames, past its bound of %u", what, from,
+                  frame, frames, bound);
+    if (out.empty()) out = text;
+  };
+  if (in_fight && !paused) {
+    ++fight_frames_;
+    if (fight_frames_ > longest_fight.first) longest_fight = {fight_frames_, fight_from_};
+    if (timed_ && fight_frames_ > fight_clock_ + kRoundEnd)
+      at("the fight (state 2) by its clock", fight_frames_, fight_from_, fight_clock_ + kRoundEnd);
+    if (beaten) {
+      if (end_frames_++ == 0) end_from_ = frame;
+      if (end_frames_ > longest_end.first) longest_end = {end_frames_, end_from_};
+      if (end_frames_ > kRoundEnd)
+        at("the round's end after a bar at 0 (state 2)", end_frames_, end_from_, kRoundEnd);
+    }
+  }
+  if (state != state_) state_ = state, state_from_ = frame;
+  if (!in_fight) {
+    const u32 run = frame - state_from_ + 1;
+    std::pair<u32, u32>& longest = longest_screen[state];
+    if (run > longest.first) longest = {run, state_from_};
+    if (run > screen_bound(state)) {
+      const std::string what = "state " + std::to_string(state);
+      at(what.c_str(), run, state_from_, screen_bound(state));
+    }
+  }
+  return out;
 }
 
 std::vector<u32> row_pads(u32 side, const RowInput& row, bool opponent_left) {

@@ -85,6 +85,11 @@ struct SideSeen {
   bool present = false;
   bool freed = false;  // his object cell names a record on the pool's free chain (read with lists)
   u32 obj = 0, proc = 0;
+  // His control process cell names a live fighter's process: a record on the active list with a
+  // fighter's id. Time up kills the fighters' processes and leaves the cells naming the records,
+  // which the pool hands out again: action, wake and the rest below are read from a record that a
+  // fighter's process held last, live or not, and from no other.
+  bool live = false;
   i16 ochar = -1;
   i16 pchar = -1;  // the character his player chose (his object may show another's)
   i32 x = 0, y = 0;
@@ -309,6 +314,9 @@ std::vector<std::pair<i16, u32>> select_fighters_shown();
 // none does.
 int box_of(i16 ch);
 
+// The tournament's treasure screen waits for its champion's choice.
+bool treasure_screen();
+
 // Fighters asked for by VZ_CENSUS_FIGHTERS ("3,26"), all when unset.
 bool wanted(int ch);
 
@@ -463,6 +471,44 @@ class Stillness {
   bool any_ = false;
   u64 digest_ = 0;
   u32 since_ = 0, longest_ = 0;
+};
+
+// How long the game's flow stays in each state, frame by frame: a game held in one state longer
+// than that state can last has hung, however much still moves on the screen (a round whose end
+// never comes while its winner walks and strikes on, a screen waiting for a player nobody
+// presses). The fight is bounded by its clock, every other state by its longest real run.
+class FlowBounds {
+ public:
+  // The clock: 99 clock units of 11 sleeps of 3 ticks (22 in two on two), a tick a frame; it
+  // starts again at 99 for each fighter who comes in for a beaten one.
+  static constexpr u32 kClock = 99 * 11 * 3;          // 3,267
+  static constexpr u32 kClockTwoOnTwo = 99 * 22 * 3;  // 6,534
+  // The round's end, from the clock's end or a bar at 0, still in the fight's states: time up is
+  // 1 + 80 ticks; a bar at 0 is seen at the clock's next 3-tick sleep, and the finishing window
+  // waits 120 and 128 ticks and then up to 512 for a finishing move under way; an endurance or
+  // two-on-two hand-over waits for the winner to end his move and up to 192 ticks for the new
+  // fighter's bar before his clock starts. Room over that for the winner's move: 563 frames at
+  // most were seen in 700 random games of 60,000 frames. With the clock switched off (an option)
+  // only the round's end after a bar at 0 is bounded.
+  static constexpr u32 kRoundEnd = 3 + 120 + 128 + 512 + 192 + 400;  // 1,355
+  // The longest real run of each other state in the random games, with room (rounds, screens).
+  static u32 screen_bound(i16 state);
+  // The next frame, `frame`, seen as `f`, with the pause flag, the mode of play, the clock's
+  // switch and digits as the game holds them: "" while every bound holds, else the first broken.
+  std::string see(u32 frame, const FrameSeen& f, bool paused, i16 mode, bool timer, i16 tens,
+                  i16 ones);
+  // The longest fight from its clock's start, the longest round's end after a bar reached 0, and
+  // each other state's longest run (frames), with the frame each began.
+  std::pair<u32, u32> longest_fight{}, longest_end{};
+  std::map<i16, std::pair<u32, u32>> longest_screen;
+
+ private:
+  bool fight_ = false, timed_ = false;
+  u32 fight_frames_ = 0, fight_from_ = 0, fight_clock_ = 0;
+  u32 end_frames_ = 0, end_from_ = 0;
+  i16 state_ = -1;
+  u32 state_from_ = 0;
+  i16 tens_ = -1, ones_ = -1;
 };
 
 // A special-move row's input, pressed as a player presses it: its sequence oldest first, by the

@@ -28,11 +28,13 @@
 #include "game/data/vars.h"
 #include "game/fighters/drone.h"
 #include "game/flow/game_flow.h"
+#include "game/flow/round.h"
 #include "game/kernel/char_lookup.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/game_state.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/options.h"
+#include "game/kernel/proc.h"
 #include "game/kernel/proc_data.h"
 #include "host/render/vram.h"
 #include "tests/census/census.h"
@@ -1465,6 +1467,10 @@ enum class Starts {
   // Start drawn while a death blow's tone holds the state at 0, before the fight's comes back) is
   // left with Start after 1 to 4 seconds, as a player would.
   OutOfTheRound,
+  // As OutOfTheRound, and now and then (one frame fought in 20,000, drawn apart from the pads) a
+  // Start in the fight from a player in it: the pause and its leaving are played mid-fight. The
+  // games asked for by seed play these; the table's games keep the pads that found them.
+  PausingTheFight,
 };
 
 // Random pads, as a player who knows nothing presses them: each press a stick direction (or
@@ -1514,6 +1520,31 @@ const char* kind_of(const RandomGame& g) {
   return g.bosses ? "bosses" : g.two_players ? "two-player" : "one-player";
 }
 
+// A hang made on purpose, to show the check sees it: VZ_CENSUS_HANG=time-up holds the game
+// process in time up's caption for good (time up never ends), =round-end in the clock's sleep
+// once a bar is at 0 (a beaten fighter never ends the round). The game's own code is untouched:
+// the census holds the process's sleep count up before each frame.
+enum class Hang { None, TimeUp, RoundEnd };
+Hang hang_asked() {
+  const char* asked = std::getenv("VZ_CENSUS_HANG");
+  const std::string name = asked ? asked : "";
+  if (name == "time-up") return Hang::TimeUp;
+  if (name == "round-end") return Hang::RoundEnd;
+  EXPECT_EQ(name, "") << "VZ_CENSUS_HANG is time-up or round-end";
+  return Hang::None;
+}
+void hold_hang(Hang hang) {
+  if (hang == Hang::None) return;
+  const bool beaten = p1_bar.get() == 0 || p2_bar.get() == 0;
+  for (u32 p = active.get(), n = 0; p && n < kProcCount; p = proc(p).plink, ++n) {
+    if ((proc(p).procid & 0x7FFF) != kGameProcId) continue;
+    const std::string at = routine_name(proc(p).pwake);
+    if ((hang == Hang::TimeUp && at.rfind("time_is_up", 0) == 0) ||
+        (hang == Hang::RoundEnd && beaten && at.rfind("post_sec_trash", 0) == 0))
+      proc(p).ptime = 2;  // the dispatch counts it down to 1: it never wakes
+  }
+}
+
 // What a random game saw: frames played, fights begun, the named descents met (frames each), the
 // frames with a fighter below his ground past what is named (the first few told), the lock-up.
 struct RandomOutcome {
@@ -1521,8 +1552,11 @@ struct RandomOutcome {
   // Frames of a round fought (the fight's state, unpaused), pauses met, the longest still run.
   u32 fought = 0, pauses = 0;
   std::pair<u32, std::string> longest_still;  // its frames past its first, and where it began
-  // Rounds begun in each mode of play, however the game got there.
+  // Rounds begun in each mode of play, however the game got there; clocks run out.
   std::map<i16, u32> rounds;
+  u32 time_ups = 0;
+  FlowBounds bounds;
+  std::string hung;  // the first bound of the flow broken: at which frame, in which state
   std::map<std::string, u32> descents;
   std::vector<std::string> faults;
   std::string stop;
@@ -1546,7 +1580,7 @@ RandomOutcome play_random(const RandomGame& g, const char* pads_dir) {
   std::vector<i16> boxed;
   for (i16 ch = 0; ch < 37; ++ch)
     if (box_of(ch) >= 0 && (!g.bosses || is_boss_char(ch))) boxed.push_back(ch);
-  bool last_below = false, last_fighting = false;
+  bool last_below = false, last_fighting = false, last_timeout = false;
   std::array<bool, 2> freed_seen{};
   Stillness stillness;
   // Every frame the program plays is judged: those on the way into a fight as well.
@@ -1556,6 +1590,12 @@ RandomOutcome play_random(const RandomGame& g, const char* pads_dir) {
     if (fighting && !last_fighting) ++out.rounds[mode_of_play.get()];
     last_fighting = fighting;
     if (fighting && !f_game_paused.get()) ++out.fought;
+    if (f.timeout && !last_timeout) ++out.time_ups;
+    last_timeout = f.timeout;
+    const std::string hung = out.bounds.see(out.frames, f, f_game_paused.get(), mode_of_play.get(),
+                                            f_timer.get(), clk_tens.get(), clk_ones.get());
+    if (!hung.empty() && out.hung.empty())
+      out.hung = hung + (treasure_screen() ? " (the treasure screen waits)" : "");
     const u32 longest = stillness.longest();
     const bool stopped = stillness.see(out.frames, f);
     auto at = [&] {
@@ -1601,7 +1641,9 @@ RandomOutcome play_random(const RandomGame& g, const char* pads_dir) {
   };
   u32 pause_left = 0;  // frames until the pads leave the pause met
   bool was_paused = false;
-  while (out.frames < g.frames && game.running() && out.still.empty()) {
+  RandomPads pause_draws(g.seed ^ 0x5EA5u);
+  const Hang hang = hang_asked();
+  while (out.frames < g.frames && game.running() && out.still.empty() && out.hung.empty()) {
     if (new_game_wanted()) {
       // No game under way: a new one, of fighters the seed picks.
       const i16 p1 = boxed[pads.draw(static_cast<u32>(boxed.size()))];
@@ -1629,8 +1671,16 @@ RandomOutcome play_random(const RandomGame& g, const char* pads_dir) {
     u32 p1 = pads.half(0, may_start);
     u32 p2 = g.two_players ? pads.half(1, may_start) : 0;
     const bool paused = f_game_paused.get();
-    if (g.starts == Starts::OutOfTheRound && paused) {
-      if (!was_paused) pause_left = 60 + pads.draw(181), ++out.pauses;
+    if (g.starts == Starts::PausingTheFight && !paused && state == kStateFighting &&
+        f_start.get() && pause_draws.draw(20000) == 0) {
+      if (p1_state.get() == 1)
+        p1 |= kStart;
+      else if (g.two_players && p2_state.get() == 1)
+        p2 |= kStart;
+    }
+    if (paused && !was_paused) ++out.pauses;
+    if (g.starts != Starts::OutOfTheFight && paused) {
+      if (!was_paused) pause_left = 60 + pads.draw(181);
       // Whichever player paused, Start from each player in leaves it (on the next frame).
       if (pause_left && --pause_left == 0) {
         if (p1_state.get() == 1) p1 |= kStart;
@@ -1638,6 +1688,7 @@ RandomOutcome play_random(const RandomGame& g, const char* pads_dir) {
       }
     }
     was_paused = paused;
+    hold_hang(hang);
     judge(game.step(p1 | p2 << 16));
   }
   if (!game.running()) out.stop = game.stop();
@@ -1660,10 +1711,14 @@ RandomOutcome play_random(const RandomGame& g, const char* pads_dir) {
 // bosses meet the throws and grabs that must spare a victim of their short tables.
 // VZ_CENSUS_RANDOM="11,22,33,44,55/66,77/88,99:25000" plays other games: one-player seeds, then
 // two-player seeds, then two-player seeds of bosses and sub-bosses on both sides, then the frames
-// of each, played by pads that draw no Start from the round's set-up through its start
-// (VZ_CENSUS_RANDOM_STARTS=fight: the table's pads, which do); VZ_CENSUS_RANDOM_PADS=DIR writes
-// each game's pads there, for the program's --pads. A game whose screen holds still for longer
-// than any real screen does has stopped, and fails.
+// of each, played by pads that draw no Start from the round's set-up through its start and now
+// and then pause the fight (VZ_CENSUS_RANDOM_STARTS=round: the same pads without those pauses,
+// which played the games found before them; =fight: the table's first pads, which draw Start in
+// the round's start too); VZ_CENSUS_RANDOM_PADS=DIR writes each game's pads there, for the
+// program's --pads; VZ_CENSUS_HANG makes the games hang (hang_asked). A game whose screen holds
+// still for longer than any real screen does has stopped, and so has one held in a state longer
+// than it lasts (FlowBounds: a fight past its clock, a screen past its longest real run): each
+// fails.
 TEST(CensusRandom, GamesOfRandomPadsKeepEveryFighterOnHisGround) {
   // Seed 44 spears a fighter in the air at frame 8757 (he sank through the floor while pulled).
   // Seed 66 freezes fighter 23 as he rises out of the floor at frame 1186 (he was held in it).
@@ -1782,8 +1837,10 @@ TEST(CensusRandom, GamesOfRandomPadsKeepEveryFighterOnHisGround) {
   bool sampled = true;
   if (const char* asked = std::getenv("VZ_CENSUS_RANDOM")) {
     const char* old = std::getenv("VZ_CENSUS_RANDOM_STARTS");
-    const Starts starts =
-        old && std::string(old) == "fight" ? Starts::OutOfTheFight : Starts::OutOfTheRound;
+    const std::string named = old ? old : "";
+    const Starts starts = named == "fight"   ? Starts::OutOfTheFight
+                          : named == "round" ? Starts::OutOfTheRound
+                                             : Starts::PausingTheFight;
     sampled = false;
     games.clear();
     const std::string text = asked;
@@ -1809,11 +1866,19 @@ TEST(CensusRandom, GamesOfRandomPadsKeepEveryFighterOnHisGround) {
     for (const auto& [mode, n] : o.rounds) rounds += n;
     std::printf(
         "%s seed %u: %u frames, %u fights, %u rounds begun, %u frames fought, %u pauses, "
-        "still for %u frames at most (from %s), %u frames below the ground past what is named, "
-        "%s\n",
-        kind_of(g), g.seed, o.frames, o.fights, rounds, o.fought, o.pauses, o.longest_still.first,
-        o.longest_still.second.c_str(), o.below,
+        "%u clocks run out, still for %u frames at most (from %s), %u frames below the ground "
+        "past what is named, %s\n",
+        kind_of(g), g.seed, o.frames, o.fights, rounds, o.fought, o.pauses, o.time_ups,
+        o.longest_still.first, o.longest_still.second.c_str(), o.below,
         o.stop.empty() ? "no stop" : ("stopped: " + o.stop).c_str());
+    std::printf(
+        "  longest fight from its clock's start %u frames (from frame %u), longest "
+        "round's end after a bar at 0 %u (from frame %u)\n",
+        o.bounds.longest_fight.first, o.bounds.longest_fight.second, o.bounds.longest_end.first,
+        o.bounds.longest_end.second);
+    for (const auto& [state, run] : o.bounds.longest_screen)
+      std::printf("  longest run of state %d: %u frames (from frame %u)\n", state, run.first,
+                  run.second);
     for (const auto& [mode, rounds] : o.rounds)
       std::printf("  rounds in mode of play %d: %u\n", mode, rounds);
     for (const auto& [name, frames] : o.descents)
@@ -1821,6 +1886,7 @@ TEST(CensusRandom, GamesOfRandomPadsKeepEveryFighterOnHisGround) {
     for (const std::string& fault : o.faults) ADD_FAILURE() << "seed " << g.seed << ": " << fault;
     EXPECT_EQ(o.stop, "") << "seed " << g.seed;
     EXPECT_EQ(o.still, "") << kind_of(g) << " seed " << g.seed;
+    EXPECT_EQ(o.hung, "") << kind_of(g) << " seed " << g.seed;
   }
 }
 
@@ -1851,6 +1917,88 @@ TEST(CensusRandom, APauseNobodyLeavesIsStill) {
       EXPECT_EQ(stopped, 0u) << "still from frame " << still.since();
     }
   }
+}
+
+// Time up held for good, and a round whose end never comes after a bar reached 0, in a fight of
+// two players who press on: time up freezes the screen whatever they press (time up kills the
+// fighters' processes and their button tables stay installed), and the flow's bounds name both.
+TEST(CensusRandom, AHeldTimeUpOrRoundEndBreaksTheFlowsBounds) {
+  Program game;
+  std::string why;
+  ASSERT_TRUE(enter_fight(game, {3, 17}, &why)) << why;
+  const SnapshotPtr start = game.save();
+  for (const Hang hang : {Hang::TimeUp, Hang::RoundEnd}) {
+    SCOPED_TRACE(hang == Hang::TimeUp ? "time up" : "round's end");
+    game.restore(start);
+    Stillness still;
+    FlowBounds bounds;
+    u32 stopped = 0, broken = 0, held_from = 0;
+    std::string first;
+    for (u32 frame = 1; frame <= 6000; ++frame) {
+      // A round with no damage dealt ends the game at time up: player 2 is hurt first.
+      if (frame == 100) p2_bar.set(hang == Hang::RoundEnd ? 0 : 100);
+      if (!held_from && (f_timeout.get() || p2_bar.get() == 0)) held_from = frame;
+      // Once held, both players press high punch and high kick by turns, every few frames.
+      const u32 pads = !held_from       ? 0
+                       : frame % 6 == 0 ? kHighPunch | kHighPunch << 16
+                       : frame % 6 == 3 ? kHighKick | kHighKick << 16
+                                        : 0;
+      hold_hang(hang);
+      const FrameSeen f = game.step(pads);
+      if (still.see(frame, f) && !stopped) stopped = frame;
+      const std::string hung = bounds.see(frame, f, f_game_paused.get(), mode_of_play.get(),
+                                          f_timer.get(), clk_tens.get(), clk_ones.get());
+      if (!hung.empty() && !broken) broken = frame, first = hung;
+    }
+    if (hang == Hang::TimeUp) {
+      EXPECT_EQ(held_from, 3269u);
+      EXPECT_EQ(broken, 4623u) << first;
+      EXPECT_EQ(stopped, 5069u) << "the frozen screen was seen to change";
+    } else {
+      EXPECT_EQ(held_from, 100u);
+      EXPECT_EQ(broken, 100u + 1355) << first;
+      EXPECT_EQ(stopped, 0u) << "still from frame " << still.since();
+    }
+  }
+}
+
+// Time up kills both fighters' processes and leaves their button tables installed, so presses
+// go on reaching for the records, which the pool hands out again, last freed first. The round's
+// own processes made before the fighters (the clock, the camera, the bars' companions) are freed
+// after them and lie above them: with the aggressor bars off, sixteen switches in one frame (the
+// switch stack's whole room: player 2 lets go of six buttons and presses four directions, player
+// 1 presses six buttons) make switch processes down to player 1's record. A press reaches only
+// the fighter's own live process: the game runs on, and no switch process is sent anywhere.
+TEST(CensusSwitches, SixteenPressesInTimeUpReachNoRecordTheFightersLeft) {
+  Program game;
+  f_aggressor.set(0);
+  std::string why;
+  ASSERT_TRUE(enter_fight(game, {3, 17}, &why)) << why;
+  // A round with no damage dealt ends the game at time up: player 2 is hurt first.
+  for (u32 frame = 1; frame <= 4000 && !f_timeout.get(); ++frame) {
+    if (frame == 100) p2_bar.set(100);
+    game.step(0);
+  }
+  ASSERT_EQ(f_timeout.get(), 1);
+  u32 above = 0;
+  for (u32 p = free_list.get(); p && p != p1_proc.get(); p = proc(p).plink) ++above;
+  ASSERT_LE(above, 15u) << "player 1's record lies out of a frame's reach";
+  const u32 buttons = kHighPunch | kLowPunch | kBlock | kHighKick | kLowKick | kRun;
+  const u32 sticks = kUp | kDown | kLeft | kRight;
+  for (int i = 0; i < 3; ++i) game.step(buttons << 16);
+  std::string sent;
+  for (int i = 0; i < 4 && game.running(); ++i) {
+    game.step(buttons | sticks << 16);
+    // A switch process ends in the pass it runs in; one alive two frames on was sent elsewhere.
+    for (u32 p = active.get(); p; p = proc(p).plink) {
+      const u16 id = proc(p).procid & 0x7FFF;
+      if (i >= 2 && game.running() && (id == 0x300 || id == 0x301))
+        sent = "a switch process of player " + std::to_string(id - 0x2FF) + " waits at " +
+               routine_name(proc(p).pwake);
+    }
+  }
+  EXPECT_TRUE(game.running()) << game.stop();
+  EXPECT_EQ(sent, "");
 }
 
 }  // namespace

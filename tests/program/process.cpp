@@ -1,10 +1,15 @@
 #include "process.h"
 
 #include <fcntl.h>
+#include <linux/netlink.h>
+#include <linux/rtnetlink.h>
+#include <linux/sock_diag.h>
+#include <linux/unix_diag.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,9 +18,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <thread>
 
 extern char** environ;
@@ -43,9 +46,55 @@ std::vector<std::string> merged_environment(const std::vector<std::string>& env)
   return out;
 }
 
-// The file-system sockets that process `pid` listens on, each with its file's inode: the
-// descriptors it holds, looked up in the system's table of local sockets (whose abstract ones,
-// written with a leading @, have no file).
+// The path local socket `inode` is bound to, asked of the kernel for that one socket: "" for an
+// abstract or unbound one, or an inode that is no local socket. The system's table of local
+// sockets (/proc/net/unix) is no way to ask: it is written a page at a time, and while other
+// programs make and close sockets a line can slip between two pages and be missed.
+std::string local_socket_path(unsigned long inode) {
+  const int fd = ::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG);
+  if (fd < 0) return "";
+  struct {
+    nlmsghdr head;
+    unix_diag_req req;
+  } ask{};
+  ask.head.nlmsg_len = sizeof ask;
+  ask.head.nlmsg_type = SOCK_DIAG_BY_FAMILY;
+  ask.head.nlmsg_flags = NLM_F_REQUEST;
+  ask.req.sdiag_family = AF_UNIX;
+  ask.req.udiag_states = ~0u;
+  ask.req.udiag_ino = static_cast<__u32>(inode);
+  ask.req.udiag_show = UDIAG_SHOW_NAME;
+  ask.req.udiag_cookie[0] = ask.req.udiag_cookie[1] = ~0u;  // any socket of that inode
+  sockaddr_nl kernel{};
+  kernel.nl_family = AF_NETLINK;
+  std::string path;
+  alignas(nlmsghdr) char answer[8192];
+  ssize_t n = -1;
+  if (::sendto(fd, &ask, sizeof ask, 0, reinterpret_cast<sockaddr*>(&kernel), sizeof kernel) ==
+      static_cast<ssize_t>(sizeof ask))
+    while ((n = ::recv(fd, answer, sizeof answer, 0)) < 0 && errno == EINTR) {}
+  ::close(fd);
+  int left = static_cast<int>(n);
+  for (auto* h = reinterpret_cast<nlmsghdr*>(answer); n > 0 && NLMSG_OK(h, left);
+       h = NLMSG_NEXT(h, left)) {
+    if (h->nlmsg_type != SOCK_DIAG_BY_FAMILY) break;  // an error: no such local socket
+    const auto* m = static_cast<const unix_diag_msg*>(NLMSG_DATA(h));
+    int attrs = static_cast<int>(h->nlmsg_len - NLMSG_LENGTH(sizeof *m));
+    for (auto* a = reinterpret_cast<const rtattr*>(m + 1); RTA_OK(a, attrs);
+         a = RTA_NEXT(a, attrs))
+      if (a->rta_type == UNIX_DIAG_NAME && RTA_PAYLOAD(a) > 0) {
+        // An abstract name begins with a zero byte.
+        const char* name = static_cast<const char*>(RTA_DATA(a));
+        if (name[0] == '/') path.assign(name, strnlen(name, RTA_PAYLOAD(a)));
+      }
+    break;
+  }
+  return path;
+}
+
+}  // namespace
+
+// The descriptors it holds, each asked of the kernel.
 std::vector<std::pair<std::filesystem::path, ino_t>> listening_socket_files(pid_t pid) {
   std::set<unsigned long> held;
   std::error_code ec;
@@ -55,23 +104,14 @@ std::vector<std::pair<std::filesystem::path, ino_t>> listening_socket_files(pid_
     if (!ec && target.rfind("socket:[", 0) == 0) held.insert(std::stoul(target.substr(8)));
   }
   std::vector<std::pair<std::filesystem::path, ino_t>> out;
-  std::ifstream table("/proc/net/unix");
-  std::string line;
-  std::getline(table, line);  // the column names
-  while (std::getline(table, line)) {
-    std::istringstream fields(line);
-    std::string num, refs, protocol, flags, type, state, path;
-    unsigned long inode = 0;
-    fields >> num >> refs >> protocol >> flags >> type >> state >> inode >> path;
+  for (const unsigned long inode : held) {
+    const std::string path = local_socket_path(inode);
     struct stat st {};
-    if (held.count(inode) && !path.empty() && path[0] == '/' && ::lstat(path.c_str(), &st) == 0 &&
-        S_ISSOCK(st.st_mode))
+    if (!path.empty() && ::lstat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode))
       out.emplace_back(path, st.st_ino);
   }
   return out;
 }
-
-}  // namespace
 
 bool Child::start(const std::vector<std::string>& argv, const std::vector<std::string>& env,
                   const std::filesystem::path& dir, int out_fd, int err_fd, int keep_fd) {

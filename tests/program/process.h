@@ -53,6 +53,9 @@ class Child {
   pid_t pid_ = -1;
 };
 
+// The file-system sockets process `pid` listens on, each with its file's inode.
+std::vector<std::pair<std::filesystem::path, ino_t>> listening_socket_files(pid_t pid);
+
 // An X server of our own on a free display, ended when this goes out of scope: asked to end, so
 // that it removes its socket, and killed only when it has not ended within `end_grace_s` (then
 // the socket it leaves is removed here). display() is empty when Xvfb is not installed or did not

@@ -4,13 +4,20 @@
 // after a fixed wait: a loaded machine runs everything late. kLimit only ends a run that never
 // gets there.
 #include <signal.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -585,6 +592,60 @@ TEST_F(OnSdl2, ItsXServerLeavesNoSocketBehind) {
           << socket << " is left behind";
     }
   }
+}
+
+// The sockets a process listens on are found however many sockets other programs make and close
+// meanwhile (a loaded machine, other X servers and their clients): the system's table of local
+// sockets, read while it changes, can miss a line.
+TEST(ListeningSockets, AreFoundWhileOtherProgramsMakeAndCloseSockets) {
+  const fs::path path =
+      fs::temp_directory_path() / ("vz_listening_" + std::to_string(::getpid()));
+  fs::remove(path);
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_un at{};
+  at.sun_family = AF_UNIX;
+  std::strncpy(at.sun_path, path.c_str(), sizeof at.sun_path - 1);
+  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
+  ASSERT_EQ(::listen(fd, 1), 0);
+  // Another program keeps a few thousand sockets and makes and closes hundreds more, on and on.
+  const pid_t test = ::getpid();
+  const pid_t other = ::fork();
+  ASSERT_GE(other, 0);
+  if (other == 0) {
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != test) ::_exit(0);
+    // As many descriptors as it may have, with room for the bursts.
+    constexpr int kBurst = 200;
+    rlimit files{};
+    ::getrlimit(RLIMIT_NOFILE, &files);
+    files.rlim_cur = files.rlim_max;
+    ::setrlimit(RLIMIT_NOFILE, &files);
+    const int kept = static_cast<int>(
+        std::min<rlim_t>(1500, files.rlim_cur > 4 * kBurst ? (files.rlim_cur - 4 * kBurst) / 2 : 0));
+    int pair[2];
+    for (int i = 0; i < kept; ++i)
+      if (::socketpair(AF_UNIX, SOCK_STREAM, 0, pair) != 0) break;
+    int burst[2 * kBurst];
+    for (;;) {
+      int n = 0;
+      for (int i = 0; i < kBurst && ::socketpair(AF_UNIX, SOCK_STREAM, 0, pair) == 0; ++i)
+        burst[n++] = pair[0], burst[n++] = pair[1];
+      while (n) ::close(burst[--n]);
+    }
+  }
+  int missed = 0;
+  for (int i = 0; i < 1000; ++i) {
+    bool found = false;
+    for (const auto& [socket, inode] : program_test::listening_socket_files(test))
+      found = found || socket == path;
+    missed += !found;
+  }
+  ::kill(other, SIGKILL);
+  ::waitpid(other, nullptr, 0);
+  ::close(fd);
+  fs::remove(path);
+  EXPECT_EQ(missed, 0) << "of 1000 looks";
 }
 
 }  // namespace
