@@ -56,6 +56,13 @@ class OnSdl2 : public ::testing::Test {
   void TearDown() override {
     if (!dir.empty()) fs::remove_all(dir);
   }
+  // A copy of the generated data set (VZ_DATA) in the test's folder, for the test to spoil.
+  fs::path copy_of_data() {
+    const char* data = std::getenv("VZ_DATA");
+    EXPECT_TRUE(data && *data);
+    fs::copy(data ? data : ".", dir / "data", fs::copy_options::recursive);
+    return dir / "data";
+  }
   fs::path dir;
 };
 
@@ -291,10 +298,7 @@ TEST_F(OnSdl2, AFatalStartUpErrorShowsAMessageBoxAndKeepsItsExitCode) {
 #ifndef VZ_HAVE_X11
   GTEST_SKIP() << "built without the X11 headers";
 #else
-  const char* data = std::getenv("VZ_DATA");
-  ASSERT_TRUE(data && *data);
-  fs::copy(data, dir / "data", fs::copy_options::recursive);
-  std::ofstream(dir / "data" / "intro" / "p", std::ios::binary | std::ios::trunc)
+  std::ofstream(copy_of_data() / "intro" / "p", std::ios::binary | std::ios::trunc)
       << "not a picture";
 
   program_test::Xvfb x;
@@ -322,6 +326,51 @@ TEST_F(OnSdl2, AFatalStartUpErrorShowsAMessageBoxAndKeepsItsExitCode) {
   EXPECT_FALSE(system_box);
   EXPECT_EQ(o.exit_code, 1) << o.err;
   EXPECT_EQ(o.out, "Unable to load Bitmap File intro\\p!\n");
+#endif
+}
+
+// A fighter's art missing from the data set: when the game comes to load it, the program's own
+// box says which file and which data folder, and stays until the player closes it; the program
+// then ends with exit code 255.
+TEST_F(OnSdl2, AMissingDataFileIsShownInABoxNamingTheDataFolderUntilClosed) {
+#ifndef VZ_HAVE_X11
+  GTEST_SKIP() << "built without the X11 headers";
+#else
+  ASSERT_TRUE(fs::remove(copy_of_data() / "art" / "fighter" / "tavro" / "tavro.dat"));
+
+  program_test::Xvfb x;
+  ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
+  Display* d = XOpenDisplay(x.display().c_str());
+  ASSERT_NE(d, nullptr);
+  Launch r = on_display(x, dir);
+  r.env.push_back("VZ_DATA=" + (dir / "data").string());
+  const std::string box =
+      "[message box] VZ Quenary: File Find Error - art\\fighter\\tavro\\tavro.dat!\n"
+      "The data directory searched was \"" +
+      (dir / "data").string() + "\".";
+  // Closed only once it has been on the screen for a second.
+  std::optional<std::chrono::steady_clock::time_point> shown;
+  bool system_box = false, closed = false;
+  r.watch = [&](pid_t, const Outcome& o) {
+    if (o.err.find(box) == std::string::npos) return false;
+    system_box = system_box || find_dialog(d, "VZ Quenary") != 0;
+    Window w = find_window(d, "VZ Quenary", Shown::only);
+    if (!w) return false;
+    const auto now = std::chrono::steady_clock::now();
+    if (!shown) shown = now;
+    if (now - *shown < std::chrono::seconds(1)) return false;
+    close_window(d, w);
+    closed = true;
+    return true;
+  };
+  Outcome o = program_test::run(r);
+  XCloseDisplay(d);
+  ASSERT_TRUE(o.started);
+  EXPECT_FALSE(o.timed_out) << o.err;
+  EXPECT_NE(o.err.find(box), std::string::npos) << o.err;
+  EXPECT_TRUE(closed) << "the box never stayed on the screen: " << o.err;
+  EXPECT_FALSE(system_box);
+  EXPECT_EQ(o.exit_code, 255) << o.err;
 #endif
 }
 
