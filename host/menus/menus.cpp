@@ -5,7 +5,6 @@
 #include "dov/dov.h"
 #include "host/input/input.h"
 #include "host/machine/host.h"
-#include "host/machine/image.h"
 #include "host/settings/settings.h"
 #include "host/sound/sound.h"
 #include "host/startup/shell_state.h"
@@ -34,13 +33,6 @@ void check(win32::UINT id, bool on) {
 bool checked(win32::UINT id) {
   win32::UINT state = win32::GetMenuState(main_menu(), id, win32::MF_BYCOMMAND);
   return state != static_cast<win32::UINT>(-1) && (state & win32::MF_CHECKED);
-}
-
-// The game's pause flag.
-bool game_paused() {
-  const GameSym& s = image_require("f_game_paused");
-  if (!mem.booted() || s.size() != 2) return false;
-  return rd16(s.addr()) != 0;
 }
 
 win32::INT_PTR run_dialog(win32::HWND owner, int id, win32::DLGPROC proc) {
@@ -107,8 +99,10 @@ void Vzquen_OnCommand(win32::HWND hwnd, int id, win32::HWND, win32::UINT) {
   }
 }
 
+// A quit the player confirmed is done paused or not: the paused game ends its pause when the
+// frame loop is told to quit, and the settings are saved as after any quit.
 void OnClose() {
-  if (!game_paused() && shell::state().OKtoExit) win32::PostQuitMessage(0);
+  if (shell::state().OKtoExit) win32::PostQuitMessage(0);
 }
 
 void DisableMainMenu() {

@@ -84,7 +84,7 @@ void RegisterResources();
 win32::LRESULT WndProc(win32::HWND hwnd, win32::UINT msg, win32::WPARAM wParam,
                        win32::LPARAM lParam);
 void Vzquen_OnCommand(win32::HWND hwnd, int id, win32::HWND control, win32::UINT notification);
-// The user confirmed quitting: the quit message, unless the game is paused or quitting is off.
+// The user confirmed quitting: the quit message, unless quitting is off.
 void OnClose();
 
 void DisableMainMenu();

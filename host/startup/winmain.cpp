@@ -4,6 +4,7 @@
 #include <string>
 
 #include "host/data/heap.h"
+#include "host/data/loader.h"
 #include "host/input/input.h"
 #include "host/machine/fatal.h"
 #include "host/machine/host.h"
@@ -117,9 +118,12 @@ void host_fatal(const std::string& message) {
 }
 
 void host_file_error(const std::string& message) {
-  Subsystems& s = subsystems();
-  s.DOV_exit();
-  win32::MessageBox(nullptr, message.c_str(), "VZ Quenary", win32::MB_ICONSTOP);
+  // Said over the game window while it is still there, and with the folder the data came from:
+  // the player can see which data set lacks the file. The graphics library lets go of the window
+  // once the box is closed.
+  const std::string shown = message + "\n" + data::data_directory_hint();
+  win32::MessageBox(nullptr, shown.c_str(), "VZ Quenary", win32::MB_ICONSTOP);
+  subsystems().DOV_exit();
   exit_program(255);
 }
 

@@ -43,7 +43,8 @@ void say_save_failures();
 // context, shut the graphics library down, show the text in a box "DOV Fatal Error!" and exit
 // with status 255.
 [[noreturn]] void host_fatal(const std::string& message);
-// A missing or unreadable data file: the game's own box, then the program ends.
+// A missing or unreadable data file: the game's own box, over the game window and naming the data
+// directory, then the graphics library's shutdown and exit with status 255.
 [[noreturn]] void host_file_error(const std::string& message);
 
 // The five intro pictures and the common sounds played with them.

@@ -155,11 +155,20 @@ std::uint64_t now_us() {
          static_cast<std::uint64_t>(ts.tv_nsec) / 1000u;
 }
 
-// Hands every event SDL holds to the listeners; the number handed.
-int deliver_pending() {
+unsigned hand_overs = 0;
+
+// Hands every event SDL holds to the listeners, as one hand-over; the number handed. `first` is
+// one taken already, handed first.
+int deliver_pending(const SDL_Event* first = nullptr) {
   int n = 0;
   SDL_Event e;
+  if (first) {
+    ++hand_overs;
+    deliver(*first);
+    ++n;
+  }
   while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+    if (n == 0) ++hand_overs;
     deliver(e);
     ++n;
   }
@@ -199,6 +208,8 @@ int take() {
 
 void poll() { take(); }
 
+unsigned hand_over() { return hand_overs; }
+
 void wait(unsigned ms) {
   if (!started) return;
   // With joysticks SDL's wait looks at them every millisecond; without a known display it
@@ -207,10 +218,7 @@ void wait(unsigned ms) {
     SDL_Event e;
     const bool got = SDL_WaitEventTimeout(&e, static_cast<int>(ms)) != 0;
     last_pump = now_us();  // the wait asked last
-    if (got) {
-      deliver(e);
-      poll();
-    }
+    if (got) deliver_pending(&e);
     return;
   }
   if (take() > 0) return;

@@ -25,6 +25,10 @@ void remove_listener(int id);
 
 // Takes every pending SDL event and hands it to each listener in registration order.
 void poll();
+// The number of the current hand-over: the events SDL held at one look are handed over under one
+// number (as the keys SDL reports held when a window gains the focus come with the focus gain);
+// a later look hands over under another.
+unsigned hand_over();
 // Waits at most `ms` milliseconds for an event, then polls as above.
 void wait(unsigned ms);
 

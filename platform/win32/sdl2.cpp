@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -801,13 +802,14 @@ class SdlBackend final : public Backend {
   }
 
   void handle(const SDL_Event& e) {
-    // The keys SDL reports down right after a window gains the focus were held before it (as
-    // Alt is through Alt+Enter's switch, the window losing and regaining the focus): held, not
-    // pressed, so no Alt tap starts there.
-    const bool focus_gained =
-        e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
-    const bool held = e.type == SDL_KEYDOWN && keys_held_;
-    keys_held_ = focus_gained || held;
+    // The keys SDL reports down with a window's focus gain, in the same look at the window
+    // system, were held before it (as Alt is through Alt+Enter's switch, the window losing and
+    // regaining the focus): held, not pressed, so no Alt tap starts there. A key that comes in a
+    // later look is pressed, however little came between it and the focus gain.
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+      focus_hand_over_ = platform::sdl::hand_over();
+    const bool held = e.type == SDL_KEYDOWN && focus_hand_over_ &&
+                      *focus_hand_over_ == platform::sdl::hand_over();
     if (box_event(e)) return;
     switch (e.type) {
       case SDL_WINDOWEVENT: window_event(e.window); break;
@@ -896,7 +898,7 @@ class SdlBackend final : public Backend {
   }
 
   int listener_ = 0;
-  bool keys_held_ = false;   // a window has just gained the focus: key-downs now were held before
+  std::optional<unsigned> focus_hand_over_;  // the hand-over of the last focus gain
   std::vector<Box*> boxes_;  // open message boxes, the newest last
   int box_serial_ = 0;
   bool software_ = false;  // OpenGL was found drawing on the CPU: the software renderer serves

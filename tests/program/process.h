@@ -31,6 +31,9 @@ struct Launch {
 
 Outcome run(const Launch& l);
 
+// The lines of a text file (none when it is not there).
+std::vector<std::string> lines_of(const std::filesystem::path& p);
+
 // A process group that is killed and reaped when this goes out of scope.
 class Child {
  public:

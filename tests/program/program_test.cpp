@@ -1,4 +1,5 @@
-// The real program as a user meets it: its exit codes and the text it shows when it cannot start.
+// The real program as a user meets it: its exit codes, the text it shows when it cannot start, and
+// how it ends when asked to.
 #include <signal.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -174,6 +176,44 @@ TEST_F(Program, WithoutADisplayItSaysSoAndFailsUnlessHeadlessWasAskedFor) {
   Outcome o = start({}, with(no_display, {"VZ_BACKEND"}));
   EXPECT_NE(o.err.find("set VZ_BACKEND=headless to run it without a window"), std::string::npos)
       << o.err;
+}
+
+// A paused fight left by the close box, Escape or File > Exit: the quit asked about and confirmed
+// is done there and then, with the settings of the run (effects switched on from the menu) saved.
+TEST_F(Program, AQuitConfirmedInAPausedFightEndsTheProgramWithTheSettingsSaved) {
+  // Player 1's default keys, from 31.8 s: Start (Enter), the normal game (High Kick, keypad 6),
+  // fighter 3 (Down, High Punch, keypad 4), the ladder (High Punch twice); Start in the fight at
+  // game frame 1,396 pauses it, and nothing ends the pause.
+  const std::string to_the_pause =
+      "VZ_INPUT_SCRIPT=30000 menu 108; 31800 key return down; 31960 key return up; "
+      "32920 key numpad6 down; 33080 key numpad6 up; 35800 key down down; 36440 key down up; "
+      "36440 key numpad4 down; 36504 key numpad4 up; 38584 key numpad4 down; "
+      "38616 key numpad4 up; 42616 key numpad4 down; 42936 key numpad4 up; "
+      "49336 key return down; 49496 key return up; ";
+  const char* asks[] = {"close", "key escape", "menu 112"};
+  for (const char* ask : asks) {
+    SCOPED_TRACE(ask);
+    fs::remove(dir / "vzquenw.ini");
+    // 60 s from the start is game frame 2,100: paused for 700 frames.
+    Outcome o = start({"--hashes=hashes.txt"}, {"VZ_BACKEND=headless", "VZ_FRAMES=8000",
+                                                to_the_pause + "60000 answer yes; 60000 " + ask});
+    ASSERT_TRUE(o.started);
+    EXPECT_FALSE(o.timed_out) << o.err;
+    EXPECT_EQ(o.exit_code, 0) << o.err;
+    EXPECT_NE(o.err.find("[message box] Confirm Exit: Are you sure you want to quit?"),
+              std::string::npos)
+        << o.err;
+    // It ended at the answer, from the pause: the game stood still up to its last frame.
+    const std::vector<std::string> hashes = program_test::lines_of(dir / "hashes.txt");
+    ASSERT_GE(hashes.size(), 2000u) << o.err;
+    EXPECT_LT(hashes.size(), 2200u) << o.err;
+    for (std::size_t f = 1500; f + 1 < hashes.size() && f < 2200; ++f)
+      ASSERT_EQ(hashes[f].substr(7), hashes[1500].substr(7)) << "frame " << f << " is not paused";
+    std::ifstream in(dir / "vzquenw.ini", std::ios::binary);
+    const std::string settings((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_EQ(settings.size(), 96u);
+    EXPECT_EQ(settings[92], 1) << "the effects switched on in the run";
+  }
 }
 
 // Watched for four seconds from when it says it runs: a loaded machine may take longer than

@@ -22,6 +22,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -61,6 +62,13 @@ class OnSdl2 : public ::testing::Test {
   }
   void TearDown() override {
     if (!dir.empty()) fs::remove_all(dir);
+  }
+  // A copy of the generated data set (VZ_DATA) in the test's folder, for the test to spoil.
+  fs::path copy_of_data() {
+    const char* data = std::getenv("VZ_DATA");
+    EXPECT_TRUE(data && *data);
+    fs::copy(data ? data : ".", dir / "data", fs::copy_options::recursive);
+    return dir / "data";
   }
   fs::path dir;
 };
@@ -216,6 +224,16 @@ Outcome ask_to_quit(const fs::path& dir, std::vector<std::string> env,
 }
 #endif
 
+// Pads (a --pads file) of a one-player game that pauses its first fight and stays paused: Start,
+// the normal game, fighter 3, the ladder; Start in the fight pauses it at game frame 1,396, and
+// nothing ends the pause for 12,000 frames.
+constexpr const char* kPausedFightPads =
+    "VZ Quenary pads 1\nseed 1A8C2D9D E5738126\nb1Butt 0\n"
+    "00000000 x300\n00000800 x10\n00000000 x60\n00000010 x10\n00000000 x170\n"
+    "00004000 x40\n00000080 x4\n"
+    "00000000 x130\n00000080 x2\n00000000 x250\n00000080 x20\n"
+    "00000000 x400\n00000800 x10\n00000000 x12000\n";
+
 // A termination signal sent to the program, and how long ago.
 struct Signal {
   bool sent = false;
@@ -287,10 +305,7 @@ TEST_F(OnSdl2, AFatalStartUpErrorShowsAMessageBoxAndKeepsItsExitCode) {
 #ifndef VZ_HAVE_X11
   GTEST_SKIP() << "built without the X11 headers";
 #else
-  const char* data = std::getenv("VZ_DATA");
-  ASSERT_TRUE(data && *data);
-  fs::copy(data, dir / "data", fs::copy_options::recursive);
-  std::ofstream(dir / "data" / "intro" / "p", std::ios::binary | std::ios::trunc)
+  std::ofstream(copy_of_data() / "intro" / "p", std::ios::binary | std::ios::trunc)
       << "not a picture";
 
   program_test::Xvfb x;
@@ -318,6 +333,51 @@ TEST_F(OnSdl2, AFatalStartUpErrorShowsAMessageBoxAndKeepsItsExitCode) {
   EXPECT_FALSE(system_box);
   EXPECT_EQ(o.exit_code, 1) << o.err;
   EXPECT_EQ(o.out, "Unable to load Bitmap File intro\\p!\n");
+#endif
+}
+
+// A fighter's art missing from the data set: when the game comes to load it, the program's own
+// box says which file and which data folder, and stays until the player closes it; the program
+// then ends with exit code 255.
+TEST_F(OnSdl2, AMissingDataFileIsShownInABoxNamingTheDataFolderUntilClosed) {
+#ifndef VZ_HAVE_X11
+  GTEST_SKIP() << "built without the X11 headers";
+#else
+  ASSERT_TRUE(fs::remove(copy_of_data() / "art" / "fighter" / "tavro" / "tavro.dat"));
+
+  program_test::Xvfb x;
+  ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
+  Display* d = XOpenDisplay(x.display().c_str());
+  ASSERT_NE(d, nullptr);
+  Launch r = on_display(x, dir);
+  r.env.push_back("VZ_DATA=" + (dir / "data").string());
+  const std::string box =
+      "[message box] VZ Quenary: File Find Error - art\\fighter\\tavro\\tavro.dat!\n"
+      "The data directory searched was \"" +
+      (dir / "data").string() + "\".";
+  // Closed only once it has been on the screen for a second.
+  std::optional<std::chrono::steady_clock::time_point> shown;
+  bool system_box = false, closed = false;
+  r.watch = [&](pid_t, const Outcome& o) {
+    if (o.err.find(box) == std::string::npos) return false;
+    system_box = system_box || find_dialog(d, "VZ Quenary") != 0;
+    Window w = find_window(d, "VZ Quenary", Shown::only);
+    if (!w) return false;
+    const auto now = std::chrono::steady_clock::now();
+    if (!shown) shown = now;
+    if (now - *shown < std::chrono::seconds(1)) return false;
+    close_window(d, w);
+    closed = true;
+    return true;
+  };
+  Outcome o = program_test::run(r);
+  XCloseDisplay(d);
+  ASSERT_TRUE(o.started);
+  EXPECT_FALSE(o.timed_out) << o.err;
+  EXPECT_NE(o.err.find(box), std::string::npos) << o.err;
+  EXPECT_TRUE(closed) << "the box never stayed on the screen: " << o.err;
+  EXPECT_FALSE(system_box);
+  EXPECT_EQ(o.exit_code, 255) << o.err;
 #endif
 }
 
@@ -500,6 +560,66 @@ TEST_F(OnSdl2, ASignalEndsAnOpenMessageBoxAndTheProgramExitsCleanly) {
   ASSERT_EQ(icon.size(), (2 + 32 * 32) * sizeof(long));
   EXPECT_EQ(reinterpret_cast<const long*>(icon.data())[0], 32);
   EXPECT_EQ(reinterpret_cast<const long*>(icon.data())[1], 32);
+#endif
+}
+
+// A paused fight closed by the window's close box, the quit confirmed: the program ends by itself
+// from the pause, the settings saved and the lock released. One still running kAtOnce after the
+// answer is sent a termination signal, which would end it the same way: the test fails then.
+TEST_F(OnSdl2, AQuitConfirmedInAPausedFightEndsTheProgram) {
+#ifndef VZ_HAVE_X11
+  GTEST_SKIP() << "built without the X11 headers";
+#else
+  std::ofstream(dir / "pads.txt") << kPausedFightPads;
+  program_test::Xvfb x;
+  ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
+  Display* d = XOpenDisplay(x.display().c_str());
+  ASSERT_NE(d, nullptr);
+  Launch r = on_display(x, dir);
+  r.argv = {VZ_APP_PATH, "--pads=pads.txt", "--hashes=hashes.txt"};
+  r.env.push_back("VZ_INPUT_SCRIPT=0 answer yes");
+  // Game frame 1,500 is 100 frames into the pause.
+  constexpr std::size_t kPaused = 1500;
+  bool closed = false;
+  std::size_t frames_at_close = 0;
+  std::optional<std::chrono::steady_clock::time_point> asked;
+  Signal signal;
+  r.watch = [&](pid_t pid, const Outcome& o) {
+    if (!closed) {
+      const std::size_t frames = program_test::lines_of(dir / "hashes.txt").size();
+      Window w = find_window(d, "VZ Quenary", Shown::only);
+      if (frames < kPaused || !w) return false;
+      close_window(d, w);
+      closed = true;
+      frames_at_close = frames;
+      return false;
+    }
+    if (!asked) {
+      if (o.err.find("[message box] Confirm Exit: Are you sure you want to quit?") ==
+          std::string::npos)
+        return false;
+      asked = std::chrono::steady_clock::now();
+    }
+    if (std::chrono::steady_clock::now() - *asked < std::chrono::duration<double>(kAtOnce))
+      return false;
+    signal.send(pid);
+    return true;
+  };
+  Outcome o = program_test::run(r);
+  XCloseDisplay(d);
+  ASSERT_TRUE(o.started);
+  EXPECT_TRUE(closed) << o.err;
+  EXPECT_TRUE(asked.has_value()) << o.err;
+  EXPECT_FALSE(signal.sent) << "still running " << kAtOnce << " s after the quit was confirmed";
+  EXPECT_FALSE(o.timed_out) << o.err;
+  EXPECT_EQ(o.exit_code, 0) << o.err;
+  EXPECT_TRUE(fs::exists(dir / "vzquenw.ini")) << o.err;
+  EXPECT_FALSE(fs::exists(dir / "vzquenw.lock"));
+  // Paused from before the close to the end.
+  const std::vector<std::string> hashes = program_test::lines_of(dir / "hashes.txt");
+  ASSERT_GE(hashes.size(), frames_at_close);
+  for (std::size_t f = kPaused; f + 1 < hashes.size(); ++f)
+    ASSERT_EQ(hashes[f].substr(7), hashes[kPaused].substr(7)) << "frame " << f << " is not paused";
 #endif
 }
 

@@ -315,7 +315,8 @@ TEST_F(Menus, ScreenTwiceThenOptimalSizeIsOneToOneAgainAndFullScreenTwiceDoesNot
   EXPECT_EQ(gm::state().gDC, display);
 }
 
-TEST_F(Menus, ExitAsksAndQuitsOnlyWhenConfirmedUnpausedAndAllowed) {
+// Paused or not: the pause ends when the game is told to quit.
+TEST_F(Menus, ExitAsksAndQuitsOnlyWhenConfirmedAndAllowed) {
   struct Case {
     int paused;
     vz::u32 ok;
@@ -323,8 +324,9 @@ TEST_F(Menus, ExitAsksAndQuitsOnlyWhenConfirmedUnpausedAndAllowed) {
     int asked;
     bool quits;
   } cases[] = {{0, 1, win32::IDYES, 1, true},
-               {1, 1, win32::IDYES, 1, false},  // paused: asks, then does not quit
+               {1, 1, win32::IDYES, 1, true},  // paused
                {0, 1, win32::IDNO, 1, false},
+               {1, 1, win32::IDNO, 1, false},
                {0, 0, win32::IDYES, 0, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.paused * 100 + c.ok * 10 + c.answer);

@@ -495,19 +495,25 @@ TEST_F(WinMainTest, AGameFatalErrorClearsShutsDownAndExitsWith255) {
   EXPECT_EQ(hl::message_boxes()[0].type, win32::MB_ICONEXCLAMATION);
 }
 
+// The box names the data directory the file was looked for in, and how to choose another.
 TEST_F(WinMainTest, AMissingDataFileShowsTheGamesBoxAndExitsWith255) {
   run("");
   t.calls.clear();
   int exit_code = -1;
+  vz::data::set_data_directory("/no/such/vz/data");
   try {
     vz::data::FFError("ART\\NOWHERE.DAT");
   } catch (const ProgramExit& e) {
     exit_code = e.code;
   }
+  vz::data::set_data_directory("");
   EXPECT_EQ(exit_code, 255);
   EXPECT_EQ(t.calls, (std::vector<std::string>{"DOV_exit"}));
   ASSERT_EQ(hl::message_boxes().size(), 1u);
-  EXPECT_EQ(hl::message_boxes()[0].text, "File Find Error - ART\\NOWHERE.DAT!");
+  EXPECT_EQ(hl::message_boxes()[0].text,
+            "File Find Error - ART\\NOWHERE.DAT!\nThe data directory searched was "
+            "\"/no/such/vz/data\", which does not exist.\nSet VZ_DATA to the directory that holds "
+            "the data set (the build writes it to build/data).");
   EXPECT_EQ(hl::message_boxes()[0].caption, "VZ Quenary");
   EXPECT_EQ(hl::message_boxes()[0].type, win32::MB_ICONSTOP);
 }

@@ -1,6 +1,7 @@
 // The window layer's SDL2 backend under Xvfb, fed SDL's own events as the X server sends them:
 // a dialog's combo box opens its list by a click and by the keyboard and a key is picked from it; Alt held through a display-mode switch (the window losing and regaining the focus, SDL
-// reporting Alt down again) opens no menu, and Alt+Enter with a menu open is still Alt+Enter;
+// reporting Alt down again) opens no menu, and Alt+Enter with a menu open is still Alt+Enter; the
+// first tap of F10 or Alt after the window gained the focus opens the menu;
 // a wait for input sleeps on the display and wakes for what another client makes it send.
 #include <SDL.h>
 #include <dlfcn.h>
@@ -265,6 +266,28 @@ TEST_F(SdlUi, AltHeldThroughAModeSwitchOpensNoMenuAndTheNextAltEnterIsNoPlainEnt
   EXPECT_EQ(pw::menu_tracking().window, nullptr);
   EXPECT_EQ(count(WM_SYSKEYDOWN, VK_RETURN), 3);
   EXPECT_EQ(count(WM_KEYDOWN, VK_RETURN), 0);
+}
+
+// The first tap of F10 or Alt after the window gained the focus opens the menu, as every later
+// one does: only keys SDL reports with the focus gain itself were held before it. The game's
+// window gains the focus as it shows, and nothing else need come before the player's first key.
+TEST_F(SdlUi, TheFirstMenuKeyAfterTheWindowGainedTheFocusOpensTheMenu) {
+  for (SDL_Scancode k : {SDL_SCANCODE_F10, SDL_SCANCODE_LALT, SDL_SCANCODE_RALT}) {
+    SCOPED_TRACE(SDL_GetScancodeName(k));
+    focus(true);
+    serve(100);
+    press(k);
+    EXPECT_EQ(pw::menu_tracking().window, main_);
+    pw::CloseMenu();
+    serve(20);
+  }
+  // A key the player holds as the focus comes is still no tap.
+  focus(true);
+  key(SDL_SCANCODE_F10, true);
+  serve(60);
+  key(SDL_SCANCODE_F10, false);
+  serve(60);
+  EXPECT_EQ(pw::menu_tracking().window, nullptr);
 }
 
 // A picture shown after another shows whole, whichever of its rows changed: only the band of
