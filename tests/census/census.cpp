@@ -1697,27 +1697,29 @@ bool Stillness::see(u32 frame, const FrameSeen& f) {
 }
 
 u32 FlowBounds::screen_bound(i16 state) {
-  // The longest runs seen in 700 games of random pads of 60,000 frames each (400 two-player, 150
-  // of bosses, 150 one-player), with room: the mode select's options pages, which random pads
+  // The longest runs seen in 1,419 games of random pads of 60,000 frames each (800 two-player, 300
+  // of bosses, 319 one-player), with room: the mode select's options pages, which random pads
   // leave only when they happen on the way out, 29,894 frames; a one-player fighter select,
-  // 3,915; the bonus count and endings, 2,667; the continue count, 1,203; the initials entry, 739
-  // (it times out); the versus screen and ladder, 330; game over, 320; the finishing state
-  // outside a fight, 219; a round's start, 96; a sound's hold, 45; the attract mode and the round's
-  // set-up, a frame or two (the census enters a new game at once). States never seen there
+  // 3,923; the bonus count and endings, 3,780; the continue count, 1,203; the initials entry, 749
+  // (it times out); the versus screen and ladder, 330; game over, 320; a round's start, 96; a
+  // sound's hold, 45; the round's set-up, a frame or two. Each of the twelve treasures chosen
+  // measures the road behind the treasure screen: the attract state holds a fighter's ending, the
+  // cast roll and the credits, 10,121 frames (treasure 0); the supreme demonstration plays its
+  // last finishing scenes in the finishing state, 6,387 frames (treasure 11). States never seen
   // (the hidden minigame, the post-game code entry) get the fighter select's bound.
   // clang-format off
   switch (state) {
     case 0:    return 300;    // attract loading, a sound's hold (45 ticks)
-    case 1:    return 1800;   // attract mode
+    case 1:    return 15000;  // an ending, the cast roll and the credits
     case 3:    return 2400;   // continue
     case 4:    return 6000;   // fighter select
-    case 5:    return 4500;   // bonus count, endings, the treasure screen
+    case 5:    return 6000;   // bonus count, endings, the treasure screen
     case 6:    return 100;    // round set-up
     case 7:    return 400;    // round start, a mercy's restart (128 ticks)
     case 9:    return 1000;   // versus screen, ladder
     case 0xA:  return 1500;   // initials entry
     case 0xB:  return 800;    // game over
-    case 0x11: return 1500;   // a finishing move
+    case 0x11: return 9600;   // a finishing move, a demonstration's scenes
     case 0x14: return 45000;  // mode select, options
     default:   return 6000;
   }
