@@ -567,11 +567,22 @@ void SendGameMessage(u8 type, u32 arg) {
 
 namespace {
 
-// The joiner waits for the host's answer, and this word from the host is a start message that
-// cannot be read: the answer came damaged.
+// The joiner waits for the host's answer and hears from the host.
+bool awaiting_host_answer() {
+  return !IsHost && progress.awaiting && MsgSender != 0 && MsgSender == RemotePlayer;
+}
+
+// This word from the host is a start message that cannot be read: the answer came damaged.
 bool damaged_answer(u32 size) {
-  return !IsHost && progress.awaiting && MsgSender != 0 && MsgSender == RemotePlayer && size > 0 &&
-         CommBuff[0] == kStartSeed;
+  return awaiting_host_answer() && size > 0 && CommBuff[0] == kStartSeed;
+}
+
+void end_on_damaged_answer(u32 size) {
+  end_network_game("The host's answer came damaged (" +
+                   (size == kStartSessionSize ? std::string("an option that is neither 0 nor 1")
+                                              : std::to_string(size) + " bytes, not " +
+                                                    std::to_string(kStartSessionSize)) +
+                   "): the network game cannot start.");
 }
 
 }  // namespace
@@ -580,11 +591,7 @@ int EvaluateMessage(u32 size) {
   GameMessage m;
   if (!parse_game_message(CommBuff, size, &m)) {
     if (damaged_answer(size)) {
-      end_network_game("The host's answer came damaged (" +
-                       (size == kStartSessionSize ? std::string("an option that is neither 0 nor 1")
-                                                  : std::to_string(size) + " bytes, not " +
-                                                        std::to_string(kStartSessionSize)) +
-                       "): the network game cannot start.");
+      end_on_damaged_answer(size);
       return 0;
     }
     if (size > 0 && CommBuff[0] != kPadFrame && CommBuff[0] != kStartSeed &&
@@ -707,7 +714,15 @@ int ReceiveGameMessages() {
       MsgSender = from;
       if (EvaluateMessage(size)) return 1;
     }
-    // A message too big for the buffer is dropped: no message of ours is that big.
+    // A message too big for the buffer is dropped: no message of ours is that big, and the
+    // host's answer that big came damaged.
+    if (r == DPERR_BUFFERTOOSMALL && from != 0) {
+      MsgSender = from;
+      if (awaiting_host_answer()) {
+        end_on_damaged_answer(size);
+        return 0;
+      }
+    }
     if (r == DP_OK || r == DPERR_BUFFERTOOSMALL) {
       put_out_joiners_not_taken();
       continue;

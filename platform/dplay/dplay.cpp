@@ -349,14 +349,15 @@ class Session : public IDirectPlay {
     Message m = std::move(incoming_.front());
     incoming_.pop_front();
     std::uint32_t need = static_cast<std::uint32_t>(m.bytes.size());
+    // A message too big for the buffer is dropped, its sender and size told.
+    if (from) *from = m.from;
+    if (to) *to = m.to;
     if (need > *size || (need && !data)) {
       *size = need;
       return DPERR_BUFFERTOOSMALL;
     }
     if (need) std::memcpy(data, m.bytes.data(), need);
     *size = need;
-    if (from) *from = m.from;
-    if (to) *to = m.to;
     return DP_OK;
   }
 

@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -814,6 +815,8 @@ TEST_F(Network, AnAnswerThatCameDamagedOrWithATableThatFailsItsChecksEndsTheSetU
        "The host's answer came damaged (159 bytes, not 160): the network game cannot start."},
       {"161 bytes", 161, [](std::vector<u8>&) {},
        "The host's answer came damaged (161 bytes, not 160): the network game cannot start."},
+      {"300 bytes, more than a message may hold", 300, [](std::vector<u8>&) {},
+       "The host's answer came damaged (300 bytes, not 160): the network game cannot start."},
       {"a one-button option of 2", 160, [](std::vector<u8>& a) { a[158] = 2; },
        "The host's answer came damaged (an option that is neither 0 nor 1): the network game "
        "cannot start."},
@@ -853,7 +856,7 @@ TEST_F(Network, AnAnswerThatCameDamagedOrWithATableThatFailsItsChecksEndsTheSetU
     as(host, [&] {
       const win32::DPID from = take_a_word();
       ASSERT_NE(from, 0u);
-      std::vector<u8> answer(161, 0);
+      std::vector<u8> answer(std::max<vz::u32>(c.size, 161), 0);
       answer[0] = net::kStartSeed;
       const vz::u64 id = net::build_identity();
       for (int i = 0; i < 4; ++i) {

@@ -186,14 +186,16 @@ TEST_F(Dplay, MessagesGoToAllAndAReceiveNeverBlocks) {
   ASSERT_EQ(r, DP_OK);
   EXPECT_EQ(std::string(buf, size), "hello");
   EXPECT_EQ(from, jid);
-  // Too big for the buffer: dropped, with the size it needed.
+  // Too big for the buffer: dropped, with its sender and the size it needed.
   j->Send(jid, DPID_ALLPLAYERS, 0, "0123456789abcdefXYZ", 19);
   size = sizeof buf;
+  from = 0;
   r = DPERR_NOMESSAGES;
   for (int i = 0; i < 5 && r == DPERR_NOMESSAGES; ++i)
     r = h->Receive(&from, &to, DPRECEIVE_ALL, buf, &size);
   EXPECT_EQ(r, DPERR_BUFFERTOOSMALL);
   EXPECT_EQ(size, 19u);
+  EXPECT_EQ(from, jid);
   size = sizeof buf;
   EXPECT_EQ(h->Receive(&from, &to, DPRECEIVE_ALL, buf, &size), DPERR_NOMESSAGES);
   // The joiner leaves: the host learns that its session has no other end.
