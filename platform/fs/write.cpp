@@ -41,6 +41,16 @@ bool write_all(int fd, const std::uint8_t* p, std::size_t n) {
   return true;
 }
 
+// A termination request's signal interrupts a call that sleeps (its handler does not restart
+// them), as fsync does on a network file system: it is asked again. close is not: the
+// descriptor is gone even when it is interrupted, and the data was synced before it.
+bool synced(int fd) {
+  int r;
+  while ((r = ::fsync(fd)) != 0 && errno == EINTR) {}
+  return r == 0;
+}
+bool closed(int fd) { return ::close(fd) == 0 || errno == EINTR; }
+
 void sync_folder_of(const std::string& path) {
   const std::string::size_type slash = path.find_last_of('/');
   const std::string folder = slash == std::string::npos ? "."
@@ -48,7 +58,7 @@ void sync_folder_of(const std::string& path) {
                                                         : path.substr(0, slash);
   const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
-    ::fsync(dir);
+    synced(dir);
     ::close(dir);
   }
 }
@@ -111,9 +121,8 @@ bool replace_file(const std::string& path, const std::uint8_t* bytes, std::size_
             " names are all taken";
     return false;
   }
-  bool ok =
-      write_all(fd, bytes, size) && (!keep_mode || ::fchmod(fd, mode) == 0) && ::fsync(fd) == 0;
-  ok = ::close(fd) == 0 && ok;
+  bool ok = write_all(fd, bytes, size) && (!keep_mode || ::fchmod(fd, mode) == 0) && synced(fd);
+  ok = closed(fd) && ok;
   if (ok && before_replace) before_replace();
   if (!ok || std::rename(temp.c_str(), target.c_str()) != 0) {
     error = "cannot save " + path + ": " + std::strerror(errno);
