@@ -18,7 +18,11 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <map>
+#include <optional>
 #include <set>
+#include <sstream>
 #include <thread>
 
 extern char** environ;
@@ -47,12 +51,13 @@ std::vector<std::string> merged_environment(const std::vector<std::string>& env)
 }
 
 // The path local socket `inode` is bound to, asked of the kernel for that one socket: "" for an
-// abstract or unbound one, or an inode that is no local socket. The system's table of local
-// sockets (/proc/net/unix) is no way to ask: it is written a page at a time, and while other
-// programs make and close sockets a line can slip between two pages and be missed.
-std::string local_socket_path(unsigned long inode) {
+// abstract or unbound one; none when the kernel told nothing of it (no local socket of that
+// inode, or a kernel without the local sockets' diagnostics). The system's table of local sockets
+// (/proc/net/unix) is no way to ask where this one answers: it is written a page at a time, and
+// while other programs make and close sockets a line can slip between two pages and be missed.
+std::optional<std::string> local_socket_path(unsigned long inode) {
   const int fd = ::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG);
-  if (fd < 0) return "";
+  if (fd < 0) return std::nullopt;
   struct {
     nlmsghdr head;
     unix_diag_req req;
@@ -67,7 +72,7 @@ std::string local_socket_path(unsigned long inode) {
   ask.req.udiag_cookie[0] = ask.req.udiag_cookie[1] = ~0u;  // any socket of that inode
   sockaddr_nl kernel{};
   kernel.nl_family = AF_NETLINK;
-  std::string path;
+  std::optional<std::string> path;
   alignas(nlmsghdr) char answer[8192];
   ssize_t n = -1;
   if (::sendto(fd, &ask, sizeof ask, 0, reinterpret_cast<sockaddr*>(&kernel), sizeof kernel) ==
@@ -79,22 +84,56 @@ std::string local_socket_path(unsigned long inode) {
        h = NLMSG_NEXT(h, left)) {
     if (h->nlmsg_type != SOCK_DIAG_BY_FAMILY) break;  // an error: no such local socket
     const auto* m = static_cast<const unix_diag_msg*>(NLMSG_DATA(h));
+    path.emplace();
     int attrs = static_cast<int>(h->nlmsg_len - NLMSG_LENGTH(sizeof *m));
     for (auto* a = reinterpret_cast<const rtattr*>(m + 1); RTA_OK(a, attrs);
          a = RTA_NEXT(a, attrs))
       if (a->rta_type == UNIX_DIAG_NAME && RTA_PAYLOAD(a) > 0) {
         // An abstract name begins with a zero byte.
         const char* name = static_cast<const char*>(RTA_DATA(a));
-        if (name[0] == '/') path.assign(name, strnlen(name, RTA_PAYLOAD(a)));
+        if (name[0] == '/') path->assign(name, strnlen(name, RTA_PAYLOAD(a)));
       }
     break;
   }
   return path;
 }
 
+// Whether the kernel answers for a local socket: asked once of one of the test's own.
+bool kernel_tells_local_sockets() {
+  static const bool tells = [] {
+    int pair[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) return false;
+    struct stat st {};
+    const bool told =
+        ::fstat(pair[0], &st) == 0 && local_socket_path(static_cast<unsigned long>(st.st_ino));
+    ::close(pair[0]);
+    ::close(pair[1]);
+    return told;
+  }();
+  return tells;
+}
+
+// The bound paths of the local sockets among `held`, read from the system's table: where the
+// kernel does not answer for one socket at a time.
+std::map<unsigned long, std::string> local_socket_paths_from_table(
+    const std::set<unsigned long>& held) {
+  std::map<unsigned long, std::string> paths;
+  std::ifstream table("/proc/net/unix");
+  std::string line;
+  std::getline(table, line);  // the column names
+  while (std::getline(table, line)) {
+    std::istringstream fields(line);
+    std::string num, refs, protocol, flags, type, state, path;
+    unsigned long inode = 0;
+    fields >> num >> refs >> protocol >> flags >> type >> state >> inode >> path;
+    if (held.count(inode) && !path.empty() && path[0] == '/') paths[inode] = path;
+  }
+  return paths;
+}
+
 }  // namespace
 
-// The descriptors it holds, each asked of the kernel.
+// The descriptors it holds, each asked of the kernel (or looked up in the system's table).
 std::vector<std::pair<std::filesystem::path, ino_t>> listening_socket_files(pid_t pid) {
   std::set<unsigned long> held;
   std::error_code ec;
@@ -103,12 +142,18 @@ std::vector<std::pair<std::filesystem::path, ino_t>> listening_socket_files(pid_
     const std::string target = std::filesystem::read_symlink(fd.path(), ec).string();
     if (!ec && target.rfind("socket:[", 0) == 0) held.insert(std::stoul(target.substr(8)));
   }
+  std::map<unsigned long, std::string> paths;
+  if (kernel_tells_local_sockets()) {
+    for (const unsigned long inode : held)
+      if (const std::optional<std::string> path = local_socket_path(inode); path && !path->empty())
+        paths[inode] = *path;
+  } else {
+    paths = local_socket_paths_from_table(held);
+  }
   std::vector<std::pair<std::filesystem::path, ino_t>> out;
-  for (const unsigned long inode : held) {
-    const std::string path = local_socket_path(inode);
+  for (const auto& [inode, path] : paths) {
     struct stat st {};
-    if (!path.empty() && ::lstat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode))
-      out.emplace_back(path, st.st_ino);
+    if (::lstat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode)) out.emplace_back(path, st.st_ino);
   }
   return out;
 }
