@@ -320,16 +320,29 @@ TEST_F(OnSdl2, AFatalStartUpErrorShowsAMessageBoxAndKeepsItsExitCode) {
            kLimit,
            nullptr};
   bool system_box = false;
+  // The game window, shown with the intro's first pictures; the box is drawn over it, and the
+  // window that shows the box is that one, not one of the box's own.
+  Window game = 0, under_box = 0;
   r.watch = [&](pid_t, const Outcome& o) {
-    box_seen =
-        close_own_box(d, o, "[message box] VZ Quenary: Unable to load Bitmap File", &system_box);
-    return box_seen;
+    const std::string line = "[message box] VZ Quenary: Unable to load Bitmap File";
+    if (o.err.find(line) == std::string::npos) {
+      game = find_window(d, "VZ Quenary", Shown::only);
+      return false;
+    }
+    system_box = system_box || find_dialog(d, "VZ Quenary") != 0;
+    under_box = find_window(d, "VZ Quenary", Shown::only);
+    if (!under_box) return false;
+    close_window(d, under_box);
+    box_seen = true;
+    return true;
   };
   Outcome o = program_test::run(r);
   XCloseDisplay(d);
   ASSERT_TRUE(o.started);
   EXPECT_FALSE(o.timed_out) << o.err;
   EXPECT_TRUE(box_seen);
+  EXPECT_NE(game, 0u);
+  EXPECT_EQ(under_box, game) << "the box came in a window of its own";
   EXPECT_FALSE(system_box);
   EXPECT_EQ(o.exit_code, 1) << o.err;
   EXPECT_EQ(o.out, "Unable to load Bitmap File intro\\p!\n");
