@@ -369,11 +369,8 @@ TEST_F(SdlUi, AKeyHeldAsABoxOpensAnswersItOnlyWhenPressedAgain) {
 TEST_F(SdlUi, AKeyHeldOnTheXServerAsABoxOpensAnswersItOnlyWhenPressedAgain) {
   void* xlib = dlopen("libX11.so.6", RTLD_LAZY);
   void* xtst = dlopen("libXtst.so.6", RTLD_LAZY);
-  if (!xtst) {
-    if (xlib) dlclose(xlib);
-    GTEST_SKIP() << "no X test extension library";
-  }
   ASSERT_NE(xlib, nullptr);
+  ASSERT_NE(xtst, nullptr) << "no X test extension library";
   using Open = void* (*)(const char*);
   using Code = unsigned char (*)(void*, unsigned long);
   using Fake = int (*)(void*, unsigned, int, unsigned long);
