@@ -21,7 +21,7 @@ case "$what" in
 esac
 
 packages=(build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev
-          libbenchmark-dev libsdl2-dev libimgui-dev xvfb xauth clang libx11-dev lld)
+          libbenchmark-dev libsdl2-dev libimgui-dev xvfb xauth clang libx11-dev libxtst6 lld)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -99,32 +99,46 @@ void Init_XVBE() {
   }
 }
 
-void fatalError(const std::string& text) {
-  std::printf("%s\n", text.c_str());
-  std::fflush(stdout);
-  // A player started from a desktop never sees standard output.
-  const size_t first = text.find_first_not_of('\n');
-  const std::string shown = first == std::string::npos ? text : text.substr(first);
-  win32::MessageBox(nullptr, shown.c_str(), kAppName, win32::MB_ICONSTOP);
-  exit_program(1);
+namespace {
+
+// What the graphics library does once the box is answered.
+enum class Shutdown { none, exit, clear_and_exit };
+
+// `text` in a box over the game window while it is still there, then the graphics library's
+// shutdown and exit `code`. Shut down first, the window would go and the box come in a window of
+// its own, or go unseen.
+[[noreturn]] void say_and_end(const std::string& text, const char* caption, win32::UINT icon,
+                              Shutdown shutdown, int code) {
+  win32::MessageBox(nullptr, text.c_str(), caption, icon);
+  Subsystems& s = subsystems();
+  if (shutdown == Shutdown::clear_and_exit) s.DOV_clearDevice();
+  if (shutdown != Shutdown::none) s.DOV_exit();
+  exit_program(code);
 }
 
+// A failure to start: the text on standard output and, without its leading line breaks, in the
+// program's box (a player started from a desktop never sees standard output); exit code 1.
+[[noreturn]] void start_failed(const std::string& text, Shutdown shutdown) {
+  std::printf("%s\n", text.c_str());
+  std::fflush(stdout);
+  const size_t first = text.find_first_not_of('\n');
+  const std::string shown = first == std::string::npos ? text : text.substr(first);
+  say_and_end(shown, kAppName, win32::MB_ICONSTOP, shutdown, 1);
+}
+
+}  // namespace
+
+void fatalError(const std::string& text) { start_failed(text, Shutdown::none); }
+
 void host_fatal(const std::string& message) {
-  Subsystems& s = subsystems();
-  s.DOV_clearDevice();
-  s.DOV_exit();
-  win32::MessageBox(nullptr, message.c_str(), "DOV Fatal Error!", win32::MB_ICONEXCLAMATION);
-  exit_program(255);
+  say_and_end(message, "DOV Fatal Error!", win32::MB_ICONEXCLAMATION, Shutdown::clear_and_exit,
+              255);
 }
 
 void host_file_error(const std::string& message) {
-  // Said over the game window while it is still there, and with the folder the data came from:
-  // the player can see which data set lacks the file. The graphics library lets go of the window
-  // once the box is closed.
-  const std::string shown = message + "\n" + data::data_directory_hint();
-  win32::MessageBox(nullptr, shown.c_str(), "VZ Quenary", win32::MB_ICONSTOP);
-  subsystems().DOV_exit();
-  exit_program(255);
+  // With the folder the data came from: the player can see which data set lacks the file.
+  say_and_end(message + "\n" + data::data_directory_hint(), kAppName, win32::MB_ICONSTOP,
+              Shutdown::exit, 255);
 }
 
 void InitDCs() { subsystems().InitFakeVRAM(); }
@@ -132,20 +146,12 @@ void InitDCs() { subsystems().InitFakeVRAM(); }
 DC loadBitmapIntoMemDC(DC dc, const char* name, int* w_out, int* h_out) {
   Subsystems& s = subsystems();
   int w = 0, h = 0, depth = 0;
-  if (!s.DOV_getBitmapSize(name, &w, &h, &depth)) {
-    s.DOV_exit();
-    fatalError(std::string("Unable to load Bitmap File ") + name + "!");
-  }
+  if (!s.DOV_getBitmapSize(name, &w, &h, &depth))
+    start_failed(std::string("Unable to load Bitmap File ") + name + "!", Shutdown::exit);
   DC pic = s.DOV_createMemoryDCLike(dc, w, h);
-  if (!pic) {
-    s.DOV_exit();
-    fatalError("Not enough memory to load bitmap!");
-  }
-  if (!s.DOV_loadBitmapIntoDC(pic, name, 0, 0)) {
-    std::string why = s.DOV_errorMsg();
-    s.DOV_exit();
-    fatalError("\nGraphics error: " + why);
-  }
+  if (!pic) start_failed("Not enough memory to load bitmap!", Shutdown::exit);
+  if (!s.DOV_loadBitmapIntoDC(pic, name, 0, 0))
+    start_failed("\nGraphics error: " + s.DOV_errorMsg(), Shutdown::exit);
   if (s.DOV_bitsPerPixel(dc) == 8) s.DOV_copyPalette(pic, s.gDC());
   if (w_out) *w_out = w;
   if (h_out) *h_out = h;

@@ -27,7 +27,8 @@ void init_game();
 void ShowBMPScreen(const char* name, u32 ticks, int sound_index);
 // Plays entry `index` of the game's common sound table (`triple_sndtab` in game memory).
 void PlayCommonSound(int index);
-// A new memory context holding the picture; its size in *w, *h when given.
+// A new memory context holding the picture; its size in *w, *h when given. A picture that cannot
+// be loaded ends the program as a failure to start, its box over the game window.
 DC loadBitmapIntoMemDC(DC dc, const char* name, int* w = nullptr, int* h = nullptr);
 void InitDCs();
 void Init_XVBE();
@@ -39,8 +40,8 @@ void WinClose();
 // it.
 void say_save_failures();
 
-// The host's end of a game fatal error and of the loader's file errors: clear the current
-// context, shut the graphics library down, show the text in a box "DOV Fatal Error!" and exit
+// The host's end of a game fatal error (the lock-up report): the text in a box "DOV Fatal Error!"
+// over the game window, then the current context cleared, the graphics library shut down and exit
 // with status 255.
 [[noreturn]] void host_fatal(const std::string& message);
 // A missing or unreadable data file: the game's own box, over the game window and naming the data

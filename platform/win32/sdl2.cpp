@@ -7,6 +7,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <bitset>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -81,6 +82,7 @@ class SdlBackend final : public Backend {
     if (!b.host && !open_own(b)) return system_box(owner, text, caption, type);
     const int escape = MessageBoxKeyAnswer(type, VK_ESCAPE, b.focus);
     CloseMenu();
+    b.held = keys_down();
     boxes_.push_back(&b);
     while (!b.answer) {
       ModalIdle();
@@ -390,6 +392,23 @@ class SdlBackend final : public Backend {
     return answer;
   }
 
+  // The keys down now: those the windows were told of, those SDL holds down, and those whose
+  // press is still waiting in SDL's queue.
+  std::bitset<SDL_NUM_SCANCODES> keys_down() {
+    std::bitset<SDL_NUM_SCANCODES> down = down_;
+    int count = 0;
+    const Uint8* state = SDL_GetKeyboardState(&count);
+    for (int k = 0; k < std::min(count, static_cast<int>(SDL_NUM_SCANCODES)); ++k)
+      if (state[k]) down.set(static_cast<std::size_t>(k));
+    SDL_Event queued[64];
+    const int n = SDL_PeepEvents(queued, 64, SDL_PEEKEVENT, SDL_KEYDOWN, SDL_KEYDOWN);
+    for (int i = 0; i < n; ++i) set_key(down, queued[i].key.keysym.scancode, true);
+    return down;
+  }
+  static void set_key(std::bitset<SDL_NUM_SCANCODES>& keys, SDL_Scancode k, bool down) {
+    if (k >= 0 && k < SDL_NUM_SCANCODES) keys.set(static_cast<std::size_t>(k), down);
+  }
+
   Box* box_in(Uint32 native_window) {
     for (auto it = boxes_.rbegin(); it != boxes_.rend(); ++it)
       if ((*it)->host == native_window) return *it;
@@ -397,15 +416,20 @@ class SdlBackend final : public Backend {
   }
 
   // While a box is up it takes the keys and the mouse of every window; releases still reach
-  // the windows, so that nothing stays held.
-  bool box_event(const SDL_Event& e) {
+  // the windows, so that nothing stays held. Only a press that began while it is open answers
+  // it: not a key held as it opened, nor a repeat, nor a key reported down with a focus gain
+  // (`held`).
+  bool box_event(const SDL_Event& e, bool held) {
     if (boxes_.empty()) return false;
     Box& b = *boxes_.back();
     Native* n = natives_.count(b.host) ? &natives_[b.host] : nullptr;
     switch (e.type) {
       case SDL_KEYDOWN: {
+        const SDL_Scancode k = e.key.keysym.scancode;
+        if (held) set_key(b.held, k, true);
+        if (k >= 0 && k < SDL_NUM_SCANCODES && b.held[static_cast<std::size_t>(k)]) return true;
         bool ext = false;
-        const int vk = virtual_key(e.key.keysym.scancode, &ext);
+        const int vk = virtual_key(k, &ext);
         const int count = static_cast<int>(b.buttons.size());
         if (vk == VK_TAB)
           b.focus = (b.focus + ((e.key.keysym.mod & KMOD_SHIFT) ? count - 1 : 1)) % count;
@@ -413,12 +437,15 @@ class SdlBackend final : public Backend {
           b.focus = std::min(b.focus + 1, count - 1);
         else if (vk == VK_LEFT)
           b.focus = std::max(b.focus - 1, 0);
-        else if (int a = MessageBoxKeyAnswer(b.type, static_cast<BYTE>(vk), b.focus))
+        else if (int a = MessageBoxKeyAnswer(b.type, static_cast<BYTE>(vk), b.focus);
+                 a && !e.key.repeat)
           b.answer = a;
         if (n) n->stale = true;
         return true;
       }
-      case SDL_KEYUP: return false;
+      case SDL_KEYUP:
+        for (Box* open : boxes_) set_key(open->held, e.key.keysym.scancode, false);
+        return false;
       case SDL_TEXTINPUT: return true;
       case SDL_MOUSEMOTION:
       case SDL_MOUSEBUTTONDOWN:
@@ -810,7 +837,9 @@ class SdlBackend final : public Backend {
       focus_hand_over_ = platform::sdl::hand_over();
     const bool held = e.type == SDL_KEYDOWN && focus_hand_over_ &&
                       *focus_hand_over_ == platform::sdl::hand_over();
-    if (box_event(e)) return;
+    if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP)
+      set_key(down_, e.key.keysym.scancode, e.type == SDL_KEYDOWN);
+    if (box_event(e, held)) return;
     switch (e.type) {
       case SDL_WINDOWEVENT: window_event(e.window); break;
       case SDL_KEYDOWN:
@@ -900,6 +929,7 @@ class SdlBackend final : public Backend {
   int listener_ = 0;
   std::optional<unsigned> focus_hand_over_;  // the hand-over of the last focus gain
   std::vector<Box*> boxes_;  // open message boxes, the newest last
+  std::bitset<SDL_NUM_SCANCODES> down_;  // the keys down, as the events have said
   int box_serial_ = 0;
   bool software_ = false;  // OpenGL was found drawing on the CPU: the software renderer serves
   std::map<Uint32, Native> natives_;

@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <imgui.h>
 
+#include <bitset>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -71,6 +72,9 @@ struct Box {
   bool own = false;     // that window is the box's own
   bool shown = false;   // its own window has been sized and shown
   std::string id = {};  // of its ImGui pop-up
+  // The keys down when it opened, until each is released: their presses began before it (the
+  // key that chose what failed may still be down), so they and their repeats answer nothing.
+  std::bitset<SDL_NUM_SCANCODES> held = {};
 };
 
 // A digest of everything the interface draws: equal digests draw the same pixels.

@@ -3,6 +3,7 @@
 // when the program shows the state it needs (a shown window, a line on standard error), never
 // after a fixed wait: a loaded machine runs everything late. kLimit only ends a run that never
 // gets there.
+#include <dlfcn.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -32,6 +33,7 @@
 #ifdef VZ_HAVE_X11
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 #endif
 
 namespace {
@@ -198,6 +200,16 @@ Launch on_display(const program_test::Xvfb& x, const fs::path& dir) {
                 nullptr};
 }
 
+// The program on `x`, with a copy of the data set that lacks a fighter's art (tavro.dat, which the
+// game looks for as it starts).
+Launch lacking_a_fighters_art(const program_test::Xvfb& x, const fs::path& dir,
+                              const fs::path& data) {
+  EXPECT_TRUE(fs::remove(data / "art" / "fighter" / "tavro" / "tavro.dat"));
+  Launch r = on_display(x, dir);
+  r.env.push_back("VZ_DATA=" + data.string());
+  return r;
+}
+
 // Runs the program in `dir` on an X server of its own, with `env` added, and clicks its close
 // box until it asks whether to quit; then `asked` is called once with the display and the
 // program. A run without an X server is not started.
@@ -320,16 +332,29 @@ TEST_F(OnSdl2, AFatalStartUpErrorShowsAMessageBoxAndKeepsItsExitCode) {
            kLimit,
            nullptr};
   bool system_box = false;
+  // The game window, shown with the intro's first pictures; the box is drawn over it, and the
+  // window that shows the box is that one, not one of the box's own.
+  Window game = 0, under_box = 0;
   r.watch = [&](pid_t, const Outcome& o) {
-    box_seen =
-        close_own_box(d, o, "[message box] VZ Quenary: Unable to load Bitmap File", &system_box);
-    return box_seen;
+    const std::string line = "[message box] VZ Quenary: Unable to load Bitmap File";
+    if (o.err.find(line) == std::string::npos) {
+      game = find_window(d, "VZ Quenary", Shown::only);
+      return false;
+    }
+    system_box = system_box || find_dialog(d, "VZ Quenary") != 0;
+    under_box = find_window(d, "VZ Quenary", Shown::only);
+    if (!under_box) return false;
+    close_window(d, under_box);
+    box_seen = true;
+    return true;
   };
   Outcome o = program_test::run(r);
   XCloseDisplay(d);
   ASSERT_TRUE(o.started);
   EXPECT_FALSE(o.timed_out) << o.err;
   EXPECT_TRUE(box_seen);
+  EXPECT_NE(game, 0u);
+  EXPECT_EQ(under_box, game) << "the box came in a window of its own";
   EXPECT_FALSE(system_box);
   EXPECT_EQ(o.exit_code, 1) << o.err;
   EXPECT_EQ(o.out, "Unable to load Bitmap File intro\\p!\n");
@@ -343,14 +368,11 @@ TEST_F(OnSdl2, AMissingDataFileIsShownInABoxNamingTheDataFolderUntilClosed) {
 #ifndef VZ_HAVE_X11
   GTEST_SKIP() << "built without the X11 headers";
 #else
-  ASSERT_TRUE(fs::remove(copy_of_data() / "art" / "fighter" / "tavro" / "tavro.dat"));
-
   program_test::Xvfb x;
   ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
   Display* d = XOpenDisplay(x.display().c_str());
   ASSERT_NE(d, nullptr);
-  Launch r = on_display(x, dir);
-  r.env.push_back("VZ_DATA=" + (dir / "data").string());
+  Launch r = lacking_a_fighters_art(x, dir, copy_of_data());
   const std::string box =
       "[message box] VZ Quenary: File Find Error - art\\fighter\\tavro\\tavro.dat!\n"
       "The data directory searched was \"" +
@@ -377,6 +399,81 @@ TEST_F(OnSdl2, AMissingDataFileIsShownInABoxNamingTheDataFolderUntilClosed) {
   EXPECT_NE(o.err.find(box), std::string::npos) << o.err;
   EXPECT_TRUE(closed) << "the box never stayed on the screen: " << o.err;
   EXPECT_FALSE(system_box);
+  EXPECT_EQ(o.exit_code, 255) << o.err;
+#endif
+}
+
+// The X server's test extension: keys pressed and released as the keyboard would, which the
+// server repeats while they are held.
+class FakeKeys {
+ public:
+  explicit FakeKeys(Display* d) : d_(d), lib_(dlopen("libXtst.so.6", RTLD_LAZY)) {
+    if (lib_) fake_ = reinterpret_cast<Fake>(dlsym(lib_, "XTestFakeKeyEvent"));
+  }
+  ~FakeKeys() {
+    if (lib_) dlclose(lib_);
+  }
+  bool there() const { return fake_ != nullptr; }
+  void key(KeySym k, bool down) {
+    fake_(d_, XKeysymToKeycode(d_, k), down ? True : False, 0);
+    XFlush(d_);
+  }
+
+ private:
+  using Fake = int (*)(Display*, unsigned, int, unsigned long);
+  Display* d_;
+  void* lib_;
+  Fake fake_ = nullptr;
+};
+
+// The missing data file's box opens while the player holds Enter, which would answer it: the box
+// stays while the X server repeats the key and after its release, and only a fresh press of
+// Enter closes it and ends the program.
+TEST_F(OnSdl2, AKeyHeldAsTheMissingDataFileBoxOpensLeavesItUntilAFreshPress) {
+#ifndef VZ_HAVE_X11
+  GTEST_SKIP() << "built without the X11 headers";
+#else
+  program_test::Xvfb x;
+  ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
+  Display* d = XOpenDisplay(x.display().c_str());
+  ASSERT_NE(d, nullptr);
+  FakeKeys keys(d);
+  ASSERT_TRUE(keys.there()) << "no X test extension library";
+  Launch r = lacking_a_fighters_art(x, dir, copy_of_data());
+  using Clock = std::chrono::steady_clock;
+  // 1 Enter held in the game window, 2 the box said, 3 Enter released, 4 pressed again.
+  int step = 0;
+  Clock::time_point at;
+  r.watch = [&](pid_t, const Outcome& o) {
+    const auto now = Clock::now();
+    if (step == 0) {
+      Window w = find_window(d, "VZ Quenary", Shown::only);
+      if (!w) return false;
+      XSetInputFocus(d, w, RevertToParent, CurrentTime);
+      keys.key(XK_Return, true);
+      step = 1;
+    } else if (step == 1) {
+      if (o.err.find("[message box] VZ Quenary: File Find Error") == std::string::npos)
+        return false;
+      step = 2, at = now;
+    } else if (step == 2) {
+      // Well past the server's repeat delay (660 ms).
+      if (now - at < std::chrono::seconds(2)) return false;
+      keys.key(XK_Return, false);
+      step = 3, at = now;
+    } else if (step == 3) {
+      if (now - at < std::chrono::seconds(1)) return false;
+      keys.key(XK_Return, true);
+      keys.key(XK_Return, false);
+      step = 4;
+    }
+    return false;
+  };
+  Outcome o = program_test::run(r);
+  XCloseDisplay(d);
+  ASSERT_TRUE(o.started);
+  EXPECT_FALSE(o.timed_out) << o.err;
+  EXPECT_EQ(step, 4) << "the program ended before the fresh press: " << o.err;
   EXPECT_EQ(o.exit_code, 255) << o.err;
 #endif
 }

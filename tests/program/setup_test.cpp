@@ -24,7 +24,7 @@ using program_test::Outcome;
 
 const char* const kPackages =
     "build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev "
-    "libsdl2-dev libimgui-dev xvfb xauth clang libx11-dev lld";
+    "libsdl2-dev libimgui-dev xvfb xauth clang libx11-dev libxtst6 lld";
 
 // Where the test's own PATH finds `tool` (empty: nowhere).
 fs::path on_path(const std::string& tool) {
@@ -122,7 +122,7 @@ TEST_F(Setup, AnUnknownWordIsRefusedBeforeAnythingIsInstalledOrBuilt) {
        nullptr,
        0,
        "",
-       14,
+       15,
        {"apt-get update -qq", install, "cmake -S . -B build -G Ninja",
         "cmake --build build -j 3 --target vzquenary vz_data_set", "vzquenary /nosfx"}},
       {"test, as a user with sudo",
@@ -132,7 +132,7 @@ TEST_F(Setup, AnUnknownWordIsRefusedBeforeAnythingIsInstalledOrBuilt) {
        nullptr,
        0,
        "",
-       14,
+       15,
        {"sudo apt-get update -qq", "apt-get update -qq", "sudo " + install, install,
         "cmake -S . -B build -G Ninja", "cmake --build build -j 3",
         "ctest --test-dir build --output-on-failure --no-tests=error -j 4"}},
@@ -143,7 +143,7 @@ TEST_F(Setup, AnUnknownWordIsRefusedBeforeAnythingIsInstalledOrBuilt) {
        nullptr,
        1,
        "must be installed (apt-get): run this as root, or install sudo",
-       14,
+       15,
        {}},
       {"a test filter that matches a test",
        {"test"},
@@ -152,7 +152,7 @@ TEST_F(Setup, AnUnknownWordIsRefusedBeforeAnythingIsInstalledOrBuilt) {
        "^one$",
        0,
        "100% tests passed, 0 tests failed out of 1",
-       14,
+       15,
        {"apt-get update -qq", install, "cmake -S . -B build -G Ninja", "cmake --build build -j 3"}},
       {"a test filter that matches none",
        {"test"},
@@ -161,7 +161,7 @@ TEST_F(Setup, AnUnknownWordIsRefusedBeforeAnythingIsInstalledOrBuilt) {
        "^none$",
        8,
        "No tests were found",
-       14,
+       15,
        {"apt-get update -qq", install, "cmake -S . -B build -G Ninja", "cmake --build build -j 3"}},
   };
   for (const Case& c : cases) {

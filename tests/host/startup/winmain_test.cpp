@@ -29,6 +29,13 @@ struct TimedRecorder : Recorder {
     Recorder::DOV_bitBltCoord(dst, src, l, t, r, b, dl, dt);
     if (dst == &g) blit_times.push_back(clk::now_ms());
   }
+  // The text of the last box shown by each shutdown of the graphics library ("" none): a box shown
+  // after it comes without the game window.
+  std::vector<std::string> box_at_exit;
+  void DOV_exit() override {
+    Recorder::DOV_exit();
+    box_at_exit.push_back(hl::message_boxes().empty() ? "" : hl::message_boxes().back().text);
+  }
   void InitDOVW() override {
     Recorder::InitDOVW();
     state().ActualScreenWidth = 320;  // as the window framework leaves them
@@ -442,8 +449,14 @@ TEST_F(WinMainTest, PictureFailuresEndTheProgram) {
       {true, false, true, "Not enough memory to load bitmap!\n"},
       {true, true, false, "\nGraphics error: Invalid file format\n"},
   };
-  for (const Case& c : cases) {
+  // The box over the game window, before the graphics library lets go of it.
+  const std::vector<std::string> boxes = {"Unable to load Bitmap File intro\\p!",
+                                          "Not enough memory to load bitmap!",
+                                          "Graphics error: Invalid file format"};
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
     t.calls.clear();
+    t.box_at_exit.clear();
     t.pictures_exist = c.exists;
     t.picture_memory = c.memory;
     t.picture_loads = c.loads;
@@ -456,7 +469,7 @@ TEST_F(WinMainTest, PictureFailuresEndTheProgram) {
     }
     EXPECT_EQ(testing::internal::GetCapturedStdout(), c.text);
     EXPECT_EQ(exit_code, 1);
-    EXPECT_TRUE(t.made("DOV_exit"));
+    EXPECT_EQ(t.box_at_exit, (std::vector<std::string>{boxes[i]})) << c.text;
   }
   // On an 8-bit context the picture's palette goes to the display.
   t.pictures_exist = t.picture_memory = t.picture_loads = true;
@@ -478,6 +491,8 @@ TEST_F(WinMainTest, SoundIndexZeroPlaysNothingButStillWaits) {
   EXPECT_EQ(t.live_pictures, 0);
 }
 
+// The lock-up report comes in a box over the game window; then the context is cleared and the
+// graphics library shut down.
 TEST_F(WinMainTest, AGameFatalErrorClearsShutsDownAndExitsWith255) {
   run("");
   t.calls.clear();
@@ -489,6 +504,7 @@ TEST_F(WinMainTest, AGameFatalErrorClearsShutsDownAndExitsWith255) {
   }
   EXPECT_EQ(exit_code, 255);
   EXPECT_EQ(t.calls, (std::vector<std::string>{"clear", "DOV_exit"}));
+  EXPECT_EQ(t.box_at_exit, (std::vector<std::string>{"SYSTEM LOCK UP - 5"}));
   ASSERT_EQ(hl::message_boxes().size(), 1u);
   EXPECT_EQ(hl::message_boxes()[0].text, "SYSTEM LOCK UP - 5");
   EXPECT_EQ(hl::message_boxes()[0].caption, "DOV Fatal Error!");
@@ -510,6 +526,7 @@ TEST_F(WinMainTest, AMissingDataFileShowsTheGamesBoxAndExitsWith255) {
   EXPECT_EQ(exit_code, 255);
   EXPECT_EQ(t.calls, (std::vector<std::string>{"DOV_exit"}));
   ASSERT_EQ(hl::message_boxes().size(), 1u);
+  EXPECT_EQ(t.box_at_exit, (std::vector<std::string>{hl::message_boxes()[0].text}));
   EXPECT_EQ(hl::message_boxes()[0].text,
             "File Find Error - ART\\NOWHERE.DAT!\nThe data directory searched was "
             "\"/no/such/vz/data\", which does not exist.\nSet VZ_DATA to the directory that holds "

@@ -1,8 +1,9 @@
 // The window layer's SDL2 backend under Xvfb, fed SDL's own events as the X server sends them:
 // a dialog's combo box opens its list by a click and by the keyboard and a key is picked from it; Alt held through a display-mode switch (the window losing and regaining the focus, SDL
 // reporting Alt down again) opens no menu, and Alt+Enter with a menu open is still Alt+Enter; the
-// first tap of F10 or Alt after the window gained the focus opens the menu;
-// a wait for input sleeps on the display and wakes for what another client makes it send.
+// first tap of F10 or Alt after the window gained the focus opens the menu; a message box is
+// answered only by a press that began while it is open, not by a key held as it opened nor its
+// auto-repeat; a wait for input sleeps on the display and wakes for what another client makes it send.
 #include <SDL.h>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
@@ -10,7 +11,9 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/backend/backend.h"
@@ -99,11 +102,12 @@ class SdlUi : public ::testing::Test {
   }
   static Uint32 window_id() { return SDL_GetWindowID(SDL_GetWindowFromID(1)); }
   static void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
-  static void key(SDL_Scancode sc, bool down) {
+  static void key(SDL_Scancode sc, bool down, bool repeat = false) {
     SDL_Event e{};
     e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
     e.key.windowID = window_id();
     e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.repeat = repeat ? 1 : 0;
     e.key.keysym.scancode = sc;
     e.key.keysym.sym = SDL_GetKeyFromScancode(sc);
     push(e);
@@ -178,7 +182,30 @@ class SdlUi : public ::testing::Test {
     return n;
   }
 
+  // A message box of `type` over the main window, while `steps` are taken in turn from its loop,
+  // each once its time (ms after the box opened) has come. Returns the box's answer and the
+  // number of steps taken before it came.
+  using Steps = std::vector<std::pair<Uint32, std::function<void()>>>;
+  static std::pair<int, std::size_t> box_while(UINT type, Steps steps) {
+    script_ = std::move(steps);
+    taken_ = 0;
+    opened_ = SDL_GetTicks();
+    pw::SetModalIdle([] {
+      while (taken_ < script_.size() && SDL_GetTicks() - opened_ >= script_[taken_].first)
+        script_[taken_++].second();
+    });
+    const int answer = MessageBox(main_, "Held keys", "Box", type);
+    pw::SetModalIdle(nullptr);
+    const std::size_t taken = taken_;
+    script_.clear();
+    serve(50);
+    return {answer, taken};
+  }
+
   static inline HWND main_ = nullptr;
+  static inline Steps script_;
+  static inline std::size_t taken_ = 0;
+  static inline Uint32 opened_ = 0;
 };
 
 // The combo box's list stays open after the click that opened it (the dialog takes the focus
@@ -288,6 +315,109 @@ TEST_F(SdlUi, TheFirstMenuKeyAfterTheWindowGainedTheFocusOpensTheMenu) {
   key(SDL_SCANCODE_F10, false);
   serve(60);
   EXPECT_EQ(pw::menu_tracking().window, nullptr);
+}
+
+// A box opens while a key that answers it is held: the key that chose what failed, or Escape
+// that asked to quit. Neither that key, nor its auto-repeat, nor its coming down again with a
+// focus gain (held, not pressed), nor its release answers; a fresh press does. The key was
+// handed to the windows before the box opened, or was still waiting in SDL's queue.
+TEST_F(SdlUi, AKeyHeldAsABoxOpensAnswersItOnlyWhenPressedAgain) {
+  struct Case {
+    const char* what;
+    UINT type;
+    SDL_Scancode held;
+    bool handed_over;  // before the box opened
+    SDL_Scancode fresh;
+    int answer;
+  } cases[] = {
+      {"Enter handed over, OK", MB_OK, SDL_SCANCODE_RETURN, true, SDL_SCANCODE_RETURN, IDOK},
+      {"Space queued, OK", MB_OK, SDL_SCANCODE_SPACE, false, SDL_SCANCODE_SPACE, IDOK},
+      {"Escape handed over, yes or no", MB_YESNO, SDL_SCANCODE_ESCAPE, true, SDL_SCANCODE_Y, IDYES},
+      {"Y queued, yes or no", MB_YESNO, SDL_SCANCODE_Y, false, SDL_SCANCODE_N, IDNO},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    key(c.held, true);
+    if (c.handed_over) serve(60);
+    const SDL_Scancode held = c.held, fresh = c.fresh;
+    const auto [answer, taken] = box_while(
+        c.type, {{50, [=] { key(held, true, true); }},
+                 {100, [=] { key(held, true, true); }},
+                 {150, [=] { key(held, true, true); }},
+                 // The window loses the focus, SDL lets go of the key and reports it down again
+                 // with the focus gain.
+                 {200,
+                  [=] {
+                    focus(false);
+                    key(held, false);
+                    focus(true);
+                    key(held, true);
+                  }},
+                 {300, [=] { key(held, true, true); }},
+                 {350, [=] { key(held, false); }},
+                 {500, [=] { key(fresh, true); }}});
+    key(fresh, false);
+    serve(60);
+    EXPECT_EQ(answer, c.answer);
+    EXPECT_EQ(taken, 7u) << "answered before the fresh press";
+  }
+}
+
+// The same with the X server's own events: a key held down through the X test extension before
+// the box opens, its auto-repeat coming from the server, then its release; only the next press
+// answers.
+TEST_F(SdlUi, AKeyHeldOnTheXServerAsABoxOpensAnswersItOnlyWhenPressedAgain) {
+  void* xlib = dlopen("libX11.so.6", RTLD_LAZY);
+  void* xtst = dlopen("libXtst.so.6", RTLD_LAZY);
+  ASSERT_NE(xlib, nullptr);
+  ASSERT_NE(xtst, nullptr) << "no X test extension library";
+  using Open = void* (*)(const char*);
+  using Code = unsigned char (*)(void*, unsigned long);
+  using Fake = int (*)(void*, unsigned, int, unsigned long);
+  using Flush = int (*)(void*);
+  using Close = int (*)(void*);
+  static Open open;
+  static Code code;
+  static Fake fake;
+  static Flush flush;
+  static Close close;
+  open = reinterpret_cast<Open>(dlsym(xlib, "XOpenDisplay"));
+  code = reinterpret_cast<Code>(dlsym(xlib, "XKeysymToKeycode"));
+  fake = reinterpret_cast<Fake>(dlsym(xtst, "XTestFakeKeyEvent"));
+  flush = reinterpret_cast<Flush>(dlsym(xlib, "XFlush"));
+  close = reinterpret_cast<Close>(dlsym(xlib, "XCloseDisplay"));
+  ASSERT_TRUE(open && code && fake && flush && close);
+  static void* d;
+  d = open(nullptr);
+  ASSERT_NE(d, nullptr);
+  SDL_SetWindowInputFocus(SDL_GetWindowFromID(1));
+  serve(200);
+  // Keys as the server sends them: Return's presses, fresh and repeated.
+  int presses = 0, repeats = 0;
+  const int listener = vz::platform::sdl::add_listener([&](const SDL_Event& e) {
+    if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_RETURN)
+      ++(e.key.repeat ? repeats : presses);
+  });
+  constexpr unsigned long kReturn = 0xFF0D;
+  static auto press = [](bool down) {
+    fake(d, code(d, kReturn), down ? 1 : 0, 0);
+    flush(d);
+  };
+  press(true);
+  for (int i = 0; i < 100 && !presses; ++i) serve(10);
+  ASSERT_EQ(presses, 1) << "the X server sent no key to the window";
+  // The server repeats a key held for more than its delay (660 ms by default).
+  const auto [answer, taken] =
+      box_while(MB_OK, {{1500, [] { press(false); }}, {1700, [] { press(true); }}});
+  press(false);
+  serve(60);
+  vz::platform::sdl::remove_listener(listener);
+  close(d);
+  dlclose(xtst);
+  dlclose(xlib);
+  EXPECT_GT(repeats, 0) << "the X server repeated nothing";
+  EXPECT_EQ(answer, IDOK);
+  EXPECT_EQ(taken, 2u) << "answered before the fresh press";
 }
 
 // A picture shown after another shows whole, whichever of its rows changed: only the band of
