@@ -173,6 +173,10 @@ void check_row(u32 row, Mode mode, const StrikeRow* box_from) {
   if (!row) return;  // a strike his list does not hold
   const u32 victim = his_object();
   if (!victim || (obj(victim).oflags2 & kNoCol)) return;
+  // Only a fighter is struck. A copy standing in as his opponent while it throws him (the alter
+  // ego) is no victim: a move of his still under way would send it into a fighter's reaction,
+  // and charge the damage to the wrong bar.
+  if (victim != p1_obj.get() && victim != p2_obj.get()) return;
   StrikeRow r = read_strike_row(row);
   if (box_from) {
     r.reach = box_from->reach, r.yoff = box_from->yoff, r.width = box_from->width,

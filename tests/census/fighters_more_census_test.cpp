@@ -1457,6 +1457,52 @@ TEST(CensusGrab, TheAlterEgoThrowsARollingFighterFromHerGround) {
   EXPECT_GT(caught, 0u) << "the ego never caught her under the floor";
 }
 
+// A two-on-two game of random pads (two-player seed 3720310): fighter 26's lightning bolt is out
+// as fighter 23's alter ego catches him (frame 13,289), while his opponent fields name the ego.
+// The bolt strikes nobody then: it struck the ego, sent it into a fighter's reaction (a fall that
+// carried it up off the screen for good), broke off the throw and charged the blow to fighter
+// 26's own bar; and the ego's picture, one of player 1's objects, kept the knocked-out fighter's
+// replacement waiting for it (frame 14,052), so the round never ended. Here the throw ends, the
+// ego runs off and the round ends (frame 14,127); the next round starts.
+TEST(CensusGrab, ABoltOutAsTheAlterEgoThrowsItsThrowerLeavesTheEgoBe) {
+  app::Recording rec;
+  std::string error;
+  ASSERT_TRUE(app::load_recording(
+      std::string(VZ_CENSUS_RECORDINGS_DIR) + "/alter_ego_struck_two_on_two.pads", rec, error))
+      << error;
+  ASSERT_EQ(rec.seed_a, 0x1A8C2D9Du);
+  ASSERT_EQ(rec.seed_b, 0xE5738126u);
+  Program game;
+  const u32 thrown = routine("thrown_by_ego");
+  u32 thrown_at = 0, bar_before = 0, bar_after = 0, round_end = 0, next_round = 0;
+  bool ego_listed = false;
+  // The first pad word is the power-on frame's, which the program has run.
+  for (std::size_t i = 1; i < rec.pads.size() && game.running(); ++i) {
+    const FrameSeen& f = game.step(rec.pads[i]);
+    const std::vector<u32>& in = f.entered[1];
+    // Fighter 23's earlier egos threw fighter 1.
+    if (f.frame >= 13289 && !thrown_at && std::find(in.begin(), in.end(), thrown) != in.end())
+      thrown_at = f.frame;
+    if (f.frame == 13288) bar_before = static_cast<u32>(f.side[1].bar);
+    if (f.frame == 13370) bar_after = static_cast<u32>(f.side[1].bar);
+    // The round's end: the state between the rounds (5).
+    if (f.frame > 10527 && !round_end && f.gstate == 5) round_end = f.frame;
+    if (round_end && !next_round && f.gstate == kStateFighting) next_round = f.frame;
+    // Player 1's projectiles carry the id 0x700.
+    ego_listed = std::any_of(f.objects.begin(), f.objects.end(),
+                             [](const ObjectSeen& o) { return o.oid == 0x700; });
+  }
+  std::printf("thrown_by_ego at %u; p2's bar %u, then %u; round's end at %u, next round at %u\n",
+              thrown_at, bar_before, bar_after, round_end, next_round);
+  EXPECT_EQ(game.stop(), "");
+  EXPECT_NE(thrown_at, 0u) << "the alter ego's throw never threw him";
+  // The ego's blow (its strike 0x1C: 18) and the throw's (8), nothing of his own bolt.
+  EXPECT_EQ(bar_before - bar_after, 26u) << "his bar " << bar_before << ", then " << bar_after;
+  EXPECT_FALSE(ego_listed) << "the alter ego's picture is still out at the end";
+  EXPECT_EQ(round_end, 14127u) << "the round begun at frame 10,527 never ended";
+  EXPECT_NE(next_round, 0u) << "no next round";
+}
+
 // Where the random pads draw Start.
 enum class Starts {
   // In any state but the fight's (state 2): the checked-in games were found with these pads. A
