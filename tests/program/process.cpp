@@ -79,22 +79,21 @@ std::optional<std::string> local_socket_path(unsigned long inode) {
       static_cast<ssize_t>(sizeof ask))
     while ((n = ::recv(fd, answer, sizeof answer, 0)) < 0 && errno == EINTR) {}
   ::close(fd);
-  int left = static_cast<int>(n);
-  for (auto* h = reinterpret_cast<nlmsghdr*>(answer); n > 0 && NLMSG_OK(h, left);
-       h = NLMSG_NEXT(h, left)) {
-    if (h->nlmsg_type != SOCK_DIAG_BY_FAMILY) break;  // an error: no such local socket
-    const auto* m = static_cast<const unix_diag_msg*>(NLMSG_DATA(h));
-    path.emplace();
-    int attrs = static_cast<int>(h->nlmsg_len - NLMSG_LENGTH(sizeof *m));
-    for (auto* a = reinterpret_cast<const rtattr*>(m + 1); RTA_OK(a, attrs);
-         a = RTA_NEXT(a, attrs))
-      if (a->rta_type == UNIX_DIAG_NAME && RTA_PAYLOAD(a) > 0) {
-        // An abstract name begins with a zero byte.
-        const char* name = static_cast<const char*>(RTA_DATA(a));
-        if (name[0] == '/') path->assign(name, strnlen(name, RTA_PAYLOAD(a)));
-      }
-    break;
-  }
+  // The first message answers: the socket's own, or an error (no such local socket).
+  const auto* h = reinterpret_cast<const nlmsghdr*>(answer);
+  if (n < static_cast<ssize_t>(NLMSG_LENGTH(sizeof(unix_diag_msg))) ||
+      h->nlmsg_len < NLMSG_LENGTH(sizeof(unix_diag_msg)) ||
+      h->nlmsg_len > static_cast<std::size_t>(n) || h->nlmsg_type != SOCK_DIAG_BY_FAMILY)
+    return path;
+  const auto* m = static_cast<const unix_diag_msg*>(NLMSG_DATA(h));
+  path.emplace();
+  int attrs = static_cast<int>(h->nlmsg_len - NLMSG_LENGTH(sizeof *m));
+  for (auto* a = reinterpret_cast<const rtattr*>(m + 1); RTA_OK(a, attrs); a = RTA_NEXT(a, attrs))
+    if (a->rta_type == UNIX_DIAG_NAME && RTA_PAYLOAD(a) > 0) {
+      // An abstract name begins with a zero byte.
+      const char* name = static_cast<const char*>(RTA_DATA(a));
+      if (name[0] == '/') path->assign(name, strnlen(name, RTA_PAYLOAD(a)));
+    }
   return path;
 }
 
